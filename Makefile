@@ -1,0 +1,37 @@
+# The two set-up commands: `make run` and `make test`. Both install what is missing.
+JOBS     ?= $(shell nproc)
+GEN      := -G Ninja
+CCACHE   := $(shell command -v ccache 2>/dev/null)
+LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+
+TEST_DIR  := build/test
+RUN_DIR   := build/release
+BENCH_DIR := build/bench
+
+.PHONY: deps run test bench build clean
+
+deps:
+	@bash tools/install-deps.sh
+
+# Release build of the program; the demo database is created on first start.
+build: deps
+	@cmake -S . -B $(RUN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENVARO_TESTS=OFF $(LAUNCHER) >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: build
+	@$(RUN_DIR)/bin/Fenvaro
+
+# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, headless.
+test: deps
+	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DFENVARO_TESTS=OFF -DFENVARO_BENCH=ON $(LAUNCHER) >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@set -e; for b in $(BENCH_DIR)/bin/*_bench; do [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; QT_QPA_PLATFORM=offscreen "$$b"; done
+
+clean:
+	rm -rf build

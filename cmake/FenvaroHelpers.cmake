@@ -1,0 +1,26 @@
+# fenvaro_test(NAME SOURCES... LIBS ...)
+# One gtest executable; every test case is registered with ctest on its own, so a
+# failing case names itself and ctest -j spreads the work over the cores.
+# Tests that touch widgets run on Qt's offscreen platform: no display, no person.
+function(fenvaro_test name)
+  if(NOT FENVARO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# fenvaro_bench(NAME SOURCES... LIBS ...)
+function(fenvaro_bench name)
+  if(NOT FENVARO_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY FENVARO_BENCHMARKS ${name})
+endfunction()
