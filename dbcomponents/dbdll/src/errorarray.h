@@ -1,0 +1,30 @@
+// Errors as they travel inside a driver: a list of entries thrown out of the remote-call
+// code and caught by the export, which turns it into the engine's error chain.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CError {
+  std::u16string prefix;   // empty in every entry the driver makes
+  std::u16string message;
+  int32_t code = 0;        // with text: the native code; without: a string resource number
+  int32_t nativeCode = 0;  // handed on to the engine
+  int32_t hasText = 0;     // 1: prefix/message hold the text; 0: look it up by code
+};
+
+using ErrorArray = std::vector<CError>;
+
+// One entry carrying a remote error's text and native code.
+ErrorArray PushError(std::u16string_view message, int32_t nativeCode);
+
+// Any remote error-info record with `errmsg` and `nativeCode` members.
+template <typename RemoteError>
+ErrorArray PushError(const RemoteError& remote) {
+  return PushError(std::u16string_view(remote.errmsg), static_cast<int32_t>(remote.nativeCode));
+}
+
+// One entry whose text is the driver's string resource number `messageId`.
+ErrorArray PushErrorCode(int32_t messageId);
