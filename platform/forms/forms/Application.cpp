@@ -1,0 +1,198 @@
+#include "forms/Application.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QTranslator>
+
+namespace forms {
+namespace {
+
+QString& TitleStore() {
+  static QString title;
+  return title;
+}
+QString& PathStore() {
+  static QString path;
+  return path;
+}
+int& HourglassDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+// Right to left, an Arabic-capable font, and the standard buttons (Yes, No, OK, Cancel)
+// in Arabic.
+void SetUp(QApplication& app) {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+  QFont font(QStringLiteral("Noto Sans Arabic"), 10);
+  font.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
+                    QStringLiteral("DejaVu Sans")});
+  QApplication::setFont(font);
+  auto* tr = new QTranslator(&app);
+  if (tr->load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(tr);
+  else
+    delete tr;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) {
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    app_ = existing;
+    owned_ = false;
+  } else {
+    app_ = new QApplication(argc, argv);
+    owned_ = true;
+  }
+  SetUp(*app_);
+}
+
+Application::~Application() {
+  if (owned_) delete app_;
+}
+
+int Application::Exec() { return QApplication::exec(); }
+QApplication& Application::qt() { return *app_; }
+
+void EnsureApplication() {
+  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    SetUp(*existing);
+    return;
+  }
+  static int argc = 1;
+  static char name[] = "fenvaro-test";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QApplication(argc, argv);  // lives for the process
+  SetUp(*app);
+}
+
+QString App::Title() {
+  if (!TitleStore().isEmpty()) return TitleStore();
+  return QCoreApplication::applicationName();
+}
+void App::SetTitle(const QString& title) { TitleStore() = title; }
+
+QString App::Path() {
+  if (!PathStore().isEmpty()) return PathStore();
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+void App::SetPath(const QString& folder) { PathStore() = QDir::cleanPath(folder); }
+
+QString App::FindPath(const QString& relative) { return FindPathUnder(Path(), relative); }
+
+QString App::FindPathUnder(const QString& base, const QString& relative) {
+  QString rel = relative;
+  rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QStringList parts = rel.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString current = QDir::cleanPath(base);
+  bool found = true;
+  for (const QString& part : parts) {
+    const QString exact = QDir(current).filePath(part);
+    if (found && QFileInfo::exists(exact)) {
+      current = exact;
+      continue;
+    }
+    QString match;
+    if (found) {
+      const QStringList entries =
+          QDir(current).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+      for (const QString& e : entries)
+        if (e.compare(part, Qt::CaseInsensitive) == 0) {
+          match = e;
+          break;
+        }
+    }
+    if (match.isEmpty()) {
+      found = false;
+      current = exact;
+    } else {
+      current = QDir(current).filePath(match);
+    }
+  }
+  return current;
+}
+
+void App::DoEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void App::BeginHourglass() {
+  if (HourglassDepth()++ == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void App::EndHourglass() {
+  if (HourglassDepth() == 0) return;
+  if (--HourglassDepth() == 0 && qobject_cast<QApplication*>(QCoreApplication::instance()))
+    QApplication::restoreOverrideCursor();
+}
+void App::ResetPointer() {
+  while (HourglassDepth() > 0) EndHourglass();
+}
+bool App::IsHourglass() { return HourglassDepth() > 0; }
+
+void App::ClipboardClear() {
+  EnsureApplication();
+  QGuiApplication::clipboard()->clear();
+}
+QString App::ClipboardText() {
+  EnsureApplication();
+  return QGuiApplication::clipboard()->text();
+}
+void App::SetClipboardText(const QString& text) {
+  EnsureApplication();
+  QGuiApplication::clipboard()->setText(text);
+}
+
+void App::SetSettingsFolder(const QString& folder) {
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+namespace {
+QSettings Settings() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Fenvaro"),
+                   QString::fromLatin1(kSettingsApp));
+}
+}  // namespace
+
+QString GetSetting(const QString& section, const QString& key, const QString& fallback) {
+  QSettings s = Settings();
+  s.beginGroup(section);
+  return s.value(key, fallback).toString();
+}
+
+void SaveSetting(const QString& section, const QString& key, const QString& value) {
+  QSettings s = Settings();
+  s.beginGroup(section);
+  s.setValue(key, value);
+  s.endGroup();
+  s.sync();
+}
+
+void DeleteSetting(const QString& section, const QString& key) {
+  QSettings s = Settings();
+  if (key.isEmpty()) {
+    s.remove(section);
+  } else {
+    s.beginGroup(section);
+    s.remove(key);
+    s.endGroup();
+  }
+  s.sync();
+}
+
+}  // namespace forms

@@ -1,0 +1,188 @@
+#include "forms/Control.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "forms/Form.h"
+
+namespace forms {
+
+int KeyCodeOf(int k) {
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;  // same numbers
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return vbKeyF1 + (k - Qt::Key_F1);
+  switch (k) {
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: return 0;
+  }
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= vbShiftMask;
+  if (m & Qt::ControlModifier) s |= vbCtrlMask;
+  if (m & Qt::AltModifier) s |= vbAltMask;
+  return s;
+}
+
+// Turns the widget's key and focus events into the control's events.
+class InputWatcher : public QObject {
+ public:
+  InputWatcher(Control* control, QObject* parent) : QObject(parent), control_(control) {}
+
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress: return OnKeyPress(watched, static_cast<QKeyEvent*>(e));
+      case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        int code = KeyCodeOf(ke->key());
+        if (code == 0 || ke->isAutoRepeat()) return false;
+        control_->HandleKeyUp(code, ShiftOf(ke->modifiers()));
+        return code == 0;
+      }
+      case QEvent::FocusIn: {
+        auto* fe = static_cast<QFocusEvent*>(e);
+        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
+          control_->GotFocus();
+        return false;
+      }
+      case QEvent::FocusOut: {
+        auto* fe = static_cast<QFocusEvent*>(e);
+        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
+          control_->LostFocus();
+        return false;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  bool OnKeyPress(QObject* watched, QKeyEvent* ke) {
+    if (replaying_) return false;
+    int code = KeyCodeOf(ke->key());
+    const int shift = ShiftOf(ke->modifiers());
+    if (code != 0 && !control_->HandleKeyDown(code, shift)) return true;
+    const QString text = ke->text();
+    if (text.isEmpty()) return false;
+    const int original = text.at(0).unicode();
+    int ascii = original;
+    if (!control_->HandleKeyPress(ascii)) return true;
+    if (ascii == original) return false;
+    // A handler changed the key: the widget gets the new character instead.
+    const QString replaced(QChar(static_cast<char16_t>(ascii)));
+    int qtKey = ke->key();
+    if (ascii == vbKeyReturn) qtKey = Qt::Key_Return;
+    else if (ascii == vbKeyBack) qtKey = Qt::Key_Backspace;
+    else if (ascii == vbKeyTab) qtKey = Qt::Key_Tab;
+    else if (ascii == vbKeyEscape) qtKey = Qt::Key_Escape;
+    else if (ascii >= 'a' && ascii <= 'z') qtKey = Qt::Key_A + (ascii - 'a');
+    else if (ascii < 128) qtKey = ascii;
+    QKeyEvent again(QEvent::KeyPress, qtKey, ke->modifiers(), replaced);
+    replaying_ = true;
+    QApplication::sendEvent(watched, &again);
+    replaying_ = false;
+    return true;
+  }
+
+  Control* control_;
+  bool replaying_ = false;
+};
+
+Control::Control(Container& parent, QString name, ControlKind kind, QWidget* widget)
+    : name_(std::move(name)), kind_(kind), form_(&parent.OwnerForm()), container_(&parent),
+      widget_(widget) {
+  if (widget_) {
+    if (!widget_->parent()) widget_->setParent(parent.Body());
+    widget_->setObjectName(name_);
+  }
+  form_->RegisterControl(this);
+}
+
+Control::~Control() {
+  form_->UnregisterControl(this);
+  delete widget_.data();
+}
+
+void Control::WatchInput(QWidget* w) { w->installEventFilter(new InputWatcher(this, w)); }
+
+bool Control::Enabled() const { return widget_ && !widget_->testAttribute(Qt::WA_ForceDisabled); }
+void Control::SetEnabled(bool enabled) {
+  if (widget_) widget_->setEnabled(enabled);
+}
+bool Control::Visible() const { return widget_ && !widget_->isHidden(); }
+void Control::SetVisible(bool visible) {
+  if (widget_) widget_->setVisible(visible);
+}
+QString Control::ToolTipText() const { return widget_ ? widget_->toolTip() : QString(); }
+void Control::SetToolTipText(const QString& text) {
+  if (widget_) widget_->setToolTip(text);
+}
+
+int Control::Left() const { return widget_ ? widget_->x() : 0; }
+int Control::Top() const { return widget_ ? widget_->y() : 0; }
+int Control::Width() const { return widget_ ? widget_->width() : 0; }
+int Control::Height() const { return widget_ ? widget_->height() : 0; }
+void Control::Move(int left, int top, int width, int height) {
+  if (!widget_) return;
+  widget_->move(left, top);
+  if (width >= 0 || height >= 0)
+    widget_->resize(width >= 0 ? width : widget_->width(), height >= 0 ? height : widget_->height());
+}
+void Control::ZOrder() {
+  if (widget_) widget_->raise();
+}
+
+void Control::SetFocus() {
+  if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+bool Control::HasFocus() const {
+  QWidget* f = QApplication::focusWidget();
+  return widget_ && f && (f == widget_ || widget_->isAncestorOf(f));
+}
+
+bool Control::HandleKeyDown(int& keyCode, int shift) {
+  if (!form_->DispatchKeyDown(this, keyCode, shift)) return false;
+  KeyDown(keyCode, shift);
+  return keyCode != 0;
+}
+
+bool Control::HandleKeyPress(int& keyAscii) {
+  if (!form_->DispatchKeyPress(this, keyAscii)) return false;
+  KeyPress(keyAscii);
+  if (keyAscii == vbKeyReturn && form_->EnterMovesFocus()) {
+    form_->FocusNext();
+    keyAscii = 0;
+  } else if (keyAscii == vbKeyEscape && form_->EscCloses()) {
+    keyAscii = 0;
+    form_->Unload();
+  }
+  return keyAscii != 0;
+}
+
+void Control::HandleKeyUp(int& keyCode, int shift) {
+  if (!form_->DispatchKeyUp(this, keyCode, shift)) return;
+  KeyUp(keyCode, shift);
+}
+
+}  // namespace forms

@@ -1,0 +1,414 @@
+#include "forms/Controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace forms {
+
+QColor ColorOf(unsigned bgr);
+QColor ColorOf(unsigned bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+unsigned RGB(int r, int g, int b) {
+  return static_cast<unsigned>(r & 0xFF) | (static_cast<unsigned>(g & 0xFF) << 8) |
+         (static_cast<unsigned>(b & 0xFF) << 16);
+}
+
+namespace {
+Qt::Alignment AlignOf(Alignment a) {
+  switch (a) {
+    case vbRightJustify: return Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+    case vbCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter;
+  }
+}
+}  // namespace
+
+// ---- Label ----
+
+Label::Label(Container& parent, const QString& name, const QString& caption)
+    : Control(parent, name, ControlKind::Label, new QLabel(caption, parent.Body())) {
+  label_ = static_cast<QLabel*>(widget());
+}
+QString Label::Caption() const { return label_->text(); }
+void Label::SetCaption(const QString& caption) { label_->setText(caption); }
+void Label::SetAlignment(Alignment a) { label_->setAlignment(AlignOf(a)); }
+void Label::SetStrikethrough(bool on) {
+  QFont f = label_->font();
+  f.setStrikeOut(on);
+  label_->setFont(f);
+}
+void Label::SetBold(bool on) {
+  QFont f = label_->font();
+  f.setBold(on);
+  label_->setFont(f);
+}
+void Label::SetFontSize(double points) {
+  QFont f = label_->font();
+  f.setPointSizeF(points);
+  label_->setFont(f);
+}
+void Label::SetForeColor(unsigned bgr) {
+  QPalette p = label_->palette();
+  p.setColor(QPalette::WindowText, ColorOf(bgr));
+  label_->setPalette(p);
+}
+void Label::SetBackColor(unsigned bgr) {
+  QPalette p = label_->palette();
+  p.setColor(QPalette::Window, ColorOf(bgr));
+  label_->setAutoFillBackground(true);
+  label_->setPalette(p);
+}
+
+// ---- TextBox ----
+
+TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
+    : Control(parent, name, ControlKind::TextBox,
+              multiLine ? static_cast<QWidget*>(new QPlainTextEdit(parent.Body()))
+                        : static_cast<QWidget*>(new QLineEdit(parent.Body()))) {
+  if (multiLine) {
+    multi_ = static_cast<QPlainTextEdit*>(widget());
+    multi_->setTabChangesFocus(true);
+    multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    WatchInput(multi_);
+    QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] {
+      if (maxLength_ > 0 && !settingText_) {
+        const QString t = multi_->toPlainText();
+        if (t.size() > maxLength_) {
+          settingText_ = true;
+          multi_->setPlainText(t.left(maxLength_));
+          multi_->moveCursor(QTextCursor::End);
+          settingText_ = false;
+        }
+      }
+      Change();
+    });
+  } else {
+    line_ = static_cast<QLineEdit*>(widget());
+    line_->setMaxLength(32767);
+    WatchInput(line_);
+    QObject::connect(line_, &QLineEdit::textChanged, line_, [this] { Change(); });
+  }
+}
+
+QString TextBox::Text() const {
+  if (line_) return line_->text();
+  QString t = multi_->toPlainText();
+  t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return t;
+}
+void TextBox::SetText(const QString& text) {
+  if (line_) {
+    // A text longer than MaxLength is cut, as typing would.
+    line_->setText(text);
+    return;
+  }
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  if (maxLength_ > 0) t = t.left(maxLength_);
+  settingText_ = true;
+  multi_->setPlainText(t);
+  settingText_ = false;
+}
+QString TextBox::PasswordChar() const {
+  if (line_ && line_->echoMode() == QLineEdit::Password) return QStringLiteral("*");
+  return {};
+}
+void TextBox::SetPasswordChar(const QString& ch) {
+  if (line_) line_->setEchoMode(ch.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+int TextBox::MaxLength() const { return maxLength_; }
+void TextBox::SetMaxLength(int length) {
+  maxLength_ = length < 0 ? 0 : length;
+  if (line_) line_->setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+}
+bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : multi_->isReadOnly(); }
+void TextBox::SetLocked(bool locked) {
+  if (line_) line_->setReadOnly(locked);
+  else multi_->setReadOnly(locked);
+}
+int TextBox::SelStart() const {
+  if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
+  return multi_->textCursor().selectionStart();
+}
+void TextBox::SetSelStart(int start) {
+  if (line_) line_->setCursorPosition(start);
+  else {
+    QTextCursor c = multi_->textCursor();
+    c.setPosition(start);
+    multi_->setTextCursor(c);
+  }
+}
+int TextBox::SelLength() const {
+  if (line_) return static_cast<int>(line_->selectedText().size());
+  const QTextCursor c = multi_->textCursor();
+  return c.selectionEnd() - c.selectionStart();
+}
+void TextBox::SetSelLength(int length) {
+  const int start = SelStart();
+  if (line_) line_->setSelection(start, length);
+  else {
+    QTextCursor c = multi_->textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    multi_->setTextCursor(c);
+  }
+}
+QString TextBox::SelText() const {
+  if (line_) return line_->selectedText();
+  return multi_->textCursor().selectedText();
+}
+void TextBox::SetAlignment(Alignment a) {
+  if (line_) line_->setAlignment(AlignOf(a));
+}
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(Container& parent, const QString& name, const QString& caption)
+    : Control(parent, name, ControlKind::CommandButton, new QPushButton(caption, parent.Body())) {
+  button_ = static_cast<QPushButton*>(widget());
+  button_->setAutoDefault(false);
+  WatchInput(button_);
+  QObject::connect(button_, &QPushButton::clicked, button_, [this] { Click(); });
+}
+QString CommandButton::Caption() const { return button_->text(); }
+void CommandButton::SetCaption(const QString& caption) { button_->setText(caption); }
+void CommandButton::Press() {
+  if (button_->isEnabled()) button_->click();
+}
+void CommandButton::SetDefault(bool on) { button_->setDefault(on); }
+void CommandButton::SetCancel(bool on) {
+  button_->setShortcut(on ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+}
+void CommandButton::SetArrow(const QString& arrow) {
+  // Arrows point the way the records run in a right-to-left window.
+  if (arrow == QLatin1String("<<")) button_->setText(QStringLiteral("⏮"));
+  else if (arrow == QLatin1String(">>")) button_->setText(QStringLiteral("⏭"));
+  else if (arrow == QLatin1String("<")) button_->setText(QStringLiteral("◀"));
+  else if (arrow == QLatin1String(">")) button_->setText(QStringLiteral("▶"));
+  else button_->setText(arrow);
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(Container& parent, const QString& name, const QString& caption)
+    : Control(parent, name, ControlKind::CheckBox, new QCheckBox(caption, parent.Body())) {
+  box_ = static_cast<QCheckBox*>(widget());
+  WatchInput(box_);
+  QObject::connect(box_, &QCheckBox::clicked, box_, [this] {
+    // A user's click cycles ticked and unticked only.
+    if (box_->checkState() == Qt::PartiallyChecked) box_->setCheckState(Qt::Checked);
+    box_->setTristate(false);
+  });
+  QObject::connect(box_, &QCheckBox::stateChanged, box_, [this] { Click(); });
+}
+int CheckBox::Value() const {
+  switch (box_->checkState()) {
+    case Qt::Checked: return vbChecked;
+    case Qt::PartiallyChecked: return vbGrayed;
+    default: return vbUnchecked;
+  }
+}
+void CheckBox::SetValue(int value) {
+  if (value == vbGrayed) {
+    box_->setTristate(true);
+    box_->setCheckState(Qt::PartiallyChecked);
+  } else {
+    box_->setCheckState(value ? Qt::Checked : Qt::Unchecked);
+  }
+}
+QString CheckBox::Caption() const { return box_->text(); }
+void CheckBox::SetCaption(const QString& caption) { box_->setText(caption); }
+
+// ---- OptionButton ----
+
+OptionButton::OptionButton(Container& parent, const QString& name, const QString& caption)
+    : Control(parent, name, ControlKind::OptionButton, new QRadioButton(caption, parent.Body())) {
+  radio_ = static_cast<QRadioButton*>(widget());
+  WatchInput(radio_);
+  QObject::connect(radio_, &QRadioButton::toggled, radio_, [this](bool on) {
+    if (on) Click();
+  });
+}
+bool OptionButton::Value() const { return radio_->isChecked(); }
+void OptionButton::SetValue(bool value) {
+  if (!value && radio_->autoExclusive()) {
+    // Unsetting the set button of a group leaves the group with none set.
+    radio_->setAutoExclusive(false);
+    radio_->setChecked(false);
+    radio_->setAutoExclusive(true);
+    return;
+  }
+  radio_->setChecked(value);
+}
+QString OptionButton::Caption() const { return radio_->text(); }
+void OptionButton::SetCaption(const QString& caption) { radio_->setText(caption); }
+
+// ---- Frame ----
+
+Frame::Frame(Container& parent, const QString& name, const QString& caption)
+    : Control(parent, name, ControlKind::Frame, new QGroupBox(caption, parent.Body())) {
+  box_ = static_cast<QGroupBox*>(widget());
+}
+QWidget* Frame::Body() const { return box_; }
+QString Frame::Caption() const { return box_->title(); }
+void Frame::SetCaption(const QString& caption) { box_->setTitle(caption); }
+
+// ---- ComboBox ----
+
+ComboBox::ComboBox(Container& parent, const QString& name, ComboStyle style)
+    : Control(parent, name, ControlKind::ComboBox, new QComboBox(parent.Body())), style_(style) {
+  combo_ = static_cast<QComboBox*>(widget());
+  combo_->setEditable(style != vbComboDropdownList);
+  combo_->setInsertPolicy(QComboBox::NoInsert);
+  WatchInput(combo_);
+  if (combo_->lineEdit()) {
+    WatchInput(combo_->lineEdit());
+    QObject::connect(combo_->lineEdit(), &QLineEdit::textEdited, combo_, [this] { Change(); });
+  }
+  // A choice made from code raises Click as a pick from the list does.
+  QObject::connect(combo_, &QComboBox::currentIndexChanged, combo_, [this](int) { Click(); });
+}
+void ComboBox::AddItem(const QString& item, int index) {
+  if (index < 0 || index > combo_->count()) index = combo_->count();
+  const int keep = combo_->currentIndex();
+  combo_->blockSignals(true);
+  combo_->insertItem(index, item);
+  if (keep < 0) combo_->setCurrentIndex(-1);
+  if (style_ != vbComboDropdownList && keep < 0 && combo_->lineEdit()) combo_->lineEdit()->clear();
+  combo_->blockSignals(false);
+  itemData_.insert(itemData_.begin() + index, 0);
+  newIndex_ = index;
+}
+void ComboBox::RemoveItem(int index) {
+  if (index < 0 || index >= combo_->count()) return;
+  combo_->removeItem(index);
+  itemData_.erase(itemData_.begin() + index);
+}
+void ComboBox::Clear() {
+  combo_->clear();
+  itemData_.clear();
+}
+int ComboBox::ListCount() const { return combo_->count(); }
+QString ComboBox::List(int index) const { return combo_->itemText(index); }
+int ComboBox::ItemData(int index) const {
+  return index >= 0 && index < static_cast<int>(itemData_.size()) ? itemData_[index] : 0;
+}
+void ComboBox::SetItemData(int index, int data) {
+  if (index >= 0 && index < static_cast<int>(itemData_.size())) itemData_[index] = data;
+}
+int ComboBox::ListIndex() const { return combo_->currentIndex(); }
+void ComboBox::SetListIndex(int index) {
+  combo_->setCurrentIndex(index < combo_->count() ? index : -1);
+  if (index < 0 && combo_->lineEdit()) combo_->lineEdit()->clear();
+}
+QString ComboBox::Text() const { return combo_->currentText(); }
+bool ComboBox::SetText(const QString& text) {
+  if (style_ == vbComboDropdownList) {
+    const int i = combo_->findText(text, Qt::MatchFixedString);
+    if (i < 0) return text.isEmpty() && combo_->currentIndex() < 0;
+    combo_->setCurrentIndex(i);
+    return true;
+  }
+  combo_->setEditText(text);
+  Change();
+  return true;
+}
+void ComboBox::SetLocked(bool locked) {
+  locked_ = locked;
+  if (combo_->lineEdit()) combo_->lineEdit()->setReadOnly(locked);
+  combo_->setFocusPolicy(Qt::StrongFocus);
+  combo_->setAttribute(Qt::WA_TransparentForMouseEvents, locked);
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(Container& parent, const QString& name)
+    : Control(parent, name, ControlKind::ListBox, new QListWidget(parent.Body())) {
+  list_ = static_cast<QListWidget*>(widget());
+  WatchInput(list_);
+  QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this] { Click(); });
+  QObject::connect(list_, &QListWidget::itemDoubleClicked, list_, [this] { DblClick(); });
+}
+void ListBox::AddItem(const QString& item) {
+  list_->addItem(item);
+  itemData_.push_back(0);
+}
+void ListBox::Clear() {
+  list_->clear();
+  itemData_.clear();
+}
+int ListBox::ListCount() const { return list_->count(); }
+QString ListBox::List(int index) const {
+  auto* it = list_->item(index);
+  return it ? it->text() : QString();
+}
+int ListBox::ListIndex() const { return list_->currentRow(); }
+void ListBox::SetListIndex(int index) { list_->setCurrentRow(index); }
+int ListBox::ItemData(int index) const {
+  return index >= 0 && index < static_cast<int>(itemData_.size()) ? itemData_[index] : 0;
+}
+void ListBox::SetItemData(int index, int data) {
+  if (index >= 0 && index < static_cast<int>(itemData_.size())) itemData_[index] = data;
+}
+
+// ---- Image ----
+
+Image::Image(Container& parent, const QString& name)
+    : Control(parent, name, ControlKind::Image, new QLabel(parent.Body())) {
+  label_ = static_cast<QLabel*>(widget());
+  label_->setAlignment(Qt::AlignCenter);
+}
+bool Image::LoadPicture(const QString& file) {
+  QImageReader reader(file);
+  reader.setDecideFormatFromContent(true);
+  const QImage img = reader.read();
+  if (img.isNull()) return false;
+  label_->setPixmap(QPixmap::fromImage(img));
+  return true;
+}
+void Image::Clear() { label_->clear(); }
+bool Image::HasPicture() const { return !label_->pixmap().isNull(); }
+void Image::SetStretch(bool on) {
+  stretch_ = on;
+  label_->setScaledContents(on);
+}
+
+// ---- Timer ----
+
+Timer::Timer(Container& parent, const QString& name, int interval)
+    : Control(parent, name, ControlKind::Timer, nullptr) {
+  timer_ = new QTimer(parent.Body());
+  timer_->setInterval(interval);
+  QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
+  if (interval > 0) timer_->start();
+}
+Timer::~Timer() { delete timer_; }
+bool Timer::Enabled() const { return enabled_; }
+int Timer::Interval() const { return timer_->interval(); }
+void Timer::SetInterval(int ms) {
+  timer_->setInterval(ms);
+  if (ms <= 0) timer_->stop();
+  else if (enabled_) timer_->start();
+}
+void Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled && timer_->interval() > 0) timer_->start();
+  else timer_->stop();
+}
+bool Timer::Running() const { return timer_->isActive(); }
+
+}  // namespace forms

@@ -1,0 +1,423 @@
+#include "forms/Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "forms/Application.h"
+#include "forms/Control.h"
+#include "forms/TestAnswerer.h"
+
+namespace forms {
+namespace {
+
+std::vector<Form*>& Opened() {
+  static std::vector<Form*> open;
+  return open;
+}
+Form*& MdiParentStore() {
+  static Form* mdi = nullptr;
+  return mdi;
+}
+
+bool Headless() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// The form's own window: passes closing, activation and resizing to the form.
+class FormWindow : public QMainWindow {
+ public:
+  explicit FormWindow(Form* form) : form_(form) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    bool accept = true;
+    form_->HandleCloseRequest(accept);
+    if (accept) e->accept();
+    else e->ignore();
+  }
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::ActivationChange && isWindow() && isActiveWindow())
+      form_->HandleActivate();
+    QMainWindow::changeEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    form_->HandleResize();
+  }
+
+ private:
+  Form* form_;
+};
+
+}  // namespace
+
+std::vector<Form*>& Form::Created() {
+  static std::vector<Form*> all;
+  return all;
+}
+
+Form::Form(QString name, FormStyle style) : name_(std::move(name)), style_(style) {
+  EnsureApplication();
+  main_ = new FormWindow(this);
+  main_->setObjectName(name_);
+  main_->setAttribute(Qt::WA_DeleteOnClose, false);
+  if (style_ == FormStyle::MdiParent) {
+    mdiArea_ = new QMdiArea(main_);
+    mdiArea_->setObjectName(name_ + QStringLiteral(".MdiArea"));
+    main_->setCentralWidget(mdiArea_);
+    QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, mdiArea_, [](QMdiSubWindow* sub) {
+      if (!sub) return;
+      for (Form* f : OpenForms())
+        if (f->sub_ == sub) f->HandleActivate();
+    });
+    MdiParentStore() = this;
+  } else {
+    body_ = new QWidget(main_);
+    body_->setObjectName(name_ + QStringLiteral(".Body"));
+    main_->setCentralWidget(body_);
+  }
+  Created().push_back(this);
+}
+
+Form::~Form() {
+  std::erase(Created(), this);
+  std::erase(Opened(), this);
+  if (MdiParentStore() == this) MdiParentStore() = nullptr;
+  if (loop_) loop_->quit();
+  // Controls are members of the derived screen and are gone already; the widgets left
+  // are ours.
+  if (sub_) {
+    sub_->setWidget(nullptr);
+    delete sub_.data();
+  }
+  delete main_.data();
+}
+
+QWidget* Form::Body() const {
+  if (body_) return body_;
+  return main_;
+}
+
+QWidget* Form::Window() const {
+  if (sub_) return sub_;
+  return main_;
+}
+
+QString Form::Caption() const { return main_->windowTitle(); }
+void Form::SetCaption(const QString& caption) {
+  main_->setWindowTitle(caption);
+  if (sub_) sub_->setWindowTitle(caption);
+}
+
+int Form::Left() const { return Window()->frameGeometry().x(); }
+int Form::Top() const { return Window()->frameGeometry().y(); }
+int Form::Width() const { return Window()->frameGeometry().width(); }
+int Form::Height() const { return Window()->frameGeometry().height(); }
+
+void Form::Move(int left, int top, int width, int height) {
+  QWidget* w = Window();
+  w->move(left, top);
+  if (width >= 0 || height >= 0)
+    w->resize(width >= 0 ? width : w->width(), height >= 0 ? height : w->height());
+}
+void Form::Resize(int width, int height) { Window()->resize(width, height); }
+
+WindowState Form::State() const {
+  const auto s = Window()->windowState();
+  if (s & Qt::WindowMaximized) return vbMaximized;
+  if (s & Qt::WindowMinimized) return vbMinimized;
+  return vbNormal;
+}
+void Form::SetState(WindowState state) {
+  QWidget* w = Window();
+  switch (state) {
+    case vbMaximized: w->setWindowState(Qt::WindowMaximized); break;
+    case vbMinimized: w->setWindowState(Qt::WindowMinimized); break;
+    default: w->setWindowState(Qt::WindowNoState); break;
+  }
+}
+bool Form::Enabled() const { return main_->isEnabled(); }
+void Form::SetEnabled(bool enabled) { main_->setEnabled(enabled); }
+
+void Form::FocusNext(bool forward) {
+  QWidget* start = QApplication::focusWidget();
+  if (!start || !main_->isAncestorOf(start)) start = main_;
+  QWidget* w = start;
+  for (int guard = 0; guard < 10000; ++guard) {
+    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (!w || w == start) return;
+    if (main_->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  }
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Opened().push_back(this);
+  Form_Load();
+}
+
+void Form::Attach() {
+  Form* mdi = MdiParentForm();
+  if (style_ != FormStyle::MdiChild || !mdi || mdi == this || sub_ || loop_) return;
+  sub_ = mdi->MdiArea()->addSubWindow(main_);
+  sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub_->setWindowTitle(main_->windowTitle());
+  sub_->setObjectName(name_ + QStringLiteral(".SubWindow"));
+}
+
+void Form::Detach() {
+  if (!sub_) return;
+  QMdiSubWindow* sub = sub_;
+  sub_ = nullptr;
+  main_->hide();
+  main_->setParent(nullptr);
+  sub->hide();
+  if (QMdiArea* area = sub->mdiArea()) area->removeSubWindow(sub);
+  sub->deleteLater();
+}
+
+void Form::Show() {
+  Load();
+  if (!loaded_) return;  // Form_Load unloaded it
+  Attach();
+  if (sub_) main_->show();
+  Window()->show();
+  BringToFront();
+}
+
+void Form::ShowModal() {
+  Load();
+  if (!loaded_) return;
+  if (loop_) {
+    BringToFront();
+    return;
+  }
+  Detach();
+  main_->setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  loop_ = &loop;
+  main_->show();
+  BringToFront();
+  if (TestAnswerer* answerer = TestAnswerer::Current()) {
+    auto handler = answerer->TakeModalHandler(name_);
+    QTimer::singleShot(0, &loop, [this, handler] {
+      if (handler) handler(*this);
+      if (loop_ && loaded_ && main_->isVisible()) Unload();
+      if (loop_) loop_->quit();
+    });
+  } else if (Headless()) {
+    std::fprintf(stderr, "forms: modal window %s closed at once (no display, no answerer)\n",
+                 name_.toUtf8().constData());
+    QTimer::singleShot(0, &loop, [this] {
+      if (loop_ && loaded_) Unload();
+      if (loop_) loop_->quit();
+    });
+  }
+  if (main_->isVisible() && loaded_) loop.exec();
+  loop_ = nullptr;
+  if (main_) {
+    main_->setWindowModality(Qt::NonModal);
+  }
+  if (ownedByRuntime_ && !loaded_ && !deletePending_) {
+    deletePending_ = true;
+    QTimer::singleShot(0, qApp, [this] { delete this; });
+  }
+}
+
+void Form::Hide() {
+  if (sub_) sub_->hide();
+  main_->hide();
+  if (loop_) loop_->quit();
+}
+
+bool Form::IsVisible() const { return Window()->isVisible(); }
+
+void Form::BringToFront() {
+  QWidget* w = Window();
+  if (sub_) {
+    if (auto* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+  } else {
+    w->raise();
+    w->activateWindow();
+  }
+  HandleActivate();
+}
+
+bool Form::Unload(UnloadMode mode) {
+  if (!loaded_ || unloading_) {
+    Hide();
+    return true;
+  }
+  int cancel = 0;
+  Form_QueryUnload(cancel, mode);
+  if (cancel) return false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  Finish();
+  return true;
+}
+
+void Form::Finish() {
+  unloading_ = true;
+  loaded_ = false;
+  std::erase(Opened(), this);
+  Detach();
+  main_->close();
+  main_->hide();
+  if (loop_) loop_->quit();
+  unloading_ = false;
+  Unloaded();
+  if (ownedByRuntime_ && !loop_ && !deletePending_) {
+    deletePending_ = true;
+    QTimer::singleShot(0, qApp, [this] { delete this; });
+  }
+}
+
+void Form::HandleCloseRequest(bool& accept) {
+  if (unloading_ || !loaded_) {
+    accept = true;
+    return;
+  }
+  int cancel = 0;
+  Form_QueryUnload(cancel, vbFormControlMenu);
+  if (!cancel) Form_Unload(cancel);
+  if (cancel) {
+    accept = false;
+    return;
+  }
+  accept = true;
+  Finish();
+}
+
+void Form::HandleActivate() {
+  if (!loaded_) return;
+  Form_Activate();
+  Activated();
+}
+
+void Form::HandleResize() {
+  if (loaded_) Form_Resize();
+}
+
+bool Form::UnloadAll(UnloadMode mode) {
+  // Newest first; a window unloaded by another's Unload is skipped.
+  while (!Opened().empty()) {
+    std::vector<Form*> open = Opened();
+    Form* last = open.back();
+    if (last->style_ == FormStyle::MdiParent && open.size() > 1) {
+      // The main window goes last.
+      Form* other = nullptr;
+      for (auto it = open.rbegin(); it != open.rend(); ++it)
+        if ((*it)->style_ != FormStyle::MdiParent) {
+          other = *it;
+          break;
+        }
+      last = other ? other : last;
+    }
+    if (!last->Unload(mode)) return false;
+  }
+  return true;
+}
+
+Control* Form::ControlByName(const QString& name) const {
+  for (Control* c : controls_)
+    if (c->Name().compare(name, Qt::CaseInsensitive) == 0) return c;
+  return nullptr;
+}
+
+std::vector<Form*> Form::OpenForms() { return Opened(); }
+
+Form* Form::Find(const QString& name) {
+  for (Form* f : Opened())
+    if (f->Name().compare(name, Qt::CaseInsensitive) == 0) return f;
+  return nullptr;
+}
+
+Form* Form::MdiParentForm() { return MdiParentStore(); }
+
+void Form::RegisterControl(Control* c) { controls_.push_back(c); }
+void Form::UnregisterControl(Control* c) { std::erase(controls_, c); }
+
+bool Form::DispatchKeyDown(Control*, int& keyCode, int shift) {
+  if (keyPreview_) Form_KeyDown(keyCode, shift);
+  return keyCode != 0;
+}
+bool Form::DispatchKeyPress(Control*, int& keyAscii) {
+  if (keyPreview_) Form_KeyPress(keyAscii);
+  return keyAscii != 0;
+}
+bool Form::DispatchKeyUp(Control*, int& keyCode, int shift) {
+  if (keyPreview_) Form_KeyUp(keyCode, shift);
+  return keyCode != 0;
+}
+
+// ---- placement ----
+
+void Container::Arrange(std::string_view layout) {
+  QWidget* body = Body();
+  auto* grid = qobject_cast<QGridLayout*>(body->layout());
+  if (!grid) {
+    delete body->layout();
+    grid = new QGridLayout(body);
+  }
+  Form& form = OwnerForm();
+  auto widgetOf = [&](const QString& name) -> QWidget* {
+    Control* c = form.ControlByName(name);
+    if (!c)
+      throw std::invalid_argument("Arrange: no control named " + name.toStdString() + " on " +
+                                  form.Name().toStdString());
+    return c->widget();
+  };
+  const QStringList lines =
+      QString::fromUtf8(layout.data(), static_cast<qsizetype>(layout.size())).split(QLatin1Char('\n'));
+  int row = grid->rowCount() > 1 || grid->count() > 0 ? grid->rowCount() : 0;
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty()) continue;
+    if (line == QLatin1String("~")) {
+      grid->setRowStretch(row, 1);
+      ++row;
+      continue;
+    }
+    if (line.startsWith(QLatin1Char('>'))) {
+      auto* bar = new QHBoxLayout;
+      for (const QString& tok : line.mid(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        bar->addWidget(widgetOf(tok));
+      bar->addStretch(1);
+      grid->addLayout(bar, row, 0, 1, -1);
+      ++row;
+      continue;
+    }
+    int col = 0;
+    for (const QString& tok : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      QString name = tok;
+      int span = 1;
+      if (const auto colon = tok.indexOf(QLatin1Char(':')); colon > 0) {
+        name = tok.left(colon);
+        span = std::max(1, tok.mid(colon + 1).toInt());
+      }
+      if (name != QLatin1String(".")) grid->addWidget(widgetOf(name), row, col, 1, span);
+      col += span;
+    }
+    ++row;
+  }
+}
+
+}  // namespace forms

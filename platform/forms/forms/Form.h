@@ -1,0 +1,208 @@
+#pragma once
+// A window of the program. A screen derives from Form, holds its controls as members
+// named as the screen names them, and overrides the event procedures it handles
+// (Form_Load, Form_QueryUnload, ...). Placement lives in a compact layout text
+// (Container::Arrange), behaviour in the methods.
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "forms/Event.h"
+
+class QWidget;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QGridLayout;
+class QEventLoop;
+
+namespace forms {
+
+class Control;
+class Form;
+
+// Where controls are placed: a form, a frame, a page of a tab control.
+class Container {
+ public:
+  virtual ~Container() = default;
+  virtual QWidget* Body() const = 0;
+  virtual Form& OwnerForm() = 0;
+
+  // Lays the named controls out in rows, one row per line; right to left, the first
+  // name of a line is the rightmost. A token is a control name, optionally with ":n"
+  // to span n columns; "." leaves a cell empty. A line starting with ">" packs its
+  // controls side by side (a button bar); a line "~" takes the spare height.
+  // Controls not named stay where Move puts them (floating over others).
+  void Arrange(std::string_view layout);
+};
+
+enum class FormStyle {
+  MdiChild,   // inside the main window when there is one, else on its own
+  TopLevel,   // a window of its own
+  MdiParent,  // the multi-document main window
+};
+
+// QueryUnload's UnloadMode.
+enum UnloadMode : int {
+  vbFormControlMenu = 0,  // the user closed the window
+  vbFormCode = 1,         // Unload from code
+  vbAppWindows = 2,
+  vbAppTaskManager = 3,
+  vbFormMDIForm = 4,  // the main window is closing
+};
+
+enum WindowState : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+
+class Form : public Container {
+ public:
+  explicit Form(QString name, FormStyle style = FormStyle::MdiChild);
+  ~Form() override;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const QString& Name() const { return name_; }
+  FormStyle Style() const { return style_; }
+  QWidget* Body() const override;
+  Form& OwnerForm() override { return *this; }
+  QWidget* Window() const;  // the outermost widget: the sub-window in the main window, else the form's own
+  QMainWindow* MainWindow() const { return main_; }
+  QMdiArea* MdiArea() const { return mdiArea_; }  // MdiParent only
+
+  QString Caption() const;
+  void SetCaption(const QString& caption);
+  QString Tag() const { return tag_; }
+  void SetTag(const QString& tag) { tag_ = tag; }
+
+  // Placement in pixels, of the outer window.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void Move(int left, int top, int width = -1, int height = -1);
+  void Resize(int width, int height);
+  WindowState State() const;
+  void SetState(WindowState state);
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+
+  // Keys: with KeyPreview the form sees every key before the control does.
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool on) { keyPreview_ = on; }
+  // Enter (not swallowed by the handlers) moves the focus on as Tab does.
+  void SetEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
+  bool EnterMovesFocus() const { return enterMovesFocus_; }
+  // Esc (not swallowed by the handlers) unloads the window.
+  void SetEscCloses(bool on) { escCloses_ = on; }
+  bool EscCloses() const { return escCloses_; }
+  void FocusNext(bool forward = true);
+
+  // Life cycle. Load runs Form_Load once; Show loads, shows and brings to the front.
+  void Load();
+  bool IsLoaded() const { return loaded_; }
+  void Show();
+  // Shows the form modally and returns when it is hidden or unloaded. Under a test
+  // answerer the queued modal handler acts on it; headless it never waits for a person.
+  void ShowModal();
+  bool IsModal() const { return loop_ != nullptr; }
+  void Hide();
+  bool IsVisible() const;
+  void BringToFront();
+  // Asks Form_QueryUnload and Form_Unload; answers false when the form refused.
+  bool Unload(UnloadMode mode = vbFormCode);
+  // Form::Unload of every open window, newest first (closing the program). Stops and
+  // answers false at the first window that refuses.
+  static bool UnloadAll(UnloadMode mode = vbFormCode);
+
+  // The controls, in the order they were declared.
+  const std::vector<Control*>& Controls() const { return controls_; }
+  Control* ControlByName(const QString& name) const;
+
+  // The open (loaded) forms, oldest first.
+  static std::vector<Form*> OpenForms();
+  static Form* Find(const QString& name);
+  template <class F>
+  static F* Find() {
+    for (Form* f : OpenForms())
+      if (auto* t = dynamic_cast<F*>(f)) return t;
+    return nullptr;
+  }
+  // The screen's single instance: the open one, or a new one owned by the runtime
+  // (deleted after it is unloaded). Show/ShowModal on it as needed.
+  template <class F>
+  static F& Instance() {
+    if (F* f = Find<F>()) return *f;
+    if (F* f = FindCreated<F>()) return *f;
+    auto* f = new F();
+    f->ownedByRuntime_ = true;
+    return *f;
+  }
+  // Opens the screen: the same window again, brought forward, when it is open.
+  template <class F>
+  static F& Open() {
+    F& f = Instance<F>();
+    f.Show();
+    return f;
+  }
+  // The main window when there is one.
+  static Form* MdiParentForm();
+
+  Event<> Activated;  // after Form_Activate
+  Event<> Unloaded;   // after the form was unloaded
+
+  // Used by controls.
+  void RegisterControl(Control* c);
+  void UnregisterControl(Control* c);
+  bool DispatchKeyDown(Control* source, int& keyCode, int shift);
+  bool DispatchKeyPress(Control* source, int& keyAscii);
+  bool DispatchKeyUp(Control* source, int& keyCode, int shift);
+  void HandleCloseRequest(bool& accept);
+  void HandleActivate();
+  void HandleResize();
+
+ protected:
+  // The screen's event procedures.
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Deactivate() {}
+  virtual void Form_Resize() {}
+  virtual void Form_KeyDown(int& /*KeyCode*/, int /*Shift*/) {}
+  virtual void Form_KeyPress(int& /*KeyAscii*/) {}
+  virtual void Form_KeyUp(int& /*KeyCode*/, int /*Shift*/) {}
+  virtual void Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {}
+  virtual void Form_Unload(int& /*Cancel*/) {}
+
+ private:
+  template <class F>
+  static F* FindCreated() {
+    for (Form* f : Created())
+      if (auto* t = dynamic_cast<F*>(f)) return t;
+    return nullptr;
+  }
+  static std::vector<Form*>& Created();
+  void Attach();
+  void Detach();
+  void Finish();
+
+  QString name_;
+  FormStyle style_;
+  QString tag_;
+  QPointer<QMainWindow> main_;
+  QWidget* body_ = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
+  QPointer<QMdiSubWindow> sub_;
+  std::vector<Control*> controls_;
+  QEventLoop* loop_ = nullptr;
+  bool loaded_ = false;
+  bool unloading_ = false;
+  bool keyPreview_ = false;
+  bool enterMovesFocus_ = false;
+  bool escCloses_ = false;
+  bool ownedByRuntime_ = false;
+  bool deletePending_ = false;
+};
+
+}  // namespace forms

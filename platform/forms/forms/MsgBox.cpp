@@ -1,0 +1,112 @@
+#include "forms/MsgBox.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "forms/Application.h"
+#include "forms/TestAnswerer.h"
+
+namespace forms {
+namespace {
+
+std::vector<MsgBoxResult> ButtonsOf(int style) {
+  switch (style & kButtonsMask) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+  }
+}
+
+QMessageBox::StandardButton StandardOf(MsgBoxResult r) {
+  switch (r) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
+bool Headless() {
+  const QString platform = QGuiApplication::platformName();
+  return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+QString Plain(const QString& text) {
+  QString t = text;
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t;
+}
+
+}  // namespace
+
+MsgBoxResult DefaultAnswer(int style) {
+  const auto buttons = ButtonsOf(style);
+  std::size_t index = 0;
+  if ((style & kDefaultMask) == vbDefaultButton2) index = 1;
+  if ((style & kDefaultMask) == vbDefaultButton3) index = 2;
+  return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+MsgBoxResult MsgBox(const QString& prompt, int style, const QString& caption) {
+  ShownMessage shown;
+  shown.text = prompt;
+  shown.caption = caption.isEmpty() ? App::Title() : caption;
+  shown.style = style;
+  shown.icon = style & kIconMask;
+  shown.buttons = style & kButtonsMask;
+  if (TestAnswerer* answerer = TestAnswerer::Current()) return answerer->TakeAnswer(shown);
+
+  EnsureApplication();
+  if (Headless()) {
+    std::fprintf(stderr, "forms: message box answered with its default button (no display): %s\n",
+                 prompt.toUtf8().constData());
+    return DefaultAnswer(style);
+  }
+
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(shown.caption);
+  box.setText(Plain(prompt));
+  switch (shown.icon) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  // A box without the right-to-left flag reads left to right even in this program.
+  box.setLayoutDirection((style & vbMsgBoxRtlReading) ? Qt::RightToLeft : Qt::LeftToRight);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    const bool right = (style & vbMsgBoxRight) != 0;
+    label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                        Qt::AlignVCenter);
+  }
+  const auto buttons = ButtonsOf(style);
+  for (MsgBoxResult r : buttons) box.addButton(StandardOf(r));
+  box.setDefaultButton(StandardOf(DefaultAnswer(style)));
+  // Closing the box with Esc or the title bar answers Cancel where there is one, else the
+  // only button.
+  const bool hasCancel = std::find(buttons.begin(), buttons.end(), vbCancel) != buttons.end();
+  if (hasCancel) box.setEscapeButton(QMessageBox::Cancel);
+  else if (buttons.size() == 1) box.setEscapeButton(StandardOf(buttons.front()));
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (MsgBoxResult r : buttons)
+    if (clicked == box.button(StandardOf(r))) return r;
+  return hasCancel ? vbCancel : DefaultAnswer(style);
+}
+
+}  // namespace forms

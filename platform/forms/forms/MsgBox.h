@@ -1,0 +1,56 @@
+#pragma once
+// Message boxes with the style flags and answers the screens are written against.
+#include <QString>
+
+namespace forms {
+
+// Style flags, combined with |: one button set, one icon, a default button and the
+// right-to-left reading and right alignment options.
+enum MsgBoxStyle : int {
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbAbortRetryIgnore = 2,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbRetryCancel = 5,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
+  vbDefaultButton1 = 0,
+  vbDefaultButton2 = 256,
+  vbDefaultButton3 = 512,
+  vbMsgBoxRight = 0x80000,
+  vbMsgBoxRtlReading = 0x100000,
+};
+
+// The button pressed.
+enum MsgBoxResult : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7,
+};
+
+inline constexpr int kButtonsMask = 0x7;
+inline constexpr int kIconMask = 0x70;
+inline constexpr int kDefaultMask = 0x300;
+
+// The carriage return + line feed the screens put between lines of a message.
+inline const QString vbCrLf = QStringLiteral("\r\n");
+inline const QString vbCr = QStringLiteral("\r");
+inline const QString vbLf = QStringLiteral("\n");
+
+// Shows a message box and answers the button pressed. An empty caption means the program
+// title. Under a test answerer nothing is shown: the answerer records the box and gives
+// its queued answer. Without a display (offscreen) and without an answerer, the box is
+// not shown either: it answers its default button, so nothing ever waits for a person.
+MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& caption = {});
+
+// The answer a box gives when a person just presses Enter: its default button.
+MsgBoxResult DefaultAnswer(int style);
+
+}  // namespace forms

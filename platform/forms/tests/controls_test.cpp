@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/TestAnswerer.h"
+
+using namespace forms;
+
+namespace {
+
+class frmControls : public Form {
+ public:
+  frmControls() : Form("frmControls") {
+    fraEntry.Arrange("txtName\nchkActive\ncboKind");
+    Arrange("fraEntry\ntxtNotes\ncmdSave");
+    OptType.Add(0, "نقدي");
+    OptType.Add(1, "شيك");
+  }
+  Frame fraEntry{*this, "fraEntry", "البيانات"};
+  TextBox txtName{fraEntry, "txtName"};
+  CheckBox chkActive{fraEntry, "chkActive", "نشط"};
+  ComboBox cboKind{fraEntry, "cboKind"};
+  TextBox txtNotes{*this, "txtNotes", true};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  ControlArray<OptionButton> OptType{*this, "OptType"};
+  Timer tmrSplash{*this, "tmrSplash"};
+};
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  TestAnswerer answerer;
+  frmControls f;
+};
+
+TEST_F(ControlsTest, TextBoxChangeMaxLengthPasswordLocked) {
+  int changes = 0;
+  f.txtName.Change += [&] { ++changes; };
+  f.txtName.SetText("محمد");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(f.txtName.Text(), "محمد");
+
+  f.txtName.SetMaxLength(6);  // changed while the screen runs
+  f.txtName.SetText("");
+  QTest::keyClicks(f.txtName.widget(), "12345678");
+  EXPECT_EQ(f.txtName.Text(), "123456");
+  f.txtName.SetMaxLength(0);  // lifted
+  QTest::keyClicks(f.txtName.widget(), "78");
+  EXPECT_EQ(f.txtName.Text(), "12345678");
+
+  f.txtName.SetPasswordChar("*");
+  EXPECT_EQ(f.txtName.PasswordChar(), "*");
+  EXPECT_EQ(static_cast<QLineEdit*>(f.txtName.widget())->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(f.txtName.Text(), "12345678");  // the text is still read as typed
+
+  f.txtName.SetLocked(true);
+  QTest::keyClicks(f.txtName.widget(), "9");
+  EXPECT_EQ(f.txtName.Text(), "12345678");
+  f.txtName.SetText("برمجي");  // code still writes a locked box
+  EXPECT_EQ(f.txtName.Text(), "برمجي");
+
+  f.txtName.SetText("abcdef");
+  f.txtName.SetSelStart(2);
+  f.txtName.SetSelLength(3);
+  EXPECT_EQ(f.txtName.SelStart(), 2);
+  EXPECT_EQ(f.txtName.SelLength(), 3);
+  EXPECT_EQ(f.txtName.SelText(), "cde");
+}
+
+TEST_F(ControlsTest, MultiLineTextKeepsLinesAndMaxLength) {
+  f.txtNotes.SetText("سطر أول\r\nسطر ثان");
+  EXPECT_EQ(f.txtNotes.Text(), "سطر أول\r\nسطر ثان");
+  f.txtNotes.SetMaxLength(5);
+  f.txtNotes.SetText("1234567");
+  EXPECT_EQ(f.txtNotes.Text(), "12345");
+}
+
+TEST_F(ControlsTest, DisabledFrameDisablesWhatItHoldsWithoutChangingTheirOwnSetting) {
+  f.fraEntry.SetEnabled(false);
+  EXPECT_FALSE(f.txtName.widget()->isEnabled());
+  EXPECT_TRUE(f.txtName.Enabled());
+  EXPECT_FALSE(f.chkActive.widget()->isEnabled());
+  f.txtName.SetEnabled(false);
+  f.fraEntry.SetEnabled(true);
+  EXPECT_FALSE(f.txtName.widget()->isEnabled());  // its own setting holds
+  EXPECT_TRUE(f.chkActive.widget()->isEnabled());
+  EXPECT_TRUE(f.cmdSave.Enabled());
+}
+
+TEST_F(ControlsTest, ButtonPressRaisesClickOnlyWhenEnabled) {
+  int clicks = 0;
+  f.cmdSave.Click += [&] { ++clicks; };
+  f.cmdSave.Press();
+  EXPECT_EQ(clicks, 1);
+  f.cmdSave.SetEnabled(false);
+  f.cmdSave.Press();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, CheckBoxValueAndClick) {
+  int clicks = 0;
+  f.chkActive.Click += [&] { ++clicks; };
+  EXPECT_EQ(f.chkActive.Value(), vbUnchecked);
+  f.chkActive.SetValue(vbChecked);
+  EXPECT_EQ(f.chkActive.Value(), vbChecked);
+  EXPECT_EQ(clicks, 1);
+  f.chkActive.SetValue(vbGrayed);
+  EXPECT_EQ(f.chkActive.Value(), vbGrayed);
+  f.chkActive.SetValue(vbUnchecked);
+  EXPECT_EQ(f.chkActive.Value(), vbUnchecked);
+}
+
+TEST_F(ControlsTest, OptionButtonArrayTellsWhichOneWasClicked) {
+  std::vector<int> clicked;
+  f.OptType.Click += [&](int index) { clicked.push_back(index); };
+  f.OptType(1).SetValue(true);
+  f.OptType(0).SetValue(true);
+  EXPECT_EQ(clicked, (std::vector<int>{1, 0}));
+  EXPECT_TRUE(f.OptType(0).Value());
+  EXPECT_FALSE(f.OptType(1).Value());
+  f.OptType(0).SetValue(false);  // none set
+  EXPECT_FALSE(f.OptType(0).Value());
+  EXPECT_FALSE(f.OptType(1).Value());
+  EXPECT_EQ(f.OptType.Count(), 2);
+  EXPECT_EQ(f.OptType(1).Name(), "OptType(1)");
+  EXPECT_EQ(f.OptType(1).Index(), 1);
+}
+
+TEST_F(ControlsTest, ListComboIndexItemDataAndText) {
+  int clicks = 0;
+  f.cboKind.Click += [&] { ++clicks; };
+  f.cboKind.AddItem("مصدر");
+  f.cboKind.SetItemData(f.cboKind.NewIndex(), 10);
+  f.cboKind.AddItem("استخدام");
+  f.cboKind.SetItemData(f.cboKind.NewIndex(), 20);
+  EXPECT_EQ(f.cboKind.ListIndex(), -1);  // adding selects nothing
+  EXPECT_EQ(f.cboKind.Text(), "");
+  f.cboKind.SetListIndex(1);
+  EXPECT_EQ(f.cboKind.Text(), "استخدام");
+  EXPECT_EQ(f.cboKind.ItemData(f.cboKind.ListIndex()), 20);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(f.cboKind.SetText("مصدر"));
+  EXPECT_EQ(f.cboKind.ListIndex(), 0);
+  // A drop-down list refuses a text it does not hold.
+  EXPECT_FALSE(f.cboKind.SetText("غير موجود"));
+  EXPECT_EQ(f.cboKind.ListIndex(), 0);
+  f.cboKind.SetListIndex(-1);
+  EXPECT_EQ(f.cboKind.Text(), "");
+  EXPECT_EQ(f.cboKind.ListCount(), 2);
+}
+
+TEST_F(ControlsTest, ControlsAreListedInDeclarationOrderAndFoundByName) {
+  std::vector<QString> names;
+  for (Control* c : f.Controls()) names.push_back(c->Name());
+  EXPECT_EQ(names, (std::vector<QString>{"fraEntry", "txtName", "chkActive", "cboKind", "txtNotes",
+                                         "cmdSave", "tmrSplash", "OptType(0)", "OptType(1)"}));
+  EXPECT_EQ(f.ControlByName("TXTNAME"), &f.txtName);
+  EXPECT_EQ(f.ControlByName("nothing"), nullptr);
+  f.txtName.SetTag("not");
+  EXPECT_EQ(f.txtName.Tag(), "not");
+}
+
+TEST_F(ControlsTest, TimerTicksWhileEnabled) {
+  int ticks = 0;
+  f.tmrSplash.Tick += [&] {
+    ++ticks;
+    f.tmrSplash.SetEnabled(false);
+  };
+  f.tmrSplash.SetInterval(5);
+  EXPECT_TRUE(f.tmrSplash.Running());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(f.tmrSplash.Enabled());
+  EXPECT_FALSE(f.tmrSplash.Running());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/MsgBox.h"
+#include "forms/TestAnswerer.h"
+
+using namespace forms;
+
+namespace {
+
+std::vector<QString>& Log() {
+  static std::vector<QString> log;
+  return log;
+}
+
+class frmSample : public Form {
+ public:
+  frmSample() : Form("frmSample") {
+    Arrange(R"(
+      lblName txtName
+      lblCode txtCode
+      > cmdSave cmdExit
+    )");
+    cmdExit.Click += [this] { cmdExit_Click(); };
+  }
+  Label lblName{*this, "lblName", "الاسم"};
+  TextBox txtName{*this, "txtName"};
+  Label lblCode{*this, "lblCode", "الكود"};
+  TextBox txtCode{*this, "txtCode"};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  CommandButton cmdExit{*this, "cmdExit", "خروج"};
+  int loads = 0;
+  int activations = 0;
+  bool refuseClose = false;
+  QString found;
+  void FindRec(const QString& id) { found = id; }
+
+ protected:
+  void Form_Load() override {
+    ++loads;
+    Log().push_back("load " + Name());
+  }
+  void Form_Activate() override { ++activations; }
+  void Form_QueryUnload(int& Cancel, int) override {
+    if (refuseClose && MsgBox("هل تريد الخروج؟", vbYesNo) == vbNo) Cancel = 1;
+  }
+  void Form_Unload(int&) override { Log().push_back("unload " + Name()); }
+  void cmdExit_Click() { Unload(); }
+};
+
+class frmOther : public Form {
+ public:
+  frmOther() : Form("frmOther") {}
+  void Form_Unload(int&) override { Log().push_back("unload " + Name()); }
+};
+
+class frmMain : public Form {
+ public:
+  frmMain() : Form("mdiMain", FormStyle::MdiParent) {}
+  void Form_Unload(int&) override { Log().push_back("unload " + Name()); }
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Log().clear(); }
+  void TearDown() override {
+    Form::UnloadAll();
+    QCoreApplication::processEvents();  // forms owned by the runtime are deleted
+  }
+  TestAnswerer answerer;
+};
+
+TEST_F(FormTest, OpeningAgainBringsTheSameWindowWithItsContents) {
+  frmSample& first = Form::Open<frmSample>();
+  first.txtName.SetText("أحمد");
+  frmSample& again = Form::Open<frmSample>();
+  EXPECT_EQ(&first, &again);
+  EXPECT_EQ(again.txtName.Text(), "أحمد");
+  EXPECT_EQ(again.loads, 1);
+  EXPECT_TRUE(again.IsVisible());
+  EXPECT_EQ(Form::Find("frmsample"), &first);  // reached by name from other windows
+  Form::Find<frmSample>()->FindRec("12");
+  EXPECT_EQ(first.found, "12");
+}
+
+TEST_F(FormTest, UnloadedScreenOpensAfreshNextTime) {
+  Form::Open<frmSample>().txtName.SetText("أحمد");
+  Form::Find<frmSample>()->cmdExit.Press();
+  EXPECT_EQ(Form::Find<frmSample>(), nullptr);
+  QCoreApplication::processEvents();
+  frmSample& f = Form::Open<frmSample>();
+  EXPECT_EQ(f.txtName.Text(), "");
+  EXPECT_EQ(f.loads, 1);
+}
+
+TEST_F(FormTest, QueryUnloadCanRefuseTheClosing) {
+  frmSample& f = Form::Open<frmSample>();
+  f.refuseClose = true;
+  answerer.Answer(vbNo);
+  EXPECT_FALSE(f.Unload());
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_EQ(answerer.Last().text, "هل تريد الخروج؟");
+  // The window's close button asks the same.
+  answerer.Answer(vbNo);
+  EXPECT_FALSE(f.Window()->close());
+  EXPECT_TRUE(f.IsLoaded());
+  answerer.Answer(vbYes);
+  EXPECT_TRUE(f.Window()->close());
+  EXPECT_FALSE(f.IsLoaded());
+}
+
+TEST_F(FormTest, UnloadAllClosesNewestFirstAndTheMainWindowLast) {
+  frmMain main;
+  main.Show();
+  Form::Open<frmSample>();
+  Form::Open<frmOther>();
+  ASSERT_EQ(Form::OpenForms().size(), 3u);
+  EXPECT_TRUE(Form::UnloadAll());
+  EXPECT_EQ(Log(), (std::vector<QString>{"load frmSample", "unload frmOther", "unload frmSample",
+                                         "unload mdiMain"}));
+  EXPECT_TRUE(Form::OpenForms().empty());
+}
+
+TEST_F(FormTest, UnloadAllStopsAtAWindowThatRefuses) {
+  Form::Open<frmSample>().refuseClose = true;
+  Form::Open<frmOther>();
+  answerer.Answer(vbNo);
+  EXPECT_FALSE(Form::UnloadAll());
+  ASSERT_EQ(Form::OpenForms().size(), 1u);
+  EXPECT_EQ(Form::OpenForms()[0]->Name(), "frmSample");
+}
+
+TEST_F(FormTest, ChildWindowsOpenInsideTheMainWindow) {
+  frmMain main;
+  main.Show();
+  frmSample& child = Form::Open<frmSample>();
+  ASSERT_NE(child.Window(), static_cast<QWidget*>(child.MainWindow()));
+  auto* sub = qobject_cast<QMdiSubWindow*>(child.Window());
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->mdiArea(), main.MdiArea());
+  child.Unload();
+  EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(FormTest, ModalWindowIsActedOnByTheTestAndClosed) {
+  frmSample dialog;
+  answerer.OnModal([](Form& f) {
+    auto& d = static_cast<frmSample&>(f);
+    EXPECT_TRUE(d.IsModal());
+    EXPECT_TRUE(d.IsVisible());
+    d.txtName.SetText("تم");
+    MsgBox("من داخل النافذة");
+  });
+  dialog.ShowModal();
+  EXPECT_FALSE(dialog.IsModal());
+  EXPECT_FALSE(dialog.IsLoaded());  // the answerer closed what the handler left open
+  EXPECT_EQ(dialog.txtName.Text(), "تم");
+  EXPECT_EQ(answerer.ModalsShown(), QStringList{"frmSample"});
+  EXPECT_EQ(answerer.Last().text, "من داخل النافذة");
+
+  // A modal window nobody expected is recorded and closed at once.
+  frmOther other;
+  other.ShowModal();
+  EXPECT_FALSE(other.IsLoaded());
+  EXPECT_EQ(answerer.ModalsShown(), (QStringList{"frmSample", "frmOther"}));
+}
+
+TEST_F(FormTest, ModalWindowHiddenByItsButtonReturnsToTheCaller) {
+  frmSample dialog;
+  dialog.cmdSave.Click += [&] { dialog.Hide(); };
+  answerer.OnModal([](Form& f) { static_cast<frmSample&>(f).cmdSave.Press(); });
+  dialog.ShowModal();
+  EXPECT_TRUE(dialog.IsLoaded());  // hidden, not unloaded: the caller reads it
+  EXPECT_FALSE(dialog.IsVisible());
+}
+
+TEST_F(FormTest, RuntimeOwnedModalScreenIsDeletedAfterwards) {
+  answerer.OnModal([](Form& f) { f.Unload(); });
+  Form::Instance<frmOther>().ShowModal();
+  EXPECT_EQ(Form::Find<frmOther>(), nullptr);
+  QCoreApplication::processEvents();
+}
+
+class frmKeys : public Form {
+ public:
+  frmKeys() : Form("frmKeys") {
+    Arrange("txtA\ntxtB\ntxtC");
+    SetKeyPreview(true);
+    SetEnterMovesFocus(true);
+    SetEscCloses(true);
+    txtB.KeyPress += [this](int& k) {
+      seenByControl.push_back(k);
+      if (k == 'x') k = 0;       // swallowed
+      if (k == 'a') k = 'b';     // replaced
+    };
+  }
+  TextBox txtA{*this, "txtA"};
+  TextBox txtB{*this, "txtB"};
+  TextBox txtC{*this, "txtC"};
+  std::vector<int> seenByForm, seenByControl;
+
+ protected:
+  void Form_KeyPress(int& KeyAscii) override { seenByForm.push_back(KeyAscii); }
+};
+
+TEST_F(FormTest, KeysGoThroughTheFormFirstThenTheControl) {
+  frmKeys f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.txtB.SetFocus();
+  QTest::keyClicks(f.txtB.widget(), "xa");
+  EXPECT_EQ(f.txtB.Text(), "b");
+  EXPECT_EQ(f.seenByForm, (std::vector<int>{'x', 'a'}));
+  EXPECT_EQ(f.seenByControl, (std::vector<int>{'x', 'a'}));
+
+  QTest::keyClick(f.txtB.widget(), Qt::Key_Return);
+  EXPECT_TRUE(f.txtC.HasFocus());  // Enter moved on as Tab does
+  QTest::keyClick(f.txtC.widget(), Qt::Key_Escape);
+  EXPECT_FALSE(f.IsLoaded());  // Esc closed the window
+}
+
+}  // namespace
