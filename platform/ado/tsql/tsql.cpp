@@ -1,17 +1,655 @@
 #include "tsql.h"
 
-#include <sqlite3.h>
+#include "functions.h"
+#include "lexer.h"
 
 namespace ado::tsql {
+using namespace detail;
 
-// Placeholder: hands the text on unchanged until the dialect rewriter lands.
-Statement translate(const QString& tsql, const Schema&)
+namespace {
+
+// What a rewrite needs to know of an operand: text, number or date.
+enum class Type : unsigned char { Unknown, Text, Number, Date };
+
+// Catalogs that name this one database in the statements the program builds.
+const QLatin1StringView kCatalogs[] = {QLatin1StringView("Dresmil_zembrol2010"),
+                                       QLatin1StringView("Dresmil_dbzembrol2010")};
+
+bool is(const QString& a, QLatin1StringView b)
 {
-    Statement s;
-    s.sql = tsql.toStdString();
-    return s;
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void registerFunctions(sqlite3*) {}
+bool isCatalog(const QString& name)
+{
+    for (auto c : kCatalogs)
+        if (is(name, c))
+            return true;
+    return false;
+}
+
+struct Function {
+    QLatin1StringView tsql;
+    QLatin1StringView engine; // empty: keeps its name
+    Type result;
+};
+
+// The T-SQL functions the program calls and what the engine calls instead.
+const Function kFunctions[] = {
+    {QLatin1StringView("isnull"), QLatin1StringView("ifnull"), Type::Unknown},
+    {QLatin1StringView("getdate"), QLatin1StringView("tsql_getdate"), Type::Date},
+    {QLatin1StringView("year"), QLatin1StringView("tsql_year"), Type::Number},
+    {QLatin1StringView("month"), QLatin1StringView("tsql_month"), Type::Number},
+    {QLatin1StringView("day"), QLatin1StringView("tsql_day"), Type::Number},
+    {QLatin1StringView("len"), QLatin1StringView("tsql_len"), Type::Number},
+    {QLatin1StringView("left"), QLatin1StringView("tsql_left"), Type::Text},
+    {QLatin1StringView("right"), QLatin1StringView("tsql_right"), Type::Text},
+    {QLatin1StringView("substring"), QLatin1StringView("substr"), Type::Text},
+    {QLatin1StringView("ltrim"), {}, Type::Text},
+    {QLatin1StringView("rtrim"), {}, Type::Text},
+    {QLatin1StringView("upper"), {}, Type::Text},
+    {QLatin1StringView("lower"), {}, Type::Text},
+    {QLatin1StringView("replace"), {}, Type::Text},
+    {QLatin1StringView("count"), {}, Type::Number},
+};
+
+struct Operand {
+    int first = -1, last = -1;
+    Type type = Type::Unknown;
+    bool literal = false; // a quoted literal (first == last)
+    bool valid() const { return first >= 0; }
+};
+
+bool isNumberText(const QString& v)
+{
+    qsizetype i = 0;
+    const qsizetype n = v.size();
+    while (i < n && v[i] == u' ')
+        ++i;
+    if (i < n && (v[i] == u'-' || v[i] == u'+'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && v[i].isDigit() && v[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && v[i] == u'.') {
+        ++i;
+        while (i < n && v[i].isDigit() && v[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    while (i < n && v[i] == u' ')
+        ++i;
+    return digits > 0 && i == n;
+}
+
+class Rewriter {
+public:
+    Rewriter(const QString& sql, const Schema& schema) : t_(lex(sql)), schema_(schema)
+    {
+        matchParens();
+        func_.assign(t_.size(), -1);
+    }
+
+    Statement run()
+    {
+        names();
+        if (Statement s; exec(s))
+            return s;
+        top();
+        functions();
+        operators();
+        Statement s;
+        s.sql = render().toStdString();
+        return s;
+    }
+
+private:
+    std::vector<Token> t_;
+    const Schema& schema_;
+    std::vector<int> match_; // the other parenthesis of a pair, -1 for other tokens
+    std::vector<int> func_;  // for a function name: index into kFunctions (or -2: convert)
+    std::vector<Type> convertType_;
+    QString tail_;
+
+    int size() const { return static_cast<int>(t_.size()); }
+    bool op(int i, QLatin1StringView s) const
+    {
+        return i >= 0 && i < size() && t_[i].kind == Tok::Op && t_[i].text == s;
+    }
+    bool word(int i, QLatin1StringView s) const
+    {
+        return i >= 0 && i < size() && t_[i].kind == Tok::Word && is(t_[i].text, s);
+    }
+    bool name(int i) const
+    {
+        return i >= 0 && i < size() && (t_[i].kind == Tok::Word || t_[i].kind == Tok::Quoted);
+    }
+    int next(int i) const
+    {
+        for (++i; i < size(); ++i)
+            if (!t_[i].deleted)
+                return i;
+        return size();
+    }
+    int prev(int i) const
+    {
+        for (--i; i >= 0; --i)
+            if (!t_[i].deleted)
+                return i;
+        return -1;
+    }
+    void drop(int from, int to) // inclusive
+    {
+        for (int i = from; i <= to; ++i)
+            t_[i].deleted = true;
+    }
+
+    void matchParens()
+    {
+        match_.assign(t_.size(), -1);
+        std::vector<int> open;
+        for (int i = 0; i < size(); ++i) {
+            if (op(i, QLatin1StringView("("))) {
+                open.push_back(i);
+            } else if (op(i, QLatin1StringView(")")) && !open.empty()) {
+                match_[i] = open.back();
+                match_[open.back()] = i;
+                open.pop_back();
+            }
+        }
+    }
+
+    // Catalog and schema prefixes name the one database: Dresmil_zembrol2010.tblPlaces,
+    // dbo.oldcalls, AnyCatalog.dbo.tbl and AnyCatalog..tbl all become the bare table.
+    void names()
+    {
+        for (int i = 0; i < size(); ++i) {
+            if (!name(i) || op(i - 1, QLatin1StringView(".")))
+                continue;
+            std::vector<int> parts{i}; // -1: an empty part ("x..tbl")
+            std::vector<int> dots;
+            int j = i;
+            while (op(j + 1, QLatin1StringView("."))) {
+                dots.push_back(j + 1);
+                if (name(j + 2)) {
+                    parts.push_back(j + 2);
+                    j += 2;
+                } else if (op(j + 2, QLatin1StringView("."))) {
+                    parts.push_back(-1);
+                    j += 1;
+                } else {
+                    break;
+                }
+            }
+            const int total = static_cast<int>(dots.size()) + 1; // parts incl. a trailing '*'
+            auto partIs = [&](size_t k, auto pred) {
+                return k < parts.size() && (parts[k] < 0 || pred(t_[parts[k]].text));
+            };
+            size_t d = 0;
+            while (total - static_cast<int>(d) >= 2) {
+                const bool known = partIs(d, [](const QString& s) {
+                    return isCatalog(s) || is(s, QLatin1StringView("dbo"));
+                });
+                if (known) {
+                    ++d;
+                    continue;
+                }
+                if (total - static_cast<int>(d) >= 3 &&
+                    partIs(d + 1, [](const QString& s) { return is(s, QLatin1StringView("dbo")); })) {
+                    ++d;
+                    continue;
+                }
+                break;
+            }
+            if (d > 0) {
+                const bool space = t_[i].spaceBefore;
+                for (size_t k = 0; k < d; ++k) {
+                    if (parts[k] >= 0)
+                        t_[parts[k]].deleted = true;
+                    t_[dots[k]].deleted = true;
+                }
+                // The remaining name keeps the blank that stood before the whole name.
+                const int first = next(dots[d - 1]);
+                if (first < size())
+                    t_[first].spaceBefore = t_[first].spaceBefore || space;
+            }
+            i = j;
+        }
+    }
+
+    // "exec Name a, b" runs a stored procedure of ours: its name and positional arguments.
+    bool exec(Statement& s)
+    {
+        int i = next(-1);
+        if (!(word(i, QLatin1StringView("exec")) || word(i, QLatin1StringView("execute"))))
+            return false;
+        i = next(i);
+        if (!name(i))
+            throw TranslateError("Incorrect syntax near the keyword 'exec'.");
+        int last = i;
+        while (op(next(last), QLatin1StringView(".")) && name(next(next(last))))
+            last = next(next(last));
+        s.kind = Statement::Kind::Exec;
+        s.procedure = t_[last].text;
+        i = next(last);
+        auto bad = [&](int at) {
+            return TranslateError(
+                QStringLiteral("Incorrect syntax near '%1'.")
+                    .arg(at < size() ? t_[at].text : QStringLiteral("end of statement"))
+                    .toStdString());
+        };
+        if (i < size() && op(i, QLatin1StringView(";")) && next(i) == size())
+            return true;
+        if (i >= size())
+            return true;
+        for (;;) {
+            ExecArg a;
+            if ((op(i, QLatin1StringView("-")) || op(i, QLatin1StringView("+"))) && next(i) < size() &&
+                t_[next(i)].kind == Tok::Number) {
+                a.type = ExecArg::Type::Number;
+                a.text = (t_[i].text == u'-' ? QStringLiteral("-") : QString()) + t_[next(i)].text;
+                i = next(i);
+            } else if (i < size() && t_[i].kind == Tok::Number) {
+                a.type = ExecArg::Type::Number;
+                a.text = t_[i].text;
+            } else if (i < size() && t_[i].kind == Tok::String) {
+                a.type = ExecArg::Type::Text;
+                a.text = stringValue(t_[i]);
+            } else if (word(i, QLatin1StringView("null"))) {
+                a.type = ExecArg::Type::Null;
+            } else if (i < size() && t_[i].kind == Tok::Word && !t_[i].text.startsWith(u'@')) {
+                // SQL Server takes a bare word as a text argument.
+                a.type = ExecArg::Type::Text;
+                a.text = t_[i].text;
+            } else {
+                throw bad(i);
+            }
+            s.args.push_back(std::move(a));
+            i = next(i);
+            if (i >= size())
+                return true;
+            if (op(i, QLatin1StringView(";")) && next(i) == size())
+                return true;
+            if (!op(i, QLatin1StringView(",")))
+                throw bad(i);
+            i = next(i);
+        }
+    }
+
+    // The first token after the select at `from` that ends its scope: the parenthesis that
+    // closes an enclosing sub-select, the ';' ending the statement, or size() at the end.
+    int scopeEnd(int from) const
+    {
+        for (int j = from + 1; j < size(); ++j) {
+            if (op(j, QLatin1StringView("(")) && match_[j] > j)
+                j = match_[j];
+            else if (op(j, QLatin1StringView(")")) || op(j, QLatin1StringView(";")))
+                return j;
+        }
+        return size();
+    }
+
+    // SELECT [DISTINCT] TOP n / TOP (n) ... becomes SELECT ... LIMIT n at the end of that
+    // select, also in a sub-select.
+    void top()
+    {
+        for (int i = 0; i < size(); ++i) {
+            if (!word(i, QLatin1StringView("select")))
+                continue;
+            int k = next(i);
+            if (word(k, QLatin1StringView("distinct")) || word(k, QLatin1StringView("all")))
+                k = next(k);
+            if (!word(k, QLatin1StringView("top")))
+                continue;
+            const int m = next(k);
+            QString limit;
+            int last = m;
+            if (op(m, QLatin1StringView("(")) && match_[m] > m) {
+                for (int j = m + 1; j < match_[m]; ++j)
+                    if (!t_[j].deleted)
+                        limit += (limit.isEmpty() ? QString() : QStringLiteral(" ")) + t_[j].text;
+                if (match_[m] - m != 2 || t_[m + 1].kind != Tok::Number)
+                    limit = u'(' + limit + u')';
+                last = match_[m];
+            } else if (m < size() && t_[m].kind == Tok::Number) {
+                limit = t_[m].text;
+            } else {
+                throw TranslateError("Incorrect syntax near the keyword 'top'.");
+            }
+            if (word(next(last), QLatin1StringView("percent")) ||
+                word(next(last), QLatin1StringView("with")))
+                throw TranslateError("TOP with PERCENT or WITH TIES is not supported.");
+            drop(k, last);
+            const int end = scopeEnd(i);
+            const QString clause = QStringLiteral(" LIMIT ") + limit;
+            if (end < size())
+                t_[end].pre = clause + t_[end].pre;
+            else
+                tail_ += clause;
+        }
+    }
+
+    void functions()
+    {
+        convertType_.assign(t_.size(), Type::Unknown);
+        for (int i = 0; i < size(); ++i) {
+            if (t_[i].deleted || t_[i].kind != Tok::Word || op(prev(i), QLatin1StringView(".")))
+                continue;
+            const int paren = next(i);
+            if (!op(paren, QLatin1StringView("(")))
+                continue;
+            if (is(t_[i].text, QLatin1StringView("convert"))) {
+                convert(i, paren);
+                continue;
+            }
+            for (int f = 0; f < static_cast<int>(std::size(kFunctions)); ++f) {
+                if (is(t_[i].text, kFunctions[f].tsql)) {
+                    func_[i] = f;
+                    if (!kFunctions[f].engine.isEmpty())
+                        t_[i].text = kFunctions[f].engine;
+                    break;
+                }
+            }
+        }
+    }
+
+    // CONVERT(type[(n)], expr[, style]) calls the function of the target type, which fails
+    // as SQL Server does on text it cannot convert.
+    void convert(int i, int paren)
+    {
+        const int t = next(paren);
+        if (t >= size() || t_[t].kind != Tok::Word)
+            throw TranslateError("Incorrect syntax near 'convert'.");
+        const QString type = t_[t].text.toLower();
+        int typeEnd = t;
+        QString length;
+        if (op(next(t), QLatin1StringView("(")) && match_[next(t)] > 0) {
+            const int o = next(t);
+            const int lenTok = next(o);
+            if (lenTok < match_[o] && t_[lenTok].kind == Tok::Number)
+                length = t_[lenTok].text;
+            else if (word(lenTok, QLatin1StringView("max")))
+                length = QStringLiteral("2147483647");
+            typeEnd = match_[o];
+        }
+        const int comma = next(typeEnd);
+        if (!op(comma, QLatin1StringView(",")))
+            throw TranslateError("Incorrect syntax near 'convert'.");
+
+        QString fn;
+        Type result = Type::Unknown;
+        if (type == u"int" || type == u"integer" || type == u"smallint" || type == u"tinyint") {
+            fn = QStringLiteral("tsql_int");
+            result = Type::Number;
+        } else if (type == u"bigint") {
+            fn = QStringLiteral("tsql_bigint");
+            result = Type::Number;
+        } else if (type == u"varchar" || type == u"nvarchar" || type == u"char" ||
+                   type == u"nchar" || type == u"text" || type == u"ntext" || type == u"sysname") {
+            fn = QStringLiteral("tsql_varchar");
+            result = Type::Text;
+            // SQL Server gives CONVERT(varchar, ...) thirty characters when no length is named.
+            t_[paren].post = (length.isEmpty() ? QStringLiteral("30") : length) + QStringLiteral(", ");
+        } else if (type == u"datetime" || type == u"smalldatetime" || type == u"date" ||
+                   type == u"datetime2") {
+            fn = QStringLiteral("tsql_datetime");
+            result = Type::Date;
+        } else if (type == u"decimal" || type == u"numeric" || type == u"money" ||
+                   type == u"smallmoney" || type == u"float" || type == u"real") {
+            fn = QStringLiteral("tsql_numeric");
+            result = Type::Number;
+        } else if (type == u"bit") {
+            fn = QStringLiteral("tsql_bit");
+            result = Type::Number;
+        } else {
+            throw TranslateError(
+                QStringLiteral("Type %1 is not a defined system type.").arg(t_[t].text).toStdString());
+        }
+        t_[i].text = fn;
+        func_[i] = -2;
+        convertType_[i] = result;
+        drop(t, comma);
+    }
+
+    Type functionType(int nameTok) const
+    {
+        if (func_[nameTok] == -2)
+            return convertType_[nameTok];
+        return kFunctions[func_[nameTok]].result;
+    }
+
+    Type columnType(int tok) const
+    {
+        const QString& column = t_[tok].text;
+        if (schema_.isTextColumn && schema_.isTextColumn(column))
+            return Type::Text;
+        if (schema_.isDateColumn && schema_.isDateColumn(column))
+            return Type::Date;
+        return Type::Unknown;
+    }
+
+    Operand leftOperand(int at) const
+    {
+        const int j = prev(at);
+        Operand o;
+        if (j < 0)
+            return o;
+        const Token& t = t_[j];
+        if (op(j, QLatin1StringView(")"))) {
+            const int open = match_[j];
+            if (open < 0)
+                return o;
+            const int f = prev(open);
+            if (f >= 0 && func_[f] != -1) {
+                o = {f, j, functionType(f), false};
+            } else {
+                o = {open, j, Type::Unknown, false};
+            }
+        } else if (t.kind == Tok::Number) {
+            o = {j, j, Type::Number, false};
+        } else if (t.kind == Tok::String) {
+            o = {j, j, Type::Text, true};
+        } else if (name(j)) {
+            int first = j;
+            while (op(prev(first), QLatin1StringView(".")) && name(prev(prev(first))))
+                first = prev(prev(first));
+            o = {first, j, columnType(j), false};
+        }
+        return o;
+    }
+
+    Operand rightOperand(int at) const
+    {
+        const int j = next(at);
+        Operand o;
+        if (j >= size())
+            return o;
+        const Token& t = t_[j];
+        if ((op(j, QLatin1StringView("-")) || op(j, QLatin1StringView("+"))) && next(j) < size() &&
+            t_[next(j)].kind == Tok::Number) {
+            o = {j, next(j), Type::Number, false};
+        } else if (op(j, QLatin1StringView("("))) {
+            if (match_[j] > j)
+                o = {j, match_[j], Type::Unknown, false};
+        } else if (t.kind == Tok::Number) {
+            o = {j, j, Type::Number, false};
+        } else if (t.kind == Tok::String) {
+            o = {j, j, Type::Text, true};
+        } else if (name(j)) {
+            const int paren = next(j);
+            if (func_[j] != -1 && op(paren, QLatin1StringView("(")) && match_[paren] > paren) {
+                o = {j, match_[paren], functionType(j), false};
+            } else {
+                int last = j;
+                while (op(next(last), QLatin1StringView(".")) && name(next(next(last))))
+                    last = next(next(last));
+                o = {j, last, columnType(last), false};
+            }
+        }
+        return o;
+    }
+
+    void wrap(const Operand& o, QLatin1StringView fn)
+    {
+        t_[o.first].pre = fn + QStringLiteral("(") + t_[o.first].pre;
+        t_[o.last].post += u')';
+    }
+
+    // A quoted literal compared with a number: SQL Server converts it to a number (and fails
+    // the statement when it is not one; tsql_int does the same at run time).
+    void literalAsNumber(const Operand& o)
+    {
+        Token& t = t_[o.first];
+        const QString v = stringValue(t);
+        if (isNumberText(v)) {
+            t.text = v.trimmed();
+            t.kind = Tok::Number;
+        } else
+            wrap(o, QLatin1StringView("tsql_int"));
+    }
+
+    // One comparison: a text value against a number compares as numbers ('007' = 7); a
+    // quoted number against a number-valued expression (month(d)='5') likewise; a quoted
+    // date against a date is read as a date.
+    void compare(const Operand& l, const Operand& r, bool mayWrapLeft)
+    {
+        if (!l.valid() || !r.valid())
+            return;
+        if (l.type == Type::Text && !l.literal && r.type == Type::Number) {
+            if (mayWrapLeft)
+                wrap(l, QLatin1StringView("tsql_num"));
+        } else if (r.type == Type::Text && !r.literal && l.type == Type::Number) {
+            wrap(r, QLatin1StringView("tsql_num"));
+        } else if (l.type == Type::Number && r.literal) {
+            literalAsNumber(r);
+        } else if (r.type == Type::Number && l.literal) {
+            if (mayWrapLeft)
+                literalAsNumber(l);
+        } else if (l.type == Type::Date && r.literal) {
+            wrap(r, QLatin1StringView("tsql_datetime"));
+        } else if (r.type == Type::Date && l.literal) {
+            if (mayWrapLeft)
+                wrap(l, QLatin1StringView("tsql_datetime"));
+        }
+    }
+
+    // '+' joins text when its operands are text, as SQL Server decides by their types.
+    bool concatenates(const Operand& l, const Operand& r) const
+    {
+        if (!l.valid() || !r.valid())
+            return false;
+        auto plainText = [&](const Operand& o) {
+            return o.type == Type::Text && (!o.literal || !isNumberText(stringValue(t_[o.first])));
+        };
+        if (l.type == Type::Text && r.type == Type::Text)
+            return true;
+        if (l.type == Type::Text && r.type == Type::Unknown)
+            return plainText(l);
+        if (r.type == Type::Text && l.type == Type::Unknown)
+            return plainText(r);
+        return false;
+    }
+
+    void operators()
+    {
+        int depth = 0;
+        int setDepth = -1; // inside UPDATE ... SET at this depth, '=' assigns
+        for (int i = 0; i < size(); ++i) {
+            Token& t = t_[i];
+            if (t.deleted)
+                continue;
+            if (t.kind == Tok::Word) {
+                if (is(t.text, QLatin1StringView("set")))
+                    setDepth = depth;
+                else if (depth == setDepth &&
+                         (is(t.text, QLatin1StringView("where")) || is(t.text, QLatin1StringView("from"))))
+                    setDepth = -1;
+                else if (is(t.text, QLatin1StringView("between"))) {
+                    const Operand l = leftOperand(i);
+                    const Operand low = rightOperand(i);
+                    compare(l, low, true);
+                    if (low.valid() && word(next(low.last), QLatin1StringView("and")))
+                        compare(l, rightOperand(next(low.last)), false);
+                }
+                continue;
+            }
+            if (t.kind != Tok::Op)
+                continue;
+            const QString& o = t.text;
+            if (o == u'(') {
+                ++depth;
+            } else if (o == u')') {
+                --depth;
+            } else if (o == u';') {
+                setDepth = -1;
+            } else if (o == u'+') {
+                if (concatenates(leftOperand(i), rightOperand(i)))
+                    t.text = QStringLiteral("||");
+            } else if (o == u'=' || o == u'<' || o == u'>' || o == QLatin1StringView("<=") ||
+                       o == QLatin1StringView(">=") || o == QLatin1StringView("<>") ||
+                       o == QLatin1StringView("!=") || o == QLatin1StringView("!<") ||
+                       o == QLatin1StringView("!>")) {
+                if (o == QLatin1StringView("!<"))
+                    t.text = QStringLiteral(">=");
+                else if (o == QLatin1StringView("!>"))
+                    t.text = QStringLiteral("<=");
+                if (o == u'=' && depth == setDepth)
+                    continue;
+                compare(leftOperand(i), rightOperand(i), true);
+            }
+        }
+    }
+
+    static bool wordish(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'"'; }
+
+    QString render() const
+    {
+        QString out;
+        bool pendingSpace = false;
+        for (const Token& t : t_) {
+            if (t.deleted) {
+                pendingSpace = pendingSpace || t.spaceBefore;
+                continue;
+            }
+            QString body = t.pre;
+            if (t.kind == Tok::Quoted) {
+                QString n = t.text;
+                n.replace(u'"', QLatin1StringView("\"\""));
+                body += u'"' + n + u'"';
+            } else {
+                body += t.text;
+            }
+            body += t.post;
+            bool space = t.spaceBefore || pendingSpace;
+            // "5and": a number run into a word is two tokens and needs the blank back.
+            if (!space && !out.isEmpty() && !body.isEmpty() && wordish(out.back()) &&
+                wordish(body.front()))
+                space = true;
+            if (space && !out.isEmpty())
+                out += u' ';
+            out += body;
+            pendingSpace = false;
+        }
+        out += tail_;
+        return out;
+    }
+};
+
+} // namespace
+
+Statement translate(const QString& tsql, const Schema& schema)
+{
+    return Rewriter(tsql, schema).run();
+}
+
+void registerFunctions(sqlite3* db)
+{
+    registerScalarFunctions(db);
+    registerCollation(db);
+    registerLike(db);
+}
 
 } // namespace ado::tsql

@@ -17,7 +17,15 @@ struct Schema {
     // True when `column` (any letter case, no table prefix) is declared with a text type in
     // some table or view; such a column compared with a bare number compares as numbers.
     std::function<bool(const QString& column)> isTextColumn;
+    // True when `column` holds dates; a text literal compared with it is read as a date
+    // ('2010-09-30' is midnight of that day), as SQL Server converts it. May be left empty.
+    std::function<bool(const QString& column)> isDateColumn;
 };
+
+// The one form in which the database holds a date and the date functions answer one:
+// "yyyy-MM-dd HH:mm:ss" (text, SQLite's own datetime() form). Text compared with a date
+// compares correctly only when both sides carry the time part.
+inline constexpr const char* kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
 
 // One positional argument of "exec Name a, b, ...".
 struct ExecArg {
@@ -40,10 +48,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Rewrites one statement. Throws TranslateError when the text cannot be run (an unclosed
+// quotation mark, an unknown CONVERT type, an "exec" whose arguments cannot be read).
 Statement translate(const QString& tsql, const Schema& schema = {});
 
 // Registers, on one engine connection, the functions and collations the translated
 // statements call (convert, isnull, year/month/day, getdate, len, left, the Arabic collation...).
+// The collation is named "ARABIC_CI": declare text columns with COLLATE ARABIC_CI so that
+// equality ignores letter case and trailing blanks and ORDER BY sorts in Arabic order.
+// LIKE is replaced on the connection: case-insensitive for every script, '%' and '_' as
+// wildcards and SQL Server's [abc] / [a-z] / [^abc] classes ("[%]" matches a percent sign).
 void registerFunctions(sqlite3* db);
 
 } // namespace ado::tsql
