@@ -189,7 +189,9 @@ DateTime fromSerial(double days)
 std::string toIso(const DateTime& d)
 {
     char buf[32];
-    if (d.millisecond)
+    if (d.hour == 0 && d.minute == 0 && d.second == 0 && d.millisecond == 0)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    else if (d.millisecond)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day,
                       d.hour, d.minute, d.second, d.millisecond);
     else

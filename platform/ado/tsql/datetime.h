@@ -23,7 +23,8 @@ DateParse parseDate(std::string_view text, int style, DateTime& out);
 // Days since 1900-01-01, the number SQL Server gives a datetime.
 DateTime fromSerial(double days);
 
-// The stored form, "yyyy-MM-dd HH:mm:ss" (".fff" only when there are milliseconds).
+// The stored form: "yyyy-MM-dd" at midnight, else "yyyy-MM-dd HH:mm:ss" (".fff" only when
+// there are milliseconds). A date alone sorts before the same day with a time.
 std::string toIso(const DateTime& d);
 
 // The text of CONVERT(varchar, date, style); nullopt for a style that has no date layout.

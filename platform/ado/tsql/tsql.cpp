@@ -431,9 +431,38 @@ private:
         return Type::Unknown;
     }
 
+    // "x in (1, 2)": a text x against numbers compares as numbers, a number-valued x against
+    // quoted numbers likewise.
+    void inList(int at)
+    {
+        const int open = next(at);
+        if (!op(open, QLatin1StringView("(")) || match_[open] < open)
+            return;
+        const Operand l = leftOperand(at);
+        if (!l.valid())
+            return;
+        bool numbers = true, texts = true;
+        for (int j = next(open); j < match_[open]; j = next(j)) {
+            const bool comma = op(j, QLatin1StringView(","));
+            const bool sign = op(j, QLatin1StringView("-")) || op(j, QLatin1StringView("+"));
+            numbers = numbers && (comma || sign || t_[j].kind == Tok::Number);
+            texts = texts && (comma || t_[j].kind == Tok::String);
+        }
+        if (l.type == Type::Text && !l.literal && numbers) {
+            wrap(l, QLatin1StringView("tsql_num"));
+        } else if (l.type == Type::Number && texts) {
+            for (int j = next(open); j < match_[open]; j = next(j))
+                if (t_[j].kind == Tok::String)
+                    literalAsNumber({j, j, Type::Text, true});
+        }
+    }
+
+    // The operand before an operator; "x not between", "x not in" skip the NOT.
     Operand leftOperand(int at) const
     {
-        const int j = prev(at);
+        int j = prev(at);
+        if (word(j, QLatin1StringView("not")))
+            j = prev(j);
         Operand o;
         if (j < 0)
             return o;
@@ -567,6 +596,8 @@ private:
                 else if (depth == setDepth &&
                          (is(t.text, QLatin1StringView("where")) || is(t.text, QLatin1StringView("from"))))
                     setDepth = -1;
+                else if (is(t.text, QLatin1StringView("in")))
+                    inList(i);
                 else if (is(t.text, QLatin1StringView("between"))) {
                     const Operand l = leftOperand(i);
                     const Operand low = rightOperand(i);

@@ -22,10 +22,9 @@ struct Schema {
     std::function<bool(const QString& column)> isDateColumn;
 };
 
-// The one form in which the database holds a date and the date functions answer one:
-// "yyyy-MM-dd HH:mm:ss" (text, SQLite's own datetime() form). Text compared with a date
-// compares correctly only when both sides carry the time part.
-inline constexpr const char* kDateTimeFormat = "yyyy-MM-dd HH:mm:ss";
+// Dates are text in the one form the database holds: "yyyy-MM-dd", followed by " HH:mm:ss"
+// (and ".zzz" for milliseconds) when the time is not midnight. CONVERT(datetime, ...) and
+// getdate() answer in that form, so that dates compare and sort correctly as text.
 
 // One positional argument of "exec Name a, b, ...".
 struct ExecArg {

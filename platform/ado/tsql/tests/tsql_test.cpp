@@ -28,11 +28,11 @@ insert into tblDepartment values
 create table tblTransHeaders(Trans_Head_ID integer primary key, Trans_Code text collate ARABIC_CI,
     Trans_Type integer, Trans_Date text, Dep_ID integer, Dest_ID integer, issk integer);
 insert into tblTransHeaders values
-    (1, '5', 5, '2009-03-01 00:00:00', 1, 3, null),
+    (1, '5', 5, '2009-03-01 ', 1, 3, null),
     (2, '12', 5, '2009-03-01 10:30:00', 1, 3, 1),
-    (3, '007', 7, '2009-05-17 00:00:00', 2, null, 0),
+    (3, '007', 7, '2009-05-17 ', 2, null, 0),
     (4, '9', 14, '2010-09-30 15:00:00', 1, null, 0),
-    (5, '10', 14, '2010-10-01 00:00:00', 1, null, 0);
+    (5, '10', 14, '2010-10-01 ', 1, null, 0);
 
 create table tblSuppClientDonator(Person_ID integer primary key, Person_Name text collate ARABIC_CI,
     DepID integer, IsDonator integer, KfalaValue real, isDeleted integer,
@@ -59,8 +59,8 @@ insert into tblAccounts values (1, '1202', '12', 'ودائع'), (2, '120201', '1
     (3, '120202', '1202', 'وديعة 2'), (4, '12', '1', 'البنوك');
 
 create table RptDailyJournal(AccCode integer, Trans_Date text, DNValue real);
-insert into RptDailyJournal values (130101, '2010-07-01 00:00:00', 10), (130105, '2010-07-02 00:00:00', 20),
-    (1401, '2010-07-03 00:00:00', 30);
+insert into RptDailyJournal values (130101, '2010-07-01 ', 10), (130105, '2010-07-02 ', 20),
+    (1401, '2010-07-03 ', 30);
 )sql";
 
 const QSet<QString> kTextColumns = {
@@ -226,6 +226,11 @@ TEST(TsqlTable, TextColumnAgainstNumberComparesAsNumbers)
          "AND Trans_Type=5",
          "2"},
         {"select count(*) from tblDepartment where Dep_Code between 1 and 100", "3"},
+        {"select Dep_ID from tblDepartment where Dep_Code not between 1 and 100", "1"},
+        {"select Dep_ID from tblDepartment where Dep_Code in (7, 12) order by 1", "2;3"},
+        {"select Dep_ID from tblDepartment where Dep_Code not in (7,12) order by 1", "1;6"},
+        {"select Trans_Head_ID from tblTransHeaders where month(Trans_Date) in ('5', '9') order by 1",
+         "3;4"},
         // Text compared with quoted text stays text.
         {"select Dep_ID from tblDepartment where Dep_Code='007'", "2"},
         {"select Dep_ID from tblDepartment where Dep_Code='7'", ""},
@@ -276,7 +281,7 @@ TEST(TsqlTable, DateFunctionsAndDateTexts)
         {"select convert(datetime,'yesterday')",
          "ERROR: Conversion failed when converting date and/or time from character string."},
         {"select convert(datetime, '25/03/2010', 103), convert(datetime, '20100325 14:05')",
-         "2010-03-25 00:00:00|2010-03-25 14:05:00"},
+         "2010-03-25|2010-03-25 14:05:00"},
     });
 }
 
@@ -393,7 +398,7 @@ TEST(TsqlGetDate, AnswersTheLocalTimeInTheStoredForm)
 {
     Db db;
     const QString now = QString::fromStdString(db.run("select getdate()"));
-    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$").match(now).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{2}( \\d{2}:\\d{2}:\\d{2})?$").match(now).hasMatch())
         << now.toStdString();
     EXPECT_EQ(db.run("select year(getdate()) = year(CURRENT_TIMESTAMP)"), "1");
     EXPECT_EQ(db.run("select count(*) from tblTransHeaders where Trans_Date < getdate()"), "5");
