@@ -346,6 +346,11 @@ struct DbPropertyCollection {
     void mergeChildrenOf(DbPropertyCollection* target, const char16_t* name) const;
 };
 
+// The top-level property named `name`, else (when `otherName` is a different, non-empty name) the
+// one named `otherName`; null when neither is there.
+DbProperty* FindPropertyByEitherName(const DbPropertyCollection* collection, const char16_t* name,
+                                     const char16_t* otherName);
+
 // ---------------------------------------------------------------------------------------------
 // Initialisation and logon.
 // ---------------------------------------------------------------------------------------------
@@ -810,6 +815,45 @@ static_assert(sizeof(DbParameterInfo) == 80 && offsetof(DbParameterInfo, default
 static_assert(sizeof(DbProperty) == 64 && sizeof(DbPropertyCollection) == 16);
 static_assert(sizeof(DbFieldInfo) == 72 && sizeof(DbTableInfo) == 136 && sizeof(DbLogonInfo) == 40);
 static_assert(sizeof(DbErrorInfo) == 32 && sizeof(DbQueryDefinition) == 128);
+
+// ---------------------------------------------------------------------------------------------
+// Framework services on values (both drivers carry them).
+// ---------------------------------------------------------------------------------------------
+
+// Types 0-10, 15-18, 100 and 101 are fixed-size; 11, 13 and 14 are variable. Any other type is
+// reported as a broken expectation and answers fixed-size with size 0.
+bool DbIsFixedSizeType(uint32_t type);
+uint32_t DbFixedSizeOf(uint32_t type);
+
+// A datum in its own allocation: fixed-size types `new unsigned char[size]`, texts
+// `new char16_t[]`, a blob a pointer-sized holder of a global memory handle, an interface a
+// pointer-sized holder of a referenced interface.
+void* DbDuplicateDatum(uint32_t type, const void* datum);
+// Writes a datum into a caller buffer (of the type's size; texts: large enough). 0 or 10.
+int32_t DbCopyDatumInto(uint32_t type, const void* datum, void* target);
+void DbFreeDatum(uint32_t type, void* datum);
+
+// Case-insensitive comparison of two texts (null sorts first): -1, 0 or 1.
+int CompareNoCase(const char16_t* a, const char16_t* b);
+// The text of an unsigned value in a radix into a buffer of bufferChars characters; empty text
+// when it does not fit.
+void IntToWideString(uint32_t value, char16_t* buffer, uint32_t bufferChars, uint32_t radix);
+
+// Flag of ConvertValue: a stringValue source is narrow (UTF-8) text.
+constexpr uint32_t DbConvert_NarrowSource = 1;
+
+// Converts one datum into a caller buffer of targetSize bytes. Statuses: 0; 10 out of memory;
+// 11 text where the text step is reached; 12 null source or impossible target type (blob,
+// unknown); 600 not convertible (including out of the target's range); 601 buffer smaller than
+// the target type's fixed size. Texts are truncated to the buffer, always terminated.
+int32_t ConvertValue(const void* source, uint32_t sourceType, uint32_t flags, void* target,
+                     uint32_t targetType, uint32_t targetSize);
+// Converts into a new datum of the target type (freed with DbFreeDatum); null on failure.
+int32_t ConvertValueAlloc(const void* source, uint32_t sourceType, uint32_t flags, void** target,
+                          uint32_t targetType);
+
+// The configured shift of dates in years ("NumberOfYearToShift"), read once per process.
+int32_t DbYearShift();
 
 // ---------------------------------------------------------------------------------------------
 // The `Db` exports. Each driver exports these by their plain names (extern "C"); arguments a
