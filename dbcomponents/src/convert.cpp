@@ -7,6 +7,8 @@
 #include <string>
 
 #include "dbassert.h"
+#include "morlib.h"
+#include "plat/locale.h"
 #include "plat/oleconv.h"
 #include "plat/text.h"
 #include "vantadb.h"
@@ -14,6 +16,8 @@
 namespace {
 
 using i128 = __int128;
+
+constexpr uint32_t kLocaleDateFlags = 1024;
 
 bool isText(uint32_t type) { return type == stringValue || type == memoValue; }
 bool isInteger(uint32_t type) {
@@ -59,27 +63,14 @@ bool truncateDouble(double v, int64_t& out) {
     return true;
 }
 
-// Signed 64-bit decimal text, blanks around it allowed.
+// The utility library's readers: decimal with a sign, blanks around the number allowed.
 bool parseInteger(std::u16string_view text, int64_t& out) {
-    std::string narrow = plat::Utf16ToUtf8(text);
-    size_t b = narrow.find_first_not_of(" \t"), e = narrow.find_last_not_of(" \t");
-    if (b == std::string::npos) return false;
-    const char* first = narrow.data() + b;
-    const char* last = narrow.data() + e + 1;
-    if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
-    auto r = std::from_chars(first, last, out);
-    return r.ec == std::errc() && r.ptr == last;
+    return Morlib206::StringConvToInteger(text, out, std::numeric_limits<int64_t>::min(),
+                                          std::numeric_limits<int64_t>::max(), 10);
 }
 
 bool parseDouble(std::u16string_view text, double& out) {
-    std::string narrow = plat::Utf16ToUtf8(text);
-    size_t b = narrow.find_first_not_of(" \t"), e = narrow.find_last_not_of(" \t");
-    if (b == std::string::npos) return false;
-    const char* first = narrow.data() + b;
-    const char* last = narrow.data() + e + 1;
-    if (*first == '+' && last - first > 1 && first[1] != '-') ++first;
-    auto r = std::from_chars(first, last, out, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == last && std::isfinite(out);
+    return Morlib206::SWCharStringConv::FromString(text, out);
 }
 
 // Writes a text into a target of targetSize bytes: at most targetSize / 2 characters with the
@@ -108,23 +99,17 @@ std::u16string decimalText(i128 v) {
     return ascii(s);
 }
 
-std::u16string twoDigits(int v) {
-    char16_t s[3] = {static_cast<char16_t>(u'0' + v / 10 % 10), static_cast<char16_t>(u'0' + v % 10), 0};
-    return s;
-}
-
-// The date and time texts: a fixed, unambiguous shape (year-month-day, 24-hour clock).
+// The date and time texts as the user's locale writes them.
 std::u16string dateText(const DbDateTime& dt) {
     int32_t y, m, d;
     if (!dt.getDate(y, m, d)) return {};
-    std::u16string year = decimalText(y < 0 ? -static_cast<i128>(y) : y);
-    while (year.size() < 4) year.insert(year.begin(), u'0');
-    return (y < 0 ? u"-" : u"") + year + u"-" + twoDigits(m) + u"-" + twoDigits(d);
+    return plat::FormatDate(y, m, d, kLocaleDateFlags);
 }
 
 std::u16string timeText(const DbDateTime& dt) {
     if (dt.secondsOfDay < 0) return {};
-    return twoDigits(dt.hours()) + u":" + twoDigits(dt.minutes()) + u":" + twoDigits(dt.seconds());
+    return plat::FormatTime(dt.hours(), dt.minutes(), dt.seconds(),
+                            static_cast<int>(dt.nanoseconds / 1000000), kLocaleDateFlags);
 }
 
 // --- Targets ----------------------------------------------------------------------------------
@@ -355,10 +340,8 @@ int32_t toText(const void* src, uint32_t st, void* target, uint32_t targetSize) 
                 double magnitude = std::fabs(d);
                 if (!std::isfinite(d) || (d != 0 && (magnitude < 1e-75 || magnitude > 1e75)))
                     return DbErr_ConversionFailed;
-                char buffer[80];
-                auto r = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
-                if (r.ec != std::errc()) return DbErr_ConversionFailed;
-                text = ascii(std::string_view(buffer, r.ptr - buffer));
+                text = Morlib206::SWCharStringConv::ToString(d, 2);
+                if (text.empty()) return DbErr_ConversionFailed;
                 break;
             }
             case currencyValue: text = plat::CurrencyToString(load<int64_t>(src)); break;

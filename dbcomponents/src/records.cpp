@@ -233,7 +233,7 @@ DbFieldRangeNode::~DbFieldRangeNode() {
         delete rangeInfo;
         return;
     }
-    if (nodeKind >= DbFieldRange_InvalidNode) DB_ASSERT_FALSE();
+    if (nodeKind == DbFieldRange_InvalidNode || nodeKind > 5) DB_ASSERT_FALSE();
     delete rangeInfo;
     // Children under a leaf node are not expected; free them rather than leak them.
     freeRecords(rangeNodes, nRangeNodes);

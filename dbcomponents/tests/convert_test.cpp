@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "plat/locale.h"
 #include "plat/oleconv.h"
 #include "vantadb.h"
 
@@ -146,10 +147,15 @@ TEST(ConvertValue, ValuesAsText) {
     plat::Decimal dec;
     ASSERT_TRUE(plat::DecimalFromString(u"-12.50", dec));
     EXPECT_EQ(convert(dec, decimalValue, stringValue).text(), u"-12.5");
+    // Dates and times as the user's locale writes them.
     DbDateTime dt(2024, 3, 9, 14, 5, 7, 0);
-    EXPECT_EQ(convert(dt, datetimeValue, stringValue).text(), u"2024-03-09 14:05:07");
-    EXPECT_EQ(convert(dt, dateValue, stringValue).text(), u"2024-03-09");
-    EXPECT_EQ(convert(dt, timeValue, stringValue).text(), u"14:05:07");
+    const std::u16string date = plat::FormatDate(2024, 3, 9, 1024);
+    const std::u16string time = plat::FormatTime(14, 5, 7, 0, 1024);
+    ASSERT_FALSE(date.empty());
+    EXPECT_EQ(convert(dt, datetimeValue, stringValue).text(), date + u" " + time);
+    EXPECT_EQ(convert(dt, dateValue, stringValue).text(), date);
+    EXPECT_EQ(convert(dt, timeValue, stringValue).text(), time);
+    EXPECT_EQ(convert(DbDateTime(), dateValue, stringValue).text(), u"");
 }
 
 TEST(ConvertValue, DatesAndTimes) {
