@@ -179,8 +179,9 @@ void toNumeric(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultNumber(ctx, d, whole, integer);
 }
 
-// A text compared with a number compares as a number. Text that is no number equals no
-// number (NULL), so that one odd code does not fail every search over the column.
+// A text compared with a number compares as a number; blank text is 0, as SQL Server
+// converts it. Text that is no number equals no number (NULL), so that one odd code does not
+// fail every search over the column.
 void asNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const int type = sqlite3_value_type(argv[0]);
@@ -188,6 +189,8 @@ void asNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
+    if (trimmed(textOf(argv[0])).empty())
+        return sqlite3_result_int(ctx, 0);
     double d = 0;
     bool whole = false;
     long long integer = 0;

@@ -217,6 +217,7 @@ TEST(TsqlTable, TextColumnAgainstNumberComparesAsNumbers)
     runTable({
         {"select Dep_ID from tblDepartment where Dep_Code=7", "2"},
         {"select Dep_ID from tblDepartment where Dep_Code=780105", "1"},
+        {"select count(*) from tblDepartment where Dep_Code=0", "0"},
         {"select Dep_ID from tblDepartment where 12 = Dep_Code", "3"},
         // Text comparison would put '10' before '9'.
         {"select Trans_Head_ID from tblTransHeaders where trans_code >=9 and Trans_Type=14 "
@@ -449,6 +450,28 @@ TEST(TsqlErrors, UnreadableTextIsRefusedWithTheProviderText)
     }
     EXPECT_THROW(translate("select * from [tblDepartment"), TranslateError);
     EXPECT_THROW(translate("select top 10 percent * from tblDepartment"), TranslateError);
+}
+
+TEST(TsqlRobustness, AnyTokenSoupIsTranslatedOrRefusedNeverMisread)
+{
+    // Fragments of the constructs the rewriter takes apart, in random order: it must answer
+    // or refuse, never read past its tokens.
+    const QStringList pieces = {
+        "select", "top", "(", ")", "1", "*", "from", "dbo", ".", "..", "Dresmil_zembrol2010.", "[t]",
+        "where", "Dep_Code", "=", "<>", "'5'", "N'x''y'", "5and", "convert", "int", "varchar",
+        "(7)", ",", "111", "isnull", "year", "month", "left", "len", "+", "-", "in", "not",
+        "between", "and", "set", "update", "exec", "[p]", ";", "getdate()", "Trans_Date", "'2010/01/01'"};
+    auto* rng = QRandomGenerator::global();
+    const Schema schema = fixtureSchema();
+    for (int i = 0; i < 20000; ++i) {
+        QString sql;
+        for (int k = rng->bounded(1, 14); k > 0; --k)
+            sql += pieces[rng->bounded(pieces.size())] + (rng->bounded(3) ? " " : "");
+        try {
+            translate(sql, schema);
+        } catch (const TranslateError&) {
+        }
+    }
 }
 
 TEST(TsqlPassThrough, UnknownConstructsReachTheEngineUnchanged)
