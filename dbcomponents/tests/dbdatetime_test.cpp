@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "vantadb.h"
 
@@ -103,6 +107,32 @@ TEST(DbDateTime, SerialDatesOutsideTheCalendarHaveNoDate) {
     }
     DbDateTime ancient(50, 1, 1, 0, 0, 0, 0);  // before any serial date
     EXPECT_EQ(ancient.toVariantTime(), -656600.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The year shift is read once per process, so it is checked in a process of its own.
+TEST(DbDateTimeYearShift, DatesMoveLaterOnTheWayOutAndBackOnTheWayIn) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "year_shift_registry.ini";
+    std::ofstream(path) << "[HKLM\\Software\\Norvane\\Suite 11.0\\Vanta Reports\\Database]\n"
+                           "NumberOfYearToShift=5\n"
+                           "[HKCU\\Software\\Norvane\\Suite 11.0\\Vanta Reports\\Database]\n"
+                           "NumberOfYearToShift=2\n";
+    ::setenv("VANTA_REGISTRY_FILE", path.c_str(), 1);
+    EXPECT_EXIT(
+        {
+            DbDateTime day(2000, 1, 1, 0, 0, 0, 0);
+            const bool out = DbYearShift() == 2 && day.toVariantTime() == 36526.0 + 730.0;
+            DbDateTime back;
+            back.fromVariantTime(36526.0 + 730.0);
+            std::exit(out && back.dayNumber == day.dayNumber ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv("VANTA_REGISTRY_FILE");
+    std::remove(path.c_str());
 }
 
 }  // namespace
