@@ -3,9 +3,11 @@
 // or without hamza together, before beh), not in code-point order.
 
 #include "functions.h"
+#include "tsql.h"
 #include "utf8.h"
 
 #include <QCollator>
+#include <QCryptographicHash>
 #include <QLocale>
 #include <QVarLengthArray>
 #include <sqlite3.h>
@@ -16,9 +18,8 @@
 #include <string>
 
 namespace ado::tsql::detail {
-namespace {
 
-QCollator makeCollator()
+QCollator arabicCollator()
 {
     QCollator c{QLocale(QLocale::Arabic, QLocale::Egypt)};
     c.setCaseSensitivity(Qt::CaseInsensitive);
@@ -27,6 +28,8 @@ QCollator makeCollator()
     return c;
 }
 
+namespace {
+
 // Rank of each printable ASCII character under the collator, equal for equal characters
 // ('a' and 'A'). Text made only of these compares rank by rank, which gives the collator's
 // own answer without converting the text: most codes, numbers and Latin names.
@@ -34,7 +37,7 @@ struct AsciiRanks {
     std::array<unsigned char, 128> rank{};
     AsciiRanks()
     {
-        const QCollator c = makeCollator();
+        const QCollator c = arabicCollator();
         std::array<char16_t, 95> chars{};
         for (int i = 0; i < 95; ++i)
             chars[i] = static_cast<char16_t>(0x20 + i);
@@ -83,7 +86,7 @@ void toUtf16(const unsigned char* s, int n, Utf16& out)
 
 // One per engine connection: the collator is not shared between threads.
 struct ArabicCollation {
-    QCollator collator = makeCollator();
+    QCollator collator = arabicCollator();
     const AsciiRanks& ranks = asciiRanks();
     Utf16 a, b;
 
@@ -133,3 +136,34 @@ void registerCollation(sqlite3* db)
 }
 
 } // namespace ado::tsql::detail
+
+namespace ado::tsql {
+
+QString collationVersion()
+{
+    static const QString version = [] {
+        // The order and the ties of a sample that spans what the collation treats specially:
+        // printable ASCII, the Arabic letters and marks, Arabic-Indic digits, letter pairs.
+        std::vector<QString> sample;
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            sample.emplace_back(QChar(c));
+        for (char16_t c = 0x0621; c <= 0x0669; ++c)
+            sample.emplace_back(QChar(c));
+        for (char16_t c : {u'\u0671', u'\u067E', u'\u0686', u'\u06A4', u'\u06AF', u'\u06CC', u'\u00E9', u'\u00C9'})
+            sample.emplace_back(QChar(c));
+        for (const char* pair : {"اب", "أب", "ab", "Ab", "a b", "a-b", "10", "9", "ة", "ه", "ى", "ي"})
+            sample.push_back(QString::fromUtf8(pair));
+        const QCollator c = detail::arabicCollator();
+        std::stable_sort(sample.begin(), sample.end(),
+                         [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (size_t i = 0; i < sample.size(); ++i) {
+            const bool tie = i > 0 && c.compare(sample[i - 1], sample[i]) == 0;
+            hash.addData((QString(tie ? u'=' : u'<') + sample[i]).toUtf8());
+        }
+        return QString::fromLatin1(hash.result().toHex().left(16));
+    }();
+    return version;
+}
+
+} // namespace ado::tsql

@@ -59,4 +59,9 @@ Statement translate(const QString& tsql, const Schema& schema = {});
 // wildcards and SQL Server's [abc] / [a-z] / [^abc] classes ("[%]" matches a percent sign).
 void registerFunctions(sqlite3* db);
 
+// Changes when the collation library on this machine orders or equates text differently
+// from before (another ICU). Indexes over ARABIC_CI columns are kept in the old order then:
+// a database indexed under another version needs "REINDEX ARABIC_CI" before it is used.
+QString collationVersion();
+
 } // namespace ado::tsql
