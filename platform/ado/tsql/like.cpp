@@ -1,6 +1,7 @@
 // LIKE as SQL Server's case-insensitive collations match it: '%' any run, '_' one character,
 // [abc] / [a-z] / [^abc] one character of a class ("[%]" is a literal percent sign), letter
-// case ignored for every script, and an optional ESCAPE character.
+// case ignored for every script, trailing blanks of the text ignored, and an optional ESCAPE
+// character.
 
 #include "functions.h"
 #include "utf8.h"
@@ -128,7 +129,14 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     thread_local std::vector<char32_t> pattern, text;
     decode(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]), pattern);
     decode(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]), text);
-    sqlite3_result_int(ctx, match(pattern, text, escape));
+    bool matched = match(pattern, text, escape);
+    // Trailing blanks of the text do not count ('abc  ' LIKE 'abc'); those of the pattern do.
+    if (!matched && !text.empty() && text.back() == U' ') {
+        while (!text.empty() && text.back() == U' ')
+            text.pop_back();
+        matched = match(pattern, text, escape);
+    }
+    sqlite3_result_int(ctx, matched);
 }
 
 } // namespace

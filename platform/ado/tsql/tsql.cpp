@@ -1,3 +1,15 @@
+// The rewriter works on tokens, not on a parse tree: the statements it receives are the
+// program's own, built by concatenation, and need only local changes to run on the engine:
+//   N'..' -> '..'        [name] -> "name"      dbo. / catalog. / catalog.dbo. prefixes dropped
+//   SELECT TOP n / TOP (n)      -> LIMIT n at the end of that select
+//   isnull -> ifnull, getdate/year/month/day/len/left/right -> the tsql_ functions
+//   CONVERT(type, x[, style])   -> tsql_int / tsql_varchar / tsql_datetime / ... (functions.cpp)
+//   text column <op> number     -> tsql_num(column) <op> number
+//   number-valued <op> '5'      -> ... <op> 5;   date <op> 'text' -> ... <op> tsql_datetime('text')
+//   text + text                 -> text || text
+//   5and                        -> 5 and
+// Anything else reaches the engine as it came.
+
 #include "tsql.h"
 
 #include "functions.h"

@@ -340,6 +340,8 @@ TEST(TsqlTable, LikeIgnoresCaseAndKeepsWildcards)
         {"select Person_ID from tblSuppClientDonator where Person_Name like '%!%%' escape '!'", "5"},
         {"select Acc_Code from tblAccounts where Parent_ID like'12%' order by 1", "1202;120201;120202"},
         {"select count(*) from tblSuppClientDonator where Phone like null", "0"},
+        {"select Dep_ID from tblDepartment where Dep_Name like 'main office'", "3"},
+        {"select Dep_ID from tblDepartment where Dep_Name like 'main office   x'", ""},
     });
 }
 
