@@ -3,6 +3,7 @@
 #include "vb/functions.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace vb {
 
@@ -208,6 +209,11 @@ const char* typeName(Variant::Type t)
     case Variant::Type::Boolean: return "Boolean";
     }
     return "?";
+}
+
+void PrintTo(const Variant& v, std::ostream* os)
+{
+    *os << typeName(v.type()) << "(" << v.toString().toStdString() << ")";
 }
 
 } // namespace vb

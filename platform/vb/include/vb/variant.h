@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <iosfwd>
 #include <variant>
 
 namespace vb {
@@ -80,5 +81,8 @@ private:
 };
 
 const char* typeName(Variant::Type t);
+
+// Test output: the type and the text.
+void PrintTo(const Variant& v, std::ostream* os);
 
 } // namespace vb

@@ -1,0 +1,83 @@
+#pragma once
+// The connection: one per database session. It is a handle, as the component's objects are
+// references: copies of a Connection are the same connection.
+
+#include <ado/error.h>
+#include <ado/types.h>
+#include <vb/variant.h>
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace ado {
+
+class Recordset;
+namespace provider { class Session; }
+namespace detail { struct ConnectionData; }
+
+// The provider's errors of the last operation that failed.
+class Errors {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    const ErrorInfo& Item(int index) const { return items_.at(static_cast<size_t>(index)); }
+    void Clear() { items_.clear(); }
+    void add(const ErrorInfo& e) { items_.push_back(e); }
+
+private:
+    std::vector<ErrorInfo> items_;
+};
+
+class Connection {
+public:
+    Connection(); // a new, closed connection
+
+    QString ConnectionString() const;
+    void setConnectionString(const QString& s);
+    int CursorLocation() const;
+    void setCursorLocation(int location);
+    int CommandTimeout() const;
+    void setCommandTimeout(int seconds);
+
+    // Opens with ConnectionString (or the given string). Throws ado::Error.
+    void Open(const QString& connectionString = {});
+    // Throws hr::ClosedInTransaction (ClosedInTransactionText) while a transaction is open.
+    void Close();
+    int State() const;
+
+    // Runs a command text; a SELECT answers an open read-only recordset, anything else a
+    // closed one. "exec Name args" runs the registered procedure.
+    Recordset Execute(const QString& commandText, long long* recordsAffected = nullptr, int options = adCmdText);
+
+    // One transaction at a time. BeginTrans takes the write lock at once, so that checks made
+    // inside see what no other writer can change before the commit.
+    int BeginTrans();
+    void CommitTrans();
+    // Never leaves the transaction open: after a failed statement, a rollback always succeeds.
+    void RollbackTrans();
+    bool InTransaction() const;
+
+    ado::Errors& Errors();
+    const ado::Errors& Errors() const;
+
+    // Runs a script in the engine's own dialect (for db/ only: schema and seed rows).
+    void ExecuteScript(const QString& script);
+
+    // Tests: the link to the database is lost; every call fails with hr::LostConnection until
+    // the connection is closed and opened again.
+    void simulateLostConnection();
+
+    bool operator==(const Connection& o) const { return d_ == o.d_; }
+
+    // For the data layer's own objects.
+    std::shared_ptr<detail::ConnectionData> data() const { return d_; }
+    explicit Connection(std::shared_ptr<detail::ConnectionData> d) : d_(std::move(d)) {}
+
+private:
+    std::shared_ptr<detail::ConnectionData> d_;
+};
+
+// Tests: while set, every Open fails as when the database server cannot be reached.
+void setUnreachableForTests(bool unreachable);
+
+} // namespace ado

@@ -1,0 +1,173 @@
+#include "ado/connection.h"
+
+#include "ado/procedures.h"
+#include "internal.h"
+
+#include <atomic>
+
+namespace ado {
+
+namespace {
+std::atomic<bool> unreachable{false};
+}
+
+void setUnreachableForTests(bool value)
+{
+    unreachable = value;
+}
+
+namespace detail {
+
+ConnectionData::~ConnectionData()
+{
+    if (session && transaction)
+        session->rollback();
+}
+
+provider::Session& ConnectionData::live()
+{
+    if (!session)
+        raise({hr::NoConnection,
+               QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."),
+               {}, {}, 0});
+    return *session;
+}
+
+void ConnectionData::raise(const ErrorInfo& e)
+{
+    errors.add(e);
+    throw Error(e);
+}
+
+} // namespace detail
+
+Connection::Connection() : d_(std::make_shared<detail::ConnectionData>()) {}
+
+QString Connection::ConnectionString() const { return d_->connectionString; }
+void Connection::setConnectionString(const QString& s) { d_->connectionString = s; }
+int Connection::CursorLocation() const { return d_->cursorLocation; }
+void Connection::setCursorLocation(int location) { d_->cursorLocation = location; }
+int Connection::CommandTimeout() const { return d_->commandTimeout; }
+
+void Connection::setCommandTimeout(int seconds)
+{
+    d_->commandTimeout = seconds;
+    if (d_->session)
+        d_->session->setCommandTimeout(seconds);
+}
+
+int Connection::State() const
+{
+    return d_->session ? adStateOpen : adStateClosed;
+}
+
+void Connection::Open(const QString& connectionString)
+{
+    d_->errors.Clear();
+    if (d_->session)
+        d_->raise({hr::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."), {}, {}, 0});
+    if (!connectionString.isEmpty())
+        d_->connectionString = connectionString;
+    if (unreachable)
+        d_->raise({hr::Fail, QStringLiteral("The database server does not exist or access is denied."), {}, {}, 0});
+    provider::ConnectionProperties props;
+    props.connectionString = d_->connectionString;
+    props.provider = provider::connectionStringValue(d_->connectionString, QStringLiteral("Provider"));
+    props.dataSource = provider::connectionStringValue(d_->connectionString, QStringLiteral("Data Source"));
+    props.commandTimeout = d_->commandTimeout;
+    d_->session = d_->guarded([&] { return provider::openSession(props); });
+    d_->transaction = false;
+}
+
+void Connection::Close()
+{
+    d_->errors.Clear();
+    if (!d_->session)
+        d_->raise({hr::ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."), {}, {}, 0});
+    if (d_->transaction && d_->session->inTransaction())
+        d_->raise({hr::ClosedInTransaction, QString::fromLatin1(ClosedInTransactionText), {}, {}, 0});
+    d_->transaction = false;
+    d_->session.reset();
+}
+
+Recordset Connection::Execute(const QString& commandText, long long* recordsAffected, int options)
+{
+    auto& s = d_->live();
+    QString text = commandText;
+    if (options == adCmdTable)
+        text = QStringLiteral("select * from ") + commandText;
+    if (options == adCmdStoredProc) {
+        Connection self(d_);
+        return callProcedure(self, commandText, {});
+    }
+    provider::Outcome out = d_->guarded([&] { return s.execute(text); });
+    if (recordsAffected)
+        *recordsAffected = out.recordsAffected;
+    if (out.call) {
+        Connection self(d_);
+        return callProcedure(self, out.call->name, out.call->args);
+    }
+    if (out.rows)
+        return Recordset::fromResult(*this, commandText, std::move(*out.rows));
+    return Recordset();
+}
+
+int Connection::BeginTrans()
+{
+    auto& s = d_->live();
+    if (d_->transaction && s.inTransaction())
+        d_->raise({hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."), {}, {}, 0});
+    d_->guarded([&] { s.begin(); });
+    d_->transaction = true;
+    return 1;
+}
+
+void Connection::CommitTrans()
+{
+    auto& s = d_->live();
+    if (!d_->transaction || !s.inTransaction()) {
+        // The engine may already have ended it after a failed statement.
+        d_->transaction = false;
+        d_->raise({hr::NoTransaction, QStringLiteral("No transaction is active."), {}, {}, 0});
+    }
+    try {
+        d_->guarded([&] { s.commit(); });
+    } catch (const Error&) {
+        // A commit that fails leaves nothing half-done and no transaction open.
+        s.rollback();
+        d_->transaction = false;
+        throw;
+    }
+    d_->transaction = false;
+}
+
+void Connection::RollbackTrans()
+{
+    d_->errors.Clear();
+    auto& s = d_->live();
+    if (!d_->transaction && !s.inTransaction())
+        d_->raise({hr::NoTransaction, QStringLiteral("No transaction is active."), {}, {}, 0});
+    s.rollback();
+    d_->transaction = false;
+}
+
+bool Connection::InTransaction() const
+{
+    return d_->session && d_->transaction && d_->session->inTransaction();
+}
+
+Errors& Connection::Errors() { return d_->errors; }
+const Errors& Connection::Errors() const { return d_->errors; }
+
+void Connection::ExecuteScript(const QString& script)
+{
+    auto& s = d_->live();
+    d_->guarded([&] { s.executeScript(script); });
+}
+
+void Connection::simulateLostConnection()
+{
+    d_->live().breakLink();
+}
+
+} // namespace ado

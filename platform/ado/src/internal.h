@@ -1,0 +1,119 @@
+#pragma once
+// What Connection, Recordset and Command share inside the data layer.
+
+#include <ado/connection.h>
+#include <ado/provider.h>
+#include <ado/recordset.h>
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace ado::detail {
+
+struct ConnectionData {
+    QString connectionString;
+    int cursorLocation = adUseClient;
+    int commandTimeout = 30;
+    std::unique_ptr<provider::Session> session;
+    ado::Errors errors;
+    bool transaction = false;
+
+    ~ConnectionData();
+    provider::Session& live(); // the open session, or hr::NoConnection
+    // Records the error in Errors and the current error, then throws it.
+    [[noreturn]] void raise(const ErrorInfo& e);
+    // Runs f; a provider error is recorded (Errors, vb::Err) before it reaches the caller.
+    template <class F>
+    auto guarded(F&& f) -> decltype(f())
+    {
+        errors.Clear();
+        try {
+            return f();
+        } catch (const Error& e) {
+            errors.add(e.info());
+            throw;
+        }
+    }
+};
+
+// One base table that a recordset's columns come from.
+struct WriteTable {
+    provider::TableInfo info;
+    std::vector<int> keyField;   // per key column: the recordset column holding it, or -1
+    std::vector<int> fields;     // recordset columns stored in this table
+};
+
+struct Row {
+    std::vector<vb::Variant> values;
+    bool deleted = false;
+    // Key values of base tables whose key is not among the columns, for rows this recordset
+    // inserted; indexed like RecordData::tables (empty when not known).
+    std::vector<std::vector<provider::NamedValue>> keys;
+};
+
+struct RecordData {
+    std::shared_ptr<ConnectionData> connection;
+    QString source;
+    int options = adCmdText;
+    int cursorType = adOpenForwardOnly;
+    int lockType = adLockReadOnly;
+    std::vector<provider::Column> columns;
+    QHash<QString, int> byName; // case-folded name -> first column of that name
+    std::vector<Row> rows;
+    unsigned long long version = 0; // rows deleted or added
+
+    bool writeInfoReady = false;
+    std::vector<WriteTable> tables;  // in insert order: referenced tables first
+    std::vector<int> columnTable;    // per column: index into tables, or -1
+
+    void setResult(provider::ResultSet&& rs);
+    int indexOf(const QString& name) const;
+};
+
+struct Cursor {
+    std::shared_ptr<RecordData> data;
+    bool open = false;
+    std::vector<int> order;   // rows in view (filter and sort applied)
+    long long pos = -1;       // index into order; -1 BOF, order.size() EOF
+    bool currentDeleted = false;
+    QString filter;
+    QString sort;
+    unsigned long long seenVersion = 0;
+
+    int editMode = adEditNone;
+    std::vector<vb::Variant> buffer;
+    std::vector<bool> changed;
+    long long posBeforeAdd = -1;
+
+    [[noreturn]] void raise(std::int32_t number, const QString& description) const;
+    void requireOpen() const;
+    void sync();                       // picks up rows deleted or added through a clone
+    void rebuildOrder(int keepRow);    // filter + sort; stands on keepRow when still shown
+    int currentRow() const;            // row index, or -1
+    const vb::Variant& value(int column);
+    void setValue(int column, const vb::Variant& v);
+    void cancelPending();
+};
+
+// Compares two values as the criteria and the sort do: numbers as numbers, text without
+// letter case and trailing blanks, Null first. Answers <0, 0, >0.
+int compareValues(const vb::Variant& a, const vb::Variant& b);
+
+// Criteria of Find and Filter.
+class Criteria {
+public:
+    // Throws ado::Error(hr::ArgumentsWrong) on text it cannot read.
+    Criteria(const QString& text, const RecordData& data, bool allowJoins);
+    bool matches(const std::vector<vb::Variant>& row) const;
+    ~Criteria();
+    Criteria(Criteria&&) noexcept;
+
+    struct Node;
+
+private:
+    std::unique_ptr<Node> root_;
+};
+
+} // namespace ado::detail

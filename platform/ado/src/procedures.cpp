@@ -1,0 +1,79 @@
+#include "ado/procedures.h"
+
+#include "internal.h"
+
+#include <QHash>
+#include <mutex>
+
+namespace ado {
+
+namespace {
+struct Registry {
+    std::mutex mutex;
+    QHash<QString, Procedure> procedures;
+};
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString procedureKey(QString name)
+{
+    name = name.trimmed();
+    // [dbo].[Name], dbo.Name and Catalog.dbo.Name all name the one procedure.
+    const int dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        name = name.mid(dot + 1);
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    return name.toCaseFolded();
+}
+} // namespace
+
+void registerProcedure(const QString& name, Procedure procedure)
+{
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.procedures.insert(procedureKey(name), std::move(procedure));
+}
+
+bool hasProcedure(const QString& name)
+{
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.procedures.contains(procedureKey(name));
+}
+
+Recordset callProcedure(Connection& connection, const QString& name, const std::vector<vb::Variant>& args)
+{
+    auto cd = connection.data();
+    Procedure proc;
+    {
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        proc = r.procedures.value(procedureKey(name));
+    }
+    if (!proc)
+        cd->raise({hr::NoSuchObject, QStringLiteral("Could not find stored procedure '%1'.").arg(name.trimmed()), {}, {}, 0});
+    auto& s = cd->live();
+    cd->errors.Clear();
+    // All or nothing, inside the caller's transaction or on its own.
+    cd->guarded([&] { s.savepoint("ado_proc"); });
+    Recordset result;
+    try {
+        result = proc(connection, args);
+    } catch (const Error& e) {
+        s.rollbackTo("ado_proc");
+        if (cd->errors.Count() == 0)
+            cd->errors.add(e.info());
+        throw;
+    } catch (const std::exception& e) {
+        s.rollbackTo("ado_proc");
+        cd->raise({hr::ErrorsInCommand, QString::fromUtf8(e.what()), {}, {}, 0});
+    }
+    cd->guarded([&] { s.release("ado_proc"); });
+    return result;
+}
+
+} // namespace ado
