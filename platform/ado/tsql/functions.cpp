@@ -229,7 +229,13 @@ bool dateOf(sqlite3_context* ctx, sqlite3_value* v, int style, DateTime& d)
 {
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        d = fromSerial(sqlite3_value_double(v));
+        // 1753-01-01 .. 9999-12-31, the datetime range.
+        const double days = sqlite3_value_double(v);
+        if (!(days >= -53690.0 && days < 2958464.0)) {
+            fail(ctx, "Arithmetic overflow error converting expression to data type datetime.");
+            return false;
+        }
+        d = fromSerial(days);
         return true;
     }
     const std::string_view s = textOf(v);

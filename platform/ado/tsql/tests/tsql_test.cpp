@@ -283,6 +283,9 @@ TEST(TsqlTable, DateFunctionsAndDateTexts)
          "ERROR: Conversion failed when converting date and/or time from character string."},
         {"select convert(datetime, '25/03/2010', 103), convert(datetime, '20100325 14:05')",
          "2010-03-25|2010-03-25 14:05:00"},
+        {"select convert(datetime, 0), convert(datetime, 40267.5), year(1e300)",
+         "ERROR: Arithmetic overflow error converting expression to data type datetime."},
+        {"select convert(datetime, 0), convert(datetime, 40267.5)", "1900-01-01|2010-04-01 12:00:00"},
     });
 }
 
