@@ -28,3 +28,11 @@ ErrorArray PushError(const RemoteError& remote) {
 
 // One entry whose text is the driver's string resource number `messageId`.
 ErrorArray PushErrorCode(int32_t messageId);
+
+struct DbErrorInfo;
+
+// Turns `errors` into the engine's chain at `*chain`: the head from the last entry with
+// `status` as its code, then every earlier entry, last to first, with code 1. Answers
+// `status`, or 10 when a record cannot be made (an empty array leaves `*chain` alone).
+int32_t ErrorArrayToErrorInfo(DbErrorInfo** chain, int32_t status, const ErrorArray& errors,
+                              std::u16string_view localeName);
