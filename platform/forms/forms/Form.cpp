@@ -16,6 +16,7 @@
 
 #include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/Menu.h"
 #include "forms/TestAnswerer.h"
 
 namespace forms {
@@ -92,6 +93,8 @@ Form::Form(QString name, FormStyle style) : name_(std::move(name)), style_(style
 }
 
 Form::~Form() {
+  // Table-made menu entries go first, children before their menus.
+  while (!ownedMenus_.empty()) ownedMenus_.pop_back();
   std::erase(Created(), this);
   std::erase(Opened(), this);
   if (MdiParentStore() == this) MdiParentStore() = nullptr;
@@ -351,6 +354,30 @@ Form* Form::Find(const QString& name) {
 }
 
 Form* Form::MdiParentForm() { return MdiParentStore(); }
+
+MenuItem* Form::Menu(const QString& name) const {
+  for (MenuItem* m : menus_)
+    if (m->Name().compare(name, Qt::CaseInsensitive) == 0) return m;
+  return nullptr;
+}
+
+void Form::UnregisterMenu(MenuItem* m) { std::erase(menus_, m); }
+
+MenuItem& Form::AddMenu(const QString& name, const QString& parentName, const QString& caption,
+                        bool visible) {
+  std::unique_ptr<MenuItem> item;
+  if (parentName.isEmpty()) {
+    item = std::make_unique<MenuItem>(*this, name, caption);
+  } else {
+    MenuItem* parent = Menu(parentName);
+    if (!parent)
+      throw std::invalid_argument("AddMenu: no menu named " + parentName.toStdString());
+    item = std::make_unique<MenuItem>(*parent, name, caption);
+  }
+  item->SetVisible(visible);
+  ownedMenus_.push_back(std::move(item));
+  return *ownedMenus_.back();
+}
 
 void Form::RegisterControl(Control* c) { controls_.push_back(c); }
 void Form::UnregisterControl(Control* c) { std::erase(controls_, c); }

@@ -24,6 +24,7 @@ namespace forms {
 
 class Control;
 class Form;
+class MenuItem;
 
 // Where controls are placed: a form, a frame, a page of a tab control.
 class Container {
@@ -153,7 +154,15 @@ class Form : public Container {
   Event<> Activated;  // after Form_Activate
   Event<> Unloaded;   // after the form was unloaded
 
+  // The window's menu entries, and entries added from a table (the owner keeps them).
+  MenuItem* Menu(const QString& name) const;
+  const std::vector<MenuItem*>& Menus() const { return menus_; }
+  MenuItem& AddMenu(const QString& name, const QString& parentName, const QString& caption,
+                    bool visible = true);
+
   // Used by controls.
+  void RegisterMenu(MenuItem* m) { menus_.push_back(m); }
+  void UnregisterMenu(MenuItem* m);
   void RegisterControl(Control* c);
   void UnregisterControl(Control* c);
   bool DispatchKeyDown(Control* source, int& keyCode, int shift);
@@ -195,6 +204,8 @@ class Form : public Container {
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QMdiSubWindow> sub_;
   std::vector<Control*> controls_;
+  std::vector<MenuItem*> menus_;
+  std::vector<std::unique_ptr<MenuItem>> ownedMenus_;
   QEventLoop* loop_ = nullptr;
   bool loaded_ = false;
   bool unloading_ = false;

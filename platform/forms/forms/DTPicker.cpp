@@ -1,0 +1,90 @@
+#include "forms/DTPicker.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+namespace forms {
+
+DTPicker::DTPicker(Container& parent, const QString& name)
+    : Control(parent, name, ControlKind::DTPicker, new QWidget(parent.Body())) {
+  auto* lay = new QHBoxLayout(widget());
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(2);
+  check_ = new QCheckBox(widget());
+  check_->setChecked(true);
+  check_->setVisible(false);
+  edit_ = new QDateEdit(QDate::currentDate(), widget());
+  edit_->setCalendarPopup(true);
+  // A right-to-left date edit would turn "yyyy/MM/dd" into "dd/MM/yyyy"; the date reads
+  // in the order of its format.
+  edit_->setLayoutDirection(Qt::LeftToRight);
+  edit_->calendarWidget()->setLayoutDirection(Qt::RightToLeft);
+  SetCustomFormat(QStringLiteral("dd/MM/yyyy"));
+  lay->addWidget(check_);
+  lay->addWidget(edit_, 1);
+  widget()->setFocusProxy(edit_);
+  WatchInput(edit_);
+  QObject::connect(edit_, &QDateEdit::dateChanged, edit_, [this] {
+    if (!updating_) Change();
+  });
+  QObject::connect(check_, &QCheckBox::toggled, check_, [this](bool on) {
+    edit_->setEnabled(on);
+    if (!updating_) {
+      Change();
+      Click();
+    }
+  });
+  QObject::connect(edit_->calendarWidget(), &QCalendarWidget::clicked, edit_, [this] { Click(); });
+}
+
+QDate DTPicker::Value() const {
+  if (checkBox_ && !check_->isChecked()) return {};
+  return edit_->date();
+}
+
+void DTPicker::SetValue(const QDate& date) {
+  const QDate before = Value();
+  updating_ = true;
+  if (!date.isValid()) {
+    if (checkBox_) check_->setChecked(false);
+  } else {
+    check_->setChecked(true);
+    edit_->setDate(date);
+  }
+  edit_->setEnabled(check_->isChecked());
+  updating_ = false;
+  if (Value() != before) Change();
+}
+
+void DTPicker::SetCheckBox(bool on) {
+  checkBox_ = on;
+  check_->setVisible(on);
+  if (!on) check_->setChecked(true);
+}
+
+QString DTPicker::CustomFormat() const { return edit_->displayFormat(); }
+void DTPicker::SetCustomFormat(const QString& format) {
+  // Digits show as typed everywhere else in the program (0-9); month names in Arabic.
+  edit_->setLocale(format.contains(QLatin1String("MMM")) ? QLocale(QLocale::Arabic, QLocale::Egypt)
+                                                         : QLocale::c());
+  edit_->setDisplayFormat(format);
+}
+QString DTPicker::Text() const {
+  if (!Value().isValid()) return {};
+  QString t = edit_->text();
+  for (QChar& ch : t)
+    if (ch.unicode() >= 0x0660 && ch.unicode() <= 0x0669) ch = QChar(u'0' + (ch.unicode() - 0x0660));
+  return t;
+}
+void DTPicker::SetMinDate(const QDate& d) { edit_->setMinimumDate(d); }
+void DTPicker::SetMaxDate(const QDate& d) { edit_->setMaximumDate(d); }
+void DTPicker::DropDown() {
+  QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit_, &f4);
+}
+
+}  // namespace forms

@@ -1,0 +1,726 @@
+#include "forms/FlexGrid.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+#include <utility>
+
+namespace forms {
+
+QColor ColorOf(unsigned bgr);
+
+namespace {
+
+constexpr int kRawRole = Qt::UserRole + 1;
+
+QStringList SplitList(const QString& list) {
+  QStringList out;
+  for (const QString& part : list.split(QLatin1Char('|'), Qt::SkipEmptyParts)) out << part;
+  return out;
+}
+
+// "#3;name" -> key "3", name "name"; a plain entry is its own key and name.
+std::pair<QString, QString> SplitEntry(const QString& entry) {
+  if (entry.startsWith(QLatin1Char('#'))) {
+    const auto semi = entry.indexOf(QLatin1Char(';'));
+    if (semi > 0) return {entry.mid(1, semi - 1), entry.mid(semi + 1)};
+  }
+  return {entry, entry};
+}
+
+bool IsTrueText(const QString& t) {
+  return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
+         t == QLatin1String("1");
+}
+
+}  // namespace
+
+// The table itself: asks the grid before a cell is edited.
+class FlexTable : public QTableWidget {
+ public:
+  FlexTable(FlexGrid* grid, QWidget* parent) : QTableWidget(parent), grid_(grid) {}
+  bool Editing() const { return state() == EditingState; }
+  bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
+
+ protected:
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+    const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
+    if (!wanted || !index.isValid()) return QTableWidget::edit(index, trigger, event);
+    if (state() == EditingState) return false;
+    if (!grid_->CanEdit(grid_->VbRow(index.row()), grid_->VbCol(index.column()))) return false;
+    return QTableWidget::edit(index, trigger, event);
+  }
+
+ private:
+  FlexGrid* grid_;
+};
+
+namespace {
+
+// Passes the keys typed in a cell editor to KeyPressEdit.
+class EditorKeys : public QObject {
+ public:
+  EditorKeys(FlexGrid* grid, int row, int col, QObject* parent)
+      : QObject(parent), grid_(grid), row_(row), col_(col) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || replaying_) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (ke->text().isEmpty()) return false;
+    const int original = ke->text().at(0).unicode();
+    int key = original;
+    grid_->KeyPressEdit(row_, col_, key);
+    if (key == 0) return true;
+    if (key == original) return false;
+    QKeyEvent again(QEvent::KeyPress, ke->key(), ke->modifiers(), QString(QChar(static_cast<char16_t>(key))));
+    replaying_ = true;
+    QCoreApplication::sendEvent(watched, &again);
+    replaying_ = false;
+    return true;
+  }
+
+ private:
+  FlexGrid* grid_;
+  int row_, col_;
+  bool replaying_ = false;
+};
+
+class FlexDelegate : public QStyledItemDelegate {
+ public:
+  FlexDelegate(FlexGrid* grid, QObject* parent) : QStyledItemDelegate(parent), grid_(grid) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    const int row = grid_->VbRow(index.row());
+    const int col = grid_->VbCol(index.column());
+    const QString list = grid_->ColComboList(col);
+    QWidget* editor = nullptr;
+    QWidget* keys = nullptr;
+    if (list == QLatin1String("...")) {
+      auto* box = new QWidget(parent);
+      auto* lay = new QHBoxLayout(box);
+      lay->setContentsMargins(0, 0, 0, 0);
+      lay->setSpacing(0);
+      auto* line = new QLineEdit(box);
+      line->setObjectName(QStringLiteral("text"));
+      auto* button = new QToolButton(box);
+      button->setText(QStringLiteral("..."));
+      lay->addWidget(line);
+      lay->addWidget(button);
+      box->setFocusProxy(line);
+      QObject::connect(button, &QToolButton::clicked, box, [g = grid_, row, col] { g->CellButtonClick(row, col); });
+      editor = box;
+      keys = line;
+    } else if (!list.isEmpty()) {
+      auto* combo = new QComboBox(parent);
+      combo->addItems(grid_->ComboTexts(col));
+      editor = combo;
+      keys = combo;
+    } else {
+      auto* line = new QLineEdit(parent);
+      editor = line;
+      keys = line;
+    }
+    keys->installEventFilter(new EditorKeys(grid_, row, col, keys));
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    const int row = grid_->VbRow(index.row());
+    const int col = grid_->VbCol(index.column());
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      combo->setCurrentIndex(combo->findText(grid_->DisplayText(row, col)));
+    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->setText(grid_->TextMatrix(row, col));
+    } else if (auto* inner = editor->findChild<QLineEdit*>(QStringLiteral("text"))) {
+      inner->setText(grid_->TextMatrix(row, col));
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    const int row = grid_->VbRow(index.row());
+    const int col = grid_->VbCol(index.column());
+    QString text;
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) text = grid_->KeyForText(col, combo->currentText());
+    else if (auto* line = qobject_cast<QLineEdit*>(editor)) text = line->text();
+    else if (auto* inner = editor->findChild<QLineEdit*>(QStringLiteral("text"))) text = inner->text();
+    grid_->CommitEditorText(row, col, text);
+  }
+
+ private:
+  FlexGrid* grid_;
+};
+
+}  // namespace
+
+FlexGrid::FlexGrid(Container& parent, const QString& name)
+    : Control(parent, name, ControlKind::FlexGrid, new QWidget(parent.Body())) {
+  auto* lay = new QHBoxLayout(widget());
+  lay->setContentsMargins(0, 0, 0, 0);
+  table_ = new FlexTable(this, widget());
+  table_->setObjectName(name + QStringLiteral(".Table"));
+  lay->addWidget(table_);
+  widget()->setFocusProxy(table_);
+  table_->setItemDelegate(new FlexDelegate(this, table_));
+  table_->setColumnCount(2);
+  table_->setRowCount(49);  // a new grid: 50 rows and 2 columns, the first row fixed
+  table_->verticalHeader()->setVisible(false);
+  table_->horizontalHeader()->setSectionsClickable(false);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  WatchInput(table_);
+
+  QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int cr, int cc, int pr, int pc) {
+    if (settingCurrent_ || cr < 0 || cc < 0) return;
+    if (pr >= 0 && pc >= 0) {
+      bool cancel = false;
+      BeforeRowColChange(VbRow(pr), VbCol(pc), VbRow(cr), VbCol(cc), cancel);
+      if (cancel) {
+        settingCurrent_ = true;
+        table_->setCurrentCell(pr, pc);
+        settingCurrent_ = false;
+        return;
+      }
+    }
+    RowColChange();
+  });
+  QObject::connect(table_, &QTableWidget::cellClicked, table_, [this] { Click(); });
+  QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_, [this] { DblClick(); });
+  QObject::connect(table_, &QTableWidget::itemChanged, table_, [this](QTableWidgetItem* item) {
+    // A user's tick in a check-box cell.
+    const int row = VbRow(item->row());
+    const int col = VbCol(item->column());
+    if (ColDataType(col) != flexDTBoolean || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+    const bool ticked = item->checkState() == Qt::Checked;
+    const QString raw = item->data(kRawRole).toString();
+    if (ticked == IsTrueText(raw)) return;
+    if (!CanEdit(row, col)) {
+      table_->blockSignals(true);
+      item->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
+      table_->blockSignals(false);
+      return;
+    }
+    CommitEditorText(row, col, ticked ? QStringLiteral("True") : QStringLiteral("False"));
+  });
+  QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_, [this](int section) {
+    if (!table_->horizontalHeader()->isSortIndicatorShown()) return;
+    const bool ascending = !(table_->horizontalHeader()->sortIndicatorSection() == section &&
+                             table_->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder);
+    Sort(VbCol(section), ascending);
+  });
+}
+
+FlexGrid::~FlexGrid() = default;
+
+QTableWidget* FlexGrid::table() const { return table_; }
+
+int FlexGrid::Rows() const { return table_->rowCount() + fixedRows_; }
+void FlexGrid::SetRows(int rows) {
+  table_->setRowCount(std::max(0, rows - fixedRows_));
+  ScheduleMerges();
+}
+int FlexGrid::Cols() const { return table_->columnCount() + fixedCols_; }
+void FlexGrid::SetCols(int cols) {
+  table_->setColumnCount(std::max(0, cols - fixedCols_));
+  for (auto it = columns_.begin(); it != columns_.end();)
+    it = it->first >= cols ? columns_.erase(it) : std::next(it);
+}
+
+void FlexGrid::SetFixedRows(int n) {
+  n = std::clamp(n, 0, 1);
+  if (n == fixedRows_) return;
+  const int rows = Rows();
+  if (n == 0) {
+    // The header row becomes a data row.
+    QStringList header;
+    for (int c = 0; c < table_->columnCount(); ++c) {
+      auto* h = table_->horizontalHeaderItem(c);
+      header << (h ? h->text() : QString());
+    }
+    fixedRows_ = 0;
+    table_->insertRow(0);
+    for (int c = 0; c < header.size(); ++c) SetTextMatrix(0, VbCol(c), header[c]);
+    table_->horizontalHeader()->setVisible(false);
+  } else {
+    fixedRows_ = 1;
+    QStringList first;
+    for (int c = 0; c < table_->columnCount(); ++c) first << TextMatrix(1, VbCol(c));
+    table_->removeRow(0);
+    for (int c = 0; c < first.size(); ++c) table_->setHorizontalHeaderItem(c, new QTableWidgetItem(first[c]));
+    table_->horizontalHeader()->setVisible(true);
+  }
+  (void)rows;
+}
+
+void FlexGrid::SetFixedCols(int n) {
+  n = std::clamp(n, 0, 1);
+  if (n == fixedCols_) return;
+  if (n == 1) {
+    fixedCols_ = 1;
+    table_->removeColumn(0);
+    table_->verticalHeader()->setVisible(true);
+  } else {
+    fixedCols_ = 0;
+    table_->insertColumn(0);
+    table_->verticalHeader()->setVisible(false);
+  }
+}
+
+QTableWidgetItem* FlexGrid::ItemAt(int row, int col, bool create) const {
+  const int r = QtRow(row), c = QtCol(col);
+  if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return nullptr;
+  QTableWidgetItem* item = table_->item(r, c);
+  if (!item && create) {
+    item = new QTableWidgetItem;
+    item->setData(kRawRole, QString());
+    table_->blockSignals(true);
+    table_->setItem(r, c, item);
+    table_->blockSignals(false);
+  }
+  return item;
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const {
+  if (row < 0 || col < 0 || row >= Rows() || col >= Cols())
+    throw std::out_of_range("Subscript out of range");
+  if (row < fixedRows_ && col < fixedCols_) return corner_;
+  if (row < fixedRows_) {
+    auto* h = table_->horizontalHeaderItem(QtCol(col));
+    return h ? h->text() : QString();
+  }
+  if (col < fixedCols_) {
+    auto* h = table_->verticalHeaderItem(QtRow(row));
+    return h ? h->text() : QString();
+  }
+  auto* item = ItemAt(row, col, false);
+  return item ? item->data(kRawRole).toString() : QString();
+}
+
+QString FlexGrid::ShownFor(int col, const QString& raw) const {
+  const Column* c = ColumnAt(col);
+  if (!c) return raw;
+  if (c->type == flexDTBoolean) return {};
+  if (c->comboList.startsWith(QLatin1Char('#'))) {
+    for (const QString& e : SplitList(c->comboList)) {
+      const auto [key, name] = SplitEntry(e);
+      if (key == raw) return name;
+    }
+  }
+  if (!c->format.isEmpty()) {
+    const QDate d = QDate::fromString(raw, Qt::ISODate);
+    if (d.isValid()) return d.toString(c->format);
+  }
+  return raw;
+}
+
+QString FlexGrid::DisplayText(int row, int col) const {
+  if (row < fixedRows_ || col < fixedCols_) return TextMatrix(row, col);
+  return ShownFor(col, TextMatrix(row, col));
+}
+
+double FlexGrid::ValueMatrix(int row, int col) const {
+  bool ok = false;
+  const double v = TextMatrix(row, col).trimmed().toDouble(&ok);
+  return ok ? v : 0.0;
+}
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
+  if (row < 0 || col < 0 || row >= Rows() || col >= Cols())
+    throw std::out_of_range("Subscript out of range");
+  if (row < fixedRows_ && col < fixedCols_) {
+    corner_ = text;
+    return;
+  }
+  if (row < fixedRows_) {
+    table_->setHorizontalHeaderItem(QtCol(col), new QTableWidgetItem(text));
+    return;
+  }
+  if (col < fixedCols_) {
+    table_->setVerticalHeaderItem(QtRow(row), new QTableWidgetItem(text));
+    return;
+  }
+  QTableWidgetItem* item = ItemAt(row, col, true);
+  const QString old = item->data(kRawRole).toString();
+  table_->blockSignals(true);
+  item->setData(kRawRole, text);
+  item->setText(ShownFor(col, text));
+  item->setToolTip(item->text());
+  if (ColDataType(col) == flexDTBoolean) {
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(IsTrueText(text) ? Qt::Checked : Qt::Unchecked);
+  }
+  table_->blockSignals(false);
+  if (old != text) {
+    ScheduleMerges();
+    CellChanged(row, col);
+  }
+}
+
+void FlexGrid::AddItem(const QString& tabSeparated, int row) {
+  int r = row < fixedRows_ || row > Rows() ? table_->rowCount() : QtRow(row);
+  table_->insertRow(r);
+  const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
+  for (int c = 0; c < parts.size() && c < Cols(); ++c) SetTextMatrix(VbRow(r), c, parts[c]);
+  ScheduleMerges();
+}
+
+void FlexGrid::RemoveItem(int row) {
+  if (row < fixedRows_ || row >= Rows()) throw std::out_of_range("Subscript out of range");
+  table_->removeRow(QtRow(row));
+  ScheduleMerges();
+}
+
+void FlexGrid::Clear(FlexClear what) {
+  if (IsEditing()) table_->closePersistentEditor(table_->currentItem());
+  for (int r = 0; r < table_->rowCount(); ++r)
+    for (int c = 0; c < table_->columnCount(); ++c)
+      if (auto* item = table_->item(r, c)) {
+        table_->blockSignals(true);
+        item->setData(kRawRole, QString());
+        item->setText(QString());
+        if (item->flags() & Qt::ItemIsUserCheckable) item->setCheckState(Qt::Unchecked);
+        table_->blockSignals(false);
+      }
+  if (what == flexClearEverything) {
+    for (int c = 0; c < table_->columnCount(); ++c) table_->setHorizontalHeaderItem(c, nullptr);
+    for (int r = 0; r < table_->rowCount(); ++r) table_->setVerticalHeaderItem(r, nullptr);
+    corner_.clear();
+  }
+  ScheduleMerges();
+}
+
+FlexGrid::Column& FlexGrid::ColumnAt(int col) { return columns_[col]; }
+const FlexGrid::Column* FlexGrid::ColumnAt(int col) const {
+  auto it = columns_.find(col);
+  return it == columns_.end() ? nullptr : &it->second;
+}
+
+QString FlexGrid::ColKey(int col) const {
+  const Column* c = ColumnAt(col);
+  return c ? c->key : QString();
+}
+void FlexGrid::SetColKey(int col, const QString& key) { ColumnAt(col).key = key; }
+int FlexGrid::ColIndex(const QString& key) const {
+  for (const auto& [index, c] : columns_)
+    if (index < Cols() && !c.key.isEmpty() && c.key.compare(key, Qt::CaseInsensitive) == 0) return index;
+  return -1;
+}
+int FlexGrid::ColIndexOrThrow(const QString& key) const {
+  const int i = ColIndex(key);
+  if (i < 0) throw std::out_of_range("Subscript out of range: no column keyed " + key.toStdString());
+  return i;
+}
+
+bool FlexGrid::ColHidden(int col) const {
+  if (col < fixedCols_) return !table_->verticalHeader()->isVisible();
+  return table_->isColumnHidden(QtCol(col));
+}
+void FlexGrid::SetColHidden(int col, bool hidden) {
+  if (col < fixedCols_) table_->verticalHeader()->setVisible(!hidden);
+  else table_->setColumnHidden(QtCol(col), hidden);
+}
+int FlexGrid::ColWidth(int col) const {
+  if (col < fixedCols_) return table_->verticalHeader()->width();
+  return table_->columnWidth(QtCol(col));
+}
+void FlexGrid::SetColWidth(int col, int pixels) {
+  if (col < fixedCols_) table_->verticalHeader()->setFixedWidth(pixels);
+  else table_->setColumnWidth(QtCol(col), pixels);
+}
+void FlexGrid::SetColAlignment(int col, FlexAlignment a) {
+  Qt::Alignment al = Qt::AlignVCenter;
+  if (a == flexAlignLeftCenter) al |= Qt::AlignLeft | Qt::AlignAbsolute;
+  else if (a == flexAlignCenterCenter) al |= Qt::AlignHCenter;
+  else if (a == flexAlignRightCenter) al |= Qt::AlignRight | Qt::AlignAbsolute;
+  else al |= Qt::AlignLeading;
+  const int c = QtCol(col);
+  if (c < 0) return;
+  for (int r = 0; r < table_->rowCount(); ++r) ItemAt(VbRow(r), col, true)->setTextAlignment(al);
+}
+FlexDataType FlexGrid::ColDataType(int col) const {
+  const Column* c = ColumnAt(col);
+  return c ? c->type : flexDTString;
+}
+void FlexGrid::SetColDataType(int col, FlexDataType type) {
+  ColumnAt(col).type = type;
+  RefreshShown(col);
+}
+QString FlexGrid::ColComboList(int col) const {
+  const Column* c = ColumnAt(col);
+  return c ? c->comboList : QString();
+}
+void FlexGrid::SetColComboList(int col, const QString& list) {
+  ColumnAt(col).comboList = list;
+  RefreshShown(col);
+}
+void FlexGrid::SetColFormat(int col, const QString& format) {
+  ColumnAt(col).format = format;
+  RefreshShown(col);
+}
+void FlexGrid::SetColEditable(int col, bool editable) { ColumnAt(col).editable = editable; }
+void FlexGrid::SetRowHeightMin(int pixels) { table_->verticalHeader()->setMinimumSectionSize(pixels); }
+void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretchLastSection(on); }
+
+void FlexGrid::RefreshShown(int col) {
+  if (col < fixedCols_ || QtCol(col) >= table_->columnCount()) return;
+  table_->blockSignals(true);
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    QTableWidgetItem* item = table_->item(r, QtCol(col));
+    if (ColDataType(col) == flexDTBoolean) {
+      if (!item) item = ItemAt(VbRow(r), col, true);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(IsTrueText(item->data(kRawRole).toString()) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (item) item->setText(ShownFor(col, item->data(kRawRole).toString()));
+  }
+  table_->blockSignals(false);
+}
+
+QStringList FlexGrid::ComboTexts(int col) const {
+  QStringList out;
+  for (const QString& e : SplitList(ColComboList(col))) out << SplitEntry(e).second;
+  return out;
+}
+
+QString FlexGrid::KeyForText(int col, const QString& text) const {
+  for (const QString& e : SplitList(ColComboList(col))) {
+    const auto [key, name] = SplitEntry(e);
+    if (name == text) return key;
+  }
+  return text;
+}
+
+bool FlexGrid::CellChecked(int row, int col) const { return IsTrueText(TextMatrix(row, col)); }
+void FlexGrid::SetCellChecked(int row, int col, bool checked) {
+  SetTextMatrix(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, unsigned bgr) {
+  for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+    for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+      if (auto* item = ItemAt(r, c, true)) item->setBackground(ColorOf(bgr));
+}
+unsigned FlexGrid::CellBackColor(int row, int col) const {
+  auto* item = ItemAt(row, col, false);
+  if (!item || item->background().style() == Qt::NoBrush) return 0xFFFFFF;
+  const QColor c = item->background().color();
+  return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
+         (static_cast<unsigned>(c.blue()) << 16);
+}
+void FlexGrid::SetCellForeColor(int row1, int col1, int row2, int col2, unsigned bgr) {
+  for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+    for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+      if (auto* item = ItemAt(r, c, true)) item->setForeground(ColorOf(bgr));
+}
+void FlexGrid::SetCellBold(int row1, int col1, int row2, int col2, bool bold) {
+  for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+    for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+      if (auto* item = ItemAt(r, c, true)) {
+        QFont f = item->font();
+        f.setBold(bold);
+        item->setFont(f);
+      }
+}
+
+void FlexGrid::SetMergeCells(bool on) {
+  mergeCells_ = on;
+  ScheduleMerges();
+}
+void FlexGrid::SetMergeCol(int col, bool merge) {
+  ColumnAt(col).merge = merge;
+  ScheduleMerges();
+}
+
+int FlexGrid::MergedRowSpan(int row, int col) const {
+  const Column* c = ColumnAt(col);
+  if (!mergeCells_ || !c || !c->merge || row < fixedRows_) return 1;
+  const QString text = DisplayText(row, col);
+  if (text.isEmpty()) return 1;
+  if (row > fixedRows_ && DisplayText(row - 1, col) == text) return 0;
+  int span = 1;
+  while (row + span < Rows() && DisplayText(row + span, col) == text) ++span;
+  return span;
+}
+
+void FlexGrid::ScheduleMerges() {
+  if (mergePending_) return;
+  bool any = false;
+  for (const auto& [i, c] : columns_) any = any || c.merge;
+  if (!any && !mergeCells_) return;
+  mergePending_ = true;
+  QTimer::singleShot(0, table_, [this] { ApplyMerges(); });
+}
+
+void FlexGrid::ApplyMerges() {
+  mergePending_ = false;
+  table_->clearSpans();
+  if (!mergeCells_) return;
+  for (const auto& [col, c] : columns_) {
+    if (!c.merge || col < fixedCols_ || col >= Cols()) continue;
+    for (int r = fixedRows_; r < Rows(); ++r) {
+      const int span = MergedRowSpan(r, col);
+      if (span > 1) table_->setSpan(QtRow(r), QtCol(col), span, 1);
+    }
+  }
+}
+
+int FlexGrid::Row() const {
+  const int r = table_->currentRow();
+  if (r >= 0) return VbRow(r);
+  return table_->rowCount() > 0 ? fixedRows_ : 0;
+}
+int FlexGrid::Col() const {
+  const int c = table_->currentColumn();
+  if (c >= 0) return VbCol(c);
+  return table_->columnCount() > 0 ? fixedCols_ : 0;
+}
+void FlexGrid::SetRow(int row) { Select(row, Col()); }
+void FlexGrid::SetCol(int col) { Select(Row(), col); }
+void FlexGrid::Select(int row, int col) {
+  if (row < fixedRows_ || col < fixedCols_ || row >= Rows() || col >= Cols()) return;
+  table_->setCurrentCell(QtRow(row), QtCol(col));
+}
+void FlexGrid::SetSelectionMode(FlexSelectionMode mode) {
+  table_->setSelectionBehavior(mode == flexSelectionByRow ? QAbstractItemView::SelectRows
+                                                          : QAbstractItemView::SelectItems);
+}
+int FlexGrid::TopRow() const { return VbRow(std::max(0, table_->rowAt(0))); }
+void FlexGrid::ShowCell(int row, int col) {
+  if (auto* item = ItemAt(row, col, true)) table_->scrollToItem(item);
+}
+
+void FlexGrid::SetEditable(FlexEditable e) {
+  editable_ = e;
+  switch (e) {
+    case flexEDNone: table_->setEditTriggers(QAbstractItemView::NoEditTriggers); break;
+    case flexEDKbd:
+      table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+      break;
+    case flexEDKbdMouse:
+      table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+      break;
+  }
+}
+
+bool FlexGrid::CanEdit(int row, int col) {
+  if (editable_ == flexEDNone || row < fixedRows_ || col < fixedCols_) return false;
+  if (const Column* c = std::as_const(*this).ColumnAt(col); c && !c->editable) return false;
+  bool cancel = false;
+  BeforeEdit(row, col, cancel);
+  if (cancel) return false;
+  if (ColDataType(col) != flexDTBoolean) StartEdit(row, col);
+  return true;
+}
+
+void FlexGrid::EditCell() {
+  const int r = table_->currentRow(), c = table_->currentColumn();
+  if (r < 0 || c < 0) return;
+  table_->EditNow(table_->model()->index(r, c));
+}
+bool FlexGrid::IsEditing() const { return table_->Editing(); }
+
+namespace {
+QWidget* OpenEditor(FlexTable* t) {
+  if (!t->Editing()) return nullptr;
+  QWidget* w = t->indexWidget(t->currentIndex());
+  if (w) return w;
+  for (QWidget* child : t->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisible() && (qobject_cast<QLineEdit*>(child) || qobject_cast<QComboBox*>(child) ||
+                               child->findChild<QLineEdit*>(QStringLiteral("text"))))
+      return child;
+  return nullptr;
+}
+}  // namespace
+
+QString FlexGrid::EditText() const {
+  QWidget* w = OpenEditor(table_);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) return line->text();
+  if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->currentText();
+  if (w)
+    if (auto* inner = w->findChild<QLineEdit*>(QStringLiteral("text"))) return inner->text();
+  return {};
+}
+void FlexGrid::SetEditText(const QString& text) {
+  QWidget* w = OpenEditor(table_);
+  if (auto* line = qobject_cast<QLineEdit*>(w)) line->setText(text);
+  else if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(combo->findText(text));
+  else if (w)
+    if (auto* inner = w->findChild<QLineEdit*>(QStringLiteral("text"))) inner->setText(text);
+}
+void FlexGrid::CommitEdit() {
+  QWidget* w = OpenEditor(table_);
+  if (!w) return;
+  table_->setFocus();  // the delegate commits when its editor loses the focus
+  if (OpenEditor(table_)) {
+    auto* d = table_->itemDelegate();
+    d->setModelData(w, table_->model(), table_->currentIndex());
+    emit d->closeEditor(w, QAbstractItemDelegate::NoHint);
+  }
+}
+
+void FlexGrid::CommitEditorText(int row, int col, const QString& text) {
+  SetTextMatrix(row, col, text);
+  AfterEdit(row, col);
+}
+
+int FlexGrid::CellLeft() const {
+  const QRect r = table_->visualRect(table_->currentIndex());
+  return table_->viewport()->mapTo(widget(), r.topLeft()).x();
+}
+int FlexGrid::CellTop() const {
+  const QRect r = table_->visualRect(table_->currentIndex());
+  return table_->viewport()->mapTo(widget(), r.topLeft()).y();
+}
+int FlexGrid::CellWidth() const { return table_->visualRect(table_->currentIndex()).width(); }
+int FlexGrid::CellHeight() const { return table_->visualRect(table_->currentIndex()).height(); }
+
+void FlexGrid::FloatOverCell(Control& c, int row, int col) {
+  QWidget* w = c.widget();
+  if (!w || row < fixedRows_ || col < fixedCols_) return;
+  const QRect cell = table_->visualRect(table_->model()->index(QtRow(row), QtCol(col)));
+  QWidget* parent = w->parentWidget();
+  const QPoint at = table_->viewport()->mapTo(parent ? parent->window() : table_->window(), cell.topLeft());
+  const QPoint local = parent ? parent->mapFrom(parent->window(), at) : at;
+  w->setGeometry(QRect(local, cell.size()));
+  w->show();
+  w->raise();
+}
+
+bool FlexGrid::SetWallPaper(const QString& file) {
+  QImageReader reader(file);
+  reader.setDecideFormatFromContent(true);
+  const QImage img = reader.read();
+  if (img.isNull()) return false;
+  QPalette p = table_->viewport()->palette();
+  p.setBrush(QPalette::Base, QBrush(QPixmap::fromImage(img)));
+  table_->viewport()->setPalette(p);
+  table_->viewport()->setAutoFillBackground(true);
+  hasWallPaper_ = true;
+  return true;
+}
+
+void FlexGrid::SetSortOnHeaderClick(bool on) {
+  table_->horizontalHeader()->setSectionsClickable(on);
+  table_->horizontalHeader()->setSortIndicatorShown(on);
+}
+
+void FlexGrid::Sort(int col, bool ascending) {
+  if (col < fixedCols_) return;
+  const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+  table_->sortItems(QtCol(col), order);
+  table_->horizontalHeader()->setSortIndicator(QtCol(col), order);
+  ScheduleMerges();
+}
+
+void FlexGrid::SetRedraw(bool on) { table_->setUpdatesEnabled(on); }
+
+}  // namespace forms

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "forms/Controls.h"
+#include "forms/FlexGrid.h"
+#include "forms/Form.h"
+#include "forms/TestAnswerer.h"
+
+using namespace forms;
+
+namespace {
+
+class frmGrid : public Form {
+ public:
+  frmGrid() : Form("frmGrid") {
+    Arrange("Flex");
+    Flex.SetRows(1);
+    Flex.SetCols(4);
+    const char* keys[] = {"Acc_ID", "Acc_Name", "Value", "Done"};
+    const char* heads[] = {"الكود", "الحساب", "القيمة", "تم"};
+    for (int c = 0; c < 4; ++c) {
+      Flex.SetColKey(c, keys[c]);
+      Flex.SetTextMatrix(0, c, heads[c]);
+    }
+    Flex.SetColDataType(3, flexDTBoolean);
+  }
+  FlexGrid Flex{*this, "Flex"};
+  CommandButton cmdPick{*this, "cmdPick", "..."};
+};
+
+class FlexGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.Show();
+    f.Resize(700, 400);
+  }
+  void AddRows(int n) {
+    for (int i = 1; i <= n; ++i) f.Flex.AddItem(QString("%1\tحساب %1\t%2\tFalse").arg(i).arg(i * 10));
+  }
+  TestAnswerer answerer;
+  frmGrid f;
+};
+
+TEST_F(FlexGridTest, CellsByRowColumnAndKeyWithTheHeaderRowFixed) {
+  EXPECT_EQ(f.Flex.Rows(), 1);
+  EXPECT_EQ(f.Flex.TextMatrix(0, "acc_name"), "الحساب");  // keys ignore letter case
+  AddRows(3);
+  EXPECT_EQ(f.Flex.Rows(), 4);
+  EXPECT_EQ(f.Flex.TextMatrix(2, "Acc_Name"), "حساب 2");
+  EXPECT_EQ(f.Flex.ValueMatrix(3, 2), 30.0);
+  EXPECT_EQ(f.Flex.ColIndex("Value"), 2);
+  EXPECT_EQ(f.Flex.ColIndex("Nothing"), -1);
+  EXPECT_THROW(f.Flex.TextMatrix(1, "Nothing"), std::out_of_range);
+  EXPECT_THROW(f.Flex.TextMatrix(4, 0), std::out_of_range);
+  f.Flex.RemoveItem(1);
+  EXPECT_EQ(f.Flex.Rows(), 3);
+  EXPECT_EQ(f.Flex.TextMatrix(1, 0), "2");
+  f.Flex.AddItem("9\tمدرج", 1);
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "مدرج");
+  f.Flex.SetRows(6);
+  EXPECT_EQ(f.Flex.TextMatrix(5, 1), "");
+
+  // Clearing the scrollable cells keeps the header and the rows.
+  f.Flex.Clear(flexClearScrollable);
+  EXPECT_EQ(f.Flex.Rows(), 6);
+  EXPECT_EQ(f.Flex.TextMatrix(0, 1), "الحساب");
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "");
+}
+
+TEST_F(FlexGridTest, HiddenColumnsWidthsAndFixedColumn) {
+  f.Flex.SetColHidden(0, true);
+  EXPECT_TRUE(f.Flex.ColHidden(0));
+  f.Flex.SetColWidth(1, 180);
+  EXPECT_EQ(f.Flex.ColWidth(1), 180);
+  f.Flex.SetFixedCols(1);
+  EXPECT_EQ(f.Flex.Cols(), 4);
+  AddRows(1);
+  f.Flex.SetTextMatrix(1, 0, "1");
+  EXPECT_EQ(f.Flex.TextMatrix(1, 0), "1");  // the row-heading column
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "حساب 1");
+}
+
+TEST_F(FlexGridTest, ComboListCellsStoreTheKeyAndShowTheName) {
+  f.Flex.SetColComboList(1, "#3;الصندوق|#0;البنك|");
+  AddRows(1);
+  f.Flex.SetTextMatrix(1, 1, "0");
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "0");
+  EXPECT_EQ(f.Flex.DisplayText(1, 1), "البنك");
+  EXPECT_EQ(f.Flex.ComboTexts(1), (QStringList{"الصندوق", "البنك"}));
+
+  // Picking a name in the cell's list stores its key.
+  f.Flex.SetEditable(flexEDKbdMouse);
+  std::vector<std::pair<int, int>> afterEdit;
+  f.Flex.AfterEdit += [&](int r, int c) { afterEdit.push_back({r, c}); };
+  f.Flex.Select(1, 1);
+  f.Flex.EditCell();
+  ASSERT_TRUE(f.Flex.IsEditing());
+  f.Flex.SetEditText("الصندوق");
+  f.Flex.CommitEdit();
+  EXPECT_FALSE(f.Flex.IsEditing());
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "3");
+  EXPECT_EQ(f.Flex.DisplayText(1, 1), "الصندوق");
+  EXPECT_EQ(afterEdit, (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+TEST_F(FlexGridTest, EditingIsSwitchedByTheScreenAndFilteredByKey) {
+  AddRows(2);
+  f.Flex.Select(1, 2);
+  f.Flex.EditCell();
+  EXPECT_FALSE(f.Flex.IsEditing());  // Editable none
+
+  // The screen allows editing of the value column only.
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Flex.BeforeEdit += [&](int, int col, bool& cancel) { cancel = col != 2; };
+  f.Flex.KeyPressEdit += [](int, int, int& key) {
+    if (!(key >= '0' && key <= '9') && key != '.' && key != 8 && key != 13) key = 0;
+  };
+  f.Flex.Select(1, 1);
+  f.Flex.EditCell();
+  EXPECT_FALSE(f.Flex.IsEditing());
+  f.Flex.Select(1, 2);
+  f.Flex.EditCell();
+  ASSERT_TRUE(f.Flex.IsEditing());
+  auto* editor = f.Flex.table()->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "1a2.5x");
+  EXPECT_EQ(f.Flex.EditText(), "12.5");
+  f.Flex.CommitEdit();
+  EXPECT_EQ(f.Flex.TextMatrix(1, 2), "12.5");
+}
+
+TEST_F(FlexGridTest, CellChangedOnlyWhenTheContentChanges) {
+  AddRows(1);
+  std::vector<std::pair<int, int>> changed;
+  f.Flex.CellChanged += [&](int r, int c) { changed.push_back({r, c}); };
+  f.Flex.SetTextMatrix(1, "Value", "15");
+  f.Flex.SetTextMatrix(1, "Value", "15");
+  f.Flex.SetTextMatrix(1, "Value", "16");
+  EXPECT_EQ(changed, (std::vector<std::pair<int, int>>{{1, 2}, {1, 2}}));
+}
+
+TEST_F(FlexGridTest, CheckBoxCellsHoldTrueOrFalse) {
+  AddRows(1);
+  auto* item = f.Flex.table()->item(0, 3);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  f.Flex.SetCellChecked(1, 3, true);
+  EXPECT_EQ(f.Flex.TextMatrix(1, "Done"), "True");
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+
+  // A user's tick counts only while the grid may be edited.
+  item->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(f.Flex.TextMatrix(1, 3), "True");
+  EXPECT_EQ(item->checkState(), Qt::Checked);
+  f.Flex.SetEditable(flexEDKbdMouse);
+  int edits = 0;
+  f.Flex.AfterEdit += [&](int, int) { ++edits; };
+  item->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(f.Flex.TextMatrix(1, 3), "False");
+  EXPECT_FALSE(f.Flex.CellChecked(1, 3));
+  EXPECT_EQ(edits, 1);
+}
+
+TEST_F(FlexGridTest, ColoursMergesAndCurrentCellEvents) {
+  AddRows(4);
+  f.Flex.SetCellBackColor(2, 0, 3, 3, vbRed);
+  EXPECT_EQ(f.Flex.CellBackColor(2, 1), vbRed);
+  EXPECT_EQ(f.Flex.CellBackColor(3, 3), vbRed);
+  EXPECT_EQ(f.Flex.CellBackColor(1, 1), vbWhite);
+  EXPECT_EQ(f.Flex.table()->item(1, 1)->background().color(), QColor(255, 0, 0));
+
+  f.Flex.SetTextMatrix(2, 1, "حساب 1");
+  f.Flex.SetTextMatrix(3, 1, "حساب 1");
+  f.Flex.SetMergeCells(true);
+  f.Flex.SetMergeCol(1, true);
+  EXPECT_EQ(f.Flex.MergedRowSpan(1, 1), 3);
+  EXPECT_EQ(f.Flex.MergedRowSpan(2, 1), 0);
+  EXPECT_EQ(f.Flex.MergedRowSpan(4, 1), 1);
+  EXPECT_EQ(f.Flex.MergedRowSpan(1, 2), 1);  // not a merged column
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.Flex.table()->rowSpan(0, 1), 3);
+
+  int changes = 0;
+  f.Flex.RowColChange += [&] { ++changes; };
+  f.Flex.Select(2, 2);
+  EXPECT_EQ(f.Flex.Row(), 2);
+  EXPECT_EQ(f.Flex.Col(), 2);
+  bool refuse = true;
+  f.Flex.BeforeRowColChange += [&](int, int, int, int, bool& cancel) { cancel = refuse; };
+  f.Flex.Select(4, 2);
+  EXPECT_EQ(f.Flex.Row(), 2);
+  refuse = false;
+  f.Flex.SetRow(4);
+  EXPECT_EQ(f.Flex.Row(), 4);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(FlexGridTest, WallPaperAndAButtonOverACell) {
+  QTemporaryDir dir;
+  const QString pic = dir.filePath("wall.jpg");
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(Qt::yellow);
+  ASSERT_TRUE(img.save(pic, "JPG"));
+  EXPECT_FALSE(f.Flex.SetWallPaper(dir.filePath("missing.jpg")));
+  EXPECT_FALSE(f.Flex.HasWallPaper());
+  EXPECT_TRUE(f.Flex.SetWallPaper(pic));
+  EXPECT_TRUE(f.Flex.HasWallPaper());
+
+  AddRows(3);
+  f.Flex.Select(2, 1);
+  EXPECT_GT(f.Flex.CellWidth(), 0);
+  EXPECT_GT(f.Flex.CellHeight(), 0);
+  f.Flex.FloatOverCell(f.cmdPick, 2, 1);
+  const QRect cell = f.Flex.table()->visualRect(f.Flex.table()->model()->index(1, 1));
+  const QPoint cellOnForm = f.Flex.table()->viewport()->mapTo(f.Body(), cell.topLeft());
+  EXPECT_EQ(f.cmdPick.widget()->geometry().topLeft(), cellOnForm);
+  EXPECT_TRUE(f.cmdPick.widget()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "forms/Controls.h"
+#include "forms/DTPicker.h"
+#include "forms/DataCombo.h"
+#include "forms/Form.h"
+#include "forms/Keyboard.h"
+#include "forms/Menu.h"
+#include "forms/Printing.h"
+#include "forms/TabControl.h"
+#include "forms/TestAnswerer.h"
+#include "forms/TreeView.h"
+
+using namespace forms;
+
+namespace {
+
+class frmWidgets : public Form {
+ public:
+  frmWidgets() : Form("frmWidgets") {
+    Arrange("DCDepartment\ndtpDate\ntvAccounts\nSSTab1");
+    pageMain.Arrange("txtOnMain");
+    pageOther.Arrange("txtOnOther");
+  }
+  DataCombo DCDepartment{*this, "DCDepartment"};
+  DTPicker dtpDate{*this, "dtpDate"};
+  TreeView tvAccounts{*this, "tvAccounts"};
+  TabControl SSTab1{*this, "SSTab1"};
+  TabPage pageMain{SSTab1, "البيانات الأساسية"};
+  TabPage pageOther{SSTab1, "أخرى"};
+  TextBox txtOnMain{pageMain, "txtOnMain"};
+  TextBox txtOnOther{pageOther, "txtOnOther"};
+  MenuItem mnuFile{*this, "mnuFile", "ملف"};
+  MenuItem mnuOpen{mnuFile, "mnuOpen", "فتح"};
+  MenuItem mnuSep{mnuFile, "mnuSep", "-"};
+  MenuItem mnuReports{mnuFile, "mnuReports", "التقارير"};
+  MenuItem mnuDaily{mnuReports, "mnuDaily", "اليومية"};
+};
+
+std::shared_ptr<TableRowSource> Departments() {
+  return std::make_shared<TableRowSource>(
+      QStringList{"Dep_ID", "Dep_Name"},
+      std::vector<QStringList>{{"1", "الإدارة"}, {"2", "دار البنين"}, {"3", "دار البنات"}});
+}
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  TestAnswerer answerer;
+  frmWidgets f;
+};
+
+TEST_F(WidgetsTest, DataComboBindsKeyAndShownText) {
+  auto& dc = f.DCDepartment;
+  int changes = 0;
+  dc.Change += [&] { ++changes; };
+  dc.SetRowSource(Departments());
+  dc.SetBoundColumn("Dep_ID");
+  dc.SetListField("Dep_Name");
+  EXPECT_EQ(dc.ListCount(), 3);
+  EXPECT_EQ(dc.ListText(1), "دار البنين");
+  EXPECT_EQ(dc.BoundText(), "");
+  EXPECT_EQ(dc.Text(), "");
+  EXPECT_EQ(dc.ListIndex(), -1);
+
+  dc.SetBoundText("3");  // choosing by key from code shows the name and raises Change
+  EXPECT_EQ(dc.Text(), "دار البنات");
+  EXPECT_EQ(dc.ListIndex(), 2);
+  EXPECT_EQ(changes, 1);
+
+  dc.SetBoundText("99");  // a key no row has shows nothing
+  EXPECT_EQ(dc.Text(), "");
+  EXPECT_EQ(dc.ListIndex(), -1);
+
+  dc.SetText("دار البنين");  // a row's shown text chooses that row
+  EXPECT_EQ(dc.BoundText(), "2");
+  EXPECT_TRUE(dc.MatchedWithList());
+  dc.SetText("دار");
+  EXPECT_EQ(dc.BoundText(), "");
+  EXPECT_FALSE(dc.MatchedWithList());
+
+  // A pick from the list raises Click with the key chosen.
+  int clicks = 0;
+  dc.Click += [&] { ++clicks; };
+  auto* combo = static_cast<QComboBox*>(dc.widget());
+  emit combo->activated(0);
+  EXPECT_EQ(dc.BoundText(), "1");
+  EXPECT_EQ(clicks, 1);
+
+  dc.SetText("الإدارة");
+  dc.SetSelStart(2);
+  dc.SetSelLength(3);
+  EXPECT_EQ(dc.SelStart(), 2);
+  EXPECT_EQ(dc.SelLength(), 3);
+  dc.SetLocked(true);
+  f.Show();
+  dc.SetFocus();
+  keyboard::Type(dc, "x");
+  EXPECT_EQ(dc.Text(), "الإدارة");
+  EXPECT_EQ(dc.Style(), dbcDropdownCombo);
+}
+
+TEST_F(WidgetsTest, DataComboTypedTextChoosesOnlyAnExactRow) {
+  auto& dc = f.DCDepartment;
+  dc.SetRowSource(Departments());
+  dc.SetBoundColumn("Dep_ID");
+  dc.SetListField("Dep_Name");
+  f.Show();
+  dc.SetFocus();
+  keyboard::Type(dc, "دار البنات");
+  EXPECT_EQ(dc.Text(), "دار البنات");  // no completion of its own
+  EXPECT_EQ(dc.BoundText(), "3");
+  keyboard::Press(dc, Qt::Key_Backspace);
+  EXPECT_EQ(dc.BoundText(), "");
+}
+
+TEST_F(WidgetsTest, DatePickerFormatsAndEmptyState) {
+  auto& d = f.dtpDate;
+  int changes = 0;
+  d.Change += [&] { ++changes; };
+  d.SetCustomFormat("yyyy/MM/dd");
+  d.SetValue(QDate(2012, 1, 17));
+  EXPECT_EQ(d.Text(), "2012/01/17");
+  EXPECT_EQ(changes, 1);
+  d.SetCustomFormat("MM/yyyy");
+  EXPECT_EQ(d.Text(), "01/2012");
+
+  // Without the check box a picker always holds a date.
+  d.SetValue(QDate());
+  EXPECT_EQ(d.Value(), QDate(2012, 1, 17));
+  d.SetCheckBox(true);
+  d.SetValue(QDate());
+  EXPECT_FALSE(d.Value().isValid());
+  EXPECT_EQ(d.Text(), "");
+  EXPECT_EQ(changes, 2);
+  // Ticking the box brings the date back.
+  d.widget()->findChild<QCheckBox*>()->setChecked(true);
+  EXPECT_EQ(d.Value(), QDate(2012, 1, 17));
+  EXPECT_EQ(changes, 3);
+}
+
+TEST_F(WidgetsTest, TreeNodesByKeyAndParent) {
+  auto& tv = f.tvAccounts;
+  EXPECT_EQ(tv.AddNode("", "01", "الأصول"), 1);
+  EXPECT_EQ(tv.AddNode("01", "0102", "الأصول المتداولة"), 2);
+  EXPECT_EQ(tv.AddNode("0102", "010204", "العهد"), 3);
+  tv.AddNode("", "02", "الخصوم");
+  EXPECT_THROW(tv.AddNode("", "01", "مكرر"), std::invalid_argument);
+  EXPECT_THROW(tv.AddNode("99", "9901", "يتيم"), std::invalid_argument);
+  EXPECT_EQ(tv.Count(), 4);
+  EXPECT_EQ(tv.ParentKey("010204"), "0102");
+  EXPECT_EQ(tv.Children("01"), 1);
+  EXPECT_EQ(tv.NodeText("0102"), "الأصول المتداولة");
+  EXPECT_EQ(tv.NodeIndex("02"), 4);
+
+  std::vector<QString> clicked;
+  tv.NodeClick += [&](const QString& key) { clicked.push_back(key); };
+  tv.Select("010204");  // selecting from code raises nothing
+  EXPECT_EQ(tv.SelectedKey(), "010204");
+  EXPECT_TRUE(clicked.empty());
+  auto* tree = static_cast<QTreeWidget*>(tv.widget());
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_EQ(clicked, std::vector<QString>{"02"});
+  tv.Expand("01");
+  EXPECT_TRUE(tv.Expanded("01"));
+  tv.RemoveNode("01");
+  EXPECT_EQ(tv.Count(), 1);
+  EXPECT_FALSE(tv.Exists("010204"));
+  tv.Clear();
+  EXPECT_EQ(tv.Count(), 0);
+}
+
+TEST_F(WidgetsTest, TabsHoldTheirOwnControls) {
+  EXPECT_EQ(f.SSTab1.Tabs(), 2);
+  EXPECT_EQ(f.SSTab1.TabCaption(0), "البيانات الأساسية");
+  EXPECT_TRUE(f.SSTab1.tabs()->widget(1)->isAncestorOf(f.txtOnOther.widget()));
+  std::vector<int> previous;
+  f.SSTab1.TabClick += [&](int before) { previous.push_back(before); };
+  f.SSTab1.SetTab(1);
+  EXPECT_EQ(f.SSTab1.Tab(), 1);
+  EXPECT_EQ(previous, std::vector<int>{0});
+  EXPECT_EQ(&f.txtOnMain.Parent(), &f);
+  EXPECT_EQ(f.ControlByName("txtOnOther"), &f.txtOnOther);
+}
+
+TEST_F(WidgetsTest, MenusSubmenusSeparatorsAndHiddenEntries) {
+  int opened = 0, daily = 0;
+  f.mnuOpen.Click += [&] { ++opened; };
+  f.mnuDaily.Click += [&] { ++daily; };
+  auto* bar = f.MainWindow()->menuBar();
+  ASSERT_EQ(bar->actions().size(), 1);
+  EXPECT_EQ(bar->actions()[0]->text(), "ملف");
+  EXPECT_TRUE(f.mnuSep.IsSeparator());
+  EXPECT_NE(f.mnuReports.action()->menu(), nullptr);  // an entry with entries is a submenu
+  f.mnuDaily.action()->trigger();
+  EXPECT_EQ(daily, 1);
+  f.mnuOpen.Choose();
+  EXPECT_EQ(opened, 1);
+  f.mnuOpen.SetVisible(false);
+  f.mnuOpen.Choose();
+  EXPECT_EQ(opened, 1);
+  f.mnuReports.SetEnabled(false);
+  f.mnuDaily.Choose();
+  EXPECT_EQ(daily, 1);
+
+  // Entries from a table: hidden ones are part of the menu, never displayed.
+  MenuItem& help = f.AddMenu("mnuHelp", "", "مساعدة");
+  MenuItem& about = f.AddMenu("mnuAbout", "mnuHelp", "عن البرنامج");
+  MenuItem& secret = f.AddMenu("mnuSecret", "mnuHelp", "مخفي", false);
+  EXPECT_EQ(f.Menu("mnuabout"), &about);
+  EXPECT_FALSE(secret.action()->isVisible());
+  EXPECT_EQ(help.Items().size(), 2u);
+  EXPECT_THROW(f.AddMenu("x", "mnuNothing", "x"), std::invalid_argument);
+}
+
+TEST_F(WidgetsTest, PrintersAreChosenByNameAndPagesPrinted) {
+  QTemporaryDir dir;
+  Printer::SetTestPrinters({"HP LaserJet", "EPSON LQ-300"}, dir.path());
+  EXPECT_EQ(Printer::Printers(), (QStringList{"HP LaserJet", "EPSON LQ-300"}));
+  EXPECT_EQ(Printer::FindContaining("Epson"), "EPSON LQ-300");
+  EXPECT_EQ(Printer::FindContaining("Canon"), "");
+  EXPECT_EQ(Printer::Current(), "HP LaserJet");
+  EXPECT_FALSE(Printer::SetCurrent("Canon"));
+  EXPECT_TRUE(Printer::SetCurrent("EPSON LQ-300"));
+  EXPECT_EQ(Printer::Current(), "EPSON LQ-300");
+  f.Resize(400, 300);
+  EXPECT_TRUE(Printer::PrintForm(f));
+  EXPECT_EQ(Printer::TestPagesPrinted(), 1);
+  EXPECT_TRUE(QFile::exists(dir.filePath("page1.png")));
+  Printer::SetTestPrinters({}, dir.path());
+  EXPECT_FALSE(Printer::PrintForm(f));  // no printer: nothing printed, and the caller knows
+  Printer::ClearTestPrinters();
+}
+
+}  // namespace
