@@ -3,7 +3,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
+#include "errorarray.h"
 #include "testsupport.h"
+#include "vantadb.h"
 
 namespace {
 
@@ -128,6 +133,34 @@ TEST_F(Logger, AssertReportsFollowTheLibrarysWish) {
   EXPECT_FALSE(LoggerAssertsOn());
   DB_ASSERT(1 == 2);
   EXPECT_FALSE(std::filesystem::exists(logFile_));
+}
+
+TEST_F(Logger, ThreadsLoadingAtOnceLoadTheLibraryOnce) {
+  TempRegistry registry(CommonFilesIs(kLibDir));
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) threads.emplace_back([] { LoadLogger(-1, 0); });
+  for (auto& t : threads) t.join();
+  ASSERT_TRUE(IsLoggerLoaded());
+  UnloadLogger();
+  EXPECT_FALSE(LoggerLibraryMapped());
+}
+
+TEST_F(Logger, CaughtErrorArrayIsWrittenAtLevelOneAndBecomesTheChain) {
+  TempRegistry registry(CommonFilesIs(kLibDir));
+  ScopedEnv level("VANTALOGGER_LEVEL", "1");
+  LoadLogger(-1, 0);
+  ErrorArray errors = PushError(u"first problem", 3);
+  errors.push_back(PushError(u"second problem", 4)[0]);
+  DbErrorInfo* chain = nullptr;
+  EXPECT_EQ(ReportErrorArray("xml", 42, u"DbFetchTables", errors, &chain, 303, u""), 303);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(std::u16string(chain->errmsg), u"second problem");
+  delete chain;
+  const std::string log = ReadFile(logFile_);
+  EXPECT_NE(log.find("L1 xml(42): The ErrorArray exception thrown from the function DbFetchTables()"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("L1 xml(42): first problem"), std::string::npos) << log;
+  EXPECT_NE(log.find("L1 xml(42): second problem"), std::string::npos) << log;
 }
 
 }  // namespace

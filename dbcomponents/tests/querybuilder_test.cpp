@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "plat/text.h"
 #include "resdllmanager.h"
@@ -173,6 +176,24 @@ TEST_F(QueryBuilder, ReleaseUnloadsAndALaterRequestLoadsAgain) {
   EXPECT_FALSE(qb.wasTried());
   ASSERT_EQ(qb.generateQuery(u"s", u"d", &def, 0, options_, statement, nullptr), 0);
   EXPECT_TRUE(qb.isLoaded());
+}
+
+TEST_F(QueryBuilder, ThreadsAskingAtOnceLoadTheLibraryOnceAndAllSucceed) {
+  QueryBuilderDll qb(u"", kLibDir, u"");
+  std::atomic<int> ok{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] {
+      DbQueryDefinition def;
+      Fill(def);
+      std::unique_ptr<DbSqlStatement> statement;
+      if (qb.generateQuery(u"s", u"d", &def, 0, options_, statement, nullptr) == 0 && statement)
+        ++ok;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok.load(), 8);
+  EXPECT_EQ(qb.release(), 0);
 }
 
 }  // namespace

@@ -86,4 +86,24 @@ TEST(SqlStatement, NoSelectListAndNoOverrideIsRefused) {
   EXPECT_EQ(empty.buildCommandText(nullptr, 0), 12);
 }
 
+TEST(QueryBuilderOptions, DefaultsAndTheServersQuotesSeparatorAndKind) {
+  const QueryBuilderOptions d;
+  EXPECT_EQ(d.structSize, sizeof(QueryBuilderOptions));
+  EXPECT_EQ(d.openQuote, 0);
+  EXPECT_EQ(d.serverKind, 3u);
+  EXPECT_EQ(d.optionWord, 2u);
+  const struct {
+    int32_t kind;
+    uint32_t expected;
+  } kinds[] = {{0, 0}, {1, 1}, {2, 2}, {-1, 2}, {7, 2}};
+  for (const auto& k : kinds) {
+    const QueryBuilderOptions o = MakeQueryBuilderOptions(u'`', u'.', k.kind);
+    EXPECT_EQ(o.serverKind, k.expected) << k.kind;
+    EXPECT_EQ(o.openQuote, u'`');
+    EXPECT_EQ(o.closeQuote, u'`');
+    EXPECT_EQ(o.nameSeparator, u'.');
+    EXPECT_EQ(o.optionWord, 2u);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "logger.h"
 #include "resdllmanager.h"
 #include "vantadb.h"
 
@@ -53,4 +54,22 @@ int32_t ErrorArrayToErrorInfo(DbErrorInfo** chain, int32_t status, const ErrorAr
     tail = record;
   }
   return status;
+}
+
+int32_t ReportErrorArray(const char* sourceFile, int32_t line, std::u16string_view exportName,
+                         const ErrorArray& errors, DbErrorInfo** errorInfo, int32_t status,
+                         std::u16string_view localeName) {
+  if (IsLogLevelEnabled(kLogLevelError) == 1) {
+    std::u16string header = u"The ErrorArray exception thrown from the function ";
+    header += exportName;
+    header += u"()";
+    LogTrace(sourceFile, line, header, kLogLevelError);
+    for (const CError& e : errors) {
+      const std::u16string text =
+          e.hasText != 0 ? (e.prefix.empty() ? e.message : Joined(e))
+                         : GetResourceString(static_cast<uint32_t>(e.code), localeName);
+      LogTrace(sourceFile, line, text, kLogLevelError);
+    }
+  }
+  return ErrorArrayToErrorInfo(errorInfo, status, errors, localeName);
 }

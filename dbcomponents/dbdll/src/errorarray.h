@@ -36,3 +36,10 @@ struct DbErrorInfo;
 // `status`, or 10 when a record cannot be made (an empty array leaves `*chain` alone).
 int32_t ErrorArrayToErrorInfo(DbErrorInfo** chain, int32_t status, const ErrorArray& errors,
                               std::u16string_view localeName);
+
+// What an export does with a caught ErrorArray: writes at level 1 "The ErrorArray exception
+// thrown from the function <name>()" and every message, then answers
+// ErrorArrayToErrorInfo(errorInfo, status, errors, localeName).
+int32_t ReportErrorArray(const char* sourceFile, int32_t line, std::u16string_view exportName,
+                         const ErrorArray& errors, DbErrorInfo** errorInfo, int32_t status,
+                         std::u16string_view localeName);

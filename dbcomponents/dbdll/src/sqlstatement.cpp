@@ -63,3 +63,13 @@ void TraceQueryDefinition(const DbQueryDefinition* definition) {
   // Unreachable while levels stop at 20; kept so that a finer level has one place to go.
   LogTrace(__FILE__, __LINE__, u"Query definition", 22);
 }
+
+QueryBuilderOptions MakeQueryBuilderOptions(char16_t quoteChar, char16_t nameSeparator,
+                                            int32_t serverKind) {
+  QueryBuilderOptions options;
+  options.openQuote = quoteChar;
+  options.closeQuote = quoteChar;
+  options.nameSeparator = nameSeparator;
+  options.serverKind = serverKind == 0 || serverKind == 1 ? static_cast<uint32_t>(serverKind) : 2u;
+  return options;
+}

@@ -39,3 +39,8 @@ struct DbSqlStatement {
 // Writes a dump of the definition when level 22 is enabled; since levels stop at 20, it
 // never writes anything.
 void TraceQueryDefinition(const DbQueryDefinition* definition);
+
+// The options of a query request for a server: its quote character in both quote fields,
+// its name separator, and its kind (0 and 1 kept, anything else 2).
+QueryBuilderOptions MakeQueryBuilderOptions(char16_t quoteChar, char16_t nameSeparator,
+                                            int32_t serverKind);
