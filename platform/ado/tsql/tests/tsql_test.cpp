@@ -297,6 +297,13 @@ TEST(TsqlTable, TextFunctionsAndConcatenation)
         {"select left('ab', -1)", "ERROR: Invalid length parameter passed to the left function."},
         {"select Acc_Code from tblAccounts where len(Acc_Code)<=4 order by Acc_Code", "12;1202"},
         {"select isnull(issk,0) from tblTransHeaders where Trans_Head_ID=1", "0"},
+        {"select count(*) from tblTransHeaders where left(Trans_Code,1)<>'1'", "3"},
+        {"select Trans_Head_ID from tblTransHeaders where Trans_Code=N'12' and Trans_Head_ID<>4 and "
+         "Dest_ID=3 and Trans_Code='12' and year(Trans_Date)=2009 and isnull(issk,0)=1",
+         "2"},
+        {"select count(*) from tblSuppClientDonator where isnull(kfalaValue,0)>0 and IsDonator = 1 "
+         "and DepID=5",
+         "2"},
         {"select count(*) from tblTransHeaders where isnull(issk,0)=0", "4"},
         {"update tblSuppClientDonator set Address=Address +'#'+ N'Giza', Email=Email + 'y' "
          "Where Person_ID =1",
