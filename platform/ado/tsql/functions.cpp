@@ -134,7 +134,8 @@ void toWhole(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     case SQLITE_FLOAT: {
         const double d = std::trunc(sqlite3_value_double(argv[0]));
-        if (!(d >= static_cast<double>(Min) && d <= static_cast<double>(Max)))
+        // Max + 1.0 is exact for int and rounds to 2^63 for bigint: both exclusive bounds.
+        if (!(d >= static_cast<double>(Min) && d < static_cast<double>(Max) + 1.0))
             return fail(ctx, std::string("Arithmetic overflow error converting expression to data type ") +
                                  typeName + ".");
         sqlite3_result_int64(ctx, static_cast<long long>(d));
