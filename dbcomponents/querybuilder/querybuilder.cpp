@@ -184,11 +184,16 @@ bool LiteralOf(uint32_t type, const void* datum, std::u16string& out) {
 struct Builder {
   const QueryBuilderOptions& options;
 
+  // A quoted name doubles the closing quote inside it, so a name cannot end its quotes early.
   std::u16string name(const char16_t* text) const {
-    std::u16string out;
-    if (options.openQuote != 0) out += options.openQuote;
-    if (text != nullptr) out += text;
-    if (options.openQuote != 0) out += options.closeQuote != 0 ? options.closeQuote : options.openQuote;
+    if (options.openQuote == 0) return text != nullptr ? text : u"";
+    const char16_t close = options.closeQuote != 0 ? options.closeQuote : options.openQuote;
+    std::u16string out(1, options.openQuote);
+    for (const char16_t* p = text; p != nullptr && *p != u'\0'; ++p) {
+      if (*p == close) out += close;
+      out += *p;
+    }
+    out += close;
     return out;
   }
 

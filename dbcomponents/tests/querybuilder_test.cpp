@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "plat/oleconv.h"
 #include "plat/text.h"
 #include "resdllmanager.h"
 #include "testsupport.h"
@@ -194,6 +195,111 @@ TEST_F(QueryBuilder, ThreadsAskingAtOnceLoadTheLibraryOnceAndAllSucceed) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(ok.load(), 8);
   EXPECT_EQ(qb.release(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string Literal(QueryBuilderDll& qb, uint32_t type, void* datum) {
+  DbValue v(type, datum, 1);
+  std::u16string out;
+  const int32_t rc = qb.convertValueToString(u"s", u"ODBC3Oracle", &v, 0, 0, false, out, nullptr);
+  return rc == 0 ? out : u"<" + plat::Utf8ToUtf16(std::to_string(rc)) + u">";
+}
+
+TEST_F(QueryBuilder, EachValueTypeHasItsLiteral) {
+  QueryBuilderDll qb(u"", kLibDir, u"");
+  int8_t i8 = -5;
+  uint16_t u16 = 65535;
+  int64_t i64 = -9000000000;
+  uint64_t u64 = 18446744073709551615u;
+  double d = 0.1;
+  int64_t money = -12345;  // -1.2345
+  int16_t yes = -1;
+  DbDateTime gregorianStart(1582, 10, 15, 0, 0, 0, 0);
+  DbDateTime julianEnd(1582, 10, 4, 0, 0, 0, 0);
+  DbDateTime stamp(2024, 3, 5, 13, 4, 59, 0);
+  plat::Decimal dec;
+  dec.scale = 3;
+  dec.sign = plat::kDecimalNegative;
+  dec.lo64 = 12345;  // -12.345
+  plat::Decimal small;
+  small.scale = 4;
+  small.lo64 = 5;  // 0.0005
+  char16_t quoted[] = u"it's";
+  EXPECT_EQ(Literal(qb, int8sValue, &i8), u"-5");
+  EXPECT_EQ(Literal(qb, int16uValue, &u16), u"65535");
+  EXPECT_EQ(Literal(qb, int64sValue, &i64), u"-9000000000");
+  EXPECT_EQ(Literal(qb, int64uValue, &u64), u"18446744073709551615");
+  EXPECT_EQ(Literal(qb, numberValue, &d), u"0.10000000000000001");
+  EXPECT_EQ(Literal(qb, currencyValue, &money), u"-1.2345");
+  EXPECT_EQ(Literal(qb, booleanValue, &yes), u"1");
+  EXPECT_EQ(Literal(qb, dateValue, &gregorianStart), u"{d '1582-10-15'}");
+  EXPECT_EQ(Literal(qb, dateValue, &julianEnd), u"{d '1582-10-04'}");
+  EXPECT_EQ(Literal(qb, datetimeValue, &stamp), u"{ts '2024-03-05 13:04:59'}");
+  EXPECT_EQ(Literal(qb, timeValue, &stamp), u"{t '13:04:59'}");
+  EXPECT_EQ(Literal(qb, decimalValue, &dec), u"-12.345");
+  EXPECT_EQ(Literal(qb, decimalValue, &small), u"0.0005");
+  EXPECT_EQ(Literal(qb, stringValue, quoted), u"'it''s'");
+}
+
+TEST_F(QueryBuilder, NamesCannotBreakOutOfTheirQuotesAndSelectionsNest) {
+  QueryBuilderDll qb(u"", kLibDir, u"");
+  DbQueryDefinition def;
+  auto* t = new DbTableInfo;
+  t->tableName = CopyWideString(u"Odd\"Name");
+  t->alias = CopyWideString(u"o");
+  def.nTables = 1;
+  def.tables = new DbTableInfo*[1]{t};
+  def.selectDistinctRecords = 1;
+
+  int32_t one = 1, two = 2;
+  auto* list = new DbValueList;
+  list->nValues = 2;
+  list->values = new DbValue*[2]{new DbValue(int32sValue, &one, 1), new DbValue(int32sValue, &two, 1)};
+  auto* inList = new DbValue;
+  inList->valueKind = DbMultipleValuesKind;
+  inList->dataType = int32sValue;
+  inList->value = list;
+  DbValue low(int32sValue, &one, 1), high(int32sValue, &two, 1);
+  auto* between = new DbValue(int32sValue, &low, 0, &high, 1);  // from 1 included to 2 excluded
+
+  auto* either = new DbFieldRangeNode;
+  either->nodeKind = DbFieldRange_OrNode;
+  either->nRangeNodes = 3;
+  either->rangeNodes = new DbFieldRangeNode*[3]{
+      Condition(Field(t, u"k"), dbSelectIfEqual, inList),
+      Condition(Field(t, u"k"), dbSelectIfNotEqual, between),
+      Condition(Field(t, u"n"), dbSelectIfIsNull, nullptr)};
+  def.rangeInfoTree = either;
+
+  std::unique_ptr<DbSqlStatement> statement;
+  ASSERT_EQ(qb.generateQuery(u"s", u"d", &def, 0, options_, statement, nullptr), 0);
+  EXPECT_EQ(std::u16string(statement->selectList), u"DISTINCT *");
+  EXPECT_EQ(std::u16string(statement->fromClause), u"\"Odd\"\"Name\" \"o\"");
+  EXPECT_EQ(std::u16string(statement->whereClause),
+            u"(\"o\".\"k\" IN (1, 2) OR NOT (\"o\".\"k\" >= 1 AND \"o\".\"k\" < 2)"
+            u" OR \"o\".\"n\" IS NULL)");
+}
+
+TEST_F(QueryBuilder, SelectionsItCannotWriteAreRefusedWithTheLibrarysError) {
+  QueryBuilderDll qb(u"", kLibDir, u"");
+  DbQueryDefinition def;
+  auto* t = new DbTableInfo;
+  t->tableName = CopyWideString(u"T");
+  def.nTables = 1;
+  def.tables = new DbTableInfo*[1]{t};
+  int32_t five = 5;
+  // LIKE needs a text.
+  def.rangeInfoTree = Condition(Field(t, u"a"), dbSelectIfLike, new DbValue(int32sValue, &five, 1));
+  std::unique_ptr<DbSqlStatement> statement;
+  DbErrorInfo* errors = nullptr;
+  EXPECT_EQ(qb.generateQuery(u"s", u"d", &def, 0, options_, statement, &errors), 600);
+  EXPECT_FALSE(statement);
+  ASSERT_NE(errors, nullptr);
+  EXPECT_EQ(errors->errCode, 600);
+  delete errors;
 }
 
 }  // namespace
