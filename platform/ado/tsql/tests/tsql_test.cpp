@@ -28,11 +28,11 @@ insert into tblDepartment values
 create table tblTransHeaders(Trans_Head_ID integer primary key, Trans_Code text collate ARABIC_CI,
     Trans_Type integer, Trans_Date text, Dep_ID integer, Dest_ID integer, issk integer);
 insert into tblTransHeaders values
-    (1, '5', 5, '2009-03-01 ', 1, 3, null),
+    (1, '5', 5, '2009-03-01', 1, 3, null),
     (2, '12', 5, '2009-03-01 10:30:00', 1, 3, 1),
-    (3, '007', 7, '2009-05-17 ', 2, null, 0),
+    (3, '007', 7, '2009-05-17', 2, null, 0),
     (4, '9', 14, '2010-09-30 15:00:00', 1, null, 0),
-    (5, '10', 14, '2010-10-01 ', 1, null, 0);
+    (5, '10', 14, '2010-10-01', 1, null, 0);
 
 create table tblSuppClientDonator(Person_ID integer primary key, Person_Name text collate ARABIC_CI,
     DepID integer, IsDonator integer, KfalaValue real, isDeleted integer,
@@ -59,8 +59,8 @@ insert into tblAccounts values (1, '1202', '12', 'ودائع'), (2, '120201', '1
     (3, '120202', '1202', 'وديعة 2'), (4, '12', '1', 'البنوك');
 
 create table RptDailyJournal(AccCode integer, Trans_Date text, DNValue real);
-insert into RptDailyJournal values (130101, '2010-07-01 ', 10), (130105, '2010-07-02 ', 20),
-    (1401, '2010-07-03 ', 30);
+insert into RptDailyJournal values (130101, '2010-07-01', 10), (130105, '2010-07-02', 20),
+    (1401, '2010-07-03', 30);
 )sql";
 
 const QSet<QString> kTextColumns = {
@@ -281,6 +281,9 @@ TEST(TsqlTable, DateFunctionsAndDateTexts)
          "order by 1",
          "4;5"},
         {"select Trans_Head_ID from tblTransHeaders where Trans_Date < '2009/03/02' order by 1", "1;2"},
+        {"select Trans_Head_ID from tblTransHeaders where Trans_Date between '2009/3/1' and '5/17/2009' "
+         "order by 1",
+         "1;2;3"},
         {"select convert(datetime,'2/30/2010')",
          "ERROR: The conversion of a varchar data type to a datetime data type resulted in an "
          "out-of-range value."},
