@@ -10,6 +10,8 @@
 #include <tsql.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -185,6 +187,9 @@ public:
     {
         if (props.dataSource.isEmpty())
             throw Error(hr::Fail, QStringLiteral("No data source was given in the connection string."));
+        // A first use makes the folder of the database file too.
+        if (props.dataSource != QLatin1String(":memory:") && !props.dataSource.startsWith(QLatin1String("file:")))
+            QDir().mkpath(QFileInfo(props.dataSource).absolutePath());
         const QByteArray path = props.dataSource.toUtf8();
         const int rc = sqlite3_open_v2(path.constData(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -1,0 +1,35 @@
+#pragma once
+// The database the program works on: its scripts, embedded in the program, and the bringing
+// of a database file up to date with them.
+
+#include <ado/connection.h>
+
+#include <vector>
+
+namespace db {
+
+struct Script {
+    const char* name; // e.g. "core/users.sql"
+    const char* sql;  // in the engine's own dialect
+};
+
+// Every script, in the order it is applied.
+const std::vector<Script>& scripts();
+
+// The schema version this build brings: the number of its scripts.
+int schemaVersion();
+
+// Brings the database on an open connection up to date: a new database gets every script,
+// a database made by an older build the scripts it has not had yet, all in one transaction
+// (a failure or a crash leaves the database as it was). Several copies of the program
+// starting at once apply each script once. Also registers the stored procedures. Throws
+// ado::Error.
+void prepare(ado::Connection& connection);
+
+// The schema version of the database on the connection (scripts applied so far).
+int appliedVersion(ado::Connection& connection);
+
+// Registers the database's stored procedures with the data layer (once).
+void registerProcedures();
+
+} // namespace db

@@ -1,0 +1,95 @@
+#include "db/database.h"
+
+#include <ado/recordset.h>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QHash>
+#include <QtGlobal>
+
+namespace db {
+
+namespace {
+
+QString checksum(const char* sql)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray(sql), QCryptographicHash::Sha256).toHex());
+}
+
+// The scripts already applied, by name; empty for a new database.
+QHash<QString, QString> applied(ado::Connection& conn)
+{
+    QHash<QString, QString> out;
+    ado::Recordset rs;
+    try {
+        rs = conn.Execute(QStringLiteral("select Name, Checksum from SchemaScripts"));
+    } catch (const ado::Error& e) {
+        if (e.number() == ado::hr::NoSuchObject)
+            return out;
+        throw;
+    }
+    for (; !rs.Eof(); rs.MoveNext())
+        out.insert(rs.Fields(0).toString(), rs.Fields(1).toString());
+    return out;
+}
+
+// Names and checksums are plain ASCII of our own making; they go in as engine literals.
+QString literal(const QString& s)
+{
+    QString q = s;
+    q.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + q + u'\'';
+}
+
+} // namespace
+
+int schemaVersion()
+{
+    return static_cast<int>(scripts().size());
+}
+
+int appliedVersion(ado::Connection& connection)
+{
+    return static_cast<int>(applied(connection).size());
+}
+
+void prepare(ado::Connection& conn)
+{
+    registerProcedures();
+    auto pending = [&](const QHash<QString, QString>& done) {
+        std::vector<const Script*> out;
+        for (const Script& s : scripts()) {
+            const QString name = QString::fromLatin1(s.name);
+            const auto it = done.find(name);
+            if (it == done.end())
+                out.push_back(&s);
+            else if (*it != checksum(s.sql))
+                qWarning("database script %s changed after it was applied; the database keeps the old one", s.name);
+        }
+        return out;
+    };
+    if (pending(applied(conn)).empty())
+        return;
+
+    // The write lock first, then look again: another copy may have just done the work.
+    conn.BeginTrans();
+    try {
+        const auto todo = pending(applied(conn));
+        conn.ExecuteScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS SchemaScripts (Name TEXT PRIMARY KEY, Checksum TEXT NOT NULL, AppliedAt TEXT NOT NULL)"));
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        for (const Script* s : todo) {
+            conn.ExecuteScript(QString::fromUtf8(s->sql));
+            conn.ExecuteScript(QStringLiteral("INSERT INTO SchemaScripts (Name, Checksum, AppliedAt) VALUES (%1, %2, %3)")
+                                   .arg(literal(QString::fromLatin1(s->name)), literal(checksum(s->sql)), literal(now)));
+        }
+        conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
+        conn.CommitTrans();
+    } catch (...) {
+        if (conn.State() == ado::adStateOpen && conn.InTransaction())
+            conn.RollbackTrans();
+        throw;
+    }
+}
+
+} // namespace db

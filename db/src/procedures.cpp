@@ -1,0 +1,21 @@
+// The stored procedures of the database, registered once with the data layer.
+
+#include "db/database.h"
+
+#include <mutex>
+
+namespace db {
+
+namespace core {
+void registerProcedures();
+}
+
+void registerProcedures()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        core::registerProcedures();
+    });
+}
+
+} // namespace db

@@ -1,0 +1,202 @@
+#include "ModDataBase.h"
+
+#include <ado/error.h>
+#include <ado/quote.h>
+#include <ado/recordset.h>
+#include <db/database.h>
+#include <forms/MsgBox.h>
+#include <vb/functions.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace fenvaro::core {
+
+ado::Connection Conn;
+QString ConnStr;
+QString AppFolder;
+QString AppVersion = QStringLiteral("7.06");
+
+namespace {
+
+const QString kConnectFailed = QStringLiteral("عفواُ حدث مشكلة اثناء الأتصال بقاعدة البيانات");
+const QString kReconnectFailed = QStringLiteral("عفواُ لقد انقطع الاتصال بالسيرفر يرجى إعادة المحاولة ");
+const QString kCheckServer = QStringLiteral("يرجى التحقق من عمل خادم قاعدة البيانات");
+
+// Closing refused for an open transaction is retried after a rollback; a few rounds at most.
+constexpr int kReconnectAttempts = 3;
+
+// Opens a forward-only, read-only recordset on Conn and answers its first value.
+vb::Variant FirstValue(const QString& sql, int cursorType = ado::adOpenForwardOnly)
+{
+    ado::Recordset rs;
+    rs.Open(sql, Conn, cursorType, ado::adLockReadOnly, ado::adCmdText);
+    vb::Variant v;
+    if (!rs.Eof())
+        v = rs.Fields(0).Value();
+    rs.Close();
+    return v;
+}
+
+// "0" put in front of the value's text, its leading number read and one added; printed as
+// a double prints.
+QString NextNumber(const vb::Variant& max)
+{
+    return vb::Variant(vb::Val(QStringLiteral("0") + max.toString()) + 1).toString();
+}
+
+void OpenConn()
+{
+    Conn.setConnectionString(ConnStr);
+    Conn.setCursorLocation(ado::adUseClient);
+    Conn.setCommandTimeout(0);
+    Conn.Open();
+    try {
+        db::prepare(Conn);
+    } catch (...) {
+        if (Conn.State() == ado::adStateOpen)
+            Conn.Close();
+        throw;
+    }
+}
+
+}  // namespace
+
+QString DefaultDataSource()
+{
+    const QString deployment = QDir(AppFolder.isEmpty() ? QStringLiteral(".") : AppFolder).filePath(QStringLiteral("Fenvaro.ini"));
+    if (QFileInfo::exists(deployment)) {
+        QSettings ini(deployment, QSettings::IniFormat);
+        const QString configured = ini.value(QStringLiteral("Database/DataSource")).toString().trimmed();
+        if (!configured.isEmpty())
+            return configured;
+    }
+    QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    return QDir(base).filePath(QStringLiteral("Fenvaro.db"));
+}
+
+QString BuiltInConnectionString()
+{
+    return QStringLiteral(
+               "Provider=SQLNCLI.1;PWD=KvelPiq_tazu;Persist Security Info=False;User ID=WchmeDiejotfDyk;"
+               "Initial Catalog=Dresmil_dbzembrol2010;Data Source=")
+        + DefaultDataSource();
+}
+
+QString MakeAppFolder(const QString& programFolder)
+{
+    const QChar sep = programFolder.contains(u'\\') ? QChar(u'\\') : QChar(u'/');
+    if (programFolder.size() > 3)
+        return programFolder.endsWith(sep) ? programFolder : programFolder + sep;
+    QString s = programFolder;
+    s.remove(sep);
+    return s;
+}
+
+void ShowConnectionMessage(const QString& text)
+{
+    forms::MsgBox(text, forms::vbCritical | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+}
+
+bool OpenConnection()
+{
+    try {
+        OpenConn();
+        return true;
+    } catch (const ado::Error& e) {
+        ShowConnectionMessage(kConnectFailed + forms::vbCr + e.description() + forms::vbCr + kCheckServer);
+    } catch (const std::exception& e) {
+        ShowConnectionMessage(kConnectFailed + forms::vbCr + QString::fromUtf8(e.what()) + forms::vbCr + kCheckServer);
+    }
+    return false;
+}
+
+QString IsRecordExist(const QString& table, const QString& column, const QString& value, const QString& extra)
+{
+    QString sql = QStringLiteral("select * from ") + table + QStringLiteral(" where ") + column + QStringLiteral("=")
+        + ado::sqlText(value);
+    if (!extra.isEmpty())
+        sql += QStringLiteral(" and ") + extra;
+    ado::Recordset rs;
+    rs.Open(sql, Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    const QString answer = rs.RecordCount() > 0 ? QStringLiteral("True") : QStringLiteral("false");
+    rs.Close();
+    return answer;
+}
+
+QString GetNewID(const QString& table, const QString& column, const QString& filter)
+{
+    QString sql = QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table;
+    if (!filter.isEmpty())
+        sql += QStringLiteral(" where ") + filter;
+    try {
+        return NextNumber(FirstValue(sql));
+    } catch (const ado::Error&) {
+        return {};
+    }
+}
+
+QString GetNewCode(const QString& table, const QString& column, const QString& filter, long parentAccId)
+{
+    try {
+        QString parentCode;
+        if (parentAccId != 0) {
+            ado::Recordset acc;
+            acc.Open(QStringLiteral("select * from tblAccounts where Acc_ID=") + QString::number(parentAccId), Conn,
+                     ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+            if (acc.Eof())
+                return {}; // no such account: no code of the plan can be made under it
+            parentCode = acc.Fields(QStringLiteral("Acc_Code")).toString();
+            acc.Close();
+        }
+        QString sql = parentAccId != 0
+            ? QStringLiteral("select max(") + column + QStringLiteral(" ) from ") + table
+            : QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table;
+        if (!filter.isEmpty())
+            sql += QStringLiteral(" where ") + filter;
+        const vb::Variant max = FirstValue(sql, ado::adOpenKeyset);
+        if (parentAccId == 0)
+            return NextNumber(max);
+        if (max.isBlank())
+            return parentCode + QStringLiteral("01");
+        const QString m = max.toString();
+        const QString head = m.left(qMax(0, static_cast<int>(m.size()) - 2));
+        const long long next = static_cast<long long>(vb::Val(m.right(2))) + 1;
+        if (next >= 100)
+            return m + QStringLiteral("01");
+        return head + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'));
+    } catch (const ado::Error&) {
+        return {};
+    }
+}
+
+bool ReConnect()
+{
+    QString lastError;
+    for (int attempt = 0; attempt < kReconnectAttempts; ++attempt) {
+        try {
+            if (Conn.State() == ado::adStateOpen)
+                Conn.Close();
+            OpenConn();
+            return true;
+        } catch (const ado::Error& e) {
+            lastError = e.description();
+            if (e.description() != QLatin1String(ado::ClosedInTransactionText))
+                break;
+            try {
+                Conn.RollbackTrans();
+            } catch (const ado::Error& rollback) {
+                lastError = rollback.description();
+                break;
+            }
+        }
+    }
+    ShowConnectionMessage(kReconnectFailed + forms::vbCr + lastError + forms::vbCr + kCheckServer);
+    return false;
+}
+
+}  // namespace fenvaro::core

@@ -1,0 +1,61 @@
+// The program's one database connection and the shared data routines every screen calls.
+#pragma once
+
+#include <ado/connection.h>
+
+#include <QString>
+
+namespace fenvaro::core {
+
+// The one connection of the program: opened by OpenConnection, reopened by ReConnect.
+extern ado::Connection Conn;
+// The connection string of every opening of Conn.
+extern QString ConnStr;
+// The program folder with a trailing separator (see MakeAppFolder).
+extern QString AppFolder;
+// The program version, "7.06".
+extern QString AppVersion;
+
+// The built-in connection string, its Data Source being DefaultDataSource().
+QString BuiltInConnectionString();
+// Where the database file lives: the "DataSource" key of section "Database" in the
+// deployment file "Fenvaro.ini" in the program folder when it is there, else the file
+// "Fenvaro.db" in the user's application data folder.
+QString DefaultDataSource();
+// The program folder followed by a separator; a folder of three characters or fewer (a
+// drive root such as C:\) with its separators removed (C:).
+QString MakeAppFolder(const QString& programFolder);
+
+// Opens Conn with ConnStr (client-side cursor, no command time-out), creating the database
+// on first use and bringing an older one up to date. False after the failure message.
+bool OpenConnection();
+
+// "True" when a row of `table` has `column` equal to `value` (as text, compared with the
+// column's collation) and, when `extra` is not empty, meets `extra` too; else "false".
+// `value` goes into the statement through the quoting helper: an apostrophe cannot change it.
+// A query that cannot run does not answer "false" (which would let a duplicate through): it
+// raises the ado::Error to the caller, whose save then stops with its failure message.
+QString IsRecordExist(const QString& table, const QString& column, const QString& value, const QString& extra = {});
+
+// The largest value of `column` (as an integer) among the rows of `table` that meet
+// `filter`, plus one, as plain digits; "1" when there is none; "" when the query fails
+// (a value that is not a number, a bad name).
+QString GetNewID(const QString& table, const QString& column, const QString& filter = {});
+
+// The next code shaped like an account code under the account `parentAccId`: the largest
+// code with its last two digits raised by one (P09 -> P10), the parent's code followed by
+// "01" when none matches, the largest code followed by "01" after 99 (P99 -> P9901). With
+// parentAccId 0, a plain running number as GetNewID. "" when the query fails or the
+// parent account does not exist.
+QString GetNewCode(const QString& table, const QString& column, const QString& filter, long parentAccId);
+
+// Closes and reopens Conn with ConnStr; a transaction still open is rolled back first.
+// True when Conn is open again; false after the failure message. Tries a bounded number
+// of times.
+bool ReConnect();
+
+// The messages of this module go through here (the forms runtime's message box, with the
+// critical icon, right-to-left reading and right alignment, the program title as caption).
+void ShowConnectionMessage(const QString& text);
+
+}  // namespace fenvaro::core

@@ -1,0 +1,210 @@
+#include "ModDataBase.h"
+
+#include <ado/ado.h>
+#include <forms/TestAnswerer.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace fenvaro::core;
+
+namespace {
+
+class DataRoutines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=x;Data Source=") + dir.filePath(QStringLiteral("data/Fenvaro.db"));
+    }
+
+    void TearDown() override
+    {
+        ado::setUnreachableForTests(false);
+        if (Conn.State() == ado::adStateOpen) {
+            if (Conn.InTransaction())
+                Conn.RollbackTrans();
+            Conn.Close();
+        }
+    }
+
+    // A database of the routines' own tables, without the program's schema.
+    void openBare()
+    {
+        Conn.Open(ConnStr);
+        Conn.ExecuteScript(QStringLiteral(
+            "CREATE TABLE tAccounts (Acc_ID INTEGER PRIMARY KEY, Acc_Code NVARCHAR(20));"
+            "CREATE TABLE tItems (Item_ID INTEGER PRIMARY KEY, Code NVARCHAR(20), Kind INT, Name NVARCHAR(50));"
+            "CREATE VIEW tblAccounts AS SELECT * FROM tAccounts;"));
+    }
+
+    void items(std::initializer_list<std::pair<const char*, int>> rows)
+    {
+        for (const auto& [code, kind] : rows)
+            Conn.Execute(QStringLiteral("insert into tItems (Code, Kind) values (%1, %2)").arg(ado::sqlText(QString::fromUtf8(code))).arg(kind));
+    }
+
+    QTemporaryDir dir;
+    forms::TestAnswerer answerer;
+};
+
+TEST_F(DataRoutines, OpenConnectionCreatesTheDatabaseOnFirstUse)
+{
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_TRUE(answerer.Empty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Fenvaro.db"))));
+    EXPECT_EQ(Conn.State(), ado::adStateOpen);
+    EXPECT_EQ(Conn.CursorLocation(), ado::adUseClient);
+    EXPECT_EQ(Conn.CommandTimeout(), 0);
+    EXPECT_NO_THROW(Conn.Execute(QStringLiteral("select * from tblUsers")));
+    // The next start finds it made.
+    Conn.Close();
+    ASSERT_TRUE(OpenConnection());
+}
+
+TEST_F(DataRoutines, OpenConnectionFailureShowsTheProviderTextBetweenTheFixedLines)
+{
+    ado::setUnreachableForTests(true);
+    EXPECT_FALSE(OpenConnection());
+    ASSERT_EQ(answerer.Messages().size(), 1u);
+    const auto& m = answerer.Last();
+    const QStringList lines = m.text.split(u'\r');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("عفواُ حدث مشكلة اثناء الأتصال بقاعدة البيانات"));
+    EXPECT_FALSE(lines[1].isEmpty());
+    EXPECT_EQ(lines[2], QStringLiteral("يرجى التحقق من عمل خادم قاعدة البيانات"));
+    EXPECT_EQ(m.icon, forms::vbCritical);
+    EXPECT_TRUE(m.rightToLeft());
+    EXPECT_TRUE(m.rightAligned());
+    EXPECT_EQ(Conn.State(), ado::adStateClosed);
+}
+
+TEST_F(DataRoutines, IsRecordExistAnswersTheFixedTexts)
+{
+    openBare();
+    Conn.Execute(QStringLiteral("insert into tItems (Code, Kind, Name) values ('5', 1, N'O''Brien')"));
+    EXPECT_EQ(IsRecordExist("tItems", "Name", "O'Brien"), QStringLiteral("True"));
+    EXPECT_EQ(IsRecordExist("tItems", "Name", "Smith"), QStringLiteral("false"));
+    EXPECT_EQ(IsRecordExist("tItems", "Name", "O'Brien", "Kind=1"), QStringLiteral("True"));
+    EXPECT_EQ(IsRecordExist("tItems", "Name", "O'Brien", "Kind=2"), QStringLiteral("false"));
+    // Typed text cannot change the statement.
+    EXPECT_EQ(IsRecordExist("tItems", "Name", "x' or '1'='1"), QStringLiteral("false"));
+    EXPECT_EQ(IsRecordExist("tItems", "Name", "x'; delete from tItems; --"), QStringLiteral("false"));
+    EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tItems")).Fields(0).Value(), vb::Variant(1));
+}
+
+TEST_F(DataRoutines, IsRecordExistThatCannotRunStopsTheCaller)
+{
+    openBare();
+    try {
+        IsRecordExist("NoSuchTable", "Name", "x");
+        FAIL() << "a failing duplicate test answered as if there were no duplicate";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::hr::NoSuchObject);
+    }
+}
+
+TEST_F(DataRoutines, GetNewIdIsTheLargestNumberPlusOne)
+{
+    openBare();
+    EXPECT_EQ(GetNewID("tItems", "Code"), QStringLiteral("1"));
+    items({{"9", 1}, {"41", 1}, {"100000", 2}});
+    EXPECT_EQ(GetNewID("tItems", "Code", "Kind=1"), QStringLiteral("42"));
+    EXPECT_EQ(GetNewID("tItems", "Code"), QStringLiteral("100001"));
+    EXPECT_EQ(GetNewID("tItems", "Code", "Kind=9"), QStringLiteral("1"));
+    EXPECT_EQ(GetNewID("NoSuchTable", "Code"), QString());
+}
+
+TEST_F(DataRoutines, GetNewIdOnATextThatIsNoNumberFails)
+{
+    openBare();
+    items({{"12", 1}, {"A7", 1}});
+    EXPECT_EQ(GetNewID("tItems", "Code"), QString());
+}
+
+TEST_F(DataRoutines, GetNewCodeFollowsTheCodePlan)
+{
+    openBare();
+    Conn.Execute(QStringLiteral("insert into tAccounts (Acc_ID, Acc_Code) values (7, '0102')"));
+    // No code under the parent yet: the parent's code and 01.
+    EXPECT_EQ(GetNewCode("tItems", "Code", "Kind=1", 7), QStringLiteral("010201"));
+    struct Case { const char* largest; const char* next; };
+    const Case cases[] = {
+        {"010203", "010204"}, {"010209", "010210"}, {"010299", "01029901"}, {"01029901", "01029902"},
+    };
+    for (const auto& c : cases) {
+        Conn.Execute(QStringLiteral("delete from tItems"));
+        items({{c.largest, 1}, {"0102", 1}});
+        EXPECT_EQ(GetNewCode("tItems", "Code", "Kind=1", 7), QString::fromUtf8(c.next)) << c.largest;
+    }
+    // Plain running numbers without a parent.
+    Conn.Execute(QStringLiteral("delete from tItems"));
+    items({{"41", 3}, {"7", 3}});
+    EXPECT_EQ(GetNewCode("tItems", "Code", "Kind=3", 0), QStringLiteral("42"));
+    EXPECT_EQ(GetNewCode("tItems", "Code", "Kind=4", 0), QStringLiteral("1"));
+    // A parent that is no account, and a query that fails.
+    EXPECT_EQ(GetNewCode("tItems", "Code", "", 999), QString());
+    EXPECT_EQ(GetNewCode("tItems", "NoSuchColumn", "", 7), QString());
+}
+
+TEST_F(DataRoutines, ReConnectOpensAClosedConnection)
+{
+    EXPECT_TRUE(ReConnect());
+    EXPECT_EQ(Conn.State(), ado::adStateOpen);
+    EXPECT_TRUE(answerer.Empty());
+}
+
+TEST_F(DataRoutines, ReConnectRollsBackAnOpenTransaction)
+{
+    openBare();
+    Conn.BeginTrans();
+    Conn.Execute(QStringLiteral("insert into tItems (Code) values ('1')"));
+    EXPECT_TRUE(ReConnect());
+    EXPECT_FALSE(Conn.InTransaction());
+    EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tItems")).Fields(0).Value(), vb::Variant(0));
+}
+
+TEST_F(DataRoutines, ReConnectAfterALostConnection)
+{
+    openBare();
+    Conn.BeginTrans();
+    Conn.Execute(QStringLiteral("insert into tItems (Code) values ('1')"));
+    Conn.simulateLostConnection();
+    try {
+        Conn.Execute(QStringLiteral("insert into tItems (Code) values ('2')"));
+        FAIL();
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::hr::LostConnection);
+    }
+    Conn.RollbackTrans();
+    ASSERT_TRUE(ReConnect());
+    EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tItems")).Fields(0).Value(), vb::Variant(0));
+}
+
+TEST_F(DataRoutines, ReConnectFailureShowsItsMessage)
+{
+    ado::setUnreachableForTests(true);
+    EXPECT_FALSE(ReConnect());
+    ASSERT_EQ(answerer.Messages().size(), 1u);
+    EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("عفواُ لقد انقطع الاتصال بالسيرفر يرجى إعادة المحاولة \r")));
+    EXPECT_EQ(answerer.Last().icon, forms::vbCritical);
+}
+
+TEST(AppFolder, SeparatorAddedOrDriveRootStripped)
+{
+    EXPECT_EQ(MakeAppFolder(QStringLiteral("C:\\Prog")), QStringLiteral("C:\\Prog\\"));
+    EXPECT_EQ(MakeAppFolder(QStringLiteral("C:\\")), QStringLiteral("C:"));
+    EXPECT_EQ(MakeAppFolder(QStringLiteral("/opt/fenvaro")), QStringLiteral("/opt/fenvaro/"));
+}
+
+TEST(ConnStr, BuiltInStringNamesTheDatabaseFile)
+{
+    const QString s = BuiltInConnectionString();
+    EXPECT_TRUE(s.startsWith(QStringLiteral("Provider=SQLNCLI.1;PWD=KvelPiq_tazu;Persist Security Info=False;User ID=WchmeDiejotfDyk;"
+                                            "Initial Catalog=Dresmil_dbzembrol2010;Data Source=")));
+    EXPECT_TRUE(s.endsWith(QStringLiteral("Fenvaro.db")));
+    EXPECT_EQ(AppVersion, QStringLiteral("7.06"));
+}
+
+}  // namespace
