@@ -39,7 +39,7 @@ BENCHMARK_CAPTURE(translateStatement, report_filter,
                   "Trans_Date <= CONVERT(DATETIME,'2010-09-30') and left (AccCode,4) =1301");
 BENCHMARK_CAPTURE(translateStatement, top_one, "select top(1)* from tblTransHeaders where Trans_Type=11");
 
-void sortArabicNames(benchmark::State& state)
+sqlite3* namesDatabase()
 {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
@@ -57,8 +57,14 @@ void sortArabicNames(benchmark::State& state)
     }
     sqlite3_finalize(ins);
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    return db;
+}
+
+void scan(benchmark::State& state, const char* sql)
+{
+    sqlite3* db = namesDatabase();
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "select name from n order by name", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     for (auto _ : state) {
         while (sqlite3_step(st) == SQLITE_ROW) {
         }
@@ -67,6 +73,13 @@ void sortArabicNames(benchmark::State& state)
     sqlite3_finalize(st);
     sqlite3_close(db);
 }
-BENCHMARK(sortArabicNames)->Unit(benchmark::kMillisecond);
+
+// 10,000 names of Arabic and Latin words.
+BENCHMARK_CAPTURE(scan, order_by_arabic_10k, "select name from n order by name")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scan, like_contains_10k, "select name from n where name like '%أحمد%'")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scan, equal_ignoring_case_10k, "select name from n where name = 'ahmed yusuf'")
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
