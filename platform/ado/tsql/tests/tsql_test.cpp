@@ -381,7 +381,8 @@ TEST(TsqlArabicOrder, AsciiShortcutAgreesWithTheCollator)
     Db db;
     QCollator collator{QLocale(QLocale::Arabic, QLocale::Egypt)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator generator(20100930); // a fixed seed: a failure repeats
+    auto* rng = &generator;
     const QString alphabet = QStringLiteral(" !\"#%&'()*+,-./0123456789:;<=>?@AZaz[]^_`{|}~bBcCyY");
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db.db, "select ?1 = ?2 collate ARABIC_CI, ?1 < ?2 collate ARABIC_CI",
@@ -481,7 +482,8 @@ TEST(TsqlRobustness, AnyTokenSoupIsTranslatedOrRefusedNeverMisread)
         "where", "Dep_Code", "=", "<>", "'5'", "N'x''y'", "5and", "convert", "int", "varchar",
         "(7)", ",", "111", "isnull", "year", "month", "left", "len", "+", "-", "in", "not",
         "between", "and", "set", "update", "exec", "[p]", ";", "getdate()", "Trans_Date", "'2010/01/01'"};
-    auto* rng = QRandomGenerator::global();
+    QRandomGenerator generator(20100930); // a fixed seed: a failure repeats
+    auto* rng = &generator;
     const Schema schema = fixtureSchema();
     for (int i = 0; i < 20000; ++i) {
         QString sql;
