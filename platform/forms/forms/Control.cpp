@@ -61,16 +61,27 @@ class InputWatcher : public QObject {
         control_->HandleKeyUp(code, ShiftOf(ke->modifiers()));
         return code == 0;
       }
+      // Switching to another window and back, or opening a drop-down list, neither
+      // leaves the control nor enters it; the first focus of a new window does enter it.
       case QEvent::FocusIn: {
         auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
-          control_->GotFocus();
+        if (fe->reason() == Qt::PopupFocusReason) return false;
+        if (fe->reason() == Qt::ActiveWindowFocusReason && leftWithWindow_) {
+          leftWithWindow_ = false;
+          return false;
+        }
+        leftWithWindow_ = false;
+        control_->GotFocus();
         return false;
       }
       case QEvent::FocusOut: {
         auto* fe = static_cast<QFocusEvent*>(e);
-        if (fe->reason() != Qt::PopupFocusReason && fe->reason() != Qt::ActiveWindowFocusReason)
-          control_->LostFocus();
+        if (fe->reason() == Qt::PopupFocusReason) return false;
+        if (fe->reason() == Qt::ActiveWindowFocusReason) {
+          leftWithWindow_ = true;
+          return false;
+        }
+        control_->LostFocus();
         return false;
       }
       default: return false;
@@ -107,6 +118,7 @@ class InputWatcher : public QObject {
 
   Control* control_;
   bool replaying_ = false;
+  bool leftWithWindow_ = false;
 };
 
 Control::Control(Container& parent, QString name, ControlKind kind, QWidget* widget)

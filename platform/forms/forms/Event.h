@@ -45,6 +45,13 @@ class Event {
     slots_.push_back({alive, std::move(h)});
     return Subscription(alive);
   }
+  // A handler that runs before those already added (a helper that rewrites the key
+  // before the screen's own handler sees it).
+  [[nodiscard]] Subscription SubscribeFirst(Handler h) {
+    auto alive = std::make_shared<bool>(true);
+    slots_.insert(slots_.begin(), {alive, std::move(h)});
+    return Subscription(alive);
+  }
   // Handlers run in the order they were added; one may add or drop handlers while running.
   void operator()(Args... args) {
     auto snapshot = slots_;

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -153,6 +154,24 @@ void Form::SetState(WindowState state) {
 }
 bool Form::Enabled() const { return main_->isEnabled(); }
 void Form::SetEnabled(bool enabled) { main_->setEnabled(enabled); }
+
+bool Form::SetPicture(const QString& file) {
+  QImageReader reader(file);
+  reader.setDecideFormatFromContent(true);
+  const QImage img = reader.read();
+  if (img.isNull()) return false;
+  const QBrush brush{QPixmap::fromImage(img)};
+  if (mdiArea_) {
+    mdiArea_->setBackground(brush);
+  } else {
+    QPalette p = body_->palette();
+    p.setBrush(QPalette::Window, brush);
+    body_->setPalette(p);
+    body_->setAutoFillBackground(true);
+  }
+  hasPicture_ = true;
+  return true;
+}
 
 void Form::FocusNext(bool forward) {
   QWidget* start = QApplication::focusWidget();

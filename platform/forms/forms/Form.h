@@ -89,6 +89,10 @@ class Form : public Container {
   void SetState(WindowState state);
   bool Enabled() const;
   void SetEnabled(bool enabled);
+  // The window's background picture (for the main window, behind its child windows);
+  // answers false and keeps the old one when the file cannot be read.
+  bool SetPicture(const QString& file);
+  bool HasPicture() const { return hasPicture_; }
 
   // Keys: with KeyPreview the form sees every key before the control does.
   bool KeyPreview() const { return keyPreview_; }
@@ -214,6 +218,7 @@ class Form : public Container {
   bool escCloses_ = false;
   bool ownedByRuntime_ = false;
   bool deletePending_ = false;
+  bool hasPicture_ = false;
 };
 
 }  // namespace forms

@@ -1,0 +1,67 @@
+// Type-ahead for a lookup combo: as the user types, the combo shows the first row whose
+// shown text begins with what was typed, the guessed rest selected.
+#pragma once
+
+#include <ado/recordset.h>
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+#include "forms/Event.h"
+
+namespace forms {
+class Control;
+class DataCombo;
+}  // namespace forms
+
+namespace fenvaro::core {
+
+// An error raised to the screen, with its number, source and description (also put in
+// vb::Err(), as a raised error is).
+class RaisedError : public std::runtime_error {
+ public:
+  RaisedError(std::int32_t number, const QString& source, const QString& description);
+  std::int32_t number() const { return number_; }
+  const QString& source() const { return source_; }
+  const QString& description() const { return description_; }
+
+ private:
+  std::int32_t number_;
+  QString source_;
+  QString description_;
+};
+
+class AutoComplete {
+ public:
+  static constexpr std::int32_t kNotADataCombo = static_cast<std::int32_t>(0x80040001);
+  static constexpr std::int32_t kListFieldMissing = static_cast<std::int32_t>(0x80040003);
+
+  AutoComplete() = default;
+  AutoComplete(const AutoComplete&) = delete;
+  AutoComplete& operator=(const AutoComplete&) = delete;
+
+  // Serves the combo from now on. Throws RaisedError for a control that is not a
+  // DataCombo, a DataCombo whose Style is not 0, or a ListField the rows lack.
+  void SetClient(forms::Control& control);
+  forms::DataCombo* Client() const { return combo_; }
+  // What was typed since the combo last got the focus, in upper case.
+  const QString& Typed() const { return typed_; }
+
+ private:
+  void OnGotFocus();
+  void OnKeyPress(int& key);
+  void OnLostFocus();
+  bool Search();
+  void SelectCompletion(int typedLength);
+
+  forms::DataCombo* combo_ = nullptr;
+  std::optional<ado::Recordset> clone_;
+  QString listField_;
+  QString typed_;
+  bool startAfresh_ = false;
+  forms::Subscription gotFocus_, keyPress_, lostFocus_;
+};
+
+}  // namespace fenvaro::core

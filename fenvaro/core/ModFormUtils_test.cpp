@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/DTPicker.h"
+#include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
+#include "forms/Form.h"
+#include "forms/TestAnswerer.h"
+#include "vb/err.h"
+
+using namespace forms;
+using namespace fenvaro::core;
+
+namespace {
+
+TEST(KeyFilter, KindsLetThroughOrSwallowAsTheirRuleSays) {
+  struct Case {
+    short kind;
+    char16_t ch;
+    bool passes;
+  } cases[] = {
+      {3, u'5', true},     {3, u'a', false},   {2, u'7', false},  {7, u'7', true},
+      {2, u'.', false},    {7, u'.', true},    {2, 0x0623, false}, {7, 0x0623, false},
+      {2, 0x0627, true},   {7, 0x0627, true},  {2, u'\'', false}, {7, u'\'', false},
+      {2, u'"', false},    {7, u'"', false},   {5, u'%', true},   {4, u'%', false},
+      {8, u' ', true},     {8, u'x', false},   {1, u'/', true},   {1, u'-', true},
+      {1, u'(', false},    {4, u'.', true},    {6, u'-', true},   {6, u'.', false},
+      {2, u' ', true},     {2, u'Z', true},    {7, 0x064E, false}, {2, 0x061F, false},
+      {0, u'\'', true},    {9, u'"', true},    {0, 0x0623, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KeyFilter(c.kind, c.ch), c.passes ? c.ch : 0) << "kind " << c.kind << " char U+" << std::hex << int(c.ch);
+}
+
+TEST(KeyFilter, BackspaceAndEnterPassEveryKind) {
+  for (short kind = 0; kind <= 9; ++kind) {
+    EXPECT_EQ(KeyFilter(kind, 8), 8);
+    EXPECT_EQ(KeyFilter(kind, 13), 13);
+  }
+}
+
+TEST(KeyFilter, NamesRefuseTheWholeSymbolSetAndFreeTextAllButTheFullStop) {
+  const char16_t symbols[] = {0x0623, 0x0625, 0x0622, 0x0028, 0x0029, 0x002D, 0x002E, 0x003D, 0x002B,
+                              0x003A, 0x007B, 0x007D, 0x005B, 0x005D, 0x003F, 0x002C, 0x003C, 0x003E,
+                              0x002A, 0x0040, 0x0023, 0x0024, 0x0025, 0x005E, 0x0026, 0x0021, 0x007E,
+                              0x002F, 0x005C, 0x007C, 0x003B, 0x0027, 0x00F7, 0x00D7, 0x061B, 0x2018,
+                              0x064C, 0x064F, 0x064B, 0x064E, 0x0650, 0x064D, 0x0652, 0x2019, 0x061F};
+  static_assert(std::size(symbols) == 45);
+  for (char16_t s : symbols) {
+    EXPECT_EQ(KeyFilter(kName, s), 0) << std::hex << int(s);
+    EXPECT_EQ(KeyFilter(kFreeText, s), s == u'.' ? s : 0) << std::hex << int(s);
+  }
+  // Letters of any script and the blank pass both.
+  for (char16_t ok : {u'a', u'Q', char16_t(0x0628), char16_t(0x0629), u' ', char16_t(0x0649)}) {
+    EXPECT_EQ(KeyFilter(kName, ok), ok);
+    EXPECT_EQ(KeyFilter(kFreeText, ok), ok);
+  }
+}
+
+class frmClear : public Form {
+ public:
+  frmClear() : Form("frmClear") {
+    Arrange("cboKind\ncboFixed\nDCHome\nDCJob\nOptCash\nchkPaid\ntxtName\ntxtDep\nlblTitle\ndtpDate\nFlex");
+    for (auto* c : {&cboKind, &cboFixed}) {
+      c->AddItem("أ");
+      c->AddItem("ب");
+      c->SetListIndex(1);
+    }
+    cboFixed.SetTag("not");
+    auto rows = std::make_shared<TableRowSource>(QStringList{"ID", "Name"},
+                                                 std::vector<QStringList>{{"1", "دار"}, {"2", "إدارة"}});
+    for (auto* d : {&DCHome, &DCJob}) {
+      d->SetRowSource(rows);
+      d->SetBoundColumn("ID");
+      d->SetListField("Name");
+      d->SetBoundText("1");
+    }
+    DCHome.SetTag("not");
+    DCJob.SetTag("NOT");  // only the exact lower-case mark keeps a control
+    OptCash.SetValue(true);
+    chkPaid.SetValue(vbChecked);
+    txtName.SetText("محمد");
+    txtDep.SetText("ثابت");
+    txtDep.SetTag("not");
+    dtpDate.SetValue(QDate(2010, 5, 1));
+    Flex.SetCols(3);
+    Flex.SetRows(4);
+    Flex.SetColKey(1, "Value");
+    Flex.SetColWidth(1, 150);
+    Flex.SetTextMatrix(0, 1, "القيمة");
+    Flex.SetTextMatrix(2, 1, "10");
+  }
+  ComboBox cboKind{*this, "cboKind"};
+  ComboBox cboFixed{*this, "cboFixed"};
+  DataCombo DCHome{*this, "DCHome"};
+  DataCombo DCJob{*this, "DCJob"};
+  OptionButton OptCash{*this, "OptCash", "نقدي"};
+  CheckBox chkPaid{*this, "chkPaid", "مدفوع"};
+  TextBox txtName{*this, "txtName"};
+  TextBox txtDep{*this, "txtDep"};
+  Label lblTitle{*this, "lblTitle", "عنوان"};
+  DTPicker dtpDate{*this, "dtpDate"};
+  FlexGrid Flex{*this, "Flex"};
+};
+
+class FormUtilsTest : public ::testing::Test {
+ protected:
+  TestAnswerer answerer;
+};
+
+TEST_F(FormUtilsTest, ClearControlsSparesOnlyTheNotMark) {
+  frmClear f;
+  ClearControls(f);
+  EXPECT_EQ(f.cboKind.ListIndex(), -1);
+  EXPECT_EQ(f.cboFixed.ListIndex(), 1);
+  EXPECT_EQ(f.DCHome.Text(), "دار");
+  EXPECT_EQ(f.DCJob.Text(), "");
+  EXPECT_EQ(f.DCJob.BoundText(), "");
+  EXPECT_FALSE(f.OptCash.Value());
+  EXPECT_EQ(f.chkPaid.Value(), vbUnchecked);
+  EXPECT_EQ(f.txtName.Text(), "");
+  EXPECT_EQ(f.txtDep.Text(), "ثابت");
+  EXPECT_EQ(f.lblTitle.Caption(), "عنوان");
+  EXPECT_EQ(f.dtpDate.Value(), QDate(2010, 5, 1));
+  // The grid keeps its header row and its column layout.
+  EXPECT_EQ(f.Flex.Rows(), 1);
+  EXPECT_EQ(f.Flex.Cols(), 3);
+  EXPECT_EQ(f.Flex.TextMatrix(0, "Value"), "القيمة");
+  EXPECT_EQ(f.Flex.ColWidth(1), 150);
+}
+
+class frmMainWindow : public Form {
+ public:
+  frmMainWindow() : Form("mdiMain", FormStyle::MdiParent) {}
+};
+class frmChild : public Form {
+ public:
+  frmChild() : Form("frmChild") {}
+};
+
+TEST_F(FormUtilsTest, CenterFormLiftsTheWindowAboveTheMiddleOfTheMainWindow) {
+  frmMainWindow main;
+  main.Show();
+  main.Resize(1000, 700);
+  frmChild child;
+  child.Show();
+  child.Resize(400, 300);
+  CenterForm(child);
+  EXPECT_EQ(child.Left(), (main.Width() - 400) / 2);
+  EXPECT_EQ(child.Top(), (main.Height() - 300) / 2 - 17);
+  child.Resize(400, 900);  // taller than the main window
+  CenterForm(child);
+  EXPECT_LT(child.Top(), 0);
+  child.Unload();
+  main.Unload();
+}
+
+TEST_F(FormUtilsTest, GridColumnCheckFailsOnlyForAMissingKeyWithDataRows) {
+  frmClear f;
+  f.Flex.SetRows(1);
+  EXPECT_TRUE(GridColumnCheck(f.Flex, "Nothing"));
+  f.Flex.SetRows(3);
+  f.Flex.SetTextMatrix(1, 1, "abc");  // not a number: read as 0, refused by nobody
+  EXPECT_TRUE(GridColumnCheck(f.Flex, "value"));
+  EXPECT_THROW(GridColumnCheck(f.Flex, "Nothing"), std::out_of_range);
+}
+
+TEST_F(FormUtilsTest, ShowErrorMessageShowsTheCurrentErrorAndKeepsIt) {
+  App::SetTitle("الجمعية");
+  vb::Err().set(-2147217873, "The statement conflicted with a constraint");
+  ShowErrorMessage();
+  const ShownMessage& m = answerer.Last();
+  EXPECT_EQ(m.text, QString("عفوا لقد حدث خطأ ما يرجى\r\n الاتصال بمصمم البرنامج رقم الخطأ\r\n-2147217873\r\n"
+                            "The statement conflicted with a constraint"));
+  EXPECT_EQ(m.caption, "الجمعية");
+  EXPECT_EQ(m.icon, 0);
+  EXPECT_EQ(m.buttons, vbOKOnly);
+  EXPECT_TRUE(m.rightToLeft());
+  EXPECT_TRUE(m.rightAligned());
+  EXPECT_EQ(vb::Err().Number, -2147217873);
+  vb::Err().Clear();
+}
+
+TEST_F(FormUtilsTest, PicturesComeFromTheGraphicFolderWhateverItsLetterCase) {
+  QTemporaryDir dir;
+  AppFolder = dir.path() + "/";
+  frmClear f;
+  frmMainWindow main;
+  SetGridWallPaper(f.Flex);  // no picture yet: nothing happens
+  SetDeskTopPicture();
+  EXPECT_FALSE(f.Flex.HasWallPaper());
+  EXPECT_FALSE(main.HasPicture());
+
+  QDir(dir.path()).mkpath("graphic");
+  QImage img(16, 16, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(dir.filePath("graphic/grid_wallpaper.JPG"), "JPG"));
+  ASSERT_TRUE(img.save(dir.filePath("graphic/desktop.bmp"), "BMP"));
+  SetGridWallPaper(f.Flex);
+  SetDeskTopPicture();
+  EXPECT_TRUE(f.Flex.HasWallPaper());
+  EXPECT_TRUE(main.HasPicture());
+}
+
+}  // namespace
