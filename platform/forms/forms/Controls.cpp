@@ -194,11 +194,13 @@ void CommandButton::SetCancel(bool on) {
   button_->setShortcut(on ? QKeySequence(Qt::Key_Escape) : QKeySequence());
 }
 void CommandButton::SetArrow(const QString& arrow) {
-  // Arrows point the way the records run in a right-to-left window.
-  if (arrow == QLatin1String("<<")) button_->setText(QStringLiteral("⏮"));
-  else if (arrow == QLatin1String(">>")) button_->setText(QStringLiteral("⏭"));
-  else if (arrow == QLatin1String("<")) button_->setText(QStringLiteral("◀"));
-  else if (arrow == QLatin1String(">")) button_->setText(QStringLiteral("▶"));
+  // The first record is on the reading side: in a right-to-left window the arrows toward
+  // the first record point right.
+  const bool rtl = button_->layoutDirection() == Qt::RightToLeft;
+  if (arrow == QLatin1String("<<")) button_->setText(rtl ? QStringLiteral("⏭") : QStringLiteral("⏮"));
+  else if (arrow == QLatin1String(">>")) button_->setText(rtl ? QStringLiteral("⏮") : QStringLiteral("⏭"));
+  else if (arrow == QLatin1String("<")) button_->setText(rtl ? QStringLiteral("▶") : QStringLiteral("◀"));
+  else if (arrow == QLatin1String(">")) button_->setText(rtl ? QStringLiteral("◀") : QStringLiteral("▶"));
   else button_->setText(arrow);
 }
 
@@ -272,6 +274,7 @@ void Frame::SetCaption(const QString& caption) { box_->setTitle(caption); }
 ComboBox::ComboBox(Container& parent, const QString& name, ComboStyle style)
     : Control(parent, name, ControlKind::ComboBox, new QComboBox(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
+  combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   combo_->setEditable(style != vbComboDropdownList);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   WatchInput(combo_);

@@ -31,6 +31,7 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
   combo_ = static_cast<QComboBox*>(widget());
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setMaxVisibleItems(15);
+  combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   SetStyle(style);
   WatchInput(combo_);
   QObject::connect(combo_, &QComboBox::activated, combo_, [this](int row) {

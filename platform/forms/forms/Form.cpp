@@ -6,7 +6,9 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QAbstractButton>
 #include <QImageReader>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -459,7 +461,13 @@ void Container::Arrange(std::string_view layout) {
         name = tok.left(colon);
         span = std::max(1, tok.mid(colon + 1).toInt());
       }
-      if (name != QLatin1String(".")) grid->addWidget(widgetOf(name), row, col, 1, span);
+      if (name != QLatin1String(".")) {
+        QWidget* w = widgetOf(name);
+        grid->addWidget(w, row, col, 1, span);
+        // Columns of entry controls share the spare width; columns of captions do not.
+        const bool caption = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
+        if (!caption && span == 1) grid->setColumnStretch(col, 1);
+      }
       col += span;
     }
     ++row;
