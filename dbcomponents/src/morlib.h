@@ -143,14 +143,21 @@ class SStringCollection {
 };
 
 // String collections are compiled in and registered by module name; each driver registers
-// its own before the resource manager opens the collection.
+// its own before the resource manager opens the collection. A file "<name>.strings" in the
+// collection's folder (beside the driver) adds or replaces strings, so that translations
+// can ship without a new build. It is UTF-8, with a section per language id and one
+// string a line:
+//   [1025]
+//   2=...
+// "\n" in a text stands for a line break. Lines that do not fit are skipped.
 struct SResManager {
   static void RegisterStringTable(std::u16string_view collection, uint32_t lcid,
                                   const StringTable& strings);
   static bool Initialize();
   static void Terminate();
   static bool IsInitialized();
-  // Null when the manager is not started or no strings are registered under the name.
+  // Null when the manager is not started or there are no strings of that name (neither
+  // registered nor in the folder's file).
   static std::shared_ptr<const SStringCollection> GetCollection(std::u16string_view name,
                                                                 std::u16string_view folder,
                                                                 const void* module);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <limits>
 
 #include "testsupport.h"
@@ -128,6 +129,34 @@ TEST(UtilityServices, StringCollectionsFallBackToEnglish) {
   EXPECT_EQ(c->getString(2, 1033), u"English two");
   EXPECT_EQ(c->getString(99, 1033), u"");
   EXPECT_EQ(SResManager::GetCollection(u"no_such", u"/x/", nullptr), nullptr);
+  SResManager::Terminate();
+}
+
+TEST(UtilityServices, AStringsFileBesideTheDriverAddsTranslations) {
+  testsupport::TempDir dir("strings");
+  SResManager::RegisterStringTable(u"strings_test", 1033, {{2, u"Unable"}, {3, u"three"}});
+  std::ofstream(dir.path() / "strings_test.strings", std::ios::binary)
+      << "\xEF\xBB\xBF; translations\r\n"
+         "[1025]\r\n"
+         "2=\xD8\xAA\xD8\xB9\xD8\xB0\xD8\xB1\r\n"
+         "4=line one\\nline two\n"
+         "[1033]\n"
+         "3=THREE\n"
+         "x=skipped\n"
+         "no equals sign\n";
+  std::ofstream(dir.path() / "file_only.strings") << "[1033]\n7=seven\n";
+  SResManager::Initialize();
+  const std::u16string folder = fromMBCS(dir.path().string());
+  auto c = SResManager::GetCollection(u"strings_test", folder, nullptr);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->getString(2, 1025), u"\u062A\u0639\u0630\u0631");
+  EXPECT_EQ(c->getString(2, 1033), u"Unable");
+  EXPECT_EQ(c->getString(3, 1033), u"THREE");
+  EXPECT_EQ(c->getString(4, 1025), u"line one\nline two");
+  auto fileOnly = SResManager::GetCollection(u"file_only", folder, nullptr);
+  ASSERT_NE(fileOnly, nullptr);
+  EXPECT_EQ(fileOnly->getString(7, 1025), u"seven");
+  EXPECT_EQ(SResManager::GetCollection(u"nothing_here", folder, nullptr), nullptr);
   SResManager::Terminate();
 }
 

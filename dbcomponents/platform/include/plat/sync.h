@@ -53,7 +53,8 @@ class EnteredLock {
     cs_.leave();
   }
 
-  bool isHeldByMe() const { return depth_ > 0 && owner_.load() == std::this_thread::get_id(); }
+  // Only the holder writes depth_, so it is read only once the owner is known to be us.
+  bool isHeldByMe() const { return owner_.load() == std::this_thread::get_id() && depth_ > 0; }
 
  private:
   CriticalSection cs_;
