@@ -490,7 +490,7 @@ void IntToWideString(uint32_t value, char16_t* buffer, uint32_t bufferChars, uin
     if (!buffer || bufferChars == 0) return;
     buffer[0] = u'\0';
     if (radix < 2 || radix > 36) return;
-    char digits[33];
+    char digits[33] = {};
     auto r = std::to_chars(digits, digits + sizeof digits, value, static_cast<int>(radix));
     const size_t n = static_cast<size_t>(r.ptr - digits);
     if (n + 1 > bufferChars) return;
