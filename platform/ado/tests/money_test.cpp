@@ -1,0 +1,72 @@
+#include "fixture.h"
+
+using ado::Recordset;
+using vb::Currency;
+using vb::Variant;
+
+namespace {
+
+class Money : public AdoTest {
+protected:
+    void SetUp() override
+    {
+        AdoTest::SetUp();
+        exec("create table tblMoney (ID integer primary key, Amount money, Rate float)");
+    }
+};
+
+TEST_F(Money, TenThousandTimesTenPiastresSumToExactlyOneThousand)
+{
+    conn.BeginTrans();
+    for (int i = 0; i < 5000; ++i)
+        exec("insert into tblMoney (Amount) values (0.10)");
+    Recordset rs = open("select * from tblMoney where ID = 0", ado::adLockOptimistic);
+    for (int i = 0; i < 5000; ++i) {
+        rs.AddNew();
+        rs["Amount"] = Variant(*Currency::parse(QStringLiteral("0.10")));
+        rs.Update();
+    }
+    conn.CommitTrans();
+    const Variant sum = scalar("select sum(Amount) from tblMoney");
+    EXPECT_EQ(sum.toCurrency(), Currency::fromInt(1000));
+    EXPECT_EQ(sum.toCurrency().toFixedString(), QStringLiteral("1000.0000"));
+    // Comparisons in the statement are exact too.
+    EXPECT_EQ(scalar("select count(*) from (select sum(Amount) as s from tblMoney) where s = 1000"), Variant(1));
+    EXPECT_EQ(scalar("select count(*) from tblMoney having sum(Amount) >= 1000.0000"), Variant(10000));
+    EXPECT_EQ(scalar("select count(*) from tblMoney where Amount = 0.1"), Variant(10000));
+}
+
+TEST_F(Money, StoredAmountsReadBackAsExactCurrency)
+{
+    struct Case { const char* text; std::int64_t scaled; };
+    const Case cases[] = {{"0.1", 1000}, {"150.25", 1502500}, {"-3.3333", -33333}, {"1234567.8901", 12345678901}, {"7", 70000}};
+    Recordset rs = open("select * from tblMoney", ado::adLockOptimistic);
+    for (const auto& c : cases) {
+        rs.AddNew();
+        rs["Amount"] = Variant(QString::fromUtf8(c.text));
+        rs.Update();
+    }
+    Recordset back = open("select Amount from tblMoney order by ID");
+    for (const auto& c : cases) {
+        EXPECT_EQ(back["Amount"].Type(), ado::adCurrency);
+        EXPECT_EQ(back["Amount"].Value(), Variant(Currency::fromScaled(c.scaled))) << c.text;
+        back.MoveNext();
+    }
+    exec("delete from tblMoney");
+    exec("insert into tblMoney (Amount) values (0.1)");
+    exec("insert into tblMoney (Amount) values (0.2)");
+    EXPECT_EQ(scalar("select count(*) from (select sum(Amount) as s from tblMoney) where s = 0.3"), Variant(1));
+    EXPECT_EQ(scalar("select total(Amount) from tblMoney").toCurrency(), Currency::fromScaled(3000));
+}
+
+TEST_F(Money, SumsOfWholeNumbersStayWholeAndRatesStillAdd)
+{
+    exec("insert into tblMoney (Amount, Rate) values (5, 0.333333333)");
+    exec("insert into tblMoney (Amount, Rate) values (7, 0.666666667)");
+    EXPECT_EQ(scalar("select sum(ID) from tblMoney"), Variant(3));
+    EXPECT_NEAR(scalar("select sum(Rate) from tblMoney").toDouble(), 1.0, 1e-12);
+    EXPECT_TRUE(scalar("select sum(Amount) from tblMoney where ID > 5").isNull());
+    EXPECT_EQ(scalar("select sum(Amount) over () from tblMoney").toCurrency(), Currency::fromInt(12));
+}
+
+} // namespace
