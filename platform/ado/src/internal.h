@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <deque>
 #include <vector>
 
 namespace ado::detail {
@@ -61,7 +62,7 @@ struct RecordData {
     int lockType = adLockReadOnly;
     std::vector<provider::Column> columns;
     QHash<QString, int> byName; // case-folded name -> first column of that name
-    std::vector<Row> rows;
+    std::deque<Row> rows; // grows in blocks: no large copies while reading
     unsigned long long version = 0; // rows deleted or added
 
     bool writeInfoReady = false;

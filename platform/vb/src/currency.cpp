@@ -19,10 +19,12 @@ std::optional<Currency> Currency::fromDouble(double d)
 {
     if (!std::isfinite(d))
         return std::nullopt;
-    // Going through the shortest decimal text keeps 0.1 as 0.1000 rather than the binary
-    // neighbour 0.1000000000000000055...
-    const QString text = QString::number(d, 'f', 6);
-    return parse(text);
+    // The double nearest to an amount of four decimals (0.1 is 0.1000000000000000055...)
+    // rounds to that amount: the error is far below half a unit.
+    const double scaled = d * static_cast<double>(Scale);
+    if (std::fabs(scaled) >= 9.2e18)
+        return std::nullopt;
+    return fromScaled(std::llround(scaled));
 }
 
 std::optional<Currency> Currency::parse(const QString& raw)

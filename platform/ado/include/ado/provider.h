@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <deque>
 #include <vector>
 
 namespace ado::provider {
@@ -27,7 +28,7 @@ using Row = std::vector<vb::Variant>;
 
 struct ResultSet {
     std::vector<Column> columns;
-    std::vector<Row> rows;
+    std::deque<Row> rows; // grows in blocks: no large copies while reading
 };
 
 // "exec Name a, b" found in a command text: the connection runs the registered procedure.
