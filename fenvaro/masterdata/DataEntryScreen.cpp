@@ -1,0 +1,472 @@
+#include "DataEntryScreen.h"
+
+#include <QRegularExpression>
+#include <ado/error.h>
+#include <vb/err.h>
+
+#include "ScreenServices.h"
+#include "forms/MsgBox.h"
+
+namespace fenvaro::dataentry {
+
+namespace {
+const QString kBrowse = QStringLiteral("R");
+const QString kNew = QStringLiteral("N");
+const QString kEdit = QStringLiteral("E");
+// The text that forces TxtID's Change event while its value stays 0.
+const QString kNoKey = QStringLiteral("a");
+constexpr int kBoxStyle = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+}  // namespace
+
+long Val(const QString& text) {
+  static const QRegularExpression lead(QStringLiteral("^\\s*[-+]?\\d+"));
+  const auto m = lead.match(text);
+  return m.hasMatch() ? m.captured(0).trimmed().toLong() : 0;
+}
+
+bool IsNumber(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+  return number.match(t).hasMatch();
+}
+
+DataEntryScreen::DataEntryScreen(const QString& name, ScreenSettings settings)
+    : forms::Form(name),
+      TxtModFlag(*this, QStringLiteral("TxtModFlag")),
+      TxtID(*this, QStringLiteral("TxtID")),
+      cmdNew(*this, QStringLiteral("cmdNew"), QStringLiteral("جديد")),
+      cmdSave(*this, QStringLiteral("cmdSave"), QStringLiteral("حفظ")),
+      CmdEdit(*this, QStringLiteral("CmdEdit"), QStringLiteral("تعديل")),
+      CmdUndo(*this, QStringLiteral("CmdUndo"), QStringLiteral("تراجع")),
+      CmdDelete(*this, QStringLiteral("CmdDelete"), QStringLiteral("حذف")),
+      CmdSearch(*this, QStringLiteral("CmdSearch"), QStringLiteral("بحث")),
+      cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("خروج")),
+      CmdFrist(*this, QStringLiteral("CmdFrist")),
+      CmdPrevious(*this, QStringLiteral("CmdPrevious")),
+      CmdNext(*this, QStringLiteral("CmdNext")),
+      CmdLast(*this, QStringLiteral("CmdLast")),
+      settings_(std::move(settings)) {
+  TxtModFlag.SetVisible(false);
+  TxtID.SetVisible(false);
+  // First and previous point to the right, next and last to the left: right-to-left reading.
+  CmdFrist.SetArrow(QStringLiteral(">>"));
+  CmdPrevious.SetArrow(QStringLiteral(">"));
+  CmdNext.SetArrow(QStringLiteral("<"));
+  CmdLast.SetArrow(QStringLiteral("<<"));
+  SetKeyPreview(true);
+
+  TxtModFlag.Change += [this] { TxtModFlag_Change(); };
+  TxtID.Change += [this] { TxtID_Change(); };
+  cmdNew.Click += [this] { cmdNew_Click(); };
+  cmdSave.Click += [this] { cmdSave_Click(); };
+  CmdEdit.Click += [this] { CmdEdit_Click(); };
+  CmdUndo.Click += [this] { CmdUndo_Click(); };
+  CmdDelete.Click += [this] { CmdDelete_Click(); };
+  CmdSearch.Click += [this] { CmdSearch_Click(); };
+  cmdExit.Click += [this] { cmdExit_Click(); };
+  CmdFrist.Click += [this] { CmdFrist_Click(); };
+  CmdPrevious.Click += [this] { CmdPrevious_Click(); };
+  CmdNext.Click += [this] { CmdNext_Click(); };
+  CmdLast.Click += [this] { CmdLast_Click(); };
+}
+
+void DataEntryScreen::ArrangeScreen(const QString& entryRows) {
+  const QString layout = entryRows + QStringLiteral(
+      "\n>cmdNew CmdEdit cmdSave CmdUndo CmdDelete CmdSearch cmdExit"
+      "\n>CmdFrist CmdPrevious CmdNext CmdLast");
+  Arrange(layout.toStdString());
+}
+
+// ---- state ---------------------------------------------------------------------------------
+
+void DataEntryScreen::TxtModFlag_Change() {
+  const QString state = TxtModFlag.Text();
+  const bool browsing = state == kBrowse;
+  if (!browsing && state != kNew && state != kEdit) return;  // no state: the buttons stay
+  EntryFrame().SetEnabled(!browsing);
+  for (forms::CommandButton* b : {&CmdFrist, &CmdPrevious, &CmdNext, &CmdLast}) b->SetEnabled(browsing);
+  cmdSave.SetEnabled(!browsing);
+  CmdUndo.SetEnabled(!browsing);
+  cmdNew.SetEnabled(browsing);
+  CmdEdit.SetEnabled(browsing);
+  CmdDelete.SetEnabled(browsing);
+  if (settings_.searchFollowsState) CmdSearch.SetEnabled(browsing);
+  StateChanged(state);
+}
+
+void DataEntryScreen::TxtID_Change() {
+  const bool shown = Val(TxtID.Text()) != 0;
+  CmdEdit.SetEnabled(shown);
+  CmdDelete.SetEnabled(shown);
+}
+
+// ---- opening and keys ----------------------------------------------------------------------
+
+void DataEntryScreen::Form_Load() {
+  if (!ConnOpen()) return;
+  try {
+    // A window opened again starts from a fresh copy of the table.
+    if (rs_.State() == ado::adStateOpen) rs_.Close();
+    rs_.Open(settings_.source, services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    switch (settings_.opening) {
+      case Opening::ShowFirst:
+        TxtID.SetText(kNoKey);
+        Show_Record();
+        services::CenterForm(*this);
+        TxtModFlag.SetText(kBrowse);
+        break;
+      case Opening::StateThenShowFirst:
+        services::CenterForm(*this);
+        TxtModFlag.SetText(kBrowse);
+        TxtID.SetText(kNoKey);
+        Show_Record();
+        break;
+      case Opening::Empty:
+        TxtModFlag.SetText(kBrowse);
+        services::CenterForm(*this);
+        TxtID.SetText(kNoKey);
+        break;
+      case Opening::NewAtOnce:
+        services::CenterForm(*this);
+        TxtModFlag.SetText(kBrowse);
+        cmdNew_Click();
+        break;
+    }
+  } catch (const std::exception&) {
+    // The window shows whatever it has.
+  }
+}
+
+void DataEntryScreen::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+  if (KeyCode == forms::vbKeyReturn) {
+    KeyCode = 0;
+    FocusNext();
+  } else if (KeyCode == forms::vbKeyEscape) {
+    KeyCode = 0;
+    cmdExit_Click();
+  }
+}
+
+void DataEntryScreen::cmdExit_Click() { Unload(); }
+
+void DataEntryScreen::Form_Unload(int& /*Cancel*/) {
+  try {
+    if (rs_.State() == ado::adStateOpen) rs_.Close();
+  } catch (const std::exception&) {
+  }
+}
+
+// ---- showing and finding -------------------------------------------------------------------
+
+bool DataEntryScreen::ConnOpen() const { return services::Conn().State() == ado::adStateOpen; }
+
+bool DataEntryScreen::HasRows() const {
+  return rs_.State() == ado::adStateOpen && !(rs_.BOF() && rs_.Eof());
+}
+
+void DataEntryScreen::Show_Record() {
+  if (!ConnOpen()) return;
+  if (!HasRows()) {
+    services::ClearControls(*this);
+    return;
+  }
+  if (rs_.BOF() || rs_.Eof()) return;
+  ShowFields();
+}
+
+void DataEntryScreen::FindRec(long recID) {
+  try {
+    rs_.MoveFirst();
+    rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(recID));
+    if (!rs_.Eof()) Show_Record();
+  } catch (const std::exception&) {
+    try {
+      if (rs_.State() == ado::adStateOpen && rs_.EditMode() != ado::adEditNone) {
+        rs_.CancelUpdate();
+        CmdUndo_Click();
+      }
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+// Puts the cursor on the row whose key is shown, so that an edit writes the record the
+// user sees even after a search left the cursor elsewhere.
+void DataEntryScreen::PositionOn(long key) {
+  if (key == 0) return;
+  if (!rs_.BOF() && !rs_.Eof() && Val(rs_.Fields(settings_.keyColumn).toString()) == key) return;
+  rs_.MoveFirst();
+  rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(key));
+  if (rs_.Eof())
+    throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+}
+
+// ---- navigation ----------------------------------------------------------------------------
+
+void DataEntryScreen::CmdFrist_Click() {
+  try {
+    if (rs_.Eof()) {
+      services::ClearControls(*this);
+    } else {
+      rs_.MoveFirst();
+      Show_Record();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void DataEntryScreen::CmdLast_Click() {
+  try {
+    if (rs_.BOF()) {
+      services::ClearControls(*this);
+    } else {
+      rs_.MoveLast();
+      Show_Record();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void DataEntryScreen::CmdNext_Click() {
+  try {
+    if (rs_.BOF() && rs_.Eof()) {
+      services::ClearControls(*this);
+    } else {
+      rs_.MoveNext();
+      if (rs_.BOF() || rs_.Eof()) rs_.MoveLast();
+      Show_Record();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void DataEntryScreen::CmdPrevious_Click() {
+  try {
+    if (rs_.BOF() && rs_.Eof()) {
+      services::ClearControls(*this);
+    } else {
+      rs_.MovePrevious();
+      if (rs_.BOF() || rs_.Eof()) rs_.MoveFirst();
+      Show_Record();
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+// ---- new, edit, undo -----------------------------------------------------------------------
+
+bool DataEntryScreen::CheckRight(int kind) { return services::CheckPermission(kind, settings_.screenId, false); }
+
+void DataEntryScreen::cmdNew_Click() {
+  if (!CheckRight(4)) return;
+  services::ClearControls(*this);
+  NewRecordDefaults();
+  TxtModFlag.SetText(kNew);
+  FocusFirstField();
+  NewRecordCode();
+}
+
+void DataEntryScreen::CmdEdit_Click() {
+  if (!CheckRight(5)) return;
+  TxtModFlag.SetText(kEdit);
+}
+
+void DataEntryScreen::CmdUndo_Click() {
+  if (settings_.undo == UndoVariant::A) {
+    TxtModFlag.SetText(kBrowse);
+    const long key = ShownKey();
+    if (key != 0) {
+      FindRec(key);
+    } else {
+      services::ClearControls(*this);
+      TxtID.SetText(kNoKey);
+    }
+  } else {
+    TxtModFlag.SetText(kBrowse);
+    TxtID_Change();
+  }
+}
+
+void DataEntryScreen::CmdSearch_Click() {
+  if (!CheckRight(8)) return;
+  OpenSearch();
+}
+
+// ---- save ----------------------------------------------------------------------------------
+
+void DataEntryScreen::Say(const QString& message, int icon, const QString& caption) {
+  forms::MsgBox(message, icon | kBoxStyle, caption);
+}
+
+bool DataEntryScreen::Refuse(const QString& message, forms::Control* focus, int icon) {
+  Say(message, icon);
+  if (focus) focus->SetFocus();
+  return false;
+}
+
+bool DataEntryScreen::IsFree(const QString& sql, const QString& message) {
+  if (!ConnOpen()) return false;
+  try {
+    ado::Recordset found;
+    found.Open(sql, services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    const bool taken = !found.Eof();
+    found.Close();
+    if (taken) {
+      Say(message, forms::vbInformation);
+      return false;
+    }
+    return true;
+  } catch (const std::exception&) {
+    // A duplicate that cannot be ruled out is not saved; the user is told the save failed.
+    Say(text::SaveFailed);
+    return false;
+  }
+}
+
+vb::Variant DataEntryScreen::TextOrNull(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return vb::Variant(vb::Null);
+  return vb::Variant(t);
+}
+
+void DataEntryScreen::cmdSave_Click() {
+  try {
+    const QString state = TxtModFlag.Text();
+    if (state != kNew && state != kEdit) return;
+    if (!CheckFields()) return;
+    if (!Fill_Records(state == kNew)) return;  // the record stays on screen, in its state
+    switch (settings_.afterSave) {
+      case AfterSave::Browse:
+        TxtModFlag.SetText(kBrowse);
+        break;
+      case AfterSave::NewOrUndo:
+        if (state == kNew)
+          cmdNew_Click();
+        else
+          CmdUndo_Click();
+        break;
+      case AfterSave::New:
+        cmdNew_Click();
+        break;
+      case AfterSave::Undo:
+        CmdUndo_Click();
+        break;
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+bool DataEntryScreen::Fill_Records(bool isNew) {
+  if (!ConnOpen()) {
+    ReportSaveFailure(QString());
+    return false;
+  }
+  ado::Connection conn = services::Conn();
+  bool written = false;
+  QString failure;
+  try {
+    conn.BeginTrans();
+    if (isNew)
+      rs_.AddNew();
+    else
+      PositionOn(ShownKey());
+    WriteFields();
+    rs_.Update();
+    written = true;
+    AfterWrite();
+    conn.CommitTrans();
+  } catch (const ado::Error& e) {
+    failure = e.description();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+    if (failure.isEmpty()) failure = QStringLiteral("Error");
+  }
+  if (failure.isNull()) {
+    Say(text::Saved);
+    return true;
+  }
+  try {
+    if (conn.InTransaction()) conn.RollbackTrans();
+  } catch (const std::exception&) {
+  }
+  try {
+    if (rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
+    // The recordset took the row before the commit failed: read the table again so that
+    // it holds only what is stored, and stand on the record shown.
+    if (written) {
+      rs_.Requery();
+      if (ShownKey() != 0) {
+        rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(ShownKey()));
+        if (rs_.Eof()) rs_.MoveLast();
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  ReportSaveFailure(failure);
+  return false;
+}
+
+void DataEntryScreen::ReportSaveFailure(const QString& description) {
+  if (settings_.failure == SaveFailure::ErrorBox && !description.isEmpty())
+    services::ShowErrorMessage();
+  else
+    Say(text::SaveFailed);
+}
+
+// ---- delete --------------------------------------------------------------------------------
+
+void DataEntryScreen::CmdDelete_Click() {
+  if (!CheckRight(6)) return;
+  if (DeleteRefused()) return;
+  const long key = ShownKey();
+  if (key == 0) return;
+  if (forms::MsgBox(text::DeleteQuestion, forms::vbYesNo | kBoxStyle, text::Confirm) != forms::vbYes) return;
+  if (!ConnOpen()) return;
+  if (!DeleteAllowed(key)) return;
+  ado::Connection conn = services::Conn();
+  try {
+    conn.BeginTrans();
+    PositionOn(key);
+    rs_.Delete();
+    DeleteOwnedRows(key);
+    conn.CommitTrans();
+    rs_.Requery();
+  } catch (const ado::Error& e) {
+    try {
+      if (conn.InTransaction()) conn.RollbackTrans();
+    } catch (const std::exception&) {
+    }
+    try {
+      if (rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
+      // The record is still stored: the recordset shows it again, where it was.
+      rs_.Requery();
+      rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(key));
+      if (rs_.Eof() && HasRows()) rs_.MoveLast();
+    } catch (const std::exception&) {
+    }
+    if (ado::isIntegrityViolation(e.number()))
+      Say(text::Linked, forms::vbInformation);
+    else
+      services::ShowErrorMessage();
+    return;
+  } catch (const std::exception&) {
+    try {
+      if (conn.InTransaction()) conn.RollbackTrans();
+    } catch (const std::exception&) {
+    }
+    return;
+  }
+  try {
+    if (rs_.BOF() || rs_.Eof()) {
+      services::ClearControls(*this);
+    } else {
+      rs_.MoveLast();
+      Show_Record();
+    }
+  } catch (const std::exception&) {
+  }
+  Say(text::Deleted, 0, text::Confirm);
+}
+
+}  // namespace fenvaro::dataentry

@@ -1,0 +1,186 @@
+// The data-entry screen: a window that keeps one table (or one kind of document) and shows
+// one record at a time from a recordset it holds open for its whole life. The user browses
+// with four arrows, starts a new record, edits the shown one, saves, undoes or deletes it.
+// The state is a letter in the hidden TxtModFlag ("R" browsing, "N" new, "E" editing) and
+// the shown record's key is in the hidden TxtID; their Change events drive the buttons.
+//
+// A screen declares its table, key, screen number, Undo variant, opening and save
+// continuation in ScreenSettings, builds its entry controls inside EntryFrame(), and
+// overrides Show_Record, WriteFields and CheckFields; everything else is done here once.
+#pragma once
+
+#include <QString>
+#include <ado/recordset.h>
+
+#include "forms/Controls.h"
+#include "forms/Form.h"
+
+namespace ado {
+class Error;
+}
+
+namespace fenvaro::dataentry {
+
+// What Undo does.
+enum class UndoVariant {
+  A,  // show the stored record again, or clear the screen when none was shown
+  B,  // only return to browsing: the screen keeps what it shows until the next move
+};
+
+// What the window does after opening its recordset.
+enum class Opening {
+  ShowFirst,          // "a" into TxtID, the first record, then "R" (Edit and Delete end enabled)
+  StateThenShowFirst, // "R", "a", then the first record (Edit and Delete follow the key)
+  Empty,              // "R", "a": nothing shown
+  NewAtOnce,          // "R", then the New action at once
+};
+
+// Where a successful save leaves the screen.
+enum class AfterSave {
+  Browse,     // (a) back to "R"
+  NewOrUndo,  // (b) a new record after a new one, Undo after an edit
+  New,        // (c) a new record
+  Undo,       // (d) Undo
+};
+
+// How a failed write is reported.
+enum class SaveFailure {
+  ErrorBox,       // the shared error box, with the error's number and description
+  FailedMessage,  // "لقد فشلت عملية الحفظ"
+};
+
+struct ScreenSettings {
+  int screenId = 0;          // the screen whose rights New, Edit, Delete and Search ask
+  QString source;            // the form recordset's query
+  QString keyColumn;         // the key column, for FindRec and the duplicate queries
+  UndoVariant undo = UndoVariant::A;
+  Opening opening = Opening::ShowFirst;
+  AfterSave afterSave = AfterSave::Browse;
+  SaveFailure failure = SaveFailure::FailedMessage;
+  bool searchFollowsState = false;  // CmdSearch enabled only while browsing
+};
+
+// The texts every screen of the pattern shows.
+namespace text {
+inline const QString Saved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+inline const QString SaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
+inline const QString DeleteQuestion = QStringLiteral("سيتم حذف هذا السجل");
+inline const QString Confirm = QStringLiteral("تأكيد");
+inline const QString Deleted = QStringLiteral("لقد تم حذف هذا السجل");
+inline const QString Linked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+}  // namespace text
+
+// The numeric value of a text as the screens read a key box: the leading number, 0 for
+// none ("a", "" and "12x" give 0, 0 and 12).
+long Val(const QString& text);
+
+// True when the trimmed text reads as a number as a whole ("12", "-3.5"; not "", "1a").
+bool IsNumber(const QString& text);
+
+class DataEntryScreen : public forms::Form {
+ public:
+  // Shows the record whose key is recID; a key not found leaves the cursor past the end
+  // and the screen as it was.
+  void FindRec(long recID);
+
+  const ScreenSettings& Settings() const { return settings_; }
+  ado::Recordset& FormRecordset() { return rs_; }
+
+  // The controls every screen of the pattern has, named as the screens name them.
+  forms::TextBox TxtModFlag;
+  forms::TextBox TxtID;
+  forms::CommandButton cmdNew;
+  forms::CommandButton cmdSave;
+  forms::CommandButton CmdEdit;
+  forms::CommandButton CmdUndo;
+  forms::CommandButton CmdDelete;
+  forms::CommandButton CmdSearch;
+  forms::CommandButton cmdExit;
+  forms::CommandButton CmdFrist;
+  forms::CommandButton CmdPrevious;
+  forms::CommandButton CmdNext;
+  forms::CommandButton CmdLast;
+
+  // The button procedures; the buttons call them, other windows may too.
+  void cmdNew_Click();
+  void CmdEdit_Click();
+  void cmdSave_Click();
+  void CmdUndo_Click();
+  void CmdDelete_Click();
+  void CmdSearch_Click();
+  void cmdExit_Click();
+  void CmdFrist_Click();
+  void CmdPrevious_Click();
+  void CmdNext_Click();
+  void CmdLast_Click();
+
+ protected:
+  DataEntryScreen(const QString& name, ScreenSettings settings);
+
+  // The frame that holds every entry control; enabled only in "N" and "E".
+  virtual forms::Frame& EntryFrame() = 0;
+  // Lays the window out: the entry frame, then the button bar and the arrows. Screens
+  // with more than the frame pass their own first rows.
+  void ArrangeScreen(const QString& entryRows);
+
+  // Copies the current row into the controls (the key into TxtID); with no rows, clears
+  // the screen. Screens whose Part says otherwise override it.
+  virtual void Show_Record();
+  // The screen's own copy of the current row into its controls (the row exists).
+  virtual void ShowFields() = 0;
+  // Sets the columns of the new or current row from the controls (inside Fill_Records).
+  virtual void WriteFields() = 0;
+  // The checks of the save, in the screen's order, duplicate checks last; each refusal
+  // shows its message and answers false.
+  virtual bool CheckFields() = 0;
+
+  // New: screen defaults after the clearing (before "N"), the focus, then a generated code.
+  virtual void NewRecordDefaults() {}
+  virtual void FocusFirstField() {}
+  virtual void NewRecordCode() {}
+  // After the row's update inside the save transaction (a screen that shows the new key).
+  virtual void AfterWrite() {}
+  // Delete: a refusal of this screen before the question (answers true when refused).
+  virtual bool DeleteRefused() { return false; }
+  // Delete: a test after the question (answers false to keep the record).
+  virtual bool DeleteAllowed(long /*key*/) { return true; }
+  // Delete: the rows the record owns elsewhere, deleted in the same transaction.
+  virtual void DeleteOwnedRows(long /*key*/) {}
+  // Search: opens the screen's search dialog (right 8 granted).
+  virtual void OpenSearch() {}
+  // After the buttons followed a state letter.
+  virtual void StateChanged(const QString& /*state*/) {}
+
+  // Form events.
+  void Form_Load() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_Unload(int& Cancel) override;
+
+  // A refused check: its message (program title, right to left, right-aligned, with the
+  // icon), the focus on the control, and false.
+  bool Refuse(const QString& message, forms::Control* focus = nullptr, int icon = 64 /*vbInformation*/);
+  // A duplicate check by its own query: true when the query finds no row; else the
+  // message and false. A query that cannot run stops the save with the failure message.
+  bool IsFree(const QString& sql, const QString& message);
+  // A plain message box of the screen (program title, right to left, right-aligned).
+  void Say(const QString& message, int icon = 0, const QString& caption = {});
+
+  bool ConnOpen() const;
+  bool HasRows() const;
+  bool CheckRight(int kind);
+  long ShownKey() const { return Val(TxtID.Text()); }
+  // A text for a column: the trimmed text, Null when it is empty.
+  static vb::Variant TextOrNull(const QString& text);
+
+ private:
+  void TxtModFlag_Change();
+  void TxtID_Change();
+  bool Fill_Records(bool isNew);
+  void ReportSaveFailure(const QString& description);
+  void PositionOn(long key);
+
+  ScreenSettings settings_;
+  ado::Recordset rs_;
+};
+
+}  // namespace fenvaro::dataentry

@@ -1,0 +1,111 @@
+// The chart of accounts: the accounts every department gets, the accounts of records made
+// by their screens' saves, the full parent, and the accounts a journal line may name.
+#include <ado/ado.h>
+
+#include "LedgerAccounts.h"
+#include "MasterDataFixture.h"
+
+namespace {
+
+using fenvaro::ledger::EnsureLedgerAccount;
+
+class Accounts : public MasterDataTest {};
+
+TEST_F(Accounts, FixedParentsOfRecordCodesAndOfLinkedAccountsExist) {
+  for (int id : {34, 51, 78, 89, 90, 94, 98})
+    EXPECT_EQ(count(QStringLiteral("tblAccounts where Acc_ID=%1").arg(id)), 1) << id;
+  for (const char* code : {"010204", "010205", "41", "2206", "0202", "1202", "1301"})
+    EXPECT_EQ(count(QStringLiteral("tblAccounts where Acc_Code='%1'").arg(QString::fromLatin1(code))), 1) << code;
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Code from tblAccounts where Acc_ID=51")).toString(), QStringLiteral("2206"));
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where Sec_Level=1")), count(QStringLiteral("tblAccounts where RltedTblID is null")));
+}
+
+TEST_F(Accounts, ANewDepartmentGetsItsCustodyAndCashRevenueAccounts) {
+  const long a = addDepartment(QStringLiteral("060102"), QStringLiteral("دار الأمل"), 2);
+  const long b = addDepartment(QStringLiteral("060103"), QStringLiteral("دار الرحمة"), 2);
+  auto accountOf = [&](long dep, const char* parent) {
+    return scalar(QStringLiteral("select Acc_Code from tblAccounts where Parent_ID='%1' AND RltedTblID='tblDepartment/%2'")
+                      .arg(QString::fromLatin1(parent))
+                      .arg(dep))
+        .toString();
+  };
+  // The main administration of the fixture came first.
+  EXPECT_EQ(accountOf(1, "010204"), QStringLiteral("01020401"));
+  EXPECT_EQ(accountOf(a, "010204"), QStringLiteral("01020402"));
+  EXPECT_EQ(accountOf(b, "010204"), QStringLiteral("01020403"));
+  EXPECT_EQ(accountOf(b, "41"), QStringLiteral("4103"));
+  EXPECT_EQ(scalar(QStringLiteral("select Sec_Level from tblAccounts where Acc_Code='4103'")).toString(), QStringLiteral("2"));
+
+  exec(QStringLiteral("update tblDepartment set Dep_Name=N'دار السلام' where Dep_ID=%1").arg(b));
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='4103'")).toString(),
+            QStringLiteral("إيرادات نقدية دار السلام"));
+}
+
+TEST_F(Accounts, AParentWhose99CodesAreTakenRefusesTheNextDepartmentAndKeepsCodesUnique) {
+  // Fill the custody parent up to "99" as earlier departments would have.
+  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values ('01020499', '010204', N'x', 3)"));
+  try {
+    addDepartment(QStringLiteral("060150"), QStringLiteral("دار جديدة"), 2);
+    ADD_FAILURE() << "the department was added";
+  } catch (const ado::Error& e) {
+    EXPECT_TRUE(e.description().contains(QStringLiteral("010204"))) << e.description().toStdString();
+  }
+  EXPECT_EQ(count(QStringLiteral("tblDepartment where Dep_Code='060150'")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where Acc_Code like '0102041%%'")), 0);
+}
+
+TEST_F(Accounts, EnsureLedgerAccountMakesThenRenamesTheRecordsAccount) {
+  conn().BeginTrans();
+  EnsureLedgerAccount(QStringLiteral("tblSuppClientDonator/5"), QStringLiteral("مورد أ"), QStringLiteral("2206"), 4);
+  conn().CommitTrans();
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblSuppClientDonator/5'")).toString(),
+            QStringLiteral("220601"));
+  EnsureLedgerAccount(QStringLiteral("tblSuppClientDonator/5"), QStringLiteral("مورد ب"), QStringLiteral("2206"), 4);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblSuppClientDonator/5'")), 1);
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='220601'")).toString(),
+            QStringLiteral("مورد ب"));
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Level from tblAccounts where Acc_Code='220601'")).toString(), QStringLiteral("4"));
+  EXPECT_EQ(scalar(QStringLiteral("select Sec_Level from tblAccounts where Acc_Code='220601'")).toString(), QStringLiteral("2"));
+}
+
+TEST_F(Accounts, NextCodeFollowsTheLargestSuffixAsANumber) {
+  for (int i = 1; i <= 9; ++i)
+    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('12020%1', '1202')").arg(i));
+  EXPECT_EQ(fenvaro::ledger::NextChildAccountCode(QStringLiteral("1202")), QStringLiteral("120210"));
+  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('120299', '1202')"));
+  EXPECT_THROW(fenvaro::ledger::NextChildAccountCode(QStringLiteral("1202")), ado::Error);
+}
+
+TEST_F(Accounts, ALinkedAccountThatCannotBeMadeRollsTheCallersSaveBack) {
+  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('220699', '2206')"));
+  conn().BeginTrans();
+  exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Name) values (9, N'مورد')"));
+  try {
+    EnsureLedgerAccount(QStringLiteral("tblSuppClientDonator/9"), QStringLiteral("مورد"), QStringLiteral("2206"), 4);
+    conn().CommitTrans();
+    ADD_FAILURE() << "the account was made under a full parent";
+  } catch (const ado::Error& e) {
+    conn().RollbackTrans();
+    EXPECT_EQ(e.description(), fenvaro::ledger::ParentFullMessage(QStringLiteral("2206")));
+  }
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblSuppClientDonator/9'")), 0);
+}
+
+TEST_F(Accounts, JournalLinesMayNameOnlyTheLastLevelOfTheTree) {
+  EXPECT_EQ(count(QStringLiteral("VWLastAccountName where Acc_Code='0102'")), 0) << "a parent";
+  EXPECT_EQ(count(QStringLiteral("VWLastAccountName where Acc_Code='01020401'")), 1) << "the main administration's custody";
+  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values ('0103', '01', N'x', 10)"));
+  EXPECT_EQ(count(QStringLiteral("VWLastAccountName where Acc_Code='0103'")), 0) << "a hidden account";
+  EXPECT_EQ(scalar(QStringLiteral("select par_acc_code from VWLastAccountName where Acc_Code='01020401'")).toString(),
+            QStringLiteral("010204"));
+}
+
+TEST_F(Accounts, AnAccountJournalLinesNameCannotBeDeleted) {
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type) values (1, '1', 13)"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values (1, 4, 1, 5)"));
+  EXPECT_THROW(exec(QStringLiteral("delete from tblAccounts where Acc_ID=4")), ado::Error);
+  EXPECT_THROW(exec(QStringLiteral("insert into tblAccounts (Acc_Code) values ('0102')")), ado::Error) << "duplicate code";
+}
+
+}  // namespace
