@@ -5,6 +5,8 @@
 
 #include "LoginState.h"
 #include "forms/Controls.h"
+#include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/MsgBox.h"
 
@@ -25,10 +27,14 @@ void ClearControls(forms::Form& form) {
         t->SetText(QString());
       else if (auto* cb = dynamic_cast<forms::ComboBox*>(c))
         cb->SetListIndex(-1);
+      else if (auto* dc = dynamic_cast<forms::DataCombo*>(c))
+        dc->SetText(QString());
       else if (auto* o = dynamic_cast<forms::OptionButton*>(c))
         o->SetValue(false);
       else if (auto* k = dynamic_cast<forms::CheckBox*>(c))
         k->SetValue(forms::vbUnchecked);
+      else if (auto* g = dynamic_cast<forms::FlexGrid*>(c))
+        g->SetRows(g->FixedRows());
     } catch (const std::exception&) {
     }
   }

@@ -27,6 +27,8 @@ constexpr long kEmployeesAccount = 89;
 
 // A list key read as the screens keep it: a whole number, 0 for an empty key.
 short KeyNumber(const QString& key) { return static_cast<short>(dataentry::Val(key)); }
+
+bool Chosen(const forms::DataCombo& list) { return !list.BoundText().isEmpty() && list.ListIndex() >= 0; }
 }  // namespace
 
 frmDeptEmployees::frmDeptEmployees()
@@ -170,10 +172,10 @@ bool frmDeptEmployees::CheckFields() {
   if (!dataentry::IsNumber(code)) return Refuse(QStringLiteral("يرجى ادخال كود الموظف بقيمة عددية"), &txtEmpCode);
   if (name.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال اسم الموظف"), &txtEmpName);
   if (dataentry::IsNumber(name)) return Refuse(QStringLiteral("يرجى ادخال اسم الموظف بقيمة حرفية"), &txtEmpName);
-  if (DCombEmpPosition.BoundText().isEmpty())
-    return Refuse(QStringLiteral("عفوا يرجى تحديد المسمى الوظيفى"), &DCombEmpPosition);
-  if (DCombDeptCode.BoundText().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى تحديد كود الادارة"), &DCombDeptCode);
-  if (DCombDeptName.BoundText().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى تحديد أسم الادارة"), &DCombDeptName);
+  // A key that names no row of the list (the "0" a refresh leaves) is no choice.
+  if (!Chosen(DCombEmpPosition)) return Refuse(QStringLiteral("عفوا يرجى تحديد المسمى الوظيفى"), &DCombEmpPosition);
+  if (!Chosen(DCombDeptCode)) return Refuse(QStringLiteral("عفوا يرجى تحديد كود الادارة"), &DCombDeptCode);
+  if (!Chosen(DCombDeptName)) return Refuse(QStringLiteral("عفوا يرجى تحديد أسم الادارة"), &DCombDeptName);
   if (!IsEmpCodeFree()) return false;
   if (!IsEmpNameFree()) return false;
   return true;

@@ -34,6 +34,9 @@ void MasterDataTest::SetUp() {
 
 void MasterDataTest::TearDown() {
   forms::Form::UnloadAll();
+  // Unloaded windows are deleted from the event loop: the next test opens new ones.
+  forms::App::DoEvents();
+  forms::App::DoEvents();
   answers.reset();
   if (conn().State() == ado::adStateOpen) {
     if (conn().InTransaction()) conn().RollbackTrans();
