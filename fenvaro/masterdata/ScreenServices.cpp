@@ -4,6 +4,7 @@
 #include <vb/err.h>
 
 #include "LoginState.h"
+#include "ModDataBase.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
@@ -12,10 +13,7 @@
 
 namespace fenvaro::dataentry::services {
 
-ado::Connection& Conn() {
-  static ado::Connection conn;
-  return conn;
-}
+ado::Connection& Conn() { return core::Conn; }
 
 bool CheckPermission(int /*kind*/, int /*screenId*/, bool /*silent*/) { return true; }
 
@@ -54,8 +52,8 @@ void ShowErrorMessage() {
                 forms::vbCritical | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
 }
 
-QString GetNewCode(const QString& /*table*/, const QString& /*column*/, const QString& /*condition*/, long /*parentAccId*/) {
-  return QString();
+QString GetNewCode(const QString& table, const QString& column, const QString& condition, long parentAccId) {
+  return core::GetNewCode(table, column, condition, parentAccId);
 }
 
 void OpenScreenChecked(int screenId) { CheckPermission(3, screenId, false); }

@@ -1,6 +1,6 @@
 #include "MasterDataFixture.h"
 
-#include <QFile>
+#include <db/database.h>
 
 #include "LoginState.h"
 #include "ScreenServices.h"
@@ -8,10 +8,11 @@
 #include "forms/Form.h"
 
 namespace {
-QString script(const char* relative) {
-  QFile f(QStringLiteral(FENVARO_DB_DIR "/") + QString::fromLatin1(relative));
-  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("cannot read ") + relative);
-  return QString::fromUtf8(f.readAll());
+// The schema of the users, ledger and organisation tables, without any demo rows.
+QString script(const char* name) {
+  for (const db::Script& s : db::scripts())
+    if (qstrcmp(s.name, name) == 0) return QString::fromUtf8(s.sql);
+  throw std::runtime_error(std::string("no script ") + name);
 }
 }  // namespace
 
