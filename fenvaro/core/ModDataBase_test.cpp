@@ -29,14 +29,16 @@ protected:
         }
     }
 
-    // A database of the routines' own tables, without the program's schema.
-    void openBare()
+    // A database of the routines' own tables, without the program's schema. The stand-in
+    // chart of accounts is made only where asked: a reconnect brings the program's own.
+    void openBare(bool accounts = false)
     {
         Conn.Open(ConnStr);
         Conn.ExecuteScript(QStringLiteral(
             "CREATE TABLE tAccounts (Acc_ID INTEGER PRIMARY KEY, Acc_Code NVARCHAR(20));"
-            "CREATE TABLE tItems (Item_ID INTEGER PRIMARY KEY, Code NVARCHAR(20), Kind INT, Name NVARCHAR(50));"
-            "CREATE VIEW tblAccounts AS SELECT * FROM tAccounts;"));
+            "CREATE TABLE tItems (Item_ID INTEGER PRIMARY KEY, Code NVARCHAR(20), Kind INT, Name NVARCHAR(50));"));
+        if (accounts)
+            Conn.ExecuteScript(QStringLiteral("CREATE VIEW tblAccounts AS SELECT * FROM tAccounts;"));
     }
 
     void items(std::initializer_list<std::pair<const char*, int>> rows)
@@ -125,7 +127,7 @@ TEST_F(DataRoutines, GetNewIdOnATextThatIsNoNumberFails)
 
 TEST_F(DataRoutines, GetNewCodeFollowsTheCodePlan)
 {
-    openBare();
+    openBare(true);
     Conn.Execute(QStringLiteral("insert into tAccounts (Acc_ID, Acc_Code) values (7, '0102')"));
     // No code under the parent yet: the parent's code and 01.
     EXPECT_EQ(GetNewCode("tItems", "Code", "Kind=1", 7), QStringLiteral("010201"));
