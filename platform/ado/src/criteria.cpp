@@ -88,14 +88,14 @@ struct Criteria::Node {
     QRegularExpression like;
     std::unique_ptr<Node> left, right;
 
-    bool eval(const std::vector<vb::Variant>& row) const
+    bool eval(const RecordData& data, int row) const
     {
         switch (kind) {
-        case And: return left->eval(row) && right->eval(row);
-        case Or: return left->eval(row) || right->eval(row);
+        case And: return left->eval(data, row) && right->eval(data, row);
+        case Or: return left->eval(data, row) || right->eval(data, row);
         case Compare: break;
         }
-        const vb::Variant& v = row[static_cast<size_t>(column)];
+        const vb::Variant v = data.store.value(row, column);
         if (op == QLatin1String("like")) {
             if (v.isBlank())
                 return false;
@@ -323,9 +323,9 @@ Criteria::Criteria(const QString& text, const RecordData& data, bool allowJoins)
 Criteria::~Criteria() = default;
 Criteria::Criteria(Criteria&&) noexcept = default;
 
-bool Criteria::matches(const std::vector<vb::Variant>& row) const
+bool Criteria::matches(const RecordData& data, int row) const
 {
-    return root_->eval(row);
+    return root_->eval(data, row);
 }
 
 } // namespace ado::detail

@@ -8,7 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
-#include <deque>
+#include <unordered_map>
 #include <vector>
 
 namespace ado::detail {
@@ -46,14 +46,6 @@ struct WriteTable {
     std::vector<int> fields;     // recordset columns stored in this table
 };
 
-struct Row {
-    std::vector<vb::Variant> values;
-    bool deleted = false;
-    // Key values of base tables whose key is not among the columns, for rows this recordset
-    // inserted; indexed like RecordData::tables (empty when not known).
-    std::vector<std::vector<provider::NamedValue>> keys;
-};
-
 struct RecordData {
     std::shared_ptr<ConnectionData> connection;
     QString source;
@@ -62,7 +54,11 @@ struct RecordData {
     int lockType = adLockReadOnly;
     std::vector<provider::Column> columns;
     QHash<QString, int> byName; // case-folded name -> first column of that name
-    std::deque<Row> rows; // grows in blocks: no large copies while reading
+    provider::RowStore store;
+    std::vector<std::uint8_t> deleted;
+    // Key values of base tables whose key is not among the columns, for rows this recordset
+    // inserted: row -> per table (indexed like `tables`; empty when not known).
+    std::unordered_map<int, std::vector<std::vector<provider::NamedValue>>> keys;
     unsigned long long version = 0; // rows deleted or added
 
     bool writeInfoReady = false;
@@ -93,7 +89,7 @@ struct Cursor {
     void sync();                       // picks up rows deleted or added through a clone
     void rebuildOrder(int keepRow);    // filter + sort; stands on keepRow when still shown
     int currentRow() const;            // row index, or -1
-    const vb::Variant& value(int column);
+    vb::Variant value(int column);
     void setValue(int column, const vb::Variant& v);
     void cancelPending();
 };
@@ -107,7 +103,7 @@ class Criteria {
 public:
     // Throws ado::Error(hr::ArgumentsWrong) on text it cannot read.
     Criteria(const QString& text, const RecordData& data, bool allowJoins);
-    bool matches(const std::vector<vb::Variant>& row) const;
+    bool matches(const RecordData& data, int row) const;
     ~Criteria();
     Criteria(Criteria&&) noexcept;
 

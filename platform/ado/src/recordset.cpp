@@ -34,10 +34,9 @@ void RecordData::setResult(provider::ResultSet&& rs)
         if (!byName.contains(key))
             byName.insert(key, i);
     }
-    rows.clear();
-    rows.resize(rs.rows.size());
-    for (size_t i = 0; i < rs.rows.size(); ++i)
-        rows[i].values = std::move(rs.rows[i]);
+    store = std::move(rs.rows);
+    deleted.assign(static_cast<size_t>(store.rowCount()), 0);
+    keys.clear();
     writeInfoReady = false;
     tables.clear();
     columnTable.clear();
@@ -78,15 +77,15 @@ void Cursor::rebuildOrder(int keepRow)
 {
     seenVersion = data->version;
     order.clear();
-    order.reserve(data->rows.size());
+    const int nrows = data->store.rowCount();
+    order.reserve(static_cast<size_t>(nrows));
     std::optional<Criteria> crit;
     if (!filter.isEmpty())
         crit.emplace(filter, *data, true);
-    for (int i = 0; i < static_cast<int>(data->rows.size()); ++i) {
-        const Row& r = data->rows[static_cast<size_t>(i)];
-        if (r.deleted)
+    for (int i = 0; i < nrows; ++i) {
+        if (data->deleted[static_cast<size_t>(i)])
             continue;
-        if (crit && !crit->matches(r.values))
+        if (crit && !crit->matches(*data, i))
             continue;
         order.push_back(i);
     }
@@ -107,13 +106,16 @@ void Cursor::rebuildOrder(int keepRow)
                 raise(hr::ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
             keys.emplace_back(col, desc);
         }
-        const auto& rows = data->rows;
+        // The sort values are read once, not at every comparison.
+        std::vector<std::vector<vb::Variant>> values(keys.size(), std::vector<vb::Variant>(static_cast<size_t>(nrows)));
+        for (size_t k = 0; k < keys.size(); ++k)
+            for (int r : order)
+                values[k][static_cast<size_t>(r)] = data->store.value(r, keys[k].first);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            for (const auto& [col, desc] : keys) {
-                const int c = compareValues(rows[static_cast<size_t>(a)].values[static_cast<size_t>(col)],
-                                            rows[static_cast<size_t>(b)].values[static_cast<size_t>(col)]);
+            for (size_t k = 0; k < keys.size(); ++k) {
+                const int c = compareValues(values[k][static_cast<size_t>(a)], values[k][static_cast<size_t>(b)]);
                 if (c != 0)
-                    return desc ? c > 0 : c < 0;
+                    return keys[k].second ? c > 0 : c < 0;
             }
             return false;
         });
@@ -136,7 +138,7 @@ int Cursor::currentRow() const
     return order[static_cast<size_t>(pos)];
 }
 
-const vb::Variant& Cursor::value(int column)
+vb::Variant Cursor::value(int column)
 {
     requireOpen();
     if (editMode != adEditNone)
@@ -147,7 +149,7 @@ const vb::Variant& Cursor::value(int column)
     const int r = currentRow();
     if (r < 0)
         raise(hr::BofOrEof, kBofEof);
-    return data->rows[static_cast<size_t>(r)].values[static_cast<size_t>(column)];
+    return data->store.value(r, column);
 }
 
 namespace {
@@ -197,7 +199,7 @@ void Cursor::setValue(int column, const vb::Variant& v)
         const int r = currentRow();
         if (r < 0)
             raise(hr::BofOrEof, kBofEof);
-        buffer = data->rows[static_cast<size_t>(r)].values;
+        buffer = data->store.row(r);
         changed.assign(buffer.size(), false);
         editMode = adEditInProgress;
     }
@@ -293,10 +295,11 @@ void prepareWriteInfo(Cursor& c)
 }
 
 // The key of `row` in base table `t`; empty when it cannot be told.
-std::vector<provider::NamedValue> rowKey(const RecordData& d, const Row& row, size_t t)
+std::vector<provider::NamedValue> rowKey(const RecordData& d, int row, size_t t)
 {
-    if (t < row.keys.size() && !row.keys[t].empty())
-        return row.keys[t];
+    const auto kept = d.keys.find(row);
+    if (kept != d.keys.end() && t < kept->second.size() && !kept->second[t].empty())
+        return kept->second[t];
     const WriteTable& w = d.tables[t];
     std::vector<provider::NamedValue> key;
     if (w.info.keyColumns.empty())
@@ -305,7 +308,7 @@ std::vector<provider::NamedValue> rowKey(const RecordData& d, const Row& row, si
         const int f = w.keyField[k];
         if (f < 0)
             return {};
-        const vb::Variant& v = row.values[static_cast<size_t>(f)];
+        const vb::Variant v = d.store.value(row, f);
         if (v.isBlank())
             return {};
         key.push_back({w.info.keyColumns[k], v});
@@ -347,7 +350,7 @@ vb::Variant Field::OriginalValue() const
     const int r = c_->currentRow();
     if (r < 0)
         c_->raise(hr::BofOrEof, detail::kBofEof);
-    return c_->data->rows[static_cast<size_t>(r)].values[static_cast<size_t>(index_)];
+    return c_->data->store.value(r, index_);
 }
 
 QString Field::Name() const { return c_->data->columns[static_cast<size_t>(index_)].name; }
@@ -607,8 +610,7 @@ void Recordset::Update()
             c.raise(hr::NotUpdatable, QStringLiteral("Cannot update '%1'; field not updateable.").arg(d.columns[i].name));
 
     if (c.editMode == adEditAdd) {
-        detail::Row row;
-        row.keys.resize(d.tables.size());
+        std::vector<std::vector<provider::NamedValue>> keys(d.tables.size());
         std::vector<vb::Variant> values = c.buffer;
         detail::atomically(d, [&](provider::Session& s) {
             bool anyTable = false;
@@ -634,14 +636,15 @@ void Recordset::Update()
                 for (const QString& k : w.info.keyColumns)
                     for (const auto& nv : stored)
                         if (nv.column.compare(k, Qt::CaseInsensitive) == 0)
-                            row.keys[t].push_back(nv);
+                            keys[t].push_back(nv);
             }
             if (!anyTable)
                 c.raise(hr::NotUpdatable, detail::kReadOnly);
         });
-        row.values = std::move(values);
-        d.rows.push_back(std::move(row));
-        const int newRow = static_cast<int>(d.rows.size()) - 1;
+        d.store.appendRow(values);
+        d.deleted.push_back(0);
+        const int newRow = d.store.rowCount() - 1;
+        d.keys[newRow] = std::move(keys);
         ++d.version;
         c.seenVersion = d.version;
         c.order.push_back(newRow);
@@ -657,7 +660,7 @@ void Recordset::Update()
     const int r = c.currentRow();
     if (r < 0)
         c.raise(hr::BofOrEof, detail::kBofEof);
-    detail::Row& row = d.rows[static_cast<size_t>(r)];
+    const int row = r;
     detail::atomically(d, [&](provider::Session& s) {
         for (size_t t = 0; t < d.tables.size(); ++t) {
             const detail::WriteTable& w = d.tables[t];
@@ -676,13 +679,14 @@ void Recordset::Update()
         }
     });
     // Keys kept aside follow a changed key column.
-    for (size_t t = 0; t < row.keys.size() && t < d.tables.size(); ++t)
-        for (auto& nv : row.keys[t])
+    auto kept = d.keys.find(row);
+    for (size_t t = 0; kept != d.keys.end() && t < kept->second.size() && t < d.tables.size(); ++t)
+        for (auto& nv : kept->second[t])
             for (int f : d.tables[t].fields)
                 if (c.changed[static_cast<size_t>(f)]
                     && d.columns[static_cast<size_t>(f)].baseColumn.compare(nv.column, Qt::CaseInsensitive) == 0)
                     nv.value = c.buffer[static_cast<size_t>(f)];
-    row.values = std::move(c.buffer);
+    d.store.setRow(row, c.buffer);
     c.editMode = adEditNone;
     c.buffer.clear();
     c.changed.clear();
@@ -714,8 +718,7 @@ void Recordset::Delete()
     if (d.tables.empty())
         c.raise(hr::NotUpdatable, detail::kReadOnly);
     // The row of the first table (the one the others refer to); its lines go with it.
-    detail::Row& row = d.rows[static_cast<size_t>(r)];
-    const auto key = detail::rowKey(d, row, 0);
+    const auto key = detail::rowKey(d, r, 0);
     if (key.empty())
         c.raise(hr::Fail, detail::kNoKey);
     detail::atomically(d, [&](provider::Session& s) {
@@ -723,7 +726,7 @@ void Recordset::Delete()
         if (n == 0)
             c.raise(hr::RowNotFound, detail::kNotFound);
     });
-    row.deleted = true;
+    d.deleted[static_cast<size_t>(r)] = 1;
     ++d.version;
     c.seenVersion = d.version;
     c.order.erase(c.order.begin() + c.pos);
@@ -761,8 +764,7 @@ void Recordset::Requery()
     if (fresh.c_->open) {
         provider::ResultSet rs;
         rs.columns = fresh.c_->data->columns;
-        for (auto& row : fresh.c_->data->rows)
-            rs.rows.push_back(std::move(row.values));
+        rs.rows = std::move(fresh.c_->data->store);
         d->setResult(std::move(rs));
     }
     c_->rebuildOrder(-1);
@@ -789,7 +791,7 @@ void Recordset::Find(const QString& criteria, long long skipRecords, int searchD
         p = step > 0 ? 0 : -1;
     p += skipRecords * step;
     for (; p >= 0 && p < n; p += step)
-        if (crit.matches(c.data->rows[static_cast<size_t>(c.order[static_cast<size_t>(p)])].values)) {
+        if (crit.matches(*c.data, c.order[static_cast<size_t>(p)])) {
             c.pos = p;
             return;
         }

@@ -8,10 +8,11 @@
 #include <vb/variant.h>
 
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <deque>
 #include <vector>
 
 namespace ado::provider {
@@ -24,11 +25,60 @@ struct Column {
     QString baseColumn;
 };
 
-using Row = std::vector<vb::Variant>;
+// The rows of a result, held compactly: sixteen bytes a value, the texts of all rows in one
+// buffer, the buffers reused from one result to the next. Reading 10,000 rows costs little
+// more than reading them from the engine; a value becomes a vb::Variant only when asked for.
+class RowStore {
+public:
+    RowStore();
+    ~RowStore();
+    RowStore(RowStore&& other) noexcept;
+    RowStore& operator=(RowStore&& other) noexcept;
+    RowStore(const RowStore&) = delete;
+    RowStore& operator=(const RowStore&) = delete;
+
+    void setColumnCount(int columns);
+    int columnCount() const { return columns_; }
+    int rowCount() const { return columns_ ? static_cast<int>(cells_.size() / static_cast<size_t>(columns_)) : 0; }
+    void reserveRows(int rows);
+
+    // A row is appended by exactly columnCount() calls, in column order.
+    void addNull() { push(vb::Variant::Type::Null, 0); }
+    void addLong(std::int64_t v) { push(vb::Variant::Type::Long, v); }
+    void addDouble(double v);
+    void addCurrency(std::int64_t scaled) { push(vb::Variant::Type::Currency, scaled); }
+    void addBool(bool v) { push(vb::Variant::Type::Boolean, v ? 1 : 0); }
+    // A date as milliseconds since 1970-01-01 00:00 of its own wall clock.
+    void addDateMsecs(std::int64_t msecs) { push(vb::Variant::Type::Date, msecs); }
+    void addUtf8(const char* text, qsizetype bytes);
+    void addText(QStringView text);
+    void add(const vb::Variant& v);
+
+    vb::Variant value(int row, int column) const;
+    vb::Variant::Type type(int row, int column) const;
+    std::vector<vb::Variant> row(int row) const;
+    // Replaces the values of a row (texts are added to the buffer).
+    void setRow(int row, const std::vector<vb::Variant>& values);
+    void appendRow(const std::vector<vb::Variant>& values);
+
+private:
+    struct Cell {
+        std::int64_t bits;     // the value, or the offset of a text in texts_
+        std::uint32_t length;  // a text's length in UTF-16 units
+        std::uint8_t type;     // vb::Variant::Type
+    };
+    void push(vb::Variant::Type t, std::int64_t bits) { cells_.push_back(Cell{bits, 0, static_cast<std::uint8_t>(t)}); }
+    Cell encode(const vb::Variant& v);
+    vb::Variant decode(const Cell& c) const;
+
+    int columns_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<char16_t> texts_;
+};
 
 struct ResultSet {
     std::vector<Column> columns;
-    std::deque<Row> rows; // grows in blocks: no large copies while reading
+    RowStore rows;
 };
 
 // "exec Name a, b" found in a command text: the connection runs the registered procedure.

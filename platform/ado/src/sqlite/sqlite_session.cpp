@@ -49,7 +49,7 @@ DataTypeEnum typeOf(const char* decl)
 }
 
 // The stored ISO form: yyyy-MM-dd, optionally followed by HH:mm[:ss[.fff]].
-bool parseIso(const unsigned char* p, int n, QDateTime& out)
+bool parseIso(const unsigned char* p, int n, std::int64_t& out)
 {
     auto digits = [&](int at, int count, int& v) {
         v = 0;
@@ -88,7 +88,7 @@ bool parseIso(const unsigned char* p, int n, QDateTime& out)
     const QTime time(h, mi, s, ms);
     if (!date.isValid() || !time.isValid())
         return false;
-    out = QDateTime(date, time, Qt::UTC);
+    out = (date.toJulianDay() - 2440588) * 86400000LL + time.msecsSinceStartOfDay();
     return true;
 }
 
@@ -145,9 +145,13 @@ vb::Variant readCell(sqlite3_stmt* st, int i, DataTypeEnum type)
         return vb::Variant(text());
     case adDate:
         if (t == SQLITE_TEXT) {
-            QDateTime dt;
-            if (parseIso(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), dt))
-                return vb::Variant(dt);
+            std::int64_t ms;
+            if (parseIso(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), ms)) {
+                RowStore one;
+                one.setColumnCount(1);
+                one.addDateMsecs(ms);
+                return one.value(0, 0);
+            }
             return vb::Variant(text());
         }
         break;
@@ -165,6 +169,65 @@ vb::Variant readCell(sqlite3_stmt* st, int i, DataTypeEnum type)
     if (t == SQLITE_FLOAT)
         return vb::Variant(sqlite3_column_double(st, i));
     return vb::Variant(text());
+}
+
+// The same readings as readCell, written straight into the compact rows.
+void storeCell(RowStore& out, sqlite3_stmt* st, int i, DataTypeEnum type)
+{
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL)
+        return out.addNull();
+    auto text = [&] {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        out.addUtf8(p, sqlite3_column_bytes(st, i));
+    };
+    switch (type) {
+    case adInteger:
+    case adBigInt:
+    case adSmallInt:
+        if (t == SQLITE_INTEGER)
+            return out.addLong(sqlite3_column_int64(st, i));
+        if (t == SQLITE_FLOAT)
+            return out.addDouble(sqlite3_column_double(st, i));
+        return text();
+    case adDouble:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return out.addDouble(sqlite3_column_double(st, i));
+        return text();
+    case adCurrency:
+        if (t == SQLITE_INTEGER)
+            return out.addCurrency(sqlite3_column_int64(st, i) * vb::Currency::Scale);
+        if (t == SQLITE_FLOAT) {
+            if (auto c = vb::Currency::fromDouble(sqlite3_column_double(st, i)))
+                return out.addCurrency(c->scaled());
+            return out.addDouble(sqlite3_column_double(st, i));
+        }
+        break;
+    case adDate:
+        if (t == SQLITE_TEXT) {
+            std::int64_t ms;
+            if (parseIso(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), ms))
+                return out.addDateMsecs(ms);
+            return text();
+        }
+        break;
+    case adVarWChar:
+        if (t == SQLITE_TEXT)
+            return text();
+        break;
+    case adBoolean:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return out.addBool(sqlite3_column_double(st, i) != 0);
+        break;
+    default:
+        if (t == SQLITE_INTEGER)
+            return out.addLong(sqlite3_column_int64(st, i));
+        if (t == SQLITE_FLOAT)
+            return out.addDouble(sqlite3_column_double(st, i));
+        return text();
+    }
+    // The rarer readings (a number in a text column, a text in a money column, ...).
+    out.add(readCell(st, i, type));
 }
 
 class Statement {
@@ -585,26 +648,25 @@ private:
                 c.baseColumn = QString::fromUtf8(o);
             types[static_cast<size_t>(i)] = c.type;
         }
+        rs.rows.setColumnCount(ncol);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Row row;
-            row.reserve(static_cast<size_t>(ncol));
             for (int i = 0; i < ncol; ++i)
-                row.push_back(readCell(st, i, types[static_cast<size_t>(i)]));
-            rs.rows.push_back(std::move(row));
+                storeCell(rs.rows, st, i, types[static_cast<size_t>(i)]);
         }
         if (rc != SQLITE_DONE)
             throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
         // A column whose type the engine cannot tell (an expression) takes the type of its values.
+        const int nrows = rs.rows.rowCount();
         for (int i = 0; i < ncol; ++i) {
             Column& c = rs.columns[static_cast<size_t>(i)];
             if (c.type != adVariant)
                 continue;
-            for (const Row& r : rs.rows) {
-                const auto& v = r[static_cast<size_t>(i)];
-                if (v.isNull())
+            for (int r = 0; r < nrows; ++r) {
+                const auto t = rs.rows.type(r, i);
+                if (t == vb::Variant::Type::Null)
                     continue;
-                c.type = v.longIf() ? adInteger : v.doubleIf() ? adDouble : adVarWChar;
+                c.type = t == vb::Variant::Type::Long ? adInteger : t == vb::Variant::Type::Double ? adDouble : adVarWChar;
                 break;
             }
         }
