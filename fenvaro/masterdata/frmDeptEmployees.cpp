@@ -2,7 +2,8 @@
 
 #include <ado/quote.h>
 
-#include "RecordsetRows.h"
+#include "AutoComplete.h"
+#include "LookupCombo.h"
 #include "ScreenServices.h"
 #include "forms/MsgBox.h"
 #include "frmDeptEmpSearch.h"
@@ -81,6 +82,12 @@ frmDeptEmployees::frmDeptEmployees()
 void frmDeptEmployees::Form_Load() {
   if (!ConnOpen()) return;
   FillLists();
+  // Type-ahead on the position and department-name lists, over the rows they have now.
+  try {
+    positionTypeAhead_.SetClient(DCombEmpPosition);
+    deptNameTypeAhead_.SetClient(DCombDeptName);
+  } catch (const std::exception&) {
+  }
   DataEntryScreen::Form_Load();
   CmdUpdate_Click();
   const long home = dataentry::Val(dataentry::services::CurrentDepID());
@@ -94,17 +101,24 @@ void frmDeptEmployees::Form_Load() {
 }
 
 void frmDeptEmployees::FillLists() {
+  auto rows = [](const QString& sql) {
+    ado::Recordset rs;
+    rs.Open(sql, dataentry::services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    return rs;
+  };
   try {
-    auto positions = RecordsetRows(QStringLiteral("Select * from tblEmpPosition"));
-    DCombEmpPosition.SetRowSource(positions);
+    ado::Recordset positions = rows(QStringLiteral("Select * from tblEmpPosition"));
+    core::SetRowSource(DCombEmpPosition, positions);
     DCombEmpPosition.SetBoundColumn(QStringLiteral("Pos_ID"));
     DCombEmpPosition.SetListField(QStringLiteral("Pos_Name"));
-    if (positions->RowCount() > 0)
-      DCombEmpPosition.SetBoundText(positions->Text(0, positions->FieldIndex(QStringLiteral("Pos_ID"))));
-    DCombDeptCode.SetRowSource(RecordsetRows(QStringLiteral("Select * from tblDepartment")));
+    if (!positions.Eof()) {
+      positions.MoveFirst();
+      DCombEmpPosition.SetBoundText(positions("Pos_ID").toString());
+    }
+    core::SetRowSource(DCombDeptCode, rows(QStringLiteral("Select * from tblDepartment")));
     DCombDeptCode.SetBoundColumn(QStringLiteral("Dep_ID"));
     DCombDeptCode.SetListField(QStringLiteral("Dep_Code"));
-    DCombDeptName.SetRowSource(RecordsetRows(QStringLiteral("select * from tblDepartment")));
+    core::SetRowSource(DCombDeptName, rows(QStringLiteral("select * from tblDepartment")));
     DCombDeptName.SetBoundColumn(QStringLiteral("Dep_ID"));
     DCombDeptName.SetListField(QStringLiteral("Dep_Name"));
   } catch (const std::exception&) {

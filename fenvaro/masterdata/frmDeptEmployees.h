@@ -2,6 +2,7 @@
 // address, phone, the department or home, notes. A home user keeps his home's staff only.
 #pragma once
 
+#include "AutoComplete.h"
 #include "DataEntryScreen.h"
 #include "forms/DataCombo.h"
 
@@ -56,6 +57,8 @@ class frmDeptEmployees : public dataentry::DataEntryScreen {
   bool CanDeleteEmployee(long key);
 
   bool coupling_ = false;
+  core::AutoComplete positionTypeAhead_;
+  core::AutoComplete deptNameTypeAhead_;
 };
 
 }  // namespace fenvaro::masterdata
