@@ -3,6 +3,8 @@
 // other rows still name.
 #include <ado/ado.h>
 
+#include "DocumentCodes.h"
+
 #include "MasterDataFixture.h"
 
 namespace {
@@ -186,6 +188,9 @@ TEST_F(Documents, RowsOtherRowsNameCannotBeDeleted) {
 }
 
 TEST_F(Documents, CodesOutsideTheirListsAreRefused) {
+  using namespace fenvaro::ledger;
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Type, MoneyType) values (%1, %2)").arg(HomeSponsorship).arg(OpeningBalances));
+  EXPECT_EQ(PayeeKindList().size(), PayeeOtherServices + 1);
   for (const QString& sql : {QStringLiteral("insert into tblTransHeaders (Trans_Type) values (18)"),
                              QStringLiteral("insert into tblTransHeaders (Trans_Type, MoneyType) values (13, 3)"),
                              QStringLiteral("insert into tblTransHeaders (Trans_Type) values (NULL)")}) {
