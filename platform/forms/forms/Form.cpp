@@ -157,6 +157,19 @@ void Form::SetState(WindowState state) {
 bool Form::Enabled() const { return main_->isEnabled(); }
 void Form::SetEnabled(bool enabled) { main_->setEnabled(enabled); }
 
+void Form::SetBorderless(bool on) {
+  main_->setWindowFlag(Qt::FramelessWindowHint, on);
+}
+
+void Form::End(int exitCode) {
+  for (Form* f : OpenForms()) f->Finish();
+  if (TestAnswerer* answerer = TestAnswerer::Current()) {
+    answerer->NoteProgramEnd(exitCode);
+    return;
+  }
+  QCoreApplication::exit(exitCode);
+}
+
 bool Form::SetPicture(const QString& file) {
   QImageReader reader(file);
   reader.setDecideFormatFromContent(true);

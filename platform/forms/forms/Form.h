@@ -94,6 +94,9 @@ class Form : public Container {
   bool SetPicture(const QString& file);
   bool HasPicture() const { return hasPicture_; }
 
+  // A window without a title bar or border (the splash window).
+  void SetBorderless(bool on);
+
   // Keys: with KeyPreview the form sees every key before the control does.
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
@@ -154,6 +157,10 @@ class Form : public Container {
   }
   // The main window when there is one.
   static Form* MdiParentForm();
+  // Ends the program at once: every window closes without its unload events, and the
+  // event loop stops. Under a test answerer the end is recorded instead of stopping the
+  // test program.
+  static void End(int exitCode = 0);
 
   Event<> Activated;  // after Form_Activate
   Event<> Unloaded;   // after the form was unloaded

@@ -51,7 +51,15 @@ class TestAnswerer {
   const QStringList& ModalsShown() const { return modals_; }
   int PendingModalHandlers() const { return static_cast<int>(modalHandlers_.size()); }
 
+  // Whether the program ended (Form::End) while this answerer was installed, and how.
+  bool ProgramEnded() const { return ended_; }
+  int ExitCode() const { return exitCode_; }
+
   static TestAnswerer* Current();
+  void NoteProgramEnd(int exitCode) {
+    ended_ = true;
+    exitCode_ = exitCode;
+  }
 
   // Used by the runtime.
   MsgBoxResult TakeAnswer(ShownMessage shown);
@@ -63,6 +71,8 @@ class TestAnswerer {
   std::deque<ModalHandler> modalHandlers_;
   std::vector<ShownMessage> messages_;
   QStringList modals_;
+  bool ended_ = false;
+  int exitCode_ = 0;
 };
 
 }  // namespace forms

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "forms/Controls.h"
@@ -174,6 +176,75 @@ TEST_F(ControlsTest, TimerTicksWhileEnabled) {
   EXPECT_EQ(ticks, 1);
   EXPECT_FALSE(f.tmrSplash.Enabled());
   EXPECT_FALSE(f.tmrSplash.Running());
+}
+
+}  // namespace
+
+namespace {
+
+class frmMore : public Form {
+ public:
+  frmMore() : Form("frmMore") {
+    Arrange("lblTitle\nimgLogo\nlstItems\ncmdFirst cmdLast");
+    lblLine.Add(0, "سطر أول");
+    lblLine.Add(1, "سطر ثان");
+  }
+  Label lblTitle{*this, "lblTitle", "عنوان"};
+  Image imgLogo{*this, "imgLogo"};
+  ListBox lstItems{*this, "lstItems"};
+  CommandButton cmdFirst{*this, "cmdFirst"};
+  CommandButton cmdLast{*this, "cmdLast"};
+  ControlArray<Label> lblLine{*this, "lblLine"};
+};
+
+TEST(MoreControls, LabelImageListBoxButtonsAndLabelArrays) {
+  TestAnswerer answerer;
+  frmMore f;
+  f.lblTitle.SetCaption("إيصال");
+  f.lblTitle.SetStrikethrough(true);
+  EXPECT_EQ(f.lblTitle.Caption(), "إيصال");
+  EXPECT_TRUE(f.lblTitle.widget()->font().strikeOut());
+  EXPECT_EQ(f.lblLine(1).Caption(), "سطر ثان");
+  EXPECT_EQ(f.lblLine.UBound(), 1);
+
+  QTemporaryDir dir;
+  EXPECT_FALSE(f.imgLogo.LoadPicture(dir.filePath("none.jpg")));
+  EXPECT_FALSE(f.imgLogo.HasPicture());
+  QImage img(8, 8, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  ASSERT_TRUE(img.save(dir.filePath("logo.bmp"), "BMP"));
+  EXPECT_TRUE(f.imgLogo.LoadPicture(dir.filePath("logo.bmp")));
+  EXPECT_TRUE(f.imgLogo.HasPicture());
+
+  f.lstItems.AddItem("أ");
+  f.lstItems.AddItem("ب");
+  f.lstItems.SetItemData(1, 7);
+  int clicks = 0;
+  f.lstItems.Click += [&] { ++clicks; };
+  f.lstItems.SetListIndex(1);
+  EXPECT_EQ(f.lstItems.ListIndex(), 1);
+  EXPECT_EQ(f.lstItems.ItemData(1), 7);
+  EXPECT_EQ(f.lstItems.List(1), "ب");
+  EXPECT_EQ(clicks, 1);
+
+  // Record arrows point the reading way: in a right-to-left window "first" points right.
+  f.cmdFirst.SetArrow("<<");
+  f.cmdLast.SetArrow(">>");
+  EXPECT_EQ(f.cmdFirst.Caption(), "⏭");
+  EXPECT_EQ(f.cmdLast.Caption(), "⏮");
+}
+
+TEST(MoreControls, EndClosesEveryWindowWithoutAskingAndIsRecordedUnderTest) {
+  TestAnswerer answerer;
+  frmMore a;
+  a.Show();
+  frmControls b;
+  b.Show();
+  Form::End(3);
+  EXPECT_TRUE(answerer.ProgramEnded());
+  EXPECT_EQ(answerer.ExitCode(), 3);
+  EXPECT_TRUE(Form::OpenForms().empty());
+  EXPECT_FALSE(a.IsVisible());
 }
 
 }  // namespace
