@@ -96,6 +96,16 @@ TEST_F(DataRoutines, IsRecordExistAnswersTheFixedTexts)
     EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tItems")).Fields(0).Value(), vb::Variant(1));
 }
 
+TEST_F(DataRoutines, IsRecordExistComparesWithTheColumnsCollation)
+{
+    openBare();
+    Conn.ExecuteScript(QStringLiteral("CREATE TABLE tNames (ID INTEGER PRIMARY KEY, Name NVARCHAR(50) COLLATE ARABIC_CI);"
+                                      "INSERT INTO tNames (Name) VALUES ('Ahmed');"));
+    EXPECT_EQ(IsRecordExist("tNames", "Name", "AHMED"), QStringLiteral("True"));
+    EXPECT_EQ(IsRecordExist("tNames", "Name", "ahmed  "), QStringLiteral("True"));
+    EXPECT_EQ(IsRecordExist("tNames", "Name", "Ahmad"), QStringLiteral("false"));
+}
+
 TEST_F(DataRoutines, IsRecordExistThatCannotRunStopsTheCaller)
 {
     openBare();

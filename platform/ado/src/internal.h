@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,38 @@ struct ConnectionData {
     bool transaction = false;
 
     ~ConnectionData();
+
+    // Runs f as one unit, all of it or nothing: under a savepoint inside the caller's
+    // transaction, or in a transaction of its own that takes the write lock first (so that a
+    // read followed by a write cannot be overtaken by another copy of the program).
+    template <class F>
+    auto unitOfWork(F&& f) -> decltype(f())
+    {
+        provider::Session& s = live();
+        const bool own = !s.inTransaction();
+        guarded([&] {
+            if (own)
+                s.begin();
+            else
+                s.savepoint("ado_unit");
+        });
+        try {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                guarded([&] { own ? s.commit() : s.release("ado_unit"); });
+            } else {
+                auto result = f();
+                guarded([&] { own ? s.commit() : s.release("ado_unit"); });
+                return result;
+            }
+        } catch (...) {
+            if (own)
+                s.rollback();
+            else
+                s.rollbackTo("ado_unit");
+            throw;
+        }
+    }
     provider::Session& live(); // the open session, or hr::NoConnection
     // Records the error in Errors and the current error, then throws it.
     [[noreturn]] void raise(const ErrorInfo& e);

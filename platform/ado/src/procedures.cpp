@@ -56,24 +56,18 @@ Recordset callProcedure(Connection& connection, const QString& name, const std::
     }
     if (!proc)
         cd->raise({hr::NoSuchObject, QStringLiteral("Could not find stored procedure '%1'.").arg(name.trimmed()), {}, {}, 0});
-    auto& s = cd->live();
+    cd->live();
     cd->errors.Clear();
-    // All or nothing, inside the caller's transaction or on its own.
-    cd->guarded([&] { s.savepoint("ado_proc"); });
-    Recordset result;
+    // All or nothing, inside the caller's transaction or in one of its own.
     try {
-        result = proc(connection, args);
+        return cd->unitOfWork([&] { return proc(connection, args); });
     } catch (const Error& e) {
-        s.rollbackTo("ado_proc");
         if (cd->errors.Count() == 0)
             cd->errors.add(e.info());
         throw;
     } catch (const std::exception& e) {
-        s.rollbackTo("ado_proc");
         cd->raise({hr::ErrorsInCommand, QString::fromUtf8(e.what()), {}, {}, 0});
     }
-    cd->guarded([&] { s.release("ado_proc"); });
-    return result;
 }
 
 } // namespace ado

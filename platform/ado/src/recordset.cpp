@@ -320,15 +320,7 @@ std::vector<provider::NamedValue> rowKey(const RecordData& d, int row, size_t t)
 template <class F>
 void atomically(RecordData& d, F&& f)
 {
-    auto& s = d.connection->live();
-    d.connection->guarded([&] { s.savepoint("ado_write"); });
-    try {
-        f(s);
-    } catch (...) {
-        s.rollbackTo("ado_write");
-        throw;
-    }
-    d.connection->guarded([&] { s.release("ado_write"); });
+    d.connection->unitOfWork([&] { f(d.connection->live()); });
 }
 
 } // namespace

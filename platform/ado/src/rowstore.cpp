@@ -14,8 +14,8 @@ namespace {
 // Buffers given back by closed results, kept for the next ones on the same thread.
 template <class T>
 struct Pool {
-    static constexpr size_t kKeep = 4;
-    static constexpr size_t kMaxBytes = 64u << 20;
+    static constexpr size_t kKeep = 2;
+    static constexpr size_t kMaxBytes = 16u << 20; // a few lists' worth, never a large report
     std::vector<std::vector<T>> free;
 
     std::vector<T> take()
