@@ -165,6 +165,49 @@ void Control::ZOrder() {
   if (widget_) widget_->raise();
 }
 
+QColor ColorOf(unsigned bgr);
+
+void Control::SetFontName(const QString& family) {
+  if (!widget_) return;
+  QFont f = widget_->font();
+  if (family.compare(QLatin1String("MS Serif"), Qt::CaseInsensitive) == 0)
+    f.setFamilies({QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic")});
+  else if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
+    f.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
+  else
+    f.setFamilies({family, QStringLiteral("Noto Sans Arabic")});
+  widget_->setFont(f);
+}
+void Control::SetFontSize(double points) {
+  if (!widget_) return;
+  QFont f = widget_->font();
+  f.setPointSizeF(points);
+  widget_->setFont(f);
+}
+void Control::SetFontBold(bool on) {
+  if (!widget_) return;
+  QFont f = widget_->font();
+  f.setBold(on);
+  widget_->setFont(f);
+}
+void Control::SetForeColor(unsigned bgr) {
+  if (!widget_) return;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::WindowText, ColorOf(bgr));
+  p.setColor(QPalette::Text, ColorOf(bgr));
+  p.setColor(QPalette::ButtonText, ColorOf(bgr));
+  widget_->setPalette(p);
+}
+void Control::SetBackColor(unsigned bgr) {
+  if (!widget_) return;
+  QPalette p = widget_->palette();
+  p.setColor(QPalette::Window, ColorOf(bgr));
+  p.setColor(QPalette::Base, ColorOf(bgr));
+  p.setColor(QPalette::Button, ColorOf(bgr));
+  widget_->setPalette(p);
+  widget_->setAutoFillBackground(true);
+}
+
 void Control::SetFocus() {
   if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }

@@ -105,6 +105,14 @@ class Control {
   void SetHeight(int v) { Move(Left(), Top(), Width(), v); }
   void ZOrder();  // to the front
 
+  // Font and colours (0x00BBGGRR). The old screen fonts ("MS Sans Serif", "MS Serif")
+  // become the program's Arabic fonts.
+  void SetFontName(const QString& family);
+  void SetFontSize(double points);
+  void SetFontBold(bool on);
+  void SetForeColor(unsigned bgr);
+  void SetBackColor(unsigned bgr);
+
   virtual void SetFocus();
   bool HasFocus() const;
 
@@ -137,6 +145,9 @@ class Control {
   QString tag_;
   int index_ = -1;
 };
+
+// Placements given in twips (15 to a pixel on the screens the program was laid out on).
+constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 
 // Key code (VB numbering) of a Qt key, 0 when it has none.
 int KeyCodeOf(int qtKey);

@@ -51,28 +51,6 @@ void Label::SetStrikethrough(bool on) {
   f.setStrikeOut(on);
   label_->setFont(f);
 }
-void Label::SetBold(bool on) {
-  QFont f = label_->font();
-  f.setBold(on);
-  label_->setFont(f);
-}
-void Label::SetFontSize(double points) {
-  QFont f = label_->font();
-  f.setPointSizeF(points);
-  label_->setFont(f);
-}
-void Label::SetForeColor(unsigned bgr) {
-  QPalette p = label_->palette();
-  p.setColor(QPalette::WindowText, ColorOf(bgr));
-  label_->setPalette(p);
-}
-void Label::SetBackColor(unsigned bgr) {
-  QPalette p = label_->palette();
-  p.setColor(QPalette::Window, ColorOf(bgr));
-  label_->setAutoFillBackground(true);
-  label_->setPalette(p);
-}
-
 // ---- TextBox ----
 
 TextBox::TextBox(Container& parent, const QString& name, bool multiLine)

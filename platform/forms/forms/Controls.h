@@ -32,10 +32,6 @@ class Label : public Control {
   void SetCaption(const QString& caption);
   void SetAlignment(Alignment a);
   void SetStrikethrough(bool on);
-  void SetBold(bool on);
-  void SetFontSize(double points);
-  void SetForeColor(unsigned bgr);
-  void SetBackColor(unsigned bgr);
 
  private:
   QLabel* label_;

@@ -43,6 +43,19 @@ bool IsTrueText(const QString& t) {
          t == QLatin1String("1");
 }
 
+// A cell: sorts numbers as numbers, text as text.
+class FlexItem : public QTableWidgetItem {
+ public:
+  FlexItem() : QTableWidgetItem(QTableWidgetItem::UserType) {}
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QString a = data(kRawRole).toString(), b = other.data(kRawRole).toString();
+    bool okA = false, okB = false;
+    const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
+    if (okA && okB) return x < y;
+    return QString::localeAwareCompare(a, b) < 0;
+  }
+};
+
 }  // namespace
 
 // The table itself: asks the grid before a cell is edited.
@@ -279,7 +292,7 @@ QTableWidgetItem* FlexGrid::ItemAt(int row, int col, bool create) const {
   if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return nullptr;
   QTableWidgetItem* item = table_->item(r, c);
   if (!item && create) {
-    item = new QTableWidgetItem;
+    item = new FlexItem;
     item->setData(kRawRole, QString());
     table_->blockSignals(true);
     table_->setItem(r, c, item);

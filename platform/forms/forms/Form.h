@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/Event.h"
@@ -154,6 +155,14 @@ class Form : public Container {
     F& f = Instance<F>();
     f.Show();
     return f;
+  }
+  // A window of which several may be open (a report viewer): a new one each time, owned
+  // by the runtime and deleted after it is unloaded.
+  template <class F, class... A>
+  static F& New(A&&... args) {
+    auto* f = new F(std::forward<A>(args)...);
+    f->ownedByRuntime_ = true;
+    return *f;
   }
   // The main window when there is one.
   static Form* MdiParentForm();

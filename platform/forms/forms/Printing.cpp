@@ -83,7 +83,16 @@ bool Printer::PrintImage(const QImage& image) {
 }
 
 bool Printer::PrintForm(Form& form) {
-  return PrintImage(form.MainWindow()->grab().toImage());
+  QMainWindow* w = form.MainWindow();
+  if (w->isVisible()) return PrintImage(w->grab().toImage());
+  // A hidden print form is laid out as if shown, without reaching the screen.
+  const bool wasOff = w->testAttribute(Qt::WA_DontShowOnScreen);
+  w->setAttribute(Qt::WA_DontShowOnScreen, true);
+  w->show();
+  const QImage image = w->grab().toImage();
+  w->hide();
+  w->setAttribute(Qt::WA_DontShowOnScreen, wasOff);
+  return PrintImage(image);
 }
 
 void Printer::SetTestPrinters(const QStringList& names, const QString& outputFolder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -200,6 +201,20 @@ TEST_F(FlexGridTest, ColoursMergesAndCurrentCellEvents) {
   f.Flex.SetRow(4);
   EXPECT_EQ(f.Flex.Row(), 4);
   EXPECT_EQ(changes, 2);
+}
+
+TEST_F(FlexGridTest, HeaderClickSortsWhereTheScreenAllowsIt) {
+  AddRows(3);
+  f.Flex.SetTextMatrix(2, "Acc_Name", "أ");
+  f.Flex.SetTextMatrix(3, "Value", "100");  // 100 sorts after 20, as a number
+  f.Flex.Sort(1, true);
+  EXPECT_EQ(f.Flex.TextMatrix(1, "Acc_Name"), "أ");
+  f.Flex.SetSortOnHeaderClick(true);
+  emit f.Flex.table()->horizontalHeader()->sectionClicked(2);
+  EXPECT_EQ(f.Flex.TextMatrix(1, "Value"), "10");
+  emit f.Flex.table()->horizontalHeader()->sectionClicked(2);  // again: the other way
+  EXPECT_EQ(f.Flex.TextMatrix(1, "Value"), "100");
+  EXPECT_EQ(f.Flex.TextMatrix(0, "Value"), "القيمة");  // the header row stays
 }
 
 TEST_F(FlexGridTest, WallPaperAndAButtonOverACell) {

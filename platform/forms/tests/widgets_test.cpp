@@ -238,6 +238,12 @@ TEST_F(WidgetsTest, PrintersAreChosenByNameAndPagesPrinted) {
   EXPECT_TRUE(Printer::PrintForm(f));
   EXPECT_EQ(Printer::TestPagesPrinted(), 1);
   EXPECT_TRUE(QFile::exists(dir.filePath("page1.png")));
+  // A form never shown prints laid out, and stays hidden.
+  frmWidgets hidden;
+  hidden.Resize(300, 200);
+  EXPECT_TRUE(Printer::PrintForm(hidden));
+  EXPECT_FALSE(hidden.IsVisible());
+  EXPECT_TRUE(QFile::exists(dir.filePath("page2.png")));
   Printer::SetTestPrinters({}, dir.path());
   EXPECT_FALSE(Printer::PrintForm(f));  // no printer: nothing printed, and the caller knows
   Printer::ClearTestPrinters();
