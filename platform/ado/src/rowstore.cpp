@@ -36,11 +36,42 @@ struct Pool {
     }
 };
 
+// A result that outlives its thread's pool (one held in a static object at exit) frees its
+// buffers itself: the flag, being trivially destructible, can still be read then.
 template <class T>
-Pool<T>& pool()
+bool& poolGone()
 {
-    thread_local Pool<T> p;
-    return p;
+    thread_local bool gone = false;
+    return gone;
+}
+
+template <class T>
+struct PoolHolder {
+    Pool<T> pool;
+    ~PoolHolder() { poolGone<T>() = true; }
+};
+
+template <class T>
+Pool<T>* pool()
+{
+    if (poolGone<T>())
+        return nullptr;
+    thread_local PoolHolder<T> holder;
+    return &holder.pool;
+}
+
+template <class T>
+std::vector<T> takeBuffer()
+{
+    auto* p = pool<T>();
+    return p ? p->take() : std::vector<T>();
+}
+
+template <class T>
+void giveBuffer(std::vector<T>&& v)
+{
+    if (auto* p = pool<T>())
+        p->give(std::move(v));
 }
 
 constexpr std::int64_t kJulian1970 = 2440588;
@@ -64,14 +95,14 @@ QDateTime fromMsecs(std::int64_t ms)
 } // namespace
 
 RowStore::RowStore()
-    : cells_(pool<Cell>().take()), texts_(pool<char16_t>().take())
+    : cells_(takeBuffer<Cell>()), texts_(takeBuffer<char16_t>())
 {
 }
 
 RowStore::~RowStore()
 {
-    pool<Cell>().give(std::move(cells_));
-    pool<char16_t>().give(std::move(texts_));
+    giveBuffer<Cell>(std::move(cells_));
+    giveBuffer<char16_t>(std::move(texts_));
 }
 
 RowStore::RowStore(RowStore&& o) noexcept
@@ -83,8 +114,8 @@ RowStore::RowStore(RowStore&& o) noexcept
 RowStore& RowStore::operator=(RowStore&& o) noexcept
 {
     if (this != &o) {
-        pool<Cell>().give(std::move(cells_));
-        pool<char16_t>().give(std::move(texts_));
+        giveBuffer<Cell>(std::move(cells_));
+        giveBuffer<char16_t>(std::move(texts_));
         columns_ = o.columns_;
         cells_ = std::move(o.cells_);
         texts_ = std::move(o.texts_);

@@ -163,3 +163,15 @@ TEST_F(Navigation, StatementsWithoutRowsLeaveTheRecordsetClosed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Navigation, ARecordsetHeldUntilTheProgramEndsIsFreedSafely)
+{
+    // A list kept in a static object (a combo's rows) is freed after the thread's buffers.
+    static Recordset kept;
+    kept = open("select * from tblDepartment");
+    EXPECT_EQ(kept.RecordCount(), 4);
+}
+
+} // namespace
