@@ -1,0 +1,730 @@
+#include "FrmDaily.h"
+
+#include <QDate>
+
+#include "FormUtilities.h"
+#include "FrmDailyAccountSearch.h"
+#include "FrmDailySearch.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "ado/quote.h"
+#include "forms/Application.h"
+#include "forms/MsgBox.h"
+#include "vb/err.h"
+#include "vb/functions.h"
+
+namespace fenvaro::ledger {
+
+using core::Conn;
+using core::PermissionKind;
+
+std::function<void()> FrmDaily::WriteFaultForTests;
+
+namespace {
+
+constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+constexpr int kCodeKind = 3;
+constexpr int kAmountKind = 4;
+// A save that keeps failing after the connection was opened again is reported, not run
+// again without end.
+constexpr int kSaveRetries = 1;
+
+const QString kBaseQuery = QStringLiteral("select  * from tblTransHeaders where ") +
+                           QStringLiteral("(Trans_Type=13 or Trans_Type=16) ");
+
+const QString kNoNumber = QStringLiteral("عفوا يرجئ إدخال رقم القيد ");
+const QString kIncomplete = QStringLiteral("عفوا يرجئ إستكمال باقى البيانات");
+const QString kBothAmounts = QStringLiteral("عفوا لا يجوز أن يحمل السطر رقم %1 مبلغا مدينا ومبلغا دائنا معا");
+const QString kAmountNoAccount = QStringLiteral("عفوا السطر رقم %1 به مبلغ بدون حساب");
+const QString kNoValue = QStringLiteral("عفوا لا يجوز تسجيل قيد بدون قيمة");
+const QString kUnbalanced = QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار");
+const QString kNoMoneyType = QStringLiteral("عفوا يرجى تحديد نوع المصروف");
+const QString kDuplicate = QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل");
+const QString kLinked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
+const QString kDeleteQuestion = QStringLiteral("سيتم حذف هذا السجل");
+const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
+const QString kConfirm = QStringLiteral("تأكيد");
+
+struct ColumnDef {
+  const char* key;
+  const char* caption;
+  bool shown;
+};
+// Eighteen columns, found by their keys.
+const ColumnDef kColumns[] = {
+    {"Ser", "م", true},
+    {"Acc_Num", "..", true},
+    {"Acc_Name", "اسم الحساب", true},
+    {"Mdeen", "مدين", true},
+    {"Daen", "دائن", true},
+    {"Note", "البيان", true},
+    {"Cur_Name", "العملة", false},
+    {"Document", "المستند", false},
+    {"LocMdeen", "مدين محلى", false},
+    {"LocDaen", "دائن محلى", false},
+    {"DlyDtailsCode", "يومية", false},
+    {"RecID", "RecID", false},
+    {"Acc_ID", "Acc_ID", false},
+    {"ChildID", "ChildID", false},
+    {"ParID", "ParID", false},
+    {"tblRelated", "tblRelated", false},
+    {"Exc_Value", "Exc_Value", false},
+    {"Acc_Code", "Acc_Code", false},
+};
+
+long long NumberIn(const QString& text) { return static_cast<long long>(vb::Val(text)); }
+
+void RollBackQuietly() {
+  try {
+    if (Conn.InTransaction()) Conn.RollbackTrans();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
+  SetCaption(QStringLiteral("قيد اليومية"));
+  lblMoneyType.SetCaption(QStringLiteral("نوع المصروف"));
+  for (const QString& item : MoneyTypeItems()) CmbMoneyType.AddItem(item);
+  ChkOpenningRasid.SetCaption(QStringLiteral("رصيد افتتاحى"));
+  ChkOpenningRasid.SetVisible(false);
+  lblDate.SetCaption(QStringLiteral("التاريخ"));
+  DTDate.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
+  FrmNum.SetCaption(QStringLiteral("رقم القيد"));
+  CmdShowDlg.SetCaption(QStringLiteral("..."));
+  CmdShowDlg.SetVisible(false);
+  CmdAddRow.SetCaption(QStringLiteral("+"));
+  CmdAddRow.SetToolTipText(QStringLiteral("إضافة صف"));
+  CmdDelRow.SetCaption(QStringLiteral("x"));
+  CmdDelRow.SetToolTipText(QStringLiteral("حذف صف"));
+  lblTotal.SetCaption(QStringLiteral("الاجمالي"));
+  lblMdeen.SetCaption(QStringLiteral("مدين"));
+  lblDaen.SetCaption(QStringLiteral("دائن"));
+  TxtMdeenTotal.SetLocked(true);
+  TxtDaenTotal.SetLocked(true);
+  CmdFrist.SetArrow(QStringLiteral(">>"));
+  CmdPrevious.SetArrow(QStringLiteral(">"));
+  CmdNext.SetArrow(QStringLiteral("<"));
+  CmdLast.SetArrow(QStringLiteral("<<"));
+  CmdNew.SetCaption(QStringLiteral("جديد"));
+  CmdEdit.SetCaption(QStringLiteral("تعديل"));
+  CmdDelete.SetCaption(QStringLiteral("حذف"));
+  CmdSave.SetCaption(QStringLiteral("حفظ"));
+  CmdUndo.SetCaption(QStringLiteral("تراجع"));
+  CmdExit.SetCaption(QStringLiteral("خروج"));
+  CmdSearch.SetCaption(QStringLiteral("بحث"));
+  TxtID.SetVisible(false);
+  TxtModFlag.SetVisible(false);
+
+  Flex.SetCols(static_cast<int>(std::size(kColumns)));
+  Flex.SetRows(1);
+  for (int c = 0; c < Flex.Cols(); ++c) {
+    Flex.SetColKey(c, QString::fromLatin1(kColumns[c].key));
+    Flex.SetTextMatrix(0, c, QString::fromUtf8(kColumns[c].caption));
+    Flex.SetColHidden(c, !kColumns[c].shown);
+  }
+  Flex.SetColEditable(Col("Ser"), false);
+  Flex.SetColWidth(Col("Ser"), 36);
+  Flex.SetColWidth(Col("Acc_Num"), 28);
+  Flex.SetColWidth(Col("Acc_Name"), 300);
+  Flex.SetColWidth(Col("Mdeen"), 110);
+  Flex.SetColWidth(Col("Daen"), 110);
+  Flex.SetExtendLastCol(true);
+
+  FrmNum.Arrange("TxtDlyNo1 LabMonth");
+  ElastUp.Arrange("lblMoneyType CmbMoneyType ChkOpenningRasid lblDate DTDate FrmNum");
+  ElastDN.Arrange(R"(CmdAddRow CmdDelRow . lblTotal lblMdeen TxtMdeenTotal lblDaen TxtDaenTotal)");
+  Arrange(R"(ElastUp
+             Flex
+             ~
+             ElastDN
+             > CmdFrist CmdPrevious CmdNext CmdLast CmdNew CmdEdit CmdDelete CmdSave CmdUndo CmdSearch CmdExit)");
+
+  SetKeyPreview(true);
+  SetEnterMovesFocus(true);
+  SetEscCloses(true);
+
+  TxtModFlag.Change += [this] { TxtModFlag_Change(); };
+  TxtID.Change += [this] { TxtID_Change(); };
+  CmbMoneyType.Click += [this] { CmbMoneyType_Click(); };
+  DTDate.Change += [this] { RefreshMonthLabel(); };
+  DTDate.LostFocus += [this] {
+    const QString mode = TxtModFlag.Text();
+    if (mode == QLatin1String("N") || mode == QLatin1String("E")) {
+      try {
+        SetNextDailyNo();
+      } catch (...) {
+      }
+    }
+  };
+  TxtDlyNo1.KeyPress += [](int& key) { key = core::KeyFilter(kCodeKind, key); };
+  TxtDlyNo1.GotFocus += [this] { CmdShowDlg.SetVisible(false); };
+
+  Flex.RowColChange += [this] { PlaceShowDlg(); };
+  Flex.GotFocus += [this] { PlaceShowDlg(); };
+  Flex.AfterEdit += [this](int row, int col) {
+    if (col == Col("Acc_Num")) {
+      LookUpTypedCode(row);
+    } else if (col == Col("Mdeen") || col == Col("Daen")) {
+      ComputeValue();
+    }
+  };
+  Flex.KeyPressEdit += [this](int, int col, int& key) {
+    if (col == Col("Acc_Num")) {
+      if (key == forms::vbKeySpace) {
+        key = 0;
+        CmdShowDlg_Click();
+        return;
+      }
+      key = core::KeyFilter(kAmountKind, key);
+    } else if (col == Col("Mdeen") || col == Col("Daen")) {
+      key = core::KeyFilter(kAmountKind, key);
+      if (key != 0 && !AmountKeyAccepted(Flex.EditText(), key)) key = 0;
+    }
+  };
+  Flex.KeyPress += [this](int& key) {
+    // The space key on a code cell opens the account search instead of starting an edit.
+    if (key == forms::vbKeySpace && Flex.Col() == Col("Acc_Num") && Flex.Editable() != forms::flexEDNone) {
+      key = 0;
+      CmdShowDlg_Click();
+    }
+  };
+  Flex.KeyDown += [this](int& keyCode, int) {
+    if (keyCode == forms::vbKeyDown && Flex.Editable() != forms::flexEDNone && Flex.Row() == Flex.Rows() - 1 &&
+        !Flex.IsEditing()) {
+      keyCode = 0;
+      CmdAddRow_Click();
+    }
+  };
+  Flex.CellChanged += [this](int row, int col) {
+    // Whatever puts an account on a line (the list, the account search, a prefill) puts
+    // its code beside it, so that the code stored with the line is the account's own.
+    if (loading_ || col != Col("Acc_Name") || row < Flex.FixedRows()) return;
+    const QString id = vb::Trim(Flex.TextMatrix(row, col));
+    if (id.isEmpty()) return;
+    const auto it = accountCodes_.constFind(id);
+    if (it != accountCodes_.cend()) Flex.SetTextMatrix(row, Col("Acc_Num"), *it);
+  };
+
+  CmdShowDlg.Click += [this] { CmdShowDlg_Click(); };
+  CmdAddRow.Click += [this] { CmdAddRow_Click(); };
+  CmdDelRow.Click += [this] { CmdDelRow_Click(); };
+  CmdFrist.Click += [this] { CmdFrist_Click(); };
+  CmdPrevious.Click += [this] { CmdPrevious_Click(); };
+  CmdNext.Click += [this] { CmdNext_Click(); };
+  CmdLast.Click += [this] { CmdLast_Click(); };
+  CmdNew.Click += [this] { CmdNew_Click(); };
+  CmdEdit.Click += [this] { CmdEdit_Click(); };
+  CmdDelete.Click += [this] { CmdDelete_Click(); };
+  CmdSave.Click += [this] { CmdSave_Click(); };
+  CmdUndo.Click += [this] { CmdUndo_Click(); };
+  CmdExit.Click += [this] { CmdExit_Click(); };
+  CmdSearch.Click += [this] { CmdSearch_Click(); };
+}
+
+FrmDaily::~FrmDaily() = default;
+
+int FrmDaily::Col(const char* key) const { return Flex.ColIndexOrThrow(QString::fromLatin1(key)); }
+
+void FrmDaily::Form_Load() {
+  SetState(forms::vbMaximized);
+  try {
+    formRs_.Open(kBaseQuery + QStringLiteral(" and Trans_Head_ID=0"), Conn, ado::adOpenKeyset, ado::adLockPessimistic);
+  } catch (...) {
+  }
+  Flex.SetEditable(forms::flexEDKbdMouse);
+  BuildAccountList();
+  DTDate.SetValue(QDate::currentDate());
+  try {
+    core::CenterForm(*this);
+  } catch (...) {
+  }
+  core::SetGridWallPaper(Flex);
+  CmdNew_Click();
+}
+
+void FrmDaily::Form_Unload(int& /*Cancel*/) {
+  // A prefilled entry left unsaved must not mark its spending document later.
+  MsrofID = 0;
+  try {
+    if (formRs_.State() == ado::adStateOpen) formRs_.Close();
+  } catch (...) {
+  }
+}
+
+void FrmDaily::BuildAccountList() {
+  try {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select AccountName,Acc_ID,Acc_Code from VWLastAccountName"), Conn);
+    QStringList items;
+    accountCodes_.clear();
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString id = rs("Acc_ID").Value().toString();
+      QString name = rs("AccountName").Value().toString();
+      name.replace(u'|', u'/');
+      items << QStringLiteral("#") + id + QStringLiteral(";") + name;
+      accountCodes_.insert(id, vb::Trim(rs("Acc_Code").Value()));
+    }
+    Flex.SetColComboList(Col("Acc_Name"), items.join(u'|'));
+  } catch (...) {
+  }
+}
+
+// ------------------------------------------------------------------ modes
+
+void FrmDaily::TxtModFlag_Change() {
+  const QString mode = TxtModFlag.Text();
+  const bool browsing = mode == QLatin1String("R");
+  if (!browsing && mode != QLatin1String("N") && mode != QLatin1String("E")) return;
+  ElastUp.SetEnabled(!browsing);
+  ElastDN.SetEnabled(!browsing);
+  Flex.SetEditable(browsing ? forms::flexEDNone : forms::flexEDKbdMouse);
+  for (forms::CommandButton* b : {&CmdFrist, &CmdPrevious, &CmdNext, &CmdLast, &CmdNew, &CmdEdit, &CmdDelete})
+    b->SetEnabled(browsing);
+  CmdSave.SetEnabled(!browsing);
+  CmdUndo.SetEnabled(!browsing);
+  CmdSearch.SetEnabled(true);
+  if (browsing) CmdShowDlg.SetVisible(false);
+}
+
+void FrmDaily::TxtID_Change() {
+  const bool stored = NumberIn(TxtID.Text()) != 0;
+  CmdEdit.SetEnabled(stored);
+  CmdDelete.SetEnabled(stored);
+}
+
+int FrmDaily::MoneyTypeIndex() const { return CmbMoneyType.ListIndex(); }
+
+void FrmDaily::CmbMoneyType_Click() {
+  ChkOpenningRasid.SetValue(forms::vbUnchecked);
+  if (MoneyTypeIndex() == kOpeningBalanceMoneyType) ChkOpenningRasid.SetValue(forms::vbChecked);
+  RefreshMonthLabel();
+}
+
+void FrmDaily::RefreshMonthLabel() {
+  const QDate d = DTDate.Value();
+  LabMonth.SetCaption(MonthLabel(MoneyTypeIndex(), d.isValid() ? d.month() : QDate::currentDate().month()));
+}
+
+// ------------------------------------------------------------------ new entry and number
+
+void FrmDaily::CmdNew_Click() {
+  if (!core::CheckPermission(PermissionKind::NewRec, kScreen, false)) return;
+  // A new entry belongs to no spending document until a prefill says so.
+  MsrofID = 0;
+  core::ClearControls(*this);
+  TxtModFlag.SetText(QStringLiteral("N"));
+  Flex.SetRows(2);
+  Show();
+  RefreshMonthLabel();
+  Flex.SetTextMatrix(1, Col("Ser"), QStringLiteral("1"));
+  Flex.SetFocus();
+  try {
+    if (!SetNextDailyNo()) return;
+  } catch (...) {
+    return;
+  }
+  TxtDlyNo1.SetFocus();
+}
+
+bool FrmDaily::SetNextDailyNo() {
+  const QDate d = DTDate.Value();
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select max(Trans_Code) as Trans_Code from VWFreeDaily where ") +
+              QStringLiteral(" Acc_Name like N'%") + ado::sqlTextBody(core::CurrentDepName) +
+              QStringLiteral("%' and month(trans_date)='") + QString::number(d.month()) +
+              QStringLiteral("' and year(trans_date)='") + QString::number(d.year()) + QStringLiteral("'"),
+          Conn);
+  const QString largest = rs.Eof() ? QString() : rs("Trans_Code").Value().toString();
+  TxtDlyNo1.SetText(NextDailyNumber(largest));
+  return true;
+}
+
+// ------------------------------------------------------------------ showing entries
+
+void FrmDaily::ShowRecord() {
+  loading_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{loading_};
+  // Another entry on screen: a prefill it replaced is abandoned.
+  MsrofID = 0;
+  const QString id = formRs_("Trans_Head_ID").Value().toString();
+  TxtID.SetText(id);
+  TxtDlyNo1.SetText(formRs_("Trans_Code").Value().toString());
+  const vb::Variant date = formRs_("Trans_Date").Value();
+  if (!date.isBlank()) DTDate.SetValue(date.toDate());
+  ChkOpenningRasid.SetValue(formRs_("Trans_Type").Value().toLongLong() != kJournalKind ? forms::vbChecked
+                                                                                          : forms::vbUnchecked);
+  const vb::Variant moneyType = formRs_("MoneyType").Value();
+  CmbMoneyType.SetListIndex(moneyType.isBlank() ? -1 : moneyType.toInt());
+
+  ado::Recordset lines;
+  lines.Open(QStringLiteral("select * from VWFreeDaily where Trans_Head_ID=") + id, Conn, ado::adOpenKeyset,
+             ado::adLockReadOnly);
+  Flex.SetRows(1);
+  for (; !lines.Eof(); lines.MoveNext()) {
+    const int row = Flex.Rows();
+    Flex.SetRows(row + 1);
+    Flex.SetTextMatrix(row, Col("Acc_Num"), lines("Acc_Code").Value().toString());
+    Flex.SetTextMatrix(row, Col("Cur_Name"), lines("Currency_Type_ID").Value().toString());
+    Flex.SetTextMatrix(row, Col("Acc_Name"), lines("Acc_ID").Value().toString());
+    const vb::Variant type = lines("Acc_Type").Value();
+    const long long accType = type.isBlank() ? -1 : type.toLongLong();
+    if (accType == kDebitLine) {
+      Flex.SetTextMatrix(row, Col("Mdeen"), vb::Trim(lines("Mdeen").Value()));
+      Flex.SetTextMatrix(row, Col("Daen"), {});
+    } else if (accType == kCreditLine) {
+      Flex.SetTextMatrix(row, Col("Daen"), vb::Trim(lines("Daen").Value()));
+      Flex.SetTextMatrix(row, Col("Mdeen"), {});
+    }
+    Flex.SetTextMatrix(row, Col("Note"), lines("Notes").Value().toString());
+  }
+  ComputeValue();
+  RenumberLines();
+  RefreshMonthLabel();
+}
+
+void FrmDaily::FindRec(int recID) {
+  try {
+    core::ClearControls(*this);
+    if (formRs_.State() == ado::adStateOpen) formRs_.Close();
+    formRs_.Open(kBaseQuery + QStringLiteral(" and Trans_Head_ID=") + QString::number(recID), Conn,
+                 ado::adOpenKeyset, ado::adLockReadOnly);
+    if (!formRs_.Eof()) ShowRecord();
+    formRs_.Close();
+  } catch (...) {
+    CmdUndo_Click();
+  }
+}
+
+void FrmDaily::Browse(const QString& condition) {
+  forms::Hourglass wait;
+  try {
+    if (formRs_.State() == ado::adStateOpen) formRs_.Close();
+    formRs_.Open(kBaseQuery + condition, Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (!formRs_.Eof()) ShowRecord();
+  } catch (...) {
+  }
+}
+
+void FrmDaily::CmdFrist_Click() {
+  Browse(QStringLiteral(" and  Trans_Head_ID=(select min(Trans_Head_ID) ") +
+         QStringLiteral("from tblTransHeaders where Trans_Type=13 or Trans_Type=16)"));
+}
+
+void FrmDaily::CmdLast_Click() {
+  Browse(QStringLiteral(" and  Trans_Head_ID=(select max(Trans_Head_ID) ") +
+         QStringLiteral("from tblTransHeaders where Trans_Type=13 or Trans_Type=16)"));
+}
+
+void FrmDaily::CmdNext_Click() {
+  Browse(QStringLiteral(" and  Trans_Head_ID=(select min(Trans_Head_ID) from ") +
+         QStringLiteral("tblTransHeaders where (Trans_Type=13 or Trans_Type=16) ") +
+         QStringLiteral(" and Trans_Head_ID>") + QString::number(NumberIn(TxtID.Text())) + QStringLiteral(")"));
+}
+
+void FrmDaily::CmdPrevious_Click() {
+  Browse(QStringLiteral(" and  Trans_Head_ID=(select max(Trans_Head_ID) from ") +
+         QStringLiteral("tblTransHeaders where (Trans_Type=13 or Trans_Type=16) ") +
+         QStringLiteral(" and Trans_Head_ID<") + QString::number(NumberIn(TxtID.Text())) + QStringLiteral(")"));
+}
+
+// ------------------------------------------------------------------ lines
+
+std::vector<JournalLine> FrmDaily::Lines() const {
+  std::vector<JournalLine> lines;
+  for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r)
+    lines.push_back({Flex.TextMatrix(r, Col("Acc_Name")), Flex.TextMatrix(r, Col("Mdeen")),
+                     Flex.TextMatrix(r, Col("Daen"))});
+  return lines;
+}
+
+void FrmDaily::ComputeValue() {
+  TxtMdeenTotal.SetText({});
+  TxtDaenTotal.SetText({});
+  if (Flex.Rows() <= Flex.FixedRows()) return;
+  const Totals t = ComputeTotals(Lines());
+  TxtMdeenTotal.SetText(TotalText(t.debit));
+  TxtDaenTotal.SetText(TotalText(t.credit));
+}
+
+void FrmDaily::RenumberLines() {
+  for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r) Flex.SetTextMatrix(r, Col("Ser"), QString::number(r));
+  Flex.SetFocus();
+}
+
+void FrmDaily::LookUpTypedCode(int row) {
+  Flex.SetTextMatrix(row, Col("Acc_Name"), {});
+  Flex.SetTextMatrix(row, Col("Mdeen"), {});
+  Flex.SetTextMatrix(row, Col("Daen"), {});
+  ComputeValue();
+  try {
+    QString code = Flex.TextMatrix(row, Col("Acc_Num"));
+    while (!code.isEmpty() && code.front().isSpace()) code.remove(0, 1);
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select * from tblAccounts where Acc_Code=") + ado::sqlText(code), Conn, ado::adOpenKeyset,
+            ado::adLockReadOnly);
+    if (!rs.Eof()) Flex.SetTextMatrix(row, Col("Acc_Name"), rs("Acc_ID").Value().toString());
+  } catch (...) {
+  }
+}
+
+void FrmDaily::CmdAddRow_Click() {
+  const int row = Flex.Rows();
+  Flex.SetRows(row + 1);
+  Flex.Select(row, Col("Acc_Num"));
+  Flex.SetFocus();
+  RenumberLines();
+}
+
+void FrmDaily::CmdDelRow_Click() {
+  const int row = Flex.Row();
+  if (row >= Flex.FixedRows() && row < Flex.Rows()) {
+    Flex.RemoveItem(row);
+    ComputeValue();
+  }
+  RenumberLines();
+}
+
+void FrmDaily::PlaceShowDlg() {
+  CmdShowDlg.SetVisible(false);
+  const QString mode = TxtModFlag.Text();
+  if (mode != QLatin1String("N") && mode != QLatin1String("E")) return;
+  const int row = Flex.Row();
+  if (Flex.Col() != Col("Acc_Num") || row < Flex.FixedRows() || row >= Flex.Rows()) return;
+  Flex.FloatOverCell(CmdShowDlg, row, Col("Acc_Num"));
+  CmdShowDlg.SetVisible(true);
+}
+
+void FrmDaily::CmdShowDlg_Click() {
+  FrmDailyAccountSearch search;
+  search.ShowModal();
+  Flex.SetFocus();
+}
+
+// ------------------------------------------------------------------ buttons
+
+void FrmDaily::CmdEdit_Click() {
+  if (!core::CheckPermission(PermissionKind::EditRec, kScreen, false)) return;
+  TxtModFlag.SetText(QStringLiteral("E"));
+}
+
+void FrmDaily::CmdUndo_Click() {
+  MsrofID = 0;
+  TxtModFlag.SetText(QStringLiteral("R"));
+  TxtID_Change();
+}
+
+void FrmDaily::CmdExit_Click() { Unload(); }
+
+void FrmDaily::CmdSearch_Click() {
+  if (!core::CheckPermission(PermissionKind::FindRec, kScreen, false)) return;
+  TxtModFlag.SetText(QStringLiteral("R"));
+  FrmDailySearch search;
+  search.ShowModal();
+}
+
+void FrmDaily::CmdDelete_Click() {
+  if (!core::CheckPermission(PermissionKind::DeleteRec, kScreen, false)) return;
+  if (forms::MsgBox(kDeleteQuestion, forms::vbYesNo | kRtl, kConfirm) != forms::vbYes) return;
+  try {
+    // The header and its lines go together or not at all.
+    Conn.BeginTrans();
+    Conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=") +
+                 QString::number(NumberIn(TxtID.Text())));
+    Conn.CommitTrans();
+  } catch (const ado::Error& e) {
+    RollBackQuietly();
+    if (ado::isIntegrityViolation(e.number())) {
+      forms::MsgBox(kLinked, forms::vbInformation | kRtl);
+    } else {
+      vb::Err().set(e.number(), e.description(), e.source());
+      core::ShowErrorMessage();
+    }
+    return;
+  }
+  CmdNew_Click();
+  forms::MsgBox(kDeleted, kRtl, kConfirm);
+}
+
+// ------------------------------------------------------------------ saving
+
+void FrmDaily::CmdSave_Click() {
+  for (int attempt = 0;; ++attempt) {
+    SaveResult r = SaveResult::NeedsReconnect;
+    try {
+      r = SaveOnce();
+    } catch (...) {
+      r = SaveResult::NeedsReconnect;
+    }
+    if (r == SaveResult::Done) return;
+    // The connection may be gone: end what is left of the transaction, open it again and,
+    // once, run the whole save again with all its checks.
+    RollBackQuietly();
+    if (!core::ReConnect()) return;
+    if (attempt >= kSaveRetries) {
+      forms::MsgBox(kSaveFailed, kRtl);
+      return;
+    }
+  }
+}
+
+FrmDaily::SaveResult FrmDaily::SaveOnce() {
+  EntryInput entry{TxtDlyNo1.Text(), Lines(), MoneyTypeIndex()};
+  SaveCheck check = CheckEntry(entry, false);
+  if (check.stop == SaveStop::Unbalanced) {
+    if (forms::MsgBox(kUnbalanced, forms::vbYesNo | kRtl) != forms::vbYes) return SaveResult::Done;
+    check = CheckEntry(entry, true);
+  }
+  switch (check.stop) {
+    case SaveStop::Go: break;
+    case SaveStop::NoNumber:
+      forms::MsgBox(kNoNumber, kRtl);
+      TxtDlyNo1.SetFocus();
+      return SaveResult::Done;
+    case SaveStop::IncompleteLines:
+      if (check.lines.problem == LineProblem::BothAmounts)
+        forms::MsgBox(kBothAmounts.arg(check.lines.line), kRtl);
+      else if (check.lines.problem == LineProblem::AmountWithoutAccount)
+        forms::MsgBox(kAmountNoAccount.arg(check.lines.line), kRtl);
+      else
+        forms::MsgBox(kIncomplete, kRtl);
+      return SaveResult::Done;
+    case SaveStop::NoValue: forms::MsgBox(kNoValue, kRtl); return SaveResult::Done;
+    case SaveStop::Unbalanced: return SaveResult::Done;
+    case SaveStop::NoMoneyType: forms::MsgBox(kNoMoneyType, kRtl); return SaveResult::Done;
+  }
+
+  const QString number = vb::Trim(TxtDlyNo1.Text());
+  const QDate date = DTDate.Value();
+  const QString extra = QStringLiteral("Trans_Head_ID<>") + QString::number(NumberIn(TxtID.Text())) +
+                        QStringLiteral("  and  Month(trans_date)=") + QString::number(date.month()) +
+                        QStringLiteral(" and  YEAR(trans_date)=") + QString::number(date.year()) +
+                        QStringLiteral(" and MoneyType=") + QString::number(MoneyTypeIndex());
+  const core::RecordCheck exists =
+      core::CheckRecordExists(QStringLiteral("VWFindDailyGornal"), QStringLiteral("DailyCode"), number, extra);
+  if (exists == core::RecordCheck::Failed) {
+    // A number that cannot be checked is not saved as if it were free.
+    forms::MsgBox(kSaveFailed, kRtl);
+    return SaveResult::Done;
+  }
+  if (exists == core::RecordCheck::Exists) {
+    forms::MsgBox(kDuplicate, kRtl);
+    TxtDlyNo1.SetFocus();
+    return SaveResult::Done;
+  }
+
+  const QString mode = TxtModFlag.Text();
+  if (mode != QLatin1String("N") && mode != QLatin1String("E")) return SaveResult::Done;
+  if (formRs_.State() == ado::adStateOpen) formRs_.Close();
+  const QString key = mode == QLatin1String("N") ? QStringLiteral("0") : QString::number(NumberIn(TxtID.Text()));
+  formRs_.Open(kBaseQuery + QStringLiteral(" and Trans_Head_ID=") + key, Conn, ado::adOpenForwardOnly,
+               ado::adLockOptimistic);
+  if (mode == QLatin1String("N")) {
+    formRs_.AddNew();
+  } else if (formRs_.Eof()) {
+    // The entry was deleted meanwhile: there is no row to write.
+    forms::MsgBox(kSaveFailed, kRtl);
+    return SaveResult::Done;
+  }
+  switch (FillRecords()) {
+    case WriteResult::Committed: break;
+    case WriteResult::Refused: return SaveResult::Done;
+    case WriteResult::ConnectionBroken: return SaveResult::NeedsReconnect;
+  }
+  if (mode == QLatin1String("N")) CmdNew_Click();
+  forms::MsgBox(kSaved, kRtl);
+  return SaveResult::Done;
+}
+
+FrmDaily::WriteResult FrmDaily::FillRecords() {
+  bool began = false;
+  try {
+    if (WriteFaultForTests) WriteFaultForTests();
+    Conn.BeginTrans();
+    began = true;
+    const QString number = vb::Trim(TxtDlyNo1.Text());
+    const vb::Variant code = number.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(number);
+    formRs_("Trans_Date") = vb::Variant(DTDate.Value());
+    formRs_("Trans_Code") = code;
+    formRs_("DailyCode") = code;
+    formRs_("Trans_Type") = vb::Variant(ChkOpenningRasid.Value() == forms::vbChecked ? kOpeningBalanceKind : kJournalKind);
+    formRs_("MoneyType") = vb::Variant(MoneyTypeIndex());
+    formRs_("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
+    formRs_.Update();
+    const QString key = formRs_("Trans_Head_ID").Value().toString();
+
+    Conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=") + key);
+    ado::Recordset lines;
+    lines.Open(QStringLiteral("select top (1) * from tblTransDetailsMoney"), Conn, ado::adOpenKeyset,
+               ado::adLockPessimistic);
+    for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r) {
+      const QString account = vb::Trim(Flex.TextMatrix(r, Col("Acc_Name")));
+      if (account.isEmpty()) continue;
+      const QString accCode = vb::Trim(Flex.TextMatrix(r, Col("Acc_Num")));
+      const QString debit = Flex.TextMatrix(r, Col("Mdeen"));
+      const QString credit = Flex.TextMatrix(r, Col("Daen"));
+      const QString note = vb::Trim(Flex.TextMatrix(r, Col("Note")));
+      const vb::Variant codeValue = accCode.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(accCode);
+      lines.AddNew();
+      lines("Trans_Header_ID") = vb::Variant(key.toLongLong());
+      lines("Currency_Type_ID") = vb::Variant(1);
+      lines("Acc_ID") = vb::Variant(account.toLongLong());
+      if (!debit.isEmpty()) {
+        lines("ReciverAcc_ID") = codeValue;
+        lines("Donation_Money") = vb::Variant(LeadingAmount(debit).value_or(vb::Currency()));
+        lines("Acc_Type") = vb::Variant(kDebitLine);
+      } else if (!credit.isEmpty()) {
+        lines("GiverAcc_ID") = codeValue;
+        lines("Donation_Money") = vb::Variant(LeadingAmount(credit).value_or(vb::Currency()));
+        lines("Acc_Type") = vb::Variant(kCreditLine);
+      }
+      lines("Notes") = note.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(note);
+      lines.Update();
+    }
+    Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=") + QString::number(MsrofID));
+    Conn.CommitTrans();
+    MsrofID = 0;
+    TxtID.SetText(key);
+    return WriteResult::Committed;
+  } catch (const ado::Error& e) {
+    const bool lost = e.number() == ado::hr::LostConnection;
+    bool rolledBack = !began;
+    if (began && !lost) {
+      try {
+        if (Conn.InTransaction()) Conn.RollbackTrans();
+        rolledBack = true;
+      } catch (...) {
+      }
+    }
+    try {
+      if (formRs_.State() == ado::adStateOpen) {
+        if (formRs_.EditMode() != ado::adEditNone) formRs_.CancelUpdate();
+        formRs_.Close();
+      }
+    } catch (...) {
+    }
+    if (lost || !rolledBack) return WriteResult::ConnectionBroken;
+    if (ado::isIntegrityViolation(e.number()))
+      forms::MsgBox(kLinked, forms::vbInformation | kRtl);
+    else
+      forms::MsgBox(kSaveFailed, kRtl);
+    return WriteResult::Refused;
+  } catch (...) {
+    RollBackQuietly();
+    try {
+      if (formRs_.State() == ado::adStateOpen) formRs_.Close();
+    } catch (...) {
+    }
+    forms::MsgBox(kSaveFailed, kRtl);
+    return WriteResult::Refused;
+  }
+}
+
+}  // namespace fenvaro::ledger

@@ -1,0 +1,118 @@
+// The journal entry, screen 43: an entry numbered by month, dated, of one money type, with
+// its debit and credit lines; browsing, deleting, searching, and saving in one transaction.
+// The home spending permission prefills a new entry through the public members.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "JournalRules.h"
+#include "ado/recordset.h"
+#include "forms/Controls.h"
+#include "forms/DTPicker.h"
+#include "forms/FlexGrid.h"
+#include "forms/Form.h"
+
+namespace fenvaro::ledger {
+
+class FrmDaily : public forms::Form {
+ public:
+  FrmDaily();
+  ~FrmDaily() override;
+
+  static constexpr int kScreen = 43;
+
+  forms::TextBox TxtID{*this, "TxtID"};
+  forms::TextBox TxtModFlag{*this, "TxtModFlag"};
+  forms::Frame ElastUp{*this, "ElastUp"};
+  forms::Label lblMoneyType{ElastUp, "lblMoneyType"};
+  forms::ComboBox CmbMoneyType{ElastUp, "CmbMoneyType"};
+  forms::CheckBox ChkOpenningRasid{ElastUp, "ChkOpenningRasid"};
+  forms::Label lblDate{ElastUp, "lblDate"};
+  forms::DTPicker DTDate{ElastUp, "DTDate"};
+  forms::Frame FrmNum{ElastUp, "FrmNum"};
+  forms::TextBox TxtDlyNo1{FrmNum, "TxtDlyNo1"};
+  forms::Label LabMonth{FrmNum, "LabMonth"};
+  forms::FlexGrid Flex{*this, "Flex"};
+  forms::CommandButton CmdShowDlg{*this, "CmdShowDlg"};
+  forms::Frame ElastDN{*this, "ElastDN"};
+  forms::CommandButton CmdAddRow{ElastDN, "CmdAddRow"};
+  forms::CommandButton CmdDelRow{ElastDN, "CmdDelRow"};
+  forms::Label lblTotal{ElastDN, "lblTotal"};
+  forms::Label lblMdeen{ElastDN, "lblMdeen"};
+  forms::Label lblDaen{ElastDN, "lblDaen"};
+  forms::TextBox TxtMdeenTotal{ElastDN, "TxtMdeenTotal"};
+  forms::TextBox TxtDaenTotal{ElastDN, "TxtDaenTotal"};
+  forms::CommandButton CmdFrist{*this, "CmdFrist"};
+  forms::CommandButton CmdPrevious{*this, "CmdPrevious"};
+  forms::CommandButton CmdNext{*this, "CmdNext"};
+  forms::CommandButton CmdLast{*this, "CmdLast"};
+  forms::CommandButton CmdNew{*this, "CmdNew"};
+  forms::CommandButton CmdEdit{*this, "CmdEdit"};
+  forms::CommandButton CmdDelete{*this, "CmdDelete"};
+  forms::CommandButton CmdSave{*this, "CmdSave"};
+  forms::CommandButton CmdUndo{*this, "CmdUndo"};
+  forms::CommandButton CmdExit{*this, "CmdExit"};
+  forms::CommandButton CmdSearch{*this, "CmdSearch"};
+
+  // The spending document that prefilled this entry, marked as followed by the next
+  // committed save; 0 when none.
+  int MsrofID = 0;
+
+  // Public for the screens that work with this one.
+  void CmdNew_Click();
+  void FindRec(int recID);
+  void ComputeValue();
+  // Writes the entry on the form recordset's current row, all or nothing.
+  enum class WriteResult { Committed, Refused, ConnectionBroken };
+  WriteResult FillRecords();
+
+  void CmdSave_Click();
+  void CmdEdit_Click();
+  void CmdDelete_Click();
+  void CmdUndo_Click();
+  void CmdExit_Click();
+  void CmdSearch_Click();
+  void CmdFrist_Click();
+  void CmdPrevious_Click();
+  void CmdNext_Click();
+  void CmdLast_Click();
+  void CmdAddRow_Click();
+  void CmdDelRow_Click();
+  void CmdShowDlg_Click();
+
+  // The column index of a key of the grid.
+  int Col(const char* key) const;
+
+  // Tests: runs at the start of every write, so that a test can break the connection there.
+  static std::function<void()> WriteFaultForTests;
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+
+ private:
+  enum class SaveResult { Done, NeedsReconnect };
+  SaveResult SaveOnce();
+  bool SetNextDailyNo();
+  void ShowRecord();
+  void Browse(const QString& condition);
+  void RenumberLines();
+  void RefreshMonthLabel();
+  void PlaceShowDlg();
+  void LookUpTypedCode(int row);
+  void BuildAccountList();
+  std::vector<JournalLine> Lines() const;
+  void TxtModFlag_Change();
+  void TxtID_Change();
+  void CmbMoneyType_Click();
+  int MoneyTypeIndex() const;
+
+  ado::Recordset formRs_;
+  QHash<QString, QString> accountCodes_;  // Acc_ID -> Acc_Code of the offered accounts
+  bool loading_ = false;
+};
+
+}  // namespace fenvaro::ledger

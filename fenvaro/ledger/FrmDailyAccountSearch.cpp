@@ -1,0 +1,111 @@
+#include "FrmDailyAccountSearch.h"
+
+#include "FormUtilities.h"
+#include "FrmDaily.h"
+#include "ModDataBase.h"
+#include "ado/quote.h"
+#include "ado/recordset.h"
+#include "vb/functions.h"
+
+namespace fenvaro::ledger {
+
+namespace {
+constexpr int kCodeKind = 3;
+}
+
+FrmDailyAccountSearch::FrmDailyAccountSearch()
+    : forms::Form(QStringLiteral("FrmDailyAccountSearch"), forms::FormStyle::TopLevel) {
+  SetCaption(QStringLiteral("بحث كود الحساب"));
+  lblCode.SetCaption(QStringLiteral("كود الحساب"));
+  lblAccName.SetCaption(QStringLiteral("اسم الحساب"));
+  CmdSearch.SetCaption(QStringLiteral("بحث"));
+  CmdOK.SetCaption(QStringLiteral("عرض"));
+  CmdExit.SetCaption(QStringLiteral("خروج"));
+  Flex.SetCols(4);
+  Flex.SetRows(1);
+  const char* keys[] = {"Ser", "Acc_Code", "Acc_Name", "Acc_ID"};
+  const char* captions[] = {"م", "كود الحساب", "اسم الحساب", "Acc_ID"};
+  for (int c = 0; c < 4; ++c) {
+    Flex.SetColKey(c, QString::fromLatin1(keys[c]));
+    Flex.SetTextMatrix(0, c, QString::fromUtf8(captions[c]));
+  }
+  Flex.SetColHidden(3, true);
+  Flex.SetColWidth(0, 40);
+  Flex.SetColWidth(1, 120);
+  Flex.SetExtendLastCol(true);
+  Flex.SetSelectionMode(forms::flexSelectionByRow);
+  Arrange(R"(lblCode TxtCode lblAccName TxtAccName CmdSearch
+             Flex:5
+             > CmdOK CmdExit)");
+  Resize(560, 420);
+  SetKeyPreview(true);
+  SetEnterMovesFocus(true);
+  SetEscCloses(true);
+
+  TxtCode.KeyPress += [this](int& key) {
+    if (key == forms::vbKeyReturn) {
+      key = 0;
+      TxtAccName.SetFocus();
+      return;
+    }
+    key = core::KeyFilter(kCodeKind, key);
+  };
+  TxtAccName.KeyPress += [this](int& key) {
+    if (key != forms::vbKeyReturn) return;
+    key = 0;
+    if (Flex.Rows() > Flex.FixedRows()) Flex.Select(Flex.FixedRows(), 0);
+    Flex.SetFocus();
+  };
+  Flex.KeyPress += [this](int& key) {
+    if (key != forms::vbKeyReturn) return;
+    key = 0;
+    CmdOK_Click();
+  };
+  Flex.DblClick += [this] { CmdOK_Click(); };
+  CmdSearch.Click += [this] { CmdSearch_Click(); };
+  CmdOK.Click += [this] { CmdOK_Click(); };
+  CmdExit.Click += [this] { CmdExit_Click(); };
+}
+
+void FrmDailyAccountSearch::Form_Load() { core::SetGridWallPaper(Flex); }
+
+void FrmDailyAccountSearch::CmdSearch_Click() {
+  QString sql = QStringLiteral("select * from VWLastAccountName where Acc_ID<>0 ");
+  const QString code = vb::Trim(TxtCode.Text());
+  const QString name = vb::Trim(TxtAccName.Text());
+  if (!code.isEmpty()) sql += QStringLiteral(" and Acc_Code like N'%") + ado::sqlTextBody(code) + QStringLiteral("%' ");
+  if (!name.isEmpty()) sql += QStringLiteral(" and AccountName like N'%") + ado::sqlTextBody(name) + QStringLiteral("%' ");
+  try {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    Flex.SetRows(1);
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+      const int row = Flex.Rows();
+      Flex.SetRows(row + 1);
+      Flex.SetTextMatrix(row, QStringLiteral("Ser"), QString::number(n));
+      Flex.SetTextMatrix(row, QStringLiteral("Acc_Code"), rs("Acc_Code").Value().toString());
+      Flex.SetTextMatrix(row, QStringLiteral("Acc_Name"), rs("AccountName").Value().toString());
+      Flex.SetTextMatrix(row, QStringLiteral("Acc_ID"), rs("Acc_ID").Value().toString());
+    }
+  } catch (...) {
+  }
+}
+
+void FrmDailyAccountSearch::CmdOK_Click() {
+  try {
+    const int row = Flex.Row();
+    if (row >= Flex.FixedRows() && row < Flex.Rows()) {
+      if (FrmDaily* daily = forms::Form::Find<FrmDaily>()) {
+        const int line = daily->Flex.Row();
+        if (line >= daily->Flex.FixedRows() && line < daily->Flex.Rows())
+          daily->Flex.SetTextMatrix(line, QStringLiteral("Acc_Name"), Flex.TextMatrix(row, QStringLiteral("Acc_ID")));
+      }
+    }
+  } catch (...) {
+  }
+  Unload();
+}
+
+void FrmDailyAccountSearch::CmdExit_Click() { Unload(); }
+
+}  // namespace fenvaro::ledger

@@ -1,0 +1,447 @@
+#include "frmAccountsDir.h"
+
+#include <QTreeWidget>
+
+#include "AccountCodes.h"
+#include "FormUtilities.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "ado/quote.h"
+#include "ado/recordset.h"
+#include "forms/MsgBox.h"
+#include "vb/err.h"
+#include "vb/functions.h"
+
+namespace fenvaro::ledger {
+
+using core::Conn;
+using core::PermissionKind;
+
+namespace {
+
+constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+
+const QString kRootKey = QStringLiteral("R");
+const QString kRootText = QStringLiteral("الحسابات");
+const QString kTreeQuery = QStringLiteral("Select * from tblAccounts where Sec_Level<10 order by acc_code ");
+
+const QString kMissingData = QStringLiteral("توجد بيانات ناقصة");
+const QString kChooseParent = QStringLiteral("اختر بيان للاضافة اليه");
+const QString kNothingToEdit = QStringLiteral("لا توجد بيانات للتعديل");
+const QString kChooseToEdit = QStringLiteral("اختر بيان للتعديله");
+const QString kCodeTaken = QStringLiteral("كود الحساب مسجل من قبل") + forms::vbCrLf + QStringLiteral("اختر كود اخر");
+const QString kMainAccount = QStringLiteral("عفوا لا يجوز حذف هذا الحساب لانة من الحسابات الرئيسية");
+const QString kRecordAccount = QStringLiteral("عفوا لا يجوز حذف هذا الحساب الا من الشاشة الرئيسية");
+const QString kDeleteQuestion = QStringLiteral("سيتم حذف هذا السجل");
+const QString kLinked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kEmptySearch = QStringLiteral("خانة كلمة البحث فارغة");
+const QString kSearchCaption = QStringLiteral("نتيجة البحث");
+const QString kCodeDigitsOnly =
+    QStringLiteral("خانة البحث بالكود يجب أن تحوى أرقام فقط") + forms::vbCrLf + QStringLiteral("أعد المحاولة");
+const QString kNameLettersOnly =
+    QStringLiteral("خانة البحث بالأسم يجب أن تحوى حروف فقط") + forms::vbCrLf + QStringLiteral("أعد المحاولة");
+const QString kNotFound = QStringLiteral("لم يتم العثور على هذا الحساب");
+
+bool ConnectionOpen() {
+  try {
+    return Conn.State() == ado::adStateOpen;
+  } catch (...) {
+    return false;
+  }
+}
+
+long long NumberIn(const forms::TextBox& box) { return static_cast<long long>(vb::Val(box.Text())); }
+
+}  // namespace
+
+frmAccountsDir::frmAccountsDir() : forms::Form(QStringLiteral("frmAccountsDir")) {
+  SetCaption(QStringLiteral("دليل الحسابات"));
+  lblParentCode.SetCaption(QStringLiteral("كود الحساب الرئيسى :"));
+  lblChildCode.SetCaption(QStringLiteral("كود الحساب :"));
+  lblAccName.SetCaption(QStringLiteral("اسم الحساب :"));
+  txtOldCode.SetText(QStringLiteral("Text1"));
+  fraSearch.SetCaption(QStringLiteral("البحث عن حساب : "));
+  optByAccCode.SetCaption(QStringLiteral("البحث بكود الحساب"));
+  optByAccName.SetCaption(QStringLiteral("البحث باسم الحساب"));
+  cmdSearch.SetCaption(QStringLiteral("بحث"));
+  CmdNew.SetCaption(QStringLiteral("جديد"));
+  cmdEdit.SetCaption(QStringLiteral("تعديل"));
+  cmdAdd.SetCaption(QStringLiteral("حفظ"));
+  CmdUndo.SetCaption(QStringLiteral("تراجع"));
+  cmdDelete.SetCaption(QStringLiteral("حذف"));
+  cmdCancel.SetCaption(QStringLiteral("خروج"));
+  for (forms::TextBox* hidden : {&txtOldCode, &TxtID, &TxtSedLvl, &TxtModFlag}) hidden->SetVisible(false);
+  optByAccCode.SetValue(true);
+
+  fraSearch.Arrange(R"(optByAccCode optByAccName
+                       txtSearchStr cmdSearch)");
+  Arrange(R"(tvAccounts:2 lblParentCode txtParentCode
+             tvAccounts:2 lblChildCode txtChildCode
+             tvAccounts:2 lblAccName txtAccName
+             tvAccounts:2 fraSearch:2
+             > CmdNew cmdEdit cmdAdd CmdUndo cmdDelete cmdCancel)");
+
+  tvAccounts.NodeClick += [this](const QString& key) { tvAccounts_NodeClick(key); };
+  CmdNew.Click += [this] { CmdNew_Click(); };
+  cmdEdit.Click += [this] { cmdEdit_Click(); };
+  cmdAdd.Click += [this] { cmdAdd_Click(); };
+  CmdUndo.Click += [this] { CmdUndo_Click(); };
+  cmdDelete.Click += [this] { cmdDelete_Click(); };
+  cmdCancel.Click += [this] { cmdCancel_Click(); };
+  cmdSearch.Click += [this] { cmdSearch_Click(); };
+  TxtModFlag.Change += [this] { TxtModFlag_Change(); };
+  TxtID.Change += [this] { TxtID_Change(); };
+}
+
+void frmAccountsDir::Form_Load() {
+  try {
+    core::CenterForm(*this);
+    helper_.Attach(tvAccounts);
+    LoadAccountsTree();
+    tvAccounts.Expand(kRootKey);
+    TxtModFlag.SetText(QStringLiteral("R"));
+  } catch (...) {
+  }
+}
+
+void frmAccountsDir::LoadAccountsTree() {
+  nodeKeys_.clear();
+  try {
+    ado::Recordset rs;
+    rs.Open(kTreeQuery, Conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    tvAccounts.AddNode({}, kRootKey, kRootText);
+    nodeKeys_.push_back(kRootKey);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString code = vb::Trim(rs("Acc_Code").Value());
+      const QString parent = vb::Trim(rs("Parent_ID").Value());
+      const QString key = QStringLiteral("A") + code;
+      // An account whose parent has no node, or a code twice, ends the filling here.
+      tvAccounts.AddNode(parent.isEmpty() ? kRootKey : QStringLiteral("A") + parent, key,
+                         code + QStringLiteral(" / ") + rs("Acc_Name").Value().toString());
+      nodeKeys_.push_back(key);
+    }
+  } catch (...) {
+  }
+}
+
+QString frmAccountsDir::SelectedNodeKey() const {
+  if (SelectedNodeIndex < 1 || SelectedNodeIndex > static_cast<int>(nodeKeys_.size())) return {};
+  return nodeKeys_[static_cast<size_t>(SelectedNodeIndex - 1)];
+}
+
+void frmAccountsDir::tvAccounts_NodeClick(const QString& key) {
+  try {
+    txtOldCode.SetText({});
+    TxtID.SetText({});
+    SelectedNodeIndex = tvAccounts.NodeIndex(key);
+    if (key != kRootKey) {
+      const QString code = key.mid(1);
+      txtParentCode.SetText(code);
+      txtOldCode.SetText(code);
+      ShowSelectedAccount(code);
+    } else {
+      txtParentCode.SetText({});
+    }
+    ApplyDeleteRule();
+  } catch (...) {
+  }
+}
+
+void frmAccountsDir::ShowSelectedAccount(const QString& code) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select * from tblAccounts where Acc_Code=") + ado::sqlText(code.trimmed()), Conn,
+          ado::adOpenKeyset, ado::adLockReadOnly);
+  TxtID.SetText({});
+  TxtSedLvl.SetText({});
+  if (!rs.Eof()) {
+    TxtID.SetText(rs("Acc_ID").Value().toString());
+    TxtSedLvl.SetText(rs("Sec_Level").Value().toString());
+  }
+}
+
+void frmAccountsDir::ApplyDeleteRule() {
+  bool canDelete = NumberIn(TxtID) != 0;
+  const QString key = tvAccounts.SelectedKey();
+  const QString clicked = SelectedNodeKey();
+  if (!clicked.isEmpty() && tvAccounts.Exists(clicked) && tvAccounts.Children(clicked) > 0) canDelete = false;
+  if (clicked.isEmpty() && !key.isEmpty() && tvAccounts.Exists(key) && tvAccounts.Children(key) > 0)
+    canDelete = false;
+  const QString mode = TxtModFlag.Text();
+  if (mode == QLatin1String("N") || mode == QLatin1String("E")) canDelete = false;
+  cmdDelete.SetEnabled(canDelete);
+}
+
+void frmAccountsDir::TxtID_Change() { ApplyDeleteRule(); }
+
+void frmAccountsDir::TxtModFlag_Change() {
+  const QString mode = TxtModFlag.Text();
+  if (mode == QLatin1String("R")) {
+    tvAccounts.SetEnabled(true);
+    CmdNew.SetEnabled(true);
+    cmdEdit.SetEnabled(true);
+    cmdAdd.SetEnabled(false);
+    CmdUndo.SetEnabled(false);
+  } else if (mode == QLatin1String("N")) {
+    tvAccounts.SetEnabled(true);
+    CmdNew.SetEnabled(false);
+    cmdEdit.SetEnabled(false);
+    cmdAdd.SetEnabled(true);
+    CmdUndo.SetEnabled(true);
+    cmdDelete.SetEnabled(false);
+  } else if (mode == QLatin1String("E")) {
+    tvAccounts.SetEnabled(false);
+    CmdNew.SetEnabled(false);
+    cmdEdit.SetEnabled(false);
+    cmdAdd.SetEnabled(true);
+    CmdUndo.SetEnabled(true);
+    cmdDelete.SetEnabled(false);
+  }
+}
+
+void frmAccountsDir::CmdNew_Click() {
+  if (!core::CheckPermission(PermissionKind::NewRec, kScreen, false)) return;
+  core::ClearControls(*this);
+  TxtModFlag.SetText(QStringLiteral("N"));
+}
+
+void frmAccountsDir::cmdEdit_Click() {
+  if (!core::CheckPermission(PermissionKind::EditRec, kScreen, false)) return;
+  try {
+    LoadAccountForEdit();
+  } catch (...) {
+  }
+  TxtModFlag.SetText(QStringLiteral("E"));
+}
+
+void frmAccountsDir::LoadAccountForEdit() {
+  if (tvAccounts.Count() == 0) {
+    forms::MsgBox(kNothingToEdit, forms::vbCritical | kRtl);
+    return;
+  }
+  if (SelectedNodeIndex == 0) {
+    forms::MsgBox(kChooseToEdit, forms::vbCritical | kRtl);
+    return;
+  }
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("Select * from tblAccounts where Acc_Code =") + ado::sqlText(SelectedNodeKey().mid(1)), Conn,
+          ado::adOpenKeyset, ado::adLockReadOnly);
+  if (rs.Eof()) return;
+  const QString parent = vb::Trim(rs("Parent_ID").Value());
+  const QString code = vb::Trim(rs("Acc_Code").Value());
+  txtParentCode.SetText(parent);
+  txtChildCode.SetText(ChildSuffix(code, parent));
+  txtAccName.SetText(rs("Acc_Name").Value().toString());
+}
+
+bool frmAccountsDir::ValidateAccountInput() {
+  if (vb::Trim(txtAccName.Text()).isEmpty() || vb::Trim(txtChildCode.Text()).isEmpty()) {
+    forms::MsgBox(kMissingData, forms::vbCritical | kRtl);
+    return false;
+  }
+  return true;
+}
+
+bool frmAccountsDir::AccountCodeExists() {
+  if (!ConnectionOpen()) return false;
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("Select count(*) from tblAccounts where Acc_Code=") +
+              ado::sqlText(vb::Trim(txtParentCode.Text()) + vb::Trim(txtChildCode.Text())) +
+              QStringLiteral(" AND Acc_ID <> ") + QString::number(NumberIn(TxtID)),
+          Conn);
+  return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+}
+
+void frmAccountsDir::cmdAdd_Click() {
+  if (!ValidateAccountInput()) return;
+  if (SelectedNodeIndex == 0) {
+    forms::MsgBox(kChooseParent, forms::vbCritical | kRtl);
+    return;
+  }
+  bool exists = false;
+  try {
+    exists = AccountCodeExists();
+  } catch (...) {
+    // A code that cannot be checked is not saved: the save would fail on it anyway.
+    core::ShowErrorMessage();
+    return;
+  }
+  if (exists) {
+    forms::MsgBox(kCodeTaken, forms::vbExclamation | kRtl);
+    txtChildCode.SetText({});
+    txtChildCode.SetFocus();
+    return;
+  }
+  if (!SaveAccount()) return;
+  txtChildCode.SetText({});
+  txtParentCode.SetText({});
+  txtAccName.SetText({});
+  SelectedNodeIndex = 0;
+  CmdUndo_Click();
+}
+
+bool frmAccountsDir::SaveAccount() {
+  if (!ConnectionOpen()) return false;
+  const QString parent = vb::Trim(txtParentCode.Text());
+  const QString code = parent + vb::Trim(txtChildCode.Text());
+  const QString oldCode = vb::Trim(txtOldCode.Text());
+  const bool adding = TxtModFlag.Text() == QLatin1String("N");
+  try {
+    Conn.BeginTrans();
+    ado::Recordset rs;
+    if (adding) {
+      rs.Open(QStringLiteral("Select * from tblAccounts where Acc_ID=0"), Conn, ado::adOpenKeyset,
+              ado::adLockPessimistic);
+      rs.AddNew();
+    } else {
+      rs.Open(QStringLiteral("Select * from tblAccounts where Acc_ID=") + QString::number(NumberIn(TxtID)), Conn,
+              ado::adOpenKeyset, ado::adLockPessimistic);
+      if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("لم يعد هذا الحساب موجودا"));
+      if (oldCode != code) {
+        // Only the accounts below this one follow the new code: walking the parent codes
+        // keeps an account such as "12" out of the change of "1".
+        std::vector<AccountRow> chart;
+        ado::Recordset all;
+        all.Open(QStringLiteral("select Acc_ID, Acc_Code, Parent_ID from tblAccounts"), Conn);
+        for (; !all.Eof(); all.MoveNext())
+          chart.push_back({all("Acc_ID").Value().toLongLong(), vb::Trim(all("Acc_Code").Value()),
+                           vb::Trim(all("Parent_ID").Value())});
+        for (const CodeChange& c : SubtreeRecode(chart, oldCode, code))
+          Conn.Execute(QStringLiteral("update tblAccounts set Acc_Code=") + ado::sqlText(c.code) +
+                       QStringLiteral(", Parent_ID=") + ado::sqlText(c.parent) +
+                       QStringLiteral(" where Acc_ID=") + QString::number(c.id));
+      }
+    }
+    rs("Acc_Code") = vb::Variant(code);
+    rs("Parent_ID") = parent.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(parent);
+    rs("Acc_Name") = vb::Variant(txtAccName.Text());
+    rs("Sec_Level") = vb::Variant(3);
+    rs("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
+    rs.Update();
+    Conn.CommitTrans();
+  } catch (const ado::Error& e) {
+    try {
+      if (Conn.InTransaction()) Conn.RollbackTrans();
+    } catch (...) {
+    }
+    vb::Err().set(e.number(), e.description(), e.source());
+    core::ShowErrorMessage();
+    return false;
+  } catch (const std::exception& e) {
+    try {
+      if (Conn.InTransaction()) Conn.RollbackTrans();
+    } catch (...) {
+    }
+    vb::Err().set(ado::hr::Fail, QString::fromUtf8(e.what()));
+    core::ShowErrorMessage();
+    return false;
+  }
+  forms::MsgBox(kSaved, kRtl);
+  RebuildTree();
+  return true;
+}
+
+void frmAccountsDir::RebuildTree() {
+  tvAccounts.Clear();
+  LoadAccountsTree();
+}
+
+void frmAccountsDir::CmdUndo_Click() {
+  TxtModFlag.SetText(QStringLiteral("R"));
+  ApplyDeleteRule();
+}
+
+void frmAccountsDir::cmdDelete_Click() {
+  if (!core::CheckPermission(PermissionKind::DeleteRec, kScreen, false)) return;
+  const QString level = vb::Trim(TxtSedLvl.Text());
+  if (level == QLatin1String("1")) {
+    forms::MsgBox(kMainAccount, kRtl);
+    return;
+  }
+  if (level == QLatin1String("2")) {
+    forms::MsgBox(kRecordAccount, kRtl);
+    return;
+  }
+  if (level != QLatin1String("3")) return;
+  if (forms::MsgBox(kDeleteQuestion, forms::vbYesNo | kRtl) != forms::vbYes) return;
+  const long long id = NumberIn(TxtID);
+  try {
+    // Accounts hidden from the tree still hang under this one by their parent code: they
+    // would be left without a parent.
+    ado::Recordset below;
+    below.Open(QStringLiteral("select count(*) from tblAccounts where Parent_ID=") + ado::sqlText(vb::Trim(txtOldCode.Text())),
+               Conn);
+    if (!vb::Trim(txtOldCode.Text()).isEmpty() && !below.Eof() && below.Fields(0).Value().toLongLong() > 0) {
+      forms::MsgBox(kLinked, forms::vbInformation | kRtl);
+      return;
+    }
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select * from tblAccounts where Acc_ID=") + QString::number(id), Conn, ado::adOpenKeyset,
+            ado::adLockPessimistic);
+    if (rs.Eof()) return;
+    try {
+      rs.Delete();
+    } catch (const ado::Error& e) {
+      if (ado::isIntegrityViolation(e.number())) {
+        forms::MsgBox(kLinked, forms::vbInformation | kRtl);
+        Conn.Errors().Clear();
+        try {
+          rs.CancelUpdate();
+        } catch (...) {
+        }
+      }
+      return;
+    }
+  } catch (...) {
+    return;
+  }
+  TxtID.SetText({});
+  TxtSedLvl.SetText({});
+  txtOldCode.SetText({});
+  RebuildTree();
+}
+
+void frmAccountsDir::cmdCancel_Click() { Unload(); }
+
+void frmAccountsDir::cmdSearch_Click() {
+  if (txtSearchStr.Text().isEmpty()) {
+    forms::MsgBox(kEmptySearch, forms::vbCritical | kRtl);
+    txtSearchStr.SetFocus();
+    return;
+  }
+  SearchAccountsTree();
+}
+
+void frmAccountsDir::SearchAccountsTree() {
+  const QString text = vb::Trim(txtSearchStr.Text());
+  if (optByAccCode.Value()) {
+    if (!vb::IsNumeric(text)) {
+      forms::MsgBox(kCodeDigitsOnly, forms::vbInformation | kRtl, kSearchCaption);
+      txtSearchStr.SetText({});
+      txtSearchStr.SetFocus();
+      return;
+    }
+  } else if (optByAccName.Value()) {
+    if (vb::IsNumeric(text)) {
+      forms::MsgBox(kNameLettersOnly, forms::vbInformation | kRtl, kSearchCaption);
+      txtSearchStr.SetText({});
+      txtSearchStr.SetFocus();
+      return;
+    }
+  } else {
+    return;
+  }
+  for (size_t i = 1; i < nodeKeys_.size(); ++i) {
+    const QString& key = nodeKeys_[i];
+    if (!tvAccounts.Exists(key)) continue;
+    if (tvAccounts.NodeText(key).contains(text, Qt::CaseInsensitive)) {
+      tvAccounts.Select(key);
+      tvAccounts.SetFocus();
+      return;
+    }
+  }
+  forms::MsgBox(kNotFound, forms::vbInformation | kRtl, kSearchCaption);
+}
+
+}  // namespace fenvaro::ledger

@@ -1,0 +1,86 @@
+#include "frmGetAccountCode.h"
+
+#include "FormUtilities.h"
+#include "ModDataBase.h"
+#include "ado/quote.h"
+#include "ado/recordset.h"
+#include "vb/functions.h"
+
+namespace fenvaro::ledger {
+
+frmGetAccountCode::frmGetAccountCode() : forms::Form(QStringLiteral("frmGetAccountCode"), forms::FormStyle::TopLevel) {
+  SetCaption(QStringLiteral("البحث عن حساب"));
+  lblCode.SetCaption(QStringLiteral("كود الحساب"));
+  lblAccName.SetCaption(QStringLiteral("اسم الحساب"));
+  CmdOK.SetCaption(QStringLiteral("إضافة"));
+  CmdExit.SetCaption(QStringLiteral("خروج"));
+  CmdSearch.SetCaption(QStringLiteral("بحث"));
+  Flex.SetCols(3);
+  Flex.SetRows(1);
+  const char* keys[] = {"Ser", "Acc_Code", "Acc_Name"};
+  const char* captions[] = {"م", "كود الحساب", "اسم الحساب"};
+  for (int c = 0; c < 3; ++c) {
+    Flex.SetColKey(c, QString::fromLatin1(keys[c]));
+    Flex.SetTextMatrix(0, c, QString::fromUtf8(captions[c]));
+  }
+  Flex.SetColWidth(0, 40);
+  Flex.SetColWidth(1, 120);
+  Flex.SetExtendLastCol(true);
+  Flex.SetSelectionMode(forms::flexSelectionByRow);
+  Arrange(R"(lblCode TxtCode lblAccName TxtAccName CmdSearch
+             Flex:5
+             > CmdOK CmdExit)");
+  Resize(560, 420);
+  TxtCode.KeyUp += [this](int&, int) { SearchAccounts(); };
+  TxtAccName.KeyUp += [this](int&, int) { SearchAccounts(); };
+  CmdOK.Click += [this] { CmdOK_Click(); };
+  CmdExit.Click += [this] { CmdExit_Click(); };
+  Flex.DblClick += [this] { CmdOK_Click(); };
+}
+
+void frmGetAccountCode::Form_Load() {
+  // Leaving without a choice must not hand back the code chosen at an earlier showing.
+  accCode_.clear();
+  core::SetGridWallPaper(Flex);
+}
+
+void frmGetAccountCode::SearchAccounts() {
+  QString sql = QStringLiteral("select * from tblAccounts where Acc_ID<>0 ");
+  const QString code = vb::Trim(TxtCode.Text());
+  const QString name = vb::Trim(TxtAccName.Text());
+  if (!code.isEmpty()) sql += QStringLiteral(" and Acc_Code like N'%") + ado::sqlTextBody(code) + QStringLiteral("%' ");
+  if (!name.isEmpty()) sql += QStringLiteral(" and Acc_Name like N'%") + ado::sqlTextBody(name) + QStringLiteral("%' ");
+  try {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    Flex.SetRows(1);
+    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
+      const int row = Flex.Rows();
+      Flex.SetRows(row + 1);
+      Flex.SetTextMatrix(row, QStringLiteral("Ser"), QString::number(n));
+      Flex.SetTextMatrix(row, QStringLiteral("Acc_Code"), rs("Acc_Code").Value().toString());
+      Flex.SetTextMatrix(row, QStringLiteral("Acc_Name"), rs("Acc_Name").Value().toString());
+    }
+  } catch (...) {
+  }
+}
+
+void frmGetAccountCode::CmdOK_Click() {
+  const int row = Flex.Row();
+  const bool onAccount = row >= Flex.FixedRows() && row < Flex.Rows();
+  if (CreateList) {
+    if (!onAccount) return;
+    Flex.SetCellBackColor(row, 1, row, Flex.Cols() - 1, forms::vbRed);
+    const QString code = Flex.TextMatrix(row, QStringLiteral("Acc_Code"));
+    const QString name = Flex.TextMatrix(row, QStringLiteral("Acc_Name"));
+    AccountList += QStringLiteral(",") + code + QStringLiteral("-") + name;
+    PickedAccounts.push_back({code, name});
+    return;
+  }
+  if (onAccount) accCode_ = Flex.TextMatrix(row, QStringLiteral("Acc_Code"));
+  Unload();
+}
+
+void frmGetAccountCode::CmdExit_Click() { Unload(); }
+
+}  // namespace fenvaro::ledger
