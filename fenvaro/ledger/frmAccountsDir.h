@@ -54,6 +54,8 @@ class frmAccountsDir : public forms::Form {
   void cmdSearch_Click();
 
   void LoadAccountsTree();
+  // Empties the tree and fills it again from the chart.
+  void RebuildTree();
 
  protected:
   void Form_Load() override;
@@ -68,7 +70,6 @@ class frmAccountsDir : public forms::Form {
   bool AccountCodeExists();
   bool SaveAccount();
   void SearchAccountsTree();
-  void RebuildTree();
   QString SelectedNodeKey() const;
 
   TreeViewHelper helper_;

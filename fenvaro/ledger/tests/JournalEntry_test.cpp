@@ -1,0 +1,191 @@
+// The journal entry screen around its save: the monthly number, the lines, the totals,
+// the money type, browsing and the prefill of the home spending permission.
+#include "FrmDaily.h"
+#include "LedgerFixture.h"
+
+namespace fenvaro::ledger::testing {
+namespace {
+
+class JournalEntry : public LedgerFixture {
+ protected:
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    daily_ = &forms::Form::Open<FrmDaily>();
+  }
+  void SetDate(const QDate& d) {
+    daily_->DTDate.SetValue(d);
+    daily_->DTDate.LostFocus();
+  }
+  // A line as the user types it: each cell edited and left.
+  void Type(int row, const char* key, const QString& text) {
+    daily_->Flex.CommitEditorText(row, daily_->Col(key), text);
+  }
+  FrmDaily* daily_ = nullptr;
+};
+
+TEST_F(JournalEntry, TheNumberRestartsEachMonthAndPassesTen) {
+  const QDate may(2026, 5, 10);
+  for (int n = 1; n <= 7; ++n) StoreEntry(QString::number(n), QDate(2026, 4, 3));
+  SetDate(may);
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("1"));  // April's numbers do not count
+
+  for (int n = 1; n <= 10; ++n) StoreEntry(QString::number(n), may);
+  daily_->CmdNew_Click();
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("11"));
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(daily_->Flex.Rows(), 2);
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Ser")), QStringLiteral("1"));
+}
+
+TEST_F(JournalEntry, EachHomeCountsTheLinesOfItsOwnAccounts) {
+  const QDate may(2026, 5, 10);
+  const long long id = StoreEntry(QStringLiteral("5"), may);
+  // An entry of another home in the same month.
+  Exec(QStringLiteral("update tblTransDetailsMoney set Acc_ID=") + QString::number(other_) +
+       QStringLiteral(" where Trans_Header_ID=") + QString::number(id));
+  SetDate(may);
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("1"));
+  core::CurrentDepName = QStringLiteral("دار السلام");
+  SetDate(may);
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("6"));
+}
+
+TEST_F(JournalEntry, AnUnknownCodeClearsItsLineAndAKnownOneNamesTheAccount) {
+  Type(1, "Acc_Num", cashCode_);
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Name")), QString::number(cash_));
+  Type(1, "Mdeen", QStringLiteral("250.5"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("250.5"));
+
+  Type(1, "Acc_Num", QStringLiteral("999999"));
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Name")), QString());
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")), QString());
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0"));
+}
+
+TEST_F(JournalEntry, AnAmountTakesOnePointAndDigitsOnly) {
+  const int row = 1, col = daily_->Col("Mdeen");
+  daily_->Flex.Select(row, col);
+  daily_->Flex.EditCell();
+  ASSERT_TRUE(daily_->Flex.IsEditing());
+  const struct {
+    const char* editing;
+    int key;
+    bool kept;
+  } keys[] = {{"12", '.', true}, {"12.5", '.', false}, {"12.5", '7', true}, {"12", 'a', false}, {"", '-', false}};
+  for (const auto& k : keys) {
+    daily_->Flex.SetEditText(QString::fromLatin1(k.editing));
+    int key = k.key;
+    daily_->Flex.KeyPressEdit(row, col, key);
+    EXPECT_EQ(key != 0, k.kept) << k.editing << " + " << char(k.key);
+  }
+  daily_->Flex.CommitEdit();
+}
+
+TEST_F(JournalEntry, TheSpaceKeyInACodeCellOpensTheAccountSearch) {
+  daily_->Flex.Select(1, daily_->Col("Acc_Num"));
+  daily_->Flex.EditCell();
+  int key = ' ';
+  daily_->Flex.KeyPressEdit(1, daily_->Col("Acc_Num"), key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(answer_->ModalsShown(), QStringList{QStringLiteral("FrmDailyAccountSearch")});
+}
+
+TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
+  daily_->CmdAddRow_Click();
+  daily_->CmdAddRow_Click();
+  EXPECT_EQ(daily_->Flex.Rows(), 4);
+  EXPECT_EQ(daily_->Flex.TextMatrix(3, daily_->Col("Ser")), QStringLiteral("3"));
+  Type(1, "Acc_Num", cashCode_);
+  Type(1, "Mdeen", QStringLiteral("0.1"));
+  Type(2, "Acc_Num", expenseCode_);
+  Type(2, "Mdeen", QStringLiteral("0.2"));
+  Type(3, "Acc_Num", cashCode_);
+  Type(3, "Daen", QStringLiteral("0.3"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.3"));  // exact, not 0.30000000000000004
+  EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("0.3"));
+
+  daily_->Flex.Select(0, 1);  // the header row: nothing removed
+  daily_->CmdDelRow_Click();
+  EXPECT_EQ(daily_->Flex.Rows(), 4);
+  daily_->Flex.Select(1, 1);
+  daily_->CmdDelRow_Click();
+  EXPECT_EQ(daily_->Flex.Rows(), 3);
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.2"));
+  EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Ser")), QStringLiteral("2"));
+
+  // The down arrow on the last line adds one; on another line it only moves.
+  daily_->Flex.Select(2, 1);
+  int down = forms::vbKeyDown;
+  daily_->Flex.KeyDown(down, 0);
+  EXPECT_EQ(daily_->Flex.Rows(), 4);
+  daily_->Flex.Select(1, 1);
+  down = forms::vbKeyDown;
+  daily_->Flex.KeyDown(down, 0);
+  EXPECT_EQ(daily_->Flex.Rows(), 4);
+}
+
+TEST_F(JournalEntry, TheOpeningBalanceTypeTicksTheHiddenMarkAndTheLabelFollows) {
+  daily_->DTDate.SetValue(QDate(2026, 5, 1));
+  daily_->CmbMoneyType.SetListIndex(2);
+  EXPECT_EQ(daily_->ChkOpenningRasid.Value(), forms::vbChecked);
+  EXPECT_EQ(daily_->LabMonth.Caption(), QStringLiteral("/25"));
+  daily_->CmbMoneyType.SetListIndex(1);
+  EXPECT_EQ(daily_->ChkOpenningRasid.Value(), forms::vbUnchecked);
+  EXPECT_EQ(daily_->LabMonth.Caption(), QStringLiteral("/15"));
+}
+
+TEST_F(JournalEntry, BrowsingShowsEachEntryAndStopsAtTheEnds) {
+  const long long first = StoreEntry(QStringLiteral("1"), QDate(2026, 5, 1), 0, QStringLiteral("10"));
+  const long long last = StoreEntry(QStringLiteral("2"), QDate(2026, 5, 2), 2, QStringLiteral("20"));
+  daily_->CmdUndo_Click();
+  daily_->CmdFrist_Click();
+  EXPECT_EQ(daily_->TxtID.Text(), QString::number(first));
+  EXPECT_EQ(daily_->Flex.Rows(), 3);
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")), QStringLiteral("10"));
+  EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Daen")), QStringLiteral("10"));
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Num")), expenseCode_);
+  daily_->CmdPrevious_Click();
+  EXPECT_EQ(daily_->TxtID.Text(), QString::number(first));
+  daily_->CmdNext_Click();
+  EXPECT_EQ(daily_->TxtID.Text(), QString::number(last));
+  EXPECT_EQ(daily_->CmbMoneyType.ListIndex(), 2);
+  EXPECT_EQ(daily_->ChkOpenningRasid.Value(), forms::vbChecked);
+  EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("20"));
+  daily_->CmdNext_Click();
+  EXPECT_EQ(daily_->TxtID.Text(), QString::number(last));
+  EXPECT_TRUE(daily_->CmdEdit.Enabled());
+}
+
+TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
+  const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 5, 1));
+  Exec(QStringLiteral("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID=") + QString::number(spending));
+  // The spending permission's protocol.
+  daily_->Show();
+  daily_->CmdNew_Click();
+  forms::App::DoEvents();
+  daily_->Flex.SetRows(3);
+  daily_->Flex.SetTextMatrix(1, daily_->Col("Acc_Name"), QString::number(expense_));
+  daily_->Flex.SetTextMatrix(1, daily_->Col("Mdeen"), QStringLiteral("75"));
+  daily_->Flex.SetTextMatrix(2, daily_->Col("Acc_Name"), QString::number(expense_));
+  daily_->Flex.SetTextMatrix(2, daily_->Col("Mdeen"), QStringLiteral("25"));
+  daily_->MsrofID = static_cast<int>(spending);
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QString());
+
+  // Abandoned: a new entry is started and saved instead.
+  daily_->CmdNew_Click();
+  EXPECT_EQ(daily_->MsrofID, 0);
+  Type(1, "Acc_Num", expenseCode_);
+  Type(1, "Mdeen", QStringLiteral("5"));
+  daily_->CmdAddRow_Click();
+  Type(2, "Acc_Num", cashCode_);
+  Type(2, "Daen", QStringLiteral("5"));
+  daily_->CmbMoneyType.SetListIndex(1);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Scalar(QStringLiteral("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=") +
+                   QString::number(spending)),
+            QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace fenvaro::ledger::testing

@@ -1,0 +1,258 @@
+// Saving a journal entry: the checks in their order with their messages, the unbalanced
+// question, the number's uniqueness, the stored header and lines, an edit, the mark of
+// the prefilled spending document, and a lost connection.
+#include "FrmDaily.h"
+#include "LedgerFixture.h"
+#include "ModDataBase.h"
+
+namespace fenvaro::ledger::testing {
+namespace {
+
+const QDate kMay(2026, 5, 14);
+
+class JournalSave : public LedgerFixture {
+ protected:
+  void SetUp() override {
+    LedgerFixture::SetUp();
+    daily_ = &forms::Form::Open<FrmDaily>();
+    daily_->DTDate.SetValue(kMay);
+    daily_->DTDate.LostFocus();
+  }
+  void TearDown() override {
+    FrmDaily::WriteFaultForTests = nullptr;
+    LedgerFixture::TearDown();
+  }
+  void Type(int row, const char* key, const QString& text) { daily_->Flex.CommitEditorText(row, daily_->Col(key), text); }
+  // Lines given as account code, debit, credit; rows are added as needed.
+  void Lines(std::initializer_list<std::array<QString, 3>> lines) {
+    int row = 1;
+    for (const auto& l : lines) {
+      if (row >= daily_->Flex.Rows()) daily_->CmdAddRow_Click();
+      if (!l[0].isEmpty()) Type(row, "Acc_Num", l[0]);
+      if (!l[1].isEmpty()) Type(row, "Mdeen", l[1]);
+      if (!l[2].isEmpty()) Type(row, "Daen", l[2]);
+      ++row;
+    }
+  }
+  long long Entries() { return Count("select count(*) from tblTransHeaders where Trans_Type in (13,16)"); }
+  FrmDaily* daily_ = nullptr;
+};
+
+TEST_F(JournalSave, TheChecksStopTheSaveInOrderWithTheirMessages) {
+  struct Case {
+    const char* name;
+    const char* number;
+    std::vector<std::array<QString, 3>> lines;
+    int moneyType;
+    const char* message;
+  };
+  const QString c = cashCode_, e = expenseCode_;
+  const Case cases[] = {
+      {"no number", "", {{e, "", ""}}, -1, "عفوا يرجئ إدخال رقم القيد "},
+      {"an account without amount", "1", {{e, "10", ""}, {c, "", ""}}, -1, "عفوا يرجئ إستكمال باقى البيانات"},
+      {"no line with an account", "1", {}, 1, "عفوا يرجئ إستكمال باقى البيانات"},
+      {"amounts of nothing", "1", {{e, "0", ""}, {c, "", "0"}}, -1, "عفوا لا يجوز تسجيل قيد بدون قيمة"},
+      {"no money type", "1", {{e, "10", ""}, {c, "", "10"}}, -1, "عفوا يرجى تحديد نوع المصروف"},
+  };
+  for (const Case& k : cases) {
+    daily_->CmdNew_Click();
+    daily_->TxtDlyNo1.SetText(QString::fromLatin1(k.number));
+    for (size_t i = 0; i < k.lines.size(); ++i) {
+      if (static_cast<int>(i) + 1 >= daily_->Flex.Rows()) daily_->CmdAddRow_Click();
+      const auto& l = k.lines[i];
+      Type(static_cast<int>(i) + 1, "Acc_Num", l[0]);
+      if (!l[1].isEmpty()) Type(static_cast<int>(i) + 1, "Mdeen", l[1]);
+      if (!l[2].isEmpty()) Type(static_cast<int>(i) + 1, "Daen", l[2]);
+    }
+    daily_->CmbMoneyType.SetListIndex(k.moneyType);
+    answer_->Clear();
+    daily_->CmdSave_Click();
+    ASSERT_EQ(answer_->Messages().size(), 1u) << k.name;
+    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(k.message)) << k.name;
+    EXPECT_EQ(answer_->Last().icon, 0) << k.name;
+    EXPECT_EQ(answer_->Last().caption, core::kProgramTitle) << k.name;
+    EXPECT_TRUE(answer_->Last().rightToLeft()) << k.name;
+  }
+  EXPECT_EQ(Entries(), 0);
+}
+
+TEST_F(JournalSave, LinesThatCouldNotBeStoredAsCountedAreRefused) {
+  // Both amounts on one line; an amount with no account.
+  Lines({{expenseCode_, "10", "10"}});
+  daily_->CmbMoneyType.SetListIndex(1);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز أن يحمل السطر رقم 1 مبلغا مدينا ومبلغا دائنا معا"));
+  daily_->CmdNew_Click();
+  Lines({{expenseCode_, "10", ""}, {"", "", "10"}});
+  daily_->CmbMoneyType.SetListIndex(1);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا السطر رقم 2 به مبلغ بدون حساب"));
+  EXPECT_EQ(Entries(), 0);
+}
+
+TEST_F(JournalSave, ABalancedEntryIsStoredWithItsLinesAndTheNextOneStarts) {
+  Lines({{expenseCode_, "150.25", ""}, {cashCode_, "", "100"}, {cashCode_, "", "50.25"}});
+  daily_->Flex.SetTextMatrix(1, daily_->Col("Note"), QStringLiteral("  شراء أدوات  "));
+  daily_->CmbMoneyType.SetListIndex(1);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  ASSERT_EQ(Entries(), 1);
+  const QString id = Scalar("select max(Trans_Head_ID) from tblTransHeaders");
+  EXPECT_EQ(Scalar("select Trans_Code || '|' || DailyCode || '|' || Trans_Type || '|' || MoneyType || '|' || User_ID "
+                   "from tblTransHeaders where Trans_Head_ID=" + id),
+            QStringLiteral("1|1|13|1|1"));
+  EXPECT_EQ(Scalar("select count(*) from tblTransDetailsMoney where Trans_Header_ID=" + id), QStringLiteral("3"));
+  EXPECT_EQ(Scalar("select sum(Donation_Money) from tblTransDetailsMoney where Acc_Type=0 and Trans_Header_ID=" + id),
+            QStringLiteral("150.25"));
+  EXPECT_EQ(Scalar("select ReciverAcc_ID || '|' || isnull(GiverAcc_ID,'-') || '|' || Notes || '|' || Currency_Type_ID "
+                   "from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=" + id),
+            expenseCode_ + QStringLiteral("|-|شراء أدوات|1"));
+  // The next entry of the month, numbered after this one.
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("2"));
+  EXPECT_EQ(daily_->Flex.Rows(), 2);
+}
+
+TEST_F(JournalSave, AnUnbalancedEntryIsStoredOnlyAfterYes) {
+  Lines({{expenseCode_, "100", ""}, {cashCode_, "", "60"}});
+  daily_->CmbMoneyType.SetListIndex(1);
+  answer_->Answer(forms::vbNo);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Messages().size(), 1u);
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
+  EXPECT_EQ(answer_->Last().buttons, forms::vbYesNo);
+  EXPECT_EQ(Entries(), 0);
+  EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Daen")), QStringLiteral("60"));
+
+  answer_->Answer(forms::vbYes);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(JournalSave, ANumberIsUniqueWithinItsMonthYearAndMoneyType) {
+  StoreEntry(QStringLiteral("4"), kMay, 1);
+  struct Case {
+    QDate date;
+    int moneyType;
+    bool refused;
+  } cases[] = {
+      {kMay, 1, true},
+      {QDate(2026, 6, 1), 1, false},
+      {QDate(2025, 5, 1), 1, false},
+      {kMay, 0, false},
+  };
+  for (const Case& c : cases) {
+    daily_->CmdNew_Click();
+    daily_->DTDate.SetValue(c.date);
+    daily_->TxtDlyNo1.SetText(QStringLiteral("4"));
+    Lines({{expenseCode_, "10", ""}, {cashCode_, "", "10"}});
+    daily_->CmbMoneyType.SetListIndex(c.moneyType);
+    const long long before = Entries();
+    daily_->CmdSave_Click();
+    if (c.refused) {
+      EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل"));
+      EXPECT_EQ(Entries(), before);
+    } else {
+      EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << c.date.toString().toStdString();
+      EXPECT_EQ(Entries(), before + 1);
+    }
+  }
+}
+
+TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
+  const long long id = StoreEntry(QStringLiteral("3"), kMay, 1, QStringLiteral("40"));
+  const long long oldLines = Count("select max(Trans_Details_ID) from tblTransDetailsMoney");
+  daily_->FindRec(static_cast<int>(id));
+  daily_->CmdEdit_Click();
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("E"));
+  Type(1, "Mdeen", QStringLiteral("45"));
+  daily_->CmdAddRow_Click();
+  Type(3, "Acc_Num", cashCode_);
+  Type(3, "Daen", QStringLiteral("5"));
+  daily_->CmbMoneyType.SetListIndex(2);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Entries(), 1);
+  EXPECT_EQ(daily_->TxtID.Text(), QString::number(id));
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("E"));
+  const QString key = QString::number(id);
+  EXPECT_EQ(Scalar("select Trans_Type || '|' || MoneyType from tblTransHeaders where Trans_Head_ID=" + key),
+            QStringLiteral("16|2"));
+  EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney where Trans_Header_ID=" + key), 3);
+  EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney where Trans_Details_ID<=" + QString::number(oldLines)), 0);
+  EXPECT_EQ(Scalar("select sum(Donation_Money) from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=" + key),
+            QStringLiteral("45"));
+}
+
+TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
+  const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 4, 1));
+  const long long unrelated = StoreEntry(QStringLiteral("901"), QDate(2026, 4, 1));
+  Exec("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID in (" + QString::number(spending) + "," +
+       QString::number(unrelated) + ")");
+  daily_->CmdNew_Click();
+  daily_->Flex.SetRows(2);
+  daily_->Flex.SetTextMatrix(1, daily_->Col("Acc_Name"), QString::number(expense_));
+  daily_->Flex.SetTextMatrix(1, daily_->Col("Mdeen"), QStringLiteral("75"));
+  daily_->MsrofID = static_cast<int>(spending);
+  // Saved before any amount was edited: the totals are empty and the save refused.
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز تسجيل قيد بدون قيمة"));
+  daily_->ComputeValue();
+  daily_->CmdAddRow_Click();
+  Type(2, "Acc_Num", cashCode_);
+  Type(2, "Daen", QStringLiteral("75"));
+  daily_->CmbMoneyType.SetListIndex(1);
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(daily_->MsrofID, 0);
+  EXPECT_EQ(Scalar("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(spending)),
+            QStringLiteral("1"));
+  EXPECT_EQ(Scalar("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(unrelated)),
+            QStringLiteral("0"));
+  // The prefilled line carries its account's code.
+  EXPECT_EQ(Scalar("select ReciverAcc_ID from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=(select "
+                   "max(Trans_Head_ID) from tblTransHeaders)"),
+            expenseCode_);
+}
+
+TEST_F(JournalSave, ALostConnectionIsOpenedAgainAndTheSaveRunOnce) {
+  Lines({{expenseCode_, "10", ""}, {cashCode_, "", "10"}});
+  daily_->CmbMoneyType.SetListIndex(1);
+  int writes = 0;
+  FrmDaily::WriteFaultForTests = [&writes] {
+    if (++writes == 1) core::Conn.simulateLostConnection();
+  };
+  daily_->CmdSave_Click();
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Entries(), 1);
+  EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney"), 2);
+}
+
+TEST_F(JournalSave, AConnectionLostAgainAfterTheRetryIsReportedAndNothingIsLost) {
+  Lines({{expenseCode_, "10", ""}, {cashCode_, "", "10"}});
+  daily_->CmbMoneyType.SetListIndex(1);
+  const QString number = daily_->TxtDlyNo1.Text();
+  int writes = 0;
+  FrmDaily::WriteFaultForTests = [&writes] {
+    ++writes;
+    core::Conn.simulateLostConnection();
+  };
+  daily_->CmdSave_Click();
+  EXPECT_EQ(writes, 2);  // the first try and one more, no more
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
+  FrmDaily::WriteFaultForTests = nullptr;
+  EXPECT_EQ(Entries(), 0);
+  // What the user typed is still there, in the new entry, ready to be saved again.
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(daily_->TxtID.Text(), QString());
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), number);
+  EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Daen")), QStringLiteral("10"));
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Entries(), 1);
+}
+
+}  // namespace
+}  // namespace fenvaro::ledger::testing
