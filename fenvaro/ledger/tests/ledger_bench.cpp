@@ -1,0 +1,105 @@
+// Saving a journal entry of 50 lines, and finding entries by number among 100,000.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "FrmDaily.h"
+#include "FrmDailySearch.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "Program.h"
+#include "ado/quote.h"
+#include "ado/recordset.h"
+#include "db/database.h"
+#include "forms/Application.h"
+#include "forms/TestAnswerer.h"
+
+using namespace fenvaro;
+
+namespace {
+
+struct Database {
+  QTemporaryDir dir;
+  forms::TestAnswerer answer;
+  long long debit = 0, credit = 0;
+
+  Database() {
+    forms::EnsureApplication();
+    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    core::ConnStr = db::ConnectionStringFor(dir.filePath(QStringLiteral("bench.db")), false);
+    core::OpenConnection();
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepName = QStringLiteral("دار الأمل");
+    core::Conn.Execute(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values "
+                                      "('050191', '0501', N'نقدية دار الأمل', 3)"));
+    core::Conn.Execute(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values "
+                                      "('050192', '0501', N'مصروفات دار الأمل', 3)"));
+    debit = Id(QStringLiteral("050192"));
+    credit = Id(QStringLiteral("050191"));
+  }
+  ~Database() {
+    forms::Form::UnloadAll();
+    QCoreApplication::processEvents();
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  }
+  long long Id(const QString& code) {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code=") + ado::sqlText(code), core::Conn);
+    return rs.Fields(0).Value().toLongLong();
+  }
+};
+
+void BM_SaveJournalEntryOf50Lines(benchmark::State& state) {
+  Database db;
+  auto& daily = forms::Form::Open<ledger::FrmDaily>();
+  daily.DTDate.SetValue(QDate(2026, 5, 14));
+  const int amountCol = daily.Col("Mdeen"), creditCol = daily.Col("Daen"), accCol = daily.Col("Acc_Name");
+  for (auto _ : state) {
+    state.PauseTiming();
+    daily.CmdNew_Click();
+    daily.Flex.SetRows(51);
+    for (int r = 1; r <= 50; ++r) {
+      const bool debit = r <= 25;
+      daily.Flex.SetTextMatrix(r, accCol, QString::number(debit ? db.debit : db.credit));
+      daily.Flex.SetTextMatrix(r, debit ? amountCol : creditCol, QStringLiteral("12.34"));
+    }
+    daily.ComputeValue();
+    daily.CmbMoneyType.SetListIndex(1);
+    db.answer.Clear();
+    state.ResumeTiming();
+    daily.CmdSave_Click();
+    state.PauseTiming();
+    if (db.answer.Last().text != QStringLiteral("لقد تمت عملية الحفظ بنجاح")) state.SkipWithError("not saved");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveJournalEntryOf50Lines)->Unit(benchmark::kMillisecond);
+
+void SearchAmong100000(benchmark::State& state, bool exact) {
+  Database db;
+  // 100,000 entries over 20 months, numbered 1..5000 in each month.
+  core::Conn.ExecuteScript(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+      "INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, User_ID) "
+      "SELECT (i % 5000) + 1, (i % 5000) + 1, date('2025-01-01', '+' || (i / 5000) || ' months'), 13, i % 3, 1 "
+      "FROM n;"));
+  auto& daily = forms::Form::Open<ledger::FrmDaily>();
+  (void)daily;
+  ledger::FrmDailySearch search;
+  search.Load();
+  search.TxtDlyNo1.SetText(QStringLiteral("4321"));
+  search.ChkSearch.SetValue(exact ? forms::vbChecked : forms::vbUnchecked);
+  for (auto _ : state) {
+    search.SearchEntries();
+    benchmark::DoNotOptimize(search.FlexSearch.Rows());
+  }
+  state.counters["found"] = search.FlexSearch.Rows() - 1;
+}
+void BM_SearchExactNumberAmong100000(benchmark::State& state) { SearchAmong100000(state, true); }
+void BM_SearchContainedNumberAmong100000(benchmark::State& state) { SearchAmong100000(state, false); }
+BENCHMARK(BM_SearchExactNumberAmong100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchContainedNumberAmong100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,133 @@
+// A session at the journal as a new user has it, under a real display: the journal is
+// opened from the main menu, a balanced entry of three lines is typed and saved, and
+// found again through the journal search. Screenshots of each step are written to the
+// folder given as the first argument. Messages are answered as a user would and printed.
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+#include "FrmDaily.h"
+#include "FrmDailySearch.h"
+#include "FrmSplach.h"
+#include "LedgerWindows.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "Program.h"
+#include "db/database.h"
+#include "forms/Application.h"
+#include "forms/Keyboard.h"
+#include "forms/TestAnswerer.h"
+#include "mdiMain.h"
+
+using namespace fenvaro;
+
+namespace {
+
+QString shots;
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
+}
+
+void Shot(const QString& name) {
+  Settle();
+  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
+  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
+  p.save(file);
+  std::printf("screenshot %s\n", qPrintable(file));
+}
+
+void PrintMessages(forms::TestAnswerer& a) {
+  for (const auto& m : a.Messages()) std::printf("message: %s\n", qPrintable(m.text));
+  a.Clear();
+}
+
+// Types into a cell of the journal's grid and leaves it with Enter, as at the keyboard.
+void TypeCell(ledger::FrmDaily& d, int row, const char* key, const QString& text) {
+  d.Flex.Select(row, d.Col(key));
+  d.Flex.SetFocus();
+  forms::keyboard::Type(d.Flex, text);
+  Settle();
+  d.Flex.CommitEdit();
+  Settle();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  forms::Application app(argc, argv);
+  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+  QDir().mkpath(shots);
+  QTemporaryDir dir;
+  forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+  forms::App::SetTitle(core::kProgramTitle);
+  core::ConnStr = db::ConnectionStringFor(dir.filePath(QStringLiteral("demo.db")), /*demo=*/true);
+  if (!core::OpenConnection()) return 1;
+  core::RegisterCoreWindows();
+  ledger::RegisterLedgerWindows();
+
+  forms::TestAnswerer answer;
+  core::CurrentUserID = QStringLiteral("1");
+  core::CurrentDepID = QStringLiteral("0");
+  core::CurrentSecLevel = QStringLiteral("1");
+  core::CurrentDepName = QString();
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.SetUserName(QStringLiteral("المدير"));
+  main.Show();
+  main.SetState(forms::vbMaximized);
+  Settle();
+
+  // The journal from the menu.
+  main.Menu(QStringLiteral("mnuAddDailyRep"))->Choose();
+  auto* daily = forms::Form::Find<ledger::FrmDaily>();
+  if (!daily) {
+    std::printf("the journal did not open\n");
+    return 1;
+  }
+  Settle();
+  daily->CmbMoneyType.SetListIndex(1);
+  const QStringList codes = {QStringLiteral("0501"), QStringLiteral("010201"), QStringLiteral("010202")};
+  daily->CmdAddRow_Click();
+  daily->CmdAddRow_Click();
+  TypeCell(*daily, 1, "Acc_Num", codes[0]);
+  TypeCell(*daily, 1, "Mdeen", QStringLiteral("1500.75"));
+  TypeCell(*daily, 1, "Note", QStringLiteral("مصروفات تشغيل"));
+  TypeCell(*daily, 2, "Acc_Num", codes[1]);
+  TypeCell(*daily, 2, "Daen", QStringLiteral("1000"));
+  TypeCell(*daily, 3, "Acc_Num", codes[2]);
+  TypeCell(*daily, 3, "Daen", QStringLiteral("500.75"));
+  const QString number = daily->TxtDlyNo1.Text();
+  std::printf("entry number %s, totals %s / %s\n", qPrintable(number), qPrintable(daily->TxtMdeenTotal.Text()),
+              qPrintable(daily->TxtDaenTotal.Text()));
+  Shot(QStringLiteral("1-entry-typed"));
+
+  daily->CmdSave.Press();
+  PrintMessages(answer);
+  Shot(QStringLiteral("2-after-save"));
+
+  answer.OnModal([&](forms::Form& f) {
+    auto& s = dynamic_cast<ledger::FrmDailySearch&>(f);
+    Settle();
+    s.TxtDlyNo1.SetFocus();
+    forms::keyboard::Type(s.TxtDlyNo1, number);
+    s.ChkSearch.SetValue(forms::vbChecked);
+    s.CmdSearch.Press();
+    Settle();
+    if (s.FlexSearch.Rows() > 1) s.FlexSearch.Select(1, 1);
+    Shot(QStringLiteral("3-search"));
+    s.CmdExit.Press();
+  });
+  daily->CmdSearch.Press();
+  PrintMessages(answer);
+  Shot(QStringLiteral("4-found-entry"));
+  std::printf("shown: number %s, lines %d, totals %s / %s\n", qPrintable(daily->TxtDlyNo1.Text()),
+              daily->Flex.Rows() - 1, qPrintable(daily->TxtMdeenTotal.Text()), qPrintable(daily->TxtDaenTotal.Text()));
+  core::CloseAllForms();
+  return 0;
+}
