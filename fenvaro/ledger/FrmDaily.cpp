@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "FormUtilities.h"
+#include "ModFormUtils.h"
 #include "FrmDailyAccountSearch.h"
 #include "FrmDailySearch.h"
 #include "LoginState.h"
@@ -607,14 +607,16 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
                         QStringLiteral("  and  Month(trans_date)=") + QString::number(date.month()) +
                         QStringLiteral(" and  YEAR(trans_date)=") + QString::number(date.year()) +
                         QStringLiteral(" and MoneyType=") + QString::number(MoneyTypeIndex());
-  const core::RecordCheck exists =
-      core::CheckRecordExists(QStringLiteral("VWFindDailyGornal"), QStringLiteral("DailyCode"), number, extra);
-  if (exists == core::RecordCheck::Failed) {
+  QString exists;
+  try {
+    exists = core::IsRecordExist(QStringLiteral("VWFindDailyGornal"), QStringLiteral("DailyCode"), number, extra);
+  } catch (const ado::Error& e) {
+    if (e.number() == ado::hr::LostConnection) throw;
     // A number that cannot be checked is not saved as if it were free.
     forms::MsgBox(kSaveFailed, kRtl);
     return SaveResult::Done;
   }
-  if (exists == core::RecordCheck::Exists) {
+  if (exists == QLatin1String("True")) {
     forms::MsgBox(kDuplicate, kRtl);
     TxtDlyNo1.SetFocus();
     return SaveResult::Done;

@@ -1,6 +1,6 @@
 #include "FrmDailyAccountSearch.h"
 
-#include "FormUtilities.h"
+#include "ModFormUtils.h"
 #include "FrmDaily.h"
 #include "ModDataBase.h"
 #include "ado/quote.h"

@@ -1,6 +1,6 @@
 #include "FrmDailySearch.h"
 
-#include "FormUtilities.h"
+#include "ModFormUtils.h"
 #include "FrmDaily.h"
 #include "JournalRules.h"
 #include "ModDataBase.h"

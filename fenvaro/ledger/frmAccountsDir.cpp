@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 
 #include "AccountCodes.h"
-#include "FormUtilities.h"
+#include "ModFormUtils.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"

@@ -1,6 +1,6 @@
 #include "frmGetAccountCode.h"
 
-#include "FormUtilities.h"
+#include "ModFormUtils.h"
 #include "ModDataBase.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"

@@ -9,14 +9,14 @@
 #include "Program.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
-#include "db/database.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 
 namespace fenvaro::ledger::testing {
 
 bool OpenTestDatabase(const QString& folder) {
-  core::ConnStr = db::ConnectionStringFor(folder + QStringLiteral("/ledger.db"), /*demo=*/false);
+  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + folder +
+                  QStringLiteral("/ledger.db");
   return core::OpenConnection();
 }
 

@@ -12,7 +12,6 @@
 #include "Program.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
-#include "db/database.h"
 #include "forms/Application.h"
 #include "forms/TestAnswerer.h"
 
@@ -28,7 +27,7 @@ struct Database {
   Database() {
     forms::EnsureApplication();
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    core::ConnStr = db::ConnectionStringFor(dir.filePath(QStringLiteral("bench.db")), false);
+    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.filePath(QStringLiteral("bench.db"));
     core::OpenConnection();
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepName = QStringLiteral("دار الأمل");

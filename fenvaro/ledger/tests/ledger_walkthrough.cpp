@@ -19,7 +19,6 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "Program.h"
-#include "db/database.h"
 #include "forms/Application.h"
 #include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
   forms::App::SetTitle(core::kProgramTitle);
-  core::ConnStr = db::ConnectionStringFor(dir.filePath(QStringLiteral("demo.db")), /*demo=*/true);
+  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.filePath(QStringLiteral("demo.db"));
   if (!core::OpenConnection()) return 1;
   core::RegisterCoreWindows();
   ledger::RegisterLedgerWindows();
