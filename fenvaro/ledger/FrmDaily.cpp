@@ -576,6 +576,9 @@ void FrmDaily::CmdSave_Click() {
 }
 
 FrmDaily::SaveResult FrmDaily::SaveOnce() {
+  // The checks count the lines as they will be stored; the totals shown follow them, also
+  // after a prefill that left them empty.
+  ComputeValue();
   EntryInput entry{TxtDlyNo1.Text(), Lines(), MoneyTypeIndex()};
   SaveCheck check = CheckEntry(entry, false);
   if (check.stop == SaveStop::Unbalanced) {

@@ -54,8 +54,10 @@ TEST_F(AccountPickers, ListModeCollectsEachPickAndMarksItsRow) {
   EXPECT_EQ(picker.PickedAccounts[1].name, QStringLiteral("مصروفات دار السلام"));
   EXPECT_EQ(picker.Flex.CellBackColor(1, 2), forms::vbRed);
   EXPECT_TRUE(picker.IsLoaded());  // stays open for more picks
-  picker.Flex.Select(0, 1);
-  picker.CmdOK_Click();  // the header row adds nothing
+  // With nothing found there is no row to pick: nothing is added.
+  picker.TxtAccName.SetText(QStringLiteral("لا يوجد"));
+  picker.SearchAccounts();
+  picker.CmdOK_Click();
   EXPECT_EQ(picker.PickedAccounts.size(), 2u);
 }
 

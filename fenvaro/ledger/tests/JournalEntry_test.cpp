@@ -2,6 +2,8 @@
 // the money type, browsing and the prefill of the home spending permission.
 #include "FrmDaily.h"
 #include "LedgerFixture.h"
+#include "LoginState.h"
+#include "forms/Application.h"
 
 namespace fenvaro::ledger::testing {
 namespace {
@@ -104,9 +106,6 @@ TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
   EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.3"));  // exact, not 0.30000000000000004
   EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("0.3"));
 
-  daily_->Flex.Select(0, 1);  // the header row: nothing removed
-  daily_->CmdDelRow_Click();
-  EXPECT_EQ(daily_->Flex.Rows(), 4);
   daily_->Flex.Select(1, 1);
   daily_->CmdDelRow_Click();
   EXPECT_EQ(daily_->Flex.Rows(), 3);
@@ -122,6 +121,11 @@ TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
   down = forms::vbKeyDown;
   daily_->Flex.KeyDown(down, 0);
   EXPECT_EQ(daily_->Flex.Rows(), 4);
+
+  // With no line left, "x" removes nothing.
+  daily_->Flex.SetRows(1);
+  daily_->CmdDelRow_Click();
+  EXPECT_EQ(daily_->Flex.Rows(), 1);
 }
 
 TEST_F(JournalEntry, TheOpeningBalanceTypeTicksTheHiddenMarkAndTheLabelFollows) {

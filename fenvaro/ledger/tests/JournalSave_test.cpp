@@ -4,6 +4,7 @@
 #include "FrmDaily.h"
 #include "LedgerFixture.h"
 #include "ModDataBase.h"
+#include "Program.h"
 
 namespace fenvaro::ledger::testing {
 namespace {
@@ -195,10 +196,12 @@ TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   daily_->Flex.SetTextMatrix(1, daily_->Col("Acc_Name"), QString::number(expense_));
   daily_->Flex.SetTextMatrix(1, daily_->Col("Mdeen"), QStringLiteral("75"));
   daily_->MsrofID = static_cast<int>(spending);
-  // Saved before any amount was edited: the totals are empty and the save refused.
+  // Saved before any amount was edited: the check counts the lines, not the empty totals.
+  daily_->CmbMoneyType.SetListIndex(1);
+  answer_->Answer(forms::vbNo);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز تسجيل قيد بدون قيمة"));
-  daily_->ComputeValue();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("75"));
   daily_->CmdAddRow_Click();
   Type(2, "Acc_Num", cashCode_);
   Type(2, "Daen", QStringLiteral("75"));

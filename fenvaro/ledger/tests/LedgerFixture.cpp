@@ -42,6 +42,9 @@ void LedgerFixture::SetUp() {
   core::CurrentSecLevel = QStringLiteral("1");
   core::CurrentDepName = home_;
   RegisterLedgerWindows();
+  // The user who saves: the built-in user 1.
+  if (Count(QStringLiteral("select count(*) from tblUsers where User_ID=1")) == 0)
+    Exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level) values (1, N'المدير', 1)"));
   cash_ = AddAccount(cashCode_, QStringLiteral("0501"), QStringLiteral("نقدية ") + home_);
   expense_ = AddAccount(expenseCode_, QStringLiteral("0501"), QStringLiteral("مصروفات ") + home_);
   other_ = AddAccount(QStringLiteral("050193"), QStringLiteral("0501"), QStringLiteral("مصروفات دار السلام"));

@@ -8,8 +8,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 
 #include "forms/TestAnswerer.h"
+
+// Texts in failure messages as text, not as code units.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fenvaro::ledger::testing {
 

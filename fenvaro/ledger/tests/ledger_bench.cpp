@@ -31,6 +31,10 @@ struct Database {
     core::OpenConnection();
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepName = QStringLiteral("دار الأمل");
+    ado::Recordset users;
+    users.Open(QStringLiteral("select count(*) from tblUsers where User_ID=1"), core::Conn);
+    if (users.Fields(0).Value().toLongLong() == 0)
+      core::Conn.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level) values (1, N'المدير', 1)"));
     core::Conn.Execute(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values "
                                       "('050191', '0501', N'نقدية دار الأمل', 3)"));
     core::Conn.Execute(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values "
