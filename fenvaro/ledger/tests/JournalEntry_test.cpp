@@ -160,6 +160,38 @@ TEST_F(JournalEntry, BrowsingShowsEachEntryAndStopsAtTheEnds) {
   EXPECT_TRUE(daily_->CmdEdit.Enabled());
 }
 
+TEST_F(JournalEntry, DeletingAnEntryTakesItsLinesAndStartsANewOne) {
+  const long long id = StoreEntry(QStringLiteral("8"), QDate(2026, 5, 1));
+  daily_->FindRec(static_cast<int>(id));
+  daily_->CmdUndo_Click();
+  ASSERT_TRUE(daily_->CmdDelete.Enabled());
+  answer_->Answer(forms::vbNo);
+  daily_->CmdDelete_Click();
+  EXPECT_EQ(Count("select count(*) from tblTransHeaders"), 1);
+  answer_->Answer(forms::vbYes);
+  daily_->CmdDelete_Click();
+  ASSERT_EQ(answer_->Messages().size(), 3u);
+  EXPECT_EQ(answer_->Messages()[1].text, QStringLiteral("سيتم حذف هذا السجل"));
+  EXPECT_EQ(answer_->Messages()[1].caption, QStringLiteral("تأكيد"));
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(Count("select count(*) from tblTransHeaders"), 0);
+  EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney"), 0);
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(daily_->TxtID.Text(), QString());
+}
+
+TEST_F(JournalEntry, UndoKeepsWhatWasTypedOnScreenInBrowsing) {
+  Type(1, "Acc_Num", cashCode_);
+  Type(1, "Mdeen", QStringLiteral("12"));
+  daily_->CmdUndo_Click();
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("R"));
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")), QStringLiteral("12"));
+  EXPECT_EQ(daily_->Flex.Editable(), forms::flexEDNone);
+  EXPECT_FALSE(daily_->CmdSave.Enabled());
+  EXPECT_FALSE(daily_->CmdEdit.Enabled());  // nothing stored to edit
+  EXPECT_TRUE(daily_->CmdNew.Enabled());
+}
+
 TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 5, 1));
   Exec(QStringLiteral("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID=") + QString::number(spending));
