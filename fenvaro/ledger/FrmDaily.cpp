@@ -256,6 +256,8 @@ void FrmDaily::Form_Unload(int& /*Cancel*/) {
   }
 }
 
+void FrmDaily::Form_Resize() { CmdShowDlg.SetVisible(false); }
+
 void FrmDaily::BuildAccountList() {
   try {
     ado::Recordset rs;

@@ -92,6 +92,7 @@ class FrmDaily : public forms::Form {
  protected:
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
+  void Form_Resize() override;
 
  private:
   enum class SaveResult { Done, NeedsReconnect };
