@@ -4,7 +4,7 @@
 -- One row per line of a journal entry (kinds 13 and 16), with its account and its amount
 -- on the side the line is on. Trans_Code is the entry number as a number, so that the
 -- largest number of a month is 10 after 9, not "9".
-CREATE VIEW VWFreeDaily AS
+CREATE VIEW IF NOT EXISTS VWFreeDaily AS
 SELECT h.Trans_Head_ID                                            AS Trans_Head_ID,
        CAST(h.Trans_Code AS INTEGER)                              AS Trans_Code,
        h.Trans_Date                                               AS trans_date,
@@ -24,7 +24,7 @@ LEFT JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID
 WHERE h.Trans_Type IN (13, 16);
 
 -- The journal entries' headers as the journal search lists them.
-CREATE VIEW VWTransHeaderDaily AS
+CREATE VIEW IF NOT EXISTS VWTransHeaderDaily AS
 SELECT h.Trans_Head_ID AS Trans_Head_ID,
        h.DailyCode     AS Daily_Code,
        h.MoneyType     AS MoneyType,
@@ -33,7 +33,7 @@ FROM tblTransHeaders h
 WHERE h.Trans_Type IN (13, 16);
 
 -- The journal entries' headers a new number is tested against (month, year, money type).
-CREATE VIEW VWFindDailyGornal AS
+CREATE VIEW IF NOT EXISTS VWFindDailyGornal AS
 SELECT h.Trans_Head_ID AS Trans_Head_ID,
        h.DailyCode     AS DailyCode,
        h.Trans_Date    AS trans_date,
@@ -42,4 +42,4 @@ FROM tblTransHeaders h
 WHERE h.Trans_Type IN (13, 16);
 
 -- Entries are looked up by their number among the journal kinds.
-CREATE INDEX IX_tblTransHeaders_DailyCode ON tblTransHeaders (DailyCode, Trans_Type);
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_DailyCode ON tblTransHeaders (DailyCode, Trans_Type);
