@@ -67,6 +67,10 @@ TEST_F(Money, SumsOfWholeNumbersStayWholeAndRatesStillAdd)
     EXPECT_NEAR(scalar("select sum(Rate) from tblMoney").toDouble(), 1.0, 1e-12);
     EXPECT_TRUE(scalar("select sum(Amount) from tblMoney where ID > 5").isNull());
     EXPECT_EQ(scalar("select sum(Amount) over () from tblMoney").toCurrency(), Currency::fromInt(12));
+    // Beyond money's range a stored amount is not silently wrapped.
+    exec("update tblMoney set Amount = 9223372036854775807 where ID = 1");
+    EXPECT_EQ(scalar("select Amount from tblMoney where ID = 1").type(), Variant::Type::Double);
+    EXPECT_THROW(Variant(9223372036854775807LL).toCurrency(), std::overflow_error);
 }
 
 } // namespace

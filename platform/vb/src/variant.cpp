@@ -3,6 +3,7 @@
 #include "vb/functions.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <ostream>
 
 namespace vb {
@@ -145,8 +146,12 @@ vb::Currency Variant::toCurrency() const
     case Type::Empty:
     case Type::Null:
         return {};
-    case Type::Long:
-        return Currency::fromInt(std::get<std::int64_t>(v_));
+    case Type::Long: {
+        const std::int64_t whole = std::get<std::int64_t>(v_);
+        if (whole > INT64_MAX / Currency::Scale || whole < INT64_MIN / Currency::Scale)
+            throw std::overflow_error("Overflow");
+        return Currency::fromInt(whole);
+    }
     case Type::Currency:
         return std::get<vb::Currency>(v_);
     case Type::String: {

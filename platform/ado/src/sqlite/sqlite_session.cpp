@@ -127,8 +127,12 @@ vb::Variant readCell(sqlite3_stmt* st, int i, DataTypeEnum type)
             return vb::Variant(s);
         }
     case adCurrency:
-        if (t == SQLITE_INTEGER)
-            return vb::Variant(vb::Currency::fromInt(sqlite3_column_int64(st, i)));
+        if (t == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(st, i);
+            if (v > INT64_MAX / vb::Currency::Scale || v < INT64_MIN / vb::Currency::Scale)
+                return vb::Variant(static_cast<double>(v));
+            return vb::Variant(vb::Currency::fromInt(v));
+        }
         if (t == SQLITE_FLOAT) {
             if (auto c = vb::Currency::fromDouble(sqlite3_column_double(st, i)))
                 return vb::Variant(*c);
@@ -195,8 +199,12 @@ void storeCell(RowStore& out, sqlite3_stmt* st, int i, DataTypeEnum type)
             return out.addDouble(sqlite3_column_double(st, i));
         return text();
     case adCurrency:
-        if (t == SQLITE_INTEGER)
-            return out.addCurrency(sqlite3_column_int64(st, i) * vb::Currency::Scale);
+        if (t == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(st, i);
+            if (v > INT64_MAX / vb::Currency::Scale || v < INT64_MIN / vb::Currency::Scale)
+                return out.addDouble(static_cast<double>(v)); // beyond money's range
+            return out.addCurrency(v * vb::Currency::Scale);
+        }
         if (t == SQLITE_FLOAT) {
             if (auto c = vb::Currency::fromDouble(sqlite3_column_double(st, i)))
                 return out.addCurrency(c->scaled());
@@ -309,7 +317,10 @@ public:
                 case tsql::ExecArg::Type::Number: {
                     bool ok = false;
                     const long long i = a.text.toLongLong(&ok);
-                    call.args.emplace_back(ok ? vb::Variant(i) : vb::Variant(a.text.toDouble()));
+                    if (ok)
+                        call.args.emplace_back(i);
+                    else
+                        call.args.emplace_back(a.text.toDouble());
                     break;
                 }
                 case tsql::ExecArg::Type::Text:
