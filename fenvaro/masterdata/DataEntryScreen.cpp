@@ -1,6 +1,7 @@
 #include "DataEntryScreen.h"
 
 #include <QRegularExpression>
+#include <QWidget>
 #include <ado/error.h>
 #include <vb/err.h>
 
@@ -76,6 +77,14 @@ void DataEntryScreen::ArrangeScreen(const QString& entryRows) {
       "\n>cmdNew CmdEdit cmdSave CmdUndo CmdDelete CmdSearch cmdExit"
       "\n>CmdFrist CmdPrevious CmdNext CmdLast");
   Arrange(layout.toStdString());
+}
+
+void DataEntryScreen::TabOrder(std::initializer_list<forms::Control*> controls) {
+  QWidget* previous = nullptr;
+  for (forms::Control* c : controls) {
+    if (previous) QWidget::setTabOrder(previous, c->widget());
+    previous = c->widget();
+  }
 }
 
 // ---- state ---------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 #include <ado/recordset.h>
 
 #include "forms/Controls.h"
@@ -122,6 +123,8 @@ class DataEntryScreen : public forms::Form {
   // Lays the window out: the entry frame, then the button bar and the arrows. Screens
   // with more than the frame pass their own first rows.
   void ArrangeScreen(const QString& entryRows);
+  // The order in which Tab (and Enter) walks the controls.
+  static void TabOrder(std::initializer_list<forms::Control*> controls);
 
   // Copies the current row into the controls (the key into TxtID); with no rows, clears
   // the screen. Screens whose Part says otherwise override it.

@@ -69,6 +69,9 @@ frmAddDept::frmAddDept()
       ". FrameDeptType\n"
       "lblNotes txtNotes");
   ArrangeScreen(QStringLiteral("FrameInfo"));
+  // Enter goes from the telephone to the Save button; the type, notes and kind come last.
+  TabOrder({&txtDeptCode, &txtDeptName, &txtDeptAddress, &txtDeptPhone, &cmdSave, &cmdNew, &CmdEdit, &CmdDelete, &CmdUndo,
+            &CmdSearch, &CmdFrist, &CmdPrevious, &CmdNext, &CmdLast, &cmdExit, &Opt1, &Opt2, &txtNotes, &CboDarType});
 }
 
 void frmAddDept::Opt1_Click() { CboDarType.SetListIndex(-1); }
