@@ -2,6 +2,8 @@
 // by their screens' saves, the full parent, and the accounts a journal line may name.
 #include <ado/ado.h>
 
+#include <db/database.h>
+
 #include "LedgerAccounts.h"
 #include "MasterDataFixture.h"
 
@@ -106,6 +108,29 @@ TEST_F(Accounts, AnAccountJournalLinesNameCannotBeDeleted) {
   exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values (1, 4, 1, 5)"));
   EXPECT_THROW(exec(QStringLiteral("delete from tblAccounts where Acc_ID=4")), ado::Error);
   EXPECT_THROW(exec(QStringLiteral("insert into tblAccounts (Acc_Code) values ('0102')")), ado::Error) << "duplicate code";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoDatabase, EveryDepartmentHasItsCustodyAndCashRevenueAccounts) {
+  QTemporaryDir dir;
+  ado::Connection c;
+  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  db::prepare(c);
+  auto rs = c.Execute(QStringLiteral("select Dep_ID from tblDepartment"));
+  while (!rs.Eof()) {
+    const QString id = rs("Dep_ID").toString();
+    for (const char* parent : {"010204", "41"}) {
+      auto n = c.Execute(QStringLiteral("select count(*) from tblAccounts where Parent_ID='%1' and RltedTblID='tblDepartment/%2'")
+                             .arg(QString::fromLatin1(parent), id));
+      EXPECT_EQ(n.Fields(0).toString(), QStringLiteral("1")) << "department " << id.toStdString() << " under " << parent;
+    }
+    rs.MoveNext();
+  }
+  EXPECT_GT(c.Execute(QStringLiteral("select count(*) from tblDonations")).Fields(0).toString().toInt(), 0);
+  c.Close();
 }
 
 }  // namespace
