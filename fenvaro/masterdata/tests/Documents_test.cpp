@@ -73,6 +73,30 @@ TEST_F(Documents, InsertThroughTheViewWritesHeaderMoneyLineAndReceivingSideWithT
   EXPECT_TRUE(rs.Eof());
 }
 
+TEST_F(Documents, ANewRowOfTheViewLinksItsLinesToItsHeaderByItself) {
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('1', 13)"));  // an older document
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select * from VWTransactions where Trans_Type=14"), conn(), ado::adOpenKeyset,
+          ado::adLockPessimistic);
+  conn().BeginTrans();
+  rs.AddNew();
+  rs("Trans_Code") = vb::Variant(QStringLiteral("5"));
+  rs("Trans_Type") = vb::Variant(14);
+  rs("Dest_ID") = vb::Variant(static_cast<long long>(home));
+  rs("Dep_ID") = vb::Variant(1);
+  rs("Donation_Money") = vb::Variant(500);
+  rs("Dest_Employee_ID") = vb::Variant(static_cast<long long>(employee));
+  rs("Dep_Employee_ID") = vb::Variant(static_cast<long long>(manager));
+  rs.Update();
+  conn().CommitTrans();
+  const QString id = rs("Trans_Head_ID").toString();
+  EXPECT_EQ(count(QStringLiteral("VWTransactions where Trans_Head_ID=%1 and Trans_Header_ID_Money=%1 and "
+                                 "Trans_Header_ID_Dest=%1 and Trans_Header_ID_Dep=%1 and Donation_Money=500")
+                      .arg(id)),
+            1);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID is null")), 0);
+}
+
 TEST_F(Documents, AFailedInsertThroughTheViewLeavesNothingBehind) {
   ado::Recordset rs;
   rs.Open(QStringLiteral("select * from VWTransactions where Trans_Type=3"), conn(), ado::adOpenKeyset,

@@ -22,7 +22,8 @@ void MasterDataTest::SetUp() {
   ado::Connection& c = conn();
   if (c.State() == ado::adStateOpen) c.Close();
   c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("test.db")));
-  for (const char* s : {"core/users.sql", "ledger/accounts.sql", "ledger/documents.sql", "masterdata/masterdata.sql"})
+  for (const char* s : {"core/users.sql", "core/screens.sql", "ledger/accounts.sql", "ledger/documents.sql", "masterdata/masterdata.sql",
+                        "ledger/document_links.sql"})
     c.ExecuteScript(script(s));
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '060101', "
                       "N'الإدارة الرئيسية', 1, -1)"));
