@@ -3,7 +3,7 @@
 -- without its header's key belongs to the header that write has just made (the largest
 -- key ever given), so its link is set at once; the writer's own setting of the link then
 -- writes the same value again.
-CREATE TRIGGER TR_tblTransDetailsMoney_Link AFTER INSERT ON tblTransDetailsMoney
+CREATE TRIGGER IF NOT EXISTS TR_tblTransDetailsMoney_Link AFTER INSERT ON tblTransDetailsMoney
 WHEN NEW.Trans_Header_ID IS NULL
 BEGIN
   UPDATE tblTransDetailsMoney
@@ -11,7 +11,7 @@ BEGIN
   WHERE Trans_Details_ID = NEW.Trans_Details_ID;
 END;
 
-CREATE TRIGGER TR_tblDetailsDest_Link AFTER INSERT ON tblDetailsDest
+CREATE TRIGGER IF NOT EXISTS TR_tblDetailsDest_Link AFTER INSERT ON tblDetailsDest
 WHEN NEW.Trans_Header_ID IS NULL
 BEGIN
   UPDATE tblDetailsDest
@@ -19,7 +19,7 @@ BEGIN
   WHERE Details_Dest_ID = NEW.Details_Dest_ID;
 END;
 
-CREATE TRIGGER TR_tblDetailsDep_Link AFTER INSERT ON tblDetailsDep
+CREATE TRIGGER IF NOT EXISTS TR_tblDetailsDep_Link AFTER INSERT ON tblDetailsDep
 WHEN NEW.Trans_Header_ID IS NULL
 BEGIN
   UPDATE tblDetailsDep
