@@ -302,10 +302,24 @@ bool Form::Unload(UnloadMode mode) {
     Hide();
     return true;
   }
+  // Unloaded again from inside its own QueryUnload or Unload (closing every window from
+  // the main window's events): the outer unloading decides.
+  if (asking_) return true;
+  asking_ = true;
   int cancel = 0;
   Form_QueryUnload(cancel, mode);
-  if (cancel) return false;
-  Form_Unload(cancel);
+  if (!cancel && style_ == FormStyle::MdiParent) {
+    // The main window takes its child windows with it, newest first; one that refuses
+    // keeps the main window open.
+    std::vector<Form*> open = Opened();
+    for (auto it = open.rbegin(); it != open.rend() && !cancel; ++it) {
+      Form* child = *it;
+      if (child == this || !child->sub_ || child->sub_->mdiArea() != mdiArea_) continue;
+      if (!child->Unload(vbFormMDIForm)) cancel = 1;
+    }
+  }
+  if (!cancel) Form_Unload(cancel);
+  asking_ = false;
   if (cancel) return false;
   Finish();
   return true;
@@ -332,15 +346,11 @@ void Form::HandleCloseRequest(bool& accept) {
     accept = true;
     return;
   }
-  int cancel = 0;
-  Form_QueryUnload(cancel, vbFormControlMenu);
-  if (!cancel) Form_Unload(cancel);
-  if (cancel) {
+  if (asking_) {
     accept = false;
     return;
   }
-  accept = true;
-  Finish();
+  accept = Unload(vbFormControlMenu);
 }
 
 void Form::HandleActivate() {
@@ -354,23 +364,22 @@ void Form::HandleResize() {
 }
 
 bool Form::UnloadAll(UnloadMode mode) {
-  // Newest first; a window unloaded by another's Unload is skipped.
-  while (!Opened().empty()) {
-    std::vector<Form*> open = Opened();
+  // Newest first, the main window last; a window unloaded by another's Unload is skipped,
+  // and so is one whose own events are running this (it finishes by itself).
+  for (;;) {
+    std::vector<Form*> open;
+    for (Form* f : Opened())
+      if (!f->asking_) open.push_back(f);
+    if (open.empty()) return true;
     Form* last = open.back();
-    if (last->style_ == FormStyle::MdiParent && open.size() > 1) {
-      // The main window goes last.
-      Form* other = nullptr;
+    if (last->style_ == FormStyle::MdiParent)
       for (auto it = open.rbegin(); it != open.rend(); ++it)
         if ((*it)->style_ != FormStyle::MdiParent) {
-          other = *it;
+          last = *it;
           break;
         }
-      last = other ? other : last;
-    }
     if (!last->Unload(mode)) return false;
   }
-  return true;
 }
 
 Control* Form::ControlByName(const QString& name) const {

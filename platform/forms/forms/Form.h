@@ -229,6 +229,7 @@ class Form : public Container {
   QEventLoop* loop_ = nullptr;
   bool loaded_ = false;
   bool unloading_ = false;
+  bool asking_ = false;
   bool keyPreview_ = false;
   bool enterMovesFocus_ = false;
   bool escCloses_ = false;

@@ -137,6 +137,44 @@ TEST_F(FormTest, UnloadAllStopsAtAWindowThatRefuses) {
   EXPECT_EQ(Form::OpenForms()[0]->Name(), "frmSample");
 }
 
+class frmClosingMain : public Form {
+ public:
+  frmClosingMain() : Form("mdiMain", FormStyle::MdiParent) {}
+  std::vector<int> modes;
+
+ protected:
+  // Closing the main window closes every window, as the exit command does.
+  void Form_QueryUnload(int& Cancel, int) override {
+    if (!UnloadAll()) Cancel = 1;
+  }
+  void Form_Unload(int&) override { Log().push_back("unload " + Name()); }
+};
+
+TEST_F(FormTest, ClosingTheMainWindowFromItsOwnEventsClosesEverythingOnce) {
+  frmClosingMain main;
+  main.Show();
+  Form::Open<frmSample>();
+  Form::Open<frmOther>();
+  EXPECT_TRUE(main.Window()->close());
+  EXPECT_EQ(Log(), (std::vector<QString>{"load frmSample", "unload frmOther", "unload frmSample",
+                                         "unload mdiMain"}));
+  EXPECT_TRUE(Form::OpenForms().empty());
+}
+
+TEST_F(FormTest, MainWindowStaysWhenAChildRefusesToClose) {
+  frmMain main;
+  main.Show();
+  Form::Open<frmSample>().refuseClose = true;
+  answerer.Answer(vbNo);
+  EXPECT_FALSE(main.Window()->close());
+  EXPECT_TRUE(main.IsLoaded());
+  EXPECT_EQ(Form::OpenForms().size(), 2u);
+  answerer.Answer(vbYes);
+  EXPECT_TRUE(main.Unload());
+  EXPECT_TRUE(Form::OpenForms().empty());
+  EXPECT_EQ(Log().back(), "unload mdiMain");
+}
+
 TEST_F(FormTest, ChildWindowsOpenInsideTheMainWindow) {
   frmMain main;
   main.Show();
