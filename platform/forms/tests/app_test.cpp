@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,8 +82,13 @@ TEST_F(AppTest, HourglassNestsAndResets) {
   EXPECT_FALSE(App::IsHourglass());
 }
 
-TEST_F(AppTest, EverythingReadsRightToLeft) {
+TEST_F(AppTest, EverythingReadsRightToLeftInAnArabicFont) {
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Noto Sans Arabic");
+  // The font has the Arabic letters: a word is drawn shaped, not as missing-glyph boxes.
+  QFontMetrics metrics(QApplication::font());
+  EXPECT_TRUE(metrics.inFont(QChar(0x0645)));
+  EXPECT_TRUE(metrics.inFont(QChar(0x0644)));
 }
 
 }  // namespace

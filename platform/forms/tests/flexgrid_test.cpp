@@ -86,6 +86,20 @@ TEST_F(FlexGridTest, HiddenColumnsWidthsAndFixedColumn) {
   EXPECT_EQ(f.Flex.TextMatrix(1, 1), "حساب 1");
 }
 
+TEST_F(FlexGridTest, WithoutAFixedRowEveryRowHoldsData) {
+  AddRows(1);
+  f.Flex.SetFixedRows(0);
+  EXPECT_EQ(f.Flex.Rows(), 2);
+  EXPECT_EQ(f.Flex.TextMatrix(0, 1), "الحساب");  // the old header is a data row now
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "حساب 1");
+  f.Flex.SetTextMatrix(0, 2, "5");
+  EXPECT_EQ(f.Flex.ValueMatrix(0, 2), 5.0);
+  f.Flex.SetFixedRows(1);
+  EXPECT_EQ(f.Flex.Rows(), 2);
+  EXPECT_EQ(f.Flex.TextMatrix(0, 2), "5");
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "حساب 1");
+}
+
 TEST_F(FlexGridTest, ComboListCellsStoreTheKeyAndShowTheName) {
   f.Flex.SetColComboList(1, "#3;الصندوق|#0;البنك|");
   AddRows(1);
