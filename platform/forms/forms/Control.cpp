@@ -208,6 +208,17 @@ void Control::SetBackColor(unsigned bgr) {
   widget_->setAutoFillBackground(true);
 }
 
+bool Control::TabStop() const {
+  QWidget* w = widget_;
+  while (w && w->focusProxy()) w = w->focusProxy();
+  return w && (w->focusPolicy() & Qt::TabFocus);
+}
+void Control::SetTabStop(bool on) {
+  QWidget* w = widget_;
+  while (w && w->focusProxy()) w = w->focusProxy();
+  if (w) w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 void Control::SetFocus() {
   if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }

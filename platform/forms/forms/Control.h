@@ -113,6 +113,11 @@ class Control {
   void SetForeColor(unsigned bgr);
   void SetBackColor(unsigned bgr);
 
+  // A control without TabStop is skipped by Tab and by Enter moving on; a click still
+  // reaches it.
+  bool TabStop() const;
+  void SetTabStop(bool on);
+
   virtual void SetFocus();
   bool HasFocus() const;
 

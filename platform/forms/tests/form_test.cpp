@@ -260,6 +260,11 @@ TEST_F(FormTest, KeysGoThroughTheFormFirstThenTheControl) {
 
   QTest::keyClick(f.txtB.widget(), Qt::Key_Return);
   EXPECT_TRUE(f.txtC.HasFocus());  // Enter moved on as Tab does
+  f.txtB.SetTabStop(false);
+  EXPECT_FALSE(f.txtB.TabStop());
+  f.txtA.SetFocus();
+  QTest::keyClick(f.txtA.widget(), Qt::Key_Return);
+  EXPECT_TRUE(f.txtC.HasFocus());  // past the box that is no tab stop
   QTest::keyClick(f.txtC.widget(), Qt::Key_Escape);
   EXPECT_FALSE(f.IsLoaded());  // Esc closed the window
 }
