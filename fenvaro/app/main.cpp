@@ -1,10 +1,10 @@
+// Fenvaro: the splash, the connection, then the login and the main window.
+#include "FrmSplach.h"
 #include "forms/Application.h"
-#include "forms/Form.h"
-#include "frmDemo.h"
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  forms::App::SetTitle(QStringLiteral("فنفارو"));
-  forms::Form::Open<fenvaro::app::frmDemo>();
+  fenvaro::core::RegisterCoreWindows();
+  if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

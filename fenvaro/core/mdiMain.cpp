@@ -1,0 +1,232 @@
+#include "mdiMain.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "LookupCombo.h"
+#include "ModFormUtils.h"
+#include "FrmSplach.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "Program.h"
+#include "ado/recordset.h"
+#include "forms/Application.h"
+#include "forms/MsgBox.h"
+#include "frmLogin.h"
+#include "vb/functions.h"
+
+namespace fenvaro::core {
+
+namespace {
+
+constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+const QString kRepeatNo = QStringLiteral("RepeatNo");
+const QString kModName = QStringLiteral("ModName");
+
+AccountsGuideReport& GuideReport() {
+  static AccountsGuideReport report;
+  return report;
+}
+
+// The first row of tblLastModifications, as the notice and the counter read it.
+bool FirstModification(QString* name, QString* details) {
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select * from tblLastModifications"), Conn, ado::adOpenForwardOnly,
+          ado::adLockReadOnly);
+  if (rs.Eof()) return false;
+  if (name) *name = rs.Fields("mod_name").Value().toString();
+  if (details) *details = rs.Fields("mod_details").Value().toString();
+  return true;
+}
+
+}  // namespace
+
+void SetAccountsGuideReport(AccountsGuideReport report) { GuideReport() = std::move(report); }
+
+mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::MdiParent) {
+  lblUserTitle.SetCaption(QStringLiteral(" اسم المستخدم :"));
+  // The footer strip runs along the bottom edge of the window.
+  picFooter.Arrange("lblUserName lblUserTitle userLogo");
+  MainWindow()->statusBar()->addPermanentWidget(picFooter.widget(), 1);
+  MainWindow()->statusBar()->setSizeGripEnabled(false);
+  BuildMenu();
+}
+
+void mdiMain::BuildMenu() {
+  for (const MenuEntry& e : MainMenuEntries()) {
+    const QString name = QString::fromLatin1(e.name);
+    const QString caption = e.caption ? QString::fromUtf8(e.caption) : QStringLiteral("-");
+    std::unique_ptr<forms::MenuItem> item =
+        e.command == MenuCommand::Menu
+            ? std::make_unique<forms::MenuItem>(*this, name, caption)
+            : std::make_unique<forms::MenuItem>(*menuByName_.at(QString::fromLatin1(e.parent)), name, caption);
+    if (e.hidden) item->SetVisible(false);
+    const MenuEntry* entry = &e;
+    item->Click += [this, entry] { RunMenuCommand(*entry); };
+    menuByName_[name] = item.get();
+    menu_.push_back(std::move(item));
+  }
+}
+
+forms::MenuItem* mdiMain::Menu(const QString& name) const {
+  auto it = menuByName_.find(name);
+  return it == menuByName_.end() ? nullptr : it->second;
+}
+
+void mdiMain::RunMenuCommand(const MenuEntry& e) {
+  const QString window = e.window ? QString::fromLatin1(e.window) : QString();
+  switch (e.command) {
+    case MenuCommand::Menu:
+    case MenuCommand::Submenu:
+    case MenuCommand::Separator:
+    case MenuCommand::NoAction:
+      return;
+    case MenuCommand::Screen:
+      CheckPermission(PermissionKind::LogIn, e.screen, false);
+      return;
+    case MenuCommand::AccountsGuide:
+      MnuAccRep_Click();
+      return;
+    case MenuCommand::LevelRuleA:
+    case MenuCommand::LevelRuleB: {
+      const bool refused = e.command == MenuCommand::LevelRuleA ? LevelRuleARefuses(CurrentSecLevel)
+                                                                : LevelRuleBRefuses(CurrentSecLevel);
+      if (refused) {
+        // This one box of the program reads left to right.
+        forms::MsgBox(QStringLiteral("غير مصرح لك بدخول هذة الشاشة"), forms::vbOKOnly);
+        return;
+      }
+      ShowWindow(window, true);
+      return;
+    }
+    case MenuCommand::UserOneOnly:
+      if (vb::Val(CurrentUserID) != kBuiltInUser) {
+        forms::MsgBox(QStringLiteral("عفوا غير مصرح لك بدخول هذة الشاشة"), forms::vbOKOnly | kRtl);
+        return;
+      }
+      ShowWindowModal(window);
+      return;
+    case MenuCommand::Show:
+    case MenuCommand::ToFront:
+      ShowWindow(window, true);
+      return;
+    case MenuCommand::ShowNoFront:
+      ShowWindow(window, false);
+      return;
+    case MenuCommand::ReLogin:
+      forms::Form::Instance<frmReLogin>().ShowModal();
+      return;
+    case MenuCommand::Exit:
+      CloseAllForms();
+      return;
+    case MenuCommand::LastModifications:
+      forms::Form::Instance<FrmLastModifications>().ShowModal();
+      return;
+  }
+}
+
+void mdiMain::MnuAccRep_Click() {
+  const bool granted = CheckPermission(PermissionKind::LogIn, kAccountsGuideScreen, false);
+  if (granted && AccountsGuideRequested) {
+    if (GuideReport()) GuideReport()(QStringLiteral("Sec_level<5"));
+    AccountsGuideRequested = false;
+  }
+}
+
+void mdiMain::SetUserName(const QString& name) {
+  if (!IsLoaded()) Load();
+  lblUserName.SetCaption(name);
+  LayoutFooter();
+}
+
+void mdiMain::Form_Load() {
+  SetCaption(forms::App::Title() + AppVersion);
+  FillScreen(*this);
+  try {
+    SetDeskTopPicture();
+  } catch (...) {
+  }
+  Show();
+  try {
+    IsThereModifications();
+  } catch (...) {
+  }
+  QString repeat;
+  try {
+    repeat = forms::GetSetting(kRepeatNo, kRepeatNo);
+  } catch (...) {
+  }
+  const double shown = vb::Val(repeat);
+  if (shown <= 3) {
+    forms::Form::Instance<FrmLastModifications>().ShowModal();
+    try {
+      forms::SaveSetting(kRepeatNo, kRepeatNo, QString::number(static_cast<long long>(shown) + 1));
+    } catch (...) {
+    }
+  }
+}
+
+bool mdiMain::IsThereModifications() {
+  QString change;
+  try {
+    FirstModification(&change, nullptr);
+  } catch (...) {
+  }
+  QString stored;
+  try {
+    stored = forms::GetSetting(kModName, kModName);
+  } catch (...) {
+  }
+  if (change.isEmpty() || change == stored) return false;
+  try {
+    forms::SaveSetting(kRepeatNo, kRepeatNo, QStringLiteral("0"));
+    forms::SaveSetting(kModName, kModName, change);
+  } catch (...) {
+  }
+  return true;
+}
+
+void mdiMain::Form_Activate() { LayoutFooter(); }
+
+void mdiMain::LayoutFooter() {
+  userLogo.SetLeft(picFooter.Width() - userLogo.Width());
+  lblUserTitle.SetLeft(userLogo.Left() - lblUserTitle.Width() + 1);
+  lblUserName.SetLeft(lblUserTitle.Left() - lblUserName.Width() + 1);
+}
+
+void mdiMain::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
+  // Closing the main window in any way closes every window and the connection.
+  if (UnloadMode != forms::vbFormCode) CloseAllForms();
+}
+
+FrmLastModifications::FrmLastModifications()
+    : forms::Form(QStringLiteral("FrmLastModifications"), forms::FormStyle::TopLevel) {
+  SetCaption(QStringLiteral("أخر التعديلات ..."));
+  txtLastModifications.SetLocked(true);
+  txtEmail.SetLocked(true);
+  txtEmail.SetText(kSupportContact);
+  CmdOK.SetCaption(QStringLiteral("تم"));
+  CmdOK.SetDefault(true);
+  CmdOK.SetCancel(true);
+  CmdOK.Click += [this] { CmdOK_Click(); };
+  Arrange(R"(txtLastModifications
+             ~
+             txtEmail
+             > CmdOK)");
+  Resize(460, 380);
+}
+
+void FrmLastModifications::Form_Load() {
+  CenterOnScreen(*this);
+  QString details;
+  try {
+    FirstModification(nullptr, &details);
+  } catch (...) {
+  }
+  txtLastModifications.SetText(details);
+}
+
+void FrmLastModifications::CmdOK_Click() { Unload(); }
+
+}  // namespace fenvaro::core

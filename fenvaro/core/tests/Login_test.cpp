@@ -1,0 +1,203 @@
+// The login and the re-login as a user meets them: the version test, the user lists, the
+// password, and the state the running program reads afterwards.
+#include <gtest/gtest.h>
+
+#include "CoreFixture.h"
+#include "ComboHelpers.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "forms/Application.h"
+#include "frmLogin.h"
+#include "mdiMain.h"
+
+using namespace fenvaro::core;
+using fenvaro::core::testing::CoreFixture;
+
+namespace {
+
+class LoginTest : public CoreFixture {
+ protected:
+  frmLogin& OpenLogin() {
+    frmLogin& f = forms::Form::Instance<frmLogin>();
+    f.Load();
+    return f;
+  }
+  // Picks home and user and presses "دخول" with the typed password.
+  void Attempt(frmLogin& f, int home, int user, const QString& password) {
+    f.dcHomeNames.SetBoundText(QString::number(home));
+    f.dcUserNames.SetBoundText(QString::number(user));
+    f.txtPassword.SetText(password);
+    f.cmdLogin.Press();
+  }
+};
+
+TEST_F(LoginTest, RightPasswordFillsTheStateAndShowsTheMainWindow) {
+  frmLogin& f = OpenLogin();
+  Attempt(f, 2, 2, QStringLiteral("1234"));
+  EXPECT_EQ(CurrentUserID, "2");
+  EXPECT_EQ(CurrentEmpID, "3");
+  EXPECT_EQ(CurrentDepID, "2");
+  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الأمل"));
+  EXPECT_EQ(CurrentSecLevel, "3");
+  EXPECT_EQ(CurrentDepAccMsrofID, "0502");
+  EXPECT_EQ(forms::Form::Find(QStringLiteral("frmLogin")), nullptr);
+  auto* main = forms::Form::Find<mdiMain>();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->lblUserName.Caption(), QStringLiteral("سعاد إبراهيم"));
+  EXPECT_EQ(main->Caption(), QStringLiteral("Fenvaro 7.06"));
+}
+
+TEST_F(LoginTest, WrongOrCaseDifferentPasswordIsRefusedAndLeavesTheStateUntouched) {
+  for (const QString typed : {QStringLiteral("ADMIN"), QStringLiteral("admin "), QStringLiteral("")}) {
+    frmLogin& f = OpenLogin();
+    answer_->Clear();
+    Attempt(f, 1, 1, typed);
+    ASSERT_EQ(answer_->Messages().size(), 1u) << typed.toStdString();
+    EXPECT_EQ(answer_->Last().text, QStringLiteral("كلمة المرور خاطئة\r\nيرجى اعادة ادخال كلمة المرور"));
+    EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+    EXPECT_TRUE(answer_->Last().rightToLeft());
+    EXPECT_TRUE(f.txtPassword.Text().isEmpty());
+    EXPECT_TRUE(f.IsLoaded());
+    EXPECT_TRUE(CurrentUserID.isEmpty());
+    EXPECT_TRUE(CurrentDepID.isEmpty());
+  }
+}
+
+TEST_F(LoginTest, NullPasswordLogsInWithAnEmptyBox) {
+  Exec(QStringLiteral("update tblUsers set User_Password=null where User_ID=2"));
+  frmLogin& f = OpenLogin();
+  Attempt(f, 2, 2, QString());
+  EXPECT_EQ(CurrentUserID, "2");
+  EXPECT_TRUE(answer_->Texts().filter(QStringLiteral("كلمة المرور خاطئة")).isEmpty());
+}
+
+TEST_F(LoginTest, UserOfNoHomeIsOfferedUnderEveryHome) {
+  Exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID, EmpID) "
+                      "values (N'مراجع', N'r', 2, null, null)"));
+  const QString id = Scalar(QStringLiteral("select User_ID from tblUsers where Dep_ID is null"));
+  frmLogin& f = OpenLogin();
+  for (int home : {1, 2, 3, 4}) {
+    f.dcHomeNames.SetBoundText(QString::number(home));
+    EXPECT_TRUE(ComboKeys(f.dcUserNames).contains(id)) << home;
+  }
+  f.dcHomeNames.SetBoundText(QStringLiteral("3"));
+  f.dcUserNames.SetBoundText(id);
+  f.txtPassword.SetText(QStringLiteral("r"));
+  f.cmdLogin.Press();
+  EXPECT_EQ(CurrentUserID, id);
+  EXPECT_EQ(CurrentDepID, "0");
+  EXPECT_EQ(CurrentEmpID, "0");
+  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الرحمة"));
+  EXPECT_EQ(CurrentDepAccMsrofID, "0502");
+}
+
+TEST_F(LoginTest, HomeListsOnlyItsOwnUsers) {
+  frmLogin& f = OpenLogin();
+  f.dcHomeNames.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(ComboKeys(f.dcUserNames), QStringList{QStringLiteral("2")});
+  f.dcHomeNames.SetBoundText(QStringLiteral("1"));
+  EXPECT_EQ(ComboKeys(f.dcUserNames), QStringList{QStringLiteral("1")});
+}
+
+TEST_F(LoginTest, NoUserChosenDoesNothing) {
+  frmLogin& f = OpenLogin();
+  f.txtPassword.SetText(QStringLiteral("admin"));
+  f.cmdLogin.Press();
+  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(f.IsLoaded());
+  EXPECT_TRUE(CurrentUserID.isEmpty());
+}
+
+TEST_F(LoginTest, VersionIsComparedAsText) {
+  struct Case {
+    const char* stored;
+    bool ends;
+  };
+  for (Case c : {Case{"7.06", false}, Case{"7.05", false}, Case{"10.0", false}, Case{"7.1", true},
+                 Case{"8.0", true}}) {
+    Exec(QStringLiteral("update tblUsers set AppVerision=N'%1' where User_ID=1").arg(QString::fromLatin1(c.stored)));
+    forms::DeleteSetting(QStringLiteral("Host Name"));
+    ended_ = 0;
+    answer_->Clear();
+    OpenLogin();
+    EXPECT_EQ(ended_, c.ends ? 1 : 0) << c.stored;
+    if (c.ends) {
+      ASSERT_EQ(answer_->Messages().size(), 1u);
+      EXPECT_TRUE(answer_->Last().text.startsWith(QStringLiteral("عفوا هذة النسخة قديمة يرجى تحديث النسخة\r\n\r\n")));
+      EXPECT_EQ(answer_->Last().icon, 0);
+      EXPECT_TRUE(forms::GetSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name")).isEmpty());
+    } else {
+      EXPECT_TRUE(answer_->Empty());
+      EXPECT_EQ(forms::GetSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name")), "localhost");
+      EXPECT_EQ(forms::GetSetting(QStringLiteral("Login"), QStringLiteral("Login")), "fenvaro");
+      EXPECT_FALSE(forms::GetSetting(QStringLiteral("AppPath"), QStringLiteral("AppPath")).isEmpty());
+    }
+    forms::Form::UnloadAll();
+  }
+}
+
+TEST_F(LoginTest, EmptyUsersTableWritesNoSettingsAndOffersNoUser) {
+  Exec(QStringLiteral("delete from tblUsers"));
+  frmLogin& f = OpenLogin();
+  EXPECT_EQ(ended_, 0);
+  EXPECT_TRUE(forms::GetSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name")).isEmpty());
+  f.dcHomeNames.SetBoundText(QStringLiteral("1"));
+  EXPECT_TRUE(ComboKeys(f.dcUserNames).isEmpty());
+  EXPECT_TRUE(ComboKeys(f.dcHomeNames).size() == 4);
+}
+
+TEST_F(LoginTest, CancelEndsTheProgram) {
+  frmLogin& f = OpenLogin();
+  f.cmdCancel.Press();
+  EXPECT_EQ(ended_, 1);
+}
+
+class ReLoginTest : public LoginTest {
+ protected:
+  void SetUp() override {
+    LoginTest::SetUp();
+    frmLogin& f = OpenLogin();
+    Attempt(f, 1, 1, QStringLiteral("admin"));
+    ASSERT_EQ(CurrentUserID, "1");
+    ASSERT_EQ(CurrentDepAccMsrofID, "0501");
+  }
+  frmReLogin& OpenReLogin() {
+    frmReLogin& f = forms::Form::Instance<frmReLogin>();
+    f.Load();
+    return f;
+  }
+};
+
+TEST_F(ReLoginTest, AnotherUserTakesOverButTheExpenseAccountStays) {
+  frmReLogin& f = OpenReLogin();
+  f.DCDepartment.SetBoundText(QStringLiteral("2"));
+  f.dcUserNames.SetBoundText(QStringLiteral("2"));
+  f.txtPassword.SetText(QStringLiteral("1234"));
+  f.cmdLogin.Press();
+  EXPECT_EQ(CurrentUserID, "2");
+  EXPECT_EQ(CurrentDepID, "2");
+  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الأمل"));
+  EXPECT_EQ(CurrentDepAccMsrofID, "0501");
+  EXPECT_EQ(forms::Form::Find<mdiMain>()->lblUserName.Caption(), QStringLiteral("سعاد إبراهيم"));
+}
+
+TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {
+  frmReLogin& f = OpenReLogin();
+  f.DCDepartment.SetBoundText(QStringLiteral("2"));
+  f.dcUserNames.SetBoundText(QStringLiteral("2"));
+  f.txtPassword.SetText(QStringLiteral("wrong"));
+  f.cmdLogin.Press();
+  EXPECT_EQ(CurrentUserID, "1");
+  EXPECT_EQ(CurrentDepID, "1");
+  EXPECT_EQ(CurrentSecLevel, "1");
+  EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(ReLoginTest, CancelClosesEveryWindowAndTheConnection) {
+  frmReLogin& f = OpenReLogin();
+  f.cmdCancel.Press();
+  EXPECT_TRUE(forms::Form::OpenForms().empty());
+  EXPECT_EQ(Conn.State(), ado::adStateClosed);
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+// Adding users, changing passwords, deleting users, and setting their rights.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "ComboHelpers.h"
+#include "CoreFixture.h"
+#include "FrmUserRoles.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "forms/FlexGrid.h"
+#include "frmAddNewUser.h"
+
+using namespace fenvaro::core;
+using fenvaro::core::testing::CoreFixture;
+
+namespace {
+
+const QString kMissing = QStringLiteral("يجب ادخال البيانات الناقصة");
+
+class AddUserTest : public CoreFixture {
+ protected:
+  frmAddNewUser& Open() {
+    frmAddNewUser& f = forms::Form::Instance<frmAddNewUser>();
+    f.Load();
+    return f;
+  }
+  // Department 3, its employee 5, with the defaults the employee brings.
+  frmAddNewUser& Filled() {
+    LoginAs(1, "1", "1");
+    frmAddNewUser& f = Open();
+    f.DCDep.SetBoundText(QStringLiteral("3"));
+    f.DCEmp.SetBoundText(QStringLiteral("5"));
+    return f;
+  }
+  QString Users() { return Scalar(QStringLiteral("select count(*) from tblUsers")); }
+};
+
+TEST_F(AddUserTest, PickingAnEmployeeProposesNamePasswordAndLevel) {
+  frmAddNewUser& f = Filled();
+  EXPECT_EQ(f.txtUserName.Text(), QStringLiteral("هدى سالم"));
+  EXPECT_EQ(f.txtPassword.Text(), "8296");
+  EXPECT_EQ(f.CmbAuth.Text(), QStringLiteral("مستخدم"));
+  EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"5", "6"}));
+}
+
+TEST_F(AddUserTest, NewUserIsStoredWithAnEmptyRightsRowPerNamedScreen) {
+  frmAddNewUser& f = Filled();
+  f.txtUserName.SetText(QStringLiteral("  هدى  "));
+  f.txtPassword.SetText(QStringLiteral(" 99 "));
+  f.CmbAuth.SetListIndex(1);
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
+  EXPECT_EQ(answer_->Last().icon, forms::vbInformation);
+  const QString id = Scalar(QStringLiteral("select User_ID from tblUsers where User_Name=N'هدى'"));
+  ASSERT_FALSE(id.isEmpty());
+  EXPECT_EQ(Scalar("select User_Password from tblUsers where User_ID=" + id), "99");
+  EXPECT_EQ(Scalar("select Sec_Level from tblUsers where User_ID=" + id), "2");
+  EXPECT_EQ(Scalar("select Dep_ID from tblUsers where User_ID=" + id), "3");
+  EXPECT_EQ(Scalar("select EmpID from tblUsers where User_ID=" + id), "5");
+  EXPECT_EQ(Scalar("select count(*) from tblJunkUsersScreens where User_ID=" + id),
+            Scalar("select count(*) from tblAppScreen where Screen_VBName is not null"));
+  EXPECT_EQ(Scalar("select count(*) from tblJunkUsersScreens where User_ID=" + id +
+                   " and (Log_IN=1 or NewRec=1 or EditRec=1 or DeleteRec=1 or PrintRec=1 or FindRec=1 or Auth_Dep=1)"),
+            "0");
+  EXPECT_TRUE(f.IsLoaded());  // the screen stays open
+}
+
+TEST_F(AddUserTest, ChecksComeInOrder) {
+  frmAddNewUser& f = Filled();
+  const QString before = Users();
+  // No level, every other field empty: only the level message.
+  f.CmbAuth.SetListIndex(-1);
+  f.txtUserName.SetText(QString());
+  f.txtPassword.SetText(QString());
+  f.cmdAddUser.Press();
+  ASSERT_EQ(answer_->Messages().size(), 1u);
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد نوع الصلاحية"));
+  EXPECT_EQ(answer_->Last().icon, 0);
+  // A level, but a name of blanks alone.
+  f.CmbAuth.SetListIndex(2);
+  f.txtUserName.SetText(QStringLiteral("   "));
+  f.txtPassword.SetText(QStringLiteral("1"));
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answer_->Last().text, kMissing);
+  EXPECT_EQ(answer_->Last().icon, forms::vbInformation);
+  // A taken name, whatever blanks surround it.
+  f.txtUserName.SetText(QStringLiteral(" سعاد إبراهيم "));
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا"));
+  EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+  EXPECT_EQ(Users(), before);
+}
+
+TEST_F(AddUserTest, NameWithAnApostropheIsStoredAsTyped) {
+  frmAddNewUser& f = Filled();
+  f.txtUserName.SetText(QStringLiteral("O'Neil'; drop table tblUsers; --"));
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_Name=N'O''Neil''; drop table tblUsers; --'")),
+            "1");
+}
+
+TEST_F(AddUserTest, FailedInsertIsReportedAndLeavesNothingBehind) {
+  frmAddNewUser& f = Filled();
+  const QString before = Users();
+  const QString rights = Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens"));
+  Exec(QStringLiteral("create trigger refuse before insert on tblUsers begin select raise(abort, 'refused'); end"));
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(Users(), before);
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens")), rights);
+}
+
+TEST_F(AddUserTest, WithoutTheDepartmentRightTheUsersOwnDepartmentIsFixed) {
+  LoginAs(2, "2", "3");
+  frmAddNewUser& f = Open();
+  EXPECT_EQ(f.DCDep.BoundText(), "2");
+  EXPECT_FALSE(f.DCDep.Enabled());
+  EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"3", "4"}));
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
+  Exec(QStringLiteral("update tblJunkUsersScreens set Auth_Dep=1 where User_ID=2 and ScreenID=98"));
+  frmAddNewUser& g = Open();
+  EXPECT_TRUE(g.DCDep.Enabled());
+}
+
+class EditUserTest : public CoreFixture {
+ protected:
+  frmEditUser& Open() {
+    frmEditUser& f = forms::Form::Instance<frmEditUser>();
+    f.Load();
+    return f;
+  }
+};
+
+TEST_F(EditUserTest, DepartmentUserChangesOnlyHisOwnPasswordGivingTheOldOne) {
+  LoginAs(2, "2", "3");
+  frmEditUser& f = Open();
+  EXPECT_EQ(f.dcUserName.BoundText(), "2");
+  EXPECT_FALSE(f.DCDepartment.Enabled());
+  EXPECT_FALSE(f.dcUserName.Enabled());
+  EXPECT_TRUE(f.txtOldPassword.Text().isEmpty());  // only user 1 sees the stored one
+  f.txtOldPassword.SetText(QStringLiteral("4321"));
+  f.txtNewPassword.SetText(QStringLiteral("5555"));
+  f.cmdEditUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة"));
+  f.txtOldPassword.SetText(QStringLiteral("1234"));
+  f.txtNewPassword.SetText(QStringLiteral("   "));
+  f.cmdEditUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد كلمة  المرور الجديدة"));
+  f.txtNewPassword.SetText(QStringLiteral(" 5555 "));
+  f.cmdEditUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم تعديل معلومات المستخدم"));
+  EXPECT_EQ(answer_->Last().caption, QStringLiteral("تمت العملية"));
+  EXPECT_EQ(Scalar(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "5555");
+  EXPECT_EQ(forms::Form::Find(QStringLiteral("frmEditUser")), nullptr);
+}
+
+TEST_F(EditUserTest, UserOneSeesTheStoredPasswordAndIsNotAskedForIt) {
+  LoginAs(1, "0", "1");
+  frmEditUser& f = Open();
+  EXPECT_TRUE(f.DCDepartment.Enabled());
+  f.cmdEditUser.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
+  f.DCDepartment.SetBoundText(QStringLiteral("2"));
+  f.dcUserName.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(f.txtOldPassword.Text(), "1234");
+  f.txtOldPassword.SetText(QString());
+  f.txtNewPassword.SetText(QStringLiteral("abc"));
+  f.cmdEditUser.Press();
+  EXPECT_EQ(Scalar(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "abc");
+}
+
+class DelUserTest : public CoreFixture {
+ protected:
+  frmDelUser& Open() {
+    LoginAs(1, "1", "1");
+    frmDelUser& f = forms::Form::Instance<frmDelUser>();
+    f.Load();
+    return f;
+  }
+};
+
+TEST_F(DelUserTest, DeletedUserTakesHisRightsWithHim) {
+  frmDelUser& f = Open();
+  f.DCDepartment.SetBoundText(QStringLiteral("2"));
+  f.DCDepartment.Click();
+  ASSERT_EQ(f.cmbUserName.ListCount(), 1);
+  f.cmbUserName.SetListIndex(0);
+  f.cmdDel.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم حذف المستخدم"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "0");
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "0");
+  // The list is not reloaded: deleting again finds nothing and says nothing.
+  answer_->Clear();
+  f.cmdDel.Press();
+  EXPECT_TRUE(answer_->Empty());
+}
+
+TEST_F(DelUserTest, DepartmentWithoutUsersSaysSo) {
+  frmDelUser& f = Open();
+  f.DCDepartment.SetBoundText(QStringLiteral("4"));
+  f.DCDepartment.Click();
+  EXPECT_EQ(f.cmbUserName.Text(), QStringLiteral("لا توجد سجلات محفوظة مسبقا"));
+  f.cmdDel.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لا توجد سجلات محفوظة مسبقا لكى تحذفها"));
+  EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+}
+
+TEST_F(DelUserTest, UserThatOtherRowsNameIsKept) {
+  Exec(QStringLiteral("create table tblNotes (Note_ID integer primary key, User_ID integer references tblUsers (User_ID))"));
+  Exec(QStringLiteral("insert into tblNotes (User_ID) values (2)"));
+  frmDelUser& f = Open();
+  f.DCDepartment.SetBoundText(QStringLiteral("2"));
+  f.DCDepartment.Click();
+  f.cmbUserName.SetListIndex(0);
+  f.cmdDel.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز حذف هذا المستخدم لارتباطة بسجلات اخرى"));
+  EXPECT_EQ(answer_->Last().icon, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "1");
+}
+
+class RightsEditorTest : public CoreFixture {
+ protected:
+  FrmUserRoles& Open() {
+    LoginAs(1, "1", "1");
+    FrmUserRoles& f = forms::Form::Instance<FrmUserRoles>();
+    f.Load();
+    return f;
+  }
+  int RowOf(FrmUserRoles& f, int screen) {
+    for (int r = 1; r < f.Grid.Rows(); ++r)
+      if (f.Grid.TextMatrix(r, QStringLiteral("ScreenID")) == QString::number(screen)) return r;
+    return -1;
+  }
+  QString Cell(FrmUserRoles& f, int screen, const char* key) {
+    return f.Grid.TextMatrix(RowOf(f, screen), QString::fromLatin1(key));
+  }
+  void Choose(FrmUserRoles& f, int dep, int user) {
+    f.DCDepartment.SetBoundText(QString::number(dep));
+    f.DCUsers.SetBoundText(QString::number(user));
+  }
+};
+
+TEST_F(RightsEditorTest, GridListsTheNamedScreensInOrder) {
+  Exec(QStringLiteral("update tblAppScreen set Screen_VBName=null where ScreenID=45"));
+  FrmUserRoles& f = Open();
+  EXPECT_EQ(f.Grid.Rows(), 1 + 85);
+  EXPECT_EQ(RowOf(f, 45), -1);
+  EXPECT_EQ(f.Grid.TextMatrix(1, QStringLiteral("ScreenID")), "1");
+  EXPECT_EQ(f.Grid.TextMatrix(0, QStringLiteral("AllRoles")), QStringLiteral("الكل "));
+}
+
+TEST_F(RightsEditorTest, ChoosingAUserShowsHisStoredRights) {
+  FrmUserRoles& f = Open();
+  Choose(f, 2, 2);
+  EXPECT_EQ(Cell(f, 21, "LogIN"), "True");
+  EXPECT_EQ(Cell(f, 21, "DeleteRec"), "False");
+  EXPECT_EQ(Cell(f, 21, "AllRoles"), "False");
+  EXPECT_EQ(Cell(f, 44, "LogIN"), "False");
+  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1,NewRec=1,EditRec=1,DeleteRec=1,PrintRec=1,FindRec=1,"
+                      "Auth_Dep=1 where User_ID=2 and ScreenID=5"));
+  Exec(QStringLiteral("update tblJunkUsersScreens set NewRec=null where User_ID=2 and ScreenID=21"));
+  Exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID) values (N'جديد', N'1', 3, 2)"));
+  const QString fresh = Scalar(QStringLiteral("select User_ID from tblUsers where User_Name=N'جديد'"));
+  f.DCUsers.Click();  // a click on the chosen user shows his rights again
+  EXPECT_EQ(Cell(f, 5, "AllRoles"), "True");
+  EXPECT_EQ(Cell(f, 21, "NewRec"), "False");
+  // Another user chosen (by typing or by a click) shows his rights, not the last ones.
+  f.DCUsers.SetBoundText(fresh);
+  EXPECT_EQ(Cell(f, 5, "LogIN"), "False");
+  EXPECT_EQ(Cell(f, 5, "AllRoles"), "False");
+}
+
+TEST_F(RightsEditorTest, AllAndClearAndTheAllColumn) {
+  FrmUserRoles& f = Open();
+  Choose(f, 2, 2);
+  f.OpAllPrem.SetValue(true);
+  for (int r = 1; r < f.Grid.Rows(); ++r)
+    for (const char* k : {"LogIN", "NewRec", "EditRec", "DeleteRec", "PrintRec", "FindRec", "Auth_Dep", "AllRoles"})
+      ASSERT_EQ(f.Grid.TextMatrix(r, QString::fromLatin1(k)), "True");
+  f.OpClrPrem.SetValue(true);
+  EXPECT_TRUE(f.OpCust.Value());
+  EXPECT_EQ(Cell(f, 21, "LogIN"), "False");
+  EXPECT_EQ(Cell(f, 21, "AllRoles"), "False");
+  const int row = RowOf(f, 21);
+  f.Grid.SetTextMatrix(row, QStringLiteral("AllRoles"), QStringLiteral("True"));
+  f.Grid_AfterEdit(row, f.Grid.ColIndex(QStringLiteral("AllRoles")));
+  EXPECT_EQ(Cell(f, 21, "Auth_Dep"), "True");
+  f.Grid.SetTextMatrix(row, QStringLiteral("FindRec"), QStringLiteral("False"));
+  f.Grid_AfterEdit(row, f.Grid.ColIndex(QStringLiteral("FindRec")));
+  EXPECT_EQ(Cell(f, 21, "AllRoles"), "True");  // not recomputed
+}
+
+TEST_F(RightsEditorTest, SaveRewritesTheUsersRightsAsAWhole) {
+  Exec(QStringLiteral("update tblAppScreen set Screen_VBName=null where ScreenID=45"));
+  FrmUserRoles& f = Open();
+  Choose(f, 2, 2);
+  f.OpClrPrem.SetValue(true);
+  f.Grid.SetTextMatrix(RowOf(f, 44), QStringLiteral("LogIN"), QStringLiteral("True"));
+  f.btnSave.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "85");
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and ScreenID=45")), "0");
+  EXPECT_EQ(Scalar(QStringLiteral("select Log_IN from tblJunkUsersScreens where User_ID=2 and ScreenID=44")), "True");
+  EXPECT_EQ(Scalar(QStringLiteral("select Log_IN from tblJunkUsersScreens where User_ID=2 and ScreenID=21")), "False");
+}
+
+TEST_F(RightsEditorTest, FailureOnAnyRowKeepsTheFormerRights) {
+  FrmUserRoles& f = Open();
+  Choose(f, 2, 2);
+  f.OpAllPrem.SetValue(true);
+  Exec(QStringLiteral("create trigger refuse before insert on tblJunkUsersScreens when new.ScreenID=60 "
+                      "begin select raise(abort, 'refused'); end"));
+  f.btnSave.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "2");
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "86");
+}
+
+TEST_F(RightsEditorTest, SaveWithoutAUserChangesNothing) {
+  FrmUserRoles& f = Open();
+  f.OpAllPrem.SetValue(true);
+  f.btnSave.Press();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where Log_IN=1")), "2");
+}
+
+}  // namespace
