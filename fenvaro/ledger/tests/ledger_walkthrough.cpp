@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -22,6 +22,7 @@
 #include "forms/Application.h"
 #include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
+#include "frmLogin.h"
 #include "mdiMain.h"
 
 using namespace fenvaro;
@@ -63,27 +64,39 @@ int main(int argc, char** argv) {
   forms::Application app(argc, argv);
   shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
   QDir().mkpath(shots);
-  QTemporaryDir dir;
-  forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-  forms::App::SetTitle(core::kProgramTitle);
-  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.filePath(QStringLiteral("demo.db"));
-  if (!core::OpenConnection()) return 1;
   core::RegisterCoreWindows();
   ledger::RegisterLedgerWindows();
 
+  // The login as the demo's administrator types it.
   forms::TestAnswerer answer;
-  core::CurrentUserID = QStringLiteral("1");
-  core::CurrentDepID = QStringLiteral("0");
-  core::CurrentSecLevel = QStringLiteral("1");
-  core::CurrentDepName = QString();
-  auto& main = forms::Form::Instance<core::mdiMain>();
-  main.SetUserName(QStringLiteral("المدير"));
-  main.Show();
-  main.SetState(forms::vbMaximized);
+  answer.OnModal([](forms::Form& f) {
+    auto* login = dynamic_cast<core::frmLogin*>(&f);
+    if (!login) return;
+    Settle();
+    login->dcHomeNames.SetBoundText(QStringLiteral("1"));
+    Settle();
+    login->dcUserNames.SetBoundText(QStringLiteral("1"));
+    login->txtPassword.SetFocus();
+    forms::keyboard::Type(login->txtPassword, QStringLiteral("admin"));
+    Shot(QStringLiteral("0-login"));
+    login->cmdLogin.Press();
+  });
+  if (!core::Main()) return 1;
+  core::mdiMain* mdi = nullptr;
+  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
+    QThread::msleep(50);
+    forms::App::DoEvents();
+    mdi = forms::Form::Find<core::mdiMain>();
+  }
+  if (!mdi) {
+    std::printf("the main window did not open\n");
+    return 1;
+  }
+  PrintMessages(answer);
   Settle();
 
   // The journal from the menu.
-  main.Menu(QStringLiteral("mnuAddDailyRep"))->Choose();
+  mdi->Menu(QStringLiteral("mnuAddDailyRep"))->Choose();
   auto* daily = forms::Form::Find<ledger::FrmDaily>();
   if (!daily) {
     std::printf("the journal did not open\n");
