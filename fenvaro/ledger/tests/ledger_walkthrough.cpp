@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
@@ -48,12 +49,27 @@ void PrintMessages(forms::TestAnswerer& a) {
   a.Clear();
 }
 
-// Types into a cell of the journal's grid and leaves it with Enter, as at the keyboard.
+// Types into whatever has the focus, key by key, as at the keyboard: the first key typed
+// on a grid cell opens its editor, which then has the focus.
+void TypeKeys(const QString& text) {
+  for (const QChar ch : text) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return;
+    const int key = ch.unicode() < 0x7F ? ch.unicode() : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+    Settle();
+  }
+}
+
+// Types into a cell of the journal's grid and leaves it, as at the keyboard.
 void TypeCell(ledger::FrmDaily& d, int row, const char* key, const QString& text) {
   d.Flex.Select(row, d.Col(key));
   d.Flex.SetFocus();
-  forms::keyboard::Type(d.Flex, text);
   Settle();
+  TypeKeys(text);
   d.Flex.CommitEdit();
   Settle();
 }
