@@ -231,7 +231,6 @@ FrmDaily::~FrmDaily() = default;
 int FrmDaily::Col(const char* key) const { return Flex.ColIndexOrThrow(QString::fromLatin1(key)); }
 
 void FrmDaily::Form_Load() {
-  SetState(forms::vbMaximized);
   try {
     formRs_.Open(kBaseQuery + QStringLiteral(" and Trans_Head_ID=0"), Conn, ado::adOpenKeyset, ado::adLockPessimistic);
   } catch (...) {
@@ -245,6 +244,9 @@ void FrmDaily::Form_Load() {
   }
   core::SetGridWallPaper(Flex);
   CmdNew_Click();
+  // Maximised inside the main window: the window must stand in it first.
+  Show();
+  SetState(forms::vbMaximized);
 }
 
 void FrmDaily::Form_Unload(int& /*Cancel*/) {

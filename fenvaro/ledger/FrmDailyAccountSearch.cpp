@@ -3,6 +3,7 @@
 #include "ModFormUtils.h"
 #include "FrmDaily.h"
 #include "ModDataBase.h"
+#include "Program.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
 #include "vb/functions.h"
@@ -67,7 +68,10 @@ FrmDailyAccountSearch::FrmDailyAccountSearch()
   CmdExit.Click += [this] { CmdExit_Click(); };
 }
 
-void FrmDailyAccountSearch::Form_Load() { core::SetGridWallPaper(Flex); }
+void FrmDailyAccountSearch::Form_Load() {
+  core::CenterOnScreen(*this);
+  core::SetGridWallPaper(Flex);
+}
 
 void FrmDailyAccountSearch::CmdSearch_Click() {
   QString sql = QStringLiteral("select * from VWLastAccountName where Acc_ID<>0 ");

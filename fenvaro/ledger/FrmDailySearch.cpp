@@ -4,6 +4,7 @@
 #include "FrmDaily.h"
 #include "JournalRules.h"
 #include "ModDataBase.h"
+#include "Program.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
 #include "vb/functions.h"
@@ -49,7 +50,10 @@ FrmDailySearch::FrmDailySearch() : forms::Form(QStringLiteral("FrmDailySearch"),
   FlexSearch.RowColChange += [this] { FlexSearch_RowColChange(); };
 }
 
-void FrmDailySearch::Form_Load() { core::SetGridWallPaper(FlexSearch); }
+void FrmDailySearch::Form_Load() {
+  core::CenterOnScreen(*this);
+  core::SetGridWallPaper(FlexSearch);
+}
 
 void FrmDailySearch::CmdSearch_Click() { SearchEntries(); }
 

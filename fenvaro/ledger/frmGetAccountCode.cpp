@@ -2,6 +2,7 @@
 
 #include "ModFormUtils.h"
 #include "ModDataBase.h"
+#include "Program.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
 #include "vb/functions.h"
@@ -39,6 +40,7 @@ frmGetAccountCode::frmGetAccountCode() : forms::Form(QStringLiteral("frmGetAccou
 }
 
 void frmGetAccountCode::Form_Load() {
+  core::CenterOnScreen(*this);
   // Leaving without a choice must not hand back the code chosen at an earlier showing.
   accCode_.clear();
   core::SetGridWallPaper(Flex);
