@@ -333,6 +333,20 @@ bool DataEntryScreen::IsFree(const QString& sql, const QString& message) {
   }
 }
 
+bool DataEntryScreen::IsFreeInTable(const QString& table, const QString& column, const QString& value,
+                                    const QString& message) {
+  if (!ConnOpen()) return false;
+  try {
+    const QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
+    if (services::IsRecordExist(table, column, value, extra) == QLatin1String("false")) return true;
+    Say(message, forms::vbInformation);
+    return false;
+  } catch (const std::exception&) {
+    Say(text::SaveFailed);
+    return false;
+  }
+}
+
 vb::Variant DataEntryScreen::TextOrNull(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return vb::Variant(vb::Null);

@@ -165,6 +165,9 @@ class DataEntryScreen : public forms::Form {
   // A duplicate check by its own query: true when the query finds no row; else the
   // message and false. A query that cannot run stops the save with the failure message.
   bool IsFree(const QString& sql, const QString& message);
+  // The same through IsRecordExist, leaving out the shown record: "column = value and
+  // key <> Val(TxtID)" (the lookup screens' style).
+  bool IsFreeInTable(const QString& table, const QString& column, const QString& value, const QString& message);
   // A plain message box of the screen (program title, right to left, right-aligned).
   void Say(const QString& message, int icon = 0, const QString& caption = {});
 

@@ -22,6 +22,10 @@ QString GetNewCode(const QString& table, const QString& column, const QString& c
   return core::GetNewCode(table, column, condition, parentAccId);
 }
 
+QString IsRecordExist(const QString& table, const QString& column, const QString& value, const QString& extra) {
+  return core::IsRecordExist(table, column, value, extra);
+}
+
 void OpenScreenChecked(int screenId) { CheckPermission(3, screenId, false); }
 
 QString CurrentUserID() { return core::CurrentUserID; }

@@ -21,6 +21,9 @@ int KeyFilter(int kind, int keyAscii);
 void ShowErrorMessage();
 // The next code under the account Acc_ID parentAccId, from the largest code of the column.
 QString GetNewCode(const QString& table, const QString& column, const QString& condition, long parentAccId);
+// "True" when a row of the table has the value in the column and meets `extra`, else
+// "false"; a query that cannot run throws.
+QString IsRecordExist(const QString& table, const QString& column, const QString& value, const QString& extra);
 // Opens a screen by number through the rights check of kind 3.
 void OpenScreenChecked(int screenId);
 

@@ -42,7 +42,11 @@ class frmAimsLookup : public DataEntryScreen {
     txtName.SetText(FormRecordset()("Don_Name").toString());
   }
   void WriteFields() override { FormRecordset()("Don_Name") = vb::Variant(txtName.Text().trimmed()); }
-  bool CheckFields() override { return !txtName.Text().trimmed().isEmpty(); }
+  bool CheckFields() override {
+    if (txtName.Text().trimmed().isEmpty()) return false;
+    return IsFreeInTable(QStringLiteral("tblDonations"), QStringLiteral("Don_Name"), txtName.Text().trimmed(),
+                         QStringLiteral("عفوا لقد سبق تسجيل هذا الاسم"));
+  }
 };
 
 class Pattern : public MasterDataTest {
@@ -167,6 +171,24 @@ TEST_F(Pattern, VariantBStartsANewRecordAfterSavingANewOne) {
   EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'أرامل'")), 1);
   EXPECT_EQ(b.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(b.txtName.Text(), QString());
+}
+
+TEST_F(Pattern, TheLookupStyleDuplicateCheckLeavesOutTheShownRecord) {
+  addAims({"أيتام", "مرضى"});
+  auto& b = forms::Form::Instance<frmAimsLookup>();
+  b.Show();
+  b.CmdEdit.Press();
+  b.cmdSave.Press();
+  EXPECT_EQ(answers->Last().text, text::Saved) << "its own name";
+  b.CmdEdit.Press();
+  b.txtName.SetText(QStringLiteral("مرضى"));
+  b.cmdSave.Press();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لقد سبق تسجيل هذا الاسم"));
+  EXPECT_EQ(b.TxtModFlag.Text(), QStringLiteral("E"));
+  b.txtName.SetText(QStringLiteral("O'Brien"));
+  b.cmdSave.Press();
+  EXPECT_EQ(answers->Last().text, text::Saved);
+  EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'O''Brien'")), 1);
 }
 
 TEST_F(Pattern, EscClosesTheWindowAndLosesTheTypingWithoutAQuestion) {
