@@ -1,10 +1,12 @@
 // Fenvaro: the splash, the connection, then the login and the main window.
 #include "FrmSplach.h"
+#include "MasterDataWindows.h"
 #include "forms/Application.h"
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
   fenvaro::core::RegisterCoreWindows();
+  fenvaro::masterdata::RegisterMasterDataWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

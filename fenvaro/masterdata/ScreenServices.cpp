@@ -3,12 +3,13 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 
 namespace fenvaro::dataentry::services {
 
 ado::Connection& Conn() { return core::Conn; }
 
-bool CheckPermission(int /*kind*/, int /*screenId*/, bool /*silent*/) { return true; }
+bool CheckPermission(int kind, int screenId, bool silent) { return core::CheckPermission(kind, screenId, silent); }
 
 void ClearControls(forms::Form& form) { core::ClearControls(form); }
 

@@ -4,6 +4,8 @@
 
 #include <db/database.h>
 
+#include "DemoDatabase.h"
+
 #include "LedgerAccounts.h"
 #include "MasterDataFixture.h"
 
@@ -119,6 +121,8 @@ TEST(DemoDatabase, EveryDepartmentHasItsCustodyAndCashRevenueAccounts) {
   ado::Connection c;
   c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
   db::prepare(c);
+  fenvaro::core::SeedDemoDatabase(c);
+  ASSERT_GT(c.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).toString().toInt(), 1);
   auto rs = c.Execute(QStringLiteral("select Dep_ID from tblDepartment"));
   while (!rs.Eof()) {
     const QString id = rs("Dep_ID").toString();
