@@ -1,11 +1,13 @@
 // Fenvaro: the splash, the connection, then the login and the main window.
 #include "FrmSplach.h"
+#include "LedgerWindows.h"
 #include "MasterDataWindows.h"
 #include "forms/Application.h"
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
   fenvaro::core::RegisterCoreWindows();
+  fenvaro::ledger::RegisterLedgerWindows();
   fenvaro::masterdata::RegisterMasterDataWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
