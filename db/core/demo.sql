@@ -2,11 +2,11 @@
 -- user 1, one home user with a few rights, and the notice of the latest change.
 
 -- Each department brings its custody and cash-revenue accounts (the database makes them).
-INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, AccMsrof_ID) VALUES
-  (1, '1', 'الإدارة الرئيسية', 1, '0501'),
-  (2, '2', 'دار الأمل', 2, '0502'),
-  (3, '3', 'دار الرحمة', 2, '0502'),
-  (4, '4', 'دار السلام', 2, '0502');
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, AccMsrof_ID) VALUES
+  (1, '1', 'الإدارة الرئيسية', 1, -1, '0501'),
+  (2, '2', 'دار الأمل', 2, 0, '0502'),
+  (3, '3', 'دار الرحمة', 2, 0, '0502'),
+  (4, '4', 'دار السلام', 2, 1, '0502');
 
 INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
   (1, '1', 'أحمد محمود', 4, 1),

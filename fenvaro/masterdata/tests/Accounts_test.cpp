@@ -116,7 +116,7 @@ TEST_F(Accounts, AnAccountJournalLinesNameCannotBeDeleted) {
 
 namespace {
 
-TEST(DemoDatabase, EveryDepartmentHasItsCustodyAndCashRevenueAccounts) {
+TEST(DemoDatabase, EveryDepartmentHasItsAccountsAndEveryHomeItsKind) {
   QTemporaryDir dir;
   ado::Connection c;
   c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
@@ -134,6 +134,11 @@ TEST(DemoDatabase, EveryDepartmentHasItsCustodyAndCashRevenueAccounts) {
     rs.MoveNext();
   }
   EXPECT_GT(c.Execute(QStringLiteral("select count(*) from tblDonations")).Fields(0).toString().toInt(), 0);
+  // A home saved again unchanged on the departments screen passes its kind check.
+  EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblDepartment where Dep_Type=2 and (DarType is null or DarType<0)"))
+                .Fields(0)
+                .toString(),
+            QStringLiteral("0"));
   c.Close();
 }
 
