@@ -212,10 +212,8 @@ void FrmUserRoles::btnSave_Click() {
 }
 
 void FrmUserRoles::SavePrmsions(std::int16_t userId) {
-  bool inTransaction = false;
   try {
     Conn.BeginTrans();
-    inTransaction = true;
     Conn.Execute(QStringLiteral("delete from  tblJunkUsersScreens where User_ID=") + QString::number(userId));
     ado::Recordset rs;
     rs.Open(QStringLiteral("select top(1)* from tblJunkUsersScreens where User_ID=") + QString::number(userId), Conn,
@@ -231,14 +229,8 @@ void FrmUserRoles::SavePrmsions(std::int16_t userId) {
     }
     rs.Close();
     Conn.CommitTrans();
-    inTransaction = false;
   } catch (...) {
-    if (inTransaction) {
-      try {
-        Conn.RollbackTrans();
-      } catch (...) {
-      }
-    }
+    RollBackQuietly();
     forms::MsgBox(QStringLiteral("عفوا لقد فشلت عملية الحفظ"), forms::vbOKOnly | kRtl);
     return;
   }

@@ -97,6 +97,33 @@ QString MakeAppFolder(const QString& programFolder)
     return s;
 }
 
+bool ConnIsOpen()
+{
+    try {
+        return Conn.State() == ado::adStateOpen;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ConnHoldsErrors()
+{
+    try {
+        return Conn.Errors().Count() > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+void RollBackQuietly()
+{
+    try {
+        if (Conn.InTransaction())
+            Conn.RollbackTrans();
+    } catch (...) {
+    }
+}
+
 void ShowConnectionMessage(const QString& text)
 {
     forms::MsgBox(text, forms::vbCritical | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);

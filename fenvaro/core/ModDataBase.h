@@ -54,6 +54,15 @@ QString GetNewCode(const QString& table, const QString& column, const QString& f
 // of times.
 bool ReConnect();
 
+// Whether Conn is open, and whether it holds provider errors; neither ever throws, so the
+// login and user screens can ask them on a connection in any state.
+bool ConnIsOpen();
+bool ConnHoldsErrors();
+
+// Rolls back a transaction still open on Conn; a failing rollback is swallowed, since the
+// caller is already on its failure path and reports that failure itself.
+void RollBackQuietly();
+
 // The messages of this module go through here (the forms runtime's message box, with the
 // critical icon, right-to-left reading and right alignment, the program title as caption).
 void ShowConnectionMessage(const QString& text);

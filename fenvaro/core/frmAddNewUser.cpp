@@ -22,21 +22,6 @@ const QString kNoSavedRecords = QStringLiteral("لا توجد سجلات محف�
 constexpr int kUsersScreenAdd = 98;
 constexpr int kFieldKindPassword = 7;
 
-bool ConnectionOpen() {
-  try {
-    return Conn.State() == ado::adStateOpen;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ConnectionHoldsErrors() {
-  try {
-    return Conn.Errors().Count() > 0;
-  } catch (...) {
-    return false;
-  }
-}
 
 long long NumberOf(const forms::DataCombo& combo) { return static_cast<long long>(vb::Val(combo.BoundText())); }
 
@@ -128,7 +113,7 @@ void frmAddNewUser::cmdAddUser_Click() {
     return;
   }
 
-  if (ConnectionOpen()) {
+  if (ConnIsOpen()) {
     try {
       ado::Command cmd;
       cmd.ActiveConnection = Conn;
@@ -144,7 +129,7 @@ void frmAddNewUser::cmdAddUser_Click() {
       forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtl);
       return;
     }
-  } else if (ConnectionHoldsErrors()) {
+  } else if (ConnHoldsErrors()) {
     EndWithRestartMessage();
     return;
   }
@@ -153,16 +138,14 @@ void frmAddNewUser::cmdAddUser_Click() {
     EndWithRestartMessage();
     return;
   }
-  if (!ConnectionOpen()) {
-    if (ConnectionHoldsErrors()) EndWithRestartMessage();
+  if (!ConnIsOpen()) {
+    if (ConnHoldsErrors()) EndWithRestartMessage();
     return;
   }
 
   // The user and his first rights rows are stored together or not at all.
-  bool inTransaction = false;
   try {
     Conn.BeginTrans();
-    inTransaction = true;
     ado::Recordset rs;
     rs.Open(QStringLiteral("select * from tblUsers"), Conn, ado::adOpenKeyset, ado::adLockPessimistic);
     rs.AddNew();
@@ -176,14 +159,8 @@ void frmAddNewUser::cmdAddUser_Click() {
     rs.Close();
     Conn.Execute(QStringLiteral("exec AddPermision ") + QString::number(userId));
     Conn.CommitTrans();
-    inTransaction = false;
   } catch (...) {
-    if (inTransaction) {
-      try {
-        Conn.RollbackTrans();
-      } catch (...) {
-      }
-    }
+    RollBackQuietly();
     forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtl);
     return;
   }
@@ -284,8 +261,8 @@ void frmEditUser::cmdEditUser_Click() {
     txtNewPassword.SetFocus();
     return;
   }
-  if (!ConnectionOpen()) {
-    if (ConnectionHoldsErrors()) EndWithRestartMessage();
+  if (!ConnIsOpen()) {
+    if (ConnHoldsErrors()) EndWithRestartMessage();
     return;
   }
   try {
@@ -331,7 +308,7 @@ void frmDelUser::Form_Load() {
 }
 
 void frmDelUser::DCDepartment_Click() {
-  if (!ConnectionOpen()) return;
+  if (!ConnIsOpen()) return;
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * From tblUsers Where dep_ID=") + QString::number(NumberOf(DCDepartment)), Conn,
@@ -352,7 +329,7 @@ void frmDelUser::DCDepartment_Click() {
 }
 
 void frmDelUser::cmdDel_Click() {
-  if (!ConnectionOpen()) return;
+  if (!ConnIsOpen()) return;
   if (cmbUserName.Text() == kNoSavedRecords) {
     forms::MsgBox(QStringLiteral("لا توجد سجلات محفوظة مسبقا لكى تحذفها"), forms::vbCritical | kRtl);
     return;

@@ -18,21 +18,6 @@ namespace {
 
 constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
 
-bool ConnectionOpen() {
-  try {
-    return Conn.State() == ado::adStateOpen;
-  } catch (...) {
-    return false;
-  }
-}
-
-bool ConnectionHoldsErrors() {
-  try {
-    return Conn.Errors().Count() > 0;
-  } catch (...) {
-    return false;
-  }
-}
 
 QString OldVersionMessage() {
   return QStringLiteral("عفوا هذة النسخة قديمة") + QStringLiteral(" يرجى تحديث النسخة") + forms::vbCrLf +
@@ -94,7 +79,7 @@ void LoginDialog::txtPassword_KeyPress(int& KeyAscii) {
 
 void LoginDialog::cmdLogin_Click() {
   const QString typed = password_->Text();
-  if (!ConnectionOpen()) return;
+  if (!ConnIsOpen()) return;
   const long long userId = static_cast<long long>(vb::Val(users_->BoundText()));
   if (userId <= 0) return;
 
@@ -167,8 +152,8 @@ frmLogin::frmLogin() : LoginDialog(QStringLiteral("frmLogin"), true) {
 
 void frmLogin::Form_Load() {
   CenterOnScreen(*this);
-  if (!ConnectionOpen()) {
-    if (ConnectionHoldsErrors()) {
+  if (!ConnIsOpen()) {
+    if (ConnHoldsErrors()) {
       EndWithRestartMessage();
       return;
     }
