@@ -16,10 +16,6 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 
-namespace ado {
-class Error;
-}
-
 namespace fenvaro::dataentry {
 
 // What Undo does.

@@ -226,10 +226,7 @@ void frmDeptEmployees::WriteFields() {
   rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(dataentry::services::CurrentUserID())));
 }
 
-bool frmDeptEmployees::DeleteAllowed(long key) {
-  if (CanDeleteEmployee(key)) return true;
-  return false;
-}
+bool frmDeptEmployees::DeleteAllowed(long key) { return CanDeleteEmployee(key); }
 
 // An employee named on a document's staff rows stays.
 bool frmDeptEmployees::CanDeleteEmployee(long key) {
