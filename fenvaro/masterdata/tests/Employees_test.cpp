@@ -35,6 +35,16 @@ class Employees : public MasterDataTest {
   long home = 0, other = 0;
 };
 
+TEST_F(Employees, NewCodesFollowTheEmployeesAccount) {
+  auto& f = open();
+  f.cmdNew.Press();
+  EXPECT_EQ(f.txtEmpCode.Text(), QStringLiteral("060201")) << "account 89 is 0602";
+  fill(f, f.txtEmpCode.Text(), QStringLiteral("منى"), 1, home);
+  f.cmdSave.Press();
+  f.cmdNew.Press();
+  EXPECT_EQ(f.txtEmpCode.Text(), QStringLiteral("060202"));
+}
+
 TEST_F(Employees, ChecksInOrderWithTheirMessages) {
   addEmployee(QStringLiteral("060201"), QStringLiteral("سعاد"), home);
   struct Case {

@@ -68,6 +68,7 @@ TEST_F(Screens, DepartmentChecksInOrder) {
 TEST_F(Screens, SavingAHomeStoresItsRowAndItsAccounts) {
   auto& f = open<frmAddDept>();
   f.cmdNew.Press();
+  EXPECT_EQ(f.txtDeptCode.Text(), QStringLiteral("060102")) << "after the main administration's 060101";
   EXPECT_TRUE(f.Opt1.Value());
   EXPECT_EQ(f.CboDarType.ListIndex(), -1);
   f.txtDeptCode.SetText(QStringLiteral("060102"));
