@@ -1,6 +1,7 @@
 #include "frmAccountsDir.h"
 
-#include <QTreeWidget>
+#include <QGridLayout>
+#include <QWidget>
 
 #include "AccountCodes.h"
 #include "ModFormUtils.h"
@@ -77,11 +78,13 @@ frmAccountsDir::frmAccountsDir() : forms::Form(QStringLiteral("frmAccountsDir"))
 
   fraSearch.Arrange(R"(optByAccCode optByAccName
                        txtSearchStr cmdSearch)");
-  Arrange(R"(tvAccounts:2 lblParentCode txtParentCode
-             tvAccounts:2 lblChildCode txtChildCode
-             tvAccounts:2 lblAccName txtAccName
-             tvAccounts:2 fraSearch:2
+  Arrange(R"(lblParentCode txtParentCode lblChildCode txtChildCode
+             lblAccName txtAccName:3
+             tvAccounts:4
+             fraSearch:4
              > CmdNew cmdEdit cmdAdd CmdUndo cmdDelete cmdCancel)");
+  // The tree takes the height the window has to spare.
+  if (auto* grid = qobject_cast<QGridLayout*>(Body()->layout())) grid->setRowStretch(2, 1);
 
   tvAccounts.NodeClick += [this](const QString& key) { tvAccounts_NodeClick(key); };
   CmdNew.Click += [this] { CmdNew_Click(); };

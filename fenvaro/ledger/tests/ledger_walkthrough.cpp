@@ -1,6 +1,6 @@
 // A session at the journal as a new user has it, under a real display: the journal is
 // opened from the main menu, a balanced entry of three lines is typed and saved, and
-// found again through the journal search. Screenshots of each step are written to the
+// found again through the journal search; then the accounts tree finds an account. Screenshots of each step are written to the
 // folder given as the first argument. Messages are answered as a user would and printed.
 #include <QApplication>
 #include <QDate>
@@ -17,6 +17,7 @@
 #include "FrmDailySearch.h"
 #include "FrmSplach.h"
 #include "LedgerWindows.h"
+#include "frmAccountsDir.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "Program.h"
@@ -156,6 +157,18 @@ int main(int argc, char** argv) {
   Shot(QStringLiteral("4-found-entry"));
   std::printf("shown: number %s, lines %d, totals %s / %s\n", qPrintable(daily->TxtDlyNo1.Text()),
               daily->Flex.Rows() - 1, qPrintable(daily->TxtMdeenTotal.Text()), qPrintable(daily->TxtDaenTotal.Text()));
+
+  // The accounts tree from the menu, an account found by its code.
+  mdi->Menu(QStringLiteral("mnuAccountsDir"))->Choose();
+  if (auto* tree = forms::Form::Find<ledger::frmAccountsDir>()) {
+    Settle();
+    tree->optByAccCode.SetValue(true);
+    tree->txtSearchStr.SetText(QStringLiteral("010202"));
+    tree->cmdSearch.Press();
+    PrintMessages(answer);
+    std::printf("tree: %d nodes, found %s\n", tree->tvAccounts.Count(), qPrintable(tree->tvAccounts.SelectedKey()));
+    Shot(QStringLiteral("5-accounts-tree"));
+  }
   core::CloseAllForms();
   return 0;
 }
