@@ -1,7 +1,8 @@
-// A session at the journal as a new user has it, under a real display: the journal is
-// opened from the main menu, a balanced entry of three lines is typed and saved, and
-// found again through the journal search; then the accounts tree finds an account. Screenshots of each step are written to the
-// folder given as the first argument. Messages are answered as a user would and printed.
+// A session at the journal as a new user has it, under a real display: the login, the
+// journal opened from the main menu, a balanced entry of three lines typed and saved and
+// found again through the journal search; then the accounts tree finds an account.
+// Screenshots of each step are written to the folder given as the first argument.
+// Messages are answered as a user would and printed.
 #include <QApplication>
 #include <QDate>
 #include <QDir>
