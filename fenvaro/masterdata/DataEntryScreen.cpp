@@ -5,7 +5,10 @@
 #include <ado/error.h>
 #include <vb/err.h>
 
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 #include "forms/MsgBox.h"
 
 namespace fenvaro::dataentry {
@@ -117,27 +120,27 @@ void DataEntryScreen::Form_Load() {
   try {
     // A window opened again starts from a fresh copy of the table.
     if (rs_.State() == ado::adStateOpen) rs_.Close();
-    rs_.Open(settings_.source, services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    rs_.Open(settings_.source, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     switch (settings_.opening) {
       case Opening::ShowFirst:
         TxtID.SetText(kNoKey);
         Show_Record();
-        services::CenterForm(*this);
+        core::CenterForm(*this);
         TxtModFlag.SetText(kBrowse);
         break;
       case Opening::StateThenShowFirst:
-        services::CenterForm(*this);
+        core::CenterForm(*this);
         TxtModFlag.SetText(kBrowse);
         TxtID.SetText(kNoKey);
         Show_Record();
         break;
       case Opening::Empty:
         TxtModFlag.SetText(kBrowse);
-        services::CenterForm(*this);
+        core::CenterForm(*this);
         TxtID.SetText(kNoKey);
         break;
       case Opening::NewAtOnce:
-        services::CenterForm(*this);
+        core::CenterForm(*this);
         TxtModFlag.SetText(kBrowse);
         cmdNew_Click();
         break;
@@ -168,7 +171,7 @@ void DataEntryScreen::Form_Unload(int& /*Cancel*/) {
 
 // ---- showing and finding -------------------------------------------------------------------
 
-bool DataEntryScreen::ConnOpen() const { return services::Conn().State() == ado::adStateOpen; }
+bool DataEntryScreen::ConnOpen() const { return core::Conn.State() == ado::adStateOpen; }
 
 bool DataEntryScreen::HasRows() const {
   return rs_.State() == ado::adStateOpen && !(rs_.BOF() && rs_.Eof());
@@ -177,7 +180,7 @@ bool DataEntryScreen::HasRows() const {
 void DataEntryScreen::Show_Record() {
   if (!ConnOpen()) return;
   if (!HasRows()) {
-    services::ClearControls(*this);
+    core::ClearControls(*this);
     return;
   }
   if (rs_.BOF() || rs_.Eof()) return;
@@ -216,7 +219,7 @@ void DataEntryScreen::PositionOn(long key) {
 void DataEntryScreen::CmdFrist_Click() {
   try {
     if (rs_.Eof()) {
-      services::ClearControls(*this);
+      core::ClearControls(*this);
     } else {
       rs_.MoveFirst();
       Show_Record();
@@ -228,7 +231,7 @@ void DataEntryScreen::CmdFrist_Click() {
 void DataEntryScreen::CmdLast_Click() {
   try {
     if (rs_.BOF()) {
-      services::ClearControls(*this);
+      core::ClearControls(*this);
     } else {
       rs_.MoveLast();
       Show_Record();
@@ -240,7 +243,7 @@ void DataEntryScreen::CmdLast_Click() {
 void DataEntryScreen::CmdNext_Click() {
   try {
     if (rs_.BOF() && rs_.Eof()) {
-      services::ClearControls(*this);
+      core::ClearControls(*this);
     } else {
       rs_.MoveNext();
       if (rs_.BOF() || rs_.Eof()) rs_.MoveLast();
@@ -253,7 +256,7 @@ void DataEntryScreen::CmdNext_Click() {
 void DataEntryScreen::CmdPrevious_Click() {
   try {
     if (rs_.BOF() && rs_.Eof()) {
-      services::ClearControls(*this);
+      core::ClearControls(*this);
     } else {
       rs_.MovePrevious();
       if (rs_.BOF() || rs_.Eof()) rs_.MoveFirst();
@@ -265,11 +268,11 @@ void DataEntryScreen::CmdPrevious_Click() {
 
 // ---- new, edit, undo -----------------------------------------------------------------------
 
-bool DataEntryScreen::CheckRight(int kind) { return services::CheckPermission(kind, settings_.screenId, false); }
+bool DataEntryScreen::CheckRight(int kind) { return core::CheckPermission(kind, settings_.screenId, false); }
 
 void DataEntryScreen::cmdNew_Click() {
   if (!CheckRight(4)) return;
-  services::ClearControls(*this);
+  core::ClearControls(*this);
   NewRecordDefaults();
   TxtModFlag.SetText(kNew);
   FocusFirstField();
@@ -288,7 +291,7 @@ void DataEntryScreen::CmdUndo_Click() {
     if (key != 0) {
       FindRec(key);
     } else {
-      services::ClearControls(*this);
+      core::ClearControls(*this);
       TxtID.SetText(kNoKey);
     }
   } else {
@@ -318,7 +321,7 @@ bool DataEntryScreen::IsFree(const QString& sql, const QString& message) {
   if (!ConnOpen()) return false;
   try {
     ado::Recordset found;
-    found.Open(sql, services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    found.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     const bool taken = !found.Eof();
     found.Close();
     if (taken) {
@@ -338,7 +341,7 @@ bool DataEntryScreen::IsFreeInTable(const QString& table, const QString& column,
   if (!ConnOpen()) return false;
   try {
     const QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
-    if (services::IsRecordExist(table, column, value, extra) == QLatin1String("false")) return true;
+    if (core::IsRecordExist(table, column, value, extra) == QLatin1String("false")) return true;
     Say(message, forms::vbInformation);
     return false;
   } catch (const std::exception&) {
@@ -385,7 +388,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     ReportSaveFailure(QString());
     return false;
   }
-  ado::Connection conn = services::Conn();
+  ado::Connection conn = core::Conn;
   bool written = false;
   QString failure;
   try {
@@ -409,10 +412,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     Say(text::Saved);
     return true;
   }
-  try {
-    if (conn.InTransaction()) conn.RollbackTrans();
-  } catch (const std::exception&) {
-  }
+  core::RollBackQuietly();
   try {
     if (rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
     // The recordset took the row before the commit failed: read the table again so that
@@ -432,7 +432,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
 
 void DataEntryScreen::ReportSaveFailure(const QString& description) {
   if (settings_.failure == SaveFailure::ErrorBox && !description.isEmpty())
-    services::ShowErrorMessage();
+    core::ShowErrorMessage();
   else
     Say(text::SaveFailed);
 }
@@ -447,7 +447,7 @@ void DataEntryScreen::CmdDelete_Click() {
   if (forms::MsgBox(text::DeleteQuestion, forms::vbYesNo | kBoxStyle, text::Confirm) != forms::vbYes) return;
   if (!ConnOpen()) return;
   if (!DeleteAllowed(key)) return;
-  ado::Connection conn = services::Conn();
+  ado::Connection conn = core::Conn;
   try {
     conn.BeginTrans();
     PositionOn(key);
@@ -456,10 +456,7 @@ void DataEntryScreen::CmdDelete_Click() {
     conn.CommitTrans();
     rs_.Requery();
   } catch (const ado::Error& e) {
-    try {
-      if (conn.InTransaction()) conn.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    core::RollBackQuietly();
     try {
       if (rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
       // The record is still stored: the recordset shows it again, where it was.
@@ -471,18 +468,15 @@ void DataEntryScreen::CmdDelete_Click() {
     if (ado::isIntegrityViolation(e.number()))
       Say(text::Linked, forms::vbInformation);
     else
-      services::ShowErrorMessage();
+      core::ShowErrorMessage();
     return;
   } catch (const std::exception&) {
-    try {
-      if (conn.InTransaction()) conn.RollbackTrans();
-    } catch (const std::exception&) {
-    }
+    core::RollBackQuietly();
     return;
   }
   try {
     if (rs_.BOF() || rs_.Eof()) {
-      services::ClearControls(*this);
+      core::ClearControls(*this);
     } else {
       rs_.MoveLast();
       Show_Record();

@@ -2,7 +2,10 @@
 
 #include <ado/quote.h>
 
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 
 namespace fenvaro::masterdata {
 
@@ -27,7 +30,7 @@ FrmCurrancey::FrmCurrancey()
   SetCaption(QStringLiteral("أنواع العملات"));
   txtNotes.SetMaxLength(150);
   CmdSearch.SetVisible(false);
-  txtCurName.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(2, k); };
+  txtCurName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
   FrameDonInfo.Arrange("lblCurName txtCurName\nlblNotes txtNotes");
   ArrangeScreen(QStringLiteral("FrameDonInfo"));
 }

@@ -4,7 +4,10 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 
 namespace fenvaro::ledger {
 
@@ -21,7 +24,7 @@ QString ParentFullMessage(const QString& parentCode) {
 QString NextChildAccountCode(const QString& parentCode) {
   ado::Recordset rs;
   rs.Open(QStringLiteral("select Acc_Code from tblAccounts where Parent_ID=") + ado::sqlText(parentCode),
-          dataentry::services::Conn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+          core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
   int largest = 0;
   while (!rs.Eof()) {
     const QString code = rs("Acc_Code").toString().trimmed();
@@ -41,7 +44,7 @@ void EnsureLedgerAccount(const QString& related, const QString& name, const QStr
   ado::Recordset rs;
   rs.Open(QStringLiteral("SELECT * FROM tblAccounts where Parent_ID =") + ado::sqlText(parentCode) +
               QStringLiteral(" and RltedTblID=") + ado::sqlText(related),
-          dataentry::services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+          core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
   QString code;
   if (rs.Eof()) {
     code = NextChildAccountCode(parentCode);

@@ -2,7 +2,10 @@
 
 #include <ado/quote.h>
 
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 #include "forms/MsgBox.h"
 
 namespace fenvaro::masterdata {
@@ -55,9 +58,9 @@ frmAddDept::frmAddDept()
   // The search button of this screen has no action and stays hidden.
   CmdSearch.SetVisible(false);
 
-  txtDeptCode.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(3, k); };
-  txtDeptName.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(2, k); };
-  txtDeptPhone.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(3, k); };
+  txtDeptCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
+  txtDeptName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
+  txtDeptPhone.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
   Opt1.Click += [this] { Opt1_Click(); };
 
   FrameDeptType.Arrange("Opt1 Opt2 CboDarType");
@@ -100,7 +103,7 @@ void frmAddDept::FocusFirstField() {
 }
 
 void frmAddDept::NewRecordCode() {
-  txtDeptCode.SetText(dataentry::services::GetNewCode(QStringLiteral("tblDepartment"), QStringLiteral("Dep_Code"),
+  txtDeptCode.SetText(core::GetNewCode(QStringLiteral("tblDepartment"), QStringLiteral("Dep_Code"),
                                                       QString(), kDepartmentsAccount));
 }
 
@@ -140,7 +143,7 @@ void frmAddDept::WriteFields() {
   rs("DarType") = vb::Variant(CboDarType.ListIndex());
   rs("Dep_Type") = vb::Variant(Opt1.Value() ? 1 : 2);
   rs("Notes") = vb::Variant(txtNotes.Text().trimmed());
-  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(dataentry::services::CurrentUserID())));
+  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
 }
 
 bool frmAddDept::DeleteRefused() {
@@ -151,7 +154,7 @@ bool frmAddDept::DeleteRefused() {
 
 // The department's ledger accounts go with it, whatever their parents.
 void frmAddDept::DeleteOwnedRows(long key) {
-  dataentry::services::Conn().Execute(QStringLiteral("delete from tblAccounts where RltedTblID=") +
+  core::Conn.Execute(QStringLiteral("delete from tblAccounts where RltedTblID=") +
                                       ado::sqlText(QStringLiteral("tblDepartment/") + QString::number(key)));
 }
 

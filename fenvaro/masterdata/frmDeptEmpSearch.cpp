@@ -4,7 +4,10 @@
 #include <ado/recordset.h>
 
 #include "DataEntryScreen.h"
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 #include "frmDeptEmployees.h"
 
 namespace fenvaro::masterdata {
@@ -23,8 +26,8 @@ frmDeptEmpSearch::frmDeptEmpSearch()
       Flex(*this, QStringLiteral("Flex")) {
   SetCaption(QStringLiteral("بحث عن موظفين ..."));
   SetKeyPreview(true);
-  TxtPersonCode.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(3, k); };
-  TxtPersonName.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(2, k); };
+  TxtPersonCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
+  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { cmdExit_Click(); };
@@ -59,7 +62,7 @@ frmDeptEmpSearch::frmDeptEmpSearch()
 }
 
 void frmDeptEmpSearch::Form_Load() {
-  dataentry::services::CenterForm(*this);
+  core::CenterForm(*this);
   Flex.SetExtendLastCol(true);
   Flex.SetRows(1);
 }
@@ -87,13 +90,13 @@ void frmDeptEmpSearch::CmdFind_Click() {
     if (!name.trimmed().isEmpty())
       where += QStringLiteral(" and Emp_Name like N'%") + ado::sqlTextBody(name) + QStringLiteral("%'");
   }
-  const long home = dataentry::Val(dataentry::services::CurrentDepID());
+  const long home = dataentry::Val(core::CurrentDepID);
   const QString base = home > 0 ? QStringLiteral("select * from tblEmployees where  dep_ID=") + QString::number(home)
                                 : QStringLiteral("select * from tblEmployees where Emp_ID<> 0 ");
   Flex.SetRows(1);
   try {
     ado::Recordset rs;
-    rs.Open(base + where, dataentry::services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    rs.Open(base + where, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     int row = 0;
     while (!rs.Eof()) {
       ++row;

@@ -4,7 +4,10 @@
 
 #include "AutoComplete.h"
 #include "LookupCombo.h"
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 #include "forms/MsgBox.h"
 #include "frmDeptEmpSearch.h"
 
@@ -14,7 +17,7 @@ namespace {
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 4;
-  const long home = dataentry::Val(dataentry::services::CurrentDepID());
+  const long home = dataentry::Val(core::CurrentDepID);
   s.source = home > 0 ? QStringLiteral("select * from tblEmployees where  dep_ID=") + QString::number(home)
                       : QStringLiteral("select * from tblEmployees");
   s.keyColumn = QStringLiteral("Emp_ID");
@@ -55,9 +58,9 @@ frmDeptEmployees::frmDeptEmployees()
       cmdDeptName(FrameDeptInfo, QStringLiteral("cmdDeptName"), QStringLiteral("...")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
   SetCaption(QStringLiteral("موظفين الادارات"));
-  txtEmpCode.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(3, k); };
-  txtEmpName.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(2, k); };
-  txtEmpPhone.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(3, k); };
+  txtEmpCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
+  txtEmpName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
+  txtEmpPhone.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
   DCombDeptCode.Click += [this] { DeptCodeChosen(); };
   DCombDeptCode.Change += [this] { DeptCodeChosen(); };
   DCombDeptName.Click += [this] { DeptNameChosen(); };
@@ -90,7 +93,7 @@ void frmDeptEmployees::Form_Load() {
   }
   DataEntryScreen::Form_Load();
   CmdUpdate_Click();
-  const long home = dataentry::Val(dataentry::services::CurrentDepID());
+  const long home = dataentry::Val(core::CurrentDepID);
   if (home > 0) {
     DCombDeptName.SetBoundText(QString::number(home));
     DCombDeptCode.SetEnabled(false);
@@ -103,7 +106,7 @@ void frmDeptEmployees::Form_Load() {
 void frmDeptEmployees::FillLists() {
   auto rows = [](const QString& sql) {
     ado::Recordset rs;
-    rs.Open(sql, dataentry::services::Conn(), ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     return rs;
   };
   try {
@@ -175,7 +178,7 @@ void frmDeptEmployees::ShowFields() {
 }
 
 void frmDeptEmployees::NewRecordCode() {
-  txtEmpCode.SetText(dataentry::services::GetNewCode(QStringLiteral("tblEmployees"), QStringLiteral("Emp_Code"), QString(),
+  txtEmpCode.SetText(core::GetNewCode(QStringLiteral("tblEmployees"), QStringLiteral("Emp_Code"), QString(),
                                                      kEmployeesAccount));
 }
 
@@ -223,7 +226,7 @@ void frmDeptEmployees::WriteFields() {
   const long dept = dataentry::Val(DCombDeptCode.BoundText());
   rs("Dep_ID") = dept == 0 ? vb::Variant(vb::Null) : vb::Variant(static_cast<long long>(dept));
   rs("Notes") = TextOrNull(txtNotes.Text());
-  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(dataentry::services::CurrentUserID())));
+  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
 }
 
 bool frmDeptEmployees::DeleteAllowed(long key) { return CanDeleteEmployee(key); }
@@ -241,7 +244,7 @@ bool frmDeptEmployees::CanDeleteEmployee(long key) {
   try {
     for (const char* q : queries) {
       ado::Recordset found;
-      found.Open(QString::fromUtf8(q) + QString::number(key), dataentry::services::Conn(), ado::adOpenKeyset,
+      found.Open(QString::fromUtf8(q) + QString::number(key), core::Conn, ado::adOpenKeyset,
                  ado::adLockPessimistic, ado::adCmdText);
       if (!found.Eof()) {
         Say(dataentry::text::Linked, forms::vbInformation);
@@ -256,6 +259,6 @@ bool frmDeptEmployees::CanDeleteEmployee(long key) {
 
 void frmDeptEmployees::OpenSearch() { forms::Form::Instance<frmDeptEmpSearch>().ShowModal(); }
 
-void frmDeptEmployees::cmdDeptName_Click() { dataentry::services::CheckPermission(3, 3, false); }
+void frmDeptEmployees::cmdDeptName_Click() { core::CheckPermission(3, 3, false); }
 
 }  // namespace fenvaro::masterdata

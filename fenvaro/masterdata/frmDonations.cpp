@@ -2,7 +2,10 @@
 
 #include <ado/quote.h>
 
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 
 namespace fenvaro::masterdata {
 
@@ -26,7 +29,7 @@ frmDonations::frmDonations()
   SetCaption(QStringLiteral("أهداف التبرعات"));
   txtNotes.SetMaxLength(150);
   CmdSearch.SetVisible(false);
-  txtDonName.KeyPress += [](int& k) { k = dataentry::services::KeyFilter(7, k); };
+  txtDonName.KeyPress += [](int& k) { k = core::KeyFilter(7, k); };
   FrameDonInfo.Arrange("lblDonName txtDonName\nlblNotes txtNotes");
   ArrangeScreen(QStringLiteral("FrameDonInfo"));
 }
@@ -54,7 +57,7 @@ bool frmDonations::IsDonNameFree() {
 void frmDonations::WriteFields() {
   ado::Recordset& rs = FormRecordset();
   rs("Don_Name") = vb::Variant(txtDonName.Text().trimmed());
-  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(dataentry::services::CurrentUserID())));
+  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
   rs("Notes") = vb::Variant(txtNotes.Text().trimmed());
 }
 

@@ -1,6 +1,9 @@
 #include "frmMasroofType.h"
 
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 
 namespace fenvaro::masterdata {
 

@@ -3,7 +3,10 @@
 #include <db/database.h>
 
 #include "LoginState.h"
-#include "ScreenServices.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 
@@ -46,7 +49,7 @@ void MasterDataTest::TearDown() {
   }
 }
 
-ado::Connection& MasterDataTest::conn() { return fenvaro::dataentry::services::Conn(); }
+ado::Connection& MasterDataTest::conn() { return fenvaro::core::Conn; }
 
 void MasterDataTest::exec(const QString& sql) { conn().Execute(sql); }
 
