@@ -17,6 +17,7 @@
 namespace fenvaro::ledger {
 
 using core::Conn;
+using core::RollBackQuietly;
 using core::PermissionKind;
 
 std::function<void()> FrmDaily::WriteFaultForTests;
@@ -76,13 +77,6 @@ const ColumnDef kColumns[] = {
 };
 
 long long NumberIn(const QString& text) { return static_cast<long long>(vb::Val(text)); }
-
-void RollBackQuietly() {
-  try {
-    if (Conn.InTransaction()) Conn.RollbackTrans();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 

@@ -4,8 +4,7 @@
 #include "FrmDaily.h"
 #include "ModDataBase.h"
 #include "Program.h"
-#include "ado/quote.h"
-#include "ado/recordset.h"
+#include "AccountSearch.h"
 #include "vb/functions.h"
 
 namespace fenvaro::ledger {
@@ -74,25 +73,8 @@ void FrmDailyAccountSearch::Form_Load() {
 }
 
 void FrmDailyAccountSearch::CmdSearch_Click() {
-  QString sql = QStringLiteral("select * from VWLastAccountName where Acc_ID<>0 ");
-  const QString code = vb::Trim(TxtCode.Text());
-  const QString name = vb::Trim(TxtAccName.Text());
-  if (!code.isEmpty()) sql += QStringLiteral(" and Acc_Code like N'%") + ado::sqlTextBody(code) + QStringLiteral("%' ");
-  if (!name.isEmpty()) sql += QStringLiteral(" and AccountName like N'%") + ado::sqlTextBody(name) + QStringLiteral("%' ");
-  try {
-    ado::Recordset rs;
-    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockReadOnly);
-    Flex.SetRows(1);
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-      const int row = Flex.Rows();
-      Flex.SetRows(row + 1);
-      Flex.SetTextMatrix(row, QStringLiteral("Ser"), QString::number(n));
-      Flex.SetTextMatrix(row, QStringLiteral("Acc_Code"), rs("Acc_Code").Value().toString());
-      Flex.SetTextMatrix(row, QStringLiteral("Acc_Name"), rs("AccountName").Value().toString());
-      Flex.SetTextMatrix(row, QStringLiteral("Acc_ID"), rs("Acc_ID").Value().toString());
-    }
-  } catch (...) {
-  }
+  FillAccountSearch(Flex, {QStringLiteral("VWLastAccountName"), QStringLiteral("AccountName"), true}, TxtCode.Text(),
+                    TxtAccName.Text());
 }
 
 void FrmDailyAccountSearch::CmdOK_Click() {

@@ -17,6 +17,8 @@
 namespace fenvaro::ledger {
 
 using core::Conn;
+using core::ConnIsOpen;
+using core::RollBackQuietly;
 using core::PermissionKind;
 
 namespace {
@@ -44,14 +46,6 @@ const QString kCodeDigitsOnly =
 const QString kNameLettersOnly =
     QStringLiteral("خانة البحث بالأسم يجب أن تحوى حروف فقط") + forms::vbCrLf + QStringLiteral("أعد المحاولة");
 const QString kNotFound = QStringLiteral("لم يتم العثور على هذا الحساب");
-
-bool ConnectionOpen() {
-  try {
-    return Conn.State() == ado::adStateOpen;
-  } catch (...) {
-    return false;
-  }
-}
 
 long long NumberIn(const forms::TextBox& box) { return static_cast<long long>(vb::Val(box.Text())); }
 
@@ -247,7 +241,7 @@ bool frmAccountsDir::ValidateAccountInput() {
 }
 
 bool frmAccountsDir::AccountCodeExists() {
-  if (!ConnectionOpen()) return false;
+  if (!ConnIsOpen()) return false;
   ado::Recordset rs;
   rs.Open(QStringLiteral("Select count(*) from tblAccounts where Acc_Code=") +
               ado::sqlText(vb::Trim(txtParentCode.Text()) + vb::Trim(txtChildCode.Text())) +
@@ -285,7 +279,7 @@ void frmAccountsDir::cmdAdd_Click() {
 }
 
 bool frmAccountsDir::SaveAccount() {
-  if (!ConnectionOpen()) return false;
+  if (!ConnIsOpen()) return false;
   const QString parent = vb::Trim(txtParentCode.Text());
   const QString code = parent + vb::Trim(txtChildCode.Text());
   const QString oldCode = vb::Trim(txtOldCode.Text());
@@ -324,18 +318,12 @@ bool frmAccountsDir::SaveAccount() {
     rs.Update();
     Conn.CommitTrans();
   } catch (const ado::Error& e) {
-    try {
-      if (Conn.InTransaction()) Conn.RollbackTrans();
-    } catch (...) {
-    }
+    RollBackQuietly();
     vb::Err().set(e.number(), e.description(), e.source());
     core::ShowErrorMessage();
     return false;
   } catch (const std::exception& e) {
-    try {
-      if (Conn.InTransaction()) Conn.RollbackTrans();
-    } catch (...) {
-    }
+    RollBackQuietly();
     vb::Err().set(ado::hr::Fail, QString::fromUtf8(e.what()));
     core::ShowErrorMessage();
     return false;

@@ -3,8 +3,7 @@
 #include "ModFormUtils.h"
 #include "ModDataBase.h"
 #include "Program.h"
-#include "ado/quote.h"
-#include "ado/recordset.h"
+#include "AccountSearch.h"
 #include "vb/functions.h"
 
 namespace fenvaro::ledger {
@@ -47,24 +46,8 @@ void frmGetAccountCode::Form_Load() {
 }
 
 void frmGetAccountCode::SearchAccounts() {
-  QString sql = QStringLiteral("select * from tblAccounts where Acc_ID<>0 ");
-  const QString code = vb::Trim(TxtCode.Text());
-  const QString name = vb::Trim(TxtAccName.Text());
-  if (!code.isEmpty()) sql += QStringLiteral(" and Acc_Code like N'%") + ado::sqlTextBody(code) + QStringLiteral("%' ");
-  if (!name.isEmpty()) sql += QStringLiteral(" and Acc_Name like N'%") + ado::sqlTextBody(name) + QStringLiteral("%' ");
-  try {
-    ado::Recordset rs;
-    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockReadOnly);
-    Flex.SetRows(1);
-    for (int n = 1; !rs.Eof(); rs.MoveNext(), ++n) {
-      const int row = Flex.Rows();
-      Flex.SetRows(row + 1);
-      Flex.SetTextMatrix(row, QStringLiteral("Ser"), QString::number(n));
-      Flex.SetTextMatrix(row, QStringLiteral("Acc_Code"), rs("Acc_Code").Value().toString());
-      Flex.SetTextMatrix(row, QStringLiteral("Acc_Name"), rs("Acc_Name").Value().toString());
-    }
-  } catch (...) {
-  }
+  FillAccountSearch(Flex, {QStringLiteral("tblAccounts"), QStringLiteral("Acc_Name"), false}, TxtCode.Text(),
+                    TxtAccName.Text());
 }
 
 void frmGetAccountCode::CmdOK_Click() {

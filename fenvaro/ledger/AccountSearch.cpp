@@ -1,0 +1,35 @@
+#include "AccountSearch.h"
+
+#include "ModDataBase.h"
+#include "ado/quote.h"
+#include "ado/recordset.h"
+#include "forms/FlexGrid.h"
+#include "vb/functions.h"
+
+namespace fenvaro::ledger {
+
+void FillAccountSearch(forms::FlexGrid& grid, const AccountSource& source, const QString& code, const QString& name) {
+  QString sql = QStringLiteral("select * from ") + source.table + QStringLiteral(" where Acc_ID<>0 ");
+  const QString c = vb::Trim(code);
+  const QString n = vb::Trim(name);
+  if (!c.isEmpty()) sql += QStringLiteral(" and Acc_Code like N'%") + ado::sqlTextBody(c) + QStringLiteral("%' ");
+  if (!n.isEmpty())
+    sql += QStringLiteral(" and ") + source.nameColumn + QStringLiteral(" like N'%") + ado::sqlTextBody(n) +
+           QStringLiteral("%' ");
+  try {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    grid.SetRows(1);
+    for (int i = 1; !rs.Eof(); rs.MoveNext(), ++i) {
+      const int row = grid.Rows();
+      grid.SetRows(row + 1);
+      grid.SetTextMatrix(row, QStringLiteral("Ser"), QString::number(i));
+      grid.SetTextMatrix(row, QStringLiteral("Acc_Code"), rs("Acc_Code").Value().toString());
+      grid.SetTextMatrix(row, QStringLiteral("Acc_Name"), rs(source.nameColumn).Value().toString());
+      if (source.withId) grid.SetTextMatrix(row, QStringLiteral("Acc_ID"), rs("Acc_ID").Value().toString());
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace fenvaro::ledger
