@@ -40,7 +40,12 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
     Click();
   });
   QObject::connect(combo_, &QComboBox::currentTextChanged, combo_, [this] {
-    if (!updating_) Change();
+    if (updating_) return;
+    // A row chosen with the keyboard changes the text before Qt reports the choice: take its
+    // key now, so that a Change procedure reading BoundText sees the row it shows.
+    const int row = combo_->currentIndex();
+    if (row >= 0 && row < keys_.size() && combo_->currentText() == texts_[row]) boundText_ = keys_[row];
+    Change();
   });
 }
 

@@ -125,6 +125,28 @@ TEST_F(WidgetsTest, DataComboTypedTextChoosesOnlyAnExactRow) {
   EXPECT_EQ(dc.BoundText(), "");
 }
 
+TEST_F(WidgetsTest, DataComboChangeSeesTheKeyOfARowChosenByKeyboard) {
+  // Screens read BoundText in their Change procedure (the login's users list follows the
+  // chosen home): the key must already be the new row's when Change runs.
+  for (DataComboStyle style : {dbcDropdownList, dbcDropdownCombo}) {
+    frmWidgets form;
+    auto& dc = form.DCDepartment;
+    dc.SetStyle(style);
+    dc.SetRowSource(Departments());
+    dc.SetBoundColumn("Dep_ID");
+    dc.SetListField("Dep_Name");
+    dc.SetBoundText("1");
+    QStringList seen;
+    dc.Change += [&] { seen << dc.BoundText(); };
+    form.Show();
+    dc.SetFocus();
+    keyboard::Press(dc, Qt::Key_Down);
+    ASSERT_FALSE(seen.isEmpty()) << "style " << style;
+    EXPECT_EQ(seen.last(), "2") << "style " << style;
+    EXPECT_EQ(dc.BoundText(), "2") << "style " << style;
+  }
+}
+
 TEST_F(WidgetsTest, DatePickerFormatsAndEmptyState) {
   auto& d = f.dtpDate;
   int changes = 0;
