@@ -135,6 +135,7 @@ int Form::Height() const { return Window()->frameGeometry().height(); }
 void Form::Move(int left, int top, int width, int height) {
   QWidget* w = Window();
   w->move(left, top);
+  if (!sub_ && style_ == FormStyle::MdiChild) placedAt_ = QPoint(left, top);
   if (width >= 0 || height >= 0)
     w->resize(width >= 0 ? width : w->width(), height >= 0 ? height : w->height());
 }
@@ -217,6 +218,9 @@ void Form::Attach() {
   sub_->setAttribute(Qt::WA_DeleteOnClose, false);
   sub_->setWindowTitle(main_->windowTitle());
   sub_->setObjectName(name_ + QStringLiteral(".SubWindow"));
+  // A child placed by its Form_Load (CenterForm) keeps that place inside the main window.
+  if (placedAt_) sub_->move(*placedAt_);
+  placedAt_.reset();
 }
 
 void Form::Detach() {

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <optional>
+#include <QPoint>
 // A window of the program. A screen derives from Form, holds its controls as members
 // named as the screen names them, and overrides the event procedures it handles
 // (Form_Load, Form_QueryUnload, ...). Placement lives in a compact layout text
@@ -223,6 +226,8 @@ class Form : public Container {
   QWidget* body_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
   QPointer<QMdiSubWindow> sub_;
+  // Where Form_Load placed a child window before it had its frame in the main window.
+  std::optional<QPoint> placedAt_;
   std::vector<Control*> controls_;
   std::vector<MenuItem*> menus_;
   std::vector<std::unique_ptr<MenuItem>> ownedMenus_;

@@ -137,6 +137,21 @@ TEST_F(FormTest, UnloadAllStopsAtAWindowThatRefuses) {
   EXPECT_EQ(Form::OpenForms()[0]->Name(), "frmSample");
 }
 
+class frmPlaced : public Form {
+ public:
+  frmPlaced() : Form("frmPlaced") {}
+  void Form_Load() override { Move(120, 40); }
+};
+
+TEST_F(FormTest, AChildPlacedByItsLoadKeepsThatPlaceInTheMainWindow) {
+  frmMain main;
+  main.Show();
+  frmPlaced& f = Form::Open<frmPlaced>();
+  ASSERT_NE(f.Window(), nullptr);
+  EXPECT_EQ(f.Window()->pos(), QPoint(120, 40));
+  EXPECT_TRUE(Form::UnloadAll());  // while the main window still lives
+}
+
 class frmClosingMain : public Form {
  public:
   frmClosingMain() : Form("mdiMain", FormStyle::MdiParent) {}
