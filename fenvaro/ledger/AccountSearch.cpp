@@ -8,6 +8,23 @@
 
 namespace fenvaro::ledger {
 
+void SetUpAccountGrid(forms::FlexGrid& grid, bool withId) {
+  const char* keys[] = {"Ser", "Acc_Code", "Acc_Name", "Acc_ID"};
+  const char* captions[] = {"م", "كود الحساب", "اسم الحساب", "Acc_ID"};
+  const int cols = withId ? 4 : 3;
+  grid.SetCols(cols);
+  grid.SetRows(1);
+  for (int c = 0; c < cols; ++c) {
+    grid.SetColKey(c, QString::fromLatin1(keys[c]));
+    grid.SetTextMatrix(0, c, QString::fromUtf8(captions[c]));
+  }
+  if (withId) grid.SetColHidden(3, true);
+  grid.SetColWidth(0, 40);
+  grid.SetColWidth(1, 120);
+  grid.SetExtendLastCol(true);
+  grid.SetSelectionMode(forms::flexSelectionByRow);
+}
+
 void FillAccountSearch(forms::FlexGrid& grid, const AccountSource& source, const QString& code, const QString& name) {
   QString sql = QStringLiteral("select * from ") + source.table + QStringLiteral(" where Acc_ID<>0 ");
   const QString c = vb::Trim(code);

@@ -16,6 +16,10 @@ struct AccountSource {
   bool withId;         // also fills the grid's hidden Acc_ID column
 };
 
+// Lays out a picker's grid: Ser, Acc_Code, Acc_Name and, when asked, a hidden Acc_ID;
+// whole rows are picked.
+void SetUpAccountGrid(forms::FlexGrid& grid, bool withId);
+
 // Refills `grid` (columns Ser, Acc_Code, Acc_Name and, when asked, Acc_ID) with the accounts
 // whose code contains `code` and whose name contains `name`; an empty text does not filter.
 // A query that cannot run leaves the grid as it was.

@@ -21,19 +21,7 @@ FrmDailyAccountSearch::FrmDailyAccountSearch()
   CmdSearch.SetCaption(QStringLiteral("بحث"));
   CmdOK.SetCaption(QStringLiteral("عرض"));
   CmdExit.SetCaption(QStringLiteral("خروج"));
-  Flex.SetCols(4);
-  Flex.SetRows(1);
-  const char* keys[] = {"Ser", "Acc_Code", "Acc_Name", "Acc_ID"};
-  const char* captions[] = {"م", "كود الحساب", "اسم الحساب", "Acc_ID"};
-  for (int c = 0; c < 4; ++c) {
-    Flex.SetColKey(c, QString::fromLatin1(keys[c]));
-    Flex.SetTextMatrix(0, c, QString::fromUtf8(captions[c]));
-  }
-  Flex.SetColHidden(3, true);
-  Flex.SetColWidth(0, 40);
-  Flex.SetColWidth(1, 120);
-  Flex.SetExtendLastCol(true);
-  Flex.SetSelectionMode(forms::flexSelectionByRow);
+  SetUpAccountGrid(Flex, true);
   Arrange(R"(lblCode TxtCode lblAccName TxtAccName CmdSearch
              Flex:5
              > CmdOK CmdExit)");

@@ -15,18 +15,7 @@ frmGetAccountCode::frmGetAccountCode() : forms::Form(QStringLiteral("frmGetAccou
   CmdOK.SetCaption(QStringLiteral("إضافة"));
   CmdExit.SetCaption(QStringLiteral("خروج"));
   CmdSearch.SetCaption(QStringLiteral("بحث"));
-  Flex.SetCols(3);
-  Flex.SetRows(1);
-  const char* keys[] = {"Ser", "Acc_Code", "Acc_Name"};
-  const char* captions[] = {"م", "كود الحساب", "اسم الحساب"};
-  for (int c = 0; c < 3; ++c) {
-    Flex.SetColKey(c, QString::fromLatin1(keys[c]));
-    Flex.SetTextMatrix(0, c, QString::fromUtf8(captions[c]));
-  }
-  Flex.SetColWidth(0, 40);
-  Flex.SetColWidth(1, 120);
-  Flex.SetExtendLastCol(true);
-  Flex.SetSelectionMode(forms::flexSelectionByRow);
+  SetUpAccountGrid(Flex, false);
   Arrange(R"(lblCode TxtCode lblAccName TxtAccName CmdSearch
              Flex:5
              > CmdOK CmdExit)");

@@ -804,19 +804,28 @@ Recordset Recordset::Clone() const
 
 QString Recordset::Filter() const { return c_->filter; }
 
-void Recordset::setFilter(const QString& criteria)
+namespace {
+// Filter and Sort both change which rows the cursor shows and in what order: a value the
+// rows cannot take leaves the former one standing.
+void setOrderOption(Cursor& c, QString Cursor::*option, const QString& value)
 {
-    c_->requireOpen();
-    c_->cancelPending();
-    const QString old = c_->filter;
-    c_->filter = criteria.trimmed();
+    c.requireOpen();
+    c.cancelPending();
+    const QString old = c.*option;
+    c.*option = value.trimmed();
     try {
-        c_->rebuildOrder(-1);
+        c.rebuildOrder(-1);
     } catch (...) {
-        c_->filter = old;
-        c_->rebuildOrder(-1);
+        c.*option = old;
+        c.rebuildOrder(-1);
         throw;
     }
+}
+} // namespace
+
+void Recordset::setFilter(const QString& criteria)
+{
+    setOrderOption(*c_, &Cursor::filter, criteria);
 }
 
 void Recordset::setFilter(FilterGroupEnum)
@@ -828,17 +837,7 @@ QString Recordset::Sort() const { return c_->sort; }
 
 void Recordset::setSort(const QString& sort)
 {
-    c_->requireOpen();
-    c_->cancelPending();
-    const QString old = c_->sort;
-    c_->sort = sort.trimmed();
-    try {
-        c_->rebuildOrder(-1);
-    } catch (...) {
-        c_->sort = old;
-        c_->rebuildOrder(-1);
-        throw;
-    }
+    setOrderOption(*c_, &Cursor::sort, sort);
 }
 
 QString Recordset::Source() const { return c_->data ? c_->data->source : QString(); }
