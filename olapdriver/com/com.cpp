@@ -136,7 +136,7 @@ std::map<std::string, plat::ModuleHandle>& Servers() {
 }
 
 HRESULT ClassObjectOf(const CLSID& clsid, IClassFactory** factory) {
-  const auto path = plat::RegReadString(plat::RegRoot::LocalMachine, InprocServerKey(clsid), "@");
+  const auto path = plat::RegReadString(plat::RegRoot::LocalMachine, InprocServerKey(clsid), "");
   if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
   const std::string file = plat::Utf16ToUtf8(*path);
   plat::ModuleHandle module = nullptr;

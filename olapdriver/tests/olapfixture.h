@@ -65,6 +65,7 @@ class OlapTest : public ::testing::Test {
 
 extern "C" {
 int32_t DbInitialize(const DbInitializationInfo*, const char16_t*, void*);
+int32_t IsThreadSafe();
 int32_t DbTerminate(const char16_t*, DbErrorInfo**);
 int32_t DbGetInfo(void*, uint32_t, uint32_t*, void*);
 int32_t DbFetchDatabaseType(const char16_t*, char16_t**, void*);
