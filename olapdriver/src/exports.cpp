@@ -16,8 +16,8 @@ std::atomic<uint32_t> g_viewCounter{0};
 
 namespace {
 Morlib206::CS_Wrapper& ModuleLock() {
-  static auto* lock = new Morlib206::CS_Wrapper;
-  return *lock;
+  static Morlib206::CS_Wrapper lock;
+  return lock;
 }
 }  // namespace
 

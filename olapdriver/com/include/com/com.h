@@ -121,11 +121,14 @@ typedef HRESULT (*DllGetClassObjectFn)(const CLSID& clsid, const IID& iid, void*
 // Null is a valid, empty BSTR.
 using BSTR = char16_t*;
 
+// The runtime's functions have C names, so that a host can find them by name.
+extern "C" {
 BSTR SysAllocString(const char16_t* text);
 BSTR SysAllocStringLen(const char16_t* text, uint32_t length);  // text may be null: zeroed
 void SysFreeString(BSTR text);
 uint32_t SysStringLen(BSTR text);
 uint32_t SysStringByteLen(BSTR text);
+}
 
 // ---- Variants ----------------------------------------------------------------------------
 enum VARENUM : uint16_t {
@@ -153,6 +156,7 @@ struct VARIANT {
   VARIANT() : llVal(0) {}
 };
 
+extern "C" {
 void VariantInit(VARIANT* v);
 // Frees a BSTR, releases an object; leaves VT_EMPTY.
 HRESULT VariantClear(VARIANT* v);
@@ -166,6 +170,7 @@ bool CoIsThreadInitialized();
 
 HRESULT CoCreateInstance(const CLSID& clsid, IUnknown* outer, uint32_t context, const IID& iid,
                          void** object);
+}
 
 // The registry key that names a class's library.
 std::string InprocServerKey(const CLSID& clsid);
