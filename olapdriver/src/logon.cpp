@@ -58,7 +58,10 @@ struct PropertyBuilder {
 bool IsLogonProperty(const DbProperty* property, uint32_t id, std::u16string_view locale) {
   if (!property || !property->propertyName) return false;
   const std::u16string_view name = property->propertyName;
-  return name == Resource(id, u"") || name == Resource(id, locale);
+  const std::u16string english = Resource(id, u"");
+  // Without resources no name is a logon name, not even an empty one.
+  if (english.empty()) return false;
+  return name == english || name == Resource(id, locale);
 }
 
 std::u16string LogonPropertyValue(const DbPropertyCollection* collection, uint32_t id,
