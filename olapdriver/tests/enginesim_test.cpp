@@ -4,6 +4,8 @@
 
 #include <dlfcn.h>
 
+#include <thread>
+
 #include "enginesim.h"
 #include "olapfixture.h"
 #include "storedtext.h"
@@ -77,5 +79,23 @@ TEST(EngineOrder, AFailedLogonIsReportedAndLeavesNothingBehind) {
   s.logon[2].second = olapdriver::EncodeStoredText(PlainConnection(u"Sales", u"wrong"));
   const enginesim::Run run = enginesim::RunScenario(OLAP_DRIVER_PATH, s);
   EXPECT_EQ(run.failures, std::vector<std::string>{"DbLogonServer answered 202"});
+  EXPECT_EQ(ProviderLiveObjects(), 0);
+}
+
+TEST(EngineOrder, TwoEngineThreadsReadTheirOwnRowsetsAtOnce) {
+  OlapEnvironment env;
+  // Each engine thread sets up the component runtime for itself, as the engine does.
+  enginesim::Scenario s = TimeScenario();
+  s.threadInit = std::string(OLAP_COMRUNTIME_PATH) + ":CoInitialize";
+  s.threadDone = std::string(OLAP_COMRUNTIME_PATH) + ":CoUninitialize";
+  enginesim::Run runs[2];
+  std::thread a([&] { runs[0] = enginesim::RunScenario(OLAP_DRIVER_PATH, s); });
+  std::thread b([&] { runs[1] = enginesim::RunScenario(OLAP_DRIVER_PATH, s); });
+  a.join();
+  b.join();
+  for (const enginesim::Run& run : runs) {
+    for (const std::string& f : run.failures) ADD_FAILURE() << f;
+    EXPECT_EQ(run.rows.size(), 4u);
+  }
   EXPECT_EQ(ProviderLiveObjects(), 0);
 }
