@@ -307,3 +307,26 @@ TEST_F(CubeRows, CursorAndMemberFailuresAnswerUnexpected) {
     EXPECT_EQ(r.value(year), u"<11>");
   }
 }
+
+TEST_F(CubeRows, HierarchiesAreReadAsTablesOfTheirOwn) {
+  OlapServerHandle* h = Logon();
+  ASSERT_NE(h, nullptr);
+  // A hierarchy found under its dimension, and the dimension standing on its first hierarchy.
+  const struct {
+    const char16_t* table;
+    const char16_t* field;
+    std::vector<std::u16string> values;
+  } cases[] = {{u"Category", u"Category, level 0", {u"Tools"}},
+               {u"Brand", u"Brand, level 1", {u"Anvil"}},
+               {u"Product", u"Product, level 0 (long)", {u"Acme Ltd"}}};
+  for (const auto& c : cases) {
+    Query q(c.table, {c.field});
+    Rowset r(h, q);
+    ASSERT_EQ(r.status, 0) << std::string(c.table, c.table + 3);
+    OlapFieldBinding** field = r.bind(BindFieldByOrdinal, 1);
+    std::vector<std::u16string> values;
+    for (int32_t s = r.read(DbRead_FirstRecord); s == 0; s = r.read(DbRead_NextRecord))
+      values.push_back(r.value(field));
+    EXPECT_EQ(values, c.values);
+  }
+}
