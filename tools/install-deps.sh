@@ -6,6 +6,7 @@ pkgs=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev libxerces-c-dev
+  libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
 )
