@@ -1,12 +1,13 @@
 -- The demo database: the main administration, three homes with their staff, the built-in
 -- user 1, one home user with a few rights, and the notice of the latest change.
 
--- Each department brings its custody and cash-revenue accounts (the database makes them).
-INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, AccMsrof_ID) VALUES
-  (1, '1', 'الإدارة الرئيسية', 1, -1, '0501'),
-  (2, '2', 'دار الأمل', 2, 0, '0502'),
-  (3, '3', 'دار الرحمة', 2, 0, '0502'),
-  (4, '4', 'دار السلام', 2, 1, '0502');
+-- Each department brings its custody, cash-revenue and expense accounts (the database makes
+-- them and sets AccMsrof_ID). The main administration supplies the others (Mandatory).
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, Mandatory) VALUES
+  (1, '1', 'الإدارة الرئيسية', 1, -1, 1),
+  (2, '2', 'دار الأمل', 2, 0, 0),
+  (3, '3', 'دار الرحمة', 2, 0, 0),
+  (4, '4', 'دار السلام', 2, 1, 0);
 
 INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
   (1, '1', 'أحمد محمود', 4, 1),

@@ -1,7 +1,11 @@
 #include <ado/ado.h>
 #include <db/database.h>
 
+#include <QHash>
 #include <QTemporaryDir>
+#include <QVariant>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +60,117 @@ TEST_F(Database, AFailingScriptLeavesTheDatabaseAsItWas)
     EXPECT_FALSE(conn.InTransaction());
     EXPECT_THROW(conn.Execute(QStringLiteral("select * from SchemaScripts")), ado::Error);
     EXPECT_THROW(conn.Execute(QStringLiteral("select * from tblUsers")), ado::Error);
+}
+
+// Every row of every table, as text, in key order; `leaveOut` names columns not compared.
+QStringList rowsOf(ado::Connection& conn, const QString& table, const QStringList& leaveOut = {})
+{
+    QStringList columns;
+    for (auto rs = conn.Execute(QStringLiteral("pragma table_info(%1)").arg(table)); !rs.Eof(); rs.MoveNext())
+        if (!leaveOut.contains(rs("name").toString()))
+            columns << rs("name").toString();
+    QStringList out;
+    auto rs = conn.Execute(QStringLiteral("select %1 from %2 order by rowid").arg(columns.join(u','), table));
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+QVariant scalarOf(ado::Connection& conn, const QString& sql)
+{
+    auto rs = conn.Execute(sql);
+    return rs.Eof() || rs.Fields(0).Value().isNull() ? QVariant() : QVariant(rs.Fields(0).toString());
+}
+
+TEST_F(Database, DocumentsOfAnOlderDatabaseKeepEveryRowThroughTheReferenceUpgrade)
+{
+    auto conn = open();
+    const auto& all = db::scripts();
+    const auto upgrade = std::find_if(all.begin(), all.end(), [](const db::Script& s) {
+        return qstrcmp(s.name, "ledger/document_references.sql") == 0;
+    });
+    ASSERT_NE(upgrade, all.end());
+    conn.BeginTrans();
+    for (auto s = all.begin(); s != upgrade; ++s)
+        conn.ExecuteScript(QString::fromUtf8(s->sql));
+    conn.CommitTrans();
+
+    // Documents of several kinds with every kind of detail row; a deleted last header
+    // leaves its key used.
+    conn.ExecuteScript(QStringLiteral(
+        "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '060101', 'الإدارة', 1, -1);"
+        "insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Dep_ID) values (1, '060201', 'أحمد', 1);"
+        "insert into tblUsers (User_ID, User_Name, Sec_Level) values (1, 'مدير', 1);"
+        "insert into tblDonations (Don_ID, Don_Name) values (30, 'كفالة');"
+        "insert into tblMsroofatType (Msroof_ID, MsroofName, MsroofType) values (40, 'أغذية', 0);"
+        "insert into tblSuppClientDonator (Person_ID, Person_Name) values (7, 'متبرع');"
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, User_ID, Person_ID, Dest_ID, MoneyType,"
+        "  Donation_Aim_ID, Donation_Money, Notes_Money) values (1, '1', '2026-01-05', 20, 1, 7, 1, 0, 30, 150.25, 'يناير');"
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, DailyCode, MoneyType, TreatType)"
+        "  values (2, '1', '2026-01-06', 13, 1, '1', 0, 0);"
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Head_ID_Child, TreatType, HeadNotes)"
+        "  values (3, '2', 7, 2, 2, 'إضافة');"
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type) values (9, '9', 13);"
+        "delete from tblTransHeaders where Trans_Head_ID = 9;"
+        "insert into tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes)"
+        "  values (1, 2, 4, 1, 10.5, 'مدين'), (2, 2, 5, 0, 10.5, 'دائن');"
+        "insert into tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Msroof_ID, Donation_Aim_ID)"
+        "  values (5, 1, 150.25, 40, 30);"
+        "insert into tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Item_ID, Item_Quantity, Item_Value)"
+        "  values (1, 3, 11, 2.5, 40);"
+        "insert into tblDetailsDep (Details_Dep_ID, Trans_Header_ID, Dep_Employee_ID) values (1, 3, 1);"
+        "insert into tblDetailsDest (Details_Dest_ID, Trans_Header_ID, Dest_Employee_ID) values (1, 1, 1), (2, 3, 1);"));
+    const QStringList tables = {QStringLiteral("tblTransDetailsMoney"), QStringLiteral("tblTransDetailsItems"),
+                                QStringLiteral("tblDetailsDep"), QStringLiteral("tblDetailsDest"),
+                                QStringLiteral("tblDonations"), QStringLiteral("tblMsroofatType")};
+    QHash<QString, QStringList> before;
+    for (const QString& t : tables)
+        before[t] = rowsOf(conn, t);
+    const QStringList headersBefore = rowsOf(conn, QStringLiteral("tblTransHeaders"), {QStringLiteral("Donation_Aim_ID")});
+    const auto keysGiven = [&] {
+        QStringList out;
+        auto rs = conn.Execute(QStringLiteral("select name, seq from sqlite_sequence where name in "
+                                              "('tblTransHeaders', 'tblTransDetailsMoney') order by name"));
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).toString() + u'=' + rs.Fields(1).toString();
+        return out;
+    };
+    const QStringList keysBefore = keysGiven();
+    const int viewRows = scalarOf(conn, QStringLiteral("select count(*) from VWTransactions")).toInt();
+
+    conn.BeginTrans();
+    for (auto s = upgrade; s != all.end(); ++s)
+        conn.ExecuteScript(QString::fromUtf8(s->sql));
+    conn.CommitTrans();
+
+    for (const QString& t : tables)
+        EXPECT_EQ(rowsOf(conn, t), before[t]) << t.toStdString();
+    EXPECT_EQ(rowsOf(conn, QStringLiteral("tblTransHeaders"), {QStringLiteral("Donation_Aim_ID")}), headersBefore);
+    EXPECT_EQ(keysGiven(), keysBefore);
+    EXPECT_FALSE(scalarOf(conn, QStringLiteral("select Donation_Aim_ID from tblTransHeaders where Trans_Head_ID = 1")).isValid())
+        << "an aim of tblDonations names no donation status";
+    EXPECT_EQ(scalarOf(conn, QStringLiteral("select count(*) from VWTransactions")).toInt(), viewRows);
+    EXPECT_TRUE(conn.Execute(QStringLiteral("pragma foreign_key_check")).Eof());
+
+    // The new rules: a donation status in the header, any key in Msroof_ID, TreatType -1.
+    conn.Execute(QStringLiteral("insert into tblDonatStatus (DonStatus_ID, DonStatusName) values (2, 'منتظم')"));
+    conn.Execute(QStringLiteral("update tblTransHeaders set Donation_Aim_ID = 2, TreatType = -1 where Trans_Head_ID = 1"));
+    EXPECT_THROW(conn.Execute(QStringLiteral("update tblTransHeaders set Donation_Aim_ID = 30 where Trans_Head_ID = 1")), ado::Error);
+    conn.Execute(QStringLiteral("update tblTransDetailsMoney set Msroof_ID = 999 where Trans_Details_ID = 5"));
+    EXPECT_THROW(conn.Execute(QStringLiteral("update tblTransHeaders set TreatType = -2 where Trans_Head_ID = 1")), ado::Error);
+    // The next header gets a key never given before; a line still goes with its header.
+    conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('10', 13)"));
+    EXPECT_EQ(scalarOf(conn, QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toInt(), 10);
+    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Donation_Money, Notes) values (1, 'x')"));
+    EXPECT_EQ(scalarOf(conn, QStringLiteral("select Trans_Header_ID from tblTransDetailsMoney where Notes = 'x'")).toInt(), 10);
+    conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = 10"));
+    EXPECT_EQ(scalarOf(conn, QStringLiteral("select count(*) from tblTransDetailsMoney where Trans_Header_ID = 10")).toInt(), 0);
+    EXPECT_THROW(conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = 2")), ado::Error)
+        << "a document that another takes its goods from stays";
 }
 
 TEST_F(Database, AddPermisionGivesANewUserClearedRightsOnNamedScreens)

@@ -39,7 +39,7 @@ TEST_F(LoginTest, RightPasswordFillsTheStateAndShowsTheMainWindow) {
   EXPECT_EQ(CurrentDepID, "2");
   EXPECT_EQ(CurrentDepName, QStringLiteral("دار الأمل"));
   EXPECT_EQ(CurrentSecLevel, "3");
-  EXPECT_EQ(CurrentDepAccMsrofID, "0502");
+  EXPECT_EQ(CurrentDepAccMsrofID, "050201");
   EXPECT_EQ(forms::Form::Find(QStringLiteral("frmLogin")), nullptr);
   auto* main = forms::Form::Find<mdiMain>();
   ASSERT_NE(main, nullptr);
@@ -88,7 +88,7 @@ TEST_F(LoginTest, UserOfNoHomeIsOfferedUnderEveryHome) {
   EXPECT_EQ(CurrentDepID, "0");
   EXPECT_EQ(CurrentEmpID, "0");
   EXPECT_EQ(CurrentDepName, QStringLiteral("دار الرحمة"));
-  EXPECT_EQ(CurrentDepAccMsrofID, "0502");
+  EXPECT_EQ(CurrentDepAccMsrofID, "050202");
 }
 
 TEST_F(LoginTest, HomeListsOnlyItsOwnUsers) {
@@ -159,7 +159,7 @@ class ReLoginTest : public LoginTest {
     frmLogin& f = OpenLogin();
     Attempt(f, 1, 1, QStringLiteral("admin"));
     ASSERT_EQ(CurrentUserID, "1");
-    ASSERT_EQ(CurrentDepAccMsrofID, "0501");
+    ASSERT_EQ(CurrentDepAccMsrofID, "050101");
   }
   frmReLogin& OpenReLogin() {
     frmReLogin& f = forms::Form::Instance<frmReLogin>();
@@ -177,7 +177,7 @@ TEST_F(ReLoginTest, AnotherUserTakesOverButTheExpenseAccountStays) {
   EXPECT_EQ(CurrentUserID, "2");
   EXPECT_EQ(CurrentDepID, "2");
   EXPECT_EQ(CurrentDepName, QStringLiteral("دار الأمل"));
-  EXPECT_EQ(CurrentDepAccMsrofID, "0501");
+  EXPECT_EQ(CurrentDepAccMsrofID, "050101");
   EXPECT_EQ(forms::Form::Find<mdiMain>()->lblUserName.Caption(), QStringLiteral("سعاد إبراهيم"));
 }
 

@@ -24,7 +24,7 @@ TEST_F(Accounts, FixedParentsOfRecordCodesAndOfLinkedAccountsExist) {
   EXPECT_EQ(count(QStringLiteral("tblAccounts where Sec_Level=1")), count(QStringLiteral("tblAccounts where RltedTblID is null")));
 }
 
-TEST_F(Accounts, ANewDepartmentGetsItsCustodyAndCashRevenueAccounts) {
+TEST_F(Accounts, ANewDepartmentGetsItsCustodyCashRevenueAndExpenseAccounts) {
   const long a = addDepartment(QStringLiteral("060102"), QStringLiteral("دار الأمل"), 2);
   const long b = addDepartment(QStringLiteral("060103"), QStringLiteral("دار الرحمة"), 2);
   auto accountOf = [&](long dep, const char* parent) {
@@ -40,9 +40,23 @@ TEST_F(Accounts, ANewDepartmentGetsItsCustodyAndCashRevenueAccounts) {
   EXPECT_EQ(accountOf(b, "41"), QStringLiteral("4103"));
   EXPECT_EQ(scalar(QStringLiteral("select Sec_Level from tblAccounts where Acc_Code='4103'")).toString(), QStringLiteral("2"));
 
+  // Homes spend under "0502", administrations under "0501"; the department names the
+  // parent of its expense accounts.
+  const long admin = addDepartment(QStringLiteral("060104"), QStringLiteral("إدارة الفروع"), 1);
+  EXPECT_EQ(accountOf(1, "0501"), QStringLiteral("050101"));
+  EXPECT_EQ(accountOf(a, "0502"), QStringLiteral("050201"));
+  EXPECT_EQ(accountOf(b, "0502"), QStringLiteral("050202"));
+  EXPECT_EQ(accountOf(admin, "0501"), QStringLiteral("050102"));
+  EXPECT_EQ(scalar(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=%1").arg(b)).toString(),
+            QStringLiteral("050202"));
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='050202'")).toString(),
+            QStringLiteral("مصروفات دار الرحمة"));
+
   exec(QStringLiteral("update tblDepartment set Dep_Name=N'دار السلام' where Dep_ID=%1").arg(b));
   EXPECT_EQ(scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='4103'")).toString(),
             QStringLiteral("إيرادات نقدية دار السلام"));
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='050202'")).toString(),
+            QStringLiteral("مصروفات دار السلام"));
 }
 
 TEST_F(Accounts, AParentWhose99CodesAreTakenRefusesTheNextDepartmentAndKeepsCodesUnique) {
@@ -126,7 +140,7 @@ TEST(DemoDatabase, EveryDepartmentHasItsAccountsAndEveryHomeItsKind) {
   auto rs = c.Execute(QStringLiteral("select Dep_ID from tblDepartment"));
   while (!rs.Eof()) {
     const QString id = rs("Dep_ID").toString();
-    for (const char* parent : {"010204", "41"}) {
+    for (const char* parent : {"010204", "41", id == QLatin1String("1") ? "0501" : "0502"}) {
       auto n = c.Execute(QStringLiteral("select count(*) from tblAccounts where Parent_ID='%1' and RltedTblID='tblDepartment/%2'")
                              .arg(QString::fromLatin1(parent), id));
       EXPECT_EQ(n.Fields(0).toString(), QStringLiteral("1")) << "department " << id.toStdString() << " under " << parent;
@@ -139,6 +153,9 @@ TEST(DemoDatabase, EveryDepartmentHasItsAccountsAndEveryHomeItsKind) {
                 .Fields(0)
                 .toString(),
             QStringLiteral("0"));
+  // The main administration supplies the others.
+  EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblDepartment where Dep_ID=1 and Mandatory=1")).Fields(0).toString(),
+            QStringLiteral("1"));
   c.Close();
 }
 

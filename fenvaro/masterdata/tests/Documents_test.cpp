@@ -135,8 +135,8 @@ TEST_F(Documents, UpdateThroughTheViewGoesToTheTableEachColumnComesFrom) {
 }
 
 TEST_F(Documents, HeaderWithoutDetailRowsShowsOnceAndItemLinesMultiplyRows) {
-  // A sponsorship receipt keeps its amount, aim and staff in the header.
-  exec(QStringLiteral("insert into tblDonations (Don_ID, Don_Name) values (3, N'كفالة يتيم')"));
+  // A sponsorship receipt keeps its amount, donation status and staff in the header.
+  exec(QStringLiteral("insert into tblDonatStatus (DonStatus_ID, DonStatusName) values (3, N'منتظم')"));
   exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Dest_ID, Dep_ID, "
                       "Dest_Employee_ID, Dest_Manager_ID, Donation_Money, Donation_Aim_ID, Notes_Money) values "
                       "(40, '1', 20, %1, %1, %2, %3, 300, 3, N'شهر يناير')")

@@ -239,7 +239,8 @@ TEST_F(Pattern, DeletingOneOfSeveralShowsTheLast) {
 
 TEST_F(Pattern, ARecordOthersNameIsNotDeletedAndStaysOnTheScreen) {
   addAims({"أيتام", "مرضى"});
-  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Donation_Aim_ID) values ('1', 20, %1)")
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type) values (1, '1', 1)"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID) values (1, 5, %1)")
            .arg(keyOf("أيتام")));
   auto& f = open();
   answers->Answer(forms::vbYes);

@@ -91,7 +91,7 @@ TEST_F(Screens, SavingAHomeStoresItsRowAndItsAccounts) {
   EXPECT_EQ(rs("Notes").toString(), QString());
   EXPECT_EQ(rs("User_ID").toString(), QStringLiteral("1"));
   const QString id = rs("Dep_ID").toString();
-  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDepartment/%1'").arg(id)), 2);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDepartment/%1'").arg(id)), 3);
 }
 
 TEST_F(Screens, AnUnchangedDepartmentSavedThroughEditPassesItsDuplicateChecks) {
@@ -117,9 +117,7 @@ TEST_F(Screens, TheMainAdministrationIsNeverDeletedAndNothingIsAsked) {
 
 TEST_F(Screens, DeletingADepartmentTakesEveryAccountLinkedToIt) {
   const long id = addDepartment(QStringLiteral("060102"), QStringLiteral("دار الأمل"), 2);
-  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level, RltedTblID) values ('050201', "
-                      "'0502', N'مصروفات دار الأمل', 2, 'tblDepartment/%1')")
-           .arg(id));
+  ASSERT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDepartment/%1'").arg(id)), 3);
   auto& f = open<frmAddDept>();
   f.CmdLast.Press();
   answers->Answer(forms::vbYes);
@@ -145,7 +143,7 @@ TEST_F(Screens, ADepartmentWhoseAccountJournalLinesNameStaysWithItsAccounts) {
   f.CmdDelete.Press();
   EXPECT_EQ(lastText(), text::Linked);
   EXPECT_EQ(count(QStringLiteral("tblDepartment where Dep_ID=%1").arg(id)), 1);
-  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDepartment/%1'").arg(id)), 2);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDepartment/%1'").arg(id)), 3);
   EXPECT_EQ(f.txtDeptName.Text(), QStringLiteral("دار الأمل"));
   f.CmdFrist.Press();
   f.CmdLast.Press();
