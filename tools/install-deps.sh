@@ -9,6 +9,7 @@ pkgs=(
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
+  omniidl omniorb libomniorb4-dev default-jdk-headless
 )
 missing=()
 for p in "${pkgs[@]}"; do

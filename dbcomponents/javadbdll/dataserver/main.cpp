@@ -33,7 +33,7 @@ std::map<std::string, std::string> Properties(int argc, char** argv) {
 }
 
 // Forwards every request for the published object to the object that serves it.
-class Forwarder : public POA_PortableServer::ServantLocator {
+class Forwarder : public PortableServer::ServantLocator {
  public:
   explicit Forwarder(CORBA::Object_ptr target) : target_(CORBA::Object::_duplicate(target)) {}
   PortableServer::Servant preinvoke(const PortableServer::ObjectId&, PortableServer::POA_ptr,
@@ -100,13 +100,13 @@ int main(int argc, char** argv) {
     CORBA::Object_var published = CORBA::Object::_duplicate(object.in());
     if (faults.forward) {
       CORBA::PolicyList policies;
-      policies.length(2);
+      policies.length(3);
       policies[0] = root->create_request_processing_policy(PortableServer::USE_SERVANT_MANAGER);
       policies[1] = root->create_servant_retention_policy(PortableServer::NON_RETAIN);
+      policies[2] = root->create_id_assignment_policy(PortableServer::USER_ID);
       PortableServer::POA_var forwardPoa = root->create_POA("forward", manager.in(), policies);
-      auto* locator = new Forwarder(object.in());
-      PortableServer::ServantLocator_var locatorRef = locator->_this();
-      forwardPoa->set_servant_manager(locatorRef.in());
+      PortableServer::ServantLocator_var locator = new Forwarder(object.in());
+      forwardPoa->set_servant_manager(locator.in());
       PortableServer::ObjectId_var forwardId = PortableServer::string_to_ObjectId("server");
       published = forwardPoa->create_reference_with_id(
           forwardId.in(), ZUV::ZUVjavaserver::JavaServer::_PD_repoId);

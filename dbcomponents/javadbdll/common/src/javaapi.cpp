@@ -66,6 +66,8 @@ T Datum(const void* datum) {
 }  // namespace
 
 void SetDefaults(zdb::DbValue& v) {
+  // Values in an any need the broker's text conversions, which exist once it runs.
+  objectbus::Orb();
   v.structSize = 0;
   v.valueKind = zdb::DbSingleValueKind;
   v.dataType = zdb::stringValue;
@@ -77,6 +79,7 @@ void CopyValueToRemote(zdb::DbValue& remote, const ::DbValue* value) {
     SetDefaults(remote);
     return;
   }
+  objectbus::Orb();
   remote.structSize = 0;
   remote.valueKind = static_cast<zdb::DbValueKind>(value->valueKind <= 5 ? value->valueKind : 0);
   remote.dataType = static_cast<zdb::DbValueType>(MapToRemoteType(value->dataType));
