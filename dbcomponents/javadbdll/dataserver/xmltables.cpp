@@ -251,7 +251,10 @@ bool LoadXmlTables(const std::string& xmlPath, const std::string& schemaPath, Xm
         }
         for (const DOMNode* c = record->getFirstChild(); c != nullptr; c = c->getNextSibling()) {
           if (c->getNodeType() != DOMNode::ELEMENT_NODE || HasElementChildren(c)) continue;
-          set(Text(c->getNodeName()), Text(c->getTextContent()));
+          // A row of another table is never a field, even when it holds only attributes.
+          const std::u16string field = Text(c->getNodeName());
+          if (tableNames.count(field) != 0) continue;
+          set(field, Text(c->getTextContent()));
         }
       }
       for (auto& row : table->rows) row.resize(table->columns.size());
