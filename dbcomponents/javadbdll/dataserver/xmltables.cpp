@@ -191,9 +191,12 @@ bool LoadXmlTables(const std::string& xmlPath, const std::string& schemaPath, Xm
     const DOMDocument* doc = parser.parse(xmlPath, error);
     if (doc == nullptr) return false;
 
-    // Which names repeat under one parent, in the order they are first met.
+    // Which names repeat under one parent, in the order they are first met, and every
+    // element of each name in document order (one walk: the parser's lists by name are
+    // searched from the start on every length asked).
     std::vector<std::u16string> order;
     std::set<std::u16string> tableNames;
+    std::map<std::u16string, std::vector<const DOMElement*>> byName;
     std::vector<const DOMElement*> stack{doc->getDocumentElement()};
     while (!stack.empty()) {
       const DOMElement* parent = stack.back();
@@ -205,6 +208,7 @@ bool LoadXmlTables(const std::string& xmlPath, const std::string& schemaPath, Xm
         const auto* e = static_cast<const DOMElement*>(c);
         children.push_back(e);
         const std::u16string name = Text(e->getNodeName());
+        byName[name].push_back(e);
         if (++seen[name] == 2 && IsRecord(e) && tableNames.insert(name).second) {
           order.push_back(name);
         }
@@ -229,9 +233,7 @@ bool LoadXmlTables(const std::string& xmlPath, const std::string& schemaPath, Xm
         }
         return it->second;
       };
-      DOMNodeList* records = doc->getElementsByTagName(name.c_str());
-      for (XMLSize_t r = 0; r < records->getLength(); ++r) {
-        const auto* record = static_cast<const DOMElement*>(records->item(r));
+      for (const DOMElement* record : byName[name]) {
         table->rows.emplace_back(table->columns.size());
         auto set = [&](const std::u16string& field, std::u16string value) {
           const size_t at = column(field);
