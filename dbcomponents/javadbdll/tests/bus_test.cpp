@@ -44,6 +44,11 @@ TEST(BusContract, RepositoryIdsAndMemberOrder) {
   EXPECT_STREQ(zdb::_tc_DbQueryDefinition2->member_name(0), "nSortFields");
   EXPECT_EQ(zdb::_tc_DbQueryDefinition2->member_type(1)->kind(), CORBA::tk_alias);
   EXPECT_STREQ(zdb::_tc_DbRelationshipInfo->member_name(3), "manditory");
+
+  // A text that is no reference gives no server, and raises nothing.
+  EXPECT_TRUE(CORBA::is_nil(objectbus::StringToJavaServer("IOR:not-a-reference")));
+  EXPECT_TRUE(CORBA::is_nil(objectbus::StringToJavaServer("")));
+  objectbus::ShutdownObjectBus();
 }
 
 class BusRoundTrip : public ::testing::Test {

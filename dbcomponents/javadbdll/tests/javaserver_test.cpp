@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "javatestsupport.h"
+#include "logger.h"
 #include "plat/text.h"
 
 namespace {
@@ -203,6 +204,41 @@ TEST(JavaServerCommandLine, NoClassPathMeansNoClassPathArgumentAndOptionsAreSpli
   ASSERT_GE(argv.size(), 3u);
   EXPECT_EQ(argv[argv.size() - 3], "-Da=1");
   EXPECT_EQ(argv[argv.size() - 2], "-Db=two words");
+}
+
+TEST(JavaServerTrace, TheCommandLineAndTheFailureAreTraced) {
+  logger_testing::Reset();
+  testsupport::TempDir logs("javatrace");
+  const auto logFile = logs.path() / "trace.log";
+  ScopedEnv file("VANTALOGGER_FILE", logFile.string());
+  ScopedEnv level("VANTALOGGER_LEVEL", "20");
+  ScopedEnv options("NVX_SSL_JVMOPTIONS", std::nullopt);
+  testsupport::TempRegistry registry(
+      "[HKEY_LOCAL_MACHINE\\Software\\Norvane\\Suite 11.0\\Vanta Reports]\nCommonFiles=" +
+      std::string(DB_STANDIN_LIB_DIR) + "/\n");
+  LoadLogger(-1, 0);
+  ASSERT_TRUE(IsLoggerLoaded());
+  {
+    DriverSetup setup;
+    setup.javaHangs();
+    CJavaServer::timing().pollLimitMs = 100;
+    CJavaServer holder;
+    EXPECT_EQ(Start(holder), 0);
+    const std::string log = testsupport::ReadFile(logFile);
+    EXPECT_NE(log.find("XML config file - JavaDir = " + setup.bin().string() + "/java"),
+              std::string::npos);
+    EXPECT_NE(log.find("Command Line: " + setup.bin().string() + "/java -Xms32000000 -Xmx64000000 "
+                       "-DrefFile="),
+              std::string::npos)
+        << log;
+    // The empty options argument still has its place before the main class.
+    EXPECT_NE(log.find("-DloggingLevel=20 "), std::string::npos);
+    EXPECT_NE(log.find("-DnumberOfThreads=100  com.vantadecisions.data.javaserver.VANTADB_JavaServerImpl "),
+              std::string::npos);
+    EXPECT_NE(log.find("Failed to start java server - cannot locate IOR file."), std::string::npos);
+  }
+  UnloadLogger();
+  logger_testing::Reset();
 }
 
 }  // namespace

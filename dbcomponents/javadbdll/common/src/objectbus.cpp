@@ -45,7 +45,8 @@ ZUV::ZUVjavaserver::JavaServer_ptr StringToJavaServer(std::string_view text) {
   CORBA::Object_var object;
   try {
     object = Orb()->string_to_object(ior.c_str());
-  } catch (const CORBA::BAD_PARAM&) {
+  } catch (const CORBA::SystemException&) {
+    // Not a reference at all (a malformed or cut file): no server, nothing to report.
     return ZUV::ZUVjavaserver::JavaServer::_nil();
   }
   if (CORBA::is_nil(object)) return ZUV::ZUVjavaserver::JavaServer::_nil();
