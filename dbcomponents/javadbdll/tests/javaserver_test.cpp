@@ -120,6 +120,21 @@ TEST_F(ReferencePoll, NoFileBy30SecondsFailsAndTheLaunchedProcessIsStopped) {
   EXPECT_TRUE(holder_.children().empty());
 }
 
+TEST(JavaServerStart, AServerSlowToWriteItsReferenceIsWaitedFor) {
+  DriverSetup setup;
+  setup.javaRunsServer();
+  ScopedEnv late("VANTA_DS_REF_DELAY_MS", "400");
+  int polls = 0;
+  CJavaServer::timing().sleep = [&](uint32_t ms) {
+    if (ms == CJavaServer::timing().pollIntervalMs) ++polls;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
+  CJavaServer holder;
+  EXPECT_EQ(Start(holder), 1);
+  EXPECT_GT(polls, 5);
+  EXPECT_EQ(setup.launchCount(), 1);
+}
+
 TEST(JavaServerStart, AnEmptyReferenceFileFailsTheStart) {
   DriverSetup setup;
   setup.javaRunsServer();
