@@ -51,6 +51,20 @@ TEST(BusContract, RepositoryIdsAndMemberOrder) {
   objectbus::ShutdownObjectBus();
 }
 
+TEST(DataServer, EndsAfterItsIdleTimeOutAndTakesItsReferenceWithIt) {
+  TempDir dir("dataserver");
+  const std::string ref = (dir.path() / "idle.ref").string();
+  ServerProcess server(ref, /*timeoutSeconds=*/1);
+  ASSERT_FALSE(server.reference().empty());
+  int status = -1;
+  for (int i = 0; i < 500 && ::waitpid(server.pid(), &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "still running after 5 s";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_FALSE(std::filesystem::exists(ref));
+}
+
 class BusRoundTrip : public ::testing::Test {
  protected:
   // Starts a server (with whatever switches the environment holds) and connects to it.
