@@ -54,6 +54,15 @@ bool CodeIsWhole(const QString& table, const char* codeColumn, const QString& co
   return longer.toLongLong() == 0;
 }
 
+QDate DateOf(const vb::Variant& value) {
+  if (value.isNull() || value.isEmpty()) return {};
+  try {
+    return value.toDate();
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
 long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
 
 }  // namespace fenvaro::banks

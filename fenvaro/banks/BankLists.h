@@ -2,7 +2,9 @@
 // key, shared by the voucher, deposit and account-number screens.
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <vb/variant.h>
 
 #include "forms/DataCombo.h"
 
@@ -23,6 +25,9 @@ QString KeyOfCode(const QString& table, const char* codeColumn, const char* keyC
 // True when no longer code of the table begins with `code`: typing can stop there, so the
 // focus may move on without cutting off a longer code (with codes 1 and 12, "1" waits).
 bool CodeIsWhole(const QString& table, const char* codeColumn, const QString& code, const QString& extra = {});
+
+// The date a column holds; a null date for Null.
+QDate DateOf(const vb::Variant& value);
 
 // Whole number of a combo's key (0 for no choice).
 long KeyOf(const forms::DataCombo& combo);

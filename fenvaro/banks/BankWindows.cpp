@@ -4,6 +4,9 @@
 #include "FrmBanks.h"
 #include "FrmBanksAccountNo.h"
 #include "ModUserPermsion.h"
+#include "frmCheq.h"
+#include "frmInCheqBook.h"
+#include "frmInCheqBookSearch.h"
 #include "frmOutCheqBook.h"
 
 namespace fenvaro::banks {
@@ -13,6 +16,9 @@ void RegisterBankWindows() {
   core::RegisterWindow<FrmBanksAccountNo>(QStringLiteral("FrmBanksAccountNo"));
   core::RegisterWindow<FrmBankMoneyRep>(QStringLiteral("FrmBankMoneyRep"));
   core::RegisterWindow<frmOutCheqBook>(QStringLiteral("frmOutCheqBook"));
+  core::RegisterWindow<frmInCheqBook>(QStringLiteral("frmInCheqBook"));
+  core::RegisterWindow<frmInCheqBookSearch>(QStringLiteral("frmInCheqBookSearch"));
+  core::RegisterWindow<frmCheq>(QStringLiteral("frmCheq"));
 }
 
 }  // namespace fenvaro::banks

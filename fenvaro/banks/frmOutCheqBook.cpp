@@ -454,7 +454,7 @@ void frmOutCheqBook::ShowFields() {
 
   TxtID.SetText(rs("Trans_Head_ID").toString());
   TxtCode.SetText(rs("Trans_Code").toString());
-  DTPick.SetValue(rs("Trans_Date").Value().toDate());
+  if (const QDate d = DateOf(rs("Trans_Date").Value()); d.isValid()) DTPick.SetValue(d);
   txtNotes.SetText(rs("HeadNotes").toString());
   const QString kindText = rs("Reciever_Type").toString();
   const long kind = kindText.isEmpty() ? -1 : dataentry::Val(kindText);
@@ -491,7 +491,7 @@ void frmOutCheqBook::ShowFields() {
       VSGrid.SetTextMatrix(r, QStringLiteral("ModFlag"), QStringLiteral("E"));
       VSGrid.SetTextMatrix(r, QStringLiteral("RsID"), lines("Trans_Details_ID").toString());
       VSGrid.SetTextMatrix(r, QStringLiteral("CheqNo"), lines("Cheq_No").toString());
-      const QDate due = lines("Earn_Date").Value().toDate();
+      const QDate due = DateOf(lines("Earn_Date").Value());
       VSGrid.SetTextMatrix(r, QStringLiteral("EarnDate"), due.isValid() ? due.toString(kDateFormat) : QString());
       VSGrid.SetTextMatrix(r, QStringLiteral("MsroofType"), lines("Msroof_ID").toString());
       DCBankName.SetBoundText(lines("Bank_ID").toString());
