@@ -327,3 +327,47 @@ TEST_F(Banks, BalancesShowOneRowPerAccountAndCurrency) {
 }
 
 }  // namespace
+
+// ---- opening from the menu -----------------------------------------------------------------
+
+#include "BankWindows.h"
+#include "ModUserPermsion.h"
+#include "forms/Menu.h"
+#include "frmCheq.h"
+#include "frmInCheqBook.h"
+#include "frmOutCheqBook.h"
+#include "mdiMain.h"
+
+namespace {
+
+TEST_F(Banks, TheMenuOpensEachBankScreenOnce) {
+  fenvaro::core::UnregisterWindowsForTest();
+  RegisterBankWindows();
+  const struct {
+    const char* entry;
+    std::function<forms::Form*()> find;
+  } cases[] = {
+      {"mnuBankS", [] { return forms::Form::Find<FrmBanks>(); }},
+      {"MnuBanksAccountNo", [] { return forms::Form::Find<FrmBanksAccountNo>(); }},
+      {"mnuBankAdding", [] { return forms::Form::Find<frmInCheqBook>(); }},
+      {"mnuBankSpend", [] { return forms::Form::Find<frmOutCheqBook>(); }},
+      {"mnuBankBalance", [] { return forms::Form::Find<FrmBankMoneyRep>(); }},
+      {"mnuCheq", [] { return forms::Form::Find<frmCheq>(); }},
+  };
+  auto& main = forms::Form::Instance<fenvaro::core::mdiMain>();
+  for (const auto& c : cases) {
+    forms::MenuItem* item = main.Menu(QString::fromLatin1(c.entry));
+    ASSERT_NE(item, nullptr) << c.entry;
+    item->Click();
+    forms::Form* shown = c.find();
+    ASSERT_NE(shown, nullptr) << c.entry;
+    EXPECT_TRUE(shown->IsLoaded()) << c.entry;
+    EXPECT_LE(shown->Width(), 1366) << c.entry;
+    EXPECT_LE(shown->Height(), 768) << c.entry;
+    item->Click();
+    EXPECT_EQ(c.find(), shown) << "opened once";
+  }
+  fenvaro::core::UnregisterWindowsForTest();
+}
+
+}  // namespace
