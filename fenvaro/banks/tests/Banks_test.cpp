@@ -371,3 +371,26 @@ TEST_F(Banks, TheMenuOpensEachBankScreenOnce) {
 }
 
 }  // namespace
+
+#include <db/database.h>
+
+#include "BankDocuments.h"
+#include "DemoDatabase.h"
+
+namespace {
+
+TEST(BankDemo, TheDemoDatabaseHoldsBanksADepositAndACheque) {
+  QTemporaryDir dir;
+  ado::Connection c;
+  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  db::prepare(c);
+  fenvaro::core::SeedDemoDatabase(c);
+  auto one = [&](const char* sql) { return c.Execute(QString::fromUtf8(sql)).Fields(0).Value().toString(); };
+  EXPECT_EQ(one("select count(*) from tblBank"), QStringLiteral("2"));
+  EXPECT_EQ(one("select count(*) from VWBankBranchDetails"), QStringLiteral("3"));
+  EXPECT_EQ(one("select count(*) from tblAccounts where RltedTblID like 'tblBank/%'"), QStringLiteral("3"));
+  EXPECT_EQ(AccountBalance(c, 1, 1), *vb::Currency::parse(QStringLiteral("42500")));
+  c.Close();
+}
+
+}  // namespace
