@@ -56,16 +56,17 @@ INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo,
   (2, 1, '100200301', '1301010102', 1),
   (3, 3, '5566778', '1301020101', 1);
 
-INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, User_ID)
-VALUES ('51', '2026-05-10', 11, 2, 1);
+-- The documents name no user, so that the users of a demo database can be removed.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID)
+VALUES ('51', '2026-05-10', 11, 2);
 INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
 VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4);
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money,
                                   Currency_Type_ID)
 VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 1, 50000, 1);
 
-INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType, Reciever_Type, Dest_ID, User_ID)
-VALUES ('1', '2026-05-12', 8, 0, 0, 2, 1);
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType, Reciever_Type, Dest_ID)
+VALUES ('1', '2026-05-12', 8, 0, 0, 2);
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
 VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4, 3);
 INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Manager_ID)

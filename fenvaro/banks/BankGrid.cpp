@@ -31,6 +31,11 @@ void SetUpGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns,
   grid.SetRowHeightMin(TwipsToPixels(minRowTwips));
 }
 
+void EmptyRows(forms::FlexGrid& grid, int rows) {
+  grid.SetRows(1);
+  grid.SetRows(rows);
+}
+
 void NumberRows(forms::FlexGrid& grid, const QString& serialKey) {
   for (int r = 1; r < grid.Rows(); ++r) grid.SetTextMatrix(r, serialKey, QString::number(r));
 }

@@ -20,6 +20,11 @@ struct GridColumn {
 // alone, right-to-left reading and centred cells.
 void SetUpGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns, int minRowTwips);
 
+// Empties the data rows and leaves `rows` rows in all (the header and rows - 1 empty ones).
+// Dropping the rows, rather than clearing their cells, keeps text cells free of the check
+// boxes that clearing gives every cell.
+void EmptyRows(forms::FlexGrid& grid, int rows);
+
 // Writes 1, 2, 3 ... into the serial column of the data rows.
 void NumberRows(forms::FlexGrid& grid, const QString& serialKey);
 

@@ -1,5 +1,6 @@
 #include "FrmBankMoneyRep.h"
 
+#include <QWidget>
 #include <ado/recordset.h>
 
 #include "BankGrid.h"
@@ -41,10 +42,10 @@ FrmBankMoneyRep::FrmBankMoneyRep()
              Flex:4
              ~
              > CmdUpdate CmdOk)");
-  Resize(560, 420);
 }
 
 void FrmBankMoneyRep::Form_Load() {
+  Body()->setMinimumSize(560, 360);
   core::FillDataCombo(DCBankName, QStringLiteral("select Bank_ID,Bank_Name from tblBank "), false);
   SetKeyedList("Cur_ID", QStringLiteral("select * from tblCurrencies"), "Cur_ID", "Cur_Name");
   SetKeyedList("Acc_ID", QStringLiteral("select * from tblBankAccountNo"), "BankBranchAccNoID", "BankBranchAccNo");
@@ -91,8 +92,7 @@ void FrmBankMoneyRep::FillBankBalances() {
   try {
     ado::Recordset rs = core::Conn.Execute(QStringLiteral("select * from VWFinalBankBalance where Bank_Branch_ID=%1")
                                                .arg(dataentry::Val(DCombBankBranch.BoundText())));
-    Flex.SetRows(2);
-    Flex.Clear(forms::flexClearScrollable);
+    EmptyRows(Flex, 2);
     if (rs.RecordCount() > 0) {
       Flex.SetRows(static_cast<int>(rs.RecordCount()) + 1);
       for (int r = 1; !rs.Eof(); rs.MoveNext(), ++r) {

@@ -1,5 +1,6 @@
 #include "FrmBanks.h"
 
+#include <QWidget>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -90,7 +91,12 @@ FrmBanks::FrmBanks()
       "lblNotes txtNotes:3\n"
       "CmdAddBranch CmdDelBranch");
   ArrangeScreen(QStringLiteral("FramCtrls\nFlex\n~"));
-  Resize(760, 560);
+  txtNotes.widget()->setMaximumHeight(60);
+}
+
+void FrmBanks::Form_Load() {
+  Resize(760, 520);
+  DataEntryScreen::Form_Load();
 }
 
 void FrmBanks::StateChanged(const QString& state) {

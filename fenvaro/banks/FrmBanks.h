@@ -37,6 +37,7 @@ class FrmBanks : public dataentry::DataEntryScreen {
   void FocusFirstField() override { TxtBankCode.SetFocus(); }
   void DeleteOwnedRows(long key) override;
   void StateChanged(const QString& state) override;
+  void Form_Load() override;
 
  private:
   bool BranchRowsComplete() const;

@@ -82,7 +82,6 @@ FrmBanksAccountNo::FrmBanksAccountNo()
       "lblBankCode txtBankCode lblBankName DCBankName\n"
       "CmdAddBranch CmdDelBranch");
   ArrangeScreen(QStringLiteral("FramCtrls\nFlex\n~"));
-  Resize(620, 520);
 }
 
 bool FrmBanksAccountNo::Editing() const {
@@ -91,6 +90,7 @@ bool FrmBanksAccountNo::Editing() const {
 }
 
 void FrmBanksAccountNo::Form_Load() {
+  Resize(620, 480);
   DataEntryScreen::Form_Load();
   core::FillDataCombo(DCBankName, QStringLiteral("select BankBranch_ID,BankBranchName from VWBankBranchDetails "), false);
   typeAhead_ = std::make_unique<core::AutoComplete>();

@@ -1,6 +1,7 @@
 #include "frmCheq.h"
 
 #include <ado/quote.h>
+#include <QWidget>
 #include <ado/recordset.h>
 
 #include "BankDocuments.h"
@@ -57,10 +58,10 @@ frmCheq::frmCheq()
              FlexGrid
              ~
              > CmdSave CmdUpdate CmdExit)");
-  Resize(520, 420);
 }
 
 void frmCheq::Form_Load() {
+  Body()->setMinimumSize(520, 360);
   if (!ConnOpen()) return;
   core::CenterForm(*this);
   core::SetGridWallPaper(FlexGrid);
@@ -84,8 +85,7 @@ void frmCheq::LoadSlipCheques(const QString& number) {
           QStringLiteral("select * from VWTransactions where Trans_Type= 8 And Trans_Code=%1 and Trans_Details_ID_Money is not null")
               .arg(ado::sqlText(number)));
       loading_ = true;
-      FlexGrid.Clear(forms::flexClearScrollable);
-      FlexGrid.SetRows(2);
+      EmptyRows(FlexGrid, 2);
       if (rs.RecordCount() == 0) {
         // No voucher: nothing on screen may be saved under the one shown before.
         TxtID.SetText(QString());

@@ -160,8 +160,10 @@ frmInCheqBook::frmInCheqBook()
                        lblDepositorCode txtDepositorCode . lblDepositor DCombDepositor cmdDepositor
                        lblNotes txtNotes:5
                        FrameBankInfo:6)");
-  ArrangeScreen(QStringLiteral("lblLabel\nFrameInfo\n~\n>CmdUpdate"));
-  Resize(820, 560);
+  Arrange(R"(lblLabel
+             FrameInfo
+             >cmdNew CmdEdit cmdSave CmdUndo CmdDelete CmdSearch cmdExit CmdUpdate
+             >CmdFrist CmdPrevious CmdNext CmdLast)");
 }
 
 bool frmInCheqBook::HomeFixed() const { return dataentry::Val(core::CurrentDepID) > 0; }
@@ -185,6 +187,7 @@ void frmInCheqBook::FillBankAccounts(long branch) {
 }
 
 void frmInCheqBook::Form_Load() {
+  Resize(860, 580);
   if (!ConnOpen()) return;
   DTPick.SetValue(QDate::currentDate());
   FillHomes();

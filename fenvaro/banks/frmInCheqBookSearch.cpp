@@ -1,6 +1,7 @@
 #include "frmInCheqBookSearch.h"
 
 #include <ado/quote.h>
+#include <QWidget>
 #include <ado/recordset.h>
 
 #include "BankGrid.h"
@@ -41,10 +42,10 @@ frmInCheqBookSearch::frmInCheqBookSearch()
              flxJunkBooksEda3Search:4
              ~
              > cmdSearch cmdExit)");
-  Resize(420, 420);
 }
 
 void frmInCheqBookSearch::Form_Load() {
+  Body()->setMinimumSize(420, 380);
   core::CenterForm(*this);
   core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment "), false);
   dtYear.SetValue(QDate::currentDate());

@@ -1,5 +1,6 @@
 #include "frmOutCheqBook.h"
 
+#include <QWidget>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -182,8 +183,10 @@ frmOutCheqBook::frmOutCheqBook()
                        VSGrid:9
                        CmdAddBranch CmdDelBranch . lblTotal txtTotal . lblOldValue TxtOldValue .
                        lblMoneyAlpha txtMoneyAlpha:7 lblOnly)");
-  ArrangeScreen(QStringLiteral("FrameInfo\n~\n>CmdUpdate"));
-  Resize(1100, 680);
+  Arrange(R"(FrameInfo
+             >cmdNew CmdEdit cmdSave CmdUndo CmdDelete cmdExit CmdUpdate
+             >CmdFrist CmdPrevious CmdNext CmdLast)");
+  VSGrid.widget()->setMaximumHeight(120);
 }
 
 bool frmOutCheqBook::Editing() const {
@@ -253,6 +256,7 @@ void frmOutCheqBook::LoadExpenseTypeList(int category, int extraCategory) {
 }
 
 void frmOutCheqBook::Form_Load() {
+  Resize(1180, 650);
   if (!ConnOpen()) return;
   DTPick.SetValue(QDate::currentDate());
   DTPickEarn.SetValue(QDate::currentDate());
@@ -448,8 +452,7 @@ void frmOutCheqBook::ShowFields() {
   // Nothing of the voucher shown before may stay beside this one.
   for (forms::DataCombo* c : {&DCombReciever, &DCombManager, &DCombAccManager, &DCombReviseManager, &DCombFinancialManager})
     c->SetText(QString());
-  VSGrid.SetRows(2);
-  VSGrid.Clear(forms::flexClearScrollable);
+  EmptyRows(VSGrid, 2);
   DTPickEarn.SetVisible(false);
 
   TxtID.SetText(rs("Trans_Head_ID").toString());
