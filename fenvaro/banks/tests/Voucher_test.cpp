@@ -142,7 +142,10 @@ TEST_F(Voucher, StoredNumbersAndTheBalanceRefuseTheSave) {
 }
 
 TEST_F(Voucher, PayeeKindsChooseListsAndExpenseTypes) {
+  exec(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name, IsSupp) values ('9', N'مورد الأغذية', 1)"));
   auto& f = open<frmOutCheqBook>();
+  f.cmbTypes.SetListIndex(1);
+  EXPECT_EQ(f.DCombHome.ListCount(), 1) << "the suppliers";
   f.cmbTypes.SetListIndex(2);
   EXPECT_FALSE(f.DCombReciever.Enabled());
   EXPECT_FALSE(f.DCombManager.Enabled());
