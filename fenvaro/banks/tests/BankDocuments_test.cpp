@@ -271,3 +271,48 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies numbering the same home's receipts of one month at once never give two the same
+// number: the count and the write are one transaction.
+TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
+  constexpr int kCopies = 4, kReceipts = 5;
+  std::vector<pid_t> copies;
+  for (int copy = 0; copy < kCopies; ++copy) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      int status = 0;
+      try {
+        ado::Connection c;
+        c.Open(connectionString());
+        for (int i = 0; i < kReceipts; ++i) {
+          DepositReceipt r;
+          r.date = QDate(2026, 3, 1 + i);
+          r.home = 2;
+          r.depositor = 1;
+          r.bank = 1;
+          r.branch = 1;
+          r.account = 1;
+          r.currency = 1;
+          r.amount = Money("10");
+          SaveDepositReceipt(c, r);
+        }
+      } catch (...) {
+        status = 3;
+      }
+      _exit(status);
+    }
+    copies.push_back(pid);
+  }
+  for (pid_t pid : copies) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(scalar("select count(distinct Trans_Code) from tblTransHeaders where Trans_Type=11").toLongLong(),
+            kCopies * kReceipts);
+  EXPECT_EQ(scalar("select max(CAST(Trans_Code AS INTEGER)) from tblTransHeaders where Trans_Type=11").toLongLong(), 320);
+}
+
+}  // namespace
