@@ -298,6 +298,24 @@ TEST_F(AccountNumbers, BranchWithoutNumbersCannotBeEditedOrDeleted) {
   EXPECT_FALSE(f.CmdDelete.Enabled());
 }
 
+TEST_F(AccountNumbers, DeleteTakesAllTheBranchsNumbersOrNone) {
+  addAccount(5, 1, QStringLiteral("5005"));
+  addAccount(6, 1, QStringLiteral("6006"));
+  addMoney(11, 6, QStringLiteral("100"));
+  auto& f = open<FrmBanksAccountNo>();
+  f.CmdFrist.Press();
+  answers->Answer(forms::vbYes);
+  f.CmdDelete.Press();
+  EXPECT_EQ(lastText(), text::Linked);
+  EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1")), 2) << "6006 is used: 5005 stays too";
+  exec(QStringLiteral("delete from tblTransHeaders"));
+  answers->Answer(forms::vbYes);
+  f.CmdDelete.Press();
+  EXPECT_EQ(lastText(), text::Deleted);
+  EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblBankBranch where BankBranch_ID=1")), 1) << "the branch itself stays";
+}
+
 // ---- balances ------------------------------------------------------------------------------
 
 TEST_F(Banks, BalancesShowOneRowPerAccountAndCurrency) {
