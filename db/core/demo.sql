@@ -37,3 +37,43 @@ INSERT INTO tblLastModifications (mod_name, mod_details) VALUES
   ('7.06', 'الإصدار 7.06' || char(13) || char(10) ||
            '- صلاحيات المستخدمين لكل شاشة' || char(13) || char(10) ||
            '- إعادة دخول المستخدمين دون إغلاق الشاشات المفتوحة');
+
+-- Two banks with their branches (each branch with its account under the bank's code) and
+-- the society's account numbers; a deposit of دار الأمل and a cheque voucher paying it back.
+INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name, Notes, User_ID) VALUES
+  (1, '130101', 'البنك الأهلي', NULL, 1),
+  (2, '130102', 'بنك مصر', NULL, 1);
+INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name, BankBranchPhone,
+                           BankBranchAddress, User_ID) VALUES
+  (1, 1, '13010101', 'فرع التحرير', '02-25741000', 'ميدان التحرير', 1),
+  (2, 1, '13010102', 'فرع المعادي', '02-25261000', 'شارع 9 المعادي', 1),
+  (3, 2, '13010201', 'الفرع الرئيسي', '02-23912000', 'شارع محمد فريد', 1);
+INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID, RltedTblChildID)
+SELECT BankBranch_Code, b.Bank_Code, BankBranch_Name, 5, 2, 'tblBank/' || b.Bank_ID, BankBranch_ID
+FROM tblBankBranch r JOIN tblBank b ON b.Bank_ID = r.Bank_ID;
+INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo, Acc_Code, User_ID) VALUES
+  (1, 1, '100200300', '1301010101', 1),
+  (2, 1, '100200301', '1301010102', 1),
+  (3, 3, '5566778', '1301020101', 1);
+
+-- The documents name no user, so that the users of a demo database can be removed.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID)
+VALUES ('51', '2026-05-10', 11, 2);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money,
+                                  Currency_Type_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 1, 50000, 1);
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType, Reciever_Type, Dest_ID)
+VALUES ('1', '2026-05-12', 8, 0, 0, 2);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4, 3);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Manager_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Earn_Date, Bank_ID,
+                                  Bank_Branch_ID, Bank_Account_ID, Msroof_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), v.amount, 1, v.cheque, v.due, 1, 1, 1,
+       (SELECT Msroof_ID FROM tblMsroofatType WHERE MsroofName = 'أغذية')
+FROM (SELECT 5000 AS amount, '700101' AS cheque, '2026-06-01' AS due
+      UNION ALL SELECT 2500, '700102', '2026-07-01') v;

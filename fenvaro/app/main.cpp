@@ -1,4 +1,5 @@
 // Fenvaro: the splash, the connection, then the login and the main window.
+#include "BankWindows.h"
 #include "FrmSplach.h"
 #include "LedgerWindows.h"
 #include "MasterDataWindows.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   fenvaro::core::RegisterCoreWindows();
   fenvaro::ledger::RegisterLedgerWindows();
   fenvaro::masterdata::RegisterMasterDataWindows();
+  fenvaro::banks::RegisterBankWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

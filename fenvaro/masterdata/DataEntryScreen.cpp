@@ -438,6 +438,12 @@ void DataEntryScreen::ReportSaveFailure(const QString& description) {
 }
 
 // ---- delete --------------------------------------------------------------------------------
+void DataEntryScreen::DeleteRecord(long key) {
+  PositionOn(key);
+  rs_.Delete();
+  DeleteOwnedRows(key);
+}
+
 
 void DataEntryScreen::CmdDelete_Click() {
   if (!CheckRight(6)) return;
@@ -450,9 +456,7 @@ void DataEntryScreen::CmdDelete_Click() {
   ado::Connection conn = core::Conn;
   try {
     conn.BeginTrans();
-    PositionOn(key);
-    rs_.Delete();
-    DeleteOwnedRows(key);
+    DeleteRecord(key);
     conn.CommitTrans();
     rs_.Requery();
   } catch (const ado::Error& e) {

@@ -139,6 +139,14 @@ class DataEntryScreen : public forms::Form {
   virtual void NewRecordCode() {}
   // After the row's update inside the save transaction (a screen that shows the new key).
   virtual void AfterWrite() {}
+  // The writes of a save that passed its checks: by default the form recordset's new or
+  // current row through WriteFields and AfterWrite, in one transaction, with the success
+  // or failure message. A screen whose record is not one row of its recordset writes its
+  // own; it answers true when the save is stored.
+  virtual bool Fill_Records(bool isNew);
+  // Delete, inside the delete transaction: by default the shown row of the form recordset
+  // and the rows it owns elsewhere.
+  virtual void DeleteRecord(long key);
   // Delete: a refusal of this screen before the question (answers true when refused).
   virtual bool DeleteRefused() { return false; }
   // Delete: a test after the question (answers false to keep the record).
@@ -177,7 +185,6 @@ class DataEntryScreen : public forms::Form {
  private:
   void TxtModFlag_Change();
   void TxtID_Change();
-  bool Fill_Records(bool isNew);
   void ReportSaveFailure(const QString& description);
   void PositionOn(long key);
 

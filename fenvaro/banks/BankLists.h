@@ -1,0 +1,35 @@
+// The lookup lists of the bank documents and the look-ups between a record's code and its
+// key, shared by the voucher, deposit and account-number screens.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vb/variant.h>
+
+#include "forms/DataCombo.h"
+
+namespace fenvaro::banks {
+
+// Fills the combo from the rows of `sql` in the order the database gives them, `key`
+// bound and `shown` shown; the choice and the text are emptied. Failures leave it as it was.
+void FillList(forms::DataCombo& combo, const QString& sql, const char* key, const char* shown);
+
+// The first row's column, "" when there is none or the query fails.
+QString LookUp(const QString& sql, const char* column);
+
+// The key of the row of `table` whose `codeColumn` is the typed code (and that meets
+// `extra` when given), "0" when none. The code goes into the statement as a quoted literal.
+QString KeyOfCode(const QString& table, const char* codeColumn, const char* keyColumn, const QString& code,
+                  const QString& extra = {});
+
+// True when no longer code of the table begins with `code`: typing can stop there, so the
+// focus may move on without cutting off a longer code (with codes 1 and 12, "1" waits).
+bool CodeIsWhole(const QString& table, const char* codeColumn, const QString& code, const QString& extra = {});
+
+// The date a column holds; a null date for Null.
+QDate DateOf(const vb::Variant& value);
+
+// Whole number of a combo's key (0 for no choice).
+long KeyOf(const forms::DataCombo& combo);
+
+}  // namespace fenvaro::banks

@@ -1,0 +1,187 @@
+// The outgoing cheque voucher on screen: its checks in order, the save's number, cheque and
+// balance rules as the user meets them, the payee kinds, and a stored voucher shown again.
+#include <ado/ado.h>
+
+#include "BanksFixture.h"
+#include "DataEntryScreen.h"
+#include "frmOutCheqBook.h"
+
+namespace {
+
+using namespace fenvaro::banks;
+namespace text = fenvaro::dataentry::text;
+
+const QString kBalanceMessage = QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح ");
+
+class Voucher : public BanksTest {
+ protected:
+  void SetUp() override {
+    BanksTest::SetUp();
+    addBank(1, QStringLiteral("130101"), QStringLiteral("بنك النيل"));
+    addBranch(1, 1, QStringLiteral("13010101"), QStringLiteral("الفرع الرئيسي"));
+    addAccount(1, 1, QStringLiteral("1001"));
+    addMoney(11, 1, QStringLiteral("1000"));
+    food = scalar(QStringLiteral("select Msroof_ID from tblMsroofatType where MsroofType=0")).toString();
+  }
+  void line(frmOutCheqBook& f, int row, const QString& value, const QString& cheque) {
+    if (f.VSGrid.Rows() <= row) f.CmdAddBranch.Press();
+    f.VSGrid.CommitEditorText(row, f.VSGrid.ColIndex(QStringLiteral("Value")), value);
+    f.VSGrid.SetTextMatrix(row, QStringLiteral("CheqNo"), cheque);
+    f.VSGrid.SetTextMatrix(row, QStringLiteral("EarnDate"), QStringLiteral("2026/06/01"));
+    f.VSGrid.SetTextMatrix(row, QStringLiteral("MsroofType"), food);
+  }
+  // A complete new voucher to home 2 (receiver 4) on account 1.
+  frmOutCheqBook& complete(const QString& code, const QString& amount, const QString& cheque) {
+    auto& f = open<frmOutCheqBook>();
+    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew.Press();
+    f.TxtCode.SetText(code);
+    f.DCBankName.SetBoundText(QStringLiteral("1"));
+    f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
+    f.DCBankAccount.SetBoundText(QStringLiteral("1"));
+    f.DCombCurrency.SetBoundText(QStringLiteral("1"));
+    f.cmbTypes.SetListIndex(0);
+    f.DCombHome.SetBoundText(QStringLiteral("2"));
+    f.DCombReciever.SetBoundText(QStringLiteral("4"));
+    f.DCombAccManager.SetBoundText(QStringLiteral("2"));
+    line(f, 1, amount, cheque);
+    return f;
+  }
+  QString save(frmOutCheqBook& f) {
+    answers->Clear();
+    f.cmdSave.Press();
+    return lastText();
+  }
+  QString food;
+};
+
+TEST_F(Voucher, OpensOnANewVoucherWithOneEmptyLine) {
+  auto& f = open<frmOutCheqBook>();
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(f.VSGrid.Rows(), 2);
+  EXPECT_EQ(f.VSGrid.TextMatrix(1, QStringLiteral("ModFlag")), QStringLiteral("N"));
+  EXPECT_EQ(f.DCBankName.ListCount(), 1);
+}
+
+TEST_F(Voucher, ChecksInOrder) {
+  const struct {
+    void (*breakIt)(frmOutCheqBook&);
+    const char* message;
+  } cases[] = {
+      {[](frmOutCheqBook& f) { f.TxtCode.SetText(QStringLiteral("  ")); }, "يرجى ادخال رقم الايصال"},
+      {[](frmOutCheqBook& f) { f.TxtCode.SetText(QStringLiteral("12a")); }, "يرجى ادخال رقم الايصال بقيمة عددية"},
+      {[](frmOutCheqBook& f) { f.TxtCode.SetText(QStringLiteral("12.5")); }, "يرجى ادخال رقم الايصال بقيمة عددية"},
+      {[](frmOutCheqBook& f) { f.DCBankName.SetText(QString()); }, "يرجى اختيار اسم البنك"},
+      {[](frmOutCheqBook& f) { f.DCombBankBranch.SetText(QString()); }, "يرجى اختيار اسم  فرع البنك"},
+      {[](frmOutCheqBook& f) { f.DCBankAccount.SetText(QString()); }, "يرجى اختيار رقم حساب البنك"},
+      {[](frmOutCheqBook& f) { f.DCombCurrency.SetText(QString()); }, "يرجى اختيار نوع العملة"},
+      {[](frmOutCheqBook& f) { f.DCombHome.SetText(QString()); }, "يرجى اختيار اسم المنتفع"},
+      {[](frmOutCheqBook& f) { f.DCombReciever.SetText(QString()); }, "يرجى اختيار اسم المستلم"},
+      {[](frmOutCheqBook& f) { f.VSGrid.SetTextMatrix(1, QStringLiteral("MsroofType"), QString()); }, "يرجى استكمال بيانات البيان"},
+      {[](frmOutCheqBook& f) { f.VSGrid.SetTextMatrix(1, QStringLiteral("EarnDate"), QString()); }, "يرجى استكمال بيانات البيان"},
+      {[](frmOutCheqBook& f) { f.VSGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("1,5")); }, "يرجى استكمال بيانات البيان"},
+      {[](frmOutCheqBook& f) { f.VSGrid.SetTextMatrix(1, QStringLiteral("CheqNo"), QStringLiteral("99999999999")); }, "يرجى استكمال بيانات البيان"},
+      {[](frmOutCheqBook& f) {
+         f.CmdAddBranch.Press();
+         for (const char* k : {"Value", "CheqNo", "EarnDate", "MsroofType"})
+           f.VSGrid.SetTextMatrix(2, QString::fromLatin1(k), f.VSGrid.TextMatrix(1, QString::fromLatin1(k)));
+         f.VSGrid.SetTextMatrix(2, QStringLiteral("CheqNo"), QStringLiteral("0077"));
+       },
+       "عفوا رقم الشيك المدخل مسجل من قبل"},
+  };
+  for (const auto& c : cases) {
+    auto& f = complete(QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("77"));
+    c.breakIt(f);
+    EXPECT_EQ(save(f), QString::fromUtf8(c.message));
+    EXPECT_EQ(answers->Messages().size(), 1u) << c.message;
+    EXPECT_EQ(answers->Last().icon, forms::vbInformation) << c.message;
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+    f.CmdUndo.Press();
+  }
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=8")), 0);
+}
+
+TEST_F(Voucher, SavingStoresTheVoucherAndKnowsItsKey) {
+  auto& f = complete(QStringLiteral("7"), QStringLiteral("1,000"), QStringLiteral("77"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1000"));
+  EXPECT_EQ(save(f), text::Saved);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  const QString key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=8")).toString();
+  EXPECT_EQ(f.TxtID.Text(), key) << "the new voucher's own key";
+  EXPECT_TRUE(f.CmdDelete.Enabled());
+  EXPECT_EQ(scalar(QStringLiteral("select Donation_Money from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toString(),
+            QStringLiteral("1000"));
+  EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Dest_Employee_ID=4 and Trans_Header_ID=%1").arg(key)), 1);
+  EXPECT_EQ(count(QStringLiteral("tblDetailsDep where Dep_Manager_ID=2 and Trans_Header_ID=%1").arg(key)), 1);
+  // Edit and save again at once: neither refused as its own duplicate nor counted twice.
+  f.CmdEdit.Press();
+  EXPECT_EQ(save(f), text::Saved);
+  f.CmdEdit.Press();
+  f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("1000.5"));
+  EXPECT_EQ(save(f), kBalanceMessage);
+  EXPECT_EQ(answers->Last().icon, forms::vbExclamation);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E")) << "the input stays for correction";
+}
+
+TEST_F(Voucher, StoredNumbersAndTheBalanceRefuseTheSave) {
+  save(complete(QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("77")));
+  auto& f = complete(QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("78"));
+  EXPECT_EQ(save(f), QStringLiteral("عفوا كود الايصال مدخل من قبل"));
+  EXPECT_EQ(answers->Last().icon, forms::vbExclamation);
+  f.TxtCode.SetText(QStringLiteral("8"));
+  f.VSGrid.SetTextMatrix(1, QStringLiteral("CheqNo"), QStringLiteral("077"));
+  EXPECT_EQ(save(f), QStringLiteral("عفوا رقم الشيك المدخل مسجل من قبل"));
+  f.VSGrid.SetTextMatrix(1, QStringLiteral("CheqNo"), QStringLiteral("78"));
+  f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("900.01"));
+  EXPECT_EQ(save(f), kBalanceMessage);
+  f.DCombCurrency.SetBoundText(QStringLiteral("2"));
+  f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("1"));
+  EXPECT_EQ(save(f), kBalanceMessage) << "no balance in that currency";
+  f.DCombCurrency.SetBoundText(QStringLiteral("1"));
+  f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("900"));
+  EXPECT_EQ(save(f), text::Saved);
+}
+
+TEST_F(Voucher, PayeeKindsChooseListsAndExpenseTypes) {
+  exec(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name, IsSupp) values ('9', N'مورد الأغذية', 1)"));
+  auto& f = open<frmOutCheqBook>();
+  f.cmbTypes.SetListIndex(1);
+  EXPECT_EQ(f.DCombHome.ListCount(), 1) << "the suppliers";
+  f.cmbTypes.SetListIndex(2);
+  EXPECT_FALSE(f.DCombReciever.Enabled());
+  EXPECT_FALSE(f.DCombManager.Enabled());
+  EXPECT_EQ(f.DCombHome.ListCount(), 5) << "every employee";
+  f.DCombHome.SetBoundText(QStringLiteral("5"));
+  EXPECT_EQ(f.txtDepID.Text(), QStringLiteral("3"));
+  const QString list = f.VSGrid.ColComboList(f.VSGrid.ColIndex(QStringLiteral("MsroofType")));
+  EXPECT_EQ(list.count(u'#'), count(QStringLiteral("tblMsroofatType where MsroofType=2")));
+  f.cmbTypes.SetListIndex(0);
+  EXPECT_TRUE(f.DCombReciever.Enabled());
+  EXPECT_EQ(f.DCombHome.ListCount(), 3);
+  EXPECT_EQ(f.VSGrid.ColComboList(f.VSGrid.ColIndex(QStringLiteral("MsroofType"))).count(u'#'),
+            count(QStringLiteral("tblMsroofatType where MsroofType in (0, 6)")));
+}
+
+TEST_F(Voucher, AStoredVoucherIsShownAsSavedAndBrowsingLocksTheLines) {
+  auto& f = complete(QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("77"));
+  line(f, 2, QStringLiteral("50"), QStringLiteral("78"));
+  save(f);
+  f.CmdEdit.Press();
+  f.CmdUndo.Press();
+  EXPECT_TRUE(f.TxtCode.Text().isEmpty()) << "undo leaves the screen empty";
+  EXPECT_FALSE(f.CmdEdit.Enabled());
+  f.CmdFrist.Press();
+  EXPECT_EQ(f.TxtCode.Text(), QStringLiteral("7"));
+  EXPECT_EQ(f.cmbTypes.ListIndex(), 0);
+  EXPECT_EQ(f.DCombHome.BoundText(), QStringLiteral("2"));
+  EXPECT_EQ(f.DCombReciever.BoundText(), QStringLiteral("4"));
+  EXPECT_EQ(f.DCBankAccount.BoundText(), QStringLiteral("1"));
+  ASSERT_EQ(f.VSGrid.Rows(), 3);
+  EXPECT_EQ(f.VSGrid.TextMatrix(2, QStringLiteral("CheqNo")), QStringLiteral("78"));
+  EXPECT_EQ(f.VSGrid.TextMatrix(2, QStringLiteral("EarnDate")), QStringLiteral("2026/06/01"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("150"));
+  EXPECT_EQ(f.TxtOldValue.Text(), QStringLiteral("150"));
+  EXPECT_EQ(f.VSGrid.Editable(), forms::flexEDNone);
+  EXPECT_FALSE(f.FrameInfo.Enabled());
+}
+
+}  // namespace
