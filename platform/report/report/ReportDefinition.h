@@ -1,0 +1,102 @@
+#pragma once
+// A report layout as its file holds it: page, bands, groups, the detail table, default
+// title and formula texts, and named sub-reports. The file is UTF-8 JSON in millimetres;
+// here every length is in points. With a right-to-left page an x is measured from the
+// right edge, so a layout reads in the order its Arabic reader expects.
+#include <QByteArray>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace report {
+
+struct ReportError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct FontSpec {
+  QString family;  // empty: the report's base family
+  double size = 0;  // points; 0: the base size
+  bool bold = false;
+};
+
+enum class ItemKind { Text, Title, Formula, Field, Sum, Count, PageNumber, PrintDate, Line, Box, Image, Subreport };
+enum class Scope { Group, Report };
+
+struct Item {
+  ItemKind kind = ItemKind::Text;
+  QRectF rect;           // within its band; x from the leading edge
+  QString text;          // Text; PageNumber's pattern ("%1" this page, "%2" the count)
+  QString field;         // Field, Sum
+  int column = -1;       // Field, Sum: the column by 0-based position when field is empty
+  int index = 0;         // Formula: 1-based position
+  QString format;        // "money", "number", "int", "date", "datetime" or empty
+  int align = 0;         // Qt::Alignment; 0: the leading edge
+  FontSpec font;
+  Scope scope = Scope::Group;
+  QString name;          // Subreport, Image (a path relative to the layout file)
+  double lineWidth = 0.7;
+};
+
+struct Band {
+  double height = 0;
+  std::vector<Item> items;
+  bool empty() const { return height <= 0; }
+};
+
+struct Column {
+  QString header;
+  QString field;
+  int column = -1;
+  double width = 0;
+  QString format;
+  int align = 0;
+  QString total;  // "sum" or "count": shown under the column at each group and at the end
+};
+
+struct Table {
+  std::vector<Column> columns;
+  double rowHeight = 0;
+  double headerHeight = 0;
+  FontSpec font;
+  FontSpec headerFont;
+  bool grid = true;
+  bool hasTotals() const;
+};
+
+struct Group {
+  QString field;
+  int column = -1;
+  Band header;
+  Band footer;
+  bool newPage = false;
+};
+
+struct ReportDefinition {
+  QSizeF pageSize{595.3, 841.9};
+  double marginTop = 28.35, marginRight = 28.35, marginBottom = 28.35, marginLeft = 28.35;
+  bool rightToLeft = true;
+  QString title;
+  QStringList formulas;
+  FontSpec font{QStringLiteral("Noto Sans Arabic"), 10, false};
+  Band reportHeader, pageHeader, pageFooter, reportFooter;
+  std::vector<Group> groups;
+  Table detail;
+  QString linkMain, linkSub;  // a sub-report shows the rows whose linkSub equals the main row's linkMain
+  QString folder;             // where the file lay: images are found beside it
+  std::map<QString, std::shared_ptr<ReportDefinition>> subreports;  // by lower-case name
+
+  double bodyWidth() const { return pageSize.width() - marginLeft - marginRight; }
+  std::shared_ptr<ReportDefinition> subreport(const QString& name) const;
+
+  // Throws ReportError with the reason for a file that is not a layout.
+  static ReportDefinition parse(const QByteArray& json, const QString& folder = {});
+  static ReportDefinition load(const QString& path);
+};
+
+}  // namespace report

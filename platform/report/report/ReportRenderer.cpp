@@ -1,0 +1,502 @@
+#include "report/ReportRenderer.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextOption>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+// Sums are kept exact to four decimals, the money's own precision.
+constexpr double kScale = 10000.0;
+
+qint64 scaled(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return 0;
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? std::llround(d * kScale) : 0;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b) {
+  const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
+  if (an || bn) return an == bn;
+  bool okA = false, okB = false;
+  const double da = a.toDouble(&okA), db = b.toDouble(&okB);
+  if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString) return da == db;
+  return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+QString trimmedNumber(double d) {
+  QString s = QString::number(d, 'f', 4);
+  while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
+  return s;
+}
+
+// The index of a column named or placed in a layout; -1 when the rows have none.
+int columnOf(const ReportData& data, const QString& field, int position) {
+  if (!field.isEmpty()) return data.column(field);
+  return position >= 0 && position < data.columns.size() ? position : -1;
+}
+
+}  // namespace
+
+QString formatValue(const QVariant& value, const QString& format) {
+  if (!value.isValid() || value.isNull()) return {};
+  static const QLocale numbers(QLocale::English);
+  if (format == QLatin1String("money")) return numbers.toString(value.toDouble(), 'f', 2);
+  if (format == QLatin1String("int")) return QString::number(std::llround(value.toDouble()));
+  if (format == QLatin1String("number")) return trimmedNumber(value.toDouble());
+  const bool isDate = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
+  if (format == QLatin1String("date") && isDate) return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+  if (format == QLatin1String("datetime") && isDate)
+    return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+  if (value.typeId() == QMetaType::QDateTime) {
+    const QDateTime dt = value.toDateTime();
+    return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy/MM/dd"))
+                                    : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+  }
+  if (value.typeId() == QMetaType::Double) return trimmedNumber(value.toDouble());
+  if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("✓") : QString();
+  return value.toString();
+}
+
+// Walks the rows of a report (and of its sub-reports, inline) and cuts the result into
+// pages.
+class Layouter {
+ public:
+  explicit Layouter(RenderedReport& out) : out_(out), in_(out.input_), def_(*in_.definition) {}
+
+  void run() {
+    out_.pageSize_ = def_.pageSize;
+    out_.rightToLeft_ = def_.rightToLeft;
+    bottom_ = def_.pageSize.height() - def_.marginBottom - def_.pageFooter.height;
+    if (bottom_ - def_.marginTop - def_.pageHeader.height < 24)
+      throw ReportError("the page leaves no room for the report's rows");
+    newPage();
+    std::vector<int> all(static_cast<size_t>(in_.data->rowCount()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    flow(def_, *in_.data, all, true);
+    closePage();
+  }
+
+ private:
+  // Running figures of one scope (a group or the whole report).
+  struct Totals {
+    std::map<QString, qint64> sums;  // by lower-case field, or "#n" for a position
+    int count = 0;
+    void clear() { sums.clear(); count = 0; }
+  };
+
+  struct Context {
+    const ReportDefinition* def;
+    const ReportData* data;
+    int row;  // the row the band's fields read; -1 for none
+    const Totals* group;
+    const Totals* report;
+  };
+
+  static QString key(const QString& field, int position) {
+    return field.isEmpty() ? QStringLiteral("#%1").arg(position) : field.toLower();
+  }
+
+  void add(Totals& t, const ReportDefinition& def, const ReportData& data, int row) {
+    ++t.count;
+    auto addField = [&](const QString& field, int position) {
+      const int c = columnOf(data, field, position);
+      if (c >= 0) t.sums[key(field, position)] += scaled(data.value(row, c));
+    };
+    for (const Column& c : def.detail.columns)
+      if (c.total == QLatin1String("sum")) addField(c.field, c.column);
+    for (const QString& f : sumFields(def)) addField(f, -1);
+  }
+
+  // Fields named by sum items anywhere in the layout, found once per layout.
+  const QStringList& sumFields(const ReportDefinition& def) {
+    auto it = sumFields_.find(&def);
+    if (it != sumFields_.end()) return it->second;
+    QStringList fields;
+    auto scan = [&](const Band& b) {
+      for (const Item& i : b.items)
+        if (i.kind == ItemKind::Sum && !fields.contains(i.field, Qt::CaseInsensitive)) fields << i.field;
+    };
+    scan(def.reportHeader), scan(def.pageHeader), scan(def.pageFooter), scan(def.reportFooter);
+    for (const Group& g : def.groups) scan(g.header), scan(g.footer);
+    return sumFields_[&def] = fields;
+  }
+
+  QRectF place(const ReportDefinition& def, const QRectF& r, double top) const {
+    const double x = def.rightToLeft ? def.pageSize.width() - def.marginRight - r.x() - r.width()
+                                     : def.marginLeft + r.x();
+    return {x, top + r.y(), r.width(), r.height()};
+  }
+
+  std::vector<PageOp>& page() { return out_.pages_.back(); }
+
+  void newPage() {
+    if (!out_.pages_.empty()) closePage();
+    out_.pages_.emplace_back();
+    y_ = def_.marginTop;
+    needHeader_ = true;
+    if (!def_.pageHeader.empty()) {
+      emitItems(def_.pageHeader, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, y_);
+      y_ += def_.pageHeader.height;
+    }
+  }
+
+  void closePage() {
+    if (!def_.pageFooter.empty())
+      emitItems(def_.pageFooter, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, bottom_);
+  }
+
+  void ensure(double height) {
+    if (y_ + height > bottom_ + 0.01) newPage();
+  }
+
+  QString sumText(const Item& i, const Context& c) const {
+    const Totals* t = i.scope == Scope::Report ? c.report : c.group ? c.group : c.report;
+    if (!t) return {};
+    if (i.kind == ItemKind::Count) return QString::number(t->count);
+    auto it = t->sums.find(key(i.field, i.column));
+    const double v = it == t->sums.end() ? 0 : it->second / kScale;
+    return formatValue(v, i.format.isEmpty() ? QStringLiteral("money") : i.format);
+  }
+
+  void emitItems(const Band& band, const Context& c, double top) {
+    for (const Item& i : band.items) {
+      PageOp op;
+      op.rect = place(*c.def, i.rect, top);
+      op.font = &i.font;
+      op.align = i.align;
+      op.lineWidth = i.lineWidth;
+      switch (i.kind) {
+        case ItemKind::Text: op.text = i.text; break;
+        case ItemKind::Title: op.text = c.def == &def_ ? in_.title : c.def->title; break;
+        case ItemKind::Formula:
+          if (c.def == &def_) op.text = i.index <= in_.formulas.size() ? in_.formulas[i.index - 1] : QString();
+          else op.text = i.index <= c.def->formulas.size() ? c.def->formulas[i.index - 1] : QString();
+          break;
+        case ItemKind::Field: {
+          const int col = columnOf(*c.data, i.field, i.column);
+          op.text = col >= 0 ? formatValue(c.data->value(c.row, col), i.format) : QString();
+          break;
+        }
+        case ItemKind::Sum:
+        case ItemKind::Count: op.text = sumText(i, c); break;
+        case ItemKind::PageNumber: op.kind = PageOp::PageNumber; op.text = i.text; break;
+        case ItemKind::PrintDate: op.text = in_.printDate.toString(QStringLiteral("yyyy/MM/dd")); break;
+        case ItemKind::Line: op.kind = PageOp::Line; break;
+        case ItemKind::Box: op.kind = PageOp::Box; break;
+        case ItemKind::Image: op.kind = PageOp::Image; op.text = QFileInfo(c.def->folder + QLatin1Char('/') + i.name).filePath(); break;
+        case ItemKind::Subreport: continue;  // flowed after the band
+      }
+      page().push_back(std::move(op));
+    }
+  }
+
+  // A band, then the sub-reports it holds, flowing on.
+  void emitBand(const Band& band, const Context& c) {
+    if (band.empty()) return;
+    ensure(band.height);
+    emitItems(band, c, y_);
+    y_ += band.height;
+    for (const Item& i : band.items)
+      if (i.kind == ItemKind::Subreport) flowSubreport(*c.def, i.name, *c.data, c.row);
+  }
+
+  void flowSubreport(const ReportDefinition& parent, const QString& name, const ReportData& parentData, int row) {
+    auto sub = parent.subreport(name);
+    if (!sub) return;
+    auto dataIt = in_.subreportData.find(name.toLower());
+    if (dataIt == in_.subreportData.end() || !dataIt->second) return;
+    const ReportData& data = *dataIt->second;
+    std::vector<int> rows;
+    const int mainCol = sub->linkMain.isEmpty() ? -1 : parentData.column(sub->linkMain);
+    const int subCol = sub->linkSub.isEmpty() ? -1 : data.column(sub->linkSub);
+    const bool linked = mainCol >= 0 && subCol >= 0 && row >= 0;
+    const QVariant linkValue = linked ? parentData.value(row, mainCol) : QVariant();
+    for (int r = 0; r < data.rowCount(); ++r)
+      if (!linked || sameValue(data.value(r, subCol), linkValue)) rows.push_back(r);
+    const bool savedNeed = needHeader_;
+    needHeader_ = true;
+    flow(*sub, data, rows, false);
+    needHeader_ = savedNeed;
+  }
+
+  void emitTableHeader(const ReportDefinition& def, const ReportData& data) {
+    PageOp op;
+    op.kind = PageOp::HeaderRow;
+    op.rect = QRectF(def.marginLeft, y_, def.bodyWidth(), def.detail.headerHeight);
+    op.definition = &def;
+    op.data = &data;
+    page().push_back(std::move(op));
+    y_ += def.detail.headerHeight;
+  }
+
+  void emitRow(const ReportDefinition& def, const ReportData& data, int row) {
+    const Table& t = def.detail;
+    if (t.columns.empty()) return;
+    ensure(t.rowHeight + (needHeader_ ? t.headerHeight : 0));
+    if (needHeader_) {
+      emitTableHeader(def, data);
+      needHeader_ = false;
+    }
+    PageOp op;
+    op.kind = PageOp::Row;
+    op.rect = QRectF(def.marginLeft, y_, def.bodyWidth(), t.rowHeight);
+    op.definition = &def;
+    op.data = &data;
+    op.row = row;
+    page().push_back(std::move(op));
+    y_ += t.rowHeight;
+  }
+
+  void emitTotalsRow(const ReportDefinition& def, const ReportData& data, const Totals& t) {
+    if (!def.detail.hasTotals()) return;
+    ensure(def.detail.rowHeight);
+    PageOp op;
+    op.kind = PageOp::TotalsRow;
+    op.rect = QRectF(def.marginLeft, y_, def.bodyWidth(), def.detail.rowHeight);
+    op.definition = &def;
+    op.data = &data;
+    for (const Column& c : def.detail.columns) {
+      if (c.total == QLatin1String("count")) op.texts << QString::number(t.count);
+      else if (c.total == QLatin1String("sum")) {
+        auto it = t.sums.find(key(c.field, c.column));
+        op.texts << formatValue(it == t.sums.end() ? 0.0 : it->second / kScale,
+                                c.format.isEmpty() ? QStringLiteral("money") : c.format);
+      } else op.texts << QString();
+    }
+    page().push_back(std::move(op));
+    y_ += def.detail.rowHeight;
+  }
+
+  // One report's rows with its own groups; the main report and every sub-report.
+  void flow(const ReportDefinition& def, const ReportData& data, const std::vector<int>& rows, bool isMain) {
+    const size_t levels = def.groups.size();
+    std::vector<int> groupCols(levels);
+    for (size_t g = 0; g < levels; ++g) groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
+    std::vector<Totals> groupTotals(levels);
+    Totals report;
+    Totals* savedReport = isMain ? &reportTotals_ : nullptr;
+    const int first = rows.empty() ? -1 : rows.front();
+    if (isMain) currentRow_ = first;
+    emitBand(def.reportHeader, {&def, &data, first, nullptr, isMain ? savedReport : &report});
+
+    int prev = -1;
+    for (int r : rows) {
+      // The outermost level whose value changed; every level inside it breaks too.
+      size_t breakAt = levels;
+      if (prev >= 0) {
+        for (size_t g = 0; g < levels; ++g)
+          if (!sameValue(data.value(r, groupCols[g]), data.value(prev, groupCols[g]))) {
+            breakAt = g;
+            break;
+          }
+      } else {
+        breakAt = 0;
+      }
+      if (prev >= 0)
+        for (size_t g = levels; g-- > breakAt;) closeGroup(def, data, g, prev, groupTotals, isMain ? reportTotals_ : report);
+      if (isMain) currentRow_ = r;
+      for (size_t g = breakAt; g < levels; ++g) {
+        if (def.groups[g].newPage && prev >= 0 && isMain) newPage();
+        emitBand(def.groups[g].header, {&def, &data, r, &groupTotals[g], isMain ? &reportTotals_ : &report});
+        needHeader_ = true;
+      }
+      for (Totals& t : groupTotals) add(t, def, data, r);
+      add(isMain ? reportTotals_ : report, def, data, r);
+      emitRow(def, data, r);
+      prev = r;
+    }
+    if (prev >= 0)
+      for (size_t g = levels; g-- > 0;) closeGroup(def, data, g, prev, groupTotals, isMain ? reportTotals_ : report);
+    const Totals& all = isMain ? reportTotals_ : report;
+    emitTotalsRow(def, data, all);
+    emitBand(def.reportFooter, {&def, &data, prev, nullptr, &all});
+  }
+
+  void closeGroup(const ReportDefinition& def, const ReportData& data, size_t g, int lastRow,
+                  std::vector<Totals>& totals, const Totals& report) {
+    emitTotalsRow(def, data, totals[g]);
+    emitBand(def.groups[g].footer, {&def, &data, lastRow, &totals[g], &report});
+    totals[g].clear();
+  }
+
+  RenderedReport& out_;
+  const ReportInput& in_;
+  const ReportDefinition& def_;
+  double y_ = 0;
+  double bottom_ = 0;
+  bool needHeader_ = true;
+  int currentRow_ = -1;
+  Totals reportTotals_;
+  std::map<const ReportDefinition*, QStringList> sumFields_;
+};
+
+std::shared_ptr<RenderedReport> render(ReportInput input) {
+  if (!input.definition) throw ReportError("no report layout");
+  if (!input.data) input.data = std::make_shared<ReportData>();
+  auto out = std::make_shared<RenderedReport>();
+  out->input_ = std::move(input);
+  Layouter(*out).run();
+  return out;
+}
+
+namespace {
+
+QFont fontFor(const FontSpec* spec, const FontSpec& base, const FontSpec* fallback = nullptr) {
+  QFont f;
+  QString family = spec && !spec->family.isEmpty() ? spec->family : fallback && !fallback->family.isEmpty() ? fallback->family : base.family;
+  f.setFamilies({family, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
+  double size = spec && spec->size > 0 ? spec->size : fallback && fallback->size > 0 ? fallback->size : base.size;
+  // The painter's unit is the point, so a pixel here is a point on paper.
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  f.setBold((spec && spec->bold) || (fallback && fallback->bold));
+  return f;
+}
+
+void drawText(QPainter& p, const QRectF& r, const QString& text, int align, bool rtl) {
+  if (text.isEmpty()) return;
+  QTextOption opt(Qt::Alignment(align ? align : int(Qt::AlignLeading | Qt::AlignVCenter)));
+  opt.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+  opt.setWrapMode(QTextOption::NoWrap);
+  const QFontMetricsF fm(p.font());
+  const QRectF inner = r.adjusted(2, 0, -2, 0);
+  const QString shown = fm.horizontalAdvance(text) > inner.width() ? fm.elidedText(text, Qt::ElideRight, inner.width()) : text;
+  p.drawText(inner, shown, opt);
+}
+
+// The x of each column of a table, in reading order, laid from the leading edge.
+std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
+  std::vector<QRectF> rects;
+  double x = def.rightToLeft ? row.right() : row.left();
+  for (const Column& c : def.detail.columns) {
+    if (def.rightToLeft) {
+      x -= c.width;
+      rects.emplace_back(x, row.top(), c.width, row.height());
+    } else {
+      rects.emplace_back(x, row.top(), c.width, row.height());
+      x += c.width;
+    }
+  }
+  return rects;
+}
+
+}  // namespace
+
+void RenderedReport::paintPage(QPainter& p, int index) const {
+  const auto& ops = page(index);
+  const FontSpec& base = input_.definition->font;
+  p.save();
+  p.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
+  p.setPen(QPen(Qt::black, 0.7));
+  for (const PageOp& op : ops) {
+    switch (op.kind) {
+      case PageOp::Text:
+        p.setFont(fontFor(op.font, base));
+        drawText(p, op.rect, op.text, op.align, rightToLeft_);
+        break;
+      case PageOp::PageNumber: {
+        p.setFont(fontFor(op.font, base));
+        QString t = op.text;
+        t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), QString::number(pageCount()));
+        drawText(p, op.rect, t, op.align, rightToLeft_);
+        break;
+      }
+      case PageOp::Line:
+        p.setPen(QPen(Qt::black, op.lineWidth));
+        if (op.rect.height() <= op.rect.width()) p.drawLine(QPointF(op.rect.left(), op.rect.top()), QPointF(op.rect.right(), op.rect.top()));
+        else p.drawLine(QPointF(op.rect.left(), op.rect.top()), QPointF(op.rect.left(), op.rect.bottom()));
+        p.setPen(QPen(Qt::black, 0.7));
+        break;
+      case PageOp::Box:
+        p.setPen(QPen(Qt::black, op.lineWidth));
+        p.drawRect(op.rect);
+        p.setPen(QPen(Qt::black, 0.7));
+        break;
+      case PageOp::Image: {
+        QImage img(op.text);
+        if (!img.isNull()) p.drawImage(op.rect, img);
+        break;
+      }
+      case PageOp::HeaderRow:
+      case PageOp::Row:
+      case PageOp::TotalsRow: {
+        const ReportDefinition& def = *op.definition;
+        const Table& t = def.detail;
+        const auto rects = cellRects(def, op.rect);
+        const bool header = op.kind == PageOp::HeaderRow;
+        p.setFont(fontFor(header ? &t.headerFont : op.kind == PageOp::TotalsRow ? &t.headerFont : &t.font, base));
+        if (header) {
+          QRectF all;
+          for (const QRectF& r : rects) all |= r;
+          p.fillRect(all, QColor(225, 225, 225));
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+          const Column& c = t.columns[i];
+          QString text;
+          if (header) text = c.header;
+          else if (op.kind == PageOp::TotalsRow) text = i < static_cast<size_t>(op.texts.size()) ? op.texts[static_cast<int>(i)] : QString();
+          else {
+            const int col = columnOf(*op.data, c.field, c.column);
+            text = col >= 0 ? formatValue(op.data->value(op.row, col), c.format) : QString();
+          }
+          if (t.grid || header) p.drawRect(rects[i]);
+          drawText(p, rects[i], text, header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : c.align, rightToLeft_);
+        }
+        break;
+      }
+    }
+  }
+  p.restore();
+}
+
+bool RenderedReport::paintAll(QPagedPaintDevice& device) const {
+  QPainter p;
+  if (!p.begin(&device)) return false;
+  const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
+  for (int i = 0; i < pageCount(); ++i) {
+    if (i > 0 && !device.newPage()) return false;
+    p.save();
+    p.scale(sx, sy);
+    paintPage(p, i);
+    p.restore();
+  }
+  return p.end();
+}
+
+QStringList RenderedReport::pageTexts(int index) const {
+  QStringList out;
+  for (const PageOp& op : page(index)) {
+    switch (op.kind) {
+      case PageOp::Text: out << op.text; break;
+      case PageOp::PageNumber: {
+        QString t = op.text;
+        out << t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), QString::number(pageCount()));
+        break;
+      }
+      case PageOp::TotalsRow: out << op.texts; break;
+      case PageOp::HeaderRow:
+        for (const Column& c : op.definition->detail.columns) out << c.header;
+        break;
+      case PageOp::Row:
+        for (const Column& c : op.definition->detail.columns) {
+          const int col = columnOf(*op.data, c.field, c.column);
+          out << (col >= 0 ? formatValue(op.data->value(op.row, col), c.format) : QString());
+        }
+        break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+}  // namespace report

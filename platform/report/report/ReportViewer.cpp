@@ -1,0 +1,220 @@
+#include "report/ReportViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+const int kZooms[] = {50, 75, 100, 125, 150, 200};
+
+// The options as a viewer starts: everything a reader needs, nothing that edits.
+const std::map<int, bool> kDefaults{
+    {PrintButton, true},   {RefreshButton, false},  {ExportButton, true},    {ZoomControl, true},
+    {FirstLastButtons, true}, {Toolbar, true},      {PrevNextButtons, true}, {PageCountLabel, true},
+    {GoToPageBox, false},  {CloseButton, true},     {StatusBar, false},      {PageFrame, true}};
+
+}  // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefaults) {
+  setLayoutDirection(Qt::RightToLeft);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  toolbar_ = new QToolBar(this);
+  layout->addWidget(toolbar_);
+  scroll_ = new QScrollArea(this);
+  scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  scroll_->setBackgroundRole(QPalette::Dark);
+  pageView_ = new QLabel;
+  pageView_->setAlignment(Qt::AlignCenter);
+  scroll_->setWidget(pageView_);
+  scroll_->setWidgetResizable(false);
+  layout->addWidget(scroll_, 1);
+  status_ = new QLabel(this);
+  layout->addWidget(status_);
+  buildToolbar();
+  applyOptions();
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::buildToolbar() {
+  QStyle* s = style();
+  auto add = [&](int option, QStyle::StandardPixmap icon, const QString& text, auto slot) {
+    QAction* a = toolbar_->addAction(s->standardIcon(icon), text);
+    QObject::connect(a, &QAction::triggered, this, slot);
+    actions_[option].push_back(a);
+    return a;
+  };
+  // Right to left: "first" is the rightmost and points right.
+  add(FirstLastButtons, QStyle::SP_MediaSkipForward, QStringLiteral("الصفحة الأولى"), [this] { showFirstPage(); });
+  add(PrevNextButtons, QStyle::SP_MediaSeekForward, QStringLiteral("الصفحة السابقة"), [this] { showPreviousPage(); });
+  pageCountLabel_ = new QLabel(toolbar_);
+  pageCountLabel_->setMargin(4);
+  actions_[PageCountLabel].push_back(toolbar_->addWidget(pageCountLabel_));
+  goTo_ = new QSpinBox(toolbar_);
+  goTo_->setMinimum(1);
+  QObject::connect(goTo_, &QSpinBox::editingFinished, this, [this] { showPage(goTo_->value() - 1); });
+  actions_[GoToPageBox].push_back(toolbar_->addWidget(goTo_));
+  add(PrevNextButtons, QStyle::SP_MediaSeekBackward, QStringLiteral("الصفحة التالية"), [this] { showNextPage(); });
+  add(FirstLastButtons, QStyle::SP_MediaSkipBackward, QStringLiteral("الصفحة الأخيرة"), [this] { showLastPage(); });
+  actions_[ZoomControl].push_back(toolbar_->addSeparator());
+  zoomBox_ = new QComboBox(toolbar_);
+  for (int z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
+  zoomBox_->setCurrentIndex(2);
+  QObject::connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
+  actions_[ZoomControl].push_back(toolbar_->addWidget(zoomBox_));
+  toolbar_->addSeparator();
+  add(PrintButton, QStyle::SP_FileDialogDetailedView, QStringLiteral("طباعة"), [this] { printAsked(); });
+  add(ExportButton, QStyle::SP_DialogSaveButton, QStringLiteral("تصدير إلى PDF"), [this] { exportAsked(); });
+  add(RefreshButton, QStyle::SP_BrowserReload, QStringLiteral("تحديث"), [this] { viewReport(); });
+  add(CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("إغلاق"), [this] { window()->close(); });
+}
+
+void ReportViewer::applyOptions() {
+  toolbar_->setVisible(options_[Toolbar]);
+  status_->setVisible(options_[StatusBar]);
+  for (auto& [option, list] : actions_)
+    for (QAction* a : list) a->setVisible(options_[option]);
+  refreshPage();
+}
+
+bool ReportViewer::setDisplayOption(int option, bool on) {
+  if (!kDefaults.count(option)) return false;
+  options_[option] = on;
+  applyOptions();
+  return true;
+}
+
+bool ReportViewer::displayOption(int option) const {
+  auto it = options_.find(option);
+  return it != options_.end() && it->second;
+}
+
+QAction* ReportViewer::optionAction(DisplayOption option) const {
+  auto it = actions_.find(option);
+  return it == actions_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void ReportViewer::setReportSource(std::shared_ptr<EngineReport> report) {
+  report_ = std::move(report);
+  rendered_.reset();
+  page_ = 0;
+  refreshPage();
+}
+
+bool ReportViewer::viewReport() {
+  busy_ = true;
+  error_.clear();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    if (!report_) throw ReportError("no report to show");
+    rendered_ = report_->Render();
+  } catch (const std::exception& e) {
+    rendered_.reset();
+    error_ = QString::fromStdString(e.what());
+  }
+  QApplication::restoreOverrideCursor();
+  page_ = 0;
+  busy_ = false;
+  refreshPage();
+  return rendered_ != nullptr;
+}
+
+int ReportViewer::pageCount() const { return rendered_ ? rendered_->pageCount() : 0; }
+
+void ReportViewer::showPage(int index) {
+  if (pageCount() == 0) return;
+  page_ = std::clamp(index, 0, pageCount() - 1);
+  refreshPage();
+}
+
+void ReportViewer::setZoom(int percent) {
+  zoom_ = std::clamp(percent, 10, 400);
+  const int i = zoomBox_->findData(zoom_);
+  if (i >= 0) zoomBox_->setCurrentIndex(i);
+  refreshPage();
+}
+
+QImage ReportViewer::pageImage(int index, double pixelsPerPoint) const {
+  if (!rendered_ || index < 0 || index >= pageCount()) return {};
+  const QSizeF size = rendered_->pageSize() * pixelsPerPoint;
+  QImage img(size.toSize(), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(pixelsPerPoint, pixelsPerPoint);
+  rendered_->paintPage(p, index);
+  return img;
+}
+
+void ReportViewer::refreshPage() {
+  const int count = pageCount();
+  pageCountLabel_->setText(count ? QStringLiteral("صفحة %1 من %2").arg(page_ + 1).arg(count) : QString());
+  goTo_->setMaximum(std::max(1, count));
+  goTo_->setValue(page_ + 1);
+  status_->setText(busy_ ? QStringLiteral("جارى إعداد التقرير...") : error_);
+  for (int option : {FirstLastButtons, PrevNextButtons})
+    for (QAction* a : actions_[option]) a->setEnabled(count > 1);
+  if (!count) {
+    pageView_->clear();
+    pageView_->setText(error_);
+    pageView_->adjustSize();
+    return;
+  }
+  const double ppp = zoom_ / 100.0 * logicalDpiX() / 72.0;
+  QImage img = pageImage(page_, ppp);
+  if (options_[PageFrame]) {
+    QPainter p(&img);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawRect(img.rect().adjusted(0, 0, -1, -1));
+  }
+  pageView_->setPixmap(QPixmap::fromImage(img));
+  pageView_->adjustSize();
+}
+
+bool ReportViewer::exportPdf(const QString& file) const {
+  if (!rendered_) return false;
+  QPdfWriter writer(file);
+  writer.setPageSize(QPageSize(rendered_->pageSize(), QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  writer.setResolution(300);
+  writer.setTitle(report_ ? report_->Title() : QString());
+  return rendered_->paintAll(writer);
+}
+
+void ReportViewer::exportAsked() {
+  if (!rendered_) return;
+  const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("تصدير إلى PDF"), QString(),
+                                                    QStringLiteral("PDF (*.pdf)"));
+  if (file.isEmpty()) return;
+  exportPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf"));
+}
+
+void ReportViewer::printAsked() {
+  if (!rendered_) return;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(rendered_->pageSize(), QPageSize::Point));
+  printer.setFullPage(true);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  rendered_->paintAll(printer);
+}
+
+}  // namespace report

@@ -1,0 +1,95 @@
+#pragma once
+// The viewer of a report: its pages one at a time, zoom, first/previous/next/last page,
+// print through the print dialog and export to PDF. It takes a report, lays it out when
+// asked to view it (busy meanwhile, with the hourglass) and says whether it is still busy.
+#include <QImage>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "report/Engine.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QToolBar;
+
+namespace report {
+
+// The display options a launcher sets by number, and the parts of the viewer they show.
+enum DisplayOption : int {
+  PrintButton = 252,
+  RefreshButton = 253,
+  ExportButton = 254,
+  ZoomControl = 256,
+  FirstLastButtons = 257,
+  Toolbar = 258,
+  PrevNextButtons = 260,
+  PageCountLabel = 261,
+  GoToPageBox = 263,
+  CloseButton = 340,
+  StatusBar = 342,
+  PageFrame = 365,
+};
+
+class ReportViewer : public QWidget {
+ public:
+  explicit ReportViewer(QWidget* parent = nullptr);
+  ~ReportViewer() override;
+
+  void setReportSource(std::shared_ptr<EngineReport> report);
+  std::shared_ptr<EngineReport> reportSource() const { return report_; }
+  // Lays the report out and shows its first page; false (with errorText) when the report
+  // could not be laid out. Busy until it returns.
+  bool viewReport();
+  bool isBusy() const { return busy_; }
+  QString errorText() const { return error_; }
+
+  // Unknown numbers answer false and change nothing.
+  bool setDisplayOption(int option, bool on);
+  bool displayOption(int option) const;
+  QAction* optionAction(DisplayOption option) const;
+
+  int pageCount() const;
+  int currentPage() const { return page_; }  // 0-based
+  void showPage(int index);
+  void showFirstPage() { showPage(0); }
+  void showPreviousPage() { showPage(page_ - 1); }
+  void showNextPage() { showPage(page_ + 1); }
+  void showLastPage() { showPage(pageCount() - 1); }
+  int zoom() const { return zoom_; }  // percent
+  void setZoom(int percent);
+
+  std::shared_ptr<RenderedReport> rendered() const { return rendered_; }
+  // A page as an image, pixelsPerPoint pixels for each point of paper.
+  QImage pageImage(int index, double pixelsPerPoint) const;
+  bool exportPdf(const QString& file) const;
+  // The toolbar's commands: ask for a file name or a printer first.
+  void exportAsked();
+  void printAsked();
+
+ private:
+  void buildToolbar();
+  void refreshPage();
+  void applyOptions();
+
+  std::shared_ptr<EngineReport> report_;
+  std::shared_ptr<RenderedReport> rendered_;
+  bool busy_ = false;
+  QString error_;
+  int page_ = 0;
+  int zoom_ = 100;
+  std::map<int, bool> options_;
+  QToolBar* toolbar_ = nullptr;
+  std::map<int, std::vector<QAction*>> actions_;
+  QLabel* pageCountLabel_ = nullptr;
+  QSpinBox* goTo_ = nullptr;
+  QComboBox* zoomBox_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  QLabel* pageView_ = nullptr;
+  QLabel* status_ = nullptr;
+};
+
+}  // namespace report

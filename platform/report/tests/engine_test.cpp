@@ -1,0 +1,143 @@
+// The engine's objects as a launcher uses them: texts by position, rows copied from a
+// recordset, sub-reports, columns by position, groups and their sums across pages.
+#include <ado/ado.h>
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "helpers.h"
+#include "report/Engine.h"
+
+using namespace report;
+using namespace report::testing;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    layout = writeFile(dir, QStringLiteral("Grouped.rpt"), kGroupedLayout);
+  }
+  QStringList allTexts(const RenderedReport& r) {
+    QStringList out;
+    for (int i = 0; i < r.pageCount(); ++i) out << r.pageTexts(i);
+    return out;
+  }
+  QTemporaryDir dir;
+  QString layout;
+  EngineApplication app;
+};
+
+TEST_F(EngineTest, FormulasAreSetByPositionAndAMissingPositionFailsAlone) {
+  auto rep = app.OpenReport(layout);
+  EngineFormulaList list = rep->FormulaFields();
+  ASSERT_EQ(list.Count(), 4);
+  for (int n = 1; n <= 4; ++n) list.Item(n).SetText(QStringLiteral("ن%1").arg(n));
+  EXPECT_THROW(list.Item(5), ReportError);
+  EXPECT_THROW(list.Item(0), ReportError);
+  rep->Database().SetData(departments(1));
+  const QStringList texts = rep->Render()->pageTexts(0);
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(texts.contains(QStringLiteral("ن%1").arg(n))) << n;
+}
+
+TEST_F(EngineTest, TitleComesFromTheFileUntilItIsReplaced) {
+  auto rep = app.OpenReport(layout);
+  rep->Database().SetData(departments(1));
+  EXPECT_TRUE(rep->Render()->pageTexts(0).contains(QStringLiteral("عنوان الملف")));
+  rep->SetTitle(QStringLiteral("تقرير الكفالات السنوى لعام 2010"));
+  const QStringList texts = rep->Render()->pageTexts(0);
+  EXPECT_TRUE(texts.contains(QStringLiteral("تقرير الكفالات السنوى لعام 2010")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("عنوان الملف")));
+}
+
+TEST_F(EngineTest, RowsAreStillShownAfterTheRecordsetIsClosed) {
+  ado::Connection conn;
+  conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("t.db")));
+  conn.Execute(QStringLiteral("create table t (Dep_Name nvarchar(50), Person_Name nvarchar(50), Amount money)"));
+  conn.Execute(QStringLiteral("insert into t values (N'دار الأمل', N'أحمد', 12.5), (N'دار الأمل', N'سعاد', 7.25)"));
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select * from t"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  auto rep = app.OpenReport(layout);
+  rep->Database().SetDataSource(rs);
+  rs.Close();
+  conn.Close();
+  const QStringList texts = allTexts(*rep->Render());
+  EXPECT_TRUE(texts.contains(QStringLiteral("أحمد")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("سعاد")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("19.75")));  // the group's sum, exact
+}
+
+TEST_F(EngineTest, ThreePagesWithEachGroupSummedFromItsOwnRows) {
+  auto rep = app.OpenReport(layout);
+  ReportData data = departments(10);
+  double first = 0, second = 0;
+  for (int i = 0; i < 10; ++i) first += data.rows[static_cast<size_t>(i)][2].toDouble();
+  for (int i = 10; i < 20; ++i) second += data.rows[static_cast<size_t>(i)][2].toDouble();
+  rep->Database().SetData(std::move(data));
+  auto r = rep->Render();
+  ASSERT_EQ(r->pageCount(), 3);
+  const QStringList texts = allTexts(*r);
+  const QLocale en(QLocale::English);
+  EXPECT_TRUE(texts.contains(en.toString(first, 'f', 2))) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(en.toString(second, 'f', 2)));
+  EXPECT_TRUE(texts.contains(en.toString(first + second, 'f', 2)));
+  EXPECT_EQ(texts.count(QStringLiteral("10")), 2);  // each group's count
+  EXPECT_TRUE(r->pageTexts(2).contains(QStringLiteral("صفحة 3 من 3")));
+  // The column headers stand again at the top of every page.
+  for (int p = 0; p < 3; ++p) EXPECT_TRUE(r->pageTexts(p).contains(QStringLiteral("الاسم"))) << p;
+}
+
+TEST_F(EngineTest, AnUnnamedColumnIsBoundByItsPosition) {
+  const QString path = writeFile(dir, QStringLiteral("ByPosition.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "detail": {"columns": [{"header": "الشهر", "column": 0, "format": "date"}, {"header": "الدار", "field": "Dep_Name"}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData d;
+  d.columns = {QString(), QStringLiteral("Dep_Name")};
+  d.rows.push_back({QDateTime(QDate(2010, 5, 1), QTime(0, 0)), QStringLiteral("دار الأمل")});
+  rep->Database().SetData(d);
+  const QStringList texts = rep->Render()->pageTexts(0);
+  EXPECT_TRUE(texts.contains(QStringLiteral("2010/05/01")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("دار الأمل")));
+}
+
+TEST_F(EngineTest, ASubreportShowsOnlyTheRowsLinkedToItsMainRow) {
+  const QString path = writeFile(dir, QStringLiteral("Main.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "groups": [{"field": "Dep_ID",
+      "header": {"height": 6, "items": [{"type": "field", "field": "Dep_Name", "rect": [0, 0, 80, 6]},
+                                        {"type": "subreport", "name": "RepSubCheckData.rpt"}]}}],
+    "subreports": {"RepSubCheckData.rpt": {
+      "link": {"main": "Dep_ID", "sub": "Dep_ID"},
+      "detail": {"columns": [{"header": "رقم الشيك", "field": "Cheq_No"}]}}}})");
+  auto rep = app.OpenReport(path);
+  ReportData main;
+  main.columns = {QStringLiteral("Dep_ID"), QStringLiteral("Dep_Name")};
+  main.rows = {{1, QStringLiteral("دار الأمل")}, {2, QStringLiteral("دار النور")}};
+  rep->Database().SetData(main);
+  ReportData cheques;
+  cheques.columns = {QStringLiteral("dep_id"), QStringLiteral("Cheq_No")};
+  cheques.rows = {{1, QStringLiteral("111")}, {2, QStringLiteral("222")}, {1, QStringLiteral("113")}};
+  rep->OpenSubreport(QStringLiteral("repsubcheckdata.RPT")).Database().SetData(cheques);
+  EXPECT_THROW(rep->OpenSubreport(QStringLiteral("RepSubTswiaData.rpt")), ReportError);
+  const QStringList texts = rep->Render()->pageTexts(0);
+  const auto at = [&](const QString& s) { return texts.indexOf(s); };
+  ASSERT_GE(at(QStringLiteral("دار النور")), 0);
+  EXPECT_LT(at(QStringLiteral("111")), at(QStringLiteral("دار النور")));
+  EXPECT_LT(at(QStringLiteral("113")), at(QStringLiteral("دار النور")));
+  EXPECT_GT(at(QStringLiteral("222")), at(QStringLiteral("دار النور")));
+  EXPECT_EQ(texts.count(QStringLiteral("111")), 1);
+}
+
+TEST_F(EngineTest, FilesAreFoundWithoutRegardToLetterCase) {
+  writeFile(dir, QStringLiteral("EradDarRep.rpt"), kGroupedLayout);
+  EXPECT_NO_THROW(app.OpenReport(dir.filePath(QStringLiteral("EraddarRep.rpt"))));
+  EXPECT_NO_THROW(app.OpenReport(dir.filePath(QStringLiteral("eraddarrep.RPT"))));
+  EXPECT_THROW(app.OpenReport(dir.filePath(QStringLiteral("Missing.rpt"))), ReportError);
+  writeFile(dir, QStringLiteral("Broken.rpt"), "{\"format\": \"something else\"}");
+  EXPECT_THROW(app.OpenReport(dir.filePath(QStringLiteral("Broken.rpt"))), ReportError);
+  EXPECT_TRUE(FindFileNoCase(dir.path()).isEmpty());  // a folder is not a report file
+}
+
+}  // namespace
