@@ -10,6 +10,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core
   omniidl omniorb libomniorb4-dev default-jdk-headless
+  poppler-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do
