@@ -3,6 +3,7 @@
 #include "FrmSplach.h"
 #include "LedgerWindows.h"
 #include "MasterDataWindows.h"
+#include "ClsReport.h"
 #include "forms/Application.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   fenvaro::ledger::RegisterLedgerWindows();
   fenvaro::masterdata::RegisterMasterDataWindows();
   fenvaro::banks::RegisterBankWindows();
+  fenvaro::reports::RegisterReports();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

@@ -1,0 +1,248 @@
+#include "ClsReport.h"
+
+#include "FrmShowReport.h"
+#include "ModDataBase.h"
+#include "ReportMethods.h"
+#include "ado/recordset.h"
+#include "forms/Application.h"
+#include "forms/MsgBox.h"
+#include "mdiMain.h"
+#include "report/Engine.h"
+
+namespace fenvaro::reports {
+
+namespace {
+
+std::function<void(const QString&)>& Trace() {
+  static std::function<void(const QString&)> trace;
+  return trace;
+}
+
+void trace(const QString& step) {
+  if (Trace()) Trace()(step);
+}
+
+// A viewer that never stops being busy must not hold the launcher for ever.
+constexpr int kMaxBusyWaits = 100000;
+
+bool OpenRows(ado::Recordset& rs, const QString& query) {
+  trace(QStringLiteral("query: ") + query);
+  try {
+    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void CannotOpen() {
+  forms::MsgBox(kCannotOpenMessage, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+}
+
+}  // namespace
+
+void ClsReport::SetTrace(std::function<void(const QString&)> t) { Trace() = std::move(t); }
+
+void ClsReport::Show(const char* methodName, const QString& argument1, const QString& argument2) {
+  const ReportMethod& m = ReportMethodNamed(methodName);
+  Run(m, QString::fromUtf8(m.file), QString::fromUtf8(m.select), argument1, argument2);
+}
+
+void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& select, const QString& argument1,
+                    const QString& argument2) {
+  if (m.wholeStatement) {
+    if (SQLWhere.isEmpty()) {
+      forms::App::ResetPointer();
+      return;
+    }
+  } else if (!SQLWhere.isEmpty() || m.alwaysFixed) {
+    SQLWhere = QString::fromUtf8(m.fixedClause) + SQLWhere;
+  }
+
+  QString path = core::AppFolder + QStringLiteral("\\Rep Files\\") + file;
+  const QString found = report::FindFileNoCase(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
+  if (found.isEmpty()) {
+    forms::MsgBox(kMissingFileMessage, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+    return;
+  }
+
+  forms::App::BeginHourglass();
+  const QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  ado::Recordset rs;
+  bool hasRows = false;
+  if (OpenRows(rs, query)) {
+    try {
+      hasRows = rs.RecordCount() > 0;
+    } catch (const std::exception&) {
+    }
+  }
+
+  if (!hasRows) {
+    forms::MsgBox(kNoDataMessage, forms::vbOKOnly | forms::vbMsgBoxRight);
+  } else {
+    std::shared_ptr<report::EngineReport> rep;
+    try {
+      rep = report::EngineApplication().OpenReport(found);
+    } catch (const std::exception&) {
+    }
+    if (!rep) {
+      // A report that cannot be opened says so; an empty window would tell the user nothing.
+      CannotOpen();
+    } else {
+      auto settings = [&] {
+        for (const ReportSetting& s : m.settings) {
+          QString text = QString::fromUtf8(s.prefix);
+          switch (s.source) {
+            case TextSource::RepTitle: text += repTitle; break;
+            case TextSource::RepDate: text += RepDate; break;
+            case TextSource::Argument1: text += argument1; break;
+            case TextSource::Argument2: text += argument2; break;
+            case TextSource::Fixed: break;
+          }
+          try {
+            if (s.title) {
+              trace(QStringLiteral("title: ") + text);
+              rep->SetTitle(text);
+            } else {
+              trace(QStringLiteral("formula %1: %2").arg(s.position).arg(text));
+              rep->FormulaFields().Item(s.position).SetText(text);
+            }
+          } catch (const std::exception&) {
+            // A layout without that formula field shows the report without the text.
+          }
+        }
+      };
+      if (m.settingsBeforeData) settings();
+      rep->Database().SetDataSource(rs);
+      trace(QStringLiteral("data"));
+      if (!m.settingsBeforeData) settings();
+      for (const SubreportQuery& sub : m.subreports) {
+        ado::Recordset subRows;
+        const QString name = QString::fromUtf8(sub.name);
+        if (!OpenRows(subRows, QString::fromUtf8(sub.select) + (sub.secondFilter ? SubWhere : SQLSubWhere))) continue;
+        try {
+          rep->OpenSubreport(name).Database().SetDataSource(subRows);
+          trace(QStringLiteral("subreport %1: data").arg(name));
+        } catch (const std::exception&) {
+        }
+      }
+
+      auto& form = forms::Form::New<FrmShowReport>();
+      form.Load();
+      form.VantaViewer1.SetReportSource(rep);
+      if (!form.VantaViewer1.ViewReport()) {
+        form.Unload();
+        CannotOpen();
+      } else {
+        for (int i = 0; i < kMaxBusyWaits && form.VantaViewer1.IsBusy(); ++i) forms::App::DoEvents();
+        form.Show();
+        form.SetState(forms::vbMaximized);
+        trace(QStringLiteral("viewer"));
+      }
+    }
+  }
+
+  forms::App::ResetPointer();
+  if (!m.wholeStatement) {
+    try {
+      if (rs.State() == ado::adStateOpen) rs.Close();
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void ClsReport::ShowTotalKfalaRep(short MonthCount, QString repTitle) {
+  Show("ShowTotalKfalaRep", QString::number(MonthCount), repTitle);
+}
+
+void ClsReport::ShowThseelKfalaYearlyRep(QString repTitle, QString /*RepType*/) {
+  Show("ShowThseelKfalaYearlyRep", repTitle);
+}
+
+void ClsReport::ShowEradDarInfo(const short& ShowPhone, const bool& ShowCaller) {
+  const char* file = ShowPhone == 1 ? (ShowCaller ? "EradDarCallerPhoneRep.rpt" : "EradDarRepPhone.rpt")
+                                    : (ShowCaller ? "EradDarCallerRep.rpt" : "EradDarRep.rpt");
+  const ReportMethod& m = ReportMethodNamed("ShowEradDarInfo");
+  Run(m, QString::fromUtf8(file),
+      ShowCaller ? QStringLiteral("select * from RptVWEradDarCaller ") : QStringLiteral("select * from RptVWEradDar "),
+      {}, {});
+}
+
+void ClsReport::ShowAccountReview(QString prCodeLen) { Show("ShowAccountReview", prCodeLen); }
+
+#define FENVARO_REPORT(name) \
+  void ClsReport::name() { Show(#name); }
+FENVARO_REPORT(ShowDonatorAccount)
+FENVARO_REPORT(ShowMonthDon)
+FENVARO_REPORT(ShowKnowningMethodRep)
+FENVARO_REPORT(ShowLinkBookEda3Rep)
+FENVARO_REPORT(ShowRepEda3atNotLinked)
+FENVARO_REPORT(ShowRepEsalatNotRecorded)
+FENVARO_REPORT(ShowRepBooksNotLinked)
+FENVARO_REPORT(ShowProductsRep)
+FENVARO_REPORT(ShowDonKafalaReq)
+FENVARO_REPORT(ShowDonatorData)
+FENVARO_REPORT(ShowDonatorDataAfterDate)
+FENVARO_REPORT(ShowDonatorKfalaData)
+FENVARO_REPORT(ShowBankInfo)
+FENVARO_REPORT(ShowRepUnBalance)
+FENVARO_REPORT(ShowBankAccountInfo)
+FENVARO_REPORT(ShowDonatDetailsInfo)
+FENVARO_REPORT(ShowDepartmentInfo)
+FENVARO_REPORT(ShowDepEmployee)
+FENVARO_REPORT(ShowSuppInfo)
+FENVARO_REPORT(ShowClientInfo)
+FENVARO_REPORT(ShowBenefciaryInfo)
+FENVARO_REPORT(ShowEradEdaraInfo)
+FENVARO_REPORT(ShowVisitingInfo)
+FENVARO_REPORT(ShowTswiaOhdaInfo)
+FENVARO_REPORT(ShowVisitingInfoDetails)
+FENVARO_REPORT(ShowEradBankInfo)
+FENVARO_REPORT(ShowMoneyGatheringInfo)
+FENVARO_REPORT(ShowOtherIncomeInfo)
+FENVARO_REPORT(ShowPermenantLoanInfo)
+FENVARO_REPORT(ShowIncomeSafeInfo)
+FENVARO_REPORT(ShowMoneyTransferInfo)
+FENVARO_REPORT(ShowRecievedItemsInfo)
+FENVARO_REPORT(ShowAddedItemsInfo)
+FENVARO_REPORT(ShowAccRep)
+FENVARO_REPORT(ShowSpendPermissionInfo)
+FENVARO_REPORT(ShowItemsNotAddedInfo)
+FENVARO_REPORT(ShowItemsInStoreInfo)
+FENVARO_REPORT(ShowBankDepositsInfo)
+FENVARO_REPORT(ShowBankOutcomeInfo)
+FENVARO_REPORT(ShowDepositsInfo)
+FENVARO_REPORT(ShowExchangeMoneyInfo)
+FENVARO_REPORT(ShowCheqInfo)
+FENVARO_REPORT(ShowCheqInfoDetails)
+FENVARO_REPORT(ShowSafeSpendHomeInfo)
+FENVARO_REPORT(ShowSafeSpendDepInfo)
+FENVARO_REPORT(ShowTwreedOrderInfo)
+FENVARO_REPORT(ShowDailyMoneyInfo)
+FENVARO_REPORT(ShowDailyJournal)
+FENVARO_REPORT(ShowAccountCenter)
+FENVARO_REPORT(ShowAccountRaseid)
+FENVARO_REPORT(ShowEradatMsrofat)
+FENVARO_REPORT(ShowEtsalatComming)
+FENVARO_REPORT(ShowEtsalatSending)
+FENVARO_REPORT(ShowDailyJournalEradat)
+FENVARO_REPORT(ShowDailyJournalMsrofat)
+FENVARO_REPORT(ShowDailyJournalBank)
+FENVARO_REPORT(ShowOstazAccount)
+FENVARO_REPORT(ShowYearlyComparisonInfo)
+FENVARO_REPORT(ShowMoneyLicenseInfo)
+FENVARO_REPORT(ShowRevisionBalanceInfo)
+FENVARO_REPORT(ShowBalanceInfo)
+FENVARO_REPORT(ShowIncomesOutcomesInfo)
+FENVARO_REPORT(ShowEradatTypeSum)
+#undef FENVARO_REPORT
+
+void RegisterReports() {
+  core::SetAccountsGuideReport([](const QString& sqlWhere) {
+    ClsReport report;
+    report.SQLWhere = sqlWhere;
+    report.ShowAccRep();
+  });
+}
+
+}  // namespace fenvaro::reports

@@ -1,0 +1,89 @@
+// The reports whose tables stand now, through the layouts the program ships: the accounts
+// guide from the main window's menu, and the departments and their staff.
+#include <QFile>
+
+#include "ModDataBase.h"
+#include "ado/recordset.h"
+
+#include "ClsReport.h"
+#include "FrmShowReport.h"
+#include "LoginState.h"
+#include "ReportsFixture.h"
+#include "forms/Form.h"
+#include "mdiMain.h"
+
+namespace fenvaro::reports::testing {
+namespace {
+
+class AccountsGuideTest : public ReportsFixture {
+ protected:
+  void SetUp() override {
+    ReportsFixture::SetUp();
+    for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt"}) {
+      QFile shipped(QStringLiteral(FENVARO_REPORT_FILES "/") + QString::fromUtf8(name));
+      ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
+      AddLayout(QString::fromUtf8(name), shipped.readAll());
+    }
+    RegisterReports();
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepID = QStringLiteral("1");
+    core::CurrentSecLevel = QStringLiteral("1");
+  }
+  QStringList ShownTexts() {
+    FrmShowReport* w = nullptr;
+    for (forms::Form* f : forms::Form::OpenForms())
+      if (auto* r = dynamic_cast<FrmShowReport*>(f)) w = r;
+    if (!w || !w->VantaViewer1.Viewer().rendered()) return {};
+    auto rendered = w->VantaViewer1.Viewer().rendered();
+    QStringList texts;
+    for (int i = 0; i < rendered->pageCount(); ++i) texts << rendered->pageTexts(i);
+    return texts;
+  }
+  QString Scalar(const QString& sql) {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn);
+    return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+  }
+  void TearDown() override {
+    core::SetAccountsGuideReport({});
+    ReportsFixture::TearDown();
+  }
+};
+
+TEST_F(AccountsGuideTest, TheMenuCommandShowsTheAccountsBelowLevelFive) {
+  Exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) "
+                      "values ('0199', '01', N'حساب سرى', 3, 7)"));
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.MnuAccRep_Click();
+  EXPECT_EQ(QueriesOf(TakeSteps()), QStringList{QStringLiteral("select * from tblAccounts   Where Sec_level<5")});
+  ASSERT_EQ(ReportWindows(), 1);
+  const QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("الدليل المحاسبى")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("الخزينة الرئيسية")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("حساب سرى")));
+  const QString count = Scalar(QStringLiteral("select count(*) from tblAccounts where Sec_Level<5"));
+  EXPECT_TRUE(texts.contains(count)) << count.toStdString();
+  EXPECT_FALSE(texts.filter(QStringLiteral("صفحة 1 من ")).isEmpty());
+}
+
+TEST_F(AccountsGuideTest, TheDepartmentReportsListTheChosenDepartmentAndItsStaff) {
+  const QString name = Scalar(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=1"));
+  const QString other = Scalar(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID<>1"));
+  ClsReport deps;
+  deps.SQLWhere = QStringLiteral("Dep_ID=1");
+  deps.ShowDepartmentInfo();
+  QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(name));
+  EXPECT_FALSE(texts.contains(other));
+  Exec(QStringLiteral("insert into tblEmployees (Emp_Code, Emp_Name, Emp_Position, Dep_ID) values ('89990', N'سعاد حسن', 1, 1)"));
+  ClsReport staff;
+  staff.SQLWhere = QStringLiteral("Dep_ID=1");
+  staff.ShowDepEmployee();
+  texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("سعاد حسن")));
+  EXPECT_TRUE(texts.contains(name));
+  EXPECT_EQ(ReportWindows(), 2);
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing

@@ -1,0 +1,265 @@
+// A report run as its user meets it: the messages, the windows, the pointer, the texts and
+// rows handed to the report, and the sub-reports.
+#include <QCoreApplication>
+
+#include "ClsReport.h"
+#include "FrmShowReport.h"
+#include "ReportsFixture.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+
+namespace fenvaro::reports::testing {
+namespace {
+
+class LauncherTest : public ReportsFixture {
+ protected:
+  FrmShowReport* LastWindow() {
+    FrmShowReport* last = nullptr;
+    for (forms::Form* f : forms::Form::OpenForms())
+      if (auto* w = dynamic_cast<FrmShowReport*>(f)) last = w;
+    return last;
+  }
+  QStringList ShownTexts() {
+    FrmShowReport* w = LastWindow();
+    if (!w || !w->VantaViewer1.Viewer().rendered()) return {};
+    auto r = w->VantaViewer1.Viewer().rendered();
+    QStringList texts;
+    for (int i = 0; i < r->pageCount(); ++i) texts << r->pageTexts(i);
+    return texts;
+  }
+  // The steps of a run that hand texts and rows to the report.
+  static QStringList Settings(const QStringList& steps) {
+    QStringList out;
+    for (const QString& s : steps)
+      if (!s.startsWith(QLatin1String("query: ")) && s != QLatin1String("viewer")) out << s;
+    return out;
+  }
+};
+
+TEST_F(LauncherTest, AMissingFileIsReportedBeforeAnyQueryOrHourglass) {
+  AddEveryLayout();
+  RemoveLayout(QStringLiteral("CheqRep.rpt"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral("Trans_Code like '5%'");
+  r.ShowCheqInfo();
+  ASSERT_EQ(answer_->Messages().size(), 1u);
+  EXPECT_EQ(answer_->Last().text, kMissingFileMessage);
+  EXPECT_EQ(answer_->Last().icon, forms::vbExclamation);
+  EXPECT_TRUE(answer_->Last().rightToLeft());
+  EXPECT_TRUE(answer_->Last().rightAligned());
+  EXPECT_TRUE(TakeSteps().isEmpty());
+  EXPECT_FALSE(forms::App::IsHourglass());
+  EXPECT_EQ(r.SQLWhere, QStringLiteral(" Where Trans_Code like '5%'"));
+  EXPECT_EQ(ReportWindows(), 0);
+}
+
+TEST_F(LauncherTest, ARejectedFilterOrNoRowsShowTheNoDataMessageAndNoWindow) {
+  AddLayout(QStringLiteral("RepAcc.rpt"));
+  for (const char* filter : {"Sec_level<", "Acc_Code='none'"}) {
+    answer_->Clear();
+    ClsReport r;
+    r.SQLWhere = QString::fromUtf8(filter);
+    r.ShowAccRep();
+    ASSERT_EQ(answer_->Messages().size(), 1u) << filter;
+    EXPECT_EQ(answer_->Last().text, kNoDataMessage);
+    EXPECT_EQ(answer_->Last().icon, 0);
+    EXPECT_FALSE(answer_->Last().rightToLeft());
+    EXPECT_TRUE(answer_->Last().rightAligned());
+    EXPECT_EQ(ReportWindows(), 0);
+    EXPECT_FALSE(forms::App::IsHourglass());
+  }
+}
+
+TEST_F(LauncherTest, EachRunOpensItsOwnWindowAndASecondCallOnOneObjectDoublesTheClause) {
+  AddLayout(QStringLiteral("RepAcc.rpt"));
+  ClsReport first, second;
+  first.SQLWhere = QStringLiteral("Sec_level<5");
+  first.ShowAccRep();
+  EXPECT_EQ(ReportWindows(), 1);
+  EXPECT_FALSE(forms::App::IsHourglass());
+  second.SQLWhere = QStringLiteral("Sec_level<5");
+  second.ShowAccRep();
+  EXPECT_EQ(ReportWindows(), 2);
+  EXPECT_TRUE(answer_->Empty());
+  FrmShowReport* w = LastWindow();
+  EXPECT_EQ(w->Caption(), QStringLiteral("التقارير"));
+  EXPECT_EQ(w->State(), forms::vbMaximized);
+  first.ShowAccRep();  // " Where  Where Sec_level<5": the database rejects it
+  EXPECT_EQ(answer_->Last().text, kNoDataMessage);
+  EXPECT_EQ(ReportWindows(), 2);
+}
+
+TEST_F(LauncherTest, ALayoutTheEngineCannotReadIsReportedAndOpensNoWindow) {
+  AddLayout(QStringLiteral("RepAcc.rpt"), "{ this is no layout");
+  ClsReport r;
+  r.ShowAccRep();
+  EXPECT_EQ(answer_->Last().text, kCannotOpenMessage);
+  EXPECT_EQ(ReportWindows(), 0);
+  EXPECT_FALSE(forms::App::IsHourglass());
+}
+
+TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThem) {
+  AddEveryLayout();
+  Exec(QStringLiteral("create table QryTotalRequest_ColectedKfala (dayyear datetime, SumOfkfalavalue_ money, "
+                      "SumOfMonthValue_ money, SumOFPayied_ money, SumOfRequest_ money, DepID int, Dep_Name nvarchar(50))"));
+  Exec(QStringLiteral("insert into QryTotalRequest_ColectedKfala values ('2010-05-01', 100, 50, 20, 30, 2, N'دار الأمل')"));
+  Exec(QStringLiteral("create table QryKfalaMonthYearly (DepID int, YearThseal int)"));
+  Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010)"));
+  Exec(QStringLiteral("create table vwEda3at_NotJunked (Dep_ID int, trans_Date datetime)"));
+  Exec(QStringLiteral("insert into vwEda3at_NotJunked values (2, '2010-05-01')"));
+  Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10), Dep_ID int)"));
+  Exec(QStringLiteral("insert into RptVWEradDar values ('10', 2), ('9', 2)"));
+  Exec(QStringLiteral("create table RptVWAccountBalance1 (AccCode nvarchar(20), AccName nvarchar(50), FrstDebit money, "
+                      "FrstCredit money, SumDebit money, SumCredit money)"));
+  Exec(QStringLiteral("insert into RptVWAccountBalance1 values ('01', N'الأصول', 1, 0, 2, 0)"));
+  Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
+  Exec(QStringLiteral("insert into RptOstazAccount3 values (1)"));
+  const struct {
+    const char* name;
+    std::function<void(ClsReport&)> call;
+    QStringList settings;
+  } cases[] = {
+      {"ShowTotalKfalaRep", [](ClsReport& r) { r.ShowTotalKfalaRep(12, QStringLiteral("عن الفترة 01/2010 : 12/2010")); },
+       {"data", "title: تقرير مجمع الكفالات عن الفترة 01/2010 : 12/2010", "formula 1: 12"}},
+      {"ShowThseelKfalaYearlyRep", [](ClsReport& r) { r.ShowThseelKfalaYearlyRep(QStringLiteral("2010"), QStringLiteral("x")); },
+       {"data", "title: تقرير الكفالات السنوى لعام 2010"}},
+      {"ShowRepEda3atNotLinked", [](ClsReport& r) { r.ShowRepEda3atNotLinked(); }, {"data"}},
+      {"ShowEradDarInfo", [](ClsReport& r) { r.ShowEradDarInfo(1, false); }, {"formula 1: الفترة", "data"}},
+      {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QString()); },
+       {"formula 1: العنوان", "formula 2: الفترة", "formula 3: ", "data"}},
+      {"ShowAccountRaseid", [](ClsReport& r) { r.ShowAccountRaseid(); },
+       {"formula 1: العنوان", "formula 2: الفترة", "data"}},
+      {"ShowOstazAccount", [](ClsReport& r) { r.ShowOstazAccount(); },
+       {"formula 1: العنوان", "formula 2: الفترة", "formula 3: 0", "formula 4: 0", "data"}},
+  };
+  for (const auto& c : cases) {
+    ClsReport r;
+    r.repTitle = QStringLiteral("العنوان");
+    r.RepDate = QStringLiteral("الفترة");
+    c.call(r);
+    EXPECT_EQ(Settings(TakeSteps()), c.settings) << c.name;
+    EXPECT_TRUE(answer_->Empty()) << c.name << ": " << answer_->Texts().join(u'|').toStdString();
+  }
+  EXPECT_EQ(ReportWindows(), static_cast<int>(std::size(cases)));
+}
+
+TEST_F(LauncherTest, AFifthFormulaTheLayoutLacksLeavesTheReportShownWithTheOthers) {
+  AddLayout(QStringLiteral("RepOstazAccount.rpt"), R"({"format": "fenvaro-report/1", "formulas": ["", "", ""],
+    "reportHeader": {"height": 10, "items": [{"type": "formula", "index": 1, "rect": [0, 0, 50, 5]},
+                                              {"type": "formula", "index": 3, "rect": [50, 0, 50, 5]}]},
+    "detail": {"columns": [{"header": "رقم", "field": "Trans_Header_ID"}]}})");
+  Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
+  Exec(QStringLiteral("insert into RptOstazAccount3 values (7)"));
+  ClsReport r;
+  r.repTitle = QStringLiteral("حساب الاستاذ");
+  r.ShowOstazAccount();
+  EXPECT_EQ(ReportWindows(), 1);
+  const QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("حساب الاستاذ")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("0")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("7")));
+}
+
+TEST_F(LauncherTest, TheHomeIncomeReportOpensTheLayoutItsArgumentsChoose) {
+  AddEveryLayout();
+  Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10))"));
+  Exec(QStringLiteral("create table RptVWEradDarCaller (trans_code nvarchar(10))"));
+  const struct {
+    short phone;
+    bool caller;
+    const char* file;
+    const char* view;
+  } cases[] = {{1, false, "EradDarRepPhone.rpt", "RptVWEradDar "},
+               {1, true, "EradDarCallerPhoneRep.rpt", "RptVWEradDarCaller "},
+               {2, false, "EradDarRep.rpt", "RptVWEradDar "},
+               {0, true, "EradDarCallerRep.rpt", "RptVWEradDarCaller "}};
+  for (const auto& c : cases) {
+    ClsReport r;
+    r.ShowEradDarInfo(c.phone, c.caller);
+    EXPECT_EQ(QueriesOf(TakeSteps()),
+              QStringList{QStringLiteral("select * from ") + QString::fromUtf8(c.view) +
+                          QStringLiteral(" order by convert(int,trans_code)")})
+        << c.file;
+    // Only the chosen file matters: without it the others do not stand in.
+    RemoveLayout(QString::fromUtf8(c.file));
+    answer_->Clear();
+    r.ShowEradDarInfo(c.phone, c.caller);
+    EXPECT_EQ(answer_->Last().text, kMissingFileMessage) << c.file;
+    EXPECT_TRUE(TakeSteps().isEmpty());
+    AddLayout(QString::fromUtf8(c.file));
+  }
+}
+
+TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMain) {
+  AddLayout(QStringLiteral("RepTswiaCheckData.rpt"), R"({"format": "fenvaro-report/1", "formulas": [""],
+    "groups": [{"field": "Dep_ID", "header": {"height": 6, "items": [
+      {"type": "field", "field": "Dep_Name", "rect": [0, 0, 80, 6]},
+      {"type": "subreport", "name": "RepSubCheckData.rpt"}, {"type": "subreport", "name": "RepSubTswiaData.rpt"}]}}],
+    "subreports": {
+      "RepSubCheckData.rpt": {"link": {"main": "Dep_ID", "sub": "Dep_ID"},
+                              "detail": {"columns": [{"header": "شيك", "field": "Cheq_No"}]}},
+      "RepSubTswiaData.rpt": {"link": {"main": "Dep_ID", "sub": "Dep_ID"},
+                              "detail": {"columns": [{"header": "مصروف", "field": "Amount", "format": "money"}]}}}})");
+  Exec(QStringLiteral("create table vwDepData (Dep_ID int, Dep_Name nvarchar(50), Place_ID int)"));
+  Exec(QStringLiteral("create table vwDep_Debits (Dep_ID int, Cheq_No nvarchar(10), Place_ID int)"));
+  Exec(QStringLiteral("create table vwDepMsrofatDatasum (Dep_ID int, Amount money, Place_ID int)"));
+  ClsReport none;
+  none.SQLWhere = QStringLiteral(" and Place_ID=1");
+  none.ShowTswiaOhdaInfo();
+  EXPECT_EQ(QueriesOf(TakeSteps()).size(), 1);  // no rows in the main: no sub-report query
+  EXPECT_EQ(answer_->Last().text, kNoDataMessage);
+
+  Exec(QStringLiteral("insert into vwDepData values (2, N'دار الأمل', 1), (3, N'دار النور', 2), (0, N'لا دار', 1)"));
+  ClsReport emptySubs;
+  emptySubs.ShowTswiaOhdaInfo();  // sub-reports without rows: shown all the same
+  EXPECT_EQ(ReportWindows(), 1);
+  TakeSteps();
+
+  Exec(QStringLiteral("insert into vwDep_Debits values (2, '111', 1), (3, '333', 2), (0, '000', 1)"));
+  Exec(QStringLiteral("insert into vwDepMsrofatDatasum values (2, 75.5, 1), (2, 9, 2), (3, 12, 2)"));
+  ClsReport r;
+  r.SQLSubWhere = QStringLiteral(" and Place_ID=1");
+  r.SubWhere = QStringLiteral(" and Place_ID=1");
+  r.repTitle = QStringLiteral("تسوية العهدة");
+  r.RepDate = QStringLiteral("القاهرة");
+  r.ShowTswiaOhdaInfo();
+  const QStringList steps = TakeSteps();
+  EXPECT_EQ(QueriesOf(steps),
+            (QStringList{QStringLiteral("select * from  vwDepData "),
+                         QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1"),
+                         QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1")}));
+  EXPECT_EQ(Settings(steps), (QStringList{QStringLiteral("formula 1: القاهرة"), QStringLiteral("title: تسوية العهدة"),
+                                          QStringLiteral("data"), QStringLiteral("subreport RepSubCheckData.rpt: data"),
+                                          QStringLiteral("subreport RepSubTswiaData.rpt: data")}));
+  EXPECT_EQ(r.SQLSubWhere, QStringLiteral(" and Place_ID=1"));
+  const QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("111")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("75.50")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("333")));  // another place
+  EXPECT_FALSE(texts.contains(QStringLiteral("000")));  // not a department
+  EXPECT_FALSE(texts.contains(QStringLiteral("9.00")));
+}
+
+TEST_F(LauncherTest, TheViewerWindowSetsItsOptionsOnLoadAndKeepsTheViewerSizedToIt) {
+  auto& w = forms::Form::New<FrmShowReport>();
+  w.Load();
+  for (const ViewerOption& o : kViewerOptions) EXPECT_EQ(w.VantaViewer1.Viewer().displayOption(o.id), o.on) << o.id;
+  w.Show();
+  w.SetState(forms::vbNormal);
+  w.Resize(800, 600);
+  QCoreApplication::processEvents();
+  const QWidget* body = w.Body();
+  const QWidget* viewer = w.VantaViewer1.widget();
+  EXPECT_EQ(viewer->width(), body->width());
+  EXPECT_EQ(viewer->height(), body->height());
+  EXPECT_EQ(viewer->y(), forms::TwipsToPixels(10));
+  w.SetState(forms::vbMinimized);
+  QCoreApplication::processEvents();
+  w.SetState(forms::vbNormal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(viewer->width(), body->width());
+  EXPECT_EQ(viewer->height(), body->height());
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing

@@ -1,0 +1,166 @@
+// The query each report runs, to the blank: for no filter, a filter of one blank and a
+// filter as its report form builds it; and what the filter field holds afterwards.
+#include <functional>
+
+#include "ClsReport.h"
+#include "ReportsFixture.h"
+
+namespace fenvaro::reports::testing {
+namespace {
+
+using Call = std::function<void(ClsReport&)>;
+#define M(name) #name, [](ClsReport& r) { r.name(); }
+
+struct QueryCase {
+  const char* method;
+  Call call;
+  const char* select;
+  const char* fixed;
+  const char* closing = "";
+  bool always = false;
+};
+
+const char* const kKnowning =
+    "SELECT COUNT(tblCaller_Details.Caller_ID) AS CountCaller_ID,tblCaller_Details.Dep_ID,tblCaller_Details."
+    "KnownMethod_ID, tblDepartment.Dep_Name,tblKnowledgeWay.KnowledgeName FROM tblCaller_Details INNER JOIN "
+    "tblKnowledgeWay ON tblCaller_Details.KnownMethod_ID = tblKnowledgeWay.Knowledge_ID INNER JOIN tblDepartment ON "
+    "tblCaller_Details.Dep_ID = tblDepartment.Dep_ID ";
+const char* const kProducts =
+    "SELECT COUNT(tblCaller_Details.Caller_ID) AS CountCaller_ID,tblCaller_Details.Dep_ID,tblDepartment.Dep_Name,"
+    "tblProducts.Product_Name, tblProducts.Product_ID FROM tblCaller_Details INNER JOIN tblDepartment ON "
+    "tblCaller_Details.Dep_ID = tblDepartment.Dep_ID INNER JOIN tblProducts ON tblCaller_Details.product_ID = "
+    "tblProducts.Product_ID ";
+
+const std::vector<QueryCase>& Cases() {
+  static const std::vector<QueryCase> cases = {
+      {M(ShowDonatorAccount), "select distinct * from Kfala_Months ", " Where Donation_Money<>0 and "},
+      {"ShowTotalKfalaRep", [](ClsReport& r) { r.ShowTotalKfalaRep(12, QStringLiteral("عن الفترة ")); },
+       "SELECT  max(dayyear), Sum(SumOfkfalavalue_) AS SumOfkfalavalue, DepID, Dep_Name,Sum(SumOfMonthValue_) AS "
+       "SumOfMonthValue  ,sum(SumOFPayied_) as SumOFPayied, Sum(SumOfRequest_) as SumOfRequest From "
+       "QryTotalRequest_ColectedKfala   ",
+       " where DepID<>0 ", " GROUP BY  DepID,Dep_Name "},
+      {M(ShowMonthDon), "select * from QryDonatorMonthes ", " Where Person_ID<>0  "},
+      {"ShowThseelKfalaYearlyRep", [](ClsReport& r) { r.ShowThseelKfalaYearlyRep(QStringLiteral("2010"), {}); },
+       "select * from QryKfalaMonthYearly ", " Where "},
+      {M(ShowKnowningMethodRep), kKnowning, " Where ",
+       "GROUP BY tblCaller_Details.Dep_ID, tblCaller_Details.KnownMethod_ID,tblDepartment.Dep_Name "
+       ",tblKnowledgeWay.KnowledgeName"},
+      {M(ShowLinkBookEda3Rep), "SELECT * from rptJunkBook_Eda3 ", " Where "},
+      {M(ShowRepEda3atNotLinked), "SELECT * from vwEda3at_NotJunked ", " Where "},
+      {M(ShowRepEsalatNotRecorded), "SELECT * from vwDepEsalRange  ", " Where "},
+      {M(ShowRepBooksNotLinked), "SELECT * from vwBookNumNotLinked ", " Where "},
+      {M(ShowProductsRep), kProducts, " Where ",
+       "GROUP BY tblCaller_Details.Dep_ID, tblDepartment.Dep_Name,tblProducts.Product_Name , tblProducts.Product_ID"},
+      {M(ShowDonatorData), "select * from QryDonatorData ", " Where KfalaValue=0 "},
+      {M(ShowDonatorDataAfterDate), "select * from vwDonatorDataAfterdate ", " Where KfalaValue=0 "},
+      {M(ShowDonatorKfalaData), "select * from QryDonatorData ", " Where KfalaValue>0"},
+      {M(ShowBankInfo), "select * from RptVWBankInfo ", " Where "},
+      {M(ShowRepUnBalance), "select * from RptVwUnBalanceAcount ", " Where Trans_Head_ID<>0 "},
+      {M(ShowBankAccountInfo), "select * from RptVWFinalBankBalance ", " Where "},
+      {M(ShowDonatDetailsInfo), "select * from RptVWDonatorInfo ", " Where "},
+      {M(ShowDepartmentInfo), "select * from RptDepartmentInfo ", " Where "},
+      {M(ShowDepEmployee), "select * from RptVWDepEmployees ", " Where "},
+      {M(ShowSuppInfo), "select * from RptSupplierInfo ", " Where "},
+      {M(ShowClientInfo), "select * from RptVWClientInfo ", " Where "},
+      {M(ShowBenefciaryInfo), "select * from RptVWBeneficary ", " Where "},
+      {M(ShowEradEdaraInfo), "select * from RptVWEradDar ", " Where ", " order by trans_code"},
+      {"ShowEradDarInfo", [](ClsReport& r) { r.ShowEradDarInfo(0, false); }, "select * from RptVWEradDar ", " Where ",
+       " order by convert(int,trans_code)"},
+      {M(ShowVisitingInfo),
+       "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name  from "
+       "VwSumDonationManyVisit ",
+       " Where Dep_ID>0 and isvisit=1 ", " group by Dep_ID,Dep_Name,person_Name,Trans_Date "},
+      {M(ShowTswiaOhdaInfo), "select * from  vwDepData ", " Where Dep_ID>0 "},
+      {M(ShowVisitingInfoDetails),
+       "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name  from "
+       "VwSumDonationManyVisit ",
+       " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date "},
+      {M(ShowEradBankInfo), "select * from RptVWEradBank ", " Where "},
+      {M(ShowMoneyGatheringInfo), "select * from RptVWGatheringLicense ", " Where "},
+      {M(ShowOtherIncomeInfo), "select * from RptOtherIncome ", " Where "},
+      {M(ShowPermenantLoanInfo), "select * from RptVwLoanPermenant2 ", " Where "},
+      {M(ShowIncomeSafeInfo), "select * from RptEradatDep1 ", " Where "},
+      {M(ShowMoneyTransferInfo), "select * from RptMoneyTransfair ", " Where "},
+      {M(ShowRecievedItemsInfo), "select * from RptStuffIncome ", " Where "},
+      {M(ShowAddedItemsInfo), "select * from RptAddItemToStore ", " Where "},
+      {M(ShowAccRep), "select * from tblAccounts  ", " Where "},
+      {M(ShowSpendPermissionInfo), "select * from RptSpendPermission ", " Where "},
+      {M(ShowItemsNotAddedInfo), "select * from RptItemsNotAdded ", " Where "},
+      {M(ShowItemsInStoreInfo), "select * from RptItemsInStore ", " Where "},
+      {M(ShowBankDepositsInfo), "select * from RptInCheckBook ", " Where dep_id<>0 "},
+      {M(ShowBankOutcomeInfo), "select * from RptOutCheckBook ", " Where "},
+      {M(ShowDepositsInfo), "select * from RptRepDeposits ", " Where "},
+      {M(ShowExchangeMoneyInfo), "select * from RptExchangeMoney ", " Where "},
+      {M(ShowCheqInfo), "select * from RptCheq ", " Where "},
+      {M(ShowCheqInfoDetails), "select * from RptCheqDetails ", " Where "},
+      {M(ShowSafeSpendHomeInfo), "select * from vwDailyMsrofat ", " Where Trans_Head_ID<>0 "},
+      {M(ShowSafeSpendDepInfo), "select * from RptPermisionSafeSpendDep ", " Where "},
+      {M(ShowTwreedOrderInfo), "select * from RptTwreedOrder ", " Where "},
+      {M(ShowDailyMoneyInfo), "select * from RptDailyMoney  ", " Where Trans_Header_ID<>0  "},
+      {M(ShowDailyJournal), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ", " order by dailycode"},
+      {M(ShowAccountCenter), "select * from VIEWTarvo  ", " Where monytype is not null  "},
+      {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QStringLiteral("4")); },
+       "SELECT AccCode,AccName, SUM(FrstDebit) AS FrstDebit,SUM(FrstCredit) AS FrstCredit, SUM(SumCredit) AS "
+       "SumCredit,SUM(SumDebit) AS SumDebit From RptVWAccountBalance1 ",
+       " Where AccCode is not null  ", " GROUP BY AccCode,AccName order by AccCode"},
+      {M(ShowAccountRaseid), "select * from RptVWAccountBalance1  ", " Where AccCode is not null ", "", true},
+      {M(ShowEradatMsrofat), "select * from RptVWEradatMsrofat  ", " Where monytype is not null  "},
+      {M(ShowEtsalatComming), "select * from vwEtsalatComming  ", " Where caller_id is not null  "},
+      {M(ShowEtsalatSending), "select * from vwEtsalatSending  ", " Where caller_id is not null  "},
+      {M(ShowDailyJournalEradat), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  "},
+      {M(ShowDailyJournalMsrofat), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  "},
+      {M(ShowDailyJournalBank), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  "},
+      {M(ShowOstazAccount), "select * from RptOstazAccount3  ", " Where Trans_Header_ID<>0  "},
+      {M(ShowYearlyComparisonInfo), "select * from VWMonthComp ", " Where "},
+      {M(ShowMoneyLicenseInfo), "select * from RptMoneyLicense ", " Where "},
+      {M(ShowRevisionBalanceInfo), "select * from VWRevBalance2 ", " Where "},
+      {M(ShowBalanceInfo), "select * from VWBalance ", " Where "},
+      {M(ShowIncomesOutcomesInfo), "select * from VWEradatMsrofat2 ", " Where "},
+      {M(ShowEradatTypeSum), "select * from VWEradat ", " Where dest_id<>0 "},
+  };
+  return cases;
+}
+#undef M
+
+class QueryTextTest : public ReportsFixture {};
+
+TEST_F(QueryTextTest, EveryReportBuildsItsQueryToTheBlank) {
+  AddEveryLayout();
+  ASSERT_EQ(Cases().size(), 66u);  // with ShowDonKafalaReq below: all 67
+  for (const QueryCase& c : Cases()) {
+    const QString select = QString::fromUtf8(c.select), fixed = QString::fromUtf8(c.fixed),
+                  closing = QString::fromUtf8(c.closing);
+    // A fixed clause that ends in a condition takes a filter that begins with a conjunction.
+    const bool open = fixed.endsWith(QLatin1String("Where ")) || fixed.endsWith(QLatin1String("and "));
+    const QString typical = open ? QStringLiteral("Dep_ID=5") : QStringLiteral(" and Dep_ID=5");
+    const struct {
+      QString filter, query, after;
+    } filters[] = {{QString(), select + (c.always ? fixed : QString()) + closing, c.always ? fixed : QString()},
+                   {QStringLiteral(" "), select + fixed + QStringLiteral(" ") + closing, fixed + QStringLiteral(" ")},
+                   {typical, select + fixed + typical + closing, fixed + typical}};
+    for (const auto& f : filters) {
+      ClsReport r;
+      r.SQLWhere = f.filter;
+      c.call(r);
+      const QStringList queries = QueriesOf(TakeSteps());
+      ASSERT_FALSE(queries.isEmpty()) << c.method << " [" << f.filter.toStdString() << "]";
+      EXPECT_EQ(queries.front(), f.query) << c.method << " [" << f.filter.toStdString() << "]";
+      EXPECT_EQ(r.SQLWhere, f.after) << c.method;
+    }
+  }
+}
+
+TEST_F(QueryTextTest, TheWholeStatementReportRunsItsFilterAndNothingWhenItIsEmpty) {
+  ClsReport r;
+  r.ShowDonKafalaReq();  // its file is missing as well: still no message
+  EXPECT_TRUE(TakeSteps().isEmpty());
+  EXPECT_TRUE(answer_->Empty());
+  AddLayout(QStringLiteral("RepDonatorsNotPayied.rpt"));
+  r.SQLWhere = QStringLiteral("select * from tblAccounts where Acc_Code like '01%'");
+  r.ShowDonKafalaReq();
+  EXPECT_EQ(QueriesOf(TakeSteps()), QStringList{r.SQLWhere});
+  EXPECT_EQ(r.SQLWhere, QStringLiteral("select * from tblAccounts where Acc_Code like '01%'"));
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing

@@ -1,0 +1,99 @@
+#include "ReportsFixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "ClsReport.h"
+#include "DemoDatabase.h"
+#include "FrmShowReport.h"
+#include "ModDataBase.h"
+#include "Program.h"
+#include "ReportMethods.h"
+#include "ado/recordset.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "report/Engine.h"
+
+namespace fenvaro::reports::testing {
+
+namespace {
+const QByteArray kEveryRow = R"({"format": "fenvaro-report/1", "title": "تقرير", "formulas": ["", "", "", ""],
+  "detail": {"columns": [{"header": "1", "column": 0}, {"header": "2", "column": 1}]}})";
+}
+
+void ReportsFixture::SetUp() {
+  forms::EnsureApplication();
+  ASSERT_TRUE(dir_.isValid());
+  forms::App::SetSettingsFolder(dir_.filePath(QStringLiteral("settings")));
+  forms::App::SetTitle(core::kProgramTitle);
+  answer_ = std::make_unique<forms::TestAnswerer>();
+  core::ConnStr = QStringLiteral("Provider=SQLite;Data Source=") + dir_.filePath(QStringLiteral("demo.db"));
+  ASSERT_TRUE(core::OpenConnection());
+  core::SeedDemoDatabase(core::Conn);
+  core::AppFolder = core::MakeAppFolder(dir_.path());
+  repFiles_ = dir_.filePath(QStringLiteral("Rep Files"));
+  QDir().mkpath(repFiles_);
+  ClsReport::SetTrace([this](const QString& step) { steps_ << step; });
+}
+
+void ReportsFixture::TearDown() {
+  ClsReport::SetTrace({});
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  try {
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  } catch (...) {
+  }
+  forms::App::ResetPointer();
+  answer_.reset();
+}
+
+void ReportsFixture::Exec(const QString& sql) { core::Conn.Execute(sql); }
+
+void ReportsFixture::AddLayout(const QString& name, const QByteArray& json) {
+  QFile f(repFiles_ + QLatin1Char('/') + name);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(json.isEmpty() ? kEveryRow : json);
+}
+
+void ReportsFixture::AddEveryLayout() {
+  // "EraddarRep.rpt" and "EradDarRep.rpt" are one file, as the launcher finds them.
+  QStringList names;
+  for (const ReportMethod& m : ReportMethods()) names << QString::fromUtf8(m.file);
+  names << QStringLiteral("EradDarRepPhone.rpt") << QStringLiteral("EradDarCallerPhoneRep.rpt")
+        << QStringLiteral("EradDarCallerRep.rpt");
+  QStringList written;
+  for (const QString& n : names)
+    if (!written.contains(n, Qt::CaseInsensitive)) {
+      AddLayout(n);
+      written << n;
+    }
+}
+
+void ReportsFixture::RemoveLayout(const QString& name) {
+  QFile::remove(report::FindFileNoCase(repFiles_ + QLatin1Char('/') + name));
+}
+
+QStringList ReportsFixture::TakeSteps() {
+  QStringList s = steps_;
+  steps_.clear();
+  return s;
+}
+
+QStringList ReportsFixture::QueriesOf(const QStringList& steps) {
+  QStringList q;
+  for (const QString& s : steps)
+    if (s.startsWith(QLatin1String("query: "))) q << s.mid(7);
+  return q;
+}
+
+int ReportsFixture::ReportWindows() const {
+  int n = 0;
+  for (forms::Form* f : forms::Form::OpenForms())
+    if (dynamic_cast<FrmShowReport*>(f) && f->IsVisible()) ++n;
+  return n;
+}
+
+}  // namespace fenvaro::reports::testing

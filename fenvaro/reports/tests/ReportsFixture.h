@@ -1,0 +1,43 @@
+// The demo database behind the program's connection, a program folder of the test's own
+// with a "Rep Files" folder, every step of the launcher recorded, and boxes answered.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+#include "forms/TestAnswerer.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace fenvaro::reports::testing {
+
+class ReportsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  void Exec(const QString& sql);
+  // Puts a layout into "Rep Files" under the name given; the default shows every row.
+  void AddLayout(const QString& name, const QByteArray& json = {});
+  // A layout under every file name the launcher opens.
+  void AddEveryLayout();
+  void RemoveLayout(const QString& name);
+  // The steps recorded since the last call, and the queries among them.
+  QStringList TakeSteps();
+  static QStringList QueriesOf(const QStringList& steps);
+  // The report windows open now.
+  int ReportWindows() const;
+
+  QTemporaryDir dir_;
+  QString repFiles_;
+  QStringList steps_;
+  std::unique_ptr<forms::TestAnswerer> answer_;
+};
+
+}  // namespace fenvaro::reports::testing
