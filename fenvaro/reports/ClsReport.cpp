@@ -2,6 +2,7 @@
 
 #include "FrmShowReport.h"
 #include "ModDataBase.h"
+#include "Program.h"
 #include "ReportMethods.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
@@ -135,8 +136,9 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
         CannotOpen();
       } else {
         for (int i = 0; i < kMaxBusyWaits && form.VantaViewer1.IsBusy(); ++i) forms::App::DoEvents();
+        // Maximized, and as large as the screen where no window manager maximizes it.
+        core::FillScreen(form);
         form.Show();
-        form.SetState(forms::vbMaximized);
         trace(QStringLiteral("viewer"));
       }
     }
