@@ -154,13 +154,13 @@ void parseInto(ReportDefinition& d, const QJsonObject& o) {
   d.linkSub = link.value(QLatin1String("sub")).toString();
   const QJsonObject subs = o.value(QLatin1String("subreports")).toObject();
   for (auto it = subs.begin(); it != subs.end(); ++it) {
+    // A sub-report flows inside its main report's page: its open columns share that width.
     auto sub = std::make_shared<ReportDefinition>();
     sub->folder = d.folder;
     sub->pageSize = d.pageSize;
     sub->marginLeft = d.marginLeft;
     sub->marginRight = d.marginRight;
     parseInto(*sub, it.value().toObject());
-    // A sub-report flows inside its main report's page.
     sub->pageSize = d.pageSize;
     sub->marginLeft = d.marginLeft;
     sub->marginRight = d.marginRight;
