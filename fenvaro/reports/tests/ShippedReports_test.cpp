@@ -1,5 +1,6 @@
 // The reports whose tables stand now, through the layouts the program ships: the accounts
-// guide from the main window's menu, and the departments and their staff.
+// guide from the main window's menu, the departments and their staff, and the journal
+// entries that do not balance.
 #include <QFile>
 
 #include "ModDataBase.h"
@@ -15,11 +16,11 @@
 namespace fenvaro::reports::testing {
 namespace {
 
-class AccountsGuideTest : public ReportsFixture {
+class ShippedReportsTest : public ReportsFixture {
  protected:
   void SetUp() override {
     ReportsFixture::SetUp();
-    for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt"}) {
+    for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt", "RptUnbalanceAcc.rpt"}) {
       QFile shipped(QStringLiteral(FENVARO_REPORT_FILES "/") + QString::fromUtf8(name));
       ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
       AddLayout(QString::fromUtf8(name), shipped.readAll());
@@ -50,7 +51,7 @@ class AccountsGuideTest : public ReportsFixture {
   }
 };
 
-TEST_F(AccountsGuideTest, TheMenuCommandShowsTheAccountsBelowLevelFive) {
+TEST_F(ShippedReportsTest, TheMenuCommandShowsTheAccountsBelowLevelFive) {
   Exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) "
                       "values ('0199', '01', N'حساب سرى', 3, 7)"));
   auto& main = forms::Form::Instance<core::mdiMain>();
@@ -66,7 +67,7 @@ TEST_F(AccountsGuideTest, TheMenuCommandShowsTheAccountsBelowLevelFive) {
   EXPECT_FALSE(texts.filter(QStringLiteral("صفحة 1 من ")).isEmpty());
 }
 
-TEST_F(AccountsGuideTest, TheDepartmentReportsListTheChosenDepartmentAndItsStaff) {
+TEST_F(ShippedReportsTest, TheDepartmentReportsListTheChosenDepartmentAndItsStaff) {
   const QString name = Scalar(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=1"));
   const QString other = Scalar(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID<>1"));
   ClsReport deps;
@@ -83,6 +84,32 @@ TEST_F(AccountsGuideTest, TheDepartmentReportsListTheChosenDepartmentAndItsStaff
   EXPECT_TRUE(texts.contains(QStringLiteral("سعاد حسن")));
   EXPECT_TRUE(texts.contains(name));
   EXPECT_EQ(ReportWindows(), 2);
+}
+
+
+TEST_F(ShippedReportsTest, OnlyTheEntriesWhoseDebitAndCreditDifferAreReported) {
+  const QString cash = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code='010201'"));
+  const QString debtors = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code='010202'"));
+  const struct {
+    int id;
+    const char* number;
+    double debit, credit;
+  } entries[] = {{901, "7", 100, 100}, {902, "8", 150.25, 100}};
+  for (const auto& e : entries) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, "
+                        "MoneyType) values (%1, '%2', '%2', '2010-05-03', 13, 1)").arg(e.id).arg(QString::fromUtf8(e.number)));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values "
+                        "(%1, %2, 1, %3), (%1, %4, 0, %5)").arg(e.id).arg(cash).arg(e.debit).arg(debtors).arg(e.credit));
+  }
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2010-05-01')");
+  r.ShowRepUnBalance();
+  ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  const QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("8")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("7")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("150.25")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("50.25")));  // the difference
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+-- The journal entries whose debit and credit differ: every line of such an entry, with the
+-- entry's two totals, for the report of unbalanced entries. Its form filters by the entry
+-- number (Daily_Code, text), the account (AccCode, the code as a number) and the date.
+CREATE VIEW RptVwUnBalanceAcount AS
+SELECT h.Trans_Head_ID                                    AS Trans_Head_ID,
+       h.DailyCode                                        AS Daily_Code,
+       h.Trans_Date                                       AS Trans_Date,
+       h.MoneyType                                        AS MoneyType,
+       a.Acc_Code                                         AS Acc_Code,
+       CAST(a.Acc_Code AS INTEGER)                        AS AccCode,
+       a.Acc_Name                                         AS Acc_Name,
+       CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money END AS Mdeen,
+       CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money END AS Daen,
+       t.TotalDebit                                       AS TotalDebit,
+       t.TotalCredit                                      AS TotalCredit,
+       t.TotalDebit - t.TotalCredit                       AS Difference
+FROM tblTransHeaders h
+INNER JOIN (SELECT Trans_Header_ID,
+                   SUM(CASE WHEN Acc_Type = 1 THEN Donation_Money ELSE 0 END) AS TotalDebit,
+                   SUM(CASE WHEN Acc_Type = 0 THEN Donation_Money ELSE 0 END) AS TotalCredit
+            FROM tblTransDetailsMoney
+            GROUP BY Trans_Header_ID) t ON t.Trans_Header_ID = h.Trans_Head_ID
+INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID
+WHERE h.Trans_Type IN (13, 16)
+  AND t.TotalDebit <> t.TotalCredit;
