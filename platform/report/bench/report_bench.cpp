@@ -63,6 +63,11 @@ struct Fixture {
     sqlite3_exec(h, "commit;", nullptr, nullptr, nullptr);
     sqlite3_close(h);
     conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + db);
+    // The fonts are found and loaded once per program, not once per report.
+    QImage warm(200, 200, QImage::Format_RGB32);
+    QPainter p(&warm);
+    p.setFont(QFont(QStringLiteral("Noto Sans Arabic")));
+    p.drawText(10, 50, QStringLiteral("تقرير 123"));
   }
 };
 
@@ -130,6 +135,45 @@ void BM_QueryToFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryToFirstPage)->Unit(benchmark::kMillisecond);
 
+// The two parts of the way to the first page: the rows copied, then every page laid out.
+void BM_RowsCopied(benchmark::State& state) {
+  Fixture& f = fx();
+  ado::Recordset rs;
+  rs.Open(query(kRows), f.conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  for (auto _ : state) {
+    rs.MoveFirst();
+    benchmark::DoNotOptimize(report::SnapshotOf(rs).rowCount());
+  }
+}
+BENCHMARK(BM_RowsCopied)->Unit(benchmark::kMillisecond);
+
+void BM_PagesLaidOut(benchmark::State& state) {
+  Fixture& f = fx();
+  ado::Recordset rs;
+  rs.Open(query(kRows), f.conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  auto rep = report::EngineApplication().OpenReport(f.layout);
+  rep->Database().SetDataSource(rs);
+  for (auto _ : state) benchmark::DoNotOptimize(rep->Render()->pageCount());
+}
+BENCHMARK(BM_PagesLaidOut)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPagePainted(benchmark::State& state) {
+  Fixture& f = fx();
+  ado::Recordset rs;
+  rs.Open(query(kRows), f.conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  auto rep = report::EngineApplication().OpenReport(f.layout);
+  rep->Database().SetDataSource(rs);
+  auto r = rep->Render();
+  for (auto _ : state) {
+    QImage img((r->pageSize() * 1.5).toSize(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(1.5, 1.5);
+    r->paintPage(p, 0);
+  }
+}
+BENCHMARK(BM_FirstPagePainted)->Unit(benchmark::kMillisecond);
+
 // Every page into a PDF: the time per page should stay flat as the pages grow.
 void BM_PdfOfAllPages(benchmark::State& state) {
   Fixture& f = fx();
@@ -149,9 +193,9 @@ void BM_PdfOfAllPages(benchmark::State& state) {
     benchmark::DoNotOptimize(out.size());
   }
   state.counters["pages"] = r->pageCount();
-  state.counters["ms_per_page"] = benchmark::Counter(r->pageCount() * 1e-3,
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  // Seconds per page, shown with its unit prefix (m for milliseconds).
+  state.counters["per_page"] = benchmark::Counter(r->pageCount(), benchmark::Counter::kIsIterationInvariantRate |
+                                                                      benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PdfOfAllPages)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 

@@ -34,12 +34,9 @@ ReportData SnapshotOf(const ado::Recordset& recordset) {
     columns.push_back(fields.Item(i));
     data.columns << columns.back().Name();
   }
-  if (rs.RecordCount() > 0) data.rows.reserve(static_cast<size_t>(rs.RecordCount()));
+  if (rs.RecordCount() > 0) data.cells.reserve(static_cast<size_t>(rs.RecordCount()) * static_cast<size_t>(n));
   while (!rs.Eof()) {
-    std::vector<QVariant> row;
-    row.reserve(static_cast<size_t>(n));
-    for (const ado::Field& f : columns) row.push_back(toQVariant(f.Value()));
-    data.rows.push_back(std::move(row));
+    for (const ado::Field& f : columns) data.cells.push_back(toQVariant(f.Value()));
     rs.MoveNext();
   }
   return data;

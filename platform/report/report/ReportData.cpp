@@ -9,9 +9,16 @@ int ReportData::column(const QString& name) const {
 }
 
 QVariant ReportData::value(int row, int col) const {
-  if (row < 0 || row >= rowCount() || col < 0) return {};
-  const auto& r = rows[static_cast<size_t>(row)];
-  return col < static_cast<int>(r.size()) ? r[static_cast<size_t>(col)] : QVariant();
+  if (row < 0 || row >= rowCount() || col < 0 || col >= columns.size()) return {};
+  return cells[static_cast<size_t>(row) * static_cast<size_t>(columns.size()) + static_cast<size_t>(col)];
+}
+
+void ReportData::addRow(std::initializer_list<QVariant> values) {
+  const size_t start = cells.size();
+  cells.resize(start + static_cast<size_t>(columns.size()));
+  size_t i = 0;
+  for (const QVariant& v : values)
+    if (i < static_cast<size_t>(columns.size())) cells[start + i++] = v;
 }
 
 }  // namespace report

@@ -28,6 +28,11 @@ qint64 scaled(const QVariant& v) {
 bool sameValue(const QVariant& a, const QVariant& b) {
   const bool an = a.isNull() || !a.isValid(), bn = b.isNull() || !b.isValid();
   if (an || bn) return an == bn;
+  if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString) {
+    const QString& x = *static_cast<const QString*>(a.constData());
+    const QString& y = *static_cast<const QString*>(b.constData());
+    return x == y || x.compare(y, Qt::CaseInsensitive) == 0;
+  }
   bool okA = false, okB = false;
   const double da = a.toDouble(&okA), db = b.toDouble(&okB);
   if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString) return da == db;
@@ -88,11 +93,20 @@ class Layouter {
   }
 
  private:
+  // The summed columns of one report's rows, found once: a slot per field or position.
+  struct SumPlan {
+    QStringList keys;
+    std::vector<int> columns;
+    int slot(const QString& k) const { return static_cast<int>(keys.indexOf(k)); }
+  };
+
   // Running figures of one scope (a group or the whole report).
   struct Totals {
-    std::map<QString, qint64> sums;  // by lower-case field, or "#n" for a position
+    const SumPlan* plan = nullptr;
+    std::vector<qint64> sums;
     int count = 0;
-    void clear() { sums.clear(); count = 0; }
+    void clear() { std::fill(sums.begin(), sums.end(), 0); count = 0; }
+    void start(const SumPlan& p) { plan = &p; sums.assign(p.columns.size(), 0); count = 0; }
   };
 
   struct Context {
@@ -107,15 +121,32 @@ class Layouter {
     return field.isEmpty() ? QStringLiteral("#%1").arg(position) : field.toLower();
   }
 
-  void add(Totals& t, const ReportDefinition& def, const ReportData& data, int row) {
-    ++t.count;
-    auto addField = [&](const QString& field, int position) {
-      const int c = columnOf(data, field, position);
-      if (c >= 0) t.sums[key(field, position)] += scaled(data.value(row, c));
+  SumPlan planFor(const ReportDefinition& def, const ReportData& data) {
+    SumPlan plan;
+    auto addKey = [&](const QString& field, int position) {
+      const QString k = key(field, position);
+      if (plan.keys.contains(k)) return;
+      plan.keys << k;
+      plan.columns.push_back(columnOf(data, field, position));
     };
     for (const Column& c : def.detail.columns)
-      if (c.total == QLatin1String("sum")) addField(c.field, c.column);
-    for (const QString& f : sumFields(def)) addField(f, -1);
+      if (c.total == QLatin1String("sum")) addKey(c.field, c.column);
+    for (const QString& f : sumFields(def)) addKey(f, -1);
+    return plan;
+  }
+
+  static void add(Totals& t, const ReportData& data, int row) {
+    ++t.count;
+    const QVariant* values = data.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(data.columns.size());
+    for (size_t i = 0; i < t.sums.size(); ++i) {
+      const int c = t.plan->columns[i];
+      if (c >= 0) t.sums[i] += scaled(values[c]);
+    }
+  }
+
+  static double sumOf(const Totals& t, const QString& k) {
+    const int i = t.plan ? t.plan->slot(k) : -1;
+    return i < 0 ? 0.0 : t.sums[static_cast<size_t>(i)] / kScale;
   }
 
   // Fields named by sum items anywhere in the layout, found once per layout.
@@ -164,9 +195,7 @@ class Layouter {
     const Totals* t = i.scope == Scope::Report ? c.report : c.group ? c.group : c.report;
     if (!t) return {};
     if (i.kind == ItemKind::Count) return QString::number(t->count);
-    auto it = t->sums.find(key(i.field, i.column));
-    const double v = it == t->sums.end() ? 0 : it->second / kScale;
-    return formatValue(v, i.format.isEmpty() ? QStringLiteral("money") : i.format);
+    return formatValue(sumOf(*t, key(i.field, i.column)), i.format.isEmpty() ? QStringLiteral("money") : i.format);
   }
 
   void emitItems(const Band& band, const Context& c, double top) {
@@ -248,6 +277,18 @@ class Layouter {
       emitTableHeader(def, data);
       needHeader_ = false;
     }
+    // Rows that follow each other on a page are one run: a long report keeps one entry per
+    // page, not one per row.
+    if (!page().empty()) {
+      PageOp& last = page().back();
+      if (last.kind == PageOp::Row && last.definition == &def && last.data == &data &&
+          last.row + last.rowCount == row && std::abs(last.rect.bottom() - y_) < 0.01) {
+        ++last.rowCount;
+        last.rect.setHeight(last.rect.height() + t.rowHeight);
+        y_ += t.rowHeight;
+        return;
+      }
+    }
     PageOp op;
     op.kind = PageOp::Row;
     op.rect = QRectF(def.marginLeft, y_, def.bodyWidth(), t.rowHeight);
@@ -268,11 +309,9 @@ class Layouter {
     op.data = &data;
     for (const Column& c : def.detail.columns) {
       if (c.total == QLatin1String("count")) op.texts << QString::number(t.count);
-      else if (c.total == QLatin1String("sum")) {
-        auto it = t.sums.find(key(c.field, c.column));
-        op.texts << formatValue(it == t.sums.end() ? 0.0 : it->second / kScale,
-                                c.format.isEmpty() ? QStringLiteral("money") : c.format);
-      } else op.texts << QString();
+      else if (c.total == QLatin1String("sum"))
+        op.texts << formatValue(sumOf(t, key(c.field, c.column)), c.format.isEmpty() ? QStringLiteral("money") : c.format);
+      else op.texts << QString();
     }
     page().push_back(std::move(op));
     y_ += def.detail.rowHeight;
@@ -283,8 +322,14 @@ class Layouter {
     const size_t levels = def.groups.size();
     std::vector<int> groupCols(levels);
     for (size_t g = 0; g < levels; ++g) groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
+    // Sub-reports are flowed once per main row: their plans are kept for the whole layout.
+    auto& plan = plans_[{&def, &data}];
+    if (!plan) plan = std::make_unique<SumPlan>(planFor(def, data));
     std::vector<Totals> groupTotals(levels);
+    for (Totals& t : groupTotals) t.start(*plan);
     Totals report;
+    report.start(*plan);
+    if (isMain) reportTotals_.start(*plan);
     Totals* savedReport = isMain ? &reportTotals_ : nullptr;
     const int first = rows.empty() ? -1 : rows.front();
     if (isMain) currentRow_ = first;
@@ -311,8 +356,8 @@ class Layouter {
         emitBand(def.groups[g].header, {&def, &data, r, &groupTotals[g], isMain ? &reportTotals_ : &report});
         needHeader_ = true;
       }
-      for (Totals& t : groupTotals) add(t, def, data, r);
-      add(isMain ? reportTotals_ : report, def, data, r);
+      for (Totals& t : groupTotals) add(t, data, r);
+      add(isMain ? reportTotals_ : report, data, r);
       emitRow(def, data, r);
       prev = r;
     }
@@ -339,6 +384,7 @@ class Layouter {
   int currentRow_ = -1;
   Totals reportTotals_;
   std::map<const ReportDefinition*, QStringList> sumFields_;
+  std::map<std::pair<const ReportDefinition*, const ReportData*>, std::unique_ptr<SumPlan>> plans_;
 };
 
 std::shared_ptr<RenderedReport> render(ReportInput input) {
@@ -390,6 +436,23 @@ std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
   return rects;
 }
 
+// The texts of one line of a table entry: its headers, its totals or the n-th row of a run.
+QStringList rowTexts(const PageOp& op, int n) {
+  QStringList out;
+  const auto& columns = op.definition->detail.columns;
+  if (op.kind == PageOp::HeaderRow) {
+    for (const Column& c : columns) out << c.header;
+  } else if (op.kind == PageOp::TotalsRow) {
+    out = op.texts;
+  } else {
+    for (const Column& c : columns) {
+      const int col = columnOf(*op.data, c.field, c.column);
+      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), c.format) : QString());
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void RenderedReport::paintPage(QPainter& p, int index) const {
@@ -432,25 +495,24 @@ void RenderedReport::paintPage(QPainter& p, int index) const {
       case PageOp::TotalsRow: {
         const ReportDefinition& def = *op.definition;
         const Table& t = def.detail;
-        const auto rects = cellRects(def, op.rect);
         const bool header = op.kind == PageOp::HeaderRow;
-        p.setFont(fontFor(header ? &t.headerFont : op.kind == PageOp::TotalsRow ? &t.headerFont : &t.font, base));
-        if (header) {
-          QRectF all;
-          for (const QRectF& r : rects) all |= r;
-          p.fillRect(all, QColor(225, 225, 225));
-        }
-        for (size_t i = 0; i < rects.size(); ++i) {
-          const Column& c = t.columns[i];
-          QString text;
-          if (header) text = c.header;
-          else if (op.kind == PageOp::TotalsRow) text = i < static_cast<size_t>(op.texts.size()) ? op.texts[static_cast<int>(i)] : QString();
-          else {
-            const int col = columnOf(*op.data, c.field, c.column);
-            text = col >= 0 ? formatValue(op.data->value(op.row, col), c.format) : QString();
+        p.setFont(fontFor(op.kind == PageOp::Row ? &t.font : &t.headerFont, base));
+        const int count = op.kind == PageOp::Row ? op.rowCount : 1;
+        const double height = op.rect.height() / count;
+        for (int n = 0; n < count; ++n) {
+          const QRectF line(op.rect.left(), op.rect.top() + n * height, op.rect.width(), height);
+          const auto rects = cellRects(def, line);
+          if (header) {
+            QRectF all;
+            for (const QRectF& r : rects) all |= r;
+            p.fillRect(all, QColor(225, 225, 225));
           }
-          if (t.grid || header) p.drawRect(rects[i]);
-          drawText(p, rects[i], text, header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : c.align, rightToLeft_);
+          const QStringList texts = rowTexts(op, n);
+          for (size_t i = 0; i < rects.size(); ++i) {
+            if (t.grid || header) p.drawRect(rects[i]);
+            drawText(p, rects[i], texts.value(static_cast<int>(i)),
+                     header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : t.columns[i].align, rightToLeft_);
+          }
         }
         break;
       }
@@ -483,15 +545,10 @@ QStringList RenderedReport::pageTexts(int index) const {
         out << t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), QString::number(pageCount()));
         break;
       }
-      case PageOp::TotalsRow: out << op.texts; break;
+      case PageOp::TotalsRow:
       case PageOp::HeaderRow:
-        for (const Column& c : op.definition->detail.columns) out << c.header;
-        break;
       case PageOp::Row:
-        for (const Column& c : op.definition->detail.columns) {
-          const int col = columnOf(*op.data, c.field, c.column);
-          out << (col >= 0 ? formatValue(op.data->value(op.row, col), c.format) : QString());
-        }
+        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << rowTexts(op, n);
         break;
       default: break;
     }

@@ -42,6 +42,7 @@ struct PageOp {
   const ReportDefinition* definition = nullptr;  // Row, HeaderRow, TotalsRow: whose table
   const ReportData* data = nullptr;
   int row = -1;
+  int rowCount = 1;  // Row: this many rows in a run, row after row, each rect.height()/rowCount high
 };
 
 class RenderedReport {

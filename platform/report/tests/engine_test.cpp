@@ -72,8 +72,8 @@ TEST_F(EngineTest, ThreePagesWithEachGroupSummedFromItsOwnRows) {
   auto rep = app.OpenReport(layout);
   ReportData data = departments(10);
   double first = 0, second = 0;
-  for (int i = 0; i < 10; ++i) first += data.rows[static_cast<size_t>(i)][2].toDouble();
-  for (int i = 10; i < 20; ++i) second += data.rows[static_cast<size_t>(i)][2].toDouble();
+  for (int i = 0; i < 10; ++i) first += data.value(i, 2).toDouble();
+  for (int i = 10; i < 20; ++i) second += data.value(i, 2).toDouble();
   rep->Database().SetData(std::move(data));
   auto r = rep->Render();
   ASSERT_EQ(r->pageCount(), 3);
@@ -95,7 +95,7 @@ TEST_F(EngineTest, AnUnnamedColumnIsBoundByItsPosition) {
   auto rep = app.OpenReport(path);
   ReportData d;
   d.columns = {QString(), QStringLiteral("Dep_Name")};
-  d.rows.push_back({QDateTime(QDate(2010, 5, 1), QTime(0, 0)), QStringLiteral("دار الأمل")});
+  d.addRow({QDateTime(QDate(2010, 5, 1), QTime(0, 0)), QStringLiteral("دار الأمل")});
   rep->Database().SetData(d);
   const QStringList texts = rep->Render()->pageTexts(0);
   EXPECT_TRUE(texts.contains(QStringLiteral("2010/05/01")));
@@ -114,11 +114,14 @@ TEST_F(EngineTest, ASubreportShowsOnlyTheRowsLinkedToItsMainRow) {
   auto rep = app.OpenReport(path);
   ReportData main;
   main.columns = {QStringLiteral("Dep_ID"), QStringLiteral("Dep_Name")};
-  main.rows = {{1, QStringLiteral("دار الأمل")}, {2, QStringLiteral("دار النور")}};
+  main.addRow({1, QStringLiteral("دار الأمل")});
+  main.addRow({2, QStringLiteral("دار النور")});
   rep->Database().SetData(main);
   ReportData cheques;
   cheques.columns = {QStringLiteral("dep_id"), QStringLiteral("Cheq_No")};
-  cheques.rows = {{1, QStringLiteral("111")}, {2, QStringLiteral("222")}, {1, QStringLiteral("113")}};
+  cheques.addRow({1, QStringLiteral("111")});
+  cheques.addRow({2, QStringLiteral("222")});
+  cheques.addRow({1, QStringLiteral("113")});
   rep->OpenSubreport(QStringLiteral("repsubcheckdata.RPT")).Database().SetData(cheques);
   EXPECT_THROW(rep->OpenSubreport(QStringLiteral("RepSubTswiaData.rpt")), ReportError);
   const QStringList texts = rep->Render()->pageTexts(0);

@@ -51,7 +51,7 @@ inline ReportData departments(int perDepartment) {
   int n = 0;
   for (const QString& dep : deps)
     for (int i = 0; i < perDepartment; ++i, ++n)
-      d.rows.push_back({dep, QStringLiteral("متبرع %1").arg(n + 1), 10.25 * (n + 1)});
+      d.addRow({dep, QStringLiteral("متبرع %1").arg(n + 1), 10.25 * (n + 1)});
   return d;
 }
 
