@@ -1,7 +1,7 @@
 -- The journal entries whose debit and credit differ: every line of such an entry, with the
 -- entry's two totals, for the report of unbalanced entries. Its form filters by the entry
 -- number (Daily_Code, text), the account (AccCode, the code as a number) and the date.
-CREATE VIEW RptVwUnBalanceAcount AS
+CREATE VIEW IF NOT EXISTS RptVwUnBalanceAcount AS
 SELECT h.Trans_Head_ID                                    AS Trans_Head_ID,
        h.DailyCode                                        AS Daily_Code,
        h.Trans_Date                                       AS Trans_Date,

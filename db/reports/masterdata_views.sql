@@ -1,6 +1,6 @@
 -- Report views over the organisation's master data: the departments and homes, and the
 -- staff of each. A report form filters them by Dep_ID and Emp_ID.
-CREATE VIEW RptDepartmentInfo AS
+CREATE VIEW IF NOT EXISTS RptDepartmentInfo AS
 SELECT d.Dep_ID      AS Dep_ID,
        d.Dep_Code    AS Dep_Code,
        d.Dep_Name    AS Dep_Name,
@@ -13,7 +13,7 @@ SELECT d.Dep_ID      AS Dep_ID,
        d.Notes       AS Notes
 FROM tblDepartment d;
 
-CREATE VIEW RptVWDepEmployees AS
+CREATE VIEW IF NOT EXISTS RptVWDepEmployees AS
 SELECT d.Dep_ID      AS Dep_ID,
        d.Dep_Code    AS Dep_Code,
        d.Dep_Name    AS Dep_Name,

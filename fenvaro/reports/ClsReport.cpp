@@ -114,8 +114,12 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
         }
       };
       if (m.settingsBeforeData) settings();
-      rep->Database().SetDataSource(rs);
-      trace(QStringLiteral("data"));
+      try {
+        rep->Database().SetDataSource(rs);
+        trace(QStringLiteral("data"));
+      } catch (const std::exception&) {
+        // The report is shown without rows, as the engine then makes it.
+      }
       if (!m.settingsBeforeData) settings();
       for (const SubreportQuery& sub : m.subreports) {
         ado::Recordset subRows;

@@ -13,20 +13,6 @@ namespace {
 
 class LauncherTest : public ReportsFixture {
  protected:
-  FrmShowReport* LastWindow() {
-    FrmShowReport* last = nullptr;
-    for (forms::Form* f : forms::Form::OpenForms())
-      if (auto* w = dynamic_cast<FrmShowReport*>(f)) last = w;
-    return last;
-  }
-  QStringList ShownTexts() {
-    FrmShowReport* w = LastWindow();
-    if (!w || !w->VantaViewer1.Viewer().rendered()) return {};
-    auto r = w->VantaViewer1.Viewer().rendered();
-    QStringList texts;
-    for (int i = 0; i < r->pageCount(); ++i) texts << r->pageTexts(i);
-    return texts;
-  }
   // The steps of a run that hand texts and rows to the report.
   static QStringList Settings(const QStringList& steps) {
     QStringList out;
@@ -81,7 +67,7 @@ TEST_F(LauncherTest, EachRunOpensItsOwnWindowAndASecondCallOnOneObjectDoublesThe
   second.ShowAccRep();
   EXPECT_EQ(ReportWindows(), 2);
   EXPECT_TRUE(answer_->Empty());
-  FrmShowReport* w = LastWindow();
+  FrmShowReport* w = LastReportWindow();
   EXPECT_EQ(w->Caption(), QStringLiteral("التقارير"));
   EXPECT_EQ(w->State(), forms::vbMaximized);
   first.ShowAccRep();  // " Where  Where Sec_level<5": the database rejects it

@@ -97,3 +97,23 @@ int ReportsFixture::ReportWindows() const {
 }
 
 }  // namespace fenvaro::reports::testing
+
+namespace fenvaro::reports::testing {
+
+FrmShowReport* ReportsFixture::LastReportWindow() const {
+  FrmShowReport* last = nullptr;
+  for (forms::Form* f : forms::Form::OpenForms())
+    if (auto* w = dynamic_cast<FrmShowReport*>(f)) last = w;
+  return last;
+}
+
+QStringList ReportsFixture::ShownTexts() const {
+  FrmShowReport* w = LastReportWindow();
+  if (!w || !w->VantaViewer1.Viewer().rendered()) return {};
+  auto r = w->VantaViewer1.Viewer().rendered();
+  QStringList texts;
+  for (int i = 0; i < r->pageCount(); ++i) texts << r->pageTexts(i);
+  return texts;
+}
+
+}  // namespace fenvaro::reports::testing

@@ -15,6 +15,10 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
+namespace fenvaro::reports {
+class FrmShowReport;
+}
+
 namespace fenvaro::reports::testing {
 
 class ReportsFixture : public ::testing::Test {
@@ -31,8 +35,10 @@ class ReportsFixture : public ::testing::Test {
   // The steps recorded since the last call, and the queries among them.
   QStringList TakeSteps();
   static QStringList QueriesOf(const QStringList& steps);
-  // The report windows open now.
+  // The report windows open now; the newest, and every text on its pages.
   int ReportWindows() const;
+  FrmShowReport* LastReportWindow() const;
+  QStringList ShownTexts() const;
 
   QTemporaryDir dir_;
   QString repFiles_;

@@ -30,16 +30,6 @@ class ShippedReportsTest : public ReportsFixture {
     core::CurrentDepID = QStringLiteral("1");
     core::CurrentSecLevel = QStringLiteral("1");
   }
-  QStringList ShownTexts() {
-    FrmShowReport* w = nullptr;
-    for (forms::Form* f : forms::Form::OpenForms())
-      if (auto* r = dynamic_cast<FrmShowReport*>(f)) w = r;
-    if (!w || !w->VantaViewer1.Viewer().rendered()) return {};
-    auto rendered = w->VantaViewer1.Viewer().rendered();
-    QStringList texts;
-    for (int i = 0; i < rendered->pageCount(); ++i) texts << rendered->pageTexts(i);
-    return texts;
-  }
   QString Scalar(const QString& sql) {
     ado::Recordset rs;
     rs.Open(sql, core::Conn);
