@@ -20,7 +20,8 @@ class ShippedReportsTest : public ReportsFixture {
  protected:
   void SetUp() override {
     ReportsFixture::SetUp();
-    for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt", "RptUnbalanceAcc.rpt"}) {
+    for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt", "RptUnbalanceAcc.rpt",
+                             "RepDailyJournal.rpt", "RepOstazAccount.rpt"}) {
       QFile shipped(QStringLiteral(FENVARO_REPORT_FILES "/") + QString::fromUtf8(name));
       ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
       AddLayout(QString::fromUtf8(name), shipped.readAll());
@@ -34,6 +35,16 @@ class ShippedReportsTest : public ReportsFixture {
     ado::Recordset rs;
     rs.Open(sql, core::Conn);
     return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+  }
+  // A journal entry of two lines: the cash account debited, the debtors credited.
+  void AddEntry(int id, const QString& number, double debit, double credit, int moneyType = 1) {
+    const QString cash = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code='010201'"));
+    const QString debtors = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code='010202'"));
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, "
+                        "MoneyType) values (%1, '%2', '%2', '2010-05-03', 13, %3)").arg(id).arg(number).arg(moneyType));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                        "values (%1, %2, 1, %3, N'قيد %4'), (%1, %5, 0, %6, N'قيد %4')")
+             .arg(id).arg(cash).arg(debit).arg(number).arg(debtors).arg(credit));
   }
   void TearDown() override {
     core::SetAccountsGuideReport({});
@@ -78,19 +89,8 @@ TEST_F(ShippedReportsTest, TheDepartmentReportsListTheChosenDepartmentAndItsStaf
 
 
 TEST_F(ShippedReportsTest, OnlyTheEntriesWhoseDebitAndCreditDifferAreReported) {
-  const QString cash = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code='010201'"));
-  const QString debtors = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code='010202'"));
-  const struct {
-    int id;
-    const char* number;
-    double debit, credit;
-  } entries[] = {{901, "7", 100, 100}, {902, "8", 150.25, 100}};
-  for (const auto& e : entries) {
-    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, "
-                        "MoneyType) values (%1, '%2', '%2', '2010-05-03', 13, 1)").arg(e.id).arg(QString::fromUtf8(e.number)));
-    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values "
-                        "(%1, %2, 1, %3), (%1, %4, 0, %5)").arg(e.id).arg(cash).arg(e.debit).arg(debtors).arg(e.credit));
-  }
+  AddEntry(901, QStringLiteral("7"), 100, 100);
+  AddEntry(902, QStringLiteral("8"), 150.25, 100);
   ClsReport r;
   r.SQLWhere = QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2010-05-01')");
   r.ShowRepUnBalance();
@@ -100,6 +100,40 @@ TEST_F(ShippedReportsTest, OnlyTheEntriesWhoseDebitAndCreditDifferAreReported) {
   EXPECT_FALSE(texts.contains(QStringLiteral("7")));
   EXPECT_TRUE(texts.contains(QStringLiteral("150.25")));
   EXPECT_TRUE(texts.contains(QStringLiteral("50.25")));  // the difference
+}
+
+
+TEST_F(ShippedReportsTest, TheJournalListsTheChosenEntriesByNumberWithTheirTotals) {
+  AddEntry(903, QStringLiteral("10"), 40, 40);
+  AddEntry(904, QStringLiteral("9"), 25.5, 25.5);
+  AddEntry(905, QStringLiteral("11"), 70, 70, 0);  // revenues: not asked for
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and MoneyType =1");
+  r.repTitle = QStringLiteral("قيود مصروفات");
+  r.RepDate = QStringLiteral("عن الفترة من 01/05/2010  الى الفترة 31/05/2010");
+  r.ShowDailyJournal();
+  ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  const QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(r.repTitle));
+  EXPECT_TRUE(texts.contains(r.RepDate));
+  EXPECT_LT(texts.indexOf(QStringLiteral("قيد 9")), texts.indexOf(QStringLiteral("قيد 10")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("قيد 11")));
+  EXPECT_EQ(texts.count(QStringLiteral("25.50")), 4);  // the lines of entry 9 and their totals
+  EXPECT_EQ(texts.count(QStringLiteral("65.50")), 2);  // the debit and credit of the whole journal
+}
+
+TEST_F(ShippedReportsTest, TheAccountStatementShowsOneAccountsLinesAndItsOpeningZeros) {
+  AddEntry(906, QStringLiteral("12"), 30, 30);
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and convert(varchar,AccCode) = '010201'");
+  r.repTitle = QStringLiteral("حساب الخزينة");
+  r.ShowOstazAccount();
+  ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  const QStringList texts = ShownTexts();
+  EXPECT_TRUE(texts.contains(QStringLiteral("الخزينة الرئيسية")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("المدينون")));
+  EXPECT_EQ(texts.count(QStringLiteral("0")), 2);  // the opening debit and credit
+  EXPECT_TRUE(texts.contains(QStringLiteral("30.00")));
 }
 
 }  // namespace
