@@ -98,6 +98,7 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("create table RptVWAccountBalance1 (AccCode nvarchar(20), AccName nvarchar(50), FrstDebit money, "
                       "FrstCredit money, SumDebit money, SumCredit money)"));
   Exec(QStringLiteral("insert into RptVWAccountBalance1 values ('01', N'الأصول', 1, 0, 2, 0)"));
+  Exec(QStringLiteral("drop view RptOstazAccount3"));  // a stand-in with one line of its own
   Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
   Exec(QStringLiteral("insert into RptOstazAccount3 values (1)"));
   const struct {
@@ -134,6 +135,7 @@ TEST_F(LauncherTest, AFifthFormulaTheLayoutLacksLeavesTheReportShownWithTheOther
     "reportHeader": {"height": 10, "items": [{"type": "formula", "index": 1, "rect": [0, 0, 50, 5]},
                                               {"type": "formula", "index": 3, "rect": [50, 0, 50, 5]}]},
     "detail": {"columns": [{"header": "رقم", "field": "Trans_Header_ID"}]}})");
+  Exec(QStringLiteral("drop view RptOstazAccount3"));  // a stand-in with one line of its own
   Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
   Exec(QStringLiteral("insert into RptOstazAccount3 values (7)"));
   ClsReport r;

@@ -135,8 +135,8 @@ void BM_QueryToFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryToFirstPage)->Unit(benchmark::kMillisecond);
 
-// The two parts of the way to the first page: the rows copied, then every page laid out.
-void BM_RowsCopied(benchmark::State& state) {
+// The two parts of the way to the first page: the rows taken, then every page laid out.
+void BM_RowsTaken(benchmark::State& state) {
   Fixture& f = fx();
   ado::Recordset rs;
   rs.Open(query(kRows), f.conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
@@ -145,7 +145,7 @@ void BM_RowsCopied(benchmark::State& state) {
     benchmark::DoNotOptimize(report::SnapshotOf(rs).rowCount());
   }
 }
-BENCHMARK(BM_RowsCopied)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsTaken)->Unit(benchmark::kMillisecond);
 
 void BM_PagesLaidOut(benchmark::State& state) {
   Fixture& f = fx();

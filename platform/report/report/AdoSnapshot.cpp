@@ -1,4 +1,7 @@
 // The one place the engine reads a recordset: every value becomes a plain QVariant.
+#include <algorithm>
+#include <memory>
+
 #include <ado/recordset.h>
 
 #include "report/Engine.h"
@@ -25,20 +28,32 @@ QVariant toQVariant(const vb::Variant& v) {
 
 ReportData SnapshotOf(const ado::Recordset& recordset) {
   ReportData data;
-  ado::Recordset rs = recordset;
-  const ado::Fields fields = rs.Fields();
+  const ado::Fields fields = recordset.Fields();
   const int n = fields.Count();
-  std::vector<ado::Field> columns;
-  columns.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    columns.push_back(fields.Item(i));
-    data.columns << columns.back().Name();
+  for (int i = 0; i < n; ++i) data.columns << fields.Item(i).Name();
+  // The rows from the caller's current one on, read through a second cursor: the caller's
+  // stays where it stood.
+  const long long total = recordset.RecordCount();
+  const long long first = recordset.Eof() ? total : recordset.AbsolutePosition() - 1;
+  const int rows = static_cast<int>(std::max(0LL, total - first));
+  auto cursor = std::make_shared<ado::Recordset>(recordset.Clone());
+  auto columns = std::make_shared<std::vector<ado::Field>>();
+  const ado::Fields cf = cursor->Fields();
+  for (int i = 0; i < n; ++i) columns->push_back(cf.Item(i));
+  // A read-only result cannot change after it was read: the cursor keeps its rows after the
+  // caller closed its own, and only the cells a page shows are ever decoded.
+  if (recordset.LockType() == ado::adLockReadOnly) {
+    data.sourceRows = rows;
+    data.source = [cursor, columns, first](int row, int col) {
+      cursor->setAbsolutePosition(first + row + 1);
+      return toQVariant((*columns)[static_cast<size_t>(col)].Value());
+    };
+    return data;
   }
-  if (rs.RecordCount() > 0) data.cells.reserve(static_cast<size_t>(rs.RecordCount()) * static_cast<size_t>(n));
-  while (!rs.Eof()) {
-    for (const ado::Field& f : columns) data.cells.push_back(toQVariant(f.Value()));
-    rs.MoveNext();
-  }
+  data.cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(n));
+  if (rows > 0) cursor->setAbsolutePosition(first + 1);
+  for (int r = 0; r < rows; ++r, cursor->MoveNext())
+    for (const ado::Field& f : *columns) data.cells.push_back(toQVariant(f.Value()));
   return data;
 }
 

@@ -10,6 +10,7 @@ int ReportData::column(const QString& name) const {
 
 QVariant ReportData::value(int row, int col) const {
   if (row < 0 || row >= rowCount() || col < 0 || col >= columns.size()) return {};
+  if (source) return source(row, col);
   return cells[static_cast<size_t>(row) * static_cast<size_t>(columns.size()) + static_cast<size_t>(col)];
 }
 

@@ -137,10 +137,9 @@ class Layouter {
 
   static void add(Totals& t, const ReportData& data, int row) {
     ++t.count;
-    const QVariant* values = data.cells.data() + static_cast<size_t>(row) * static_cast<size_t>(data.columns.size());
     for (size_t i = 0; i < t.sums.size(); ++i) {
       const int c = t.plan->columns[i];
-      if (c >= 0) t.sums[i] += scaled(values[c]);
+      if (c >= 0) t.sums[i] += scaled(data.value(row, c));
     }
   }
 

@@ -54,8 +54,8 @@ TEST_F(EngineTest, TitleComesFromTheFileUntilItIsReplaced) {
 TEST_F(EngineTest, RowsAreStillShownAfterTheRecordsetIsClosed) {
   ado::Connection conn;
   conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("t.db")));
-  conn.Execute(QStringLiteral("create table t (Dep_Name nvarchar(50), Person_Name nvarchar(50), Amount money)"));
-  conn.Execute(QStringLiteral("insert into t values (N'دار الأمل', N'أحمد', 12.5), (N'دار الأمل', N'سعاد', 7.25)"));
+  conn.Execute(QStringLiteral("create table t (id int primary key, Dep_Name nvarchar(50), Person_Name nvarchar(50), Amount money)"));
+  conn.Execute(QStringLiteral("insert into t values (1, N'دار الأمل', N'أحمد', 12.5), (2, N'دار الأمل', N'سعاد', 7.25)"));
   ado::Recordset rs;
   rs.Open(QStringLiteral("select * from t"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
   auto rep = app.OpenReport(layout);
@@ -66,6 +66,25 @@ TEST_F(EngineTest, RowsAreStillShownAfterTheRecordsetIsClosed) {
   EXPECT_TRUE(texts.contains(QStringLiteral("أحمد")));
   EXPECT_TRUE(texts.contains(QStringLiteral("سعاد")));
   EXPECT_TRUE(texts.contains(QStringLiteral("19.75")));  // the group's sum, exact
+}
+
+TEST_F(EngineTest, RowsAreTakenAsTheyWereWhenTheSourceWasSet) {
+  ado::Connection conn;
+  conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("t.db")));
+  conn.Execute(QStringLiteral("create table t (id int primary key, Dep_Name nvarchar(50), Person_Name nvarchar(50), Amount money)"));
+  conn.Execute(QStringLiteral("insert into t values (1, N'دار الأمل', N'أحمد', 12.5), (2, N'دار الأمل', N'سعاد', 7.25)"));
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select * from t"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+  rs.MoveNext();  // from the current row on
+  auto rep = app.OpenReport(layout);
+  rep->Database().SetDataSource(rs);
+  rs.Fields(QStringLiteral("Person_Name")) = QStringLiteral("منى");
+  rs.Update();
+  rs.Close();
+  const QStringList texts = allTexts(*rep->Render());
+  EXPECT_TRUE(texts.contains(QStringLiteral("سعاد")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("منى")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("أحمد")));
 }
 
 TEST_F(EngineTest, ThreePagesWithEachGroupSummedFromItsOwnRows) {
