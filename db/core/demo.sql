@@ -77,3 +77,41 @@ SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), v.amount, 1, v.cheque, 
        (SELECT Msroof_ID FROM tblMsroofatType WHERE MsroofName = 'أغذية')
 FROM (SELECT 5000 AS amount, '700101' AS cheque, '2026-06-01' AS due
       UNION ALL SELECT 2500, '700102', '2026-07-01') v;
+
+-- Persons: donors of each home, suppliers (each with his account under "2206"), customers
+-- and beneficiaries; the call centre's offices of two homes and a few calls waiting there.
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID, User_ID, ParentPlace_ID,
+                                  City_ID, Address, PhoneHome, PhoneWork, Mobile, Email, Notes, CallPrmsion)
+SELECT v.id, v.code, v.name, 1, v.home, 1, g.Place_ID, d.Place_ID, v.address, v.phone, '', v.mobile, '', '', 0
+FROM (SELECT 1 AS id, '1' AS code, 'محمد عبد الرحمن' AS name, 2 AS home, 'القاهرة' AS gov, 'شبرا' AS district,
+             'شارع شبرا' AS address, '0222345678' AS phone, '01001234567' AS mobile
+      UNION ALL SELECT 2, '2', 'عادل سعيد', 2, 'القاهرة', 'مدينة نصر', 'شارع عباس العقاد', '0224567890', '01112345678'
+      UNION ALL SELECT 3, '3', 'سلوى احمد', 2, 'الجيزة', 'الدقى', 'شارع التحرير', '', '01223456789'
+      UNION ALL SELECT 4, '1', 'ابراهيم فتحى', 3, 'الاسكندرية', 'سيدى جابر', 'شارع بورسعيد', '034567890', ''
+      UNION ALL SELECT 5, '2', 'نادية كمال', 3, 'الاسكندرية', 'المنتزه', 'شارع الملك', '', '01098765432'
+      UNION ALL SELECT 6, '1', 'حسن على', 4, 'الدقهلية', 'المنصورة', 'شارع الجمهورية', '0502345678', '01511223344'
+      UNION ALL SELECT 7, '2', 'امال محمود', 4, 'الجيزة', 'الهرم', 'شارع الهرم', '', '01066554433') v
+LEFT JOIN tblPlaces g ON g.Place_Name = v.gov AND g.ParentPlace_ID IS NULL
+LEFT JOIN tblPlaces d ON d.Place_Name = v.district AND d.ParentPlace_ID = g.Place_ID;
+
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsSupp, IsClient, IsBeneficary, User_ID,
+                                  PhoneWork, Mobile, Address) VALUES
+  (20, '220601', 'شركة النور للاغذية', 1, NULL, NULL, 1, '0225551234', '01005551234', 'العباسية'),
+  (21, '220602', 'مؤسسة الامانة للملابس', 1, NULL, NULL, 1, '0235559876', '', 'الدقى'),
+  (30, '060301', 'مكتبة المعرفة', NULL, 1, NULL, 1, '', '01114443322', 'شبرا'),
+  (31, '060302', 'مطبعة الفجر', NULL, 1, NULL, 1, '0244448877', '', 'حلوان'),
+  (40, '060401', 'اسرة السيدة فاطمة حسن', NULL, NULL, 1, 1, '', '01277788899', 'الهرم'),
+  (41, '060402', 'الطالب كريم سامى', NULL, NULL, 1, 1, '', '', 'المنصورة');
+
+INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) VALUES
+  ('220601', '2206', 'شركة النور للاغذية', 4, 2, 'tblSuppClientDonator/20'),
+  ('220602', '2206', 'مؤسسة الامانة للملابس', 4, 2, 'tblSuppClientDonator/21');
+
+INSERT INTO offices (officeid, officename, dovekid) VALUES
+  (11, 'مكتب دار الامل', 2),
+  (12, 'مكتب دار الرحمة', 3);
+
+INSERT INTO oldcalls (officeid, Phone, isCanceled, comempname) VALUES
+  (11, '0222345678', 0, 'هالة مصطفى'),
+  (11, '01009998887', 0, 'هالة مصطفى'),
+  (12, '01098765432', 0, 'سامية حسين');

@@ -4,6 +4,7 @@
 #include "LedgerWindows.h"
 #include "MasterDataWindows.h"
 #include "ClsReport.h"
+#include "PersonsWindows.h"
 #include "forms/Application.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   fenvaro::masterdata::RegisterMasterDataWindows();
   fenvaro::banks::RegisterBankWindows();
   fenvaro::reports::RegisterReports();
+  fenvaro::persons::RegisterPersonsWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

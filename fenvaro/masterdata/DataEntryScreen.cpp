@@ -117,6 +117,13 @@ void DataEntryScreen::TxtID_Change() {
 
 void DataEntryScreen::Form_Load() {
   if (!ConnOpen()) return;
+  if (OneRow()) {
+    // Every move reads its own row: nothing is held open.
+    core::CenterForm(*this);
+    TxtModFlag.SetText(kBrowse);
+    if (settings_.opening == Opening::NewAtOnce) cmdNew_Click();
+    return;
+  }
   try {
     // A window opened again starts from a fresh copy of the table.
     if (rs_.State() == ado::adStateOpen) rs_.Close();
@@ -188,6 +195,16 @@ void DataEntryScreen::Show_Record() {
 }
 
 void DataEntryScreen::FindRec(long recID) {
+  if (OneRow()) {
+    try {
+      ShowOneRow(QStringLiteral("select * from ") + settings_.table + QStringLiteral(" where ") + settings_.keyColumn +
+                 QStringLiteral("=") + QString::number(recID));
+    } catch (const std::exception&) {
+    }
+    // A key that is gone leaves the screen as it was, browsing.
+    TxtModFlag.SetText(kBrowse);
+    return;
+  }
   try {
     rs_.MoveFirst();
     rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(recID));
@@ -216,7 +233,27 @@ void DataEntryScreen::PositionOn(long key) {
 
 // ---- navigation ----------------------------------------------------------------------------
 
+bool DataEntryScreen::ShowOneRow(const QString& sql) {
+  if (!ConnOpen()) return false;
+  if (rs_.State() == ado::adStateOpen) rs_.Close();
+  rs_.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+  const bool found = !rs_.Eof();
+  if (found) ShowFields();
+  rs_.Close();
+  if (found) TxtModFlag.SetText(kBrowse);
+  return found;
+}
+
+// At either end, and with no record, nothing changes.
+void DataEntryScreen::BrowseOneRow(BrowseMove move) {
+  try {
+    ShowOneRow(MoveQuery(move, ShownKey()));
+  } catch (const std::exception&) {
+  }
+}
+
 void DataEntryScreen::CmdFrist_Click() {
+  if (OneRow()) return BrowseOneRow(BrowseMove::First);
   try {
     if (rs_.Eof()) {
       core::ClearControls(*this);
@@ -229,6 +266,7 @@ void DataEntryScreen::CmdFrist_Click() {
 }
 
 void DataEntryScreen::CmdLast_Click() {
+  if (OneRow()) return BrowseOneRow(BrowseMove::Last);
   try {
     if (rs_.BOF()) {
       core::ClearControls(*this);
@@ -241,6 +279,7 @@ void DataEntryScreen::CmdLast_Click() {
 }
 
 void DataEntryScreen::CmdNext_Click() {
+  if (OneRow()) return BrowseOneRow(BrowseMove::Next);
   try {
     if (rs_.BOF() && rs_.Eof()) {
       core::ClearControls(*this);
@@ -254,6 +293,7 @@ void DataEntryScreen::CmdNext_Click() {
 }
 
 void DataEntryScreen::CmdPrevious_Click() {
+  if (OneRow()) return BrowseOneRow(BrowseMove::Previous);
   try {
     if (rs_.BOF() && rs_.Eof()) {
       core::ClearControls(*this);
@@ -317,7 +357,7 @@ bool DataEntryScreen::Refuse(const QString& message, forms::Control* focus, int 
   return false;
 }
 
-bool DataEntryScreen::IsFree(const QString& sql, const QString& message) {
+bool DataEntryScreen::IsFree(const QString& sql, const QString& message, int icon) {
   if (!ConnOpen()) return false;
   try {
     ado::Recordset found;
@@ -325,7 +365,7 @@ bool DataEntryScreen::IsFree(const QString& sql, const QString& message) {
     const bool taken = !found.Eof();
     found.Close();
     if (taken) {
-      Say(message, forms::vbInformation);
+      Say(message, icon);
       return false;
     }
     return true;
@@ -337,12 +377,13 @@ bool DataEntryScreen::IsFree(const QString& sql, const QString& message) {
 }
 
 bool DataEntryScreen::IsFreeInTable(const QString& table, const QString& column, const QString& value,
-                                    const QString& message) {
+                                    const QString& message, int icon, const QString& scope) {
   if (!ConnOpen()) return false;
   try {
-    const QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
+    QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
+    if (!scope.isEmpty()) extra = scope + QStringLiteral(" and ") + extra;
     if (core::IsRecordExist(table, column, value, extra) == QLatin1String("false")) return true;
-    Say(message, forms::vbInformation);
+    Say(message, icon);
     return false;
   } catch (const std::exception&) {
     Say(text::SaveFailed);
@@ -393,13 +434,8 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   QString failure;
   try {
     conn.BeginTrans();
-    if (isNew)
-      rs_.AddNew();
-    else
-      PositionOn(ShownKey());
-    WriteFields();
-    rs_.Update();
-    written = true;
+    WriteRecord(isNew);
+    written = !OneRow();
     AfterWrite();
     conn.CommitTrans();
   } catch (const ado::Error& e) {
@@ -430,6 +466,15 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   return false;
 }
 
+void DataEntryScreen::WriteRecord(bool isNew) {
+  if (isNew)
+    rs_.AddNew();
+  else
+    PositionOn(ShownKey());
+  WriteFields();
+  rs_.Update();
+}
+
 void DataEntryScreen::ReportSaveFailure(const QString& description) {
   if (settings_.failure == SaveFailure::ErrorBox && !description.isEmpty())
     core::ShowErrorMessage();
@@ -453,6 +498,7 @@ void DataEntryScreen::CmdDelete_Click() {
   if (forms::MsgBox(text::DeleteQuestion, forms::vbYesNo | kBoxStyle, text::Confirm) != forms::vbYes) return;
   if (!ConnOpen()) return;
   if (!DeleteAllowed(key)) return;
+  if (OneRow()) return DeleteByStatement(key);
   ado::Connection conn = core::Conn;
   try {
     conn.BeginTrans();
@@ -487,6 +533,31 @@ void DataEntryScreen::CmdDelete_Click() {
     }
   } catch (const std::exception&) {
   }
+  Say(text::Deleted, 0, text::Confirm);
+}
+
+// The record and what it owns go in one transaction; then a new record is prepared.
+void DataEntryScreen::DeleteByStatement(long key) {
+  ado::Connection conn = core::Conn;
+  try {
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("delete from ") + settings_.table + QStringLiteral(" where ") + settings_.keyColumn +
+                 QStringLiteral("=") + QString::number(key));
+    DeleteOwnedRows(key);
+    conn.CommitTrans();
+  } catch (const ado::Error& e) {
+    core::RollBackQuietly();
+    if (ado::isIntegrityViolation(e.number()))
+      Say(text::Linked, forms::vbInformation);
+    else
+      core::ShowErrorMessage();
+    return;
+  } catch (const std::exception&) {
+    core::RollBackQuietly();
+    core::ShowErrorMessage();
+    return;
+  }
+  cmdNew_Click();
   Say(text::Deleted, 0, text::Confirm);
 }
 

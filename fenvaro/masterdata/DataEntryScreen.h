@@ -46,6 +46,15 @@ enum class SaveFailure {
   FailedMessage,  // "لقد فشلت عملية الحفظ"
 };
 
+// Where the screen's records come from.
+enum class RecordSource {
+  Recordset,      // one recordset over `source`, held open for the window's life
+  OneRowQueries,  // a one-row query on `table` for every move; the delete is a statement
+};
+
+// The browse buttons.
+enum class BrowseMove { First, Previous, Next, Last };
+
 struct ScreenSettings {
   int screenId = 0;          // the screen whose rights New, Edit, Delete and Search ask
   QString source;            // the form recordset's query
@@ -55,6 +64,8 @@ struct ScreenSettings {
   AfterSave afterSave = AfterSave::Browse;
   SaveFailure failure = SaveFailure::FailedMessage;
   bool searchFollowsState = false;  // CmdSearch enabled only while browsing
+  RecordSource records = RecordSource::Recordset;
+  QString table;  // OneRowQueries: the table FindRec and the delete name
 };
 
 // The texts every screen of the pattern shows.
@@ -147,6 +158,14 @@ class DataEntryScreen : public forms::Form {
   // Delete, inside the delete transaction: by default the shown row of the form recordset
   // and the rows it owns elsewhere.
   virtual void DeleteRecord(long key);
+  // The write of the new or shown record inside the save's transaction: by default the
+  // form recordset's new or current row, set by WriteFields. Screens that write by
+  // statement override it.
+  virtual void WriteRecord(bool isNew);
+  // OneRowQueries: the query whose one row a browse button shows (`key` is the shown key).
+  virtual QString MoveQuery(BrowseMove /*move*/, long /*key*/) { return {}; }
+  // OneRowQueries: shows the row the query finds and enters "R"; false when none is found.
+  bool ShowOneRow(const QString& sql);
   // Delete: a refusal of this screen before the question (answers true when refused).
   virtual bool DeleteRefused() { return false; }
   // Delete: a test after the question (answers false to keep the record).
@@ -168,10 +187,12 @@ class DataEntryScreen : public forms::Form {
   bool Refuse(const QString& message, forms::Control* focus = nullptr, int icon = 64 /*vbInformation*/);
   // A duplicate check by its own query: true when the query finds no row; else the
   // message and false. A query that cannot run stops the save with the failure message.
-  bool IsFree(const QString& sql, const QString& message);
+  bool IsFree(const QString& sql, const QString& message, int icon = 64 /*vbInformation*/);
   // The same through IsRecordExist, leaving out the shown record: "column = value and
-  // key <> Val(TxtID)" (the lookup screens' style).
-  bool IsFreeInTable(const QString& table, const QString& column, const QString& value, const QString& message);
+  // key <> Val(TxtID)" (the lookup screens' style); `scope` ("ParentPlace_ID=3") narrows
+  // the rows compared.
+  bool IsFreeInTable(const QString& table, const QString& column, const QString& value, const QString& message,
+                     int icon = 64 /*vbInformation*/, const QString& scope = {});
   // A plain message box of the screen (program title, right to left, right-aligned).
   void Say(const QString& message, int icon = 0, const QString& caption = {});
 
@@ -187,6 +208,9 @@ class DataEntryScreen : public forms::Form {
   void TxtID_Change();
   void ReportSaveFailure(const QString& description);
   void PositionOn(long key);
+  bool OneRow() const { return settings_.records == RecordSource::OneRowQueries; }
+  void BrowseOneRow(BrowseMove move);
+  void DeleteByStatement(long key);
 
   ScreenSettings settings_;
   ado::Recordset rs_;

@@ -1,0 +1,55 @@
+#include "PersonLists.h"
+
+#include "DataEntryScreen.h"
+#include "LookupCombo.h"
+#include "PlaceLists.h"
+
+namespace fenvaro::persons {
+
+const QString kJobsSql = QStringLiteral("select Pos_ID,Pos_Name from tblDonPostion");
+
+void FillWithTypeAhead(forms::DataCombo& combo, const QString& sql, core::AutoComplete& typeAhead) {
+  const long chosen = dataentry::Val(combo.BoundText());
+  core::FillDataCombo(combo, sql, false);
+  try {
+    typeAhead.SetClient(combo);
+  } catch (const std::exception&) {
+  }
+  if (chosen != 0) combo.SetBoundText(QString::number(chosen));
+}
+
+PlaceLists::PlaceLists(forms::DataCombo& govern, forms::DataCombo& city) : govern_(govern), city_(city) {
+  govern_.Change += [this] {
+    if (!govern_.Text().isEmpty()) GovernorateChanged();
+  };
+  // A record without a district shows none.
+  city_.Change += [this] {
+    if (city_.Text() == QLatin1String("0")) city_.SetText(QString());
+  };
+}
+
+void PlaceLists::Fill() { FillWithTypeAhead(govern_, kGovernoratesSql, governTypeAhead_); }
+
+void PlaceLists::GovernorateChanged() {
+  core::FillDataCombo(city_, DistrictsSql(dataentry::Val(govern_.BoundText())), false);
+  cityTypeAhead_ = std::make_unique<core::AutoComplete>();
+  try {
+    cityTypeAhead_->SetClient(city_);
+  } catch (const std::exception&) {
+  }
+}
+
+void PlaceLists::Refresh() {
+  const long district = dataentry::Val(city_.BoundText());
+  FillWithTypeAhead(govern_, kGovernoratesSql, governTypeAhead_);
+  GovernorateChanged();
+  if (district != 0) city_.SetBoundText(QString::number(district));
+}
+
+vb::Variant KeyOrNull(const forms::DataCombo& combo) {
+  const long key = dataentry::Val(combo.BoundText());
+  if (key == 0 || combo.Text().trimmed().isEmpty()) return vb::Variant(vb::Null);
+  return vb::Variant(static_cast<long long>(key));
+}
+
+}  // namespace fenvaro::persons

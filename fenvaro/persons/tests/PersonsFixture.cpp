@@ -1,0 +1,93 @@
+#include "PersonsFixture.h"
+
+#include <QCoreApplication>
+
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "PersonsWindows.h"
+#include "Program.h"
+#include "forms/Application.h"
+
+using namespace fenvaro;
+
+void PersonsTest::SetUp() {
+  forms::EnsureApplication();
+  ASSERT_TRUE(dir.isValid());
+  forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+  forms::App::SetTitle(core::kProgramTitle);
+  answers = std::make_unique<forms::TestAnswerer>();
+  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.path() +
+                  QStringLiteral("/persons.db");
+  ASSERT_TRUE(core::OpenConnection());
+  // TEMPORARY until the donation statuses' table is on main.
+  exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblDonatStatus (DonStatus_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                      "DonStatusName NVARCHAR(200) COLLATE ARABIC_CI, User_ID INTEGER)"));
+  // The lists start empty: each test adds what it shows.
+  for (const char* table : {"tblKnowledgeWay", "tblDonatNature", "tblDonPostion"})
+    exec(QStringLiteral("delete from ") + QString::fromUtf8(table));
+  exec(QStringLiteral("delete from tblPlaces where ParentPlace_ID is not null"));
+  exec(QStringLiteral("delete from tblPlaces"));
+  exec(QStringLiteral("delete from sqlite_sequence where name in ('tblKnowledgeWay', 'tblDonatNature', 'tblDonPostion', "
+                      "'tblPlaces')"));
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '1', "
+                      "N'الادارة الرئيسية', 1, -1)"));
+  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', "
+                      "'admin', 1, 1)"));
+  core::CurrentUserID = QStringLiteral("1");
+  core::CurrentDepID = QStringLiteral("0");
+  core::CurrentSecLevel = QStringLiteral("1");
+  persons::RegisterPersonsWindows();
+}
+
+void PersonsTest::TearDown() {
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
+  try {
+    if (core::Conn.State() == ado::adStateOpen) {
+      if (core::Conn.InTransaction()) core::Conn.RollbackTrans();
+      core::Conn.Close();
+    }
+  } catch (...) {
+  }
+  core::UnregisterWindowsForTest();
+  answers.reset();
+}
+
+void PersonsTest::exec(const QString& sql) { core::Conn.Execute(sql); }
+
+vb::Variant PersonsTest::scalar(const QString& sql) {
+  auto rs = core::Conn.Execute(sql);
+  return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
+}
+
+long long PersonsTest::count(const QString& sqlFrom) {
+  return scalar(QStringLiteral("select count(*) from ") + sqlFrom).toString().toLongLong();
+}
+
+long PersonsTest::addHome(const QString& name) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_Name, Dep_Type, DarType) values (N'%1', 2, 0)").arg(name));
+  return scalar(QStringLiteral("select max(Dep_ID) from tblDepartment")).toString().toLong();
+}
+
+long PersonsTest::addPlace(const QString& name, long governorate) {
+  exec(QStringLiteral("insert into tblPlaces (Place_Name, ParentPlace_ID) values (N'%1', %2)")
+           .arg(name, governorate ? QString::number(governorate) : QStringLiteral("null")));
+  return scalar(QStringLiteral("select max(Place_ID) from tblPlaces")).toString().toLong();
+}
+
+long PersonsTest::addPerson(const QString& columns, const QString& values) {
+  exec(QStringLiteral("insert into tblSuppClientDonator (%1) values (%2)").arg(columns, values));
+  return scalar(QStringLiteral("select max(Person_ID) from tblSuppClientDonator")).toString().toLong();
+}
+
+long PersonsTest::addDonor(long home, const QString& code, const QString& name) {
+  return addPerson(QStringLiteral("Person_Code, Person_Name, IsDonator, DepID"),
+                   QStringLiteral("'%1', N'%2', 1, %3").arg(code, name).arg(home));
+}
+
+void PersonsTest::addReceiptOf(long person) {
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Person_ID) values ('1', 0, %1)").arg(person));
+}
+
+void PersonsTest::loginAsUserOfHome(long home) { core::CurrentDepID = QString::number(home); }
