@@ -75,10 +75,11 @@ DataEntryScreen::DataEntryScreen(const QString& name, ScreenSettings settings)
   CmdLast.Click += [this] { CmdLast_Click(); };
 }
 
-void DataEntryScreen::ArrangeScreen(const QString& entryRows) {
-  const QString layout = entryRows + QStringLiteral(
+void DataEntryScreen::ArrangeScreen(const QString& entryRows, const QString& arrowRowExtras) {
+  QString layout = entryRows + QStringLiteral(
       "\n>cmdNew CmdEdit cmdSave CmdUndo CmdDelete CmdSearch cmdExit"
       "\n>CmdFrist CmdPrevious CmdNext CmdLast");
+  if (!arrowRowExtras.isEmpty()) layout += QLatin1Char(' ') + arrowRowExtras;
   Arrange(layout.toStdString());
 }
 

@@ -128,8 +128,9 @@ class DataEntryScreen : public forms::Form {
   // The frame that holds every entry control; enabled only in "N" and "E".
   virtual forms::Frame& EntryFrame() = 0;
   // Lays the window out: the entry frame, then the button bar and the arrows. Screens
-  // with more than the frame pass their own first rows.
-  void ArrangeScreen(const QString& entryRows);
+  // with more than the frame pass their own first rows; buttons that are neither orders nor
+  // arrows (a refresh) may stand in the arrows' row.
+  void ArrangeScreen(const QString& entryRows, const QString& arrowRowExtras = {});
   // The order in which Tab (and Enter) walks the controls.
   static void TabOrder(std::initializer_list<forms::Control*> controls);
 

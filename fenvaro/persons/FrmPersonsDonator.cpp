@@ -124,20 +124,17 @@ FrmPersonsDonator::FrmPersonsDonator()
   cmdDonStatus.Click += [] { core::CheckPermission(3, 11, false); };
 
   FramAddress.Arrange(
-      "lblGovern DCGovern cmdPlaces\n"
-      "lblCity DCCity .\n"
-      "lblAddress TxtAddress:2");
+      "lblGovern DCGovern cmdPlaces lblCity DCCity cmdSubPlaces\n"
+      "lblAddress TxtAddress:5");
   FramCtrls.Arrange(
-      "lblHome DCombHome:2\n"
-      "lblPersonCode TxtPersonCode .\n"
-      "lblPersonName TxtPersonName:2\n"
-      "FramAddress:3\n"
-      "lblPhoneHome TxtPhoneHome .\n"
-      "lblMobile TxtMobile .\n"
-      "lblEmail txtEmail:2\n"
-      "lblNotes TxtNotes:2\n"
-      ". chkKfaladeleted dtCancel");
-  ArrangeScreen(QStringLiteral("FramCtrls\n>CmdUpdate"));
+      "lblHome DCombHome lblPersonCode TxtPersonCode\n"
+      "lblPersonName TxtPersonName:3\n"
+      "FramAddress:4\n"
+      "lblPhoneHome TxtPhoneHome lblMobile TxtMobile\n"
+      "lblEmail txtEmail:3\n"
+      "lblNotes TxtNotes:3\n"
+      ". chkKfaladeleted dtCancel .");
+  ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
 }
 
 long FrmPersonsDonator::CurrentHome() const { return UserHome(); }

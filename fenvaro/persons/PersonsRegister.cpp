@@ -92,24 +92,19 @@ PersonsRegister::PersonsRegister(const PersonKind& kind)
   cmdPlacesSub.Click += [] { core::CheckPermission(3, kDistrictsScreen, false); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 
-  FramPhones.Arrange(
-      "lblPhoneHome TxtPhoneHome\n"
-      "lblPhoneWork TxtPhoneWork\n"
-      "lblMobile TxtMobile");
+  FramPhones.Arrange("lblPhoneHome TxtPhoneHome lblPhoneWork TxtPhoneWork lblMobile TxtMobile");
   FramAddress.Arrange(
-      QStringLiteral("lblGovern DCGovern cmdPlaces\n"
-                     "lblCity DCCity %1\n"
-                     "lblAddress TxtAddress:2")
+      QStringLiteral("lblGovern DCGovern cmdPlaces lblCity DCCity %1\n"
+                     "lblAddress TxtAddress:5")
           .arg(QString::fromUtf8(kind.districtsButton))
           .toStdString());
   FramCtrls.Arrange(
-      "lblPersonCode TxtPersonCode .\n"
-      "lblPersonName TxtPersonName:2\n"
-      "lblJobs DCJobs cmdJobs\n"
-      "FramPhones:3\n"
-      "FramAddress:3\n"
-      "lblNotes TxtNotes:2");
-  ArrangeScreen(QStringLiteral("FramCtrls\n>CmdUpdate"));
+      "lblPersonCode TxtPersonCode lblJobs DCJobs cmdJobs\n"
+      "lblPersonName TxtPersonName:4\n"
+      "FramPhones:5\n"
+      "FramAddress:5\n"
+      "lblNotes TxtNotes:4");
+  ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
 }
 
 void PersonsRegister::Form_Load() {

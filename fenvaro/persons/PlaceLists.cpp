@@ -50,7 +50,7 @@ FrmAddPlacesSub::FrmAddPlacesSub()
   cmdPlaceName.Click += [this] { cmdPlaceName_Click(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   FramCtrls.Arrange((QStringLiteral("lblGovern DCPlaceName cmdPlaceName\n") + NameRow()).toStdString());
-  ArrangeScreen(QStringLiteral("FramCtrls\n>CmdUpdate"));
+  ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
 }
 
 void FrmAddPlacesSub::Form_Load() {

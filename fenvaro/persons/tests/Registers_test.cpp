@@ -2,6 +2,7 @@
 // within a kind, the kind a save leaves, the supplier's account under "2206" living and
 // dying with him in one transaction, and the lists refreshed on coming back.
 #include "LookupLists.h"
+#include "ModUserPermsion.h"
 #include "PersonsFixture.h"
 #include "PersonsRegister.h"
 
@@ -206,6 +207,23 @@ TEST_F(Registers, ListsAddedElsewhereAreOfferedOnComingBackWithTheChoicesKept) {
   f.cmdSave.Press();
   EXPECT_EQ(text(QStringLiteral("select Pos_ID || ' ' || ParentPlace_ID || ' ' || City_ID from tblSuppClientDonator")),
             QStringLiteral("1 %1 %2").arg(cairo).arg(shubra));
+}
+
+TEST_F(Registers, EachScreenNumberOpensItsWindow) {
+  const std::pair<int, const char*> screens[] = {
+      {5, "FrmPersonsDonator"}, {7, "FrmPersonsSupplier"}, {8, "FrmPersonsCustomer"},
+      {9, "FrmPersonsBeneficiary"}, {10, "FrmAddDonatNatur"}, {11, "FrmAddDonStatus"},
+      {12, "FrmAddJobs"}, {13, "FrmAddKnowledgeWay"}, {14, "FrmAddPlaces"},
+      {15, "FrmAddPlacesSub"},
+  };
+  for (auto [screen, window] : screens) {
+    EXPECT_TRUE(fenvaro::core::CheckPermission(3, screen, false)) << screen;
+    auto* f = forms::Form::Find(QString::fromUtf8(window));
+    ASSERT_NE(f, nullptr) << window;
+    EXPECT_TRUE(f->IsVisible()) << window;
+    EXPECT_LE(f->Width(), 1366) << window;
+    EXPECT_LE(f->Height(), 768) << window;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// A session at the donor register as a new user has it, under a real display: the login,
+// the register opened from the main menu, a donor with an Arabic name, address and phones
+// typed and saved, found again through the search, edited and saved. The user is the demo's
+// user of a home. Screenshots of each step are written to the folder
+// given as the first argument; messages are answered as a user would and printed.
+#include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+#include <cstdio>
+
+#include "FrmPersonsDonator.h"
+#include "FrmPersonsDonatorSearch.h"
+#include "FrmSplach.h"
+#include "LoginState.h"
+#include "PersonsWindows.h"
+#include "Program.h"
+#include "forms/Application.h"
+#include "forms/Keyboard.h"
+#include "forms/TestAnswerer.h"
+#include "frmLogin.h"
+#include "mdiMain.h"
+
+using namespace fenvaro;
+
+namespace {
+
+QString shots;
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
+}
+
+void Shot(const QString& name) {
+  Settle();
+  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
+  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
+  p.save(file);
+  std::printf("screenshot %s\n", qPrintable(file));
+}
+
+void PrintMessages(forms::TestAnswerer& a) {
+  for (const auto& m : a.Messages()) std::printf("message: %s\n", qPrintable(m.text));
+  a.Clear();
+}
+
+void Type(forms::Control& c, const QString& text) {
+  c.SetFocus();
+  Settle();
+  forms::keyboard::Type(c, text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  forms::Application app(argc, argv);
+  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+  QDir().mkpath(shots);
+  core::RegisterCoreWindows();
+  persons::RegisterPersonsWindows();
+
+  forms::TestAnswerer answer;
+  answer.OnModal([](forms::Form& f) {
+    auto* login = dynamic_cast<core::frmLogin*>(&f);
+    if (!login) return;
+    Settle();
+    login->dcHomeNames.SetBoundText(QStringLiteral("2"));
+    Settle();
+    login->dcUserNames.SetBoundText(QStringLiteral("2"));
+    login->txtPassword.SetFocus();
+    forms::keyboard::Type(login->txtPassword, QStringLiteral("1234"));
+    login->cmdLogin.Press();
+  });
+  if (!core::Main()) return 1;
+  core::mdiMain* mdi = nullptr;
+  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
+    QThread::msleep(50);
+    forms::App::DoEvents();
+    mdi = forms::Form::Find<core::mdiMain>();
+  }
+  if (!mdi) {
+    std::printf("the main window did not open\n");
+    return 1;
+  }
+  PrintMessages(answer);
+
+  // A new donor of the first home, typed at the keyboard.
+  mdi->Menu(QStringLiteral("mnuPersonsDonator"))->Choose();
+  auto* donors = forms::Form::Find<persons::FrmPersonsDonator>();
+  if (!donors) {
+    std::printf("the donor register did not open\n");
+    return 1;
+  }
+  Settle();
+  Type(donors->TxtPersonName, QStringLiteral("مصطفى عبد الحميد السيد"));
+  donors->DCGovern.SetText(QStringLiteral("القاهرة"));
+  donors->DCCity.SetText(QStringLiteral("مدينة نصر"));
+  Type(donors->TxtAddress, QStringLiteral("شارع مكرم عبيد عمارة 12"));
+  Type(donors->TxtPhoneHome, QStringLiteral("0222718899"));
+  Type(donors->TxtMobile, QStringLiteral("01001234599"));
+  Type(donors->TxtNotes, QStringLiteral("يفضل الاتصال مساء"));
+  std::printf("code proposed: %s\n", qPrintable(donors->TxtPersonCode.Text()));
+  Shot(QStringLiteral("1-donor-typed"));
+  donors->cmdSave.Press();
+  PrintMessages(answer);
+  Shot(QStringLiteral("2-after-save"));
+
+  // Found again by a part of his name.
+  donors->CmdUndo.Press();
+  donors->CmdSearch.Press();
+  auto* search = forms::Form::Find<persons::FrmPersonsDonatorSearch>();
+  if (!search) {
+    std::printf("the search did not open\n");
+    return 1;
+  }
+  Settle();
+  Type(search->TxtPersonName, QStringLiteral("عبد الحميد"));
+  search->CmdFind.Press();
+  PrintMessages(answer);
+  if (search->Flex.Rows() > 1) search->Flex.Select(1, 1);
+  Shot(QStringLiteral("3-search"));
+  search->CmdShow.Press();
+  Shot(QStringLiteral("4-found-donor"));
+  std::printf("shown: %s, %s, %s\n", qPrintable(donors->TxtPersonName.Text()), qPrintable(donors->TxtPhoneHome.Text()),
+              qPrintable(donors->TxtMobile.Text()));
+
+  // Edited and saved.
+  donors->CmdEdit.Press();
+  donors->TxtMobile.SetText(QString());
+  Type(donors->TxtMobile, QStringLiteral("01112223344"));
+  donors->cmdSave.Press();
+  PrintMessages(answer);
+  Shot(QStringLiteral("5-after-edit"));
+
+  core::CloseAllForms();
+  return 0;
+}
