@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <QTemporaryDir>
 
 #include "FrmPersonsDonator.h"
@@ -56,6 +59,12 @@ struct Database {
         "INSERT INTO oldcalls (officeid, Phone, isCanceled) SELECT 11, '02' || (20000000 + i), 0 FROM n;"));
     core::Conn.CommitTrans();
     sqlite3_open(path().toUtf8().constData(), &raw);
+    // The floor compares text byte by byte: the program's Arabic comparison can only cost more.
+    sqlite3_create_collation(raw, "ARABIC_CI", SQLITE_UTF8, nullptr,
+                             [](void*, int n1, const void* a, int n2, const void* b) {
+                               const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+                               return c != 0 ? c : n1 - n2;
+                             });
   }
   ~Database() {
     sqlite3_close(raw);
@@ -69,7 +78,7 @@ struct Database {
   void runRaw(std::initializer_list<const char*> statements) {
     for (const char* sql : statements) {
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(raw, sql, -1, &st, nullptr);
+      if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(raw));
       while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
       sqlite3_finalize(st);
     }
@@ -164,7 +173,7 @@ void BM_DonorSave_RawSQLite(benchmark::State& state) {
                "values ('1', 'متبرع جديد', 1, 2, '0220000001', '01012345678')",
                "select officeid from vwGetOfficeID where dovekid=2",
                "update oldcalls set isCanceled=1 where officeid=11 and Phone='0220000001'",
-               "update oldcalls set isCanceled=1 where officeid=11 and Phone='01012345678'", "rollback",
+               "update oldcalls set isCanceled=1 where officeid=11 and Phone='01012345678'", "commit",
                "select max(cast(Person_Code as integer)) from tblSuppClientDonator where IsDonator=1 and "
                "KfalaValue is null and DepID=2"});
 }
