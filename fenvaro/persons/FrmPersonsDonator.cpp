@@ -30,6 +30,7 @@ dataentry::ScreenSettings settings() {
   s.undo = dataentry::UndoVariant::B;
   s.opening = dataentry::Opening::NewAtOnce;
   s.afterSave = dataentry::AfterSave::New;
+  s.searchFollowsState = true;
   return s;
 }
 
@@ -235,6 +236,7 @@ void FrmPersonsDonator::ShowFields() {
   DCCity.SetBoundText(Key(rs("City_ID")));
   DCJobs.SetBoundText(Key(rs("Pos_ID")));
   DCDonatNtur.SetBoundText(Key(rs("DonNtur_ID")));
+  DCDonatStatus.SetBoundText(Key(rs("DonStatus_ID")));
   DCKnownVisible.SetBoundText(Key(rs("KnownVisbile_ID")));
   DCKnownAudio.SetBoundText(Key(rs("KnownAudio_ID")));
   DCKnownReading.SetBoundText(Key(rs("KnownRead_ID")));
@@ -269,7 +271,7 @@ QString FrmPersonsDonator::InsertStatement() const {
   const bool cancelled = chkKfaladeleted.Value() == forms::vbChecked;
   return QStringLiteral(
              "insert into tblSuppClientDonator (Person_Code,Person_Name,IsDonator,User_ID,ParentPlace_ID,City_ID,"
-             "Address,Pos_ID,PhoneHome,PhoneWork,Mobile,DonNtur_ID,KnownVisbile_ID,KnownAudio_ID,"
+             "Address,Pos_ID,PhoneHome,PhoneWork,Mobile,DonNtur_ID,DonStatus_ID,KnownVisbile_ID,KnownAudio_ID,"
              "KnownRead_ID,Notes,CallPrmsion,DepID,product_ID,Email,isDeleted,CancelDate) values(") +
          QStringList{Text(TxtPersonCode),
                      Text(TxtPersonName),
@@ -282,6 +284,7 @@ QString FrmPersonsDonator::InsertStatement() const {
                      Text(TxtPhoneHome),
                      Text(TxtPhoneWork),
                      Text(TxtMobile),
+                     QStringLiteral("null"),
                      QStringLiteral("null"),
                      KeyValue(DCKnownVisible),
                      KeyValue(DCKnownAudio),

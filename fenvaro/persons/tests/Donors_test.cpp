@@ -264,6 +264,9 @@ TEST_F(DonorSearch, ExactOrContainedCodeAndNameWithinTheHome) {
   addDonor(rahma, QStringLiteral("12"), QStringLiteral("على محمود"));
   auto& register_ = openAsUserOf(amal);
   register_.CmdSearch.Press();
+  EXPECT_EQ(forms::Form::Find<FrmPersonsDonatorSearch>(), nullptr) << "no search while a donor is typed";
+  register_.CmdUndo.Press();
+  register_.CmdSearch.Press();
   auto* s = forms::Form::Find<FrmPersonsDonatorSearch>();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->DCombHome.BoundText(), QString::number(amal));
@@ -302,6 +305,7 @@ TEST_F(DonorSearch, MovingToAResultShowsTheDonorOnTheRegister) {
   const long second = addDonor(amal, QStringLiteral("2"), QStringLiteral("محمود"));
   auto& register_ = open<FrmPersonsDonator>();
   register_.TxtPersonName.SetText(QStringLiteral("لم يحفظ"));
+  register_.CmdUndo.Press();
   register_.CmdSearch.Press();
   auto& s = *forms::Form::Find<FrmPersonsDonatorSearch>();
   s.DCombHome.SetBoundText(QString::number(amal));

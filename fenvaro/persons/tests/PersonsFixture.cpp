@@ -20,16 +20,13 @@ void PersonsTest::SetUp() {
   core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.path() +
                   QStringLiteral("/persons.db");
   ASSERT_TRUE(core::OpenConnection());
-  // TEMPORARY until the donation statuses' table is on main.
-  exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblDonatStatus (DonStatus_ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                      "DonStatusName NVARCHAR(200) COLLATE ARABIC_CI, User_ID INTEGER)"));
   // The lists start empty: each test adds what it shows.
-  for (const char* table : {"tblKnowledgeWay", "tblDonatNature", "tblDonPostion"})
+  for (const char* table : {"tblKnowledgeWay", "tblDonatNature", "tblDonatStatus", "tblDonPostion"})
     exec(QStringLiteral("delete from ") + QString::fromUtf8(table));
   exec(QStringLiteral("delete from tblPlaces where ParentPlace_ID is not null"));
   exec(QStringLiteral("delete from tblPlaces"));
-  exec(QStringLiteral("delete from sqlite_sequence where name in ('tblKnowledgeWay', 'tblDonatNature', 'tblDonPostion', "
-                      "'tblPlaces')"));
+  exec(QStringLiteral("delete from sqlite_sequence where name in ('tblKnowledgeWay', 'tblDonatNature', 'tblDonatStatus', "
+                      "'tblDonPostion', 'tblPlaces')"));
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '1', "
                       "N'الادارة الرئيسية', 1, -1)"));
   exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', "

@@ -14,12 +14,13 @@ TEST_F(Schema, ARowThatAPersonOrADocumentNamesCannotBeDeleted) {
   const long district = addPlace(QStringLiteral("شبرا"), governorate);
   exec(QStringLiteral("insert into tblDonPostion (Pos_ID, Pos_Name) values (1, N'مهندس')"));
   exec(QStringLiteral("insert into tblDonatNature (DonNatur_ID, DonNaturName) values (1, N'نقدى')"));
+  exec(QStringLiteral("insert into tblDonatStatus (DonStatus_ID, DonStatusName) values (1, N'منتظم')"));
   exec(QStringLiteral("insert into tblKnowledgeWay (Knowledge_ID, KnowledgeName, KnowledgeType) values "
                       "(1, N'الراديو', 1), (2, N'التليفزيون', 0), (3, N'الجرائد', 2)"));
   const long person = addPerson(
       QStringLiteral("Person_Code, Person_Name, IsDonator, DepID, ParentPlace_ID, City_ID, Pos_ID, DonNtur_ID, "
-                     "KnownAudio_ID, KnownVisbile_ID, KnownRead_ID, product_ID"),
-      QStringLiteral("'1', N'احمد', 1, %1, %2, %3, 1, 1, 1, 2, 3, 1").arg(home).arg(governorate).arg(district));
+                     "DonStatus_ID, KnownAudio_ID, KnownVisbile_ID, KnownRead_ID, product_ID"),
+      QStringLiteral("'1', N'احمد', 1, %1, %2, %3, 1, 1, 1, 1, 2, 3, 1").arg(home).arg(governorate).arg(district));
   addReceiptOf(person);
   const QString refused[] = {
       QStringLiteral("delete from tblSuppClientDonator where Person_ID=%1").arg(person),
@@ -28,6 +29,7 @@ TEST_F(Schema, ARowThatAPersonOrADocumentNamesCannotBeDeleted) {
       QStringLiteral("delete from tblPlaces where Place_ID=%1").arg(governorate),
       QStringLiteral("delete from tblDonPostion"),
       QStringLiteral("delete from tblDonatNature"),
+      QStringLiteral("delete from tblDonatStatus"),
       QStringLiteral("delete from tblKnowledgeWay where Knowledge_ID=1"),
       QStringLiteral("delete from tblKnowledgeWay where Knowledge_ID=2"),
       QStringLiteral("delete from tblKnowledgeWay where Knowledge_ID=3"),

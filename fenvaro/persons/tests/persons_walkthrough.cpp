@@ -1,7 +1,7 @@
 // A session at the donor register as a new user has it, under a real display: the login,
 // the register opened from the main menu, a donor with an Arabic name, address and phones
 // typed and saved, found again through the search, edited and saved. The user is the demo's
-// user of a home. Screenshots of each step are written to the folder
+// user of a home. Then pictures of the supplier register and the districts screen. Screenshots of each step are written to the folder
 // given as the first argument; messages are answered as a user would and printed.
 #include <QDir>
 #include <QGuiApplication>
@@ -14,7 +14,9 @@
 #include "FrmPersonsDonatorSearch.h"
 #include "FrmSplach.h"
 #include "LoginState.h"
+#include "PersonsRegister.h"
 #include "PersonsWindows.h"
+#include "PlaceLists.h"
 #include "Program.h"
 #include "forms/Application.h"
 #include "forms/Keyboard.h"
@@ -133,6 +135,18 @@ int main(int argc, char** argv) {
   PrintMessages(answer);
   Shot(QStringLiteral("5-after-edit"));
 
+  // The supplier register and the districts screen, opened directly for their pictures (the
+  // home user has no right on them).
+  donors->Unload();
+  auto& suppliers = forms::Form::Open<persons::FrmPersonsSupplier>();
+  Settle();
+  suppliers.CmdFrist.Press();
+  Shot(QStringLiteral("6-suppliers"));
+  suppliers.Unload();
+  auto& districts = forms::Form::Open<persons::FrmAddPlacesSub>();
+  Settle();
+  districts.CmdLast.Press();
+  Shot(QStringLiteral("7-districts"));
   core::CloseAllForms();
   return 0;
 }
