@@ -102,17 +102,10 @@ FrmPersonsDonator::FrmPersonsDonator()
                             static_cast<forms::Control*>(&cmdSubPlaces), static_cast<forms::Control*>(&dtCancel)})
     c->SetVisible(false);
 
-  auto filter = [](forms::Control& c, short fieldKind) {
-    c.KeyPress += [fieldKind](int& k) { k = core::KeyFilter(fieldKind, k); };
-  };
-  filter(TxtPersonCode, core::kCode);
-  for (forms::Control* c : {static_cast<forms::Control*>(&TxtPersonName), static_cast<forms::Control*>(&TxtAddress),
-                            static_cast<forms::Control*>(&TxtPhoneHome), static_cast<forms::Control*>(&TxtMobile),
-                            static_cast<forms::Control*>(&TxtNotes), static_cast<forms::Control*>(&TxtPhoneWork)})
-    filter(*c, core::kFreeText);
-  for (forms::Control* c : {&DCGovern, &DCCity, &DCJobs, &DCKnownReading, &DCKnownVisible, &DCKnownAudio, &DCDonatNtur,
-                            &DCDonatStatus})
-    filter(*c, core::kName);
+  FilterKeys(core::kCode, {&TxtPersonCode});
+  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtAddress, &TxtPhoneHome, &TxtMobile, &TxtNotes, &TxtPhoneWork});
+  FilterKeys(core::kName, {&DCGovern, &DCCity, &DCJobs, &DCKnownReading, &DCKnownVisible, &DCKnownAudio, &DCDonatNtur,
+                           &DCDonatStatus});
 
   DCombHome.Click += [this] { DCombHome_Click(); };
   DCombHome.Change += [this] { DCombHome_Click(); };

@@ -2,6 +2,7 @@
 
 #include "DataEntryScreen.h"
 #include "LookupCombo.h"
+#include "ModFormUtils.h"
 #include "PlaceLists.h"
 
 namespace fenvaro::persons {
@@ -44,6 +45,10 @@ void PlaceLists::Refresh() {
   FillWithTypeAhead(govern_, kGovernoratesSql, governTypeAhead_);
   GovernorateChanged();
   if (district != 0) city_.SetBoundText(QString::number(district));
+}
+
+void FilterKeys(short fieldKind, std::initializer_list<forms::Control*> controls) {
+  for (forms::Control* c : controls) c->KeyPress += [fieldKind](int& k) { k = core::KeyFilter(fieldKind, k); };
 }
 
 vb::Variant KeyOrNull(const forms::DataCombo& combo) {

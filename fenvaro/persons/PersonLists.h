@@ -3,6 +3,7 @@
 // choices, so that rows added on the lookup screens appear on coming back.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "AutoComplete.h"
@@ -32,6 +33,9 @@ class PlaceLists {
 
 // Fills a list and gives it a type-ahead over the rows it now holds.
 void FillWithTypeAhead(forms::DataCombo& combo, const QString& sql, core::AutoComplete& typeAhead);
+
+// Every key typed into these controls goes through KeyFilter of the field kind.
+void FilterKeys(short fieldKind, std::initializer_list<forms::Control*> controls);
 
 // A lookup combo's chosen key for a column: Null when nothing is chosen or its text is
 // empty.

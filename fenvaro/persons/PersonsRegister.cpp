@@ -78,15 +78,9 @@ PersonsRegister::PersonsRegister(const PersonKind& kind)
   SetCaption(QString::fromUtf8(kind.caption));
   // No search window exists for these registers.
   CmdSearch.SetVisible(false);
-  auto filter = [](forms::Control& c, short fieldKind) {
-    c.KeyPress += [fieldKind](int& k) { k = core::KeyFilter(fieldKind, k); };
-  };
-  filter(TxtPersonCode, core::kCode);
-  for (forms::Control* c : {static_cast<forms::Control*>(&TxtPersonName), static_cast<forms::Control*>(&TxtNotes),
-                            static_cast<forms::Control*>(&TxtPhoneHome), static_cast<forms::Control*>(&TxtPhoneWork),
-                            static_cast<forms::Control*>(&TxtMobile), static_cast<forms::Control*>(&TxtAddress)})
-    filter(*c, core::kFreeText);
-  for (forms::Control* c : {&DCJobs, &DCGovern, &DCCity}) filter(*c, core::kName);
+  FilterKeys(core::kCode, {&TxtPersonCode});
+  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtNotes, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile, &TxtAddress});
+  FilterKeys(core::kName, {&DCJobs, &DCGovern, &DCCity});
   cmdJobs.Click += [] { core::CheckPermission(3, kJobsScreen, false); };
   cmdPlaces.Click += [] { core::CheckPermission(3, kGovernoratesScreen, false); };
   cmdPlacesSub.Click += [] { core::CheckPermission(3, kDistrictsScreen, false); };

@@ -2,6 +2,7 @@
 // kind of a way of knowing, and the delete of an entry that persons use.
 #include "LookupLists.h"
 #include "PersonsFixture.h"
+#include "forms/Keyboard.h"
 
 namespace {
 
@@ -141,6 +142,16 @@ TEST_F(LookupLists, AnEntryThatPersonsUseCannotBeDeleted) {
   EXPECT_EQ(answers->Last().caption, text::Confirm);
   EXPECT_EQ(count(QStringLiteral("tblDonPostion")), 1);
   EXPECT_EQ(f.TxtJobName.Text(), QStringLiteral("مهندس"));
+}
+
+TEST_F(LookupLists, TheNameBoxTakesFreeTextWithoutSymbolsOrHamzaForms) {
+  auto& f = open<FrmAddJobs>();
+  f.cmdNew.Press();
+  forms::keyboard::Type(f.TxtJobName, QStringLiteral("أ\"(مهندس) 2."));
+  EXPECT_EQ(f.TxtJobName.Text(), QStringLiteral("مهندس 2."));
+  f.TxtJobName.SetText(QString());
+  forms::keyboard::Type(f.TxtJobName, QString(51, QChar(0x0645)));
+  EXPECT_EQ(f.TxtJobName.Text().size(), 50);
 }
 
 }  // namespace
