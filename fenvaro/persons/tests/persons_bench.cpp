@@ -199,6 +199,20 @@ void BM_SupplierNewAndSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SupplierNewAndSave)->Unit(benchmark::kMillisecond)->Iterations(90);
+void BM_SupplierNewAndSave_RawSQLite(benchmark::State& state) {
+  Database db;
+  for (auto _ : state)
+    db.runRaw({"select max(Person_Code) from tblSuppClientDonator where IsSupp=1", "begin",
+               "select * from tblSuppClientDonator where Person_Code='220699' and IsSupp=1 and Person_ID<>0",
+               "select * from tblSuppClientDonator where Person_Name='مورد جديد' and IsSupp=1 and Person_ID<>0",
+               "insert into tblSuppClientDonator (Person_Code, Person_Name, IsSupp) values ('220699', 'مورد جديد', 1)",
+               "select * from tblAccounts where Parent_ID='2206' and RltedTblID='tblSuppClientDonator/0'",
+               "select Acc_Code from tblAccounts where Parent_ID='2206'",
+               "insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level, Acc_Level, RltedTblID) values "
+               "('220601', '2206', 'مورد جديد', 2, 4, 'tblSuppClientDonator/0')",
+               "delete from tblAccounts where Acc_Code='220601'", "commit"});
+}
+BENCHMARK(BM_SupplierNewAndSave_RawSQLite)->Unit(benchmark::kMillisecond);
 
 // The search of a home's donors (30,000) by a part of the name, and by an exact code.
 void DonorSearch(benchmark::State& state, bool exact) {
@@ -222,5 +236,12 @@ void BM_DonorSearchContains_RawSQLite(benchmark::State& state) {
 BENCHMARK(BM_DonorSearchContains)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DonorSearchContains_RawSQLite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DonorSearchExactCode)->Unit(benchmark::kMillisecond);
+void BM_DonorSearchExactCode_RawSQLite(benchmark::State& state) {
+  Database db;
+  for (auto _ : state)
+    db.runRaw({"select * from tblSuppClientDonator where KfalaValue is null and Person_ID<>0 and DepID=2 and "
+               "Person_Code='12000'"});
+}
+BENCHMARK(BM_DonorSearchExactCode_RawSQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
