@@ -271,6 +271,9 @@ public:
             throw Error(hr::Fail, QStringLiteral("Cannot open the database \"%1\": %2").arg(props.dataSource, msg));
         }
         sqlite3_extended_result_codes(db_, 1);
+        // Before anything touches the file: another copy may hold it (switching to WAL,
+        // recovering after a copy was killed), and this one should wait, not fail.
+        setCommandTimeout(props.commandTimeout);
         try {
             exec("PRAGMA journal_mode=WAL");
             exec("PRAGMA synchronous=FULL");
@@ -282,7 +285,6 @@ public:
             db_ = nullptr;
             throw;
         }
-        setCommandTimeout(props.commandTimeout);
         tsql::registerFunctions(db_);
         ado::sqlite::registerExactSum(db_);
         schema_.isTextColumn = [this](const QString& column) { return isTextColumn(column); };
