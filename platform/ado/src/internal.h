@@ -28,9 +28,12 @@ struct ConnectionData {
     // Runs f as one unit, all of it or nothing: under a savepoint inside the caller's
     // transaction, or in a transaction of its own that takes the write lock first (so that a
     // read followed by a write cannot be overtaken by another copy of the program).
+    // A unit of one statement needs neither: the engine makes every statement whole or nothing.
     template <class F>
-    auto unitOfWork(F&& f) -> decltype(f())
+    auto unitOfWork(F&& f, bool oneStatement = false) -> decltype(f())
     {
+        if (oneStatement)
+            return f();
         provider::Session& s = live();
         const bool own = !s.inTransaction();
         guarded([&] {

@@ -341,9 +341,20 @@ std::vector<provider::NamedValue> rowKey(const RecordData& d, int row, size_t t)
 
 // Runs f as one unit: all of it or none, inside or outside the caller's transaction.
 template <class F>
-void atomically(RecordData& d, F&& f)
+void atomically(RecordData& d, F&& f, bool oneStatement = false)
 {
-    d.connection->unitOfWork([&] { f(d.connection->live()); });
+    d.connection->unitOfWork([&] { f(d.connection->live()); }, oneStatement);
+}
+
+// How many of the tables get a row or a change from the pending edit.
+int tablesWritten(const Cursor& c)
+{
+    const RecordData& d = *c.data;
+    int n = 0;
+    for (const WriteTable& w : d.tables)
+        if (std::any_of(w.fields.begin(), w.fields.end(), [&](int f) { return c.changed[static_cast<size_t>(f)]; }))
+            ++n;
+    return n;
 }
 
 } // namespace
@@ -660,7 +671,7 @@ void Recordset::Update()
             }
             if (!anyTable)
                 c.raise(hr::NotUpdatable, detail::kReadOnly);
-        });
+        }, d.tables.size() == 1 || detail::tablesWritten(c) == 1);
         d.store.appendRow(values);
         d.deleted.push_back(0);
         const int newRow = d.store.rowCount() - 1;
@@ -697,7 +708,7 @@ void Recordset::Update()
             if (n == 0)
                 c.raise(hr::RowNotFound, detail::kNotFound);
         }
-    });
+    }, detail::tablesWritten(c) <= 1);
     // Keys kept aside follow a changed key column.
     auto kept = d.keys.find(row);
     for (size_t t = 0; kept != d.keys.end() && t < kept->second.size() && t < d.tables.size(); ++t)
@@ -745,7 +756,7 @@ void Recordset::Delete()
         const long long n = d.connection->guarded([&] { return s.deleteRow(d.tables[0].info.name, key); });
         if (n == 0)
             c.raise(hr::RowNotFound, detail::kNotFound);
-    });
+    }, true);
     d.deleted[static_cast<size_t>(r)] = 1;
     ++d.version;
     c.seenVersion = d.version;

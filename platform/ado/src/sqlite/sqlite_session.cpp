@@ -295,6 +295,11 @@ public:
         ado::sqlite::registerExactSum(db_);
         guardMoney();
         schema_.isTextColumn = [this](const QString& column) { return isTextColumn(column); };
+        schema_.holdsDates = [this](const QString& column) {
+            isTextColumn(column); // brings the column lists up to date
+            const QString c = column.toCaseFolded();
+            return dateColumns_.contains(c) && !otherColumns_.contains(c);
+        };
     }
 
     ~SqliteSession() override
@@ -418,37 +423,14 @@ public:
     TableInfo tableInfo(const QString& table) override
     {
         checkLink();
-        TableInfo info;
-        {
-            Statement st;
-            prepare("SELECT name FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE", st);
-            bindText(st.get(), 1, table);
-            if (sqlite3_step(st.get()) == SQLITE_ROW)
-                info.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-            else
-                throw Error(hr::NoSuchObject, QStringLiteral("Invalid object name '%1'.").arg(table));
-        }
-        {
-            Statement st;
-            prepare("SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", st);
-            bindText(st.get(), 1, info.name);
-            while (sqlite3_step(st.get()) == SQLITE_ROW)
-                info.keyColumns.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-        }
-        {
-            Statement st;
-            prepare("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?1)", st);
-            bindText(st.get(), 1, info.name);
-            while (sqlite3_step(st.get()) == SQLITE_ROW)
-                info.parents.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-        }
-        return info;
+        return shape(table).info;
     }
 
     std::vector<NamedValue> insertRow(const QString& table, const std::vector<NamedValue>& values) override
     {
         checkLink();
-        QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(table);
+        const TableShape& t = shape(table);
+        QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.info.name);
         if (values.empty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
@@ -463,28 +445,37 @@ public:
             }
             sql += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks + u')';
         }
-        {
-            Statement st;
-            prepare(sql.toUtf8(), st);
-            for (size_t i = 0; i < values.size(); ++i)
-                bind(st.get(), static_cast<int>(i) + 1, values[i].value);
-            stepDone(st.get());
-        }
         // The row as stored: its own key (the last insert id, never a search on the values)
-        // and whatever the database filled in.
-        const sqlite3_int64 rowid = sqlite3_last_insert_rowid(db_);
-        Statement st;
-        prepare((QStringLiteral("SELECT * FROM ") + quoteIdent(table) + QStringLiteral(" WHERE rowid = ?1")).toUtf8(), st);
-        sqlite3_bind_int64(st.get(), 1, rowid);
+        // and whatever the database filled in. A trigger that changes the new row after the
+        // insert is not seen by RETURNING: such a table's row is read again by its rowid.
+        if (!t.changedAfterInsert)
+            sql += QStringLiteral(" RETURNING *");
         std::vector<NamedValue> row;
-        const int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st.get());
+        auto readRow = [&](sqlite3_stmt* st) {
+            const int n = sqlite3_column_count(st);
             for (int i = 0; i < n; ++i)
-                row.push_back({QString::fromUtf8(sqlite3_column_name(st.get(), i)),
-                               readCell(st.get(), i, typeOf(sqlite3_column_decltype(st.get(), i)))});
-        } else if (rc != SQLITE_DONE) {
-            throw Error(errorInfo(rc, QString::fromUtf8(sqlite3_errmsg(db_))));
+                row.push_back({QString::fromUtf8(sqlite3_column_name(st, i)), readCell(st, i, t.columnTypes[static_cast<size_t>(i)])});
+        };
+        {
+            sqlite3_stmt* st = cached(sql.toStdString());
+            const Reset done{st};
+            for (size_t i = 0; i < values.size(); ++i)
+                bind(st, static_cast<int>(i) + 1, values[i].value);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                readRow(st);
+            if (rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+        }
+        if (t.changedAfterInsert) {
+            sqlite3_stmt* st = cached((QStringLiteral("SELECT * FROM ") + quoteIdent(t.info.name) + QStringLiteral(" WHERE rowid = ?1")).toStdString());
+            const Reset done{st};
+            sqlite3_bind_int64(st, 1, sqlite3_last_insert_rowid(db_));
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                readRow(st);
+            else if (rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
         }
         return row;
     }
@@ -499,26 +490,26 @@ public:
             sql += quoteIdent(values[i].column) + QStringLiteral("=?");
         }
         sql += whereKey(key);
-        Statement st;
-        prepare(sql.toUtf8(), st);
+        sqlite3_stmt* st = cached(sql.toStdString());
+        const Reset done{st};
         int n = 1;
         for (const auto& v : values)
-            bind(st.get(), n++, v.value);
+            bind(st, n++, v.value);
         for (const auto& k : key)
-            bind(st.get(), n++, k.value);
-        stepDone(st.get());
+            bind(st, n++, k.value);
+        stepDone(st);
         return sqlite3_changes(db_);
     }
 
     long long deleteRow(const QString& table, const std::vector<NamedValue>& key) override
     {
         checkLink();
-        Statement st;
-        prepare((QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereKey(key)).toUtf8(), st);
+        sqlite3_stmt* st = cached((QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereKey(key)).toStdString());
+        const Reset done{st};
         int n = 1;
         for (const auto& k : key)
-            bind(st.get(), n++, k.value);
-        stepDone(st.get());
+            bind(st, n++, k.value);
+        stepDone(st);
         return sqlite3_changes(db_);
     }
 
@@ -908,6 +899,74 @@ private:
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).simplified().toUpper().contains("WITHOUT ROWID");
     }
 
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() { sqlite3_reset(st); }
+    };
+
+    // What the writes need of a table, read once until the schema changes.
+    struct TableShape {
+        TableInfo info;
+        std::vector<DataTypeEnum> columnTypes; // in the table's column order
+        bool changedAfterInsert = false;       // a trigger may change a new row after its insert
+    };
+
+    const TableShape& shape(const QString& table)
+    {
+        const int version = schemaVersion();
+        if (version != shapesVersion_) {
+            shapes_.clear();
+            shapesVersion_ = version;
+        }
+        const QString folded = table.toCaseFolded();
+        if (const auto found = shapes_.find(folded); found != shapes_.end())
+            return found->second;
+        TableShape t;
+        {
+            sqlite3_stmt* st = cached("SELECT name, sql FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE");
+            const Reset done{st};
+            bindText(st, 1, table);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                throw Error(hr::NoSuchObject, QStringLiteral("Invalid object name '%1'.").arg(table));
+            t.info.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        {
+            sqlite3_stmt* st = cached("SELECT name, pk, type FROM pragma_table_info(?1) ORDER BY cid");
+            const Reset done{st};
+            bindText(st, 1, t.info.name);
+            std::vector<std::pair<int, QString>> keys;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (const int pk = sqlite3_column_int(st, 1); pk > 0)
+                    keys.emplace_back(pk, name);
+                t.columnTypes.push_back(typeOf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            }
+            std::sort(keys.begin(), keys.end());
+            for (auto& k : keys)
+                t.info.keyColumns.push_back(k.second);
+        }
+        {
+            sqlite3_stmt* st = cached("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?1)");
+            const Reset done{st};
+            bindText(st, 1, t.info.name);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                t.info.parents.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        }
+        {
+            // The data layer's own money guards round a computed amount; the values it writes
+            // itself are amounts already, so only the schema's triggers count here.
+            sqlite3_stmt* st = cached("SELECT sql FROM sqlite_schema WHERE type='trigger' AND tbl_name = ?1 COLLATE NOCASE");
+            const Reset done{st};
+            bindText(st, 1, t.info.name);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QByteArray sql = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).simplified().toUpper();
+                if (sql.contains("AFTER INSERT"))
+                    t.changedAfterInsert = true;
+            }
+        }
+        return shapes_.emplace(folded, std::move(t)).first->second;
+    }
+
     // Statements the data layer itself runs again and again, prepared once per connection (the
     // engine prepares them again by itself after a schema change).
     sqlite3_stmt* cached(const std::string& sql)
@@ -965,6 +1024,8 @@ private:
     void loadTextColumns()
     {
         textColumns_ = std::make_unique<QSet<QString>>();
+        dateColumns_.clear();
+        otherColumns_.clear();
         std::vector<QString> objects;
         {
             Statement st;
@@ -980,19 +1041,20 @@ private:
             bindText(st.get(), 1, o);
             while (sqlite3_step(st.get()) == SQLITE_ROW) {
                 const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-                if (typeOf(type) == adVarWChar)
-                    textColumns_->insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toCaseFolded());
+                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toCaseFolded();
+                const DataTypeEnum t = typeOf(type);
+                if (t == adVarWChar)
+                    textColumns_->insert(name);
+                (t == adDate ? dateColumns_ : otherColumns_).insert(name);
             }
         }
     }
 
     int schemaVersion()
     {
-        Statement st;
-        if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, st.out(), nullptr) == SQLITE_OK
-            && sqlite3_step(st.get()) == SQLITE_ROW)
-            return sqlite3_column_int(st.get(), 0);
-        return -1;
+        sqlite3_stmt* st = cached("PRAGMA schema_version");
+        const Reset done{st};
+        return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
     }
 
     // The money columns' guards follow the tables: a table made or changed since gets them.
@@ -1010,11 +1072,15 @@ private:
     };
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>> statements_;
     QHash<QString, QString> rowidKeys_;
+    std::unordered_map<QString, TableShape> shapes_;
+    int shapesVersion_ = -1;
     sqlite3* db_ = nullptr;
     bool broken_ = false;
     int guardedVersion_ = -2;
     tsql::Schema schema_;
     std::unique_ptr<QSet<QString>> textColumns_;
+    QSet<QString> dateColumns_;  // declared a date somewhere
+    QSet<QString> otherColumns_; // declared anything else somewhere
     int schemaVersion_ = -1;
     bool schemaChecked_ = false;
 };
