@@ -19,6 +19,10 @@ protected:
         exec("create table tblHead (Head_ID integer primary key, Kind int, Code nvarchar(20), Amount money)");
         exec("create table tblLine (Line_ID integer primary key, Head_ID int references tblHead(Head_ID), Item nvarchar(20))");
         exec("create index IX_tblHead_Code on tblHead (Code)");
+        exec("create table tblKind (Kind_ID integer primary key, Kind_Name nvarchar(20))");
+        exec("insert into tblKind values (1, 'one'), (2, 'two')");
+        // A name looked up by key: the engine leaves the join out of a query of keys only.
+        exec("create view vwNamed as select h.Head_ID, h.Code, k.Kind_Name from tblHead h left join tblKind k on k.Kind_ID = h.Kind");
         exec("create view vwDocs as select h.Head_ID, h.Kind, h.Code, l.Line_ID, l.Item "
              "from tblHead h left join tblLine l on l.Head_ID = h.Head_ID");
         conn.BeginTrans();
@@ -59,6 +63,7 @@ TEST_F(Keyset, LargeResultsReadTheSameRowsInTheSameOrderAsAClientCursor)
         {"select * from tblHead order by Code", ado::adUseServer},
         {"select Code, Head_ID, Amount from tblHead where Kind = 1 order by Amount desc", ado::adUseServer},
         {"select * from vwDocs", ado::adUseServer},                  // a header with its lines
+        {"select * from vwNamed where Code > '8'", ado::adUseServer},
         {"select * from vwDocs where Kind = 2 order by Item desc", ado::adUseServer},
         {"select Kind, count(*) from tblHead group by Kind", ado::adUseClient}, // no key
         {"select Code, Kind * 2 as Twice from tblHead", ado::adUseClient},    // no key

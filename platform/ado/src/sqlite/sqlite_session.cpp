@@ -734,19 +734,19 @@ private:
             return std::nullopt;
         const std::string sql = sqlite3_sql(st);
         std::string keys = "SELECT ";
-        for (size_t k = 0; k < ks.keyColumns.size(); ++k)
-            keys += (k ? "," : "") + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[k])].name).toStdString();
+        for (size_t k = 0; k < ks.keyColumns.size(); ++k) {
+            if (k)
+                keys += ',';
+            keys += quoteIdent(columns[static_cast<size_t>(ks.keyColumns[k])].name).toStdString();
+        }
         keys += " FROM (" + sql + "\n)";
         const size_t nk = ks.keyColumns.size();
-        std::unordered_map<std::string, int> seen;
-        // Rows are fetched by their first key: it must be there. And the keys must tell every
-        // row from the others.
+        // Rows are fetched by their first key: it must be there.
         auto addKeys = [&](auto&& keyOf) {
             const size_t at = ks.keys.size();
             for (size_t k = 0; k < nk; ++k)
                 ks.keys.push_back(keyOf(k));
-            return ks.keys[at] != Keyset::kNoKey
-                && seen.emplace(std::string(reinterpret_cast<const char*>(&ks.keys[at]), nk * sizeof(std::int64_t)), 0).second;
+            return ks.keys[at] != Keyset::kNoKey;
         };
         auto stepKeys = [&](sqlite3_stmt* from, const std::vector<int>& at) {
             int rc;
@@ -762,8 +762,21 @@ private:
                 throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
             return true;
         };
+        const std::vector<std::string> fullPlan = plan(sql);
+        bool same = samePlan(fullPlan, plan(keys));
+        if (!same && fullPlan.size() == 1 && fullPlan[0].rfind("SCAN ", 0) == 0 && fullPlan[0].find(' ', 5) == std::string::npos
+            && columns[static_cast<size_t>(ks.keyColumns[0])].baseColumn.compare(rowidKeyOf(columns[static_cast<size_t>(ks.keyColumns[0])].baseTable), Qt::CaseInsensitive) == 0) {
+            // A whole table read in its own (rowid) order, where the keys alone would come
+            // from an index in another order: the keys in rowid order.
+            const std::string ordered = keys + " ORDER BY 1";
+            const auto p = plan(ordered);
+            if (p.size() == 1 && p[0].find("TEMP B-TREE") == std::string::npos) {
+                keys = ordered;
+                same = true;
+            }
+        }
         Statement kq;
-        if (plan(keys) == plan(sql) && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
+        if (same && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
             // The keys alone: the engine reads no more than it needs for them.
             std::vector<int> at;
             for (size_t k = 0; k < nk; ++k)
@@ -785,6 +798,8 @@ private:
             if (!stepKeys(st, ks.keyColumns))
                 return std::nullopt;
         }
+        if (!distinctKeys(ks.keys, nk))
+            return std::nullopt;
         ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString() + " IN (";
         for (int i = 0; i < Keyset::kPage; ++i)
             ks.fetchSql += i ? ",?" : "?";
@@ -848,6 +863,45 @@ private:
                 }
             }
         }
+    }
+
+    // The keys tell every row from the others (a table joined in without its key would
+    // repeat them).
+    static bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
+    {
+        const size_t rows = keys.size() / nk;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (size_t k = 0; k < nk; ++k) {
+                h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+                h *= 0xff51afd7ed558ccdULL;
+            }
+            hashes[r] = {h, static_cast<std::uint32_t>(r)};
+        }
+        std::sort(hashes.begin(), hashes.end());
+        for (size_t i = 1; i < rows; ++i)
+            if (hashes[i].first == hashes[i - 1].first
+                && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
+                              keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
+                              keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
+                return false;
+        return true;
+    }
+
+    // The key query visits the rows in the statement's order when it runs the same loops; the
+    // engine may leave out a LEFT JOIN whose columns it no longer needs, but only one that
+    // gives at most one row, which changes neither the rows nor their order.
+    static bool samePlan(const std::vector<std::string>& full, const std::vector<std::string>& keys)
+    {
+        size_t k = 0;
+        for (const std::string& line : full) {
+            if (k < keys.size() && keys[k] == line)
+                ++k;
+            else if (!(line.size() > 9 && line.compare(line.size() - 9, 9, "LEFT-JOIN") == 0))
+                return false;
+        }
+        return k == keys.size();
     }
 
     // How the engine means to run a statement; "covering" or not, an index gives one order.
