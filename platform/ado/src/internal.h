@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -27,9 +28,12 @@ struct ConnectionData {
     // Runs f as one unit, all of it or nothing: under a savepoint inside the caller's
     // transaction, or in a transaction of its own that takes the write lock first (so that a
     // read followed by a write cannot be overtaken by another copy of the program).
+    // A unit of one statement needs neither: the engine makes every statement whole or nothing.
     template <class F>
-    auto unitOfWork(F&& f) -> decltype(f())
+    auto unitOfWork(F&& f, bool oneStatement = false) -> decltype(f())
     {
+        if (oneStatement)
+            return f();
         provider::Session& s = live();
         const bool own = !s.inTransaction();
         guarded([&] {
@@ -72,6 +76,38 @@ struct ConnectionData {
     }
 };
 
+// The rows of a recordset. A client cursor holds them all; a keyset cursor holds the keys of
+// its rows and fetches the rows a page at a time when they are first asked for, so that a
+// large result opens at the cost of its keys. Rows added through the cursor follow the
+// keyset's rows. Row numbers (and so bookmarks) are the same either way.
+class Rows {
+public:
+    void setAll(provider::RowStore&& rows);
+    void setKeyset(provider::Keyset&& keyset, ConnectionData* connection);
+    bool keyed() const { return keyset_.has_value(); }
+
+    int rowCount() const { return keyedRows() + all_.rowCount(); }
+    vb::Variant value(int row, int column) const
+    {
+        const auto [store, r] = locate(row);
+        return store->value(r, column);
+    }
+    std::vector<vb::Variant> row(int row) const;
+    void setRow(int row, const std::vector<vb::Variant>& values);
+    void appendRow(const std::vector<vb::Variant>& values);
+    // Every row, fetched if need be (the rows of a client cursor are moved out).
+    provider::RowStore takeAll();
+
+private:
+    int keyedRows() const { return keyset_ ? keyset_->rowCount() : 0; }
+    std::pair<provider::RowStore*, int> locate(int row) const;
+
+    mutable provider::RowStore all_; // a client cursor's rows; a keyset's added rows
+    std::optional<provider::Keyset> keyset_;
+    mutable std::vector<std::unique_ptr<provider::RowStore>> pages_;
+    ConnectionData* connection_ = nullptr;
+};
+
 // One base table that a recordset's columns come from.
 struct WriteTable {
     provider::TableInfo info;
@@ -87,7 +123,7 @@ struct RecordData {
     int lockType = adLockReadOnly;
     std::vector<provider::Column> columns;
     QHash<QString, int> byName; // case-folded name -> first column of that name
-    provider::RowStore store;
+    Rows store;
     std::vector<std::uint8_t> deleted;
     // Key values of base tables whose key is not among the columns, for rows this recordset
     // inserted: row -> per table (indexed like `tables`; empty when not known).
@@ -99,6 +135,8 @@ struct RecordData {
     std::vector<int> columnTable;    // per column: index into tables, or -1
 
     void setResult(provider::ResultSet&& rs);
+    void setResult(provider::Keyset&& keyset);
+    void setColumns(std::vector<provider::Column>&& cols);
     int indexOf(const QString& name) const;
 };
 
@@ -108,6 +146,7 @@ struct Cursor {
     std::vector<int> order;   // rows in view (filter and sort applied)
     long long pos = -1;       // index into order; -1 BOF, order.size() EOF
     bool currentDeleted = false;
+    int location = adUseServer; // adUseClient: every row read when opened
     QString filter;
     QString sort;
     unsigned long long seenVersion = 0;
@@ -126,6 +165,10 @@ struct Cursor {
     void setValue(int column, const vb::Variant& v);
     void cancelPending();
 };
+
+// How many rows a result may have to be read whole when opened; a larger one with a key is
+// opened as a keyset. A recordset that asks for a client cursor reads every result whole.
+int clientRows(int location);
 
 // Compares two values as the criteria and the sort do: numbers as numbers, text without
 // letter case and trailing blanks, Null first. Answers <0, 0, >0.

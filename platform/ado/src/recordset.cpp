@@ -6,12 +6,23 @@
 #include <vb/functions.h>
 
 #include <QSet>
+#include <atomic>
+#include <limits>
 #include <algorithm>
 #include <cmath>
 
 namespace ado {
 
 namespace detail {
+
+namespace {
+std::atomic<int> largeResult{1000};
+} // namespace
+
+int clientRows(int location)
+{
+    return location == adUseClient ? std::numeric_limits<int>::max() : largeResult.load();
+}
 
 namespace {
 const QString kBofEof = QStringLiteral(
@@ -26,7 +37,20 @@ const QString kNotFound = QStringLiteral(
 
 void RecordData::setResult(provider::ResultSet&& rs)
 {
-    columns = std::move(rs.columns);
+    store.setAll(std::move(rs.rows));
+    setColumns(std::move(rs.columns));
+}
+
+void RecordData::setResult(provider::Keyset&& keyset)
+{
+    auto cols = keyset.columns;
+    store.setKeyset(std::move(keyset), connection.get());
+    setColumns(std::move(cols));
+}
+
+void RecordData::setColumns(std::vector<provider::Column>&& cols)
+{
+    columns = std::move(cols);
     byName.clear();
     byName.reserve(static_cast<qsizetype>(columns.size()));
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
@@ -34,7 +58,6 @@ void RecordData::setResult(provider::ResultSet&& rs)
         if (!byName.contains(key))
             byName.insert(key, i);
     }
-    store = std::move(rs.rows);
     deleted.assign(static_cast<size_t>(store.rowCount()), 0);
     keys.clear();
     writeInfoReady = false;
@@ -318,9 +341,20 @@ std::vector<provider::NamedValue> rowKey(const RecordData& d, int row, size_t t)
 
 // Runs f as one unit: all of it or none, inside or outside the caller's transaction.
 template <class F>
-void atomically(RecordData& d, F&& f)
+void atomically(RecordData& d, F&& f, bool oneStatement = false)
 {
-    d.connection->unitOfWork([&] { f(d.connection->live()); });
+    d.connection->unitOfWork([&] { f(d.connection->live()); }, oneStatement);
+}
+
+// How many of the tables get a row or a change from the pending edit.
+int tablesWritten(const Cursor& c)
+{
+    const RecordData& d = *c.data;
+    int n = 0;
+    for (const WriteTable& w : d.tables)
+        if (std::any_of(w.fields.begin(), w.fields.end(), [&](int f) { return c.changed[static_cast<size_t>(f)]; }))
+            ++n;
+    return n;
 }
 
 } // namespace
@@ -408,12 +442,17 @@ void Recordset::Open(const QString& source, const Connection& connection, int cu
         result = callProcedure(conn, source, {});
     } else {
         const QString text = options == adCmdTable ? QStringLiteral("select * from ") + source : source;
-        provider::Outcome out = cd->guarded([&] { return session.execute(text); });
+        provider::Outcome out = cd->guarded([&] { return session.open(text, detail::clientRows(c_->location)); });
         if (out.call) {
             Connection conn(cd);
             result = callProcedure(conn, out.call->name, out.call->args);
         } else if (out.rows) {
             result = fromResult(connection, source, std::move(*out.rows));
+        } else if (out.keyset) {
+            result.c_->data = std::make_shared<detail::RecordData>();
+            result.c_->data->connection = cd;
+            result.c_->data->setResult(std::move(*out.keyset));
+            result.c_->open = true;
         }
     }
     if (!result.c_->open)
@@ -632,7 +671,7 @@ void Recordset::Update()
             }
             if (!anyTable)
                 c.raise(hr::NotUpdatable, detail::kReadOnly);
-        });
+        }, d.tables.size() == 1 || detail::tablesWritten(c) == 1);
         d.store.appendRow(values);
         d.deleted.push_back(0);
         const int newRow = d.store.rowCount() - 1;
@@ -669,7 +708,7 @@ void Recordset::Update()
             if (n == 0)
                 c.raise(hr::RowNotFound, detail::kNotFound);
         }
-    });
+    }, detail::tablesWritten(c) <= 1);
     // Keys kept aside follow a changed key column.
     auto kept = d.keys.find(row);
     for (size_t t = 0; kept != d.keys.end() && t < kept->second.size() && t < d.tables.size(); ++t)
@@ -717,7 +756,7 @@ void Recordset::Delete()
         const long long n = d.connection->guarded([&] { return s.deleteRow(d.tables[0].info.name, key); });
         if (n == 0)
             c.raise(hr::RowNotFound, detail::kNotFound);
-    });
+    }, true);
     d.deleted[static_cast<size_t>(r)] = 1;
     ++d.version;
     c.seenVersion = d.version;
@@ -743,7 +782,7 @@ void Recordset::Requery()
         fresh = callProcedure(conn, d->source, {});
     } else {
         const QString text = d->options == adCmdTable ? QStringLiteral("select * from ") + d->source : d->source;
-        provider::Outcome out = d->connection->guarded([&] { return session.execute(text); });
+        provider::Outcome out = d->connection->guarded([&] { return session.open(text, detail::clientRows(c_->location)); });
         if (out.call) {
             Connection conn(d->connection);
             fresh = callProcedure(conn, out.call->name, out.call->args);
@@ -751,12 +790,16 @@ void Recordset::Requery()
             d->setResult(std::move(*out.rows));
             c_->rebuildOrder(-1);
             return;
+        } else if (out.keyset) {
+            d->setResult(std::move(*out.keyset));
+            c_->rebuildOrder(-1);
+            return;
         }
     }
     if (fresh.c_->open) {
         provider::ResultSet rs;
         rs.columns = fresh.c_->data->columns;
-        rs.rows = std::move(fresh.c_->data->store);
+        rs.rows = fresh.c_->data->store.takeAll();
         d->setResult(std::move(rs));
     }
     c_->rebuildOrder(-1);
@@ -846,6 +889,25 @@ Connection Recordset::ActiveConnection() const
 {
     c_->requireOpen();
     return Connection(c_->data->connection);
+}
+
+int Recordset::CursorLocation() const
+{
+    if (c_->open)
+        return c_->data->store.keyed() ? adUseServer : adUseClient;
+    return c_->location;
+}
+
+void Recordset::setCursorLocation(int location)
+{
+    if (c_->open)
+        c_->raise(hr::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+    c_->location = location;
+}
+
+void setLargeResultForTests(int rows)
+{
+    detail::largeResult = rows;
 }
 
 int Recordset::CursorType() const { return c_->data ? c_->data->cursorType : adOpenForwardOnly; }

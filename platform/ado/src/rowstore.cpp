@@ -261,4 +261,19 @@ void RowStore::appendRow(const std::vector<vb::Variant>& values)
         cells_.push_back(encode(values[static_cast<size_t>(c)]));
 }
 
+void RowStore::appendRowFrom(const RowStore& other, int row)
+{
+    const Cell* from = other.cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(other.columns_);
+    for (int c = 0; c < columns_; ++c) {
+        Cell cell = from[c];
+        if (static_cast<vb::Variant::Type>(cell.type) == vb::Variant::Type::String) {
+            const size_t at = texts_.size();
+            const char16_t* text = other.texts_.data() + cell.bits;
+            texts_.insert(texts_.end(), text, text + cell.length);
+            cell.bits = static_cast<std::int64_t>(at);
+        }
+        cells_.push_back(cell);
+    }
+}
+
 } // namespace ado::provider

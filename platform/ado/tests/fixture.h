@@ -11,6 +11,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        // The same tests run once more with every result opened as a keyset.
+        if (qEnvironmentVariableIsSet("ADO_TEST_KEYSET"))
+            ado::setLargeResultForTests(0);
         conn.Open(connectionString());
     }
 

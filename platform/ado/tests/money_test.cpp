@@ -73,4 +73,56 @@ TEST_F(Money, SumsOfWholeNumbersStayWholeAndRatesStillAdd)
     EXPECT_THROW(Variant(9223372036854775807LL).toCurrency(), std::overflow_error);
 }
 
+TEST_F(Money, AmountsComputedByAStatementEqualTheTypedAmount)
+{
+    exec("insert into tblMoney (ID, Amount) values (1, 0.1)");
+    exec("insert into tblMoney (ID, Amount) values (2, 1000.10)");
+    exec("update tblMoney set Amount = Amount + 0.2 where ID = 1");
+    EXPECT_EQ(scalar("select count(*) from tblMoney where Amount = 0.3"), Variant(1));
+    EXPECT_EQ(scalar("select Amount from tblMoney where ID = 1"), Variant(Currency::fromScaled(3000)));
+    exec("insert into tblMoney (ID, Amount) select 3, Amount * 3 from tblMoney where ID = 1");
+    EXPECT_EQ(scalar("select count(*) from tblMoney where Amount = 0.9"), Variant(1));
+
+    // A difference computed in a select or a view is the amount, not its binary neighbour.
+    exec("create view vwDiff as select a.Amount - 999.90 as Diff, a.Amount - b.Amount as Gap "
+         "from tblMoney a, tblMoney b where a.ID = 2 and b.ID = 1");
+    EXPECT_EQ(scalar("select Amount - 999.90 from tblMoney where ID = 2"), Variant(0.2));
+    Recordset view = open("select Diff, Gap from vwDiff");
+    EXPECT_EQ(view["Diff"].Value(), Variant(0.2));
+    EXPECT_EQ(view["Gap"].Value(), Variant(999.8));
+    // Numbers that are not amounts keep every digit.
+    EXPECT_EQ(scalar("select 1.0 / 3"), Variant(1.0 / 3));
+}
+
+TEST_F(Money, AMoneyColumnRefusesWhatIsNotAnAmount)
+{
+    exec("insert into tblMoney (ID, Amount) values (1, 5)");
+    const char* const statements[] = {
+        "insert into tblMoney (ID, Amount) values (2, '12a')",
+        "insert into tblMoney (ID, Amount) values (2, '1,500')",
+        "update tblMoney set Amount = '12a' where ID = 1",
+        "update tblMoney set Amount = Amount || ' EGP' where ID = 1",
+    };
+    for (const char* sql : statements) {
+        EXPECT_EQ(errorOf([&] { exec(QString::fromUtf8(sql)); }), ado::hr::CantConvertValue) << sql;
+        EXPECT_EQ(scalar("select count(*) from tblMoney"), Variant(1)) << sql;
+        EXPECT_EQ(scalar("select Amount from tblMoney"), Variant(Currency::fromInt(5))) << sql;
+    }
+    // A number written as text is still an amount.
+    exec("insert into tblMoney (ID, Amount) values (2, '1500')");
+    EXPECT_EQ(scalar("select Amount from tblMoney where ID = 2"), Variant(Currency::fromInt(1500)));
+
+    Recordset rs = open("select * from tblMoney where ID = 1", ado::adLockOptimistic);
+    EXPECT_NE(errorOf([&] { rs["Amount"] = Variant(QStringLiteral("12a")); }), 0);
+    rs.CancelUpdate();
+    EXPECT_EQ(scalar("select Amount from tblMoney where ID = 1"), Variant(Currency::fromInt(5)));
+
+    // A table made later is guarded too.
+    exec("create table tblLater (ID integer primary key, Paid money)");
+    EXPECT_EQ(errorOf([&] { exec("insert into tblLater (Paid) values ('x')"); }), ado::hr::CantConvertValue);
+    exec("insert into tblLater (Paid) values (0.7)");
+    exec("update tblLater set Paid = Paid - 0.1");
+    EXPECT_EQ(scalar("select count(*) from tblLater where Paid = 0.6"), Variant(1));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,14 +23,15 @@ protected:
 
     // Forks a copy that runs `work` on a connection of its own and exits with its status.
     template <class F>
-    pid_t spawn(F work)
+    pid_t spawn(F work, const QString& database = {})
     {
+        const QString cs = database.isEmpty() ? connectionString() : QStringLiteral("Provider=SQLite;Data Source=") + database;
         const pid_t pid = fork();
         if (pid == 0) {
             int status = 0;
             try {
                 ado::Connection c;
-                c.Open(connectionString());
+                c.Open(cs);
                 status = work(c);
             } catch (...) {
                 status = 3;
@@ -89,6 +91,44 @@ TEST_F(Processes, ACopyThatDiesInsideATransactionLeavesTheDatabaseAsItWas)
     // And the database still takes writes.
     exec("insert into tblReceipts (Writer, Seq) values (1, 1)");
     EXPECT_EQ(scalar("select count(*) from tblReceipts"), Variant(1));
+}
+
+// Eight copies started together, on a file none has opened yet and then on one whose last
+// writer was killed: every copy opens and writes.
+TEST_F(Processes, EightCopiesOpenOneDatabaseAtOnce)
+{
+    const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
+    auto openAndWrite = [](int id) {
+        return [id](ado::Connection& c) {
+            c.Execute(QStringLiteral("create table if not exists tblOpened (ID integer primary key, Copy int)"));
+            c.Execute(QStringLiteral("insert into tblOpened (Copy) values (%1)").arg(id));
+            return 0;
+        };
+    };
+    auto startEight = [&](int round) {
+        std::vector<pid_t> copies;
+        for (int i = 0; i < 8; ++i)
+            copies.push_back(spawn(openAndWrite(round * 10 + i), fresh));
+        for (pid_t p : copies)
+            EXPECT_EQ(exitStatus(p), 0) << "round " << round;
+    };
+    startEight(1);
+
+    const pid_t killed = spawn([](ado::Connection& c) {
+        c.BeginTrans();
+        c.Execute(QStringLiteral("insert into tblOpened (Copy) values (99)"));
+        raise(SIGKILL);
+        return 0;
+    }, fresh);
+    int status = 0;
+    waitpid(killed, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    startEight(2);
+
+    ado::Connection c;
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + fresh);
+    EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblOpened")).Fields(0).Value(), Variant(16));
+    EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblOpened where Copy = 99")).Fields(0).Value(), Variant(0));
 }
 
 } // namespace

@@ -8,12 +8,17 @@
 //   number-valued <op> '5'      -> ... <op> 5;   date <op> 'text' -> ... <op> tsql_datetime('text')
 //   text + text                 -> text || text
 //   5and                        -> 5 and
+//   year(d)=y [and month(d)=m], convert(varchar,d,111)='yyyy/MM/dd'  -> a range of d, which
+//                                  an index on d serves (d a column that holds dates only)
 // Anything else reaches the engine as it came.
 
 #include "tsql.h"
 
 #include "functions.h"
 #include "lexer.h"
+
+#include <QDate>
+#include <optional>
 
 namespace ado::tsql {
 using namespace detail;
@@ -110,6 +115,7 @@ public:
         names();
         if (Statement s; exec(s))
             return s;
+        dateRanges();
         top();
         functions();
         operators();
@@ -341,6 +347,150 @@ private:
                 t_[end].pre = clause + t_[end].pre;
             else
                 tail_ += clause;
+        }
+    }
+
+    // A test of one date column, "year(d)=2010", "month(d)='5'" or
+    // "convert(varchar, d, 111)='2010/05/03'": which part it tests, the column and the value.
+    struct DateTest {
+        enum Part { Year, Month, Day } part;
+        QString column; // as written for the engine
+        QString name;   // the bare column name
+        int value = 0;  // year or month
+        QDate day;
+        int first = -1, last = -1;
+    };
+
+    // The column reference starting at i up to the token before `end`: name[.name...].
+    bool columnRef(int i, int end, DateTest& t) const
+    {
+        QString text;
+        bool wantName = true;
+        for (int j = i; j < end; j = next(j)) {
+            if (wantName && name(j)) {
+                text += t_[j].kind == Tok::Quoted ? u'"' + QString(t_[j].text).replace(u'"', QLatin1StringView("\"\"")) + u'"' : t_[j].text;
+                t.name = t_[j].text;
+            } else if (!wantName && op(j, QLatin1StringView("."))) {
+                text += u'.';
+            } else {
+                return false;
+            }
+            wantName = !wantName;
+        }
+        t.column = text;
+        return !wantName && !text.isEmpty();
+    }
+
+    static bool wholeNumber(const Token& tok, int& v)
+    {
+        bool ok = false;
+        if (tok.kind == Tok::Number)
+            v = tok.text.toInt(&ok);
+        else if (tok.kind == Tok::String)
+            v = stringValue(tok).trimmed().toInt(&ok);
+        return ok;
+    }
+
+    std::optional<DateTest> dateTest(int i) const
+    {
+        if (i >= size() || t_[i].deleted || t_[i].kind != Tok::Word || op(prev(i), QLatin1StringView(".")))
+            return std::nullopt;
+        const int paren = next(i);
+        if (!op(paren, QLatin1StringView("(")) || match_[paren] < paren)
+            return std::nullopt;
+        const int close = match_[paren];
+        DateTest t;
+        t.first = i;
+        const int eq = next(close);
+        const int val = next(eq);
+        if (!op(eq, QLatin1StringView("=")) || val >= size())
+            return std::nullopt;
+        t.last = val;
+        if (word(i, QLatin1StringView("year")) || word(i, QLatin1StringView("month"))) {
+            t.part = word(i, QLatin1StringView("year")) ? DateTest::Year : DateTest::Month;
+            if (!columnRef(next(paren), close, t) || !wholeNumber(t_[val], t.value))
+                return std::nullopt;
+            if (t.part == DateTest::Year ? (t.value < 1 || t.value > 9998) : (t.value < 1 || t.value > 12))
+                return std::nullopt;
+        } else if (word(i, QLatin1StringView("convert"))) {
+            int j = next(paren);
+            if (!(word(j, QLatin1StringView("varchar")) || word(j, QLatin1StringView("nvarchar")) || word(j, QLatin1StringView("char"))))
+                return std::nullopt;
+            j = next(j);
+            if (op(j, QLatin1StringView("(")) && match_[j] > j)
+                j = next(match_[j]);
+            if (!op(j, QLatin1StringView(",")))
+                return std::nullopt;
+            int comma = next(j);
+            while (comma < close && !op(comma, QLatin1StringView(",")))
+                comma = next(comma);
+            const int style = next(comma);
+            if (comma >= close || style >= close || t_[style].kind != Tok::Number || t_[style].text != QLatin1StringView("111")
+                || next(style) != close || !columnRef(next(j), comma, t) || t_[val].kind != Tok::String)
+                return std::nullopt;
+            const QString text = stringValue(t_[val]);
+            t.part = DateTest::Day;
+            t.day = QDate::fromString(text, QStringLiteral("yyyy/MM/dd"));
+            if (text.size() != 10 || !t.day.isValid() || t.day.year() > 9998)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+        if (!schema_.holdsDates || !schema_.holdsDates(t.name))
+            return std::nullopt;
+        return t;
+    }
+
+    // Where a condition stands alone in a WHERE or ON clause: between these and the next.
+    bool conditionStart(int i, bool allowNot) const
+    {
+        const int p = prev(i);
+        return p < 0 || op(p, QLatin1StringView("(")) || word(p, QLatin1StringView("where")) || word(p, QLatin1StringView("and"))
+            || word(p, QLatin1StringView("or")) || word(p, QLatin1StringView("on")) || word(p, QLatin1StringView("having"))
+            || (allowNot && word(p, QLatin1StringView("not")));
+    }
+    bool conditionEnd(int last) const
+    {
+        const int n = next(last);
+        return n >= size() || op(n, QLatin1StringView(")")) || op(n, QLatin1StringView(";")) || word(n, QLatin1StringView("and"))
+            || word(n, QLatin1StringView("or")) || word(n, QLatin1StringView("order")) || word(n, QLatin1StringView("group"))
+            || word(n, QLatin1StringView("having")) || word(n, QLatin1StringView("union"));
+    }
+
+    // year(d)=y, year(d)=y and month(d)=m (either way round) and convert(varchar,d,111)=
+    // 'yyyy/MM/dd' become "d >= from and d < to": dates are held in one ISO form, which sorts
+    // as the dates do, so the range means the same and an index on d can serve it.
+    void dateRanges()
+    {
+        for (int i = 0; i < size(); ++i) {
+            auto a = dateTest(i);
+            if (!a)
+                continue;
+            QDate from, to;
+            int last = a->last;
+            auto b = word(next(a->last), QLatin1StringView("and")) ? dateTest(next(next(a->last))) : std::nullopt;
+            if (b && b->column.compare(a->column, Qt::CaseInsensitive) == 0
+                && ((a->part == DateTest::Year && b->part == DateTest::Month) || (a->part == DateTest::Month && b->part == DateTest::Year))
+                && conditionStart(i, false) && conditionEnd(b->last)) {
+                const int year = a->part == DateTest::Year ? a->value : b->value;
+                const int month = a->part == DateTest::Month ? a->value : b->value;
+                from = QDate(year, month, 1);
+                to = from.addMonths(1);
+                last = b->last;
+            } else if (a->part == DateTest::Year && conditionStart(i, true) && conditionEnd(a->last)) {
+                from = QDate(a->value, 1, 1);
+                to = QDate(a->value + 1, 1, 1);
+            } else if (a->part == DateTest::Day && conditionStart(i, true) && conditionEnd(a->last)) {
+                from = a->day;
+                to = a->day.addDays(1);
+            } else {
+                continue;
+            }
+            const QString iso = QStringLiteral("yyyy-MM-dd");
+            t_[i].text = QStringLiteral("(%1 >= '%2' AND %1 < '%3')").arg(a->column, from.toString(iso), to.toString(iso));
+            t_[i].kind = Tok::Op; // nothing further to rewrite in it
+            drop(next(i), last);
+            i = last;
         }
     }
 

@@ -20,6 +20,10 @@ struct Schema {
     // True when `column` holds dates; a text literal compared with it is read as a date
     // ('2010-09-30' is midnight of that day), as SQL Server converts it. May be left empty.
     std::function<bool(const QString& column)> isDateColumn;
+    // True when every table and view that has `column` declares it a date, so that it holds
+    // the ISO form only: a test of its year, month or day may then become a range of it.
+    // May be left empty.
+    std::function<bool(const QString& column)> holdsDates;
 };
 
 // Dates are text in the one form the database holds: "yyyy-MM-dd", followed by " HH:mm:ss"

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ado::provider {
@@ -60,6 +61,8 @@ public:
     // Replaces the values of a row (texts are added to the buffer).
     void setRow(int row, const std::vector<vb::Variant>& values);
     void appendRow(const std::vector<vb::Variant>& values);
+    // Appends a copy of a row of another store with the same columns.
+    void appendRowFrom(const RowStore& other, int row);
 
 private:
     struct Cell {
@@ -87,8 +90,24 @@ struct ProcedureCall {
     std::vector<vb::Variant> args;
 };
 
+// The rows of a large result, known by their keys: the key values of every row in the
+// statement's order, read when the result is opened, and the statement that fetches rows by
+// key as a cursor reaches them. Plain data; the session that made it fetches for it.
+struct Keyset {
+    std::vector<Column> columns;
+    std::vector<DataTypeEnum> readAs;       // per column: how its values are read
+    std::vector<int> keyColumns;            // result columns that together tell a row
+    std::vector<std::int64_t> keys;         // per row, one value per key column (kNoKey: Null)
+    std::string fetchSql;                   // the rows whose first key is one of kPage values
+    static constexpr std::int64_t kNoKey = INT64_MIN;
+    static constexpr int kPage = 100;
+
+    int rowCount() const { return keyColumns.empty() ? 0 : static_cast<int>(keys.size() / keyColumns.size()); }
+};
+
 struct Outcome {
     std::optional<ResultSet> rows;   // the first result that returns rows
+    std::optional<Keyset> keyset;    // or, for a large keyed result, its keys
     long long recordsAffected = 0;
     std::optional<ProcedureCall> call;
 };
@@ -113,6 +132,12 @@ public:
     // Runs a command text of the program's dialect. A text that calls a stored procedure is
     // not run: it comes back as `call`. Throws ado::Error.
     virtual Outcome execute(const QString& commandText) = 0;
+    // Opens a result for a cursor: like execute, but a result of more than `clientRows` rows
+    // that has a key comes back as a keyset instead of rows.
+    virtual Outcome open(const QString& commandText, int clientRows) { (void)clientRows; return execute(commandText); }
+    // Reads rows [first, first + count) of a keyset, in its order; a row no longer there
+    // reads as Nulls.
+    virtual void fetch(const Keyset& keyset, int first, int count, RowStore& out) = 0;
     // Runs a script in the engine's own dialect (database set-up); several statements.
     virtual void executeScript(const QString& script) = 0;
 

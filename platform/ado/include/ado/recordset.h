@@ -1,6 +1,6 @@
 #pragma once
-// The recordset: a client-side cursor. Open reads every row at once, so RecordCount is exact
-// immediately; moving never goes back to the database. Changes are written back by key to
+// The recordset. Open reads every row at once or, for a large keyed result, every key, so
+// RecordCount is exact immediately. Changes are written back by key to
 // the table each column comes from. A Recordset is a handle: copies are the same recordset;
 // Clone gives a second cursor over the same rows.
 
@@ -63,13 +63,15 @@ private:
     std::shared_ptr<detail::Cursor> c_;
 };
 
+// From now on a result of more than `rows` rows opens as a keyset (tests; the default is 1000).
+void setLargeResultForTests(int rows);
+
 class Recordset {
 public:
     Recordset(); // a new, closed recordset
 
     // source: a command text (adCmdText), a table name (adCmdTable) or a procedure name
-    // (adCmdStoredProc). Every cursor is client-side and static; lockType adLockReadOnly
-    // refuses changes. Throws ado::Error.
+    // (adCmdStoredProc). lockType adLockReadOnly refuses changes. Throws ado::Error.
     void Open(const QString& source, const Connection& connection, int cursorType = adOpenForwardOnly,
               int lockType = adLockReadOnly, int options = adCmdText);
     void Close();
@@ -128,7 +130,11 @@ public:
     Connection ActiveConnection() const;
     int CursorType() const;
     int LockType() const;
-    int CursorLocation() const { return adUseClient; }
+    // adUseClient before Open: every row is read when the recordset opens. Otherwise a large
+    // result that has a key is opened as a keyset (its keys read at once, its rows fetched
+    // page by page as the cursor reaches them); its meaning is the same.
+    int CursorLocation() const;
+    void setCursorLocation(int location);
 
     bool operator==(const Recordset& o) const { return c_ == o.c_; }
 

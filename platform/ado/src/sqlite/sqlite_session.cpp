@@ -5,6 +5,7 @@
 
 #include "ado/provider.h"
 #include "ado/quote.h"
+#include "money_guard.h"
 #include "money_sum.h"
 
 #include <tsql.h>
@@ -15,7 +16,10 @@
 #include <QSet>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
 
 namespace ado::provider {
 
@@ -171,7 +175,7 @@ vb::Variant readCell(sqlite3_stmt* st, int i, DataTypeEnum type)
     if (t == SQLITE_INTEGER)
         return vb::Variant(static_cast<long long>(sqlite3_column_int64(st, i)));
     if (t == SQLITE_FLOAT)
-        return vb::Variant(sqlite3_column_double(st, i));
+        return vb::Variant(type == adVariant ? ado::sqlite::nearestAmount(sqlite3_column_double(st, i)) : sqlite3_column_double(st, i));
     return vb::Variant(text());
 }
 
@@ -230,8 +234,9 @@ void storeCell(RowStore& out, sqlite3_stmt* st, int i, DataTypeEnum type)
     default:
         if (t == SQLITE_INTEGER)
             return out.addLong(sqlite3_column_int64(st, i));
+        // A computed column: arithmetic on amounts reads back as the amount.
         if (t == SQLITE_FLOAT)
-            return out.addDouble(sqlite3_column_double(st, i));
+            return out.addDouble(ado::sqlite::nearestAmount(sqlite3_column_double(st, i)));
         return text();
     }
     // The rarer readings (a number in a text column, a text in a money column, ...).
@@ -271,8 +276,12 @@ public:
             throw Error(hr::Fail, QStringLiteral("Cannot open the database \"%1\": %2").arg(props.dataSource, msg));
         }
         sqlite3_extended_result_codes(db_, 1);
+        // Before anything touches the file: another copy may hold it (switching to WAL,
+        // recovering after a copy was killed), and this one should wait, not fail.
+        setCommandTimeout(props.commandTimeout);
         try {
             exec("PRAGMA journal_mode=WAL");
+            exec("PRAGMA temp_store=MEMORY");
             exec("PRAGMA synchronous=FULL");
             exec("PRAGMA foreign_keys=ON");
             // Not an engine file at all shows here, not at the first screen's query.
@@ -282,29 +291,49 @@ public:
             db_ = nullptr;
             throw;
         }
-        setCommandTimeout(props.commandTimeout);
         tsql::registerFunctions(db_);
         ado::sqlite::registerExactSum(db_);
+        guardMoney();
         schema_.isTextColumn = [this](const QString& column) { return isTextColumn(column); };
+        schema_.holdsDates = [this](const QString& column) {
+            isTextColumn(column); // brings the column lists up to date
+            const QString c = column.toCaseFolded();
+            return dateColumns_.contains(c) && !otherColumns_.contains(c);
+        };
     }
 
     ~SqliteSession() override
     {
         if (db_ && !sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        statements_.clear();
         sqlite3_close_v2(db_);
     }
 
     Outcome execute(const QString& commandText) override
     {
         checkLink();
-        tsql::Statement st;
+        return run(translated(commandText), std::numeric_limits<int>::max());
+    }
+
+    Outcome open(const QString& commandText, int clientRows) override
+    {
+        checkLink();
+        return run(translated(commandText), clientRows);
+    }
+
+    tsql::Statement translated(const QString& commandText)
+    {
         schemaChecked_ = false;
         try {
-            st = tsql::translate(commandText, schema_);
+            return tsql::translate(commandText, schema_);
         } catch (const tsql::TranslateError& e) {
             throw Error(hr::ErrorsInCommand, QString::fromUtf8(e.what()));
         }
+    }
+
+    Outcome run(const tsql::Statement& st, int clientRows)
+    {
         Outcome out;
         if (st.kind == tsql::Statement::Kind::Exec) {
             ProcedureCall call;
@@ -331,7 +360,7 @@ public:
             out.call = std::move(call);
             return out;
         }
-        run(st.sql, out);
+        run(st.sql, out, clientRows);
         return out;
     }
 
@@ -344,6 +373,8 @@ public:
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
         textColumns_.reset();
+        rowidKeys_.clear();
+        guardMoney();
         if (rc != SQLITE_OK)
             throw Error(errorInfo(rc, msg));
     }
@@ -392,37 +423,14 @@ public:
     TableInfo tableInfo(const QString& table) override
     {
         checkLink();
-        TableInfo info;
-        {
-            Statement st;
-            prepare("SELECT name FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE", st);
-            bindText(st.get(), 1, table);
-            if (sqlite3_step(st.get()) == SQLITE_ROW)
-                info.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
-            else
-                throw Error(hr::NoSuchObject, QStringLiteral("Invalid object name '%1'.").arg(table));
-        }
-        {
-            Statement st;
-            prepare("SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", st);
-            bindText(st.get(), 1, info.name);
-            while (sqlite3_step(st.get()) == SQLITE_ROW)
-                info.keyColumns.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-        }
-        {
-            Statement st;
-            prepare("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?1)", st);
-            bindText(st.get(), 1, info.name);
-            while (sqlite3_step(st.get()) == SQLITE_ROW)
-                info.parents.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
-        }
-        return info;
+        return shape(table).info;
     }
 
     std::vector<NamedValue> insertRow(const QString& table, const std::vector<NamedValue>& values) override
     {
         checkLink();
-        QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(table);
+        const TableShape& t = shape(table);
+        QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.info.name);
         if (values.empty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
@@ -437,28 +445,37 @@ public:
             }
             sql += QStringLiteral(" (") + cols + QStringLiteral(") VALUES (") + marks + u')';
         }
-        {
-            Statement st;
-            prepare(sql.toUtf8(), st);
-            for (size_t i = 0; i < values.size(); ++i)
-                bind(st.get(), static_cast<int>(i) + 1, values[i].value);
-            stepDone(st.get());
-        }
         // The row as stored: its own key (the last insert id, never a search on the values)
-        // and whatever the database filled in.
-        const sqlite3_int64 rowid = sqlite3_last_insert_rowid(db_);
-        Statement st;
-        prepare((QStringLiteral("SELECT * FROM ") + quoteIdent(table) + QStringLiteral(" WHERE rowid = ?1")).toUtf8(), st);
-        sqlite3_bind_int64(st.get(), 1, rowid);
+        // and whatever the database filled in. A trigger that changes the new row after the
+        // insert is not seen by RETURNING: such a table's row is read again by its rowid.
+        if (!t.changedAfterInsert)
+            sql += QStringLiteral(" RETURNING *");
         std::vector<NamedValue> row;
-        const int rc = sqlite3_step(st.get());
-        if (rc == SQLITE_ROW) {
-            const int n = sqlite3_column_count(st.get());
+        auto readRow = [&](sqlite3_stmt* st) {
+            const int n = sqlite3_column_count(st);
             for (int i = 0; i < n; ++i)
-                row.push_back({QString::fromUtf8(sqlite3_column_name(st.get(), i)),
-                               readCell(st.get(), i, typeOf(sqlite3_column_decltype(st.get(), i)))});
-        } else if (rc != SQLITE_DONE) {
-            throw Error(errorInfo(rc, QString::fromUtf8(sqlite3_errmsg(db_))));
+                row.push_back({QString::fromUtf8(sqlite3_column_name(st, i)), readCell(st, i, t.columnTypes[static_cast<size_t>(i)])});
+        };
+        {
+            sqlite3_stmt* st = cached(sql.toStdString());
+            const Reset done{st};
+            for (size_t i = 0; i < values.size(); ++i)
+                bind(st, static_cast<int>(i) + 1, values[i].value);
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                readRow(st);
+            if (rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+        }
+        if (t.changedAfterInsert) {
+            sqlite3_stmt* st = cached((QStringLiteral("SELECT * FROM ") + quoteIdent(t.info.name) + QStringLiteral(" WHERE rowid = ?1")).toStdString());
+            const Reset done{st};
+            sqlite3_bind_int64(st, 1, sqlite3_last_insert_rowid(db_));
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                readRow(st);
+            else if (rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
         }
         return row;
     }
@@ -473,26 +490,26 @@ public:
             sql += quoteIdent(values[i].column) + QStringLiteral("=?");
         }
         sql += whereKey(key);
-        Statement st;
-        prepare(sql.toUtf8(), st);
+        sqlite3_stmt* st = cached(sql.toStdString());
+        const Reset done{st};
         int n = 1;
         for (const auto& v : values)
-            bind(st.get(), n++, v.value);
+            bind(st, n++, v.value);
         for (const auto& k : key)
-            bind(st.get(), n++, k.value);
-        stepDone(st.get());
+            bind(st, n++, k.value);
+        stepDone(st);
         return sqlite3_changes(db_);
     }
 
     long long deleteRow(const QString& table, const std::vector<NamedValue>& key) override
     {
         checkLink();
-        Statement st;
-        prepare((QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereKey(key)).toUtf8(), st);
+        sqlite3_stmt* st = cached((QStringLiteral("DELETE FROM ") + quoteIdent(table) + whereKey(key)).toStdString());
+        const Reset done{st};
         int n = 1;
         for (const auto& k : key)
-            bind(st.get(), n++, k.value);
-        stepDone(st.get());
+            bind(st, n++, k.value);
+        stepDone(st);
         return sqlite3_changes(db_);
     }
 
@@ -530,7 +547,10 @@ private:
         e.NativeError = rc;
         e.Description = message;
         const int primary = rc & 0xff;
-        if (primary == SQLITE_CONSTRAINT)
+        // A money column's guard refuses a value that is not an amount as a failed conversion.
+        if (message.startsWith(QLatin1String("Conversion failed"), Qt::CaseInsensitive))
+            e.Number = hr::CantConvertValue;
+        else if (primary == SQLITE_CONSTRAINT)
             e.Number = hr::IntegrityViolation;
         else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             e.Number = hr::Timeout;
@@ -612,7 +632,7 @@ private:
         }
     }
 
-    void run(const std::string& sql, Outcome& out)
+    void run(const std::string& sql, Outcome& out, int clientRows)
     {
         const char* p = sql.c_str();
         const char* end = p + sql.size();
@@ -632,19 +652,24 @@ private:
             if (!strncasecmp(text, "create", 6) || !strncasecmp(text, "drop", 4) || !strncasecmp(text, "alter", 5))
                 ddl = true;
             const int ncol = sqlite3_column_count(st.get());
-            if (ncol > 0 && !out.rows) {
-                collect(st.get(), ncol, out);
+            if (ncol > 0 && !out.rows && !out.keyset) {
+                // Only a lone statement that reads can be fetched again by key.
+                const bool lone = std::all_of(p, end, [](char ch) { return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r' || ch == ';'; });
+                collect(st.get(), ncol, out, lone && sqlite3_stmt_readonly(st.get()) ? clientRows : std::numeric_limits<int>::max());
             } else {
                 stepDone(st.get());
                 if (ncol == 0)
                     out.recordsAffected += sqlite3_changes(db_);
             }
         }
-        if (ddl)
+        if (ddl) {
             textColumns_.reset();
+            rowidKeys_.clear();
+            guardMoney();
+        }
     }
 
-    void collect(sqlite3_stmt* st, int ncol, Outcome& out)
+    void collect(sqlite3_stmt* st, int ncol, Outcome& out, int clientRows)
     {
         ResultSet rs;
         rs.columns.resize(static_cast<size_t>(ncol));
@@ -661,13 +686,364 @@ private:
         }
         rs.rows.setColumnCount(ncol);
         int rc;
+        int read = 0;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int i = 0; i < ncol; ++i)
                 storeCell(rs.rows, st, i, types[static_cast<size_t>(i)]);
+            if (++read > clientRows) {
+                inferTypes(rs);
+                bool stepped = false;
+                if (auto keyset = keysetOf(st, rs, types, stepped)) {
+                    out.keyset = std::move(keyset);
+                    return;
+                }
+                clientRows = std::numeric_limits<int>::max();
+                if (stepped) {
+                    // The statement went on while its keys were read: read it again whole.
+                    sqlite3_reset(st);
+                    rs.rows = RowStore();
+                    rs.rows.setColumnCount(ncol);
+                }
+            }
         }
         if (rc != SQLITE_DONE)
             throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
-        // A column whose type the engine cannot tell (an expression) takes the type of its values.
+        inferTypes(rs);
+        out.rows = std::move(rs);
+    }
+
+    // The rows of a large result by key: the columns that are rowid keys of the tables they
+    // come from tell each row; the statement gives up keys in its own order (the key query
+    // must follow the same plan, else the order could differ and the client cursor stays).
+    std::optional<Keyset> keysetOf(sqlite3_stmt* st, const ResultSet& read, const std::vector<DataTypeEnum>& types, bool& stepped)
+    {
+        const std::vector<Column>& columns = read.columns;
+        Keyset ks;
+        ks.columns = columns;
+        ks.readAs = types;
+        QSet<QString> names;
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            const Column& c = columns[static_cast<size_t>(i)];
+            if (names.contains(c.name.toCaseFolded()))
+                return std::nullopt; // a key could not be named in the key query
+            names.insert(c.name.toCaseFolded());
+            if (!c.baseTable.isEmpty() && !c.baseColumn.isEmpty() && rowidKeyOf(c.baseTable).compare(c.baseColumn, Qt::CaseInsensitive) == 0)
+                ks.keyColumns.push_back(i);
+        }
+        if (ks.keyColumns.empty())
+            return std::nullopt;
+        const std::string sql = sqlite3_sql(st);
+        std::string keys = "SELECT ";
+        for (size_t k = 0; k < ks.keyColumns.size(); ++k) {
+            if (k)
+                keys += ',';
+            keys += quoteIdent(columns[static_cast<size_t>(ks.keyColumns[k])].name).toStdString();
+        }
+        keys += " FROM (" + sql + "\n)";
+        const size_t nk = ks.keyColumns.size();
+        // Rows are fetched by their first key: it must be there.
+        auto addKeys = [&](auto&& keyOf) {
+            const size_t at = ks.keys.size();
+            for (size_t k = 0; k < nk; ++k)
+                ks.keys.push_back(keyOf(k));
+            return ks.keys[at] != Keyset::kNoKey;
+        };
+        auto stepKeys = [&](sqlite3_stmt* from, const std::vector<int>& at) {
+            int rc;
+            while ((rc = sqlite3_step(from)) == SQLITE_ROW) {
+                const bool ok = addKeys([&](size_t k) {
+                    const int c = at[k];
+                    return sqlite3_column_type(from, c) == SQLITE_NULL ? Keyset::kNoKey : sqlite3_column_int64(from, c);
+                });
+                if (!ok)
+                    return false;
+            }
+            if (rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+            return true;
+        };
+        const std::vector<std::string> fullPlan = plan(sql);
+        bool same = samePlan(fullPlan, plan(keys));
+        if (!same && fullPlan.size() == 1 && fullPlan[0].rfind("SCAN ", 0) == 0 && fullPlan[0].find(' ', 5) == std::string::npos
+            && columns[static_cast<size_t>(ks.keyColumns[0])].baseColumn.compare(rowidKeyOf(columns[static_cast<size_t>(ks.keyColumns[0])].baseTable), Qt::CaseInsensitive) == 0) {
+            // A whole table read in its own (rowid) order, where the keys alone would come
+            // from an index in another order: the keys in rowid order.
+            const std::string ordered = keys + " ORDER BY 1";
+            const auto p = plan(ordered);
+            if (p.size() == 1 && p[0].find("TEMP B-TREE") == std::string::npos) {
+                keys = ordered;
+                same = true;
+            }
+        }
+        Statement kq;
+        if (same && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
+            // The keys alone: the engine reads no more than it needs for them.
+            std::vector<int> at;
+            for (size_t k = 0; k < nk; ++k)
+                at.push_back(static_cast<int>(k));
+            if (!stepKeys(kq.get(), at))
+                return std::nullopt;
+        } else {
+            // Another plan could give another order: the keys of the statement's own rows,
+            // those read so far and then the rest.
+            for (int r = 0; r < read.rows.rowCount(); ++r) {
+                const bool ok = addKeys([&](size_t k) {
+                    const vb::Variant v = read.rows.value(r, ks.keyColumns[k]);
+                    return v.isNull() ? Keyset::kNoKey : static_cast<std::int64_t>(v.toLongLong());
+                });
+                if (!ok)
+                    return std::nullopt;
+            }
+            stepped = true;
+            if (!stepKeys(st, ks.keyColumns))
+                return std::nullopt;
+        }
+        if (!distinctKeys(ks.keys, nk))
+            return std::nullopt;
+        ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString() + " IN (";
+        for (int i = 0; i < Keyset::kPage; ++i)
+            ks.fetchSql += i ? ",?" : "?";
+        ks.fetchSql += ")";
+        return ks;
+    }
+
+    void fetch(const Keyset& ks, int first, int count, RowStore& out) override
+    {
+        checkLink();
+        sqlite3_stmt* st = cached(ks.fetchSql);
+        const size_t nk = ks.keyColumns.size();
+        const int ncol = static_cast<int>(ks.columns.size());
+        auto tuple = [&](const std::int64_t* k) { return std::string(reinterpret_cast<const char*>(k), nk * sizeof(std::int64_t)); };
+        std::unordered_map<std::string, int> position;
+        QSet<std::int64_t> bound;
+        int b = 1;
+        for (int r = first; r < first + count; ++r) {
+            const std::int64_t* k = &ks.keys[static_cast<size_t>(r) * nk];
+            position.emplace(tuple(k), r - first);
+            if (!bound.contains(k[0])) {
+                bound.insert(k[0]);
+                sqlite3_bind_int64(st, b++, k[0]);
+            }
+        }
+        for (; b <= Keyset::kPage; ++b)
+            sqlite3_bind_null(st, b);
+        RowStore got;
+        got.setColumnCount(ncol);
+        std::vector<int> at(static_cast<size_t>(count), -1);
+        std::vector<std::int64_t> key(nk);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            for (size_t k = 0; k < nk; ++k) {
+                const int c = ks.keyColumns[k];
+                key[k] = sqlite3_column_type(st, c) == SQLITE_NULL ? Keyset::kNoKey : sqlite3_column_int64(st, c);
+            }
+            const auto it = position.find(tuple(key.data()));
+            if (it == position.end() || at[static_cast<size_t>(it->second)] >= 0)
+                continue; // a row that came since, or another page's
+            at[static_cast<size_t>(it->second)] = got.rowCount();
+            for (int i = 0; i < ncol; ++i)
+                storeCell(got, st, i, ks.readAs[static_cast<size_t>(i)]);
+        }
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE)
+            throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+        for (int p = 0; p < count; ++p) {
+            if (at[static_cast<size_t>(p)] >= 0) {
+                out.appendRowFrom(got, at[static_cast<size_t>(p)]);
+            } else {
+                // Deleted by another copy since the keys were read: the row keeps its key, so
+                // that a change of it is refused as a row not found.
+                const std::int64_t* k = &ks.keys[static_cast<size_t>(first + p) * nk];
+                for (int i = 0; i < ncol; ++i) {
+                    const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
+                    if (it == ks.keyColumns.end() || k[it - ks.keyColumns.begin()] == Keyset::kNoKey)
+                        out.addNull();
+                    else
+                        out.addLong(k[it - ks.keyColumns.begin()]);
+                }
+            }
+        }
+    }
+
+    // The keys tell every row from the others (a table joined in without its key would
+    // repeat them).
+    static bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
+    {
+        const size_t rows = keys.size() / nk;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
+        for (size_t r = 0; r < rows; ++r) {
+            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+            for (size_t k = 0; k < nk; ++k) {
+                h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+                h *= 0xff51afd7ed558ccdULL;
+            }
+            hashes[r] = {h, static_cast<std::uint32_t>(r)};
+        }
+        std::sort(hashes.begin(), hashes.end());
+        for (size_t i = 1; i < rows; ++i)
+            if (hashes[i].first == hashes[i - 1].first
+                && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
+                              keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
+                              keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
+                return false;
+        return true;
+    }
+
+    // The key query visits the rows in the statement's order when it runs the same loops; the
+    // engine may leave out a LEFT JOIN whose columns it no longer needs, but only one that
+    // gives at most one row, which changes neither the rows nor their order.
+    static bool samePlan(const std::vector<std::string>& full, const std::vector<std::string>& keys)
+    {
+        size_t k = 0;
+        for (const std::string& line : full) {
+            if (k < keys.size() && keys[k] == line)
+                ++k;
+            else if (!(line.size() > 9 && line.compare(line.size() - 9, 9, "LEFT-JOIN") == 0))
+                return false;
+        }
+        return k == keys.size();
+    }
+
+    // How the engine means to run a statement; "covering" or not, an index gives one order.
+    std::vector<std::string> plan(const std::string& sql)
+    {
+        std::vector<std::string> out;
+        Statement st;
+        const std::string q = "EXPLAIN QUERY PLAN " + sql;
+        if (sqlite3_prepare_v2(db_, q.c_str(), static_cast<int>(q.size()), st.out(), nullptr) != SQLITE_OK)
+            return {"?"};
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            std::string line = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3));
+            for (size_t at; (at = line.find("COVERING ")) != std::string::npos;)
+                line.erase(at, 9);
+            out.push_back(std::move(line));
+        }
+        return out;
+    }
+
+    // The column that is the rowid of a table (its INTEGER PRIMARY KEY), or "".
+    QString rowidKeyOf(const QString& table)
+    {
+        const QString folded = table.toCaseFolded();
+        const auto found = rowidKeys_.constFind(folded);
+        if (found != rowidKeys_.constEnd())
+            return *found;
+        QString key;
+        Statement st;
+        if (sqlite3_prepare_v2(db_, "SELECT name, type, (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) FROM pragma_table_info(?1) WHERE pk = 1",
+                               -1, st.out(), nullptr) == SQLITE_OK) {
+            bindText(st.get(), 1, table);
+            if (sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 2) == 1
+                && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1))).compare("INTEGER", Qt::CaseInsensitive) == 0
+                && !withoutRowid(table))
+                key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        }
+        rowidKeys_.insert(folded, key);
+        return key;
+    }
+
+    bool withoutRowid(const QString& table)
+    {
+        Statement st;
+        if (sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE", -1, st.out(), nullptr) != SQLITE_OK)
+            return true;
+        bindText(st.get(), 1, table);
+        if (sqlite3_step(st.get()) != SQLITE_ROW)
+            return true;
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).simplified().toUpper().contains("WITHOUT ROWID");
+    }
+
+    struct Reset {
+        sqlite3_stmt* st;
+        ~Reset() { sqlite3_reset(st); }
+    };
+
+    // What the writes need of a table, read once until the schema changes.
+    struct TableShape {
+        TableInfo info;
+        std::vector<DataTypeEnum> columnTypes; // in the table's column order
+        bool changedAfterInsert = false;       // a trigger may change a new row after its insert
+    };
+
+    const TableShape& shape(const QString& table)
+    {
+        const int version = schemaVersion();
+        if (version != shapesVersion_) {
+            shapes_.clear();
+            shapesVersion_ = version;
+        }
+        const QString folded = table.toCaseFolded();
+        if (const auto found = shapes_.find(folded); found != shapes_.end())
+            return found->second;
+        TableShape t;
+        {
+            sqlite3_stmt* st = cached("SELECT name, sql FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE");
+            const Reset done{st};
+            bindText(st, 1, table);
+            if (sqlite3_step(st) != SQLITE_ROW)
+                throw Error(hr::NoSuchObject, QStringLiteral("Invalid object name '%1'.").arg(table));
+            t.info.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        {
+            sqlite3_stmt* st = cached("SELECT name, pk, type FROM pragma_table_info(?1) ORDER BY cid");
+            const Reset done{st};
+            bindText(st, 1, t.info.name);
+            std::vector<std::pair<int, QString>> keys;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                if (const int pk = sqlite3_column_int(st, 1); pk > 0)
+                    keys.emplace_back(pk, name);
+                t.columnTypes.push_back(typeOf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+            }
+            std::sort(keys.begin(), keys.end());
+            for (auto& k : keys)
+                t.info.keyColumns.push_back(k.second);
+        }
+        {
+            sqlite3_stmt* st = cached("SELECT DISTINCT \"table\" FROM pragma_foreign_key_list(?1)");
+            const Reset done{st};
+            bindText(st, 1, t.info.name);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                t.info.parents.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+        }
+        {
+            // The data layer's own money guards round a computed amount; the values it writes
+            // itself are amounts already, so only the schema's triggers count here.
+            sqlite3_stmt* st = cached("SELECT sql FROM sqlite_schema WHERE type='trigger' AND tbl_name = ?1 COLLATE NOCASE");
+            const Reset done{st};
+            bindText(st, 1, t.info.name);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QByteArray sql = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).simplified().toUpper();
+                if (sql.contains("AFTER INSERT"))
+                    t.changedAfterInsert = true;
+            }
+        }
+        return shapes_.emplace(folded, std::move(t)).first->second;
+    }
+
+    // Statements the data layer itself runs again and again, prepared once per connection (the
+    // engine prepares them again by itself after a schema change).
+    sqlite3_stmt* cached(const std::string& sql)
+    {
+        auto& slot = statements_[sql];
+        if (!slot) {
+            sqlite3_stmt* st = nullptr;
+            const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            if (rc != SQLITE_OK) {
+                statements_.erase(sql);
+                throw Error(errorInfo(rc, QString::fromUtf8(sqlite3_errmsg(db_))));
+            }
+            slot.reset(st);
+        }
+        sqlite3_reset(slot.get());
+        sqlite3_clear_bindings(slot.get());
+        return slot.get();
+    }
+
+    // A column whose type the engine cannot tell (an expression) takes the type of its values.
+    static void inferTypes(ResultSet& rs)
+    {
+        const int ncol = static_cast<int>(rs.columns.size());
         const int nrows = rs.rows.rowCount();
         for (int i = 0; i < ncol; ++i) {
             Column& c = rs.columns[static_cast<size_t>(i)];
@@ -681,21 +1057,18 @@ private:
                 break;
             }
         }
-        out.rows = std::move(rs);
     }
 
     bool isTextColumn(const QString& column)
     {
         if (!textColumns_ || !schemaChecked_) {
             // Another copy of the program may have changed the schema since.
-            int version = -1;
-            Statement st;
-            if (sqlite3_prepare_v2(db_, "PRAGMA schema_version", -1, st.out(), nullptr) == SQLITE_OK
-                && sqlite3_step(st.get()) == SQLITE_ROW)
-                version = sqlite3_column_int(st.get(), 0);
+            const int version = schemaVersion();
             if (!textColumns_ || version != schemaVersion_) {
                 schemaVersion_ = version;
                 loadTextColumns();
+                rowidKeys_.clear();
+                guardMoney();
             }
             schemaChecked_ = true;
         }
@@ -705,6 +1078,8 @@ private:
     void loadTextColumns()
     {
         textColumns_ = std::make_unique<QSet<QString>>();
+        dateColumns_.clear();
+        otherColumns_.clear();
         std::vector<QString> objects;
         {
             Statement st;
@@ -720,16 +1095,46 @@ private:
             bindText(st.get(), 1, o);
             while (sqlite3_step(st.get()) == SQLITE_ROW) {
                 const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
-                if (typeOf(type) == adVarWChar)
-                    textColumns_->insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toCaseFolded());
+                const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toCaseFolded();
+                const DataTypeEnum t = typeOf(type);
+                if (t == adVarWChar)
+                    textColumns_->insert(name);
+                (t == adDate ? dateColumns_ : otherColumns_).insert(name);
             }
         }
     }
 
+    int schemaVersion()
+    {
+        sqlite3_stmt* st = cached("PRAGMA schema_version");
+        const Reset done{st};
+        return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    }
+
+    // The money columns' guards follow the tables: a table made or changed since gets them.
+    void guardMoney()
+    {
+        const int version = schemaVersion();
+        if (version == guardedVersion_)
+            return;
+        if (ado::sqlite::installMoneyGuards(db_))
+            guardedVersion_ = version;
+    }
+
+    struct Finalize {
+        void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>> statements_;
+    QHash<QString, QString> rowidKeys_;
+    std::unordered_map<QString, TableShape> shapes_;
+    int shapesVersion_ = -1;
     sqlite3* db_ = nullptr;
     bool broken_ = false;
+    int guardedVersion_ = -2;
     tsql::Schema schema_;
     std::unique_ptr<QSet<QString>> textColumns_;
+    QSet<QString> dateColumns_;  // declared a date somewhere
+    QSet<QString> otherColumns_; // declared anything else somewhere
     int schemaVersion_ = -1;
     bool schemaChecked_ = false;
 };

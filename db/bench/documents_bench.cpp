@@ -1,0 +1,440 @@
+// The screens' data work on a database of full size, each action beside the raw engine doing
+// the same work with the same SQL (in the engine's own dialect where the program's differs).
+// Sizes: 10,000 and 1,000,000 documents (about 3 money lines each; a tenth as many persons);
+// FENVARO_BENCH_HUGE=1 adds 10,000,000. Each database is made once and kept in the build
+// folder (bench-cache/).
+
+#include <ado/ado.h>
+#include <db/database.h>
+#include <tsql.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+// The most heap an action held beyond what was in use when the run began, seen at the points
+// where its results are all in hand (a recordset open and read, a statement stepped through).
+std::size_t g_base = 0, g_peak = 0;
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void notePeak()
+{
+    g_peak = std::max(g_peak, heapInUse());
+}
+
+class PeakMemory {
+public:
+    PeakMemory() { g_base = g_peak = heapInUse(); }
+    void report(benchmark::State& state) const
+    {
+        state.counters["peak_MB"] = static_cast<double>(g_peak > g_base ? g_peak - g_base : 0) / (1024.0 * 1024.0);
+    }
+};
+
+struct Database {
+    int docs = 0;
+    QString path;
+    ado::Connection conn;
+    sqlite3* raw = nullptr;
+    long long lastJournal = 0;
+};
+
+void script(ado::Connection& c, const QString& sql) { c.ExecuteScript(sql); }
+
+// Documents cycle through ten kinds: three of four journal entries (13, 13, 16) and one
+// each of receipts and vouchers of other kinds; dates run over eleven years.
+void generate(const QString& path, int docs)
+{
+    const QString part = path + QStringLiteral(".part");
+    QFile::remove(part);
+    {
+        ado::Connection c;
+        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + part);
+        db::prepare(c);
+        const int persons = std::max(100, docs / 10);
+        c.BeginTrans();
+        script(c, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name) "
+            "SELECT 1000 + i, 'P' || i, 'محمد عبد الله ' || i FROM n;").arg(persons));
+        script(c, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, DailyCode, MoneyType, Donation_Money, HeadNotes) "
+            "SELECT CAST(i / 10 AS TEXT), date('2005-01-01', '+' || (i * 4000 / %1) || ' days'), "
+            "  CASE i % 10 WHEN 0 THEN 13 WHEN 1 THEN 13 WHEN 2 THEN 16 WHEN 3 THEN 3 WHEN 4 THEN 0 WHEN 5 THEN 1 "
+            "    WHEN 6 THEN 12 WHEN 7 THEN 5 WHEN 8 THEN 6 ELSE 20 END, "
+            "  1001 + i % %2, CAST(i AS TEXT), i % 3, (i % 1000) + 0.25, 'مستند ' || i FROM n;").arg(docs).arg(persons));
+        script(c, QStringLiteral(
+            "CREATE TEMP TABLE acc (k INTEGER PRIMARY KEY, Acc_ID INTEGER);"
+            "INSERT INTO acc (Acc_ID) SELECT Acc_ID FROM tblAccounts;"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+            "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+            "SELECT h.Trans_Head_ID, (SELECT Acc_ID FROM acc WHERE k = 1 + (n.i % (SELECT count(*) FROM acc))), n.i % 2, "
+            "  (n.i % 500) + 0.5, 'سطر ' || n.i "
+            "FROM n JOIN tblTransHeaders h ON h.Trans_Head_ID = 1 + n.i / 3;"
+            "INSERT INTO tblDetailsDest (Trans_Header_ID) SELECT Trans_Head_ID FROM tblTransHeaders WHERE Trans_Type NOT IN (13, 16);"
+            "DROP TABLE acc;").arg(docs * 3));
+        c.CommitTrans();
+        c.Close();
+    }
+    QFile::remove(path);
+    QFile::rename(part, path);
+}
+
+Database& database(int docs)
+{
+    static std::map<int, std::unique_ptr<Database>> made;
+    auto& slot = made[docs];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<Database>();
+    Database& d = *slot;
+    d.docs = docs;
+    QDir().mkpath(QStringLiteral(FENVARO_BENCH_CACHE));
+    d.path = QStringLiteral(FENVARO_BENCH_CACHE "/documents-%1.db").arg(docs);
+    if (!QFileInfo::exists(d.path)) {
+        std::fprintf(stderr, "making the database of %d documents (once)...\n", docs);
+        generate(d.path, docs);
+    }
+    d.conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + d.path);
+    db::prepare(d.conn);
+    sqlite3_open_v2(d.path.toUtf8().constData(), &d.raw, SQLITE_OPEN_READWRITE, nullptr);
+    ado::tsql::registerFunctions(d.raw); // the collation and LIKE the tables are declared with
+    sqlite3_exec(d.raw, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    d.lastJournal = d.conn.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=13"))
+                        .Fields(0).Value().toLongLong();
+    return d;
+}
+
+// ---- the two ways of doing the work ----------------------------------------------------------
+
+// Reads every value of every row of a statement, as a client of the engine would.
+long long rawRead(sqlite3* db, const QString& sql, int limit = -1)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, u.constData(), static_cast<int>(u.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+    long long rows = 0, sum = 0;
+    const int n = sqlite3_column_count(st);
+    while ((limit < 0 || rows < limit) && sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER: sum += sqlite3_column_int64(st, i); break;
+            case SQLITE_FLOAT: sum += static_cast<long long>(sqlite3_column_double(st, i)); break;
+            case SQLITE_TEXT: sum += sqlite3_column_bytes(st, i); benchmark::DoNotOptimize(sqlite3_column_text(st, i)); break;
+            default: break;
+            }
+        }
+        ++rows;
+    }
+    notePeak();
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    return rows;
+}
+
+// Opens a recordset the way the screens do and reads its first row (what a screen shows).
+long long layerOpen(ado::Connection& c, const QString& sql, bool readAll = false)
+{
+    ado::Recordset rs;
+    rs.Open(sql, c, ado::adOpenKeyset, ado::adLockReadOnly);
+    long long sum = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            sum += rs.Fields(i).Value().isNull() ? 0 : 1;
+        if (!readAll)
+            break;
+    }
+    notePeak();
+    benchmark::DoNotOptimize(sum);
+    return rs.RecordCount();
+}
+
+int docsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+template <class F>
+void measure(benchmark::State& state, F&& action)
+{
+    Database& d = database(docsOf(state));
+    const PeakMemory peak;
+    for (auto _ : state)
+        action(d);
+    peak.report(state);
+}
+
+// ---- the journal (FrmDaily and its search) ---------------------------------------------------
+
+const QString kJournal = QStringLiteral("select  * from tblTransHeaders where (Trans_Type=13 or Trans_Type=16) ");
+
+QString lastEntry()
+{
+    return kJournal + QStringLiteral(" and  Trans_Head_ID=(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=13 or Trans_Type=16)");
+}
+QString nextEntry(long long id)
+{
+    return kJournal + QStringLiteral(" and  Trans_Head_ID=(select min(Trans_Head_ID) from tblTransHeaders where (Trans_Type=13 or Trans_Type=16)  and Trans_Head_ID>%1)").arg(id);
+}
+QString entryLines(long long id) { return QStringLiteral("select * from VWFreeDaily where Trans_Head_ID=%1").arg(id); }
+
+void Journal_Open_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, lastEntry()); layerOpen(d.conn, entryLines(d.lastJournal), true); });
+}
+void Journal_Open_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, lastEntry()); rawRead(d.raw, entryLines(d.lastJournal)); });
+}
+
+void Journal_Browse_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, nextEntry(d.lastJournal / 2)); layerOpen(d.conn, entryLines(d.lastJournal / 2), true); });
+}
+void Journal_Browse_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, nextEntry(d.lastJournal / 2)); rawRead(d.raw, entryLines(d.lastJournal / 2)); });
+}
+
+// New: the next number of the month.
+void Journal_New_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        layerOpen(d.conn, QStringLiteral("select max(Trans_Code) as Trans_Code from VWFreeDaily where  Acc_Name like N'%الإدارة%' "
+                                         "and month(trans_date)='5' and year(trans_date)='2010'"));
+    });
+}
+void Journal_New_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral("select max(Trans_Code) as Trans_Code from VWFreeDaily where  Acc_Name like '%الإدارة%' "
+                                      "and trans_date >= '2010-05-01' and trans_date < '2010-06-01'"));
+    });
+}
+
+QString searchBy(const QString& filter)
+{
+    return QStringLiteral("select distinct * from VWTransHeaderDaily where  Trans_Head_ID<>0 ") + filter;
+}
+void Journal_SearchNumber_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, searchBy(QStringLiteral(" and Daily_Code  ='%1'").arg(d.lastJournal / 3)), true); });
+}
+void Journal_SearchNumber_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, searchBy(QStringLiteral(" and Daily_Code  ='%1'").arg(d.lastJournal / 3))); });
+}
+void Journal_SearchContained_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, searchBy(QStringLiteral(" and Daily_Code like N'%12345%'")), true); });
+}
+void Journal_SearchContained_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, searchBy(QStringLiteral(" and Daily_Code like '%12345%'"))); });
+}
+
+// Save: a header and ten lines in one transaction, through recordsets as the screen does;
+// the raw twin inserts the same rows with prepared statements.
+void Journal_Save10_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        d.conn.BeginTrans();
+        ado::Recordset h;
+        h.Open(kJournal + QStringLiteral(" and Trans_Head_ID=0"), d.conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        h.AddNew();
+        h("Trans_Type") = vb::Variant(13);
+        h("Trans_Code") = vb::Variant(QStringLiteral("77"));
+        h("Trans_Date") = vb::Variant(QStringLiteral("2030-01-01")); // away from the months searched
+        h("DailyCode") = vb::Variant(QStringLiteral("77"));
+        h("MoneyType") = vb::Variant(0);
+        h.Update();
+        const vb::Variant id = h("Trans_Head_ID").Value();
+        ado::Recordset lines;
+        lines.Open(QStringLiteral("select top (1) * from tblTransDetailsMoney"), d.conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        for (int i = 0; i < 10; ++i) {
+            lines.AddNew();
+            lines("Trans_Header_ID") = id;
+            lines("Acc_Type") = vb::Variant(i % 2);
+            lines("Donation_Money") = vb::Variant(vb::Currency::fromScaled(1002500));
+            lines("Notes") = vb::Variant(QStringLiteral("سطر"));
+            lines.Update();
+        }
+        d.conn.CommitTrans();
+    });
+}
+void Journal_Save10_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        static sqlite3_stmt* head = nullptr;
+        static sqlite3_stmt* line = nullptr;
+        if (!head) {
+            sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, DailyCode, MoneyType) VALUES (13, ?, ?, ?, 0)", -1, &head, nullptr);
+            sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money, Notes) VALUES (?, ?, ?, ?)", -1, &line, nullptr);
+        }
+        sqlite3_exec(d.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_bind_text(head, 1, "77", -1, SQLITE_STATIC);
+        sqlite3_bind_text(head, 2, "2030-01-01", -1, SQLITE_STATIC);
+        sqlite3_bind_text(head, 3, "77", -1, SQLITE_STATIC);
+        sqlite3_step(head);
+        sqlite3_reset(head);
+        const sqlite3_int64 id = sqlite3_last_insert_rowid(d.raw);
+        for (int i = 0; i < 10; ++i) {
+            sqlite3_bind_int64(line, 1, id);
+            sqlite3_bind_int(line, 2, i % 2);
+            sqlite3_bind_double(line, 3, 100.25);
+            sqlite3_bind_text(line, 4, "سطر", -1, SQLITE_STATIC);
+            sqlite3_step(line);
+            sqlite3_reset(line);
+        }
+        sqlite3_exec(d.raw, "COMMIT", nullptr, nullptr, nullptr);
+    });
+}
+
+// ---- documents through VWTransactions --------------------------------------------------------
+
+void Documents_OpenKind_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from VWTransactions where Trans_Type=3")); });
+}
+void Documents_OpenKind_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWTransactions where Trans_Type=3")); });
+}
+void Documents_ShowOne_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from VWTransactions where Trans_Head_ID=%1").arg(d.docs / 2 + 4), true); });
+}
+void Documents_ShowOne_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWTransactions where Trans_Head_ID=%1").arg(d.docs / 2 + 4)); });
+}
+void Documents_KindOfAMonth_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        layerOpen(d.conn, QStringLiteral("select * from tblTransHeaders where Trans_Type=3 and month(Trans_Date)=5 and year(Trans_Date)=2010"), true);
+    });
+}
+void Documents_KindOfAMonth_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral("select * from tblTransHeaders where Trans_Type=3 and Trans_Date >= '2010-05-01' and Trans_Date < '2010-06-01'"));
+    });
+}
+
+// ---- persons, accounts and the organisation --------------------------------------------------
+
+void Persons_SearchCode_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from tblSuppClientDonator where Person_Code='P%1'").arg(d.docs / 20), true); });
+}
+void Persons_SearchCode_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from tblSuppClientDonator where Person_Code='P%1'").arg(d.docs / 20)); });
+}
+void Persons_SearchName_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from tblSuppClientDonator where Person_Name like N'%الله 4321%'"), true); });
+}
+void Persons_SearchName_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from tblSuppClientDonator where Person_Name like '%الله 4321%'")); });
+}
+void Persons_Open_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from tblSuppClientDonator")); });
+}
+void Persons_Open_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from tblSuppClientDonator")); });
+}
+void Accounts_Tree_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from tblAccounts order by Acc_Code"), true); });
+}
+void Accounts_Tree_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from tblAccounts order by Acc_Code")); });
+}
+void Organisation_Open_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        layerOpen(d.conn, QStringLiteral("select * from tblDepartment"), true);
+        layerOpen(d.conn, QStringLiteral("select * from tblEmployees where Emp_Name like N'%محمد%'"), true);
+    });
+}
+void Organisation_Open_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral("select * from tblDepartment"));
+        rawRead(d.raw, QStringLiteral("select * from tblEmployees where Emp_Name like '%محمد%'"));
+    });
+}
+
+// ---- 10,000 rows read whole ------------------------------------------------------------------
+
+const QString kTenThousand = QStringLiteral("select * from tblTransHeaders where Trans_Head_ID <= 10000");
+void Read10000_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) { layerOpen(d.conn, kTenThousand, true); });
+}
+void Read10000_ClientCursor_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.setCursorLocation(ado::adUseClient);
+        rs.Open(kTenThousand, d.conn, ado::adOpenStatic, ado::adLockReadOnly);
+        notePeak();
+        benchmark::DoNotOptimize(rs.RecordCount());
+    });
+}
+void Read10000_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, kTenThousand); });
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10000)->Arg(1000000);
+    if (qEnvironmentVariableIntValue("FENVARO_BENCH_HUGE") == 1)
+        b->Arg(10000000);
+    b->Unit(benchmark::kMillisecond)->ArgName("docs")->Repetitions(5)->ReportAggregatesOnly(true)
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+#define PAIR(name) BENCHMARK(name##_Layer)->Apply(sizes); BENCHMARK(name##_Raw)->Apply(sizes)
+PAIR(Journal_Open);
+PAIR(Journal_New);
+PAIR(Journal_Browse);
+PAIR(Journal_SearchNumber);
+PAIR(Journal_SearchContained);
+PAIR(Journal_Save10);
+PAIR(Documents_OpenKind);
+PAIR(Documents_ShowOne);
+PAIR(Documents_KindOfAMonth);
+PAIR(Persons_SearchCode);
+PAIR(Persons_SearchName);
+PAIR(Persons_Open);
+PAIR(Accounts_Tree);
+PAIR(Organisation_Open);
+BENCHMARK(Read10000_Layer)->Apply(sizes);
+BENCHMARK(Read10000_ClientCursor_Layer)->Apply(sizes);
+BENCHMARK(Read10000_Raw)->Apply(sizes);
+
+} // namespace
