@@ -55,10 +55,16 @@ int appliedVersion(ado::Connection& connection)
 
 void prepare(ado::Connection& conn)
 {
+    prepareUpTo(conn, scripts().size());
+}
+
+void prepareUpTo(ado::Connection& conn, std::size_t count)
+{
     registerProcedures();
     auto pending = [&](const QHash<QString, QString>& done) {
         std::vector<const Script*> out;
-        for (const Script& s : scripts()) {
+        for (std::size_t i = 0; i < count && i < scripts().size(); ++i) {
+            const Script& s = scripts()[i];
             const QString name = QString::fromLatin1(s.name);
             const auto it = done.find(name);
             if (it == done.end())
@@ -83,7 +89,7 @@ void prepare(ado::Connection& conn)
             conn.ExecuteScript(QStringLiteral("INSERT INTO SchemaScripts (Name, Checksum, AppliedAt) VALUES (%1, %2, %3)")
                                    .arg(literal(QString::fromLatin1(s->name)), literal(checksum(s->sql)), literal(now)));
         }
-        conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(schemaVersion()));
+        conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(appliedVersion(conn)));
         conn.CommitTrans();
     } catch (...) {
         if (conn.State() == ado::adStateOpen && conn.InTransaction())

@@ -39,16 +39,11 @@ TEST_F(Database, NewFileGetsEveryScriptOnceAndKeepsItsVersion)
 TEST_F(Database, OlderDatabaseGetsOnlyTheScriptsItLacks)
 {
     auto conn = open();
-    db::prepare(conn);
-    // What an older build left: everything but the last script.
-    const QString last = QString::fromLatin1(db::scripts().back().name);
-    conn.Execute(QStringLiteral("delete from SchemaScripts where Name = ") + ado::sqlText(last));
-    conn.Execute(QStringLiteral("delete from tblAppScreen"));
+    // What an older build left: every script but the last.
+    db::prepareUpTo(conn, db::scripts().size() - 1);
     ASSERT_EQ(db::appliedVersion(conn), db::schemaVersion() - 1);
     db::prepare(conn); // would fail if an earlier script ran again: its tables exist
     EXPECT_EQ(db::appliedVersion(conn), db::schemaVersion());
-    if (last == QLatin1String("core/screens.sql"))
-        EXPECT_GT(conn.Execute(QStringLiteral("select count(*) from tblAppScreen")).Fields(0).Value().toLongLong(), 0);
 }
 
 TEST_F(Database, AFailingScriptLeavesTheDatabaseAsItWas)

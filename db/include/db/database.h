@@ -4,6 +4,7 @@
 
 #include <ado/connection.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace db {
@@ -25,6 +26,9 @@ int schemaVersion();
 // starting at once apply each script once. Also registers the stored procedures. Throws
 // ado::Error.
 void prepare(ado::Connection& connection);
+
+// The same, with only the first `count` scripts: the database an older build would have left.
+void prepareUpTo(ado::Connection& connection, std::size_t count);
 
 // The schema version of the database on the connection (scripts applied so far).
 int appliedVersion(ado::Connection& connection);
