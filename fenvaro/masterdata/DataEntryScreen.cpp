@@ -446,6 +446,14 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     if (failure.isEmpty()) failure = QStringLiteral("Error");
   }
   if (failure.isNull()) {
+    // The saved row is the shown record from now on: an Edit at once must not find it a
+    // duplicate of itself.
+    if (isNew) {
+      try {
+        TxtID.SetText(rs_.Fields(settings_.keyColumn).toString());
+      } catch (const std::exception&) {
+      }
+    }
     Say(text::Saved);
     return true;
   }

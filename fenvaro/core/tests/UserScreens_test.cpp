@@ -86,7 +86,7 @@ TEST_F(AddUserTest, ChecksComeInOrder) {
   EXPECT_EQ(answer_->Last().text, kMissing);
   EXPECT_EQ(answer_->Last().icon, forms::vbInformation);
   // A taken name, whatever blanks surround it.
-  f.txtUserName.SetText(QStringLiteral(" سعاد إبراهيم "));
+  f.txtUserName.SetText(QStringLiteral(" سعاد ابراهيم "));
   f.cmdAddUser.Press();
   EXPECT_EQ(answer_->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا"));
   EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
