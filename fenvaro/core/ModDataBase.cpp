@@ -115,6 +115,23 @@ bool ConnHoldsErrors()
     }
 }
 
+bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write)
+{
+    Conn.BeginTrans();
+    try {
+        if (numberTaken()) {
+            Conn.RollbackTrans();
+            return false;
+        }
+        write();
+        Conn.CommitTrans();
+        return true;
+    } catch (...) {
+        RollBackQuietly();
+        throw;
+    }
+}
+
 void RollBackQuietly()
 {
     try {

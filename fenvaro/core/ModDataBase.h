@@ -1,6 +1,8 @@
 // The program's one database connection and the shared data routines every screen calls.
 #pragma once
 
+#include <functional>
+
 #include <ado/connection.h>
 
 #include <QString>
@@ -58,6 +60,14 @@ bool ReConnect();
 // login and user screens can ask them on a connection in any state.
 bool ConnIsOpen();
 bool ConnHoldsErrors();
+
+// Saves a numbered document so that no two documents get one number, also when several
+// copies of the program save at once: the number is tested and the document written in one
+// transaction on Conn that holds the database's write lock from before the test.
+// `numberTaken` answers whether another document already holds the number; `write` writes
+// the document. Answers false, having written nothing, when the number is taken. A failure
+// of either rolls everything back (when the connection still allows it) and is thrown on.
+bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write);
 
 // Rolls back a transaction still open on Conn; a failing rollback is swallowed, since the
 // caller is already on its failure path and reports that failure itself.
