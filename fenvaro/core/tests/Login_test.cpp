@@ -193,6 +193,15 @@ TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {
   EXPECT_TRUE(f.IsLoaded());
 }
 
+TEST_F(ReLoginTest, TheWindowSystemCannotCloseIt) {
+  frmReLogin& f = OpenReLogin();
+  const QString before = CurrentUserID;
+  EXPECT_FALSE(f.Unload(forms::vbFormControlMenu));
+  EXPECT_NE(forms::Form::Find(QStringLiteral("frmReLogin")), nullptr);
+  EXPECT_EQ(CurrentUserID, before);
+  EXPECT_EQ(Conn.State(), ado::adStateOpen);
+}
+
 TEST_F(ReLoginTest, CancelClosesEveryWindowAndTheConnection) {
   frmReLogin& f = OpenReLogin();
   f.cmdCancel.Press();
