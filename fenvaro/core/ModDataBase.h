@@ -24,8 +24,7 @@ QString BuiltInConnectionString();
 // deployment file "Fenvaro.ini" in the program folder when it is there, else the file
 // "Fenvaro.db" in the user's application data folder.
 QString DefaultDataSource();
-// The program folder followed by a separator; a folder of three characters or fewer (a
-// drive root such as C:\) with its separators removed (C:).
+// The program folder followed by a separator (one only, also at a root: "C:\\", "/").
 QString MakeAppFolder(const QString& programFolder);
 
 // Opens Conn with ConnStr (client-side cursor, no command time-out), creating the database
