@@ -149,7 +149,7 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
   CmbMoneyType.Click += [this] { CmbMoneyType_Click(); };
   DTDate.Change += [this] { RefreshMonthLabel(); };
   DTDate.LostFocus += [this] { RenumberAfterChange(); };
-  TxtDlyNo1.KeyPress += [](int& key) { key = core::KeyFilter(kCodeKind, key); };
+  core::FilterInput(TxtDlyNo1, kCodeKind);
   TxtDlyNo1.GotFocus += [this] { CmdShowDlg.SetVisible(false); };
 
   Flex.RowColChange += [this] { PlaceShowDlg(); };

@@ -152,6 +152,11 @@ void DataEntryScreen::Form_Load() {
         TxtModFlag.SetText(kBrowse);
         cmdNew_Click();
         break;
+      case Opening::NewIfAllowed:
+        core::CenterForm(*this);
+        TxtModFlag.SetText(kBrowse);
+        if (core::CheckPermission(4, settings_.screenId, true)) StartNewRecord();
+        break;
     }
   } catch (const std::exception&) {
     // The window shows whatever it has.
@@ -313,6 +318,10 @@ bool DataEntryScreen::CheckRight(int kind) { return core::CheckPermission(kind, 
 
 void DataEntryScreen::cmdNew_Click() {
   if (!CheckRight(4)) return;
+  StartNewRecord();
+}
+
+void DataEntryScreen::StartNewRecord() {
   core::ClearControls(*this);
   NewRecordDefaults();
   TxtModFlag.SetText(kNew);
