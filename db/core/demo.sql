@@ -4,26 +4,29 @@
 -- Each department brings its custody, cash-revenue and expense accounts (the database makes
 -- them and sets AccMsrof_ID). The main administration supplies the others (Mandatory).
 INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, Mandatory) VALUES
-  (1, '1', 'الإدارة الرئيسية', 1, -1, 1),
-  (2, '2', 'دار الأمل', 2, 0, 0),
-  (3, '3', 'دار الرحمة', 2, 0, 0),
-  (4, '4', 'دار السلام', 2, 1, 0);
+  (1, '060101', 'الادارة الرئيسية', 1, -1, 1),
+  (2, '060102', 'دار الامل', 2, 0, 0),
+  (3, '060103', 'دار الرحمة', 2, 0, 0),
+  (4, '060104', 'دار السلام', 2, 1, 0);
 
+-- Codes follow the code plan: departments under account 78 ("0601"), employees under 89
+-- ("0602"), so that the next code proposed is always free. Names are written as the name
+-- boxes let a user type them again (no hamza or madda on the alif).
 INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
-  (1, '1', 'أحمد محمود', 4, 1),
-  (2, '2', 'منى عبد الله', 1, 1),
-  (3, '3', 'سعاد إبراهيم', 4, 2),
-  (4, '4', 'خالد حسن', 1, 2),
-  (5, '5', 'هدى سالم', 4, 3),
-  (6, '6', 'محمد عادل', 1, 3),
-  (7, '7', 'فاطمة يوسف', 4, 4),
-  (8, '8', 'عمر فتحي', 1, 4);
+  (1, '060201', 'احمد محمود', 4, 1),
+  (2, '060202', 'منى عبد الله', 1, 1),
+  (3, '060203', 'سعاد ابراهيم', 4, 2),
+  (4, '060204', 'خالد حسن', 1, 2),
+  (5, '060205', 'هدى سالم', 4, 3),
+  (6, '060206', 'محمد عادل', 1, 3),
+  (7, '060207', 'فاطمة يوسف', 4, 4),
+  (8, '060208', 'عمر فتحي', 1, 4);
 
 -- The first row carries the newest program version and the host values the login copies.
 INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
                       AppVerision, HostName, HostLogin, HostPassword) VALUES
   (1, 'مدير النظام', 'admin', 1, 1, 1, '7.06', 'localhost', 'fenvaro', ''),
-  (2, 'سعاد إبراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL);
+  (2, 'سعاد ابراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL);
 
 -- The home user may take receipts and keep donors, and nothing else.
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,

@@ -209,6 +209,11 @@ int32_t toDouble(const void* src, uint32_t st, void* target) {
     return DbErr_NoError;
 }
 
+bool isEmptyText(const void* src) {
+    const auto* text = static_cast<const char16_t*>(src);
+    return text == nullptr || text[0] == u'\0';
+}
+
 int32_t toCurrency(const void* src, uint32_t st, void* target) {
     i128 units;  // whole units, scaled by 10000 below
     if (isInteger(st)) {
@@ -227,9 +232,12 @@ int32_t toCurrency(const void* src, uint32_t st, void* target) {
                 return DbErr_NoError;
             }
             case stringValue: {
-                int64_t cy;
-                if (!plat::CurrencyFromString(static_cast<const char16_t*>(src), cy))
-                    return DbErr_ConversionFailed;
+                int64_t cy = 0;
+                // An empty text is the amount 0; a text that is no number stays refused.
+                if (!isEmptyText(src)) {
+                    if (!plat::CurrencyFromString(static_cast<const char16_t*>(src), cy))
+                        return DbErr_ConversionFailed;
+                }
                 store<int64_t>(target, cy);
                 return DbErr_NoError;
             }
@@ -309,8 +317,11 @@ int32_t toDecimal(const void* src, uint32_t st, void* target) {
                 break;
             case currencyValue: d = plat::DecimalFromCurrency(load<int64_t>(src)); break;
             case stringValue:
-                if (!plat::DecimalFromString(static_cast<const char16_t*>(src), d))
+                if (isEmptyText(src)) {
+                    d = plat::DecimalFromInt64(0);
+                } else if (!plat::DecimalFromString(static_cast<const char16_t*>(src), d)) {
                     return DbErr_ConversionFailed;
+                }
                 break;
             case booleanValue: d = plat::DecimalFromInt64(load<int16_t>(src)); break;
             case dateValue: case datetimeValue:

@@ -153,6 +153,10 @@ class SStringCollection {
 struct SResManager {
   static void RegisterStringTable(std::u16string_view collection, uint32_t lcid,
                                   const StringTable& strings);
+  // As RegisterStringTable, but a string the collection already holds stays: for the
+  // texts a library brings of its own, which a driver may word differently.
+  static void RegisterDefaultStrings(std::u16string_view collection, uint32_t lcid,
+                                     const StringTable& strings);
   static bool Initialize();
   static void Terminate();
   static bool IsInitialized();

@@ -99,6 +99,14 @@ void SResManager::RegisterStringTable(std::u16string_view collection, uint32_t l
   for (const auto& [id, text] : strings) table[id] = text;
 }
 
+void SResManager::RegisterDefaultStrings(std::u16string_view collection, uint32_t lcid,
+                                         const StringTable& strings) {
+  auto& r = Tables();
+  std::lock_guard<std::mutex> guard(r.mutex);
+  auto& table = r.tables[Fold(collection)][lcid];
+  for (const auto& [id, text] : strings) table.emplace(id, text);
+}
+
 bool SResManager::Initialize() {
   auto& r = Tables();
   std::lock_guard<std::mutex> guard(r.mutex);

@@ -101,6 +101,13 @@ TEST(ConvertValue, CurrencyRounding) {
     EXPECT_EQ(convertText(u"-0.00005", currencyValue).as<int64_t>(), 0);
     EXPECT_EQ(convertText(u"abc", currencyValue).status, 600);
     EXPECT_EQ(convertText(u"1e30", currencyValue).status, 600);
+    // An empty text is the amount 0, for currency as for decimal.
+    const auto emptyCy = convertText(u"", currencyValue);
+    EXPECT_EQ(emptyCy.status, 0);
+    EXPECT_EQ(emptyCy.as<int64_t>(), 0);
+    const auto emptyDec = convertText(u"", decimalValue);
+    EXPECT_EQ(emptyDec.status, 0);
+    EXPECT_EQ(plat::DecimalToString(emptyDec.as<plat::Decimal>()), u"0");
 }
 
 TEST(ConvertValue, TargetsThatCannotBeReached) {

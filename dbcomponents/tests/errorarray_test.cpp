@@ -128,3 +128,23 @@ TEST(ErrorStrings, WithoutAResourceManagerMessagesAreEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriverStringsOfTheFramework, AreThereWithoutTheDriverAndGiveWayToItsOwn) {
+  static int anchor;
+  ResDllManager bare;
+  ASSERT_TRUE(bare.initialize(u"no_driver_strings", &anchor));
+  EXPECT_EQ(bare.getString(kResQueryBuilderMissing, u""), kTextQueryBuilderMissing);
+  EXPECT_EQ(bare.getString(kResJavaServerStartupFailure, u"en-US"), kTextJavaServerStartupFailure);
+  bare.terminate();
+
+  Morlib206::SResManager::RegisterStringTable(u"own_driver_strings", 1033, {{kResQueryBuilderMissing, u"Own text"}});
+  ResDllManager own;
+  ASSERT_TRUE(own.initialize(u"own_driver_strings", &anchor));
+  EXPECT_EQ(own.getString(kResQueryBuilderMissing, u""), u"Own text");
+  EXPECT_EQ(own.getString(kResJavaServerStartupFailure, u""), kTextJavaServerStartupFailure);
+  own.terminate();
+}
+
+}  // namespace

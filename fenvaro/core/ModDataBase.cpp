@@ -89,12 +89,10 @@ QString BuiltInConnectionString()
 
 QString MakeAppFolder(const QString& programFolder)
 {
+    // Every path is joined to it as folder + name, so it always ends with its separator,
+    // also at the root of a drive or of the file system.
     const QChar sep = programFolder.contains(u'\\') ? QChar(u'\\') : QChar(u'/');
-    if (programFolder.size() > 3)
-        return programFolder.endsWith(sep) ? programFolder : programFolder + sep;
-    QString s = programFolder;
-    s.remove(sep);
-    return s;
+    return programFolder.endsWith(sep) ? programFolder : programFolder + sep;
 }
 
 bool ConnIsOpen()
@@ -112,6 +110,23 @@ bool ConnHoldsErrors()
         return Conn.Errors().Count() > 0;
     } catch (...) {
         return false;
+    }
+}
+
+bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write)
+{
+    Conn.BeginTrans();
+    try {
+        if (numberTaken()) {
+            Conn.RollbackTrans();
+            return false;
+        }
+        write();
+        Conn.CommitTrans();
+        return true;
+    } catch (...) {
+        RollBackQuietly();
+        throw;
     }
 }
 

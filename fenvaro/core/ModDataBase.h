@@ -1,6 +1,8 @@
 // The program's one database connection and the shared data routines every screen calls.
 #pragma once
 
+#include <functional>
+
 #include <ado/connection.h>
 
 #include <QString>
@@ -22,8 +24,7 @@ QString BuiltInConnectionString();
 // deployment file "Fenvaro.ini" in the program folder when it is there, else the file
 // "Fenvaro.db" in the user's application data folder.
 QString DefaultDataSource();
-// The program folder followed by a separator; a folder of three characters or fewer (a
-// drive root such as C:\) with its separators removed (C:).
+// The program folder followed by a separator (one only, also at a root: "C:\\", "/").
 QString MakeAppFolder(const QString& programFolder);
 
 // Opens Conn with ConnStr (client-side cursor, no command time-out), creating the database
@@ -58,6 +59,14 @@ bool ReConnect();
 // login and user screens can ask them on a connection in any state.
 bool ConnIsOpen();
 bool ConnHoldsErrors();
+
+// Saves a numbered document so that no two documents get one number, also when several
+// copies of the program save at once: the number is tested and the document written in one
+// transaction on Conn that holds the database's write lock from before the test.
+// `numberTaken` answers whether another document already holds the number; `write` writes
+// the document. Answers false, having written nothing, when the number is taken. A failure
+// of either rolls everything back (when the connection still allows it) and is thrown on.
+bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write);
 
 // Rolls back a transaction still open on Conn; a failing rollback is swallowed, since the
 // caller is already on its failure path and reports that failure itself.

@@ -203,11 +203,13 @@ TEST_F(DataRoutines, ReConnectFailureShowsItsMessage)
     EXPECT_EQ(answerer.Last().icon, forms::vbCritical);
 }
 
-TEST(AppFolder, SeparatorAddedOrDriveRootStripped)
+TEST(AppFolder, EndsWithOneSeparatorAlsoAtARoot)
 {
     EXPECT_EQ(MakeAppFolder(QStringLiteral("C:\\Prog")), QStringLiteral("C:\\Prog\\"));
-    EXPECT_EQ(MakeAppFolder(QStringLiteral("C:\\")), QStringLiteral("C:"));
+    EXPECT_EQ(MakeAppFolder(QStringLiteral("C:\\")), QStringLiteral("C:\\"));
     EXPECT_EQ(MakeAppFolder(QStringLiteral("/opt/fenvaro")), QStringLiteral("/opt/fenvaro/"));
+    EXPECT_EQ(MakeAppFolder(QStringLiteral("/ab")), QStringLiteral("/ab/"));
+    EXPECT_EQ(MakeAppFolder(QStringLiteral("/")), QStringLiteral("/"));
 }
 
 TEST(ConnStr, BuiltInStringNamesTheDatabaseFile)

@@ -1,5 +1,8 @@
 #include "ModFormUtils.h"
 
+#include <QLineEdit>
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -117,6 +120,22 @@ int KeyFilter(short kind, int keyAscii) {
     default: break;
   }
   return pass ? keyAscii : 0;
+}
+
+void FilterInput(TextBox& box, short kind) {
+  box.KeyPress += [kind](int& key) { key = KeyFilter(kind, key); };
+  auto* line = qobject_cast<QLineEdit*>(box.widget());
+  if (!line) return;
+  // Only what the user put in is filtered (textEdited), never a text the program sets.
+  QObject::connect(line, &QLineEdit::textEdited, line, [line, kind](const QString& text) {
+    QString kept;
+    for (QChar c : text)
+      if (KeyFilter(kind, c.unicode()) != 0) kept += c;
+    if (kept == text) return;
+    const int cursor = std::max(0, line->cursorPosition() - static_cast<int>(text.size() - kept.size()));
+    line->setText(kept);
+    line->setCursorPosition(cursor);
+  });
 }
 
 void SetGridWallPaper(FlexGrid& grid) {

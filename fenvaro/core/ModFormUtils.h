@@ -8,6 +8,7 @@
 namespace forms {
 class Form;
 class FlexGrid;
+class TextBox;
 }  // namespace forms
 
 namespace fenvaro::core {
@@ -36,6 +37,9 @@ void ClearControls(forms::Form& window);
 // The key to use for a key typed into a field of the given kind: the key itself, or 0
 // to swallow it. Backspace and Enter always pass.
 int KeyFilter(short kind, int keyAscii);
+// Passes what reaches a text box through KeyFilter of `kind`: the keys typed, and the text
+// pasted or dropped into it, which no key press announces.
+void FilterInput(forms::TextBox& box, short kind);
 
 // The grids' background picture and the main window's, from the program's Graphic folder;
 // a missing or unreadable file changes nothing.

@@ -118,7 +118,10 @@ void frmAddNewUser::cmdAddUser_Click() {
       ado::Command cmd;
       cmd.ActiveConnection = Conn;
       cmd.CommandType = ado::adCmdText;
-      cmd.CommandText = QStringLiteral("Select count(*) from tblUsers where User_Name = ") + ado::sqlText(userName);
+      // Names compare as the database keeps them apart: letter case and blanks around them
+      // do not make another name.
+      cmd.CommandText = QStringLiteral("Select count(*) from tblUsers where upper(ltrim(rtrim(User_Name))) = upper(") +
+                        ado::sqlText(userName) + QStringLiteral(")");
       ado::Recordset count = cmd.Execute();
       if (!count.Eof() && vb::Val(count.Fields(0).Value().toString()) > 0) {
         forms::MsgBox(QStringLiteral("اسم المستخدم موجود مسبقا"), forms::vbCritical | kRtl);
@@ -336,6 +339,16 @@ void frmDelUser::cmdDel_Click() {
   }
   const int index = cmbUserName.ListIndex();
   if (index < 0 || index >= static_cast<int>(userIds_.size())) return;
+  // The built-in user keeps the program open to its administrator, and the user at work
+  // cannot remove himself from under his own session.
+  if (userIds_[index] == 1) {
+    forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف مدير النظام"), forms::vbCritical | kRtl);
+    return;
+  }
+  if (QString::number(userIds_[index]) == CurrentUserID.trimmed()) {
+    forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف المستخدم الحالى"), forms::vbCritical | kRtl);
+    return;
+  }
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("Select * from tblUsers where User_ID = ") + QString::number(userIds_[index]), Conn,

@@ -213,4 +213,8 @@ void frmReLogin::Form_Load() {
 
 void frmReLogin::cmdCancel_Click() { CloseAllForms(); }
 
+void frmReLogin::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode == forms::vbFormControlMenu) Cancel = 1;
+}
+
 }  // namespace fenvaro::core

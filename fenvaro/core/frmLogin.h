@@ -65,6 +65,9 @@ class frmReLogin : public LoginDialog {
   void cmdCancel_Click() override;
 
  protected:
+  // Only a successful re-login or its cancel (which ends the program) closes the dialog:
+  // closed from the window system, it would leave the previous user at work.
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Load() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "Amounts.h"
 #include "ModFormUtils.h"
 #include "FrmDailyAccountSearch.h"
 #include "FrmDailySearch.h"
@@ -38,6 +39,7 @@ const QString kNoNumber = QStringLiteral("عفوا يرجئ إدخال رقم ا
 const QString kIncomplete = QStringLiteral("عفوا يرجئ إستكمال باقى البيانات");
 const QString kBothAmounts = QStringLiteral("عفوا لا يجوز أن يحمل السطر رقم %1 مبلغا مدينا ومبلغا دائنا معا");
 const QString kAmountNoAccount = QStringLiteral("عفوا السطر رقم %1 به مبلغ بدون حساب");
+const QString kUnreadableAmount = QStringLiteral("عفوا المبلغ فى السطر رقم %1 غير صحيح");
 const QString kNoValue = QStringLiteral("عفوا لا يجوز تسجيل قيد بدون قيمة");
 const QString kUnbalanced = QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار");
 const QString kNoMoneyType = QStringLiteral("عفوا يرجى تحديد نوع المصروف");
@@ -146,16 +148,8 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
   TxtID.Change += [this] { TxtID_Change(); };
   CmbMoneyType.Click += [this] { CmbMoneyType_Click(); };
   DTDate.Change += [this] { RefreshMonthLabel(); };
-  DTDate.LostFocus += [this] {
-    const QString mode = TxtModFlag.Text();
-    if (mode == QLatin1String("N") || mode == QLatin1String("E")) {
-      try {
-        SetNextDailyNo();
-      } catch (...) {
-      }
-    }
-  };
-  TxtDlyNo1.KeyPress += [](int& key) { key = core::KeyFilter(kCodeKind, key); };
+  DTDate.LostFocus += [this] { RenumberAfterChange(); };
+  core::FilterInput(TxtDlyNo1, kCodeKind);
   TxtDlyNo1.GotFocus += [this] { CmdShowDlg.SetVisible(false); };
 
   Flex.RowColChange += [this] { PlaceShowDlg(); };
@@ -301,6 +295,8 @@ void FrmDaily::CmbMoneyType_Click() {
   ChkOpenningRasid.SetValue(forms::vbUnchecked);
   if (MoneyTypeIndex() == kOpeningBalanceMoneyType) ChkOpenningRasid.SetValue(forms::vbChecked);
   RefreshMonthLabel();
+  // A number the user typed stays; the one proposed follows the money type.
+  if (!loading_ && TxtDlyNo1.Text() == proposedNumber_) RenumberAfterChange();
 }
 
 void FrmDaily::RefreshMonthLabel() {
@@ -330,16 +326,34 @@ void FrmDaily::CmdNew_Click() {
 }
 
 bool FrmDaily::SetNextDailyNo() {
+  // Numbers are unique in a month, a year and a money type across every home and the main
+  // administration, so the next one follows the largest of them all. With no money type
+  // chosen yet, the largest of the month's entries is free in every type.
   const QDate d = DTDate.Value();
+  QString sql = QStringLiteral("select max(Trans_Code) as Trans_Code from VWFreeDaily where month(trans_date)=") +
+                QString::number(d.month()) + QStringLiteral(" and year(trans_date)=") + QString::number(d.year());
+  if (MoneyTypeIndex() >= 0) sql += QStringLiteral(" and MoneyType=") + QString::number(MoneyTypeIndex());
   ado::Recordset rs;
-  rs.Open(QStringLiteral("select max(Trans_Code) as Trans_Code from VWFreeDaily where ") +
-              QStringLiteral(" Acc_Name like N'%") + ado::sqlTextBody(core::CurrentDepName) +
-              QStringLiteral("%' and month(trans_date)='") + QString::number(d.month()) +
-              QStringLiteral("' and year(trans_date)='") + QString::number(d.year()) + QStringLiteral("'"),
-          Conn);
+  rs.Open(sql, Conn);
   const QString largest = rs.Eof() ? QString() : rs("Trans_Code").Value().toString();
-  TxtDlyNo1.SetText(NextDailyNumber(largest));
+  proposedNumber_ = NextDailyNumber(largest);
+  TxtDlyNo1.SetText(proposedNumber_);
   return true;
+}
+
+void FrmDaily::RenumberAfterChange() {
+  const QString mode = TxtModFlag.Text();
+  const QDate d = DTDate.Value();
+  // A stored entry keeps its number while it stays in its month and money type.
+  const bool renumber =
+      mode == QLatin1String("N") ||
+      (mode == QLatin1String("E") && (d.year() != storedDate_.year() || d.month() != storedDate_.month() ||
+                                      MoneyTypeIndex() != storedMoneyType_));
+  if (!renumber) return;
+  try {
+    SetNextDailyNo();
+  } catch (...) {
+  }
 }
 
 // ------------------------------------------------------------------ showing entries
@@ -361,6 +375,8 @@ void FrmDaily::ShowRecord() {
                                                                                           : forms::vbUnchecked);
   const vb::Variant moneyType = formRs_("MoneyType").Value();
   CmbMoneyType.SetListIndex(moneyType.isBlank() ? -1 : moneyType.toInt());
+  storedDate_ = DTDate.Value();
+  storedMoneyType_ = MoneyTypeIndex();
 
   ado::Recordset lines;
   lines.Open(QStringLiteral("select * from VWFreeDaily where Trans_Head_ID=") + id, Conn, ado::adOpenKeyset,
@@ -594,33 +610,14 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
         forms::MsgBox(kBothAmounts.arg(check.lines.line), kRtl);
       else if (check.lines.problem == LineProblem::AmountWithoutAccount)
         forms::MsgBox(kAmountNoAccount.arg(check.lines.line), kRtl);
+      else if (check.lines.problem == LineProblem::UnreadableAmount)
+        forms::MsgBox(kUnreadableAmount.arg(check.lines.line), kRtl);
       else
         forms::MsgBox(kIncomplete, kRtl);
       return SaveResult::Done;
     case SaveStop::NoValue: forms::MsgBox(kNoValue, kRtl); return SaveResult::Done;
     case SaveStop::Unbalanced: return SaveResult::Done;
     case SaveStop::NoMoneyType: forms::MsgBox(kNoMoneyType, kRtl); return SaveResult::Done;
-  }
-
-  const QString number = vb::Trim(TxtDlyNo1.Text());
-  const QDate date = DTDate.Value();
-  const QString extra = QStringLiteral("Trans_Head_ID<>") + QString::number(NumberIn(TxtID.Text())) +
-                        QStringLiteral("  and  Month(trans_date)=") + QString::number(date.month()) +
-                        QStringLiteral(" and  YEAR(trans_date)=") + QString::number(date.year()) +
-                        QStringLiteral(" and MoneyType=") + QString::number(MoneyTypeIndex());
-  QString exists;
-  try {
-    exists = core::IsRecordExist(QStringLiteral("VWFindDailyGornal"), QStringLiteral("DailyCode"), number, extra);
-  } catch (const ado::Error& e) {
-    if (e.number() == ado::hr::LostConnection) throw;
-    // A number that cannot be checked is not saved as if it were free.
-    forms::MsgBox(kSaveFailed, kRtl);
-    return SaveResult::Done;
-  }
-  if (exists == QLatin1String("True")) {
-    forms::MsgBox(kDuplicate, kRtl);
-    TxtDlyNo1.SetFocus();
-    return SaveResult::Done;
   }
 
   const QString mode = TxtModFlag.Text();
@@ -646,74 +643,90 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   return SaveResult::Done;
 }
 
+bool FrmDaily::NumberTaken() {
+  const QString number = vb::Trim(TxtDlyNo1.Text());
+  const QDate date = DTDate.Value();
+  const QString extra = QStringLiteral("Trans_Head_ID<>") + QString::number(NumberIn(TxtID.Text())) +
+                        QStringLiteral("  and  Month(trans_date)=") + QString::number(date.month()) +
+                        QStringLiteral(" and  YEAR(trans_date)=") + QString::number(date.year()) +
+                        QStringLiteral(" and MoneyType=") + QString::number(MoneyTypeIndex());
+  return core::IsRecordExist(QStringLiteral("VWFindDailyGornal"), QStringLiteral("DailyCode"), number, extra) ==
+         QLatin1String("True");
+}
+
+void FrmDaily::WriteEntry() {
+  const QString number = vb::Trim(TxtDlyNo1.Text());
+  const vb::Variant code = number.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(number);
+  formRs_("Trans_Date") = vb::Variant(DTDate.Value());
+  formRs_("Trans_Code") = code;
+  formRs_("DailyCode") = code;
+  formRs_("Trans_Type") = vb::Variant(ChkOpenningRasid.Value() == forms::vbChecked ? kOpeningBalanceKind : kJournalKind);
+  formRs_("MoneyType") = vb::Variant(MoneyTypeIndex());
+  formRs_("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
+  formRs_.Update();
+  writtenKey_ = formRs_("Trans_Head_ID").Value().toString();
+
+  Conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=") + writtenKey_);
+  ado::Recordset lines;
+  lines.Open(QStringLiteral("select top (1) * from tblTransDetailsMoney"), Conn, ado::adOpenKeyset,
+             ado::adLockPessimistic);
+  for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r) {
+    const QString account = vb::Trim(Flex.TextMatrix(r, Col("Acc_Name")));
+    if (account.isEmpty()) continue;
+    const QString accCode = vb::Trim(Flex.TextMatrix(r, Col("Acc_Num")));
+    // The cells are read as the line check read them: trimmed, so that blanks on one side
+    // never make a credit line a debit line.
+    const QString debit = vb::Trim(Flex.TextMatrix(r, Col("Mdeen")));
+    const QString credit = vb::Trim(Flex.TextMatrix(r, Col("Daen")));
+    const QString note = vb::Trim(Flex.TextMatrix(r, Col("Note")));
+    const vb::Variant codeValue = accCode.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(accCode);
+    lines.AddNew();
+    lines("Trans_Header_ID") = vb::Variant(writtenKey_.toLongLong());
+    lines("Currency_Type_ID") = vb::Variant(1);
+    lines("Acc_ID") = vb::Variant(account.toLongLong());
+    if (!debit.isEmpty()) {
+      lines("ReciverAcc_ID") = codeValue;
+      lines("Donation_Money") = vb::Variant(core::ReadAmount(debit).value_or(vb::Currency()));
+      lines("Acc_Type") = vb::Variant(kDebitLine);
+    } else if (!credit.isEmpty()) {
+      lines("GiverAcc_ID") = codeValue;
+      lines("Donation_Money") = vb::Variant(core::ReadAmount(credit).value_or(vb::Currency()));
+      lines("Acc_Type") = vb::Variant(kCreditLine);
+    }
+    lines("Notes") = note.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(note);
+    lines.Update();
+  }
+  Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=") + QString::number(MsrofID));
+}
+
+void FrmDaily::CancelPendingRow() {
+  try {
+    if (formRs_.State() == ado::adStateOpen) {
+      if (formRs_.EditMode() != ado::adEditNone) formRs_.CancelUpdate();
+      formRs_.Close();
+    }
+  } catch (...) {
+  }
+}
+
 FrmDaily::WriteResult FrmDaily::FillRecords() {
-  bool began = false;
   try {
     if (WriteFaultForTests) WriteFaultForTests();
-    Conn.BeginTrans();
-    began = true;
-    const QString number = vb::Trim(TxtDlyNo1.Text());
-    const vb::Variant code = number.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(number);
-    formRs_("Trans_Date") = vb::Variant(DTDate.Value());
-    formRs_("Trans_Code") = code;
-    formRs_("DailyCode") = code;
-    formRs_("Trans_Type") = vb::Variant(ChkOpenningRasid.Value() == forms::vbChecked ? kOpeningBalanceKind : kJournalKind);
-    formRs_("MoneyType") = vb::Variant(MoneyTypeIndex());
-    formRs_("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
-    formRs_.Update();
-    const QString key = formRs_("Trans_Head_ID").Value().toString();
-
-    Conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=") + key);
-    ado::Recordset lines;
-    lines.Open(QStringLiteral("select top (1) * from tblTransDetailsMoney"), Conn, ado::adOpenKeyset,
-               ado::adLockPessimistic);
-    for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r) {
-      const QString account = vb::Trim(Flex.TextMatrix(r, Col("Acc_Name")));
-      if (account.isEmpty()) continue;
-      const QString accCode = vb::Trim(Flex.TextMatrix(r, Col("Acc_Num")));
-      const QString debit = Flex.TextMatrix(r, Col("Mdeen"));
-      const QString credit = Flex.TextMatrix(r, Col("Daen"));
-      const QString note = vb::Trim(Flex.TextMatrix(r, Col("Note")));
-      const vb::Variant codeValue = accCode.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(accCode);
-      lines.AddNew();
-      lines("Trans_Header_ID") = vb::Variant(key.toLongLong());
-      lines("Currency_Type_ID") = vb::Variant(1);
-      lines("Acc_ID") = vb::Variant(account.toLongLong());
-      if (!debit.isEmpty()) {
-        lines("ReciverAcc_ID") = codeValue;
-        lines("Donation_Money") = vb::Variant(LeadingAmount(debit).value_or(vb::Currency()));
-        lines("Acc_Type") = vb::Variant(kDebitLine);
-      } else if (!credit.isEmpty()) {
-        lines("GiverAcc_ID") = codeValue;
-        lines("Donation_Money") = vb::Variant(LeadingAmount(credit).value_or(vb::Currency()));
-        lines("Acc_Type") = vb::Variant(kCreditLine);
-      }
-      lines("Notes") = note.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(note);
-      lines.Update();
+    // The number is tested inside the write's transaction: no other copy of the program
+    // can store it between the test and the write.
+    if (!core::SaveNumbered([this] { return NumberTaken(); }, [this] { WriteEntry(); })) {
+      CancelPendingRow();
+      forms::MsgBox(kDuplicate, kRtl);
+      TxtDlyNo1.SetFocus();
+      return WriteResult::Refused;
     }
-    Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=") + QString::number(MsrofID));
-    Conn.CommitTrans();
     MsrofID = 0;
-    TxtID.SetText(key);
+    TxtID.SetText(writtenKey_);
     return WriteResult::Committed;
   } catch (const ado::Error& e) {
-    const bool lost = e.number() == ado::hr::LostConnection;
-    bool rolledBack = !began;
-    if (began && !lost) {
-      try {
-        if (Conn.InTransaction()) Conn.RollbackTrans();
-        rolledBack = true;
-      } catch (...) {
-      }
-    }
-    try {
-      if (formRs_.State() == ado::adStateOpen) {
-        if (formRs_.EditMode() != ado::adEditNone) formRs_.CancelUpdate();
-        formRs_.Close();
-      }
-    } catch (...) {
-    }
-    if (lost || !rolledBack) return WriteResult::ConnectionBroken;
+    const bool lost = e.number() == ado::hr::LostConnection || Conn.InTransaction();
+    CancelPendingRow();
+    if (lost) return WriteResult::ConnectionBroken;
     if (ado::isIntegrityViolation(e.number()))
       forms::MsgBox(kLinked, forms::vbInformation | kRtl);
     else
@@ -721,10 +734,7 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     return WriteResult::Refused;
   } catch (...) {
     RollBackQuietly();
-    try {
-      if (formRs_.State() == ado::adStateOpen) formRs_.Close();
-    } catch (...) {
-    }
+    CancelPendingRow();
     forms::MsgBox(kSaveFailed, kRtl);
     return WriteResult::Refused;
   }

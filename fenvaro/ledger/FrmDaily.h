@@ -3,6 +3,7 @@
 // The home spending permission prefills a new entry through the public members.
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -98,6 +99,12 @@ class FrmDaily : public forms::Form {
   enum class SaveResult { Done, NeedsReconnect };
   SaveResult SaveOnce();
   bool SetNextDailyNo();
+  // Proposes a new number after the date or the money type changed: always for a new
+  // entry, for a stored one only when it left its month or money type.
+  void RenumberAfterChange();
+  bool NumberTaken();
+  void WriteEntry();
+  void CancelPendingRow();
   void ShowRecord();
   void Browse(const QString& condition);
   void RenumberLines();
@@ -114,6 +121,10 @@ class FrmDaily : public forms::Form {
   ado::Recordset formRs_;
   QHash<QString, QString> accountCodes_;  // Acc_ID -> Acc_Code of the offered accounts
   bool loading_ = false;
+  QString writtenKey_;        // the key of the header the last write wrote
+  QDate storedDate_;          // the date and money type of the stored entry shown
+  int storedMoneyType_ = -1;
+  QString proposedNumber_;    // the number last proposed
 };
 
 }  // namespace fenvaro::ledger

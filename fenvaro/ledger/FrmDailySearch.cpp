@@ -44,7 +44,7 @@ FrmDailySearch::FrmDailySearch() : forms::Form(QStringLiteral("FrmDailySearch"),
   // Only the list chooses a money type; the number takes digits only, so that nothing
   // typed there can change the query.
   CmbMoneyType.KeyPress += [](int& key) { key = 0; };
-  TxtDlyNo1.KeyPress += [](int& key) { key = core::KeyFilter(kCodeKind, key); };
+  core::FilterInput(TxtDlyNo1, kCodeKind);
   CmdSearch.Click += [this] { CmdSearch_Click(); };
   CmdExit.Click += [this] { CmdExit_Click(); };
   FlexSearch.RowColChange += [this] { FlexSearch_RowColChange(); };

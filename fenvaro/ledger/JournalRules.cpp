@@ -1,5 +1,7 @@
 #include "JournalRules.h"
 
+#include "Amounts.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -22,40 +24,11 @@ QString MoneyTypeWord(int moneyType) {
   }
 }
 
-std::optional<vb::Currency> LeadingAmount(const QString& text) {
-  // The leading number only: blanks before it, a sign, digits and one decimal point.
-  int i = 0;
-  const int n = static_cast<int>(text.size());
-  while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  QString number;
-  if (i < n && (text[i] == u'-' || text[i] == u'+')) number += text[i++];
-  bool point = false;
-  bool digits = false;
-  for (; i < n; ++i) {
-    const QChar c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      number += c;
-      digits = true;
-    } else if (c == u'.' && !point) {
-      number += c;
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digits) return vb::Currency();
-  if (number.endsWith(u'.')) number.chop(1);
-  if (number.startsWith(u'.') ) number.prepend(u'0');
-  if (number.startsWith(QStringLiteral("-.")) || number.startsWith(QStringLiteral("+.")))
-    number.insert(1, u'0');
-  return vb::Currency::parse(number);
-}
-
 Totals ComputeTotals(const std::vector<JournalLine>& lines) {
   Totals t;
   for (const JournalLine& l : lines) {
-    const auto d = LeadingAmount(l.debit);
-    const auto c = LeadingAmount(l.credit);
+    const auto d = core::ReadAmount(l.debit);
+    const auto c = core::ReadAmount(l.credit);
     if (!d || !c) {
       t.readable = false;
       continue;
@@ -84,8 +57,8 @@ LineCheck CheckLines(const std::vector<JournalLine>& lines) {
     const int line = static_cast<int>(i) + 1;
     const bool hasDebit = !Blank(l.debit);
     const bool hasCredit = !Blank(l.credit);
-    if (hasDebit && !LeadingAmount(l.debit)) return {LineProblem::AmountTooLarge, line};
-    if (hasCredit && !LeadingAmount(l.credit)) return {LineProblem::AmountTooLarge, line};
+    if (hasDebit && !core::ReadAmount(l.debit)) return {LineProblem::UnreadableAmount, line};
+    if (hasCredit && !core::ReadAmount(l.credit)) return {LineProblem::UnreadableAmount, line};
     if (Blank(l.account)) {
       // A line with an amount and no account would be counted in the totals yet never
       // stored, so a balanced screen would store an unbalanced entry.
@@ -140,7 +113,7 @@ QString MonthLabel(int moneyType, int month) {
 }
 
 QString NextDailyNumber(const QString& largestStored) {
-  const auto largest = LeadingAmount(largestStored);
+  const auto largest = core::ReadAmount(largestStored);
   const std::int64_t whole = largest ? largest->scaled() / vb::Currency::Scale : 0;
   return QString::number(whole + 1);
 }

@@ -1,5 +1,5 @@
-// The rules of a journal entry that need no window and no database: reading the amounts
-// the user typed as exact money, the two totals, the check of the lines, the order of the
+// The rules of a journal entry that need no window and no database: the amounts the user
+// typed as exact money (read as every amount box reads them), the two totals, the check of the lines, the order of the
 // checks a save makes before it writes, the key rule of amount cells, and the monthly number.
 #pragma once
 
@@ -26,10 +26,6 @@ QString MoneyTypeWord(int moneyType);
 inline constexpr int kDebitLine = 1;
 inline constexpr int kCreditLine = 0;
 
-// The amount a cell's text begins with, exact to four decimals ("12.5" is 12.5, "7x" is 7,
-// "" is 0, "." is 0). nullopt when the number is too large to be held as money.
-std::optional<vb::Currency> LeadingAmount(const QString& text);
-
 // One grid line as the user left it: the account key and the two amount texts.
 struct JournalLine {
   QString account;
@@ -40,7 +36,7 @@ struct JournalLine {
 struct Totals {
   vb::Currency debit;
   vb::Currency credit;
-  bool readable = true;  // false when an amount was too large to be money
+  bool readable = true;  // false when an amount could not be read as money
 };
 // Both totals over every line, with or without an account.
 Totals ComputeTotals(const std::vector<JournalLine>& lines);
@@ -53,7 +49,7 @@ enum class LineProblem {
   AccountWithoutAmount,  // a line names an account and holds no amount
   BothAmounts,           // a line holds a debit and a credit amount
   AmountWithoutAccount,  // a line holds an amount and names no account
-  AmountTooLarge,        // an amount cannot be held as money
+  UnreadableAmount,      // an amount is no amount of money, or too large to be one
 };
 struct LineCheck {
   LineProblem problem = LineProblem::None;

@@ -46,6 +46,16 @@ const QString kCodeDigitsOnly =
 const QString kNameLettersOnly =
     QStringLiteral("خانة البحث بالأسم يجب أن تحوى حروف فقط") + forms::vbCrLf + QStringLiteral("أعد المحاولة");
 const QString kNotFound = QStringLiteral("لم يتم العثور على هذا الحساب");
+const QString kNoParentMark = QStringLiteral("  (الحساب الرئيسى غير موجود)");
+const QString kCodeDigits = QStringLiteral("كود الحساب يجب أن يكون رقمين");
+const QString kNoSuchParent = QStringLiteral("كود الحساب الرئيسى غير موجود");
+const QString kParentBelow = QStringLiteral("لا يجوز أن يكون الحساب الرئيسى من الحسابات التابعة لهذا الحساب");
+
+bool Digits(const QString& s) {
+  for (QChar c : s)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
 
 long long NumberIn(const forms::TextBox& box) { return static_cast<long long>(vb::Val(box.Text())); }
 
@@ -69,6 +79,10 @@ frmAccountsDir::frmAccountsDir() : forms::Form(QStringLiteral("frmAccountsDir"))
   cmdCancel.SetCaption(QStringLiteral("خروج"));
   for (forms::TextBox* hidden : {&txtOldCode, &TxtID, &TxtSedLvl, &TxtModFlag}) hidden->SetVisible(false);
   optByAccCode.SetValue(true);
+  // New empties the account's boxes, not the search the user set.
+  for (forms::Control* kept : {static_cast<forms::Control*>(&optByAccCode), static_cast<forms::Control*>(&optByAccName),
+                               static_cast<forms::Control*>(&txtSearchStr)})
+    kept->SetTag(QStringLiteral("not"));
 
   fraSearch.Arrange(R"(optByAccCode optByAccName
                        txtSearchStr cmdSearch)");
@@ -81,6 +95,12 @@ frmAccountsDir::frmAccountsDir() : forms::Form(QStringLiteral("frmAccountsDir"))
   if (auto* grid = qobject_cast<QGridLayout*>(Body()->layout())) grid->setRowStretch(2, 1);
 
   tvAccounts.NodeClick += [this](const QString& key) { tvAccounts_NodeClick(key); };
+  // A node the search selected is clicked without moving the selection: it becomes the
+  // account on screen then.
+  tvAccounts.Click += [this] {
+    const QString key = tvAccounts.SelectedKey();
+    if (!key.isEmpty() && key != SelectedNodeKey()) tvAccounts_NodeClick(key);
+  };
   CmdNew.Click += [this] { CmdNew_Click(); };
   cmdEdit.Click += [this] { cmdEdit_Click(); };
   cmdAdd.Click += [this] { cmdAdd_Click(); };
@@ -114,9 +134,18 @@ void frmAccountsDir::LoadAccountsTree() {
       const QString code = vb::Trim(rs("Acc_Code").Value());
       const QString parent = vb::Trim(rs("Parent_ID").Value());
       const QString key = QStringLiteral("A") + code;
-      // An account whose parent has no node, or a code twice, ends the filling here.
-      tvAccounts.AddNode(parent.isEmpty() ? kRootKey : QStringLiteral("A") + parent, key,
-                         code + QStringLiteral(" / ") + rs("Acc_Name").Value().toString());
+      if (tvAccounts.Exists(key)) continue;  // a code twice: the first one stands
+      const QString text = code + QStringLiteral(" / ") + rs("Acc_Name").Value().toString();
+      const QString parentKey = QStringLiteral("A") + parent;
+      // An account whose parent is no account of the tree (a bank's branch hangs under its
+      // bank's code) is shown under the root, marked, so that it can be edited or deleted
+      // and the accounts after it still show.
+      if (parent.isEmpty())
+        tvAccounts.AddNode(kRootKey, key, text);
+      else if (tvAccounts.Exists(parentKey))
+        tvAccounts.AddNode(parentKey, key, text);
+      else
+        tvAccounts.AddNode(kRootKey, key, text + kNoParentMark);
       nodeKeys_.push_back(key);
     }
   } catch (...) {
@@ -240,6 +269,39 @@ bool frmAccountsDir::ValidateAccountInput() {
   return true;
 }
 
+bool frmAccountsDir::AccountCodeAllowed() {
+  const QString parent = vb::Trim(txtParentCode.Text());
+  const QString suffix = vb::Trim(txtChildCode.Text());
+  // Codes follow the plan: two digits under a parent that is an account of the chart.
+  if (suffix.size() != 2 || !Digits(suffix)) {
+    forms::MsgBox(kCodeDigits, forms::vbExclamation | kRtl);
+    txtChildCode.SetFocus();
+    return false;
+  }
+  if (parent.isEmpty()) return true;
+  const QString oldCode = vb::Trim(txtOldCode.Text());
+  if (TxtModFlag.Text() == QLatin1String("E") && !oldCode.isEmpty() && parent.startsWith(oldCode)) {
+    forms::MsgBox(kParentBelow, forms::vbExclamation | kRtl);
+    txtParentCode.SetFocus();
+    return false;
+  }
+  bool found = false;
+  try {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select count(*) from tblAccounts where Acc_Code=") + ado::sqlText(parent), Conn);
+    found = Digits(parent) && !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+  } catch (...) {
+    core::ShowErrorMessage();
+    return false;
+  }
+  if (!found) {
+    forms::MsgBox(kNoSuchParent, forms::vbExclamation | kRtl);
+    txtParentCode.SetFocus();
+    return false;
+  }
+  return true;
+}
+
 bool frmAccountsDir::AccountCodeExists() {
   if (!ConnIsOpen()) return false;
   ado::Recordset rs;
@@ -256,6 +318,7 @@ void frmAccountsDir::cmdAdd_Click() {
     forms::MsgBox(kChooseParent, forms::vbCritical | kRtl);
     return;
   }
+  if (!AccountCodeAllowed()) return;
   bool exists = false;
   try {
     exists = AccountCodeExists();

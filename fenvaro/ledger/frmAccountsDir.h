@@ -68,6 +68,8 @@ class frmAccountsDir : public forms::Form {
   void LoadAccountForEdit();
   bool ValidateAccountInput();
   bool AccountCodeExists();
+  // The code follows the plan and hangs under an account of the chart; says why not.
+  bool AccountCodeAllowed();
   bool SaveAccount();
   void SearchAccountsTree();
   QString SelectedNodeKey() const;

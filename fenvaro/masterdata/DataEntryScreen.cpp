@@ -152,6 +152,11 @@ void DataEntryScreen::Form_Load() {
         TxtModFlag.SetText(kBrowse);
         cmdNew_Click();
         break;
+      case Opening::NewIfAllowed:
+        core::CenterForm(*this);
+        TxtModFlag.SetText(kBrowse);
+        if (core::CheckPermission(4, settings_.screenId, true)) StartNewRecord();
+        break;
     }
   } catch (const std::exception&) {
     // The window shows whatever it has.
@@ -313,6 +318,10 @@ bool DataEntryScreen::CheckRight(int kind) { return core::CheckPermission(kind, 
 
 void DataEntryScreen::cmdNew_Click() {
   if (!CheckRight(4)) return;
+  StartNewRecord();
+}
+
+void DataEntryScreen::StartNewRecord() {
   core::ClearControls(*this);
   NewRecordDefaults();
   TxtModFlag.SetText(kNew);
@@ -446,6 +455,14 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     if (failure.isEmpty()) failure = QStringLiteral("Error");
   }
   if (failure.isNull()) {
+    // The saved row is the shown record from now on: an Edit at once must not find it a
+    // duplicate of itself.
+    if (isNew) {
+      try {
+        TxtID.SetText(rs_.Fields(settings_.keyColumn).toString());
+      } catch (const std::exception&) {
+      }
+    }
     Say(text::Saved);
     return true;
   }

@@ -30,6 +30,8 @@ enum class Opening {
   StateThenShowFirst, // "R", "a", then the first record (Edit and Delete follow the key)
   Empty,              // "R", "a": nothing shown
   NewAtOnce,          // "R", then the New action at once
+  NewIfAllowed,       // "R", then a new record only when the add right is granted, asked
+                      // silently (document screens)
 };
 
 // Where a successful save leaves the screen.
@@ -200,6 +202,8 @@ class DataEntryScreen : public forms::Form {
   bool ConnOpen() const;
   bool HasRows() const;
   bool CheckRight(int kind);
+  // The New action once the add right is granted.
+  void StartNewRecord();
   long ShownKey() const { return Val(TxtID.Text()); }
   // A text for a column: the trimmed text, Null when it is empty.
   static vb::Variant TextOrNull(const QString& text);

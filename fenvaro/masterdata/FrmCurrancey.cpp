@@ -30,7 +30,7 @@ FrmCurrancey::FrmCurrancey()
   SetCaption(QStringLiteral("أنواع العملات"));
   txtNotes.SetMaxLength(150);
   CmdSearch.SetVisible(false);
-  txtCurName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
+  core::FilterInput(txtCurName, core::kName);
   FrameDonInfo.Arrange("lblCurName txtCurName\nlblNotes txtNotes");
   ArrangeScreen(QStringLiteral("FrameDonInfo"));
 }

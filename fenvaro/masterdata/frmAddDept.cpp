@@ -58,9 +58,9 @@ frmAddDept::frmAddDept()
   // The search button of this screen has no action and stays hidden.
   CmdSearch.SetVisible(false);
 
-  txtDeptCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
-  txtDeptName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
-  txtDeptPhone.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
+  core::FilterInput(txtDeptCode, core::kCode);
+  core::FilterInput(txtDeptName, core::kName);
+  core::FilterInput(txtDeptPhone, core::kCode);
   Opt1.Click += [this] { Opt1_Click(); };
 
   FrameDeptType.Arrange("Opt1 Opt2 CboDarType");

@@ -26,8 +26,8 @@ frmDeptEmpSearch::frmDeptEmpSearch()
       Flex(*this, QStringLiteral("Flex")) {
   SetCaption(QStringLiteral("بحث عن موظفين ..."));
   SetKeyPreview(true);
-  TxtPersonCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
-  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
+  core::FilterInput(TxtPersonCode, core::kCode);
+  core::FilterInput(TxtPersonName, core::kName);
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { cmdExit_Click(); };
@@ -63,6 +63,7 @@ frmDeptEmpSearch::frmDeptEmpSearch()
 
 void frmDeptEmpSearch::Form_Load() {
   core::CenterForm(*this);
+  core::SetGridWallPaper(Flex);
   Flex.SetExtendLastCol(true);
   Flex.SetRows(1);
 }

@@ -58,9 +58,9 @@ frmDeptEmployees::frmDeptEmployees()
       cmdDeptName(FrameDeptInfo, QStringLiteral("cmdDeptName"), QStringLiteral("...")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
   SetCaption(QStringLiteral("موظفين الادارات"));
-  txtEmpCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
-  txtEmpName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
-  txtEmpPhone.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
+  core::FilterInput(txtEmpCode, core::kCode);
+  core::FilterInput(txtEmpName, core::kName);
+  core::FilterInput(txtEmpPhone, core::kCode);
   DCombDeptCode.Click += [this] { DeptCodeChosen(); };
   DCombDeptCode.Change += [this] { DeptCodeChosen(); };
   DCombDeptName.Click += [this] { DeptNameChosen(); };

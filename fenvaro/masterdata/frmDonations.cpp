@@ -29,7 +29,7 @@ frmDonations::frmDonations()
   SetCaption(QStringLiteral("أهداف التبرعات"));
   txtNotes.SetMaxLength(150);
   CmdSearch.SetVisible(false);
-  txtDonName.KeyPress += [](int& k) { k = core::KeyFilter(7, k); };
+  core::FilterInput(txtDonName, core::kFreeText);
   FrameDonInfo.Arrange("lblDonName txtDonName\nlblNotes txtNotes");
   ArrangeScreen(QStringLiteral("FrameDonInfo"));
 }

@@ -75,6 +75,5 @@ void frmMasroofType::WriteFields() {
 }
 
 // A new expense type shows its key at once, so Edit and Delete act on it.
-void frmMasroofType::AfterWrite() { TxtID.SetText(FormRecordset()("Msroof_ID").toString()); }
 
 }  // namespace fenvaro::masterdata

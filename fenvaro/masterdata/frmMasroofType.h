@@ -25,7 +25,6 @@ class frmMasroofType : public dataentry::DataEntryScreen {
   void WriteFields() override;
   bool CheckFields() override;
   void FocusFirstField() override { txtMasroofType.SetFocus(); }
-  void AfterWrite() override;
 };
 
 }  // namespace fenvaro::masterdata

@@ -8,6 +8,11 @@ ResDllManager* g_resDllManager = nullptr;
 
 bool ResDllManager::initialize(std::u16string_view collectionName, const void* module) {
   Morlib206::SResManager::Initialize();
+  // The messages the framework reports by number are there whatever the driver registers.
+  Morlib206::SResManager::RegisterDefaultStrings(
+      collectionName, plat::kLcidEnglishUS,
+      {{kResQueryBuilderMissing, kTextQueryBuilderMissing},
+       {kResJavaServerStartupFailure, kTextJavaServerStartupFailure}});
   std::u16string folder;
   const int32_t hr = GetModuleFolder(module, folder);
   if (hr != 0 && LoggerAssertsOn()) LogAssert(__FILE__, __LINE__, "SUCCEEDED(hr)");

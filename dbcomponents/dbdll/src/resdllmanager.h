@@ -20,7 +20,8 @@ constexpr char16_t kTextJavaServerStartupFailure[] =
 class ResDllManager {
  public:
   // Starts the resource manager and opens the collection `collectionName` in the folder
-  // of `module` (any address inside the driver). False when the collection is not there.
+  // of `module` (any address inside the driver), with the framework's own messages in
+  // English where the driver gives none.
   bool initialize(std::u16string_view collectionName, const void* module);
   // The string in the language of an RFC 1766 name (1033 when empty); empty when missing.
   std::u16string getString(uint32_t id, std::u16string_view localeName) const;

@@ -37,13 +37,13 @@ TEST_F(LoginTest, RightPasswordFillsTheStateAndShowsTheMainWindow) {
   EXPECT_EQ(CurrentUserID, "2");
   EXPECT_EQ(CurrentEmpID, "3");
   EXPECT_EQ(CurrentDepID, "2");
-  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الأمل"));
+  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الامل"));
   EXPECT_EQ(CurrentSecLevel, "3");
   EXPECT_EQ(CurrentDepAccMsrofID, "050201");
   EXPECT_EQ(forms::Form::Find(QStringLiteral("frmLogin")), nullptr);
   auto* main = forms::Form::Find<mdiMain>();
   ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->lblUserName.Caption(), QStringLiteral("سعاد إبراهيم"));
+  EXPECT_EQ(main->lblUserName.Caption(), QStringLiteral("سعاد ابراهيم"));
   EXPECT_EQ(main->Caption(), QStringLiteral("Fenvaro 7.06"));
 }
 
@@ -176,9 +176,9 @@ TEST_F(ReLoginTest, AnotherUserTakesOverButTheExpenseAccountStays) {
   f.cmdLogin.Press();
   EXPECT_EQ(CurrentUserID, "2");
   EXPECT_EQ(CurrentDepID, "2");
-  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الأمل"));
+  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الامل"));
   EXPECT_EQ(CurrentDepAccMsrofID, "050101");
-  EXPECT_EQ(forms::Form::Find<mdiMain>()->lblUserName.Caption(), QStringLiteral("سعاد إبراهيم"));
+  EXPECT_EQ(forms::Form::Find<mdiMain>()->lblUserName.Caption(), QStringLiteral("سعاد ابراهيم"));
 }
 
 TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {
@@ -191,6 +191,15 @@ TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {
   EXPECT_EQ(CurrentDepID, "1");
   EXPECT_EQ(CurrentSecLevel, "1");
   EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(ReLoginTest, TheWindowSystemCannotCloseIt) {
+  frmReLogin& f = OpenReLogin();
+  const QString before = CurrentUserID;
+  EXPECT_FALSE(f.Unload(forms::vbFormControlMenu));
+  EXPECT_NE(forms::Form::Find(QStringLiteral("frmReLogin")), nullptr);
+  EXPECT_EQ(CurrentUserID, before);
+  EXPECT_EQ(Conn.State(), ado::adStateOpen);
 }
 
 TEST_F(ReLoginTest, CancelClosesEveryWindowAndTheConnection) {

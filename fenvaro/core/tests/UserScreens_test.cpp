@@ -85,11 +85,15 @@ TEST_F(AddUserTest, ChecksComeInOrder) {
   f.cmdAddUser.Press();
   EXPECT_EQ(answer_->Last().text, kMissing);
   EXPECT_EQ(answer_->Last().icon, forms::vbInformation);
-  // A taken name, whatever blanks surround it.
-  f.txtUserName.SetText(QStringLiteral(" سعاد إبراهيم "));
-  f.cmdAddUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا"));
-  EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+  // A taken name, whatever blanks surround it or its letter case.
+  Exec(QStringLiteral("update tblUsers set User_Name=N'Suad ' where User_ID=2"));
+  for (const char* taken : {" مدير النظام ", "SUAD", "suad  "}) {
+    answer_->Clear();
+    f.txtUserName.SetText(QString::fromUtf8(taken));
+    f.cmdAddUser.Press();
+    EXPECT_EQ(answer_->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا")) << taken;
+    EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+  }
   EXPECT_EQ(Users(), before);
 }
 
@@ -220,6 +224,28 @@ TEST_F(DelUserTest, UserThatOtherRowsNameIsKept) {
   EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز حذف هذا المستخدم لارتباطة بسجلات اخرى"));
   EXPECT_EQ(answer_->Last().icon, 0);
   EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "1");
+}
+
+TEST_F(DelUserTest, TheBuiltInUserAndTheUserAtWorkAreKept) {
+  const struct {
+    int loggedIn;
+    const char* department;
+    const char* message;
+  } cases[] = {
+      {1, "1", "عفوا لا يجوز حذف مدير النظام"},
+      {2, "2", "عفوا لا يجوز حذف المستخدم الحالى"},
+  };
+  for (const auto& c : cases) {
+    frmDelUser& f = Open();
+    LoginAs(c.loggedIn, QString::fromLatin1(c.department), "1");
+    f.DCDepartment.SetBoundText(QString::fromLatin1(c.department));
+    f.DCDepartment.Click();
+    ASSERT_EQ(f.cmbUserName.ListCount(), 1);
+    f.cmbUserName.SetListIndex(0);
+    f.cmdDel.Press();
+    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=%1").arg(c.loggedIn)), "1");
+  }
 }
 
 class RightsEditorTest : public CoreFixture {

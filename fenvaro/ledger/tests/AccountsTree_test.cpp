@@ -35,7 +35,7 @@ TEST_F(AccountsTree, ChangingACodeCarriesItToTheAccountsBelowAndToNoneBeside) {
   tree_->cmdEdit_Click();
   EXPECT_EQ(tree_->txtParentCode.Text(), QString());
   EXPECT_EQ(tree_->txtChildCode.Text(), QStringLiteral("3"));
-  tree_->txtChildCode.SetText(QStringLiteral("9"));
+  tree_->txtChildCode.SetText(QStringLiteral("39"));
   tree_->cmdAdd_Click();
   EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
 
@@ -44,8 +44,8 @@ TEST_F(AccountsTree, ChangingACodeCarriesItToTheAccountsBelowAndToNoneBeside) {
     const char* code;
     const char* parent;
   } expected[] = {
-      {"حسابات نظامية", "9", ""},     {"حساب نظامى أول", "901", "9"}, {"فرع أول", "90101", "901"},
-      {"فرع ثان", "90111", "901"},    {"حسابات مؤقتة", "34", ""},     {"حساب مؤقت", "3401", "34"},
+      {"حسابات نظامية", "39", ""},     {"حساب نظامى أول", "3901", "39"}, {"فرع أول", "390101", "3901"},
+      {"فرع ثان", "390111", "3901"},   {"حسابات مؤقتة", "34", ""},       {"حساب مؤقت", "3401", "34"},
       {"فرع مؤقت", "340101", "3401"},
   };
   for (const auto& e : expected) {
@@ -53,7 +53,7 @@ TEST_F(AccountsTree, ChangingACodeCarriesItToTheAccountsBelowAndToNoneBeside) {
     EXPECT_EQ(ParentOf(QString::fromUtf8(e.name)), QString::fromLatin1(e.parent)) << e.name;
   }
   // The tree is rebuilt with the new codes, the screen back in browsing.
-  EXPECT_TRUE(tree_->tvAccounts.Exists(QStringLiteral("A90111")));
+  EXPECT_TRUE(tree_->tvAccounts.Exists(QStringLiteral("A390111")));
   EXPECT_FALSE(tree_->tvAccounts.Exists(QStringLiteral("A301")));
   EXPECT_EQ(tree_->TxtModFlag.Text(), QStringLiteral("R"));
   EXPECT_EQ(tree_->SelectedNodeIndex, 0);
@@ -183,6 +183,90 @@ TEST_F(AccountsTree, SearchFindsTheFirstNodeHoldingTheText) {
   tree_->txtSearchStr.SetText(QStringLiteral("مؤقت"));
   tree_->cmdSearch_Click();
   EXPECT_EQ(tree_->tvAccounts.SelectedKey(), QStringLiteral("A34"));
+}
+
+TEST_F(AccountsTree, AnAccountWithoutItsParentShowsUnderTheRootAndTheTreeGoesOn) {
+  // A parent code that names no account, and a bank branch under its bank's code.
+  AddAccount("5501", "55", "حساب بلا رئيسى");
+  AddAccount("13010101", "130101", "فرع بنك");
+  AddAccount("56", "", "حساب بعدهما");
+  tree_->RebuildTree();
+  for (const char* key : {"A5501", "A13010101", "A56", "A340101"})
+    EXPECT_TRUE(tree_->tvAccounts.Exists(QString::fromLatin1(key))) << key;
+  EXPECT_TRUE(tree_->tvAccounts.NodeText(QStringLiteral("A5501")).endsWith(QStringLiteral("(الحساب الرئيسى غير موجود)")));
+  EXPECT_FALSE(tree_->tvAccounts.NodeText(QStringLiteral("A56")).contains(QStringLiteral("غير موجود")));
+
+  // Saved only under a parent that exists; then it hangs there, unmarked.
+  tree_->tvAccounts.NodeClick(QStringLiteral("A5501"));
+  tree_->cmdEdit_Click();
+  EXPECT_EQ(tree_->txtParentCode.Text(), QStringLiteral("55"));
+  tree_->cmdAdd_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("كود الحساب الرئيسى غير موجود"));
+  EXPECT_EQ(CodeOf(QStringLiteral("حساب بلا رئيسى")), QStringLiteral("5501"));
+  tree_->txtParentCode.SetText(QStringLiteral("34"));
+  tree_->txtChildCode.SetText(QStringLiteral("02"));
+  tree_->cmdAdd_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(CodeOf(QStringLiteral("حساب بلا رئيسى")), QStringLiteral("3402"));
+  EXPECT_FALSE(tree_->tvAccounts.NodeText(QStringLiteral("A3402")).contains(QStringLiteral("غير موجود")));
+
+  // The other one can be deleted.
+  tree_->tvAccounts.NodeClick(QStringLiteral("A13010101"));
+  answer_->Answer(forms::vbYes);
+  tree_->cmdDelete_Click();
+  EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Code='13010101'"), 0);
+  EXPECT_TRUE(tree_->tvAccounts.Exists(QStringLiteral("A56")));
+}
+
+TEST_F(AccountsTree, ACodeOutsideThePlanIsRefused) {
+  const struct {
+    const char* node;  // the parent clicked
+    const char* parent;
+    const char* suffix;
+    const char* message;
+  } cases[] = {
+      {"A34", "34", "5", "كود الحساب يجب أن يكون رقمين"},
+      {"A34", "34", "123", "كود الحساب يجب أن يكون رقمين"},
+      {"A34", "34", "0a", "كود الحساب يجب أن يكون رقمين"},
+      {"A34", "99", "01", "كود الحساب الرئيسى غير موجود"},
+      {"A34", "3x", "01", "كود الحساب الرئيسى غير موجود"},
+  };
+  for (const auto& c : cases) {
+    tree_->CmdNew_Click();
+    tree_->tvAccounts.NodeClick(QString::fromLatin1(c.node));
+    tree_->txtParentCode.SetText(QString::fromLatin1(c.parent));
+    tree_->txtChildCode.SetText(QString::fromLatin1(c.suffix));
+    tree_->txtAccName.SetText(QStringLiteral("حساب مرفوض"));
+    tree_->cmdAdd_Click();
+    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(c.message)) << c.parent << "/" << c.suffix;
+    tree_->CmdUndo_Click();
+  }
+  EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Name='حساب مرفوض'"), 0);
+  // An account cannot be put under one of its own.
+  tree_->tvAccounts.NodeClick(QStringLiteral("A34"));
+  tree_->cmdEdit_Click();
+  tree_->txtParentCode.SetText(QStringLiteral("3401"));
+  tree_->cmdAdd_Click();
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("لا يجوز أن يكون الحساب الرئيسى من الحسابات التابعة لهذا الحساب"));
+  EXPECT_EQ(CodeOf(QStringLiteral("حسابات مؤقتة")), QStringLiteral("34"));
+}
+
+TEST_F(AccountsTree, AnAccountTheSearchFoundIsEditedAndNewKeepsTheSearch) {
+  tree_->optByAccName.SetValue(true);
+  tree_->txtSearchStr.SetText(QStringLiteral("فرع ثان"));
+  tree_->cmdSearch_Click();
+  ASSERT_EQ(tree_->tvAccounts.SelectedKey(), QStringLiteral("A30111"));
+  tree_->tvAccounts.Click();  // the user clicks the node the search selected
+  tree_->cmdEdit_Click();
+  EXPECT_EQ(tree_->txtParentCode.Text(), QStringLiteral("301"));
+  EXPECT_EQ(tree_->txtChildCode.Text(), QStringLiteral("11"));
+  tree_->txtAccName.SetText(QStringLiteral("فرع ثان معدل"));
+  tree_->cmdAdd_Click();
+  EXPECT_EQ(CodeOf(QStringLiteral("فرع ثان معدل")), QStringLiteral("30111"));
+
+  tree_->CmdNew_Click();
+  EXPECT_TRUE(tree_->optByAccName.Value());
+  EXPECT_EQ(tree_->txtSearchStr.Text(), QStringLiteral("فرع ثان"));
 }
 
 }  // namespace

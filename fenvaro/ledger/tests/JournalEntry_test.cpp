@@ -39,17 +39,41 @@ TEST_F(JournalEntry, TheNumberRestartsEachMonthAndPassesTen) {
   EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Ser")), QStringLiteral("1"));
 }
 
-TEST_F(JournalEntry, EachHomeCountsTheLinesOfItsOwnAccounts) {
+TEST_F(JournalEntry, TheNextNumberFollowsTheLargestOfItsMonthAndMoneyTypeForEveryUser) {
   const QDate may(2026, 5, 10);
-  const long long id = StoreEntry(QStringLiteral("5"), may);
-  // An entry of another home in the same month.
+  const long long other = StoreEntry(QStringLiteral("5"), may, 0);
+  // An entry whose lines name another home's account counts as much as any other.
   Exec(QStringLiteral("update tblTransDetailsMoney set Acc_ID=") + QString::number(other_) +
-       QStringLiteral(" where Trans_Header_ID=") + QString::number(id));
-  SetDate(may);
-  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("1"));
-  core::CurrentDepName = QStringLiteral("دار السلام");
-  SetDate(may);
-  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("6"));
+       QStringLiteral(" where Trans_Header_ID=") + QString::number(other));
+  StoreEntry(QStringLiteral("9"), may, 1);
+  StoreEntry(QStringLiteral("12"), QDate(2026, 6, 1), 0);
+  for (const char* dep : {"الادارة الرئيسية", "دار السلام", ""}) {
+    core::CurrentDepName = QString::fromUtf8(dep);
+    daily_->CmdNew_Click();
+    SetDate(may);
+    EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("10")) << dep << ": free in every money type";
+    daily_->CmbMoneyType.SetListIndex(0);
+    EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("6")) << dep;
+    daily_->CmbMoneyType.SetListIndex(1);
+    EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("10")) << dep;
+    // A number the user typed stays when the money type changes.
+    daily_->TxtDlyNo1.SetText(QStringLiteral("40"));
+    daily_->CmbMoneyType.SetListIndex(0);
+    EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("40")) << dep;
+  }
+}
+
+TEST_F(JournalEntry, AStoredEntryIsRenumberedOnlyWhenItLeavesItsMonth) {
+  const QDate may(2026, 5, 10);
+  StoreEntry(QStringLiteral("1"), may, 1);
+  const long long id = StoreEntry(QStringLiteral("2"), may, 1);
+  StoreEntry(QStringLiteral("3"), QDate(2026, 6, 2), 1);
+  daily_->FindRec(static_cast<int>(id));
+  daily_->CmdEdit_Click();
+  SetDate(QDate(2026, 5, 20));
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("2")) << "same month: its own number";
+  SetDate(QDate(2026, 6, 20));
+  EXPECT_EQ(daily_->TxtDlyNo1.Text(), QStringLiteral("4"));
 }
 
 TEST_F(JournalEntry, AnUnknownCodeClearsItsLineAndAKnownOneNamesTheAccount) {

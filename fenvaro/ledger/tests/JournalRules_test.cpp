@@ -14,23 +14,6 @@ namespace {
 vb::Currency Money(const char* text) { return *vb::Currency::parse(QString::fromLatin1(text)); }
 }  // namespace
 
-TEST(JournalAmounts, AnAmountIsTheNumberItsTextBeginsWith) {
-  struct Case {
-    const char* text;
-    const char* amount;
-  } cases[] = {
-      {"", "0"},      {"   ", "0"},     {"150", "150"}, {"12.5", "12.5"},   {"0.1", "0.1"},
-      {".5", "0.5"},  {"7.", "7"},      {"7x", "7"},    {"1.2.3", "1.2"},   {" 42 ", "42"},
-      {"abc", "0"},   {".", "0"},       {"0.00005", "0.0001"},
-  };
-  for (const Case& c : cases) {
-    const auto got = LeadingAmount(QString::fromLatin1(c.text));
-    ASSERT_TRUE(got.has_value()) << c.text;
-    EXPECT_EQ(*got, Money(c.amount)) << c.text;
-  }
-  EXPECT_FALSE(LeadingAmount(QStringLiteral("99999999999999999999")).has_value());
-}
-
 TEST(JournalAmounts, TotalsAreExactToTheLastPieceOfMoney) {
   // A thousand lines of 0.10 on each side add up to exactly 100, not to a rounded double.
   std::vector<JournalLine> lines(1000, JournalLine{QStringLiteral("5"), QStringLiteral("0.1"), {}});
@@ -41,6 +24,9 @@ TEST(JournalAmounts, TotalsAreExactToTheLastPieceOfMoney) {
   EXPECT_EQ(t.credit, Money("100"));
   EXPECT_EQ(TotalText(t.debit), QStringLiteral("100"));
   EXPECT_EQ(TotalText(Money("1234.5")), QStringLiteral("1234.5"));
+  // An amount pasted with its thousands is counted whole.
+  const Totals pasted = ComputeTotals({{QStringLiteral("5"), QStringLiteral("1,500"), {}}});
+  EXPECT_EQ(pasted.debit, Money("1500"));
 }
 
 TEST(JournalLines, TheLineCheckRefusesWhatCouldNotBeStoredAsShown) {
@@ -58,7 +44,11 @@ TEST(JournalLines, TheLineCheckRefusesWhatCouldNotBeStoredAsShown) {
       {"account without amount", {{acc, "10", ""}, {acc, " ", ""}}, LineProblem::AccountWithoutAmount, 2},
       {"both amounts on one line", {{acc, "10", "10"}}, LineProblem::BothAmounts, 1},
       {"amount without account", {{acc, "10", ""}, {"", "", "10"}}, LineProblem::AmountWithoutAccount, 2},
-      {"amount too large", {{acc, "99999999999999999999", ""}}, LineProblem::AmountTooLarge, 1},
+      {"amount too large", {{acc, "99999999999999999999", ""}}, LineProblem::UnreadableAmount, 1},
+      {"amounts pasted with thousands", {{acc, "1,500", ""}, {acc, "", "1,500.25"}}, LineProblem::None, 0},
+      {"a misplaced separator", {{acc, "10", ""}, {acc, "", "1,50"}}, LineProblem::UnreadableAmount, 2},
+      {"text after the number", {{acc, "7x", ""}}, LineProblem::UnreadableAmount, 1},
+      {"blanks on the debit side of a credit line", {{acc, "10", ""}, {acc, "   ", "10"}}, LineProblem::None, 0},
   };
   for (const Case& c : cases) {
     const LineCheck got = CheckLines(c.lines);

@@ -25,7 +25,7 @@ class JournalSave : public LedgerFixture {
   }
   void Type(int row, const char* key, const QString& text) { daily_->Flex.CommitEditorText(row, daily_->Col(key), text); }
   // Lines given as account code, debit, credit; rows are added as needed.
-  void Lines(std::initializer_list<std::array<QString, 3>> lines) {
+  void Lines(const std::vector<std::array<QString, 3>>& lines) {
     int row = 1;
     for (const auto& l : lines) {
       if (row >= daily_->Flex.Rows()) daily_->CmdAddRow_Click();
@@ -129,6 +129,39 @@ TEST_F(JournalSave, AnUnbalancedEntryIsStoredOnlyAfterYes) {
   daily_->CmdSave_Click();
   EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(JournalSave, AmountsAreStoredAsTheChecksReadThem) {
+  const QString c = cashCode_, e = expenseCode_;
+  struct Case {
+    const char* name;
+    std::vector<std::array<QString, 3>> lines;
+    const char* refusal;  // nullptr: saved
+    const char* stored;   // Acc_Type:amount of each stored line, in order
+  } const cases[] = {
+      {"blanks in the debit cell of a credit line", {{e, "10", ""}, {c, "   ", "10"}}, nullptr, "1:10,0:10"},
+      {"amounts pasted with thousands", {{e, "1,500", ""}, {c, "", "1,500"}}, nullptr, "1:1500,0:1500"},
+      {"a misplaced thousands separator", {{e, "150", ""}, {c, "", "1,50"}}, "عفوا المبلغ فى السطر رقم 2 غير صحيح", ""},
+  };
+  for (const Case& k : cases) {
+    daily_->CmdNew_Click();
+    Lines(k.lines);
+    daily_->CmbMoneyType.SetListIndex(1);
+    const long long before = Entries();
+    daily_->CmdSave_Click();
+    if (k.refusal) {
+      EXPECT_EQ(answer_->Last().text, QString::fromUtf8(k.refusal)) << k.name;
+      EXPECT_EQ(Entries(), before) << k.name;
+      continue;
+    }
+    ASSERT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << k.name;
+    QStringList stored;
+    auto rs = core::Conn.Execute(QStringLiteral(
+        "select Acc_Type, Donation_Money from tblTransDetailsMoney where Trans_Header_ID="
+        "(select max(Trans_Head_ID) from tblTransHeaders) order by Trans_Details_ID"));
+    for (; !rs.Eof(); rs.MoveNext()) stored << rs.Fields(0).toString() + u':' + rs.Fields(1).toString();
+    EXPECT_EQ(stored.join(u','), QString::fromLatin1(k.stored)) << k.name;
+  }
 }
 
 TEST_F(JournalSave, ANumberIsUniqueWithinItsMonthYearAndMoneyType) {

@@ -3,7 +3,14 @@
 // hand-back.
 #include <ado/ado.h>
 
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLineEdit>
+
 #include "LoginState.h"
+#include "ModDataBase.h"
 #include "MasterDataFixture.h"
 #include "frmDeptEmpSearch.h"
 #include "frmDeptEmployees.h"
@@ -161,6 +168,29 @@ TEST_F(Employees, RefreshPicksUpAPositionAddedSinceOpeningAndKeepsTheChoices) {
   EXPECT_EQ(f.DCombEmpPosition.ListCount(), before + 1);
   EXPECT_EQ(f.DCombEmpPosition.BoundText(), QStringLiteral("4"));
   EXPECT_EQ(f.DCombDeptName.BoundText(), QString::number(home));
+}
+
+TEST_F(Employees, TheSearchGridHasTheGridsWallpaper) {
+  const QString before = fenvaro::core::AppFolder;
+  fenvaro::core::AppFolder = dir.path() + QStringLiteral("/");
+  QDir(dir.path()).mkpath(QStringLiteral("Graphic"));
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("Graphic/Grid_WallPaper.jpg")), "JPG"));
+  auto& s = forms::Form::Instance<frmDeptEmpSearch>();
+  s.Load();
+  EXPECT_TRUE(s.Flex.HasWallPaper());
+  fenvaro::core::AppFolder = before;
+}
+
+TEST_F(Employees, ANamePastedIntoTheNameBoxPassesTheNameFilter) {
+  auto& f = open();
+  f.cmdNew.Press();
+  auto* line = qobject_cast<QLineEdit*>(f.txtEmpName.widget());
+  ASSERT_NE(line, nullptr);
+  QGuiApplication::clipboard()->setText(QStringLiteral("أحمد إبراهيم 12"));
+  line->paste();
+  EXPECT_EQ(f.txtEmpName.Text(), QStringLiteral("حمد براهيم "));
 }
 
 TEST_F(Employees, SearchFindsByFragmentOrExactlyAndHandsThePickBack) {

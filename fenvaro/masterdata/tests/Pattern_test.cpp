@@ -3,6 +3,7 @@
 #include <ado/ado.h>
 
 #include "DataEntryScreen.h"
+#include "LoginState.h"
 #include "MasterDataFixture.h"
 #include "frmDonations.h"
 
@@ -15,8 +16,9 @@ namespace text = fenvaro::dataentry::text;
 // A lookup screen whose Undo only returns to browsing.
 class frmAimsLookup : public DataEntryScreen {
  public:
-  frmAimsLookup()
-      : DataEntryScreen(QStringLiteral("frmAimsLookup"), settingsB()),
+  explicit frmAimsLookup(const QString& name = QStringLiteral("frmAimsLookup"),
+                         const fenvaro::dataentry::ScreenSettings& settings = settingsB())
+      : DataEntryScreen(name, settings),
         FramCtrls(*this, QStringLiteral("FramCtrls")),
         txtName(FramCtrls, QStringLiteral("txtName")) {
     FramCtrls.Arrange("txtName");
@@ -46,6 +48,17 @@ class frmAimsLookup : public DataEntryScreen {
     if (txtName.Text().trimmed().isEmpty()) return false;
     return IsFreeInTable(QStringLiteral("tblDonations"), QStringLiteral("Don_Name"), txtName.Text().trimmed(),
                          QStringLiteral("عفوا لقد سبق تسجيل هذا الاسم"));
+  }
+};
+
+// A document screen: it opens on a new document when its user may add one, silently not.
+class frmAimsDocument : public frmAimsLookup {
+ public:
+  frmAimsDocument() : frmAimsLookup(QStringLiteral("frmAimsDocument"), settingsE()) {}
+  static fenvaro::dataentry::ScreenSettings settingsE() {
+    auto s = settingsB();
+    s.opening = fenvaro::dataentry::Opening::NewIfAllowed;
+    return s;
   }
 };
 
@@ -289,6 +302,26 @@ TEST_F(Pattern, AnEditWritesTheRecordShownEvenAfterTheCursorWasMovedAway) {
   EXPECT_EQ(answers->Last().text, text::Saved);
   EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'مرضى الكلى'")), 1);
   EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'أيتام'")), 1);
+}
+
+TEST_F(Pattern, ADocumentScreenOpensOnANewRecordOnlyForAUserWhoMayAdd) {
+  addAims({"أيتام"});
+  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level) values (2, N'موظف', '1', 3)"));
+  exec(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, "
+                      "FindRec, Auth_Dep) values (2, 17, 1, 0, 0, 0, 0, 0, 0)"));
+  const struct {
+    const char* user;
+    const char* mode;
+  } cases[] = {{"1", "N"}, {"2", "R"}};
+  for (const auto& c : cases) {
+    fenvaro::core::CurrentUserID = QString::fromLatin1(c.user);
+    answers->Clear();
+    auto& f = forms::Form::Instance<frmAimsDocument>();
+    f.Show();
+    EXPECT_EQ(f.TxtModFlag.Text(), QString::fromLatin1(c.mode)) << c.user;
+    EXPECT_TRUE(answers->Empty()) << c.user << ": nothing is said";
+    f.Unload();
+  }
 }
 
 }  // namespace

@@ -80,7 +80,6 @@ TEST_F(Screens, SavingAHomeStoresItsRowAndItsAccounts) {
   EXPECT_EQ(lastText(), text::Saved);
   EXPECT_EQ(answers->Last().icon, 0);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
-  EXPECT_EQ(f.TxtID.Text(), QString()) << "a new department's key is not shown until it is shown again";
   auto rs = conn().Execute(QStringLiteral("select * from tblDepartment where Dep_Code='060102'"));
   ASSERT_FALSE(rs.Eof());
   EXPECT_EQ(rs("Dep_Name").toString(), QStringLiteral("دار الأمل"));
@@ -92,6 +91,15 @@ TEST_F(Screens, SavingAHomeStoresItsRowAndItsAccounts) {
   EXPECT_EQ(rs("User_ID").toString(), QStringLiteral("1"));
   const QString id = rs("Dep_ID").toString();
   EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDepartment/%1'").arg(id)), 3);
+  // The saved row is the shown record at once: editing it is no duplicate of itself.
+  EXPECT_EQ(f.TxtID.Text(), id);
+  f.CmdEdit.Press();
+  f.txtDeptPhone.SetText(QStringLiteral("0123"));
+  f.cmdSave.Press();
+  EXPECT_EQ(lastText(), text::Saved);
+  EXPECT_EQ(count(QStringLiteral("tblDepartment")), 2);
+  EXPECT_EQ(scalar(QStringLiteral("select Dep_Phone from tblDepartment where Dep_ID=%1").arg(id)).toString(),
+            QStringLiteral("0123"));
 }
 
 TEST_F(Screens, AnUnchangedDepartmentSavedThroughEditPassesItsDuplicateChecks) {
@@ -223,13 +231,14 @@ TEST_F(Screens, TheLocalCurrencyAndAnUnshownOneAreNeverDeleted) {
   f.CmdDelete.Press();
   ASSERT_EQ(answers->Messages().size(), 1u);
   EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل"));
-  // Right after a new currency is saved no key is shown: the same refusal.
+  // A currency just saved shows its key: it is asked about like any other.
   f.cmdNew.Press();
   f.txtCurName.SetText(QStringLiteral("درهم"));
   f.cmdSave.Press();
+  EXPECT_EQ(f.TxtID.Text(), scalar(QStringLiteral("select Cur_ID from tblCurrencies where Cur_Name=N'درهم'")).toString());
   answers->Clear();
+  answers->Answer(forms::vbNo);
   f.CmdDelete.Press();
-  EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل"));
   EXPECT_EQ(count(QStringLiteral("tblCurrencies where Cur_Name=N'درهم'")), 1);
   f.FindRec(4);
   answers->Clear();

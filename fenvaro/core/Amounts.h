@@ -1,0 +1,19 @@
+// Reading an amount of money as the user typed or pasted it, the same way in every amount
+// box and grid cell.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "vb/currency.h"
+
+namespace fenvaro::core {
+
+// Blanks around it, an optional sign, digits that may be grouped in thousands by "," or
+// "٬" ("1,500" is 1500), and a decimal point ("." or "٫"); Arabic-Indic digits count as
+// digits. Blank text reads as 0. Anything else, a misplaced separator ("1,50", "1.500,5")
+// or an amount too large to be money reads as nothing: the amount is refused, never read
+// in part.
+std::optional<vb::Currency> ReadAmount(const QString& text);
+
+}  // namespace fenvaro::core

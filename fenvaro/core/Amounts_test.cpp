@@ -1,0 +1,47 @@
+#include "Amounts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fenvaro::core::ReadAmount;
+
+TEST(ReadAmount, ReadsAnAmountWholeOrNotAtAll) {
+  struct Case {
+    const char* text;
+    const char* amount;  // nullptr: refused
+  } const cases[] = {
+      {"", "0"},
+      {"   ", "0"},
+      {"1500", "1500"},
+      {" 12.5 ", "12.5"},
+      {"1,500", "1500"},
+      {"1,234,567.25", "1234567.25"},
+      {"١٬٥٠٠٫٧٥", "1500.75"},
+      {"-1,000", "-1000"},
+      {".5", "0.5"},
+      {"7.", "7"},
+      {"1,50", nullptr},
+      {"1,5000", nullptr},
+      {",500", nullptr},
+      {"1,,500", nullptr},
+      {"1500,", nullptr},
+      {"1.500,5", nullptr},
+      {"7x", nullptr},
+      {"1 500", nullptr},
+      {".", nullptr},
+      {"-", nullptr},
+      {"99999999999999999999", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto read = ReadAmount(QString::fromUtf8(c.text));
+    if (!c.amount) {
+      EXPECT_FALSE(read.has_value()) << c.text;
+      continue;
+    }
+    ASSERT_TRUE(read.has_value()) << c.text;
+    EXPECT_EQ(*read, *vb::Currency::parse(QString::fromLatin1(c.amount))) << c.text;
+  }
+}
+
+}  // namespace
