@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "bustest_session.h"
@@ -16,6 +17,18 @@ using testsupport::ScopedEnv;
 size_t ThreadCount() {
   size_t n = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// A thread that has finished its work can still be listed for a moment while the kernel
+// takes it down; wait (boundedly) for the count to come back.
+size_t ThreadCountSettledAt(size_t expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  size_t n = ThreadCount();
+  while (n != expected && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    n = ThreadCount();
+  }
   return n;
 }
 
@@ -75,7 +88,7 @@ TEST(ServerUse, ManyThreadsShareOneServerAndNothingOutlivesTheTermination) {
     ShutdownJavaServer(u"");
     EXPECT_FALSE(objectbus::IsObjectBusRunning());
   }
-  EXPECT_EQ(ThreadCount(), threadsBefore);
+  EXPECT_EQ(ThreadCountSettledAt(threadsBefore), threadsBefore);
 }
 
 TEST(ServerUse, AServerDyingInTheMiddleOfARowsetFailsTheReadAndTheNextCallStartsAnother) {
