@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "plat/globalmem.h"
 #include "plat/text.h"
 #include "vantadb.h"
 
@@ -89,6 +90,33 @@ std::u16string ValueText(const void* buffer, uint32_t type, uint32_t size) {
       out << v;
       return plat::Utf8ToUtf16(out.str());
     }
+    case int32uValue: {
+      uint32_t v;
+      std::memcpy(&v, buffer, sizeof v);
+      return plat::Utf8ToUtf16(std::to_string(v));
+    }
+    case booleanValue: {
+      uint16_t v;
+      std::memcpy(&v, buffer, sizeof v);
+      return v ? u"true" : u"false";
+    }
+    case dateValue:
+    case datetimeValue: {
+      DbDateTime d;
+      std::memcpy(&d, buffer, sizeof d);
+      int32_t year = 0, month = 0, day = 0;
+      if (!d.getDate(year, month, day)) return u"<no date>";
+      char text[40];
+      if (type == dateValue || d.secondsOfDay < 0)
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+      else
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day,
+                      d.hours(), d.minutes(), d.seconds());
+      return plat::Utf8ToUtf16(text);
+    }
+    case blobValue:
+      // A global memory handle, not the bytes.
+      return plat::Utf8ToUtf16("<" + std::to_string(plat::globalSize(const_cast<void*>(buffer))) + " bytes>");
     default:
       return plat::Utf8ToUtf16("<type " + std::to_string(type) + ">");
   }
@@ -176,7 +204,9 @@ void Engine::schema() {
   auto freeList = d_.get<DbFreeTableListFn>("DbFreeTableList");
   DbTableInfo** tables = nullptr;
   uint32_t count = 0;
-  if (list && check("DbFetchTableList", list(server_, nullptr, nullptr, 0, &tables, &count, nullptr))) {
+  DbFetchTableOptions options;
+  options.includeBaseTable = options.includeView = 1;
+  if (list && check("DbFetchTableList", list(server_, &options, nullptr, 0, &tables, &count, nullptr))) {
     own_.received("table list", tables);
     for (uint32_t i = 0; i < count; ++i)
       r_.tables.push_back(tables[i] ? Text(tables[i]->fullyQualifiedName) : u"<null>");
@@ -246,6 +276,7 @@ void Engine::query() {
     auto read = need<DbReadRecordFn>("DbReadRecord");
     auto value = need<DbReadFieldValueFn>("DbReadFieldValue");
     auto freeValue = d_.get<DbFreeFieldValueFn>("DbFreeFieldValue");
+    auto freeBinding = d_.get<DbFreeFieldBindingFn>("DbFreeFieldBinding");
     std::vector<DbFieldBinding*> bindings;
     for (uint32_t i = 0; bind && i < q->nRequiredFields; ++i) {
       DbFieldBindingInfo info;
@@ -253,6 +284,8 @@ void Engine::query() {
       info.fieldOrdinal = i + 1;
       DbFieldBinding* b = nullptr;
       check("DbBindToField", bind(rowset, &info, &b, nullptr));
+      // A driver that hands out binding records has them back through its free export.
+      if (freeBinding) own_.received("field binding", b);
       bindings.push_back(b);
     }
     if (read && value && bindings.size() == q->nRequiredFields) {
@@ -274,7 +307,11 @@ void Engine::query() {
             continue;
           }
           row.push_back(isNull ? u"<null>" : ValueText(buffer, type, size));
-          if (buffer != own.data()) {
+          if (!isNull && type == blobValue) {
+            // A blob is a global memory block, released with the platform's own function.
+            own_.received("global memory", buffer);
+            if (own_.released("global memory", buffer)) plat::globalFree(buffer);
+          } else if (buffer != own.data()) {
             // A value in a buffer of the driver's own goes back through its free export.
             own_.received("field value", buffer);
             free("field value", freeValue, buffer);
@@ -285,6 +322,8 @@ void Engine::query() {
       }
       check("DbReadRecord", s, DbErr_EndOfData);
     }
+    if (freeBinding)
+      for (DbFieldBinding* b : bindings) free("field binding", freeBinding, b);
   }
   if (rowset && own_.released("rowset", rowset) && close) check("DbCloseRowset", close(rowset, nullptr));
 }
@@ -294,6 +333,7 @@ void Engine::run() {
   auto terminate = need<DbTerminateFn>("DbTerminate");
   if (!init || !terminate) return;
   DbInitializationInfo info;
+  info.dllSearchPath = s_.dllSearchPath.empty() ? nullptr : CopyWideString(s_.dllSearchPath.c_str());
   int initialised = 0;
   for (int i = 0; i < s_.initialisations; ++i)
     if (check("DbInitialize", init(&info, s_.locale.c_str(), nullptr))) ++initialised;
@@ -395,6 +435,8 @@ bool ReadScenario(const std::string& path, Scenario& s, std::string& error) {
       s.threadInit = value;
     } else if (key == "thread-done") {
       s.threadDone = value;
+    } else if (key == "searchpath") {
+      s.dllSearchPath = plat::Utf8ToUtf16(value);
     } else {
       error = path + ":" + std::to_string(number) + ": unknown key " + key;
       return false;

@@ -69,6 +69,8 @@ struct Scenario {
   // drivers that rely on the engine's per-thread set-up: "library:function".
   std::string threadInit;
   std::string threadDone;
+  // The folders the driver looks for its companion libraries in (the engine's search path).
+  std::u16string dllSearchPath;
 };
 
 struct Run {
@@ -82,7 +84,8 @@ struct Run {
 Run RunScenario(const std::string& driverPath, const Scenario& scenario);
 
 // A scenario file: "[logon]" lines "name=value", "[query]" lines "table=", "field=" (repeated),
-// "locale=", "initialisations=", "buffer=", "thread-init=", "thread-done=". UTF-8.
+// "locale=", "initialisations=", "buffer=", "thread-init=", "thread-done=", "searchpath=".
+// UTF-8.
 bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error);
 
 }  // namespace enginesim

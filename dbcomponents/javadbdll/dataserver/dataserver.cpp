@@ -614,23 +614,40 @@ CORBA::ULong JavaServerImpl::DbFetchTableQualifiers(CORBA::ULong /*serverId*/, c
   Activity activity(*this);
   qualifiers = new zdb::SeqWstring();
   count = 0;
-  errorInfo = ErrorRecord(zdb::DbErr_NotImplemented, u"DbFetchTableQualifiers is not supported");
-  return zdb::DbErr_NotImplemented;
+  if (injectError("DbFetchTableQualifiers", errorInfo)) return zdb::DbErr_VendorError;
+  // A file's tables stand side by side: there are no qualifiers.
+  errorInfo = NoError();
+  return 0;
 }
 
-CORBA::ULong JavaServerImpl::DbFetchTableInfoEx(CORBA::ULong /*serverId*/, const CORBA::WChar* /*tableName*/, const zdb::DbFetchTableInfoOptions_TYPE& /*options*/, zdb::DbTableInfo_TYPE_out table, zdb::DbErrorInfo_TYPE_out errorInfo) {
+CORBA::ULong JavaServerImpl::DbFetchTableInfoEx(CORBA::ULong serverId, const CORBA::WChar* tableName, const zdb::DbFetchTableInfoOptions_TYPE& /*options*/, zdb::DbTableInfo_TYPE_out table, zdb::DbErrorInfo_TYPE_out errorInfo) {
   Activity activity(*this);
   table = new zdb::DbTableInfo_TYPE();
-  errorInfo = ErrorRecord(zdb::DbErr_NotImplemented, u"DbFetchTableInfoEx is not supported");
-  return zdb::DbErr_NotImplemented;
+  EmptyTable(*table);
+  if (injectError("DbFetchTableInfoEx", errorInfo)) return zdb::DbErr_VendorError;
+  auto s = session(serverId);
+  std::u16string error = u"No such connection";
+  auto all = s ? tablesOf(*s, error) : nullptr;
+  const std::u16string name = FromWide(tableName);
+  auto found = all ? all->find(name) : nullptr;
+  if (!found) {
+    errorInfo = ErrorRecord(zdb::DbErr_TableNotFound, all ? u"No such table: " + name : error);
+    return zdb::DbErr_TableNotFound;
+  }
+  table->tableName = ToWide(found->name);
+  table->fullyQualifiedName = ToWide(found->name);
+  errorInfo = NoError();
+  return 0;
 }
 
 CORBA::ULong JavaServerImpl::DbFetchTableParameters(CORBA::ULong /*serverId*/, const zdb::DbTableInfo_TYPE& /*table*/, CORBA::ULong& count, zdb::SeqDbParameterInfos_out parameters, zdb::DbErrorInfo_TYPE_out errorInfo) {
   Activity activity(*this);
   count = 0;
   parameters = new zdb::SeqDbParameterInfos();
-  errorInfo = ErrorRecord(zdb::DbErr_NotImplemented, u"DbFetchTableParameters is not supported");
-  return zdb::DbErr_NotImplemented;
+  if (injectError("DbFetchTableParameters", errorInfo)) return zdb::DbErr_VendorError;
+  // Web-service tables are not served here, so no table has parameters.
+  errorInfo = NoError();
+  return 0;
 }
 
 CORBA::ULong JavaServerImpl::DbFetchTableIndexes(CORBA::Long /*serverId*/, const zdb::DbTableInfo_TYPE& /*table*/, CORBA::ULong& count, zdb::SeqDbIndexInfos_out indexes, zdb::DbErrorInfo_TYPE_out errorInfo) {
@@ -645,8 +662,10 @@ CORBA::ULong JavaServerImpl::DbGetForeignKeyInfo(CORBA::ULong /*serverId*/, cons
   Activity activity(*this);
   count = 0;
   keys = new zdb::SeqDbForeignKeyInfos();
-  errorInfo = ErrorRecord(zdb::DbErr_NotImplemented, u"DbGetForeignKeyInfo is not supported");
-  return zdb::DbErr_NotImplemented;
+  if (injectError("DbGetForeignKeyInfo", errorInfo)) return zdb::DbErr_VendorError;
+  // An XML file declares no keys between its tables.
+  errorInfo = NoError();
+  return 0;
 }
 
 CORBA::ULong JavaServerImpl::DbCancelQuery(CORBA::ULong /*serverId*/, CORBA::ULong /*rowsetId*/, zdb::DbErrorInfo_TYPE_out errorInfo) {
