@@ -209,10 +209,61 @@ std::u16string StripLeadingChar(std::u16string_view text, char16_t c);
 std::u16string StripTrailingChar(std::u16string_view text, char16_t c);
 int32_t ParsePromptDate(std::u16string_view text, DbDateTime& date);
 
-// Exports other exports call.
-extern "C" int32_t DbReadRecord(DbRowsetHandle* rowset, uint32_t location, void* reserved,
-                                const DbReadRecordOptions* options, DbErrorInfo** errorInfo);
-extern "C" int32_t DbReadFieldValue(DbRowsetHandle* rowset, DbFieldBinding* binding, void* reserved,
-                                    uint32_t wantedSize, void** buffer, uint32_t* bufferSize,
-                                    uint16_t* nullIndicator, uint32_t* valueType,
-                                    uint32_t* bufferOwner, DbErrorInfo** errorInfo);
+// The exports, declared from the engine's own signatures so that a definition that strays
+// from them does not compile.
+#include <type_traits>
+#define XML_DECLARE_EXPORT(name) extern "C" std::remove_pointer_t<name##Fn> name;
+XML_DECLARE_EXPORT(DbAttachToRowset)
+XML_DECLARE_EXPORT(DbBindToField)
+XML_DECLARE_EXPORT(DbBindToFieldEx)
+XML_DECLARE_EXPORT(DbBuildCommand)
+XML_DECLARE_EXPORT(DbCanAttachToRowset)
+XML_DECLARE_EXPORT(DbCanMakeThreadSafeConnection)
+XML_DECLARE_EXPORT(DbCancelQuery)
+XML_DECLARE_EXPORT(DbCheckValidAlias)
+XML_DECLARE_EXPORT(DbCloseRowset)
+XML_DECLARE_EXPORT(DbConvertValueToString)
+XML_DECLARE_EXPORT(DbExecuteQuery)
+XML_DECLARE_EXPORT(DbFetchDatabaseType)
+XML_DECLARE_EXPORT(DbFetchLogonUIInfo)
+XML_DECLARE_EXPORT(DbFetchRowsetFields)
+XML_DECLARE_EXPORT(DbFetchServerName)
+XML_DECLARE_EXPORT(DbFetchTableFields)
+XML_DECLARE_EXPORT(DbFetchTableIndexes)
+XML_DECLARE_EXPORT(DbFetchTableInfo)
+XML_DECLARE_EXPORT(DbFetchTableInfoEx)
+XML_DECLARE_EXPORT(DbFetchTableList)
+XML_DECLARE_EXPORT(DbFetchTableParameters)
+XML_DECLARE_EXPORT(DbFetchTableQualifiers)
+XML_DECLARE_EXPORT(DbFreeErrorInfo)
+XML_DECLARE_EXPORT(DbFreeFieldBinding)
+XML_DECLARE_EXPORT(DbFreeFieldList)
+XML_DECLARE_EXPORT(DbFreeFieldValue)
+XML_DECLARE_EXPORT(DbFreeForeignKeyInfoList)
+XML_DECLARE_EXPORT(DbFreeIndexList)
+XML_DECLARE_EXPORT(DbFreeLogonInfo)
+XML_DECLARE_EXPORT(DbFreeParametersList)
+XML_DECLARE_EXPORT(DbFreePropertyCollection)
+XML_DECLARE_EXPORT(DbFreeServerFunctionInfo)
+XML_DECLARE_EXPORT(DbFreeString)
+XML_DECLARE_EXPORT(DbFreeTableInfo)
+XML_DECLARE_EXPORT(DbFreeTableList)
+XML_DECLARE_EXPORT(DbFreeTableQualifiers)
+XML_DECLARE_EXPORT(DbGetConnectionParameters)
+XML_DECLARE_EXPORT(DbGetForeignKeyInfo)
+XML_DECLARE_EXPORT(DbGetInfo)
+XML_DECLARE_EXPORT(DbGetNRecords)
+XML_DECLARE_EXPORT(DbGetServerFunctionInfo)
+XML_DECLARE_EXPORT(DbHandleUIPropertyRequest)
+XML_DECLARE_EXPORT(DbInitialize)
+XML_DECLARE_EXPORT(DbLogoffServer)
+XML_DECLARE_EXPORT(DbLogonServer)
+XML_DECLARE_EXPORT(DbMatchLogonInfo)
+XML_DECLARE_EXPORT(DbParseExpressionOnServer)
+XML_DECLARE_EXPORT(DbReadFieldValue)
+XML_DECLARE_EXPORT(DbReadRecord)
+XML_DECLARE_EXPORT(DbReadRecordEx)
+XML_DECLARE_EXPORT(DbSetConnectionParameterValues)
+XML_DECLARE_EXPORT(DbTerminate)
+XML_DECLARE_EXPORT(IsThreadSafe)
+#undef XML_DECLARE_EXPORT
