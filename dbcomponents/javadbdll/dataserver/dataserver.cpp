@@ -581,7 +581,7 @@ CORBA::ULong JavaServerImpl::DbHandleUIPropertyRequest(CORBA::ULong /*serverId*/
   return 0;
 }
 
-// ---- DbDLL: declared, not served --------------------------------------------------------------
+// ---- DbDLL: the operations a file has little or nothing to answer to -------------------------
 
 CORBA::ULong JavaServerImpl::DbGetInfo(CORBA::ULong /*serverId*/, CORBA::ULong /*infoType*/, CORBA::ULong& value, zdb::DbErrorInfo_TYPE_out errorInfo) {
   Activity activity(*this);
