@@ -27,6 +27,9 @@ void RegisterXmlDriverStrings() {
       {kResPasswordWebService, u"Password"},
       {kResUserIdWebService, u"User ID"},
       {kResJavaServerStartupFailure, kTextJavaServerStartupFailure},
+      {5000, u"Server"},
+      {5001, u"User ID"},
+      {5002, u"Password"},
   };
   Morlib206::SResManager::RegisterStringTable(u"vantadb_xml", 1033, strings);
 }

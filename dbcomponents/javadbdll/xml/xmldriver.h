@@ -2,6 +2,7 @@
 // share. The exports themselves are extern "C" and declared by vantadb.h.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -184,6 +185,21 @@ int32_t BuildWebServiceParameters(const DbPropertyCollection* collection, std::u
 // The query pairs of a URL, first occurrence of a name winning, ordered by name.
 std::vector<std::pair<std::u16string, std::u16string>> GetUrlParameters(std::u16string_view url);
 std::u16string StripUrlQuery(std::u16string_view text);
+
+// ---- The logon dialog ------------------------------------------------------------------------
+
+class UIRequestHandlerMap;
+extern UIRequestHandlerMap g_uiRequestHandlers;
+// 1 while the dialog was last fetched from an earlier logon, 0 while it was fetched fresh.
+extern std::atomic<uint16_t> g_rebuildingLogonDialog;
+
+void AddUiControlType(DbProperty* control, uint32_t type);
+void AddRequestHandler(DbProperty* property, uint32_t id);
+void AddFileBrowseFilter(DbProperty* control, const char16_t* filter);
+void AddListValuesUpdate(DbPropertyCollection* updates, const char16_t* name,
+                         const std::vector<std::u16string>& entries);
+void AddShowPageUpdate(DbPropertyCollection* updates, const char16_t* name, bool show);
+void AddEnableUpdate(DbPropertyCollection* updates, const char16_t* name, bool enable);
 
 // ---- Connection prompts ---------------------------------------------------------------------
 
