@@ -9,12 +9,16 @@ namespace db {
 namespace core {
 void registerProcedures();
 }
+namespace receipts {
+void registerProcedures();
+}
 
 void registerProcedures()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         core::registerProcedures();
+        receipts::registerProcedures();
     });
 }
 
