@@ -5,6 +5,7 @@
 #include "MasterDataWindows.h"
 #include "ClsReport.h"
 #include "PersonsWindows.h"
+#include "SponsorshipWindows.h"
 #include "forms/Application.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   fenvaro::banks::RegisterBankWindows();
   fenvaro::reports::RegisterReports();
   fenvaro::persons::RegisterPersonsWindows();
+  fenvaro::sponsorship::RegisterSponsorshipWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

@@ -322,6 +322,7 @@ void DataEntryScreen::cmdNew_Click() {
 }
 
 void DataEntryScreen::StartNewRecord() {
+  BeforeNew();
   core::ClearControls(*this);
   NewRecordDefaults();
   TxtModFlag.SetText(kNew);
@@ -441,6 +442,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   }
   ado::Connection conn = core::Conn;
   bool written = false;
+  bool refused = false;
   QString failure;
   try {
     conn.BeginTrans();
@@ -450,6 +452,9 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     conn.CommitTrans();
   } catch (const ado::Error& e) {
     failure = e.description();
+  } catch (const SaveRefused& e) {
+    refused = true;
+    failure = QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
     if (failure.isEmpty()) failure = QStringLiteral("Error");
@@ -464,6 +469,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
       }
     }
     Say(text::Saved);
+    AfterSaved(isNew);
     return true;
   }
   core::RollBackQuietly();
@@ -480,7 +486,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     }
   } catch (const std::exception&) {
   }
-  ReportSaveFailure(failure);
+  if (!refused) ReportSaveFailure(failure);
   return false;
 }
 

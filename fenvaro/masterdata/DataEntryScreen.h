@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <initializer_list>
 #include <ado/recordset.h>
 
@@ -80,6 +81,12 @@ inline const QString Deleted = QStringLiteral("لقد تم حذف هذا الس�
 inline const QString Linked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
 }  // namespace text
 
+// Thrown by a screen's WriteRecord that has told the user why the record cannot be written
+// (a number another user took a moment before): the save rolls back without a second box.
+struct SaveRefused : std::exception {
+  const char* what() const noexcept override { return "save refused"; }
+};
+
 // The numeric value of a text as the screens read a key box: the leading number, 0 for
 // none ("a", "" and "12x" give 0, 0 and 12).
 long Val(const QString& text);
@@ -147,6 +154,8 @@ class DataEntryScreen : public forms::Form {
   // shows its message and answers false.
   virtual bool CheckFields() = 0;
 
+  // New: what the screen carries over, taken before the clearing (the right is granted).
+  virtual void BeforeNew() {}
   // New: screen defaults after the clearing (before "N"), the focus, then a generated code.
   virtual void NewRecordDefaults() {}
   virtual void FocusFirstField() {}
@@ -161,6 +170,9 @@ class DataEntryScreen : public forms::Form {
   // Delete, inside the delete transaction: by default the shown row of the form recordset
   // and the rows it owns elsewhere.
   virtual void DeleteRecord(long key);
+  // After a save was committed and its success shown, before the save continues (a new
+  // record): what the saved record still asks for, such as its printing.
+  virtual void AfterSaved(bool /*isNew*/) {}
   // The write of the new or shown record inside the save's transaction: by default the
   // form recordset's new or current row, set by WriteFields. Screens that write by
   // statement override it.

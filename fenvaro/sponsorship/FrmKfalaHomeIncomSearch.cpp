@@ -1,0 +1,184 @@
+#include "FrmKfalaHomeIncomSearch.h"
+
+#include <ado/quote.h>
+#include <ado/recordset.h>
+#include <vb/functions.h>
+
+#include "DataEntryScreen.h"
+#include "LoginState.h"
+#include "LookupCombo.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "forms/MsgBox.h"
+#include "frmKfalaHomeIncome.h"
+
+namespace fenvaro::sponsorship {
+
+using dataentry::Val;
+
+FrmKfalaHomeIncomSearch::FrmKfalaHomeIncomSearch()
+    : Form(QStringLiteral("FrmKfalaHomeIncomSearch")),
+      lblBookNo(*this, QStringLiteral("lblBookNo"), QStringLiteral("رقم الدفتر")),
+      txtBookNo(*this, QStringLiteral("txtBookNo")),
+      lblEsalNO(*this, QStringLiteral("lblEsalNO"), QStringLiteral("من ايصال")),
+      txtEsalNO(*this, QStringLiteral("txtEsalNO")),
+      lblEsalNOTo(*this, QStringLiteral("lblEsalNOTo"), QStringLiteral("الى ايصال")),
+      txtEsalNOTo(*this, QStringLiteral("txtEsalNOTo")),
+      lblHome(*this, QStringLiteral("lblHome"), QStringLiteral("اسم الدار")),
+      DCombHome(*this, QStringLiteral("DCombHome"), forms::dbcDropdownList),
+      lblPersonName(*this, QStringLiteral("lblPersonName"), QStringLiteral("أسم المتبرع")),
+      TxtPersonName(*this, QStringLiteral("TxtPersonName")),
+      lblDate(*this, QStringLiteral("lblDate"), QStringLiteral("ت التحصيل")),
+      DTPick(*this, QStringLiteral("DTPick")),
+      chkEradatKfalat0(*this, QStringLiteral("chkEradatKfalat0"), QStringLiteral("ايرادت نقدية")),
+      chkEradatKfalat1(*this, QStringLiteral("chkEradatKfalat1"), QStringLiteral("ايرادت كفالات")),
+      CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
+      CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
+      Flex(*this, QStringLiteral("Flex")) {
+  SetCaption(QStringLiteral("البحث فى ايرادات نقدية  /  كفالات"));
+  chkEradatKfalat0.SetIndex(0);
+  chkEradatKfalat1.SetIndex(1);
+  DTPick.SetCheckBox(true);
+  DTPick.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
+  SetKeyPreview(true);
+
+  struct Column {
+    const char* key;
+    const char16_t* header;
+    int twips;
+    bool hidden;
+  };
+  const Column columns[] = {
+      {"Ser", u"م", 495, false},
+      {"Trans_Code", u"رقم الايصال", 960, false},
+      {"Person_Name", u"أسم المتبرع", 2115, false},
+      {"Trans_Date", u"تاريخ التحصيل", 1185, false},
+      {"ColTrans_Type", u"نوع الايصال", 960, false},
+      {"KfalaMonth", u"شهر الكفالة", 1230, true},
+      {"Trans_Head_ID", u"Trans_Head_ID", 960, true},
+  };
+  Flex.SetCols(7);
+  Flex.SetRows(1);
+  for (int c = 0; c < 7; ++c) {
+    Flex.SetColKey(c, QString::fromLatin1(columns[c].key));
+    Flex.SetTextMatrix(0, c, QString::fromUtf16(columns[c].header));
+    Flex.SetColWidth(c, forms::TwipsToPixels(columns[c].twips) * 3 / 2);
+    Flex.SetColHidden(c, columns[c].hidden);
+    if (!columns[c].hidden) Flex.SetColAlignment(c, forms::flexAlignCenterCenter);
+  }
+  Flex.SetSelectionMode(forms::flexSelectionByRow);
+
+  for (forms::TextBox* box : {&txtBookNo, &txtEsalNO, &txtEsalNOTo})
+    box->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
+  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
+  DCombHome.KeyPress += [](int& k) { k = 0; };
+  // One number typed in "from" searches that number alone until "to" is changed.
+  txtEsalNO.KeyUp += [this](int&, int) { txtEsalNOTo.SetText(txtEsalNO.Text()); };
+  CmdFind.Click += [this] { CmdFind_Click(); };
+  CmdExit.Click += [this] { CmdExit_Click(); };
+  Flex.RowColChange += [this] { Flex_RowColChange(); };
+
+  Arrange(
+      "lblBookNo txtBookNo lblEsalNO txtEsalNO lblEsalNOTo txtEsalNOTo\n"
+      "lblHome DCombHome:2 lblPersonName TxtPersonName:2\n"
+      "lblDate DTPick:2 chkEradatKfalat0 chkEradatKfalat1 .\n"
+      "Flex:6\n"
+      ">CmdFind CmdExit");
+  Resize(760, 520);
+}
+
+void FrmKfalaHomeIncomSearch::Form_Load() {
+  core::CenterForm(*this);
+  core::SetGridWallPaper(Flex);
+  Flex.SetRows(1);
+  DTPick.SetValue(QDate::currentDate());
+  DTPick.SetValue(QDate());
+  core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
+  if (Val(core::CurrentDepID) > 0) {
+    DCombHome.SetBoundText(core::CurrentDepID);
+    DCombHome.SetEnabled(false);
+  }
+}
+
+void FrmKfalaHomeIncomSearch::Form_KeyDown(int& KeyCode, int) {
+  if (KeyCode == forms::vbKeyReturn) {
+    KeyCode = 0;
+    FocusNext();
+  } else if (KeyCode == forms::vbKeyEscape) {
+    KeyCode = 0;
+    Unload();
+  }
+}
+
+QString FrmKfalaHomeIncomSearch::Condition() const {
+  QString where;
+  auto set = [](const forms::TextBox& box) { return !box.Text().trimmed().isEmpty(); };
+  if (set(txtBookNo)) where += QStringLiteral(" and convert(int,BookNO) =") + QString::number(Val(txtBookNo.Text()));
+  if (set(txtEsalNO)) where += QStringLiteral(" and convert(int,trans_code) >=") + QString::number(Val(txtEsalNO.Text()));
+  if (set(txtEsalNOTo))
+    where += QStringLiteral(" and convert(int,trans_code) <=") + QString::number(Val(txtEsalNOTo.Text()));
+  if (!DCombHome.Text().isEmpty()) where += QStringLiteral(" and Dest_ID =") + QString::number(Val(DCombHome.BoundText()));
+  if (set(TxtPersonName))
+    where += QStringLiteral(" and Person_Name like N'%") + ado::sqlTextBody(TxtPersonName.Text().trimmed()) +
+             QStringLiteral("%'");
+  if (DTPick.Value().isValid())
+    where += QStringLiteral(" and convert(varchar,Trans_Date,111) = '") +
+             DTPick.Value().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("'");
+  const bool cash = chkEradatKfalat0.Value() == forms::vbChecked;
+  const bool sponsorship = chkEradatKfalat1.Value() == forms::vbChecked;
+  if (cash && !sponsorship)
+    where += QStringLiteral(" and (Trans_Type=0 or Trans_Type=1)");
+  else if (sponsorship && !cash)
+    where += QStringLiteral(" and (Trans_Type=20)");
+  else
+    where += QStringLiteral(" and (Trans_Type=0 or Trans_Type=1 or  Trans_Type=20)");
+  return where;
+}
+
+void FrmKfalaHomeIncomSearch::CmdFind_Click() {
+  Flex.SetRows(1);
+  Flex.SetMergeCells(false);
+  try {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0  ") + Condition(), core::Conn,
+            ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (rs.Eof()) {
+      forms::MsgBox(QStringLiteral("عفوا لا توجد بيانات للعرض"));
+    } else {
+      for (; !rs.Eof(); rs.MoveNext()) {
+        const int r = Flex.Rows();
+        Flex.SetRows(r + 1);
+        Flex.SetTextMatrix(r, QStringLiteral("Trans_Code"), rs("Trans_Code").toString());
+        Flex.SetTextMatrix(r, QStringLiteral("Trans_Head_ID"), rs("Trans_Head_ID").toString());
+        Flex.SetTextMatrix(r, QStringLiteral("Person_Name"), rs("Person_Name").toString());
+        const vb::Variant date = rs("Trans_Date").Value();
+        Flex.SetTextMatrix(r, QStringLiteral("Trans_Date"),
+                           date.isNull() ? QString() : vb::CDate(date).date().toString(QStringLiteral("yyyy/MM/dd")));
+        Flex.SetTextMatrix(r, QStringLiteral("ColTrans_Type"),
+                           Val(rs("Trans_Type").toString()) == kSponsorshipKind ? QStringLiteral("كفالة")
+                                                                                  : QStringLiteral("تبرع"));
+      }
+    }
+    rs.Close();
+  } catch (const std::exception&) {
+    // A statement the database refuses leaves the grid empty.
+  }
+  Flex.SetMergeCells(true);
+  Flex.SetMergeCol(Flex.ColIndex(QStringLiteral("Person_Name")), true);
+  Flex.SetMergeCol(Flex.ColIndex(QStringLiteral("Trans_Date")), true);
+  for (int r = 1; r < Flex.Rows(); ++r) Flex.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
+}
+
+void FrmKfalaHomeIncomSearch::Flex_RowColChange() {
+  const int row = Flex.Row();
+  if (row <= 0 || row >= Flex.Rows()) return;
+  try {
+    auto& receipt = forms::Form::Instance<frmKfalaHomeIncome>();
+    receipt.Show();
+    receipt.FindRec(Val(Flex.TextMatrix(row, QStringLiteral("Trans_Head_ID"))));
+    Flex.SetFocus();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace fenvaro::sponsorship
