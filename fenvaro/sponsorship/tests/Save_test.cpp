@@ -77,3 +77,210 @@ TEST_F(ReceiptTest, ASponsorshipIsStoredInItsHeaderWithItsMonthsAsFirstDaysOfMon
 }
 
 }  // namespace
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral("عفوا يرجى التاكد من توصيل الطابعة");
+
+struct Check {
+  const char* what;
+  std::function<void(frmKfalaHomeIncome&)> spoil;
+  const char* message;
+  bool sponsorship = false;
+  int icon = forms::vbInformation;
+};
+
+// Each case spoils one field of a valid receipt (and one field that a later check would
+// refuse): the first check that fails speaks, in the order the checks run.
+TEST_F(ReceiptTest, TheSaveChecksRefuseInTheirOrderWithTheirMessages) {
+  auto laterToo = [](frmKfalaHomeIncome& s) { s.txtMoneyAmount.SetText(QString()); };
+  const Check checks[] = {
+      {"no Epson", [&](frmKfalaHomeIncome& s) {
+         forms::Printer::SetTestPrinters({QStringLiteral("HP LaserJet")}, QString());
+         s.txtBookNo.SetText(QString());
+       }, "عفوا يرجى التاكد من توصيل الطابعة"},
+      {"book", [&](frmKfalaHomeIncome& s) { s.txtBookNo.SetText(QString()); s.txtMoneyDeliveryCode.SetText(QString()); }, "يرجى تحديد رقم الدفتر"},
+      {"home", [&](frmKfalaHomeIncome& s) { s.DCombHome.SetBoundText(QString()); laterToo(s); }, "يرجى اختيار اسم الدار"},
+      {"number", [&](frmKfalaHomeIncome& s) { s.txtMoneyDeliveryCode.SetText(QStringLiteral("  ")); laterToo(s); }, "يرجى ادخال رقم ايصال استلام النقدية"},
+      {"numeric", [&](frmKfalaHomeIncome& s) { s.txtMoneyDeliveryCode.SetText(QStringLiteral("12a456")); laterToo(s); }, "يرجى ادخال رقم ايصال استلام النقدية بقيمة عددية"},
+      {"five digits", [&](frmKfalaHomeIncome& s) { s.txtMoneyDeliveryCode.SetText(QStringLiteral("12345")); laterToo(s); }, "عفوا يجب ان يكون رقم الايصال و نفس رقم الايصال المطبوع"},
+      {"sponsorship aim", [&](frmKfalaHomeIncome& s) { s.DCombDonationAim.SetBoundText(QString::number(kKfalaAim)); laterToo(s); }, "عفوا لايجوز تسجيل كفالة فى ايصال تبرع"},
+      {"kind", [&](frmKfalaHomeIncome& s) { s.OptIncomeType0.SetValue(false); s.txtPersonID.SetText(QString()); }, "عفوا يرجى تحديد نوع الايصال"},
+      {"donor", [&](frmKfalaHomeIncome& s) { s.txtPersonID.SetText(QString()); laterToo(s); }, "يرجى اختيار اسم المتبرع"},
+      {"amount", [&](frmKfalaHomeIncome& s) { laterToo(s); s.DCombReciever.SetBoundText(QString()); }, "يرجى ادخال قيمة مبلغ التبرع"},
+      {"amount numeric", [&](frmKfalaHomeIncome& s) { s.txtMoneyAmount.SetText(QStringLiteral("1.2.3")); s.DCombReciever.SetBoundText(QString()); }, "يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"},
+      {"receiver", [&](frmKfalaHomeIncome& s) { s.DCombReciever.SetBoundText(QString()); s.DCKnownReading.SetBoundText(QString()); }, "يرجى اختيار الموظف مستلم التبرع"},
+      {"knowing", [&](frmKfalaHomeIncome& s) { s.DCKnownReading.SetBoundText(QString()); s.DCombDonationAim.SetBoundText(QString()); }, "يرجى تحديد وسيلة التعارف"},
+      {"aim", [&](frmKfalaHomeIncome& s) { s.DCombDonationAim.SetBoundText(QString()); s.cmbDonationType.SetListIndex(-1); }, "يرجى اختيار هدف التبرع"},
+      {"type", [&](frmKfalaHomeIncome& s) { s.cmbDonationType.SetListIndex(-1); s.cmbDonCat.SetListIndex(-1); }, "يرجى تحديد نوع التبرع"},
+      {"category", [&](frmKfalaHomeIncome& s) { s.cmbDonCat.SetListIndex(-1); s.DTPick.SetValue(QDate(2020, 1, 1)); }, "يرجى تحديد تصنيف التبرع"},
+      {"months", [&](frmKfalaHomeIncome& s) { s.FlxMonthes.SetRows(1); }, "عفوا يرجى تحديد شهر او اشهر التحصيل", true},
+  };
+  openScreen();
+  for (const Check& c : checks) {
+    SCOPED_TRACE(c.what);
+    forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
+    if (c.sponsorship)
+      fillSponsorship(QStringLiteral("000500"));
+    else
+      fillDonation(QStringLiteral("000500"));
+    c.spoil(*screen);
+    EXPECT_EQ(save(), QString::fromUtf8(c.message));
+    ASSERT_FALSE(answers->Empty());
+    EXPECT_EQ(answers->Last().icon, c.icon);
+    EXPECT_TRUE(answers->Last().rightToLeft());
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
+    // A refused receipt stays on the screen as it was typed.
+    EXPECT_EQ(screen->TxtModFlag.Text(), QStringLiteral("N"));
+  }
+}
+
+TEST_F(ReceiptTest, ANumberTakenInTheSameHomeYearAndChequeMarkIsRefusedItsTwinWithTheOtherMarkIsNot) {
+  openScreen();
+  fillDonation(QStringLiteral("000777"));
+  ASSERT_EQ(save(), kSaved);
+  fillDonation(QStringLiteral("000777"), kOtherDonor);
+  EXPECT_EQ(save(), QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 1);
+  screen->chkSk.SetValue(forms::vbChecked);
+  EXPECT_EQ(save(), kSaved);
+  // Each header has its own destination row and money line, though both share the number.
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='000777'")), 2);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney m join tblTransHeaders h on h.Trans_Head_ID=m.Trans_Header_ID "
+                                 "and h.Person_ID=104 and h.IsSk=1")),
+            1);
+  EXPECT_EQ(scalar(QStringLiteral("select count(distinct Trans_Header_ID) from tblTransDetailsMoney")).toString(),
+            QStringLiteral("2"));
+  // The same number in another home is free.
+  fillDonation(QStringLiteral("000777"));
+  screen->DCombHome.SetBoundText(QString::number(kOtherHome));
+  screen->DCombReciever.SetBoundText(QStringLiteral("32"));
+  EXPECT_EQ(save(), kSaved);
+}
+
+TEST_F(ReceiptTest, ANewReceiptNeedsAnEpsonPrinterAChangedOneDoesNot) {
+  openScreen();
+  fillDonation(QStringLiteral("000010"));
+  ASSERT_EQ(save(), kSaved);
+  forms::Printer::SetTestPrinters({QStringLiteral("HP LaserJet")}, dir.path());
+  screen->FindRec(lastHeader());
+  screen->CmdEdit_Click();
+  EXPECT_EQ(screen->chkPrint.Value(), forms::vbUnchecked);
+  screen->txtMoneyAmount.SetText(QStringLiteral("200"));
+  EXPECT_EQ(save(), kSaved);
+  EXPECT_EQ(text(QStringLiteral("select Donation_Money from tblTransDetailsMoney")), QStringLiteral("200"));
+  fillDonation(QStringLiteral("000011"));
+  EXPECT_EQ(save(), kNoPrinter);
+}
+
+TEST_F(ReceiptTest, AVoidReceiptNeedsNoAimTypeOrCategory) {
+  openScreen();
+  fillDonation(QStringLiteral("000020"), kVoid);
+  screen->DCombDonationAim.SetBoundText(QString());
+  screen->cmbDonationType.SetListIndex(-1);
+  screen->cmbDonCat.SetListIndex(-1);
+  screen->chkDelEsal.SetValue(forms::vbChecked);
+  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("0"));
+  EXPECT_EQ(screen->chkPrint.Value(), forms::vbUnchecked);
+  EXPECT_EQ(save(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where DonType is null and Doncat is null")), 1);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Donation_Aim_ID is null and Donation_Money=0")), 1);
+}
+
+TEST_F(ReceiptTest, AMonthTheSponsorPaidOnAnotherReceiptIsRefusedWithThatRowChosen) {
+  openScreen();
+  fillSponsorship(QStringLiteral("000030"), kSponsor, {QDate(2026, 10, 1)});
+  ASSERT_EQ(save(), kSaved);
+  const long first = lastHeader();
+  fillSponsorship(QStringLiteral("000031"), kSponsor, {QDate(2026, 9, 1), QDate(2026, 10, 20), QDate(2026, 11, 1)});
+  EXPECT_EQ(save(), QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر"));
+  EXPECT_EQ(answers->Last().icon, 0);
+  EXPECT_EQ(screen->FlxMonthes.Row(), 2);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 1);
+  // The receipt being changed does not count against itself.
+  screen->FindRec(first);
+  screen->CmdEdit_Click();
+  screen->DTMonth.SetValue(QDate(2026, 12, 1));
+  screen->AddMonthRow();
+  EXPECT_EQ(save(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails where TransHead_ID=") + QString::number(first)), 2);
+}
+
+TEST_F(ReceiptTest, ThePastMonthRuleHoldsUsersBelowTheGeneralManagers) {
+  struct Case {
+    int level;
+    QDate server, receipt;
+    bool refused;
+  } const cases[] = {
+      {3, QDate(2026, 4, 5), QDate(2026, 3, 31), true},  {3, QDate(2026, 4, 4), QDate(2026, 3, 31), false},
+      {2, QDate(2026, 1, 5), QDate(2025, 12, 15), true}, {2, QDate(2026, 3, 3), QDate(2026, 1, 10), true},
+      {1, QDate(2026, 3, 3), QDate(2025, 1, 10), false},
+  };
+  const QString late = QStringLiteral("عفوا لايجوز اضافة ايصالات للشهر\r\n  بعد انتهائه باكثر من اربعة ايام");
+  int n = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    login(0, c.level, kReceiver);
+    openScreen();
+    screen->SetServerDateForTests(c.server);
+    fillDonation(QStringLiteral("0000") + QString::number(n++));
+    screen->DTPick.SetValue(c.receipt);
+    const QString said = save();
+    if (c.refused) {
+      EXPECT_EQ(said, late);
+      EXPECT_EQ(answers->Last().icon, 0);
+    } else {
+      EXPECT_EQ(said, kSaved);
+    }
+  }
+}
+
+TEST_F(ReceiptTest, AFailingCallCentreUpdateRollsTheWholeReceiptBackAndKeepsItOnScreen) {
+  openScreen();
+  // The home's office is one the call centre does not know.
+  exec(QStringLiteral("update offices set officeid=99 where dovekid=2"));
+  exec(QStringLiteral("insert into offices (officeid, officename, dovekid) values (11, N'مكتب', null)"));
+  exec(QStringLiteral("drop view vwGetOfficeID"));
+  exec(QStringLiteral("create view vwGetOfficeID as select 98 as officeid, 2 as dovekid"));
+  fillSponsorship(QStringLiteral("000060"), kSponsor, {QDate(2026, 10, 1)});
+  EXPECT_EQ(save(), QStringLiteral("لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where call=1")), 0);
+  EXPECT_EQ(screen->TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(screen->txtMoneyDeliveryCode.Text(), QStringLiteral("000060"));
+  EXPECT_EQ(screen->FlxMonthes.Rows(), 2);
+  // With the office known the same receipt saves and closes the calls waiting for the donor.
+  exec(QStringLiteral("drop view vwGetOfficeID"));
+  exec(QStringLiteral("create view vwGetOfficeID as select 11 as officeid, 2 as dovekid"));
+  exec(QStringLiteral("insert into oldcalls (officeid, Phone, isCanceled, comempname) values (11, '01112345678', 0, N'هالة')"));
+  EXPECT_EQ(save(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("oldcalls where isCanceled=1")), 1);
+}
+
+TEST_F(ReceiptTest, ASponsorshipChangedIntoADonationKeepsItsKeyAndTradesItsMonthsForDetailRows) {
+  openScreen();
+  fillSponsorship(QStringLiteral("000070"), kSponsor, {QDate(2026, 10, 1)});
+  ASSERT_EQ(save(), kSaved);
+  const QString key = QString::number(lastHeader());
+  screen->FindRec(key.toLong());
+  screen->CmdEdit_Click();
+  screen->OptIncomeType0.SetValue(true);
+  screen->txtPersonID.SetText(QString::number(kDonor));
+  screen->txtDonatorName.SetText(QStringLiteral("محمد عبد الرحمن"));
+  screen->DCombDonationAim.SetEnabled(true);
+  screen->DCombDonationAim.SetBoundText(QString::number(kAim));
+  screen->cmbDonationType.SetListIndex(0);
+  screen->cmbDonCat.SetListIndex(0);
+  EXPECT_EQ(save(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 1);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Head_ID=") + key +
+                  QStringLiteral(" and Trans_Type=0 and Dest_Employee_ID is null and Dest_Manager_ID is null and "
+                                 "Donation_Money is null and Donation_Aim_ID is null")),
+            1);
+  EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID=") + key), 1);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=") + key), 1);
+}
+
+}  // namespace
