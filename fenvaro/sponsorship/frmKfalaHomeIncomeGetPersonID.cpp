@@ -1,6 +1,5 @@
 #include "frmKfalaHomeIncomeGetPersonID.h"
 
-#include <QCoreApplication>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -50,7 +49,8 @@ frmKfalaHomeIncomeGetPersonID::frmKfalaHomeIncomeGetPersonID()
 }
 
 void frmKfalaHomeIncomeGetPersonID::Pick(frmKfalaHomeIncome& receipt) {
-  auto& picker = forms::Form::Instance<frmKfalaHomeIncomeGetPersonID>();
+  // Each opening starts afresh, with an empty search and no results.
+  auto& picker = forms::Form::New<frmKfalaHomeIncomeGetPersonID>();
   picker.receipt_ = &receipt;
   picker.txtPersonName.SetText(QString());
   picker.flxPersonData.SetRows(1);
@@ -97,7 +97,6 @@ void frmKfalaHomeIncomeGetPersonID::flxPersonData_KeyPress(int& keyAscii) {
   Unload();
   if (!receipt) return;
   receipt->txtPersonID.SetText(QString::number(person));
-  QCoreApplication::processEvents();
   receipt->txtMoneyAmount.SetFocus();
 }
 

@@ -54,7 +54,7 @@ frmKfalaHomeIncomePersonEdit::frmKfalaHomeIncomePersonEdit()
 }
 
 void frmKfalaHomeIncomePersonEdit::Edit(frmKfalaHomeIncome& receipt, long person) {
-  auto& dialog = forms::Form::Instance<frmKfalaHomeIncomePersonEdit>();
+  auto& dialog = forms::Form::New<frmKfalaHomeIncomePersonEdit>();
   dialog.receipt_ = &receipt;
   dialog.lngPerson_ID = person;
   dialog.txtCurAddress.SetText(receipt.txtAddress.Text());
