@@ -119,12 +119,11 @@ INSERT INTO oldcalls (officeid, Phone, isCanceled, comempname) VALUES
   (11, '01009998887', 0, 'هالة مصطفى'),
   (12, '01098765432', 0, 'سامية حسين');
 
--- Home receipts: the home user takes them, so the home's receiver is a plain employee and
--- its manager another; monthly sponsors of two homes, the sponsorship statuses, and a few
+-- Home receipts: the home user takes them as the home's receiver, so she is a plain employee
+-- and her colleague the home's manager; monthly sponsors of two homes, the sponsorship statuses, and a few
 -- donations and sponsorship receipts with their months (entered before the users were).
 UPDATE tblEmployees SET Emp_Position = 1 WHERE Emp_ID = 3;
-INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
-  (9, '9', 'نبيل عثمان', 4, 2);
+UPDATE tblEmployees SET Emp_Position = 4 WHERE Emp_ID = 4;
 
 INSERT INTO tblDonatStatus (DonStatus_ID, DonStatusName, User_ID) VALUES
   (1, 'كفالة يتيم', 1),
@@ -141,10 +140,10 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Person_ID, Trans_Type, T
                              DonType, Doncat, Dest_ID, IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk,
                              Currency_Type_ID) VALUES
   (1, '000101', 1, 0, '2026-03-02', NULL, NULL, 0, 0, 0, 2, 0, '3',
-   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 4, 0, 1),
+   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 3, 0, 1),
   (2, '000102', 2, 0, '2026-03-05', NULL, NULL, 0, 1, 2, 2, 1, '3',
    (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'التليفزيون'), NULL, 0, 1);
-INSERT INTO tblDetailsDest (Dest_Employee_ID, Dest_Manager_ID, Trans_Header_ID) VALUES (4, 9, 1), (4, 9, 2);
+INSERT INTO tblDetailsDest (Dest_Employee_ID, Dest_Manager_ID, Trans_Header_ID) VALUES (3, 4, 1), (3, 4, 2);
 INSERT INTO tblTransDetailsMoney (Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes, Trans_Header_ID) VALUES
   (500, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '', 1),
   (250, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'زكاة مال'), 12, 'زكاة عن العام', 2);
@@ -152,9 +151,9 @@ INSERT INTO tblTransDetailsMoney (Donation_Money, Donation_Aim_ID, Currency_Type
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, Dest_ID,
                              Dest_Employee_ID, Dest_Manager_ID, Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue,
                              Dep_ID, IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID) VALUES
-  (3, '000103', 50, 20, '2026-03-07', NULL, 2, 4, 9, 300, 1, '', 0, 2, 0, '3',
+  (3, '000103', 50, 20, '2026-03-07', NULL, 2, 3, 4, 300, 1, '', 0, 2, 0, '3',
    (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 3, 0, 1),
-  (4, '000104', 51, 20, '2026-03-09', NULL, 2, 4, 9, 200, 2, 'شهر مارس', 0, 2, 1, '3',
+  (4, '000104', 51, 20, '2026-03-09', NULL, 2, 3, 4, 200, 2, 'شهر مارس', 0, 2, 1, '3',
    (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'), NULL, 0, 1),
   (5, '000001', 52, 20, '2026-03-03', NULL, 3, 6, 5, 100, 1, '', 0, 3, 0, '1',
    (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الجرائد'), NULL, 0, 1);
