@@ -136,26 +136,34 @@ INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator
   (51, '5', 'نجلاء فؤاد', 1, 200, '2026-02-01', 2, 1, 'مدينة نصر', '', '01009998887', 0),
   (52, '3', 'رضا منصور', 1, 100, '2026-01-01', 3, 1, 'سموحة', '035551122', '', 0);
 
-INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, DailyCode, MoneyType,
-                             DonType, Doncat, Dest_ID, IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk,
-                             Currency_Type_ID) VALUES
-  (1, '000101', 1, 0, '2026-03-02', NULL, NULL, 0, 0, 0, 2, 0, '3',
-   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 3, 0, 1),
-  (2, '000102', 2, 0, '2026-03-05', NULL, NULL, 0, 1, 2, 2, 1, '3',
-   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'التليفزيون'), NULL, 0, 1);
-INSERT INTO tblDetailsDest (Dest_Employee_ID, Dest_Manager_ID, Trans_Header_ID) VALUES (3, 4, 1), (3, 4, 2);
-INSERT INTO tblTransDetailsMoney (Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes, Trans_Header_ID) VALUES
-  (500, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '', 1),
-  (250, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'زكاة مال'), 12, 'زكاة عن العام', 2);
-
-INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, Dest_ID,
-                             Dest_Employee_ID, Dest_Manager_ID, Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue,
-                             Dep_ID, IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID) VALUES
-  (3, '000103', 50, 20, '2026-03-07', NULL, 2, 3, 4, 300, 1, '', 0, 2, 0, '3',
-   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 3, 0, 1),
-  (4, '000104', 51, 20, '2026-03-09', NULL, 2, 3, 4, 200, 2, 'شهر مارس', 0, 2, 1, '3',
-   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'), NULL, 0, 1),
-  (5, '000001', 52, 20, '2026-03-03', NULL, 3, 6, 5, 100, 1, '', 0, 3, 0, '1',
-   (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الجرائد'), NULL, 0, 1);
-INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES
-  (3, '2026-02-01'), (3, '2026-03-01'), (4, '2026-03-01'), (5, '2026-03-01');
+-- Each receipt's rows name the header just inserted.
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID,
+                             IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000101', 1, 0, '2026-03-02', 0, 0, 0, 2, 0, '3', (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 3, 0, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 500, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '');
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID,
+                             IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000102', 2, 0, '2026-03-05', 0, 1, 2, 2, 1, '3', (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'التليفزيون'), NULL, 0, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 250, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'زكاة مال'), 12, 'زكاة عن العام');
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dest_Employee_ID, Dest_Manager_ID,
+                             Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, BookNo,
+                             KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000103', 50, 20, '2026-03-07', 2, 3, 4, 300, 1, '', 0, 2, 0, '3',
+        (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), 3, 0, 1);
+INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), '2026-02-01'), ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), '2026-03-01');
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dest_Employee_ID, Dest_Manager_ID,
+                             Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, BookNo,
+                             KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000104', 51, 20, '2026-03-09', 2, 3, 4, 200, 2, 'شهر مارس', 0, 2, 1, '3',
+        (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'), NULL, 0, 1);
+INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), '2026-03-01');
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dest_Employee_ID, Dest_Manager_ID,
+                             Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, BookNo,
+                             KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000001', 52, 20, '2026-03-03', 3, 6, 5, 100, 1, '', 0, 3, 0, '1',
+        (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الجرائد'), NULL, 0, 1);
+INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), '2026-03-01');
