@@ -4,3 +4,6 @@
 CREATE UNIQUE INDEX IF NOT EXISTS UX_tblTransHeaders_HomeReceiptNo
 ON tblTransHeaders (Dest_ID, strftime('%Y', Trans_Date), ifnull(IsSk, 0), Trans_Code)
 WHERE Trans_Type IN (0, 20);
+
+-- Receipts are looked up by their number: the save's check and the search for one number.
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_Code ON tblTransHeaders (Trans_Code);

@@ -117,6 +117,14 @@ QString FrmKfalaHomeIncomSearch::Condition() const {
   if (set(txtEsalNO)) where += QStringLiteral(" and convert(int,trans_code) >=") + QString::number(Val(txtEsalNO.Text()));
   if (set(txtEsalNOTo))
     where += QStringLiteral(" and convert(int,trans_code) <=") + QString::number(Val(txtEsalNOTo.Text()));
+  // One number (the usual search): the numbers that can equal it are its digits with up to
+  // ten places of leading zeros, which the index of numbers finds without reading every receipt.
+  if (set(txtEsalNO) && set(txtEsalNOTo) && Val(txtEsalNO.Text()) == Val(txtEsalNOTo.Text())) {
+    QStringList codes;
+    for (QString code = QString::number(Val(txtEsalNO.Text())); code.size() <= 10; code.prepend(QLatin1Char('0')))
+      codes << ado::sqlText(code);
+    where += QStringLiteral(" and trans_code in (") + codes.join(QLatin1Char(',')) + QStringLiteral(")");
+  }
   if (!DCombHome.Text().isEmpty()) where += QStringLiteral(" and Dest_ID =") + QString::number(Val(DCombHome.BoundText()));
   if (set(TxtPersonName))
     where += QStringLiteral(" and Person_Name like N'%") + ado::sqlTextBody(TxtPersonName.Text().trimmed()) +

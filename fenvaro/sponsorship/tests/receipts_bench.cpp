@@ -1,0 +1,239 @@
+// The home receipt screen over a database of 1,000,000 documents (600,000 home receipts of
+// three homes, with their money lines, destination rows and months, and 400,000 other
+// documents) and 30,000 donors and sponsors: opening the screen, New, saving a sponsorship
+// with three months, and the receipt search for one number. Beside each figure, the
+// raw-SQLite floor: the statements of the same work run through the SQLite library alone.
+//
+// The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
+// else the system's cache folder); each run works on a copy of it.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <db/database.h>
+
+#include "FrmKfalaHomeIncomSearch.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "Program.h"
+#include "SponsorshipWindows.h"
+#include "forms/Application.h"
+#include "forms/Printing.h"
+#include "forms/TestAnswerer.h"
+#include "frmKfalaHomeIncome.h"
+
+using namespace fenvaro;
+using sponsorship::frmKfalaHomeIncome;
+
+namespace {
+
+constexpr long kHome = 2;
+constexpr int kDocuments = 1000000;
+
+const char* const kFill = R"SQL(
+INSERT INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'admin', 1);
+INSERT INTO tblDepartment (Dep_ID, Dep_Name, Dep_Type, DarType) VALUES (1, 'الادارة', 1, -1),
+  (2, 'دار الامل', 2, 0), (3, 'دار الرحمة', 2, 0), (4, 'دار السلام', 2, 0);
+INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
+  (21, '21', 'مدير', 4, 2), (22, '22', 'مستلم', 1, 2), (31, '31', 'مدير', 4, 3), (32, '32', 'مستلم', 1, 3),
+  (41, '41', 'مدير', 4, 4), (42, '42', 'مستلم', 1, 4);
+INSERT INTO tblDonatStatus (DonStatus_ID, DonStatusName) VALUES (1, 'كفالة يتيم');
+INSERT INTO offices (officeid, dovekid) VALUES (11, 2);
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000)
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, KfalaValue, DepID, PhoneHome, Mobile, Address)
+SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, 1, CASE WHEN i % 2 = 0 THEN 100 END, 2 + i % 3,
+       '02' || (20000000 + i), '010' || (10000000 + i), 'شارع ' || i FROM n;
+-- Kinds by i % 10: 0-3 donations, 4-6 sponsorships, 7 department incomes, 8 journal entries,
+-- 9 spending; the home, the year and the number together never repeat.
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID, BookNo,
+                             IsSk, IsVisit, Currency_Type_ID, Dest_Employee_ID, Donation_Money, Donation_Aim_ID)
+SELECT i, printf('%06d', i / 30),
+       CASE WHEN i % 10 < 4 THEN 0 WHEN i % 10 < 7 THEN 20 WHEN i % 10 = 7 THEN 1 WHEN i % 10 = 8 THEN 13 ELSE 9 END,
+       printf('%04d-%02d-%02d', 2016 + (i / 3) % 10, 1 + (i / 7) % 12, 1 + i % 28),
+       1 + i % 30000, 2 + i % 3, 2 + i % 3, CAST(1 + (i / 30) / 50 AS TEXT), 0, 0, 1,
+       CASE WHEN i % 10 BETWEEN 4 AND 6 THEN 22 END, CASE WHEN i % 10 BETWEEN 4 AND 6 THEN 100 END,
+       CASE WHEN i % 10 BETWEEN 4 AND 6 THEN 1 END
+FROM n;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
+SELECT Trans_Head_ID, 100, 1, 12, '' FROM tblTransHeaders WHERE Trans_Type IN (0, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
+SELECT Trans_Head_ID, 22, 21 FROM tblTransHeaders WHERE Trans_Type = 0;
+INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
+SELECT Trans_Head_ID, substr(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20;
+)SQL";
+
+QString CacheFile() {
+  QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QStringLiteral("receipts-1M-v%1.db").arg(db::schemaVersion()));
+}
+
+struct Database {
+  QTemporaryDir dir;
+  forms::TestAnswerer answer;
+  sqlite3* raw = nullptr;
+  int next = 900000;
+
+  Database() {
+    forms::EnsureApplication();
+    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    forms::App::SetTitle(core::kProgramTitle);
+    forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
+    const QString cache = CacheFile();
+    if (!QFile::exists(cache)) {
+      core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + cache + QStringLiteral(".part");
+      QFile::remove(cache + QStringLiteral(".part"));
+      core::OpenConnection();
+      core::Conn.BeginTrans();
+      core::Conn.ExecuteScript(QString::fromUtf8(kFill));
+      core::Conn.CommitTrans();
+      core::Conn.ExecuteScript(QStringLiteral("ANALYZE;"));
+      core::Conn.Close();
+      QFile::rename(cache + QStringLiteral(".part"), cache);
+    }
+    QFile::copy(cache, path());
+    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path();
+    core::OpenConnection();
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepID = QString::number(kHome);
+    core::CurrentEmpID = QStringLiteral("22");
+    core::CurrentSecLevel = QStringLiteral("1");
+    sponsorship::RegisterSponsorshipWindows();
+    sqlite3_open(path().toUtf8().constData(), &raw);
+  }
+  ~Database() {
+    sqlite3_close(raw);
+    forms::Form::UnloadAll();
+    QCoreApplication::processEvents();
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+    forms::Printer::ClearTestPrinters();
+  }
+  QString path() const { return dir.filePath(QStringLiteral("bench.db")); }
+
+  void runRaw(const QStringList& statements) {
+    for (const QString& sql : statements) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
+      sqlite3_finalize(st);
+    }
+  }
+
+  void fillSponsorship(frmKfalaHomeIncome& s) {
+    s.OptIncomeType1.SetValue(true);
+    s.txtMoneyDeliveryCode.SetText(QString::number(next++));
+    s.txtBookNo.SetText(QStringLiteral("5"));
+    s.txtPersonID.SetText(QStringLiteral("2"));  // a sponsor of home 2 with paid months
+    s.txtDonatorName.SetText(QStringLiteral("متبرع رقم 2"));
+    s.txtMoneyAmount.SetText(QStringLiteral("300"));
+    s.DCombReciever.SetBoundText(QStringLiteral("22"));
+    s.DCKnownReading.SetBoundText(QStringLiteral("1"));
+    s.DCombDonationAim.SetBoundText(QStringLiteral("1"));
+    s.chkPrint.SetValue(forms::vbUnchecked);
+    s.FlxMonthes.SetRows(1);
+    for (int m = 1; m <= 3; ++m) {
+      s.DTMonth.SetValue(QDate(2030, m, 1));
+      s.AddMonthRow();
+    }
+  }
+};
+
+void BM_OpenReceiptScreen(benchmark::State& state) {
+  Database db;
+  for (auto _ : state) {
+    auto& f = forms::Form::Open<frmKfalaHomeIncome>();
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+void BM_OpenReceiptScreen_RawSQLite(benchmark::State& state) {
+  Database db;
+  for (auto _ : state)
+    db.runRaw({QStringLiteral("select datetime('now')"),
+               QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay order by KnowledgeName"),
+               QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies order by Cur_Name"),
+               QStringLiteral("select Dep_ID,Dep_Name from QryDepartment order by Dep_Name"),
+               QStringLiteral("select Don_ID,Don_Name from vwDonations order by Don_Name"),
+               QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Dep_ID=2 AND Not(Emp_Position=4) order by Emp_Name"),
+               QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Dep_ID=2 AND Not(Emp_Position=4) order by Emp_Name"),
+               QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Dep_ID=2 AND Emp_Position=4 order by Emp_Name"),
+               QStringLiteral("select officeid from vwGetOfficeID where dovekid=2")});
+}
+
+void BM_NewReceipt(benchmark::State& state) {
+  Database db;
+  auto& f = forms::Form::Open<frmKfalaHomeIncome>();
+  for (auto _ : state) f.cmdNew_Click();
+}
+
+void BM_SaveSponsorshipWithThreeMonths(benchmark::State& state) {
+  Database db;
+  auto& f = forms::Form::Open<frmKfalaHomeIncome>();
+  for (auto _ : state) {
+    state.PauseTiming();
+    db.fillSponsorship(f);
+    state.ResumeTiming();
+    f.cmdSave_Click();
+  }
+  if (db.answer.Last().text != QStringLiteral("لقد تمت عملية الحفظ بنجاح")) state.SkipWithError("the save was refused");
+}
+
+void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
+  Database db;
+  for (auto _ : state) {
+    const QString n = QString::number(db.next++);
+    db.runRaw({QStringLiteral("select * from tblTransHeaders where Trans_Code='%1' and Trans_Head_ID<>0 and Dest_ID=2 "
+                              "and strftime('%Y', Trans_Date)='2030' and ifnull(IsSk,0)=0").arg(n),
+               QStringLiteral("select * from QryDonatorMonthes where Person_ID=2 and Trans_Head_ID<>0"),
+               QStringLiteral("BEGIN IMMEDIATE"),
+               QStringLiteral("update tblSuppClientDonator set call=1, comempname='' where Person_ID=2"),
+               QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, Dest_ID, "
+                              "Dest_Employee_ID, Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, "
+                              "BookNo, KnowningMethod_ID, IsSk, Currency_Type_ID) values ('%1', 2, 20, '2030-01-05', 1, 2, "
+                              "22, 300, 1, '', 0, 2, 0, '5', 1, 0, 1)").arg(n),
+               QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values "
+                              "(last_insert_rowid(), '2030-01-01')"),
+               QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) select TransHead_ID, "
+                              "'2030-02-01' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()"),
+               QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) select TransHead_ID, "
+                              "'2030-03-01' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()"),
+               QStringLiteral("update oldcalls set isCanceled=1 where officeid=11 and Phone in ('0220000002','01010000002')"),
+               QStringLiteral("COMMIT")});
+  }
+}
+
+void BM_SearchByNumber(benchmark::State& state) {
+  Database db;
+  auto& search = forms::Form::Open<sponsorship::FrmKfalaHomeIncomSearch>();
+  search.txtEsalNO.SetText(QStringLiteral("12345"));
+  search.txtEsalNOTo.SetText(QStringLiteral("12345"));
+  for (auto _ : state) search.CmdFind_Click();
+  state.counters["rows"] = search.Flex.Rows() - 1;
+}
+
+void BM_SearchByNumber_RawSQLite(benchmark::State& state) {
+  Database db;
+  for (auto _ : state)
+    db.runRaw({QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and cast(trans_code as integer)>=12345 "
+                              "and cast(trans_code as integer)<=12345 and Dest_ID=2 and trans_code in ('12345','012345',"
+                              "'0012345','00012345','000012345','0000012345') and Trans_Type in (0, 1, 20)")});
+}
+
+BENCHMARK(BM_OpenReceiptScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenReceiptScreen_RawSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NewReceipt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSponsorshipWithThreeMonths)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSponsorshipWithThreeMonths_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchByNumber)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchByNumber_RawSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
