@@ -79,6 +79,7 @@ struct Database {
   forms::TestAnswerer answer;
   sqlite3* raw = nullptr;
   int next = 900000;
+  int month = 0;
 
   Database() {
     forms::EnsureApplication();
@@ -136,9 +137,10 @@ struct Database {
     s.DCKnownReading.SetBoundText(QStringLiteral("1"));
     s.DCombDonationAim.SetBoundText(QStringLiteral("1"));
     s.chkPrint.SetValue(forms::vbUnchecked);
+    // Three months the sponsor has not paid yet.
     s.FlxMonthes.SetRows(1);
-    for (int m = 1; m <= 3; ++m) {
-      s.DTMonth.SetValue(QDate(2030, m, 1));
+    for (int m = 0; m < 3; ++m) {
+      s.DTMonth.SetValue(QDate(2030, 1, 1).addMonths(month++));
       s.AddMonthRow();
     }
   }
@@ -184,7 +186,7 @@ void BM_SaveSponsorshipWithThreeMonths(benchmark::State& state) {
     state.ResumeTiming();
     f.cmdSave_Click();
   }
-  if (db.answer.Last().text != QStringLiteral("لقد تمت عملية الحفظ بنجاح")) state.SkipWithError("the save was refused");
+  if (db.answer.Last().text != QStringLiteral("لقد تمت عملية الحفظ بنجاح")) state.SkipWithError(("the save was refused: " + db.answer.Last().text.toStdString()).c_str());
 }
 
 void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
