@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QSizePolicy>
+#include <QWidget>
 #include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
@@ -137,7 +139,7 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
       chkSk(framControls, QStringLiteral("chkSk"), QStringLiteral("صـــك")),
       chkPrint(framControls, QStringLiteral("chkPrint"), QStringLiteral("طباعة")),
       chkDelEsal(framControls, QStringLiteral("chkDelEsal"), QStringLiteral("الغاء")),
-      framSubContgrols(framControls, QStringLiteral("framSubContgrols"), QStringLiteral("اشهر الكفالة")),
+      framSubContgrols(*this, QStringLiteral("framSubContgrols"), QStringLiteral("اشهر الكفالة")),
       lblMonth(framSubContgrols, QStringLiteral("lblMonth"), QStringLiteral("اشهر الكفالة")),
       DTMonth(framSubContgrols, QStringLiteral("DTMonth")),
       CmdAddRow(framSubContgrols, QStringLiteral("CmdAddRow"), QStringLiteral("+")),
@@ -180,8 +182,8 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   FlxMonthes.SetTextMatrix(0, 0, QStringLiteral("م"));
   FlxMonthes.SetTextMatrix(0, 1, QStringLiteral("الشهر / السنة"));
   FlxMonthes.SetColHidden(2, true);
-  FlxMonthes.SetColWidth(0, 40);
-  FlxMonthes.SetColWidth(1, 160);
+  FlxMonthes.SetColWidth(0, 30);
+  FlxMonthes.SetColWidth(1, 150);
   FlxMonthes.SetSelectionMode(forms::flexSelectionByRow);
 
   // Kept by New: the kind, the print box and the last number saved.
@@ -229,22 +231,28 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   chkDelEsal.Click += [this] { chkDelEsal_Click(); };
 
+  // The months stand beside the receipt; a donation leaves their place empty.
+  FlxMonthes.widget()->setMinimumHeight(260);
+  framSubContgrols.widget()->setMaximumWidth(260);
+  QSizePolicy keepPlace = framSubContgrols.widget()->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  framSubContgrols.widget()->setSizePolicy(keepPlace);
   framSubContgrols.Arrange(
-      "lblMonth DTMonth CmdAddRow CmdDelRow\n"
-      "FlxMonthes:4");
+      "lblMonth DTMonth:2\n"
+      ". CmdAddRow CmdDelRow\n"
+      "FlxMonthes:3");
   framControls.Arrange(
-      "lblHome DCombHome:2 OptIncomeType0 OptIncomeType1 lblMoneyDeliveryCode txtMoneyDeliveryCode lblBookNo txtBookNo\n"
-      "lblDonatorName txtDonatorName:3 cmdDonatorName . lblDate DTPick:2\n"
+      "lblHome DCombHome OptIncomeType0 OptIncomeType1 lblDate DTPick\n"
+      "lblMoneyDeliveryCode txtMoneyDeliveryCode lblBookNo txtBookNo chkSk chkVisit\n"
+      "lblDonatorName txtDonatorName:3 cmdDonatorName .\n"
       ". DCombDonatorName:3\n"
-      "lblAmount txtMoneyAmount DCombCurrency:2 txtNumToAlpha:5\n"
-      "lblAim DCombDonationAim:3 lblDonationType cmbDonationType lblDonCat cmbDonCat:2\n"
-      "lblReciever DCombReciever:3 lblManager DCombDeptManager lblCaller dcCaller_ID:2\n"
-      "lblKnown DCKnownReading:3 lblPhone txtPhone lblMobile txtMobile:2\n"
-      "lblAddress txtAddress:7 cmdAdd\n"
-      "lblNotes txtNotes:8\n"
-      "chkVisit chkSk chkPrint chkDelEsal\n"
-      "framSubContgrols:9");
-  ArrangeScreen(QStringLiteral("framControls"), QStringLiteral("CmdFind cmdPrint cmdPreview CmdUpdate"));
+      "lblAmount txtMoneyAmount DCombCurrency txtNumToAlpha:3\n"
+      "lblAim DCombDonationAim lblDonationType cmbDonationType lblDonCat cmbDonCat\n"
+      "lblReciever DCombReciever lblManager DCombDeptManager lblCaller dcCaller_ID\n"
+      "lblKnown DCKnownReading lblPhone txtPhone lblMobile txtMobile\n"
+      "lblAddress txtAddress:4 cmdAdd\n"
+      "lblNotes txtNotes:3 chkPrint chkDelEsal");
+  ArrangeScreen(QStringLiteral("framControls framSubContgrols"), QStringLiteral("CmdFind cmdPrint cmdPreview CmdUpdate"));
   TabOrder({&txtMoneyDeliveryCode, &txtBookNo, &txtDonatorName, &DCombDonatorName, &txtMoneyAmount, &DCombCurrency,
             &DCombDonationAim, &cmbDonationType, &cmbDonCat, &DCombReciever, &DCombDeptManager, &dcCaller_ID,
             &DCKnownReading, &txtNotes, &chkVisit, &chkSk, &chkPrint, &DTMonth, &CmdAddRow, &FlxMonthes, &cmdSave});
@@ -278,6 +286,8 @@ void frmKfalaHomeIncome::Form_Load() {
     LoadHomes();
     OptIncomeType0.SetValue(true);
     LoadDonationAims();
+    // Centred at the size its contents ask for, the months' place included.
+    Window()->adjustSize();
     core::CenterForm(*this);
     TxtModFlag.SetText(kBrowse);
     if (UserHome() > 0) {
@@ -371,6 +381,7 @@ void frmKfalaHomeIncome::CmdUpdate_Click() {
 // ---- state, new, numbers ------------------------------------------------------------------
 
 void frmKfalaHomeIncome::StateChanged(const QString& state) {
+  framSubContgrols.SetEnabled(state != kBrowse);
   if (state == kBrowse) {
     DCombDonationAim.SetEnabled(false);
     DCKnownReading.SetEnabled(false);
@@ -463,6 +474,8 @@ void frmKfalaHomeIncome::FillDonorList() {
 }
 
 void frmKfalaHomeIncome::txtDonatorName_KeyUp(int keyCode) {
+  // Leaving the box is no typing: the donor found on leaving stays.
+  if (keyCode == forms::vbKeyTab || keyCode == forms::vbKeyReturn) return;
   if (keyCode == forms::vbKeyF11) {
     frmKfalaHomeIncomeGetPersonID::Pick(*this);
     return;

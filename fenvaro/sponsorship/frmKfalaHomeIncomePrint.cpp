@@ -71,9 +71,20 @@ void PlaceAt(forms::Control& c, const Place& p) {
   c.Move(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width), TwipsToPixels(p.height));
 }
 
+// A label sized to its text, keeping its right edge: the page reads from the right.
+void FitToText(forms::Label& label) {
+  const int right = label.Left() + label.Width();
+  const int width = QFontMetrics(label.widget()->font()).horizontalAdvance(label.Caption()) + 4;
+  label.Move(right - width, label.Top(), width, label.Height());
+}
+
+// The page was laid out for narrower Latin fonts; the Arabic font that stands in for them
+// runs wider, so every size is scaled to keep the texts within their designed places.
+constexpr double kFontScale = 0.72;
+
 void StyleLabel(forms::Label& l, double points, bool serif = false) {
   l.SetFontName(serif ? QStringLiteral("MS Serif") : QStringLiteral("MS Sans Serif"));
-  l.SetFontSize(points);
+  l.SetFontSize(points * kFontScale);
   l.SetFontBold(true);
   l.SetBackColor(0xFFFFFF);
   l.SetAlignment(forms::vbRightJustify);
@@ -108,6 +119,7 @@ frmKfalaHomeIncomePrint::frmKfalaHomeIncomePrint()
     const bool colon = QString::fromUtf16(f.text) == QLatin1String(":");
     StyleLabel(*label, f.title ? 13.5 : 12, colon);
     PlaceAt(*label, f.at);
+    FitToText(*label);
     fixed_.push_back({QString::fromUtf8(f.name), f.index, std::move(label)});
   }
   const struct {
@@ -123,12 +135,14 @@ frmKfalaHomeIncomePrint::frmKfalaHomeIncomePrint()
     lblDonType.back()->SetIndex(t.index);
     StyleLabel(*lblDonType.back(), 12);
     PlaceAt(*lblDonType.back(), t.at);
+    FitToText(*lblDonType.back());
   }
   for (const auto& c : cats) {
     lblDonCat.push_back(std::make_unique<forms::Label>(*this, QStringLiteral("lblDonCat"), QString::fromUtf16(c.text)));
     lblDonCat.back()->SetIndex(c.index);
     StyleLabel(*lblDonCat.back(), 12);
     PlaceAt(*lblDonCat.back(), c.at);
+    FitToText(*lblDonCat.back());
   }
   // The line between the two rows of options, (6960, 4650) to (9000, 4650).
   line_ = std::make_unique<forms::Label>(*this, QStringLiteral("Line1"));
@@ -148,10 +162,13 @@ frmKfalaHomeIncomePrint::frmKfalaHomeIncomePrint()
     StyleLabel(*label, 12);
     PlaceAt(*label, at);
   }
-  lblMoneyType.SetFontSize(13.5);
+  lblMoneyType.SetFontSize(13.5 * kFontScale);
+  FitToText(lblVisiting);
   lblDonAmount.SetAlignment(forms::vbCenter);
   static_cast<QLabel*>(lblAddress.widget())->setWordWrap(true);
-  static_cast<QLabel*>(lblAddress.widget())->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  // Right as on paper, whatever the reading direction would mirror.
+  static_cast<QLabel*>(lblAddress.widget())->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
+  static_cast<QLabel*>(lblNotes.widget())->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   cmdprint.Move(TwipsToPixels(240), TwipsToPixels(1800), TwipsToPixels(255), TwipsToPixels(195));
   cmdprint.Click += [this] { cmdprint_Click(); };
 }
@@ -168,9 +185,7 @@ void frmKfalaHomeIncomePrint::SetData(forms::Label& label, const QString& text) 
   label.SetCaption(text);
   // Notes keep their width; the address wraps within its width.
   if (&label == &lblNotes || &label == &lblAddress) return;
-  const int right = label.Left() + label.Width();
-  const int width = QFontMetrics(label.widget()->font()).horizontalAdvance(text) + 4;
-  label.Move(right - width, label.Top(), width, label.Height());
+  FitToText(label);
 }
 
 QString frmKfalaHomeIncomePrint::FixedText(const QString& name, int index) const {

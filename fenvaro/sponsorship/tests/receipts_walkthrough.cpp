@@ -116,7 +116,6 @@ int main(int argc, char** argv) {
   Key(r->DCombDonationAim, Qt::Key_Down);
   Key(r->DCKnownReading, Qt::Key_Down);
   // The second month: the month box moves on one month and "+" adds it.
-  Key(r->DTMonth, Qt::Key_Up);
   r->DTMonth.SetValue(r->DTMonth.Value().addMonths(1));
   Key(r->CmdAddRow, Qt::Key_Space);
   std::printf("sponsor %s (%s), amount %s in words %s, months %lld\n", qPrintable(r->txtDonatorName.Text()),
@@ -128,7 +127,8 @@ int main(int argc, char** argv) {
   std::printf("pages printed on %s: %d\n", qPrintable(forms::Printer::Current()), forms::Printer::TestPagesPrinted());
   Shot(QStringLiteral("4-after-save"));
 
-  // The saved receipt again, and its page as a PDF.
+  // The saved receipt again (the new one left), and its page as a PDF.
+  r->CmdUndo.Press();
   r->CmdLast.Press();
   Settle();
   Shot(QStringLiteral("5-saved-receipt"));
