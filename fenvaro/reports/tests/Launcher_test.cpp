@@ -93,6 +93,8 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010)"));
   Exec(QStringLiteral("create table vwEda3at_NotJunked (Dep_ID int, trans_Date datetime)"));
   Exec(QStringLiteral("insert into vwEda3at_NotJunked values (2, '2010-05-01')"));
+  // A stand-in for the receipts' view, with rows of its own.
+  Exec(QStringLiteral("drop view if exists RptVWEradDar"));
   Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10), Dep_ID int)"));
   Exec(QStringLiteral("insert into RptVWEradDar values ('10', 2), ('9', 2)"));
   Exec(QStringLiteral("create table RptVWAccountBalance1 (AccCode nvarchar(20), AccName nvarchar(50), FrstDebit money, "
@@ -150,6 +152,7 @@ TEST_F(LauncherTest, AFifthFormulaTheLayoutLacksLeavesTheReportShownWithTheOther
 
 TEST_F(LauncherTest, TheHomeIncomeReportOpensTheLayoutItsArgumentsChoose) {
   AddEveryLayout();
+  Exec(QStringLiteral("drop view if exists RptVWEradDar"));
   Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10))"));
   Exec(QStringLiteral("create table RptVWEradDarCaller (trans_code nvarchar(10))"));
   const struct {
