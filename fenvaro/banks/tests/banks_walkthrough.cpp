@@ -2,12 +2,7 @@
 // branches, an account number at one of them, a deposit into it, a cheque drawn on it and
 // then cashed, and the balance before and after. Screenshots of each step are written to
 // the folder given as the first argument; messages are answered as a user would and printed.
-#include <QApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
+#include <QDate>
 #include <cstdio>
 
 #include "BankWindows.h"
@@ -16,54 +11,18 @@
 #include "FrmBanksAccountNo.h"
 #include "FrmSplach.h"
 #include "MasterDataWindows.h"
-#include "Program.h"
+#include "Walkthrough.h"
 #include "forms/Application.h"
 #include "forms/Keyboard.h"
-#include "forms/Menu.h"
 #include "forms/TestAnswerer.h"
 #include "frmCheq.h"
 #include "frmInCheqBook.h"
-#include "frmLogin.h"
 #include "frmOutCheqBook.h"
-#include "mdiMain.h"
 
 using namespace fenvaro;
+using namespace fenvaro::walkthrough;
 
 namespace {
-
-QString shots;
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
-}
-
-void Shot(const QString& name) {
-  Settle();
-  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
-  p.save(file);
-  std::printf("screenshot %s\n", qPrintable(file));
-}
-
-void PrintMessages(forms::TestAnswerer& a) {
-  for (const auto& m : a.Messages()) std::printf("message: %s\n", qPrintable(m.text));
-  a.Clear();
-}
-
-template <class F>
-F* Open(core::mdiMain& mdi, const char* entry) {
-  mdi.Menu(QString::fromLatin1(entry))->Choose();
-  Settle();
-  F* f = forms::Form::Find<F>();
-  if (!f) std::printf("%s did not open\n", entry);
-  return f;
-}
-
-void Cell(forms::FlexGrid& g, int row, const char* key, const QString& text) {
-  g.Select(row, g.ColIndex(QString::fromLatin1(key)));
-  g.CommitEditorText(row, g.ColIndex(QString::fromLatin1(key)), text);
-  Settle();
-}
 
 void ShowBalance(core::mdiMain& mdi, const QString& bank, const QString& branch, const QString& shot) {
   auto* rep = Open<banks::FrmBankMoneyRep>(mdi, "mnuBankBalance");
@@ -82,33 +41,14 @@ void ShowBalance(core::mdiMain& mdi, const QString& bank, const QString& branch,
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-  QDir().mkpath(shots);
+  UseShotsFolder(argc, argv);
   core::RegisterCoreWindows();
   masterdata::RegisterMasterDataWindows();
   banks::RegisterBankWindows();
 
   forms::TestAnswerer answer;
-  answer.OnModal([](forms::Form& f) {
-    auto* login = dynamic_cast<core::frmLogin*>(&f);
-    if (!login) return;
-    Settle();
-    login->dcHomeNames.SetBoundText(QStringLiteral("1"));
-    Settle();
-    login->dcUserNames.SetBoundText(QStringLiteral("1"));
-    login->txtPassword.SetFocus();
-    forms::keyboard::Type(login->txtPassword, QStringLiteral("admin"));
-    login->cmdLogin.Press();
-  });
-  if (!core::Main()) return 1;
-  core::mdiMain* mdi = nullptr;
-  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
-    QThread::msleep(50);
-    forms::App::DoEvents();
-    mdi = forms::Form::Find<core::mdiMain>();
-  }
+  core::mdiMain* mdi = Login(answer, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
   if (!mdi) return 1;
-  PrintMessages(answer);
 
   // A bank with two branches.
   auto* bank = Open<banks::FrmBanks>(*mdi, "mnuBankS");
@@ -117,11 +57,11 @@ int main(int argc, char** argv) {
   forms::keyboard::Type(bank->TxtBankName, QStringLiteral("بنك القاهرة"));
   bank->txtNotes.SetText(QStringLiteral("حسابات الدور"));
   bank->CmdAddBranch.Press();
-  Cell(bank->Flex, 1, "BankBranchName", QStringLiteral("فرع مصر الجديدة"));
-  Cell(bank->Flex, 1, "BankBranchPhone", QStringLiteral("02-24150000"));
-  Cell(bank->Flex, 1, "BankBranchAddress", QStringLiteral("شارع الميرغني"));
+  SetCell(bank->Flex, 1, "BankBranchName", QStringLiteral("فرع مصر الجديدة"));
+  SetCell(bank->Flex, 1, "BankBranchPhone", QStringLiteral("02-24150000"));
+  SetCell(bank->Flex, 1, "BankBranchAddress", QStringLiteral("شارع الميرغني"));
   bank->CmdAddBranch.Press();
-  Cell(bank->Flex, 2, "BankBranchName", QStringLiteral("فرع شبرا"));
+  SetCell(bank->Flex, 2, "BankBranchName", QStringLiteral("فرع شبرا"));
   const QString bankCode = bank->TxtBankCode.Text();
   Shot(QStringLiteral("1-bank-with-two-branches"));
   bank->cmdSave.Press();
@@ -141,7 +81,7 @@ int main(int argc, char** argv) {
   numbers->txtBankCode_KeyUp();
   const QString branchId = numbers->TxtID.Text();
   numbers->CmdAddBranch.Press();
-  Cell(numbers->Flex, 1, "BankBranchAccNo", QStringLiteral("3344556677"));
+  SetCell(numbers->Flex, 1, "BankBranchAccNo", QStringLiteral("3344556677"));
   Shot(QStringLiteral("3-account-number"));
   numbers->cmdSave.Press();
   PrintMessages(answer);
@@ -179,8 +119,8 @@ int main(int argc, char** argv) {
   voucher->DCombHome.SetBoundText(QStringLiteral("2"));
   voucher->DCombReciever.SetBoundText(QStringLiteral("4"));
   voucher->DCombManager.SetBoundText(QStringLiteral("3"));
-  Cell(voucher->VSGrid, 1, "Value", QStringLiteral("3000"));
-  Cell(voucher->VSGrid, 1, "CheqNo", QStringLiteral("800001"));
+  SetCell(voucher->VSGrid, 1, "Value", QStringLiteral("3000"));
+  SetCell(voucher->VSGrid, 1, "CheqNo", QStringLiteral("800001"));
   voucher->VSGrid.Select(1, voucher->VSGrid.ColIndex(QStringLiteral("MsroofType")));
   voucher->VSGrid.SetTextMatrix(1, QStringLiteral("MsroofType"), QStringLiteral("1"));
   voucher->VSGrid.Select(1, voucher->VSGrid.ColIndex(QStringLiteral("EarnDate")));

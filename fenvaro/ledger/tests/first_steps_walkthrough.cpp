@@ -3,14 +3,6 @@
 // the main administration, and a wrong parent code typed in the accounts tree.
 // Screenshots of each step go to the folder given as the first argument; the messages
 // shown are answered as a user would and printed.
-#include <QApplication>
-#include <QDate>
-#include <QDir>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <cstdio>
 
 #include "FrmDaily.h"
@@ -18,61 +10,18 @@
 #include "LedgerWindows.h"
 #include "MasterDataWindows.h"
 #include "ModDataBase.h"
-#include "Program.h"
+#include "Walkthrough.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
-#include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
 #include "frmAccountsDir.h"
 #include "frmAddDept.h"
 #include "frmDeptEmployees.h"
-#include "frmLogin.h"
-#include "mdiMain.h"
 
 using namespace fenvaro;
+using namespace fenvaro::walkthrough;
 
 namespace {
-
-QString shots;
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
-}
-
-void Shot(const QString& name) {
-  Settle();
-  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
-  p.save(file);
-  std::printf("screenshot %s\n", qPrintable(file));
-}
-
-void PrintMessages(forms::TestAnswerer& a) {
-  for (const auto& m : a.Messages()) std::printf("message: %s\n", qPrintable(m.text));
-  a.Clear();
-}
-
-void TypeKeys(const QString& text) {
-  for (const QChar ch : text) {
-    QWidget* w = QApplication::focusWidget();
-    if (!w) return;
-    const int key = ch.unicode() < 0x7F ? ch.unicode() : 0;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(w, &release);
-    Settle();
-  }
-}
-
-void TypeCell(ledger::FrmDaily& d, int row, const char* key, const QString& text) {
-  d.Flex.Select(row, d.Col(key));
-  d.Flex.SetFocus();
-  Settle();
-  TypeKeys(text);
-  d.Flex.CommitEdit();
-  Settle();
-}
 
 QString Query(const QString& sql) {
   QStringList rows;
@@ -90,37 +39,17 @@ QString Query(const QString& sql) {
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-  QDir().mkpath(shots);
+  UseShotsFolder(argc, argv);
   core::RegisterCoreWindows();
   ledger::RegisterLedgerWindows();
   masterdata::RegisterMasterDataWindows();
 
   forms::TestAnswerer answer;
-  answer.OnModal([](forms::Form& f) {
-    auto* login = dynamic_cast<core::frmLogin*>(&f);
-    if (!login) return;
-    Settle();
-    login->dcHomeNames.SetBoundText(QStringLiteral("1"));
-    Settle();
-    login->dcUserNames.SetBoundText(QStringLiteral("1"));
-    login->txtPassword.SetFocus();
-    forms::keyboard::Type(login->txtPassword, QStringLiteral("admin"));
-    login->cmdLogin.Press();
-  });
-  if (!core::Main()) return 1;
-  core::mdiMain* mdi = nullptr;
-  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
-    QThread::msleep(50);
-    forms::App::DoEvents();
-    mdi = forms::Form::Find<core::mdiMain>();
-  }
+  core::mdiMain* mdi = Login(answer, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
   if (!mdi) return 1;
-  PrintMessages(answer);
 
   // Two departments in a row, each with the code proposed.
-  mdi->Menu(QStringLiteral("mnuDept"))->Choose();
-  auto* dept = forms::Form::Find<masterdata::frmAddDept>();
+  auto* dept = Open<masterdata::frmAddDept>(*mdi, "mnuDept");
   if (!dept) return 1;
   int n = 0;
   for (const char* name : {"ادارة الفروع", "ادارة المشروعات"}) {
@@ -137,8 +66,7 @@ int main(int argc, char** argv) {
   dept->Unload();
 
   // Two employees in a row.
-  mdi->Menu(QStringLiteral("mnuDeptEmployees"))->Choose();
-  auto* emp = forms::Form::Find<masterdata::frmDeptEmployees>();
+  auto* emp = Open<masterdata::frmDeptEmployees>(*mdi, "mnuDeptEmployees");
   if (!emp) return 1;
   n = 0;
   for (const char* name : {"سامي نبيل", "ليلى كمال"}) {
@@ -161,18 +89,16 @@ int main(int argc, char** argv) {
                           "select Emp_Code, Emp_Name from tblEmployees where Emp_ID > 8 order by Emp_ID"))));
 
   // Two journal entries of this month, as the main administration.
-  mdi->Menu(QStringLiteral("mnuAddDailyRep"))->Choose();
-  auto* daily = forms::Form::Find<ledger::FrmDaily>();
+  auto* daily = Open<ledger::FrmDaily>(*mdi, "mnuAddDailyRep");
   if (!daily) return 1;
-  Settle();
   for (int entry = 1; entry <= 2; ++entry) {
     daily->CmbMoneyType.SetListIndex(1);
     Settle();
     daily->CmdAddRow_Click();
-    TypeCell(*daily, 1, "Acc_Num", QStringLiteral("050101"));
-    TypeCell(*daily, 1, "Mdeen", entry == 1 ? QStringLiteral("1,500") : QStringLiteral("250"));
-    TypeCell(*daily, 2, "Acc_Num", QStringLiteral("010201"));
-    TypeCell(*daily, 2, "Daen", entry == 1 ? QStringLiteral("1500") : QStringLiteral("250"));
+    TypeCell(daily->Flex, 1, "Acc_Num", QStringLiteral("050101"));
+    TypeCell(daily->Flex, 1, "Mdeen", entry == 1 ? QStringLiteral("1,500") : QStringLiteral("250"));
+    TypeCell(daily->Flex, 2, "Acc_Num", QStringLiteral("010201"));
+    TypeCell(daily->Flex, 2, "Daen", entry == 1 ? QStringLiteral("1500") : QStringLiteral("250"));
     std::printf("entry %d: number proposed %s, totals %s / %s\n", entry, qPrintable(daily->TxtDlyNo1.Text()),
                 qPrintable(daily->TxtMdeenTotal.Text()), qPrintable(daily->TxtDaenTotal.Text()));
     Shot(QStringLiteral("5-journal-entry-%1-typed").arg(entry));
@@ -186,10 +112,8 @@ int main(int argc, char** argv) {
   daily->Unload();
 
   // A wrong parent code in the accounts tree.
-  mdi->Menu(QStringLiteral("mnuAccountsDir"))->Choose();
-  auto* tree = forms::Form::Find<ledger::frmAccountsDir>();
+  auto* tree = Open<ledger::frmAccountsDir>(*mdi, "mnuAccountsDir");
   if (!tree) return 1;
-  Settle();
   const int before = tree->tvAccounts.Count();
   tree->CmdNew.Press();
   tree->tvAccounts.Select(QStringLiteral("A0501"));

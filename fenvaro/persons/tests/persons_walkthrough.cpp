@@ -3,98 +3,34 @@
 // typed and saved, found again through the search, edited and saved. The user is the demo's
 // user of a home. Then pictures of the supplier register and the districts screen. Screenshots of each step are written to the folder
 // given as the first argument; messages are answered as a user would and printed.
-#include <QDir>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <cstdio>
 
 #include "FrmPersonsDonator.h"
 #include "FrmPersonsDonatorSearch.h"
 #include "FrmSplach.h"
-#include "LoginState.h"
 #include "PersonsRegister.h"
 #include "PersonsWindows.h"
 #include "PlaceLists.h"
-#include "Program.h"
+#include "Walkthrough.h"
 #include "forms/Application.h"
-#include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
-#include "frmLogin.h"
-#include "mdiMain.h"
 
 using namespace fenvaro;
-
-namespace {
-
-QString shots;
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
-}
-
-void Shot(const QString& name) {
-  Settle();
-  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
-  p.save(file);
-  std::printf("screenshot %s\n", qPrintable(file));
-}
-
-void PrintMessages(forms::TestAnswerer& a) {
-  for (const auto& m : a.Messages()) std::printf("message: %s\n", qPrintable(m.text));
-  a.Clear();
-}
-
-void Type(forms::Control& c, const QString& text) {
-  c.SetFocus();
-  Settle();
-  forms::keyboard::Type(c, text);
-}
-
-}  // namespace
+using namespace fenvaro::walkthrough;
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-  QDir().mkpath(shots);
+  UseShotsFolder(argc, argv);
   core::RegisterCoreWindows();
   persons::RegisterPersonsWindows();
 
   forms::TestAnswerer answer;
-  answer.OnModal([](forms::Form& f) {
-    auto* login = dynamic_cast<core::frmLogin*>(&f);
-    if (!login) return;
-    Settle();
-    login->dcHomeNames.SetBoundText(QStringLiteral("2"));
-    Settle();
-    login->dcUserNames.SetBoundText(QStringLiteral("2"));
-    login->txtPassword.SetFocus();
-    forms::keyboard::Type(login->txtPassword, QStringLiteral("1234"));
-    login->cmdLogin.Press();
-  });
-  if (!core::Main()) return 1;
-  core::mdiMain* mdi = nullptr;
-  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
-    QThread::msleep(50);
-    forms::App::DoEvents();
-    mdi = forms::Form::Find<core::mdiMain>();
-  }
-  if (!mdi) {
-    std::printf("the main window did not open\n");
-    return 1;
-  }
-  PrintMessages(answer);
+  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
+  if (!mdi) return 1;
 
   // A new donor of the first home, typed at the keyboard.
-  mdi->Menu(QStringLiteral("mnuPersonsDonator"))->Choose();
-  auto* donors = forms::Form::Find<persons::FrmPersonsDonator>();
-  if (!donors) {
-    std::printf("the donor register did not open\n");
-    return 1;
-  }
-  Settle();
+  auto* donors = Open<persons::FrmPersonsDonator>(*mdi, "mnuPersonsDonator");
+  if (!donors) return 1;
   Type(donors->TxtPersonName, QStringLiteral("مصطفى عبد الحميد السيد"));
   donors->DCGovern.SetText(QStringLiteral("القاهرة"));
   donors->DCCity.SetText(QStringLiteral("مدينة نصر"));

@@ -1,0 +1,113 @@
+#include "Walkthrough.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+#include "FrmSplach.h"
+#include "forms/Application.h"
+#include "forms/FlexGrid.h"
+#include "forms/Keyboard.h"
+#include "forms/TestAnswerer.h"
+#include "frmLogin.h"
+
+namespace fenvaro::walkthrough {
+
+namespace {
+QString shots;
+}  // namespace
+
+void UseShotsFolder(int argc, char** argv) {
+  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+  QDir().mkpath(shots);
+}
+
+QString ShotsFolder() { return shots; }
+
+void Settle() {
+  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
+}
+
+void Shot(const QString& name) {
+  Settle();
+  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
+  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
+  p.save(file);
+  std::printf("screenshot %s\n", qPrintable(file));
+}
+
+void PrintMessages(forms::TestAnswerer& answer) {
+  for (const auto& m : answer.Messages()) std::printf("message: %s\n", qPrintable(m.text));
+  answer.Clear();
+}
+
+void TypeKeys(const QString& text) {
+  for (const QChar ch : text) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return;
+    const int key = ch.unicode() < 0x7F ? ch.unicode() : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+    Settle();
+  }
+}
+
+void Type(forms::Control& control, const QString& text) {
+  control.SetFocus();
+  Settle();
+  forms::keyboard::Type(control, text);
+}
+
+void TypeCell(forms::FlexGrid& grid, int row, const char* key, const QString& text) {
+  grid.Select(row, grid.ColIndexOrThrow(QString::fromLatin1(key)));
+  grid.SetFocus();
+  Settle();
+  TypeKeys(text);
+  grid.CommitEdit();
+  Settle();
+}
+
+void SetCell(forms::FlexGrid& grid, int row, const char* key, const QString& text) {
+  const int col = grid.ColIndexOrThrow(QString::fromLatin1(key));
+  grid.Select(row, col);
+  grid.CommitEditorText(row, col, text);
+  Settle();
+}
+
+core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
+                     const QString& loginShot) {
+  answer.OnModal([=](forms::Form& f) {
+    auto* login = dynamic_cast<core::frmLogin*>(&f);
+    if (!login) return;
+    Settle();
+    login->dcHomeNames.SetBoundText(home);
+    Settle();
+    login->dcUserNames.SetBoundText(user);
+    login->txtPassword.SetFocus();
+    forms::keyboard::Type(login->txtPassword, password);
+    if (!loginShot.isEmpty()) Shot(loginShot);
+    login->cmdLogin.Press();
+  });
+  if (!core::Main()) return nullptr;
+  core::mdiMain* mdi = nullptr;
+  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
+    QThread::msleep(50);
+    forms::App::DoEvents();
+    mdi = forms::Form::Find<core::mdiMain>();
+  }
+  if (!mdi) {
+    std::printf("the main window did not open\n");
+    return nullptr;
+  }
+  PrintMessages(answer);
+  Settle();
+  return mdi;
+}
+
+}  // namespace fenvaro::walkthrough

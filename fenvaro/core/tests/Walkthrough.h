@@ -1,0 +1,58 @@
+// What every walkthrough does: it drives the program under a real display as a new user
+// would, writes screenshots into the folder given as its first argument, and prints the
+// messages it answered.
+#pragma once
+
+#include <QString>
+#include <cstdio>
+
+#include "forms/Form.h"
+#include "forms/Menu.h"
+#include "mdiMain.h"
+
+namespace forms {
+class Control;
+class FlexGrid;
+class TestAnswerer;
+}  // namespace forms
+
+namespace fenvaro::walkthrough {
+
+// The folder for screenshots: the first argument, else the current folder; made if missing.
+void UseShotsFolder(int argc, char** argv);
+QString ShotsFolder();
+
+// Lets the event loop catch up with what was done.
+void Settle();
+// A picture of the whole screen, "<name>.png" in the shots folder.
+void Shot(const QString& name);
+// Prints the messages answered so far and forgets them.
+void PrintMessages(forms::TestAnswerer& answer);
+
+// Types into whatever has the focus, key by key, as at the keyboard: the first key typed
+// on a grid cell opens its editor, which then has the focus.
+void TypeKeys(const QString& text);
+// Puts the focus on the control and types into it.
+void Type(forms::Control& control, const QString& text);
+// Types into a grid cell key by key and leaves it.
+void TypeCell(forms::FlexGrid& grid, int row, const char* key, const QString& text);
+// Selects a grid cell and commits the text as its editor would.
+void SetCell(forms::FlexGrid& grid, int row, const char* key, const QString& text);
+
+// Starts the program, logs in through its login window as the given home and user, and
+// waits (boundedly) for the main window. `loginShot`, when given, pictures the filled
+// login window. Null, with a line printed, when the main window did not open.
+core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
+                     const QString& loginShot = {});
+
+// Chooses a menu entry of the main window and answers the window it opened.
+template <class F>
+F* Open(core::mdiMain& mdi, const char* entry) {
+  mdi.Menu(QString::fromLatin1(entry))->Choose();
+  Settle();
+  F* f = forms::Form::Find<F>();
+  if (!f) std::printf("%s did not open\n", entry);
+  return f;
+}
+
+}  // namespace fenvaro::walkthrough
