@@ -2,50 +2,16 @@
 
 #include <db/database.h>
 
-#include "LoginState.h"
-#include "ModDataBase.h"
-#include "forms/Application.h"
-
 void BanksTest::SetUp() {
-  forms::EnsureApplication();
-  ASSERT_TRUE(dir.isValid());
-  ado::Connection& c = fenvaro::core::Conn;
-  if (c.State() == ado::adStateOpen) c.Close();
-  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("test.db")));
-  db::prepare(c);
+  DatabaseTest::SetUp();
+  openDatabase(QStringLiteral("test.db"));
+  db::prepare(conn());
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values "
                       "(1, '1', N'الإدارة الرئيسية', 1, -1), (2, '2', N'دار الأمل', 2, 0), (3, '3', N'دار النور', 2, 0)"));
   exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values "
                       "(1, '1', N'أحمد محمود', 4, 1), (2, '2', N'منى عبد الله', 8, 1), (3, '3', N'سعاد إبراهيم', 4, 2), "
                       "(4, '4', N'خالد حسن', 1, 2), (5, '5', N'هدى سالم', 1, 3)"));
-  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', "
-                      "'admin', 1, 1)"));
-  fenvaro::core::CurrentUserID = QStringLiteral("1");
-  fenvaro::core::CurrentDepID = QStringLiteral("0");
-  answers = std::make_unique<forms::TestAnswerer>();
-}
-
-void BanksTest::TearDown() {
-  forms::Form::UnloadAll();
-  forms::App::DoEvents();
-  forms::App::DoEvents();
-  answers.reset();
-  ado::Connection& c = fenvaro::core::Conn;
-  if (c.State() == ado::adStateOpen) {
-    if (c.InTransaction()) c.RollbackTrans();
-    c.Close();
-  }
-}
-
-void BanksTest::exec(const QString& sql) { fenvaro::core::Conn.Execute(sql); }
-
-vb::Variant BanksTest::scalar(const QString& sql) {
-  auto rs = fenvaro::core::Conn.Execute(sql);
-  return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-}
-
-long long BanksTest::count(const QString& sqlFrom) {
-  return scalar(QStringLiteral("select count(*) from ") + sqlFrom).toString().toLongLong();
+  loginAdministrator();
 }
 
 void BanksTest::addBank(long bank, const QString& code, const QString& name) {

@@ -2,23 +2,11 @@
 // logged in, two homes with staff, and a test answerer for the message boxes.
 #pragma once
 
-#include <QTemporaryDir>
-#include <ado/ado.h>
-#include <gtest/gtest.h>
+#include "TestDatabase.h"
 
-#include <memory>
-
-#include "forms/Form.h"
-#include "forms/TestAnswerer.h"
-
-class BanksTest : public ::testing::Test {
+class BanksTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-
-  void exec(const QString& sql);
-  vb::Variant scalar(const QString& sql);
-  long long count(const QString& sqlFrom);  // "tblBank where ..." -> count(*)
 
   // A bank with one branch and one account number, all given by key.
   void addBank(long bank, const QString& code, const QString& name);
@@ -26,15 +14,4 @@ class BanksTest : public ::testing::Test {
   void addAccount(long account, long branch, const QString& number);
   // A deposit or an outgoing cheque of `amount` on the account, straight into the tables.
   long addMoney(int transType, long account, const QString& amount, long currency = 1, const QString& code = {});
-
-  template <class F>
-  F& open() {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    return f;
-  }
-  QString lastText() const { return answers->Empty() ? QString() : answers->Last().text; }
-
-  QTemporaryDir dir;
-  std::unique_ptr<forms::TestAnswerer> answers;
 };

@@ -20,18 +20,10 @@ class DemoEntry : public MasterDataTest {
  protected:
   void SetUp() override {
     MasterDataTest::SetUp();
-    conn().Close();
-    conn().Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+    openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
     fenvaro::core::SeedDemoDatabase(conn());
   }
-  template <class F>
-  F& open() {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    return f;
-  }
-  QString lastText() const { return answers->Empty() ? QString() : answers->Last().text; }
 };
 
 TEST_F(DemoEntry, TwoNewDepartmentsInARowTakeTheProposedCodes) {

@@ -13,16 +13,7 @@ namespace {
 using namespace fenvaro::masterdata;
 namespace text = fenvaro::dataentry::text;
 
-class Screens : public MasterDataTest {
- protected:
-  template <class F>
-  F& open() {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    return f;
-  }
-  QString lastText() const { return answers->Empty() ? QString() : answers->Last().text; }
-};
+class Screens : public MasterDataTest {};
 
 // ---- departments and homes -----------------------------------------------------------------
 

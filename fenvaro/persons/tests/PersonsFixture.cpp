@@ -1,7 +1,5 @@
 #include "PersonsFixture.h"
 
-#include <QCoreApplication>
-
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
@@ -12,11 +10,9 @@
 using namespace fenvaro;
 
 void PersonsTest::SetUp() {
-  forms::EnsureApplication();
-  ASSERT_TRUE(dir.isValid());
+  DatabaseTest::SetUp();
   forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
   forms::App::SetTitle(core::kProgramTitle);
-  answers = std::make_unique<forms::TestAnswerer>();
   core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.path() +
                   QStringLiteral("/persons.db");
   ASSERT_TRUE(core::OpenConnection());
@@ -29,37 +25,14 @@ void PersonsTest::SetUp() {
                       "'tblDonPostion', 'tblPlaces')"));
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '1', "
                       "N'الادارة الرئيسية', 1, -1)"));
-  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', "
-                      "'admin', 1, 1)"));
-  core::CurrentUserID = QStringLiteral("1");
-  core::CurrentDepID = QStringLiteral("0");
+  loginAdministrator();
   core::CurrentSecLevel = QStringLiteral("1");
   persons::RegisterPersonsWindows();
 }
 
 void PersonsTest::TearDown() {
-  forms::Form::UnloadAll();
-  QCoreApplication::processEvents();
-  try {
-    if (core::Conn.State() == ado::adStateOpen) {
-      if (core::Conn.InTransaction()) core::Conn.RollbackTrans();
-      core::Conn.Close();
-    }
-  } catch (...) {
-  }
+  DatabaseTest::TearDown();
   core::UnregisterWindowsForTest();
-  answers.reset();
-}
-
-void PersonsTest::exec(const QString& sql) { core::Conn.Execute(sql); }
-
-vb::Variant PersonsTest::scalar(const QString& sql) {
-  auto rs = core::Conn.Execute(sql);
-  return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-}
-
-long long PersonsTest::count(const QString& sqlFrom) {
-  return scalar(QStringLiteral("select count(*) from ") + sqlFrom).toString().toLongLong();
 }
 
 long PersonsTest::addHome(const QString& name) {

@@ -3,26 +3,14 @@
 // for the message boxes.
 #pragma once
 
-#include <QTemporaryDir>
-#include <ado/ado.h>
-#include <gtest/gtest.h>
+#include "TestDatabase.h"
 
-#include <memory>
-
-#include "forms/Form.h"
-#include "forms/TestAnswerer.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class PersonsTest : public ::testing::Test {
+class PersonsTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
-  void exec(const QString& sql);
-  vb::Variant scalar(const QString& sql);
   QString text(const QString& sql) { return scalar(sql).toString(); }
-  long long count(const QString& sqlFrom);  // "tblPlaces where ..." -> count(*)
 
   long addHome(const QString& name);
   long addPlace(const QString& name, long governorate = 0);
@@ -32,15 +20,4 @@ class PersonsTest : public ::testing::Test {
   void addReceiptOf(long person);
   // The user logged in: his home (0 for every home).
   void loginAsUserOfHome(long home);
-
-  template <class F>
-  F& open() {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    return f;
-  }
-  QString lastText() const { return answers->Empty() ? QString() : answers->Last().text; }
-
-  QTemporaryDir dir;
-  std::unique_ptr<forms::TestAnswerer> answers;
 };

@@ -1,0 +1,51 @@
+// What the screen tests of every area share: a temporary folder for the test's database,
+// the program's connection on it, message boxes answered by the test, and the windows,
+// the connection and the answerer taken down after each test.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <ado/ado.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "forms/Form.h"
+#include "forms/TestAnswerer.h"
+
+// Texts in failure messages read as text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace fenvaro::testing {
+
+class DatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override;     // the application and the answerer
+  void TearDown() override;  // windows unloaded, an open transaction rolled back, the connection closed
+
+  // Opens the program's connection on a new SQLite file of that name in the test's folder.
+  void openDatabase(const QString& fileName);
+  // The administrator, user 1 of the main administration (department 1), logged in for every home.
+  void loginAdministrator();
+
+  ado::Connection& conn();
+  void exec(const QString& sql);
+  vb::Variant scalar(const QString& sql);
+  long long count(const QString& sqlFrom);  // "tblDepartment where ..." -> count(*)
+
+  template <class F>
+  F& open() {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    return f;
+  }
+  QString lastText() const { return answers->Empty() ? QString() : answers->Last().text; }
+
+  QTemporaryDir dir;
+  std::unique_ptr<forms::TestAnswerer> answers;
+};
+
+}  // namespace fenvaro::testing
