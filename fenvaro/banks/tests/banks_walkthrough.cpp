@@ -9,12 +9,9 @@
 #include "FrmBankMoneyRep.h"
 #include "FrmBanks.h"
 #include "FrmBanksAccountNo.h"
-#include "FrmSplach.h"
 #include "MasterDataWindows.h"
 #include "Walkthrough.h"
-#include "forms/Application.h"
 #include "forms/Keyboard.h"
-#include "forms/TestAnswerer.h"
 #include "frmCheq.h"
 #include "frmInCheqBook.h"
 #include "frmOutCheqBook.h"
@@ -41,8 +38,7 @@ void ShowBalance(core::mdiMain& mdi, const QString& bank, const QString& branch,
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  UseShotsFolder(argc, argv);
-  core::RegisterCoreWindows();
+  Start(argc, argv);
   masterdata::RegisterMasterDataWindows();
   banks::RegisterBankWindows();
 

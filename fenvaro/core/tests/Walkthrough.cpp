@@ -21,9 +21,10 @@ namespace {
 QString shots;
 }  // namespace
 
-void UseShotsFolder(int argc, char** argv) {
+void Start(int argc, char** argv) {
   shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
   QDir().mkpath(shots);
+  core::RegisterCoreWindows();
 }
 
 QString ShotsFolder() { return shots; }

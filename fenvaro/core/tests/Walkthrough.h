@@ -6,20 +6,23 @@
 #include <QString>
 #include <cstdio>
 
+#include "FrmSplach.h"
+#include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/Menu.h"
+#include "forms/TestAnswerer.h"
 #include "mdiMain.h"
 
 namespace forms {
 class Control;
 class FlexGrid;
-class TestAnswerer;
 }  // namespace forms
 
 namespace fenvaro::walkthrough {
 
-// The folder for screenshots: the first argument, else the current folder; made if missing.
-void UseShotsFolder(int argc, char** argv);
+// Takes the folder for screenshots (the first argument, else the current folder; made if
+// missing) and registers the core windows. The area's windows are registered by the caller.
+void Start(int argc, char** argv);
 QString ShotsFolder();
 
 // Lets the event loop catch up with what was done.

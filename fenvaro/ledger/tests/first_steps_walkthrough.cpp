@@ -6,14 +6,11 @@
 #include <cstdio>
 
 #include "FrmDaily.h"
-#include "FrmSplach.h"
 #include "LedgerWindows.h"
 #include "MasterDataWindows.h"
 #include "ModDataBase.h"
 #include "Walkthrough.h"
 #include "ado/recordset.h"
-#include "forms/Application.h"
-#include "forms/TestAnswerer.h"
 #include "frmAccountsDir.h"
 #include "frmAddDept.h"
 #include "frmDeptEmployees.h"
@@ -39,8 +36,7 @@ QString Query(const QString& sql) {
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  UseShotsFolder(argc, argv);
-  core::RegisterCoreWindows();
+  Start(argc, argv);
   ledger::RegisterLedgerWindows();
   masterdata::RegisterMasterDataWindows();
 

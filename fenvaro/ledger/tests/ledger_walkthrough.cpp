@@ -7,12 +7,9 @@
 
 #include "FrmDaily.h"
 #include "FrmDailySearch.h"
-#include "FrmSplach.h"
 #include "LedgerWindows.h"
 #include "Walkthrough.h"
-#include "forms/Application.h"
 #include "forms/Keyboard.h"
-#include "forms/TestAnswerer.h"
 #include "frmAccountsDir.h"
 
 using namespace fenvaro;
@@ -20,8 +17,7 @@ using namespace fenvaro::walkthrough;
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  UseShotsFolder(argc, argv);
-  core::RegisterCoreWindows();
+  Start(argc, argv);
   ledger::RegisterLedgerWindows();
 
   // The login as the demo's administrator types it.

@@ -7,21 +7,17 @@
 
 #include "FrmPersonsDonator.h"
 #include "FrmPersonsDonatorSearch.h"
-#include "FrmSplach.h"
 #include "PersonsRegister.h"
 #include "PersonsWindows.h"
 #include "PlaceLists.h"
 #include "Walkthrough.h"
-#include "forms/Application.h"
-#include "forms/TestAnswerer.h"
 
 using namespace fenvaro;
 using namespace fenvaro::walkthrough;
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  UseShotsFolder(argc, argv);
-  core::RegisterCoreWindows();
+  Start(argc, argv);
   persons::RegisterPersonsWindows();
 
   forms::TestAnswerer answer;

@@ -8,18 +8,14 @@
 
 #include "ClsReport.h"
 #include "FrmShowReport.h"
-#include "FrmSplach.h"
 #include "Walkthrough.h"
-#include "forms/Application.h"
-#include "forms/TestAnswerer.h"
 
 using namespace fenvaro;
 using namespace fenvaro::walkthrough;
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  UseShotsFolder(argc, argv);
-  core::RegisterCoreWindows();
+  Start(argc, argv);
   reports::RegisterReports();
 
   forms::TestAnswerer answer;
