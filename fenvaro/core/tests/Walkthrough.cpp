@@ -63,6 +63,14 @@ void Type(forms::Control& control, const QString& text) {
   control.SetFocus();
   Settle();
   forms::keyboard::Type(control, text);
+  Settle();
+}
+
+void Key(forms::Control& control, Qt::Key key) {
+  control.SetFocus();
+  Settle();
+  forms::keyboard::Press(control, key);
+  Settle();
 }
 
 void TypeCell(forms::FlexGrid& grid, int row, const char* key, const QString& text) {

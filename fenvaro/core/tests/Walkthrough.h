@@ -37,6 +37,8 @@ void PrintMessages(forms::TestAnswerer& answer);
 void TypeKeys(const QString& text);
 // Puts the focus on the control and types into it.
 void Type(forms::Control& control, const QString& text);
+// Puts the focus on the control and presses one key on it.
+void Key(forms::Control& control, Qt::Key key);
 // Types into a grid cell key by key and leaves it.
 void TypeCell(forms::FlexGrid& grid, int row, const char* key, const QString& text);
 // Selects a grid cell and commits the text as its editor would.
