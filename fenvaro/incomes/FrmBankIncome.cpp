@@ -453,12 +453,13 @@ bool FrmBankIncome::CheckFields() {
   return true;
 }
 
-bool FrmBankIncome::CheckLineDocCode(long voucher, long docCode, int kind, int row, long detailId) {
+// Voucher numbers are unique among bank incomes, so the stored lines of the same voucher
+// number are the lines of the voucher shown (none for a new one): they are read by its key.
+bool FrmBankIncome::CheckLineDocCode(long /*voucher*/, long docCode, int kind, int row, long detailId) {
   if (!ConnOpen()) return false;
-  ado::Recordset rs = core::Conn.Execute(QStringLiteral("select count(*) as n from VWTransactions where Trans_Type = 2 AND "
-                                                        "Trans_Code=%1 AND Cheq_No=%2 AND Bank_Income_Type=%3 AND NOT "
-                                                        "(Trans_Details_ID_Money=%4)")
-                                             .arg(voucher)
+  ado::Recordset rs = core::Conn.Execute(QStringLiteral("select count(*) as n from tblTransDetailsMoney where Trans_Header_ID=%1 "
+                                                        "AND Cheq_No=%2 AND Bank_Income_Type=%3 AND NOT (Trans_Details_ID=%4)")
+                                             .arg(ShownKey())
                                              .arg(docCode)
                                              .arg(kind)
                                              .arg(detailId));
@@ -480,15 +481,20 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
   long key = oldKey;
   std::vector<long> lineKeys;
   ado::Connection conn = core::Conn;
+  ado::Recordset& header = FormRecordset();
+  bool headerWritten = false;
   try {
     conn.BeginTrans();
     if (VoucherNumberTaken(number, oldKey)) throw ado::Error(ado::hr::IntegrityViolation, kNumberUsed);
     conn.Execute(QStringLiteral("delete from  tblTransDetailsMoney where Trans_Header_ID=%1").arg(oldKey));
-    ado::Recordset header;
-    header.Open(QStringLiteral("select * from tblTransHeaders where Trans_Head_ID=%1").arg(oldKey), conn, ado::adOpenKeyset,
-                ado::adLockPessimistic, ado::adCmdText);
-    if (isNew) header.AddNew();
-    else if (header.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+    // The header goes through the screen's own recordset, which then holds it for browsing.
+    if (isNew) {
+      header.AddNew();
+    } else {
+      header.MoveFirst();
+      header.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
+      if (header.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+    }
     header("Trans_Code") = vb::Variant(QString::number(number));
     header("Trans_Type") = vb::Variant(static_cast<int>(ledger::BankIncome));
     header("HeadNotes") = TextOrNull(txtNotes.Text());
@@ -498,6 +504,7 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
     header("MoneyType") = vb::Variant(static_cast<int>(ledger::Revenues));
     header("DailyCode") = vb::Variant(vb::Null);
     header.Update();
+    headerWritten = true;
     key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
     ado::Recordset lines;
     lines.Open(QStringLiteral("Select * from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key), conn, ado::adOpenKeyset,
@@ -528,17 +535,18 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
     conn.CommitTrans();
   } catch (const std::exception&) {
     core::RollBackQuietly();
+    try {
+      if (header.EditMode() != ado::adEditNone) header.CancelUpdate();
+      // The recordset took the header before the rollback: it is read again so that it
+      // holds only what is stored.
+      if (headerWritten) header.Requery();
+    } catch (const std::exception&) {
+    }
     Say(dataentry::text::SaveFailed);
     return false;
   }
   TxtID.SetText(QString::number(key));
   for (int r = 1; r < FlexGrid.Rows(); ++r) SetCell(r, "DetailID", QString::number(lineKeys[r - 1]));
-  try {
-    ado::Recordset& rs = FormRecordset();
-    rs.Requery();
-    rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(key));
-  } catch (const std::exception&) {
-  }
   Say(dataentry::text::Saved);
   return true;
 }

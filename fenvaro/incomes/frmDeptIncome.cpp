@@ -283,7 +283,13 @@ void frmDeptIncome::ShowFields() {
   const QString type = rs("DonType").toString(), category = rs("Doncat").toString();
   cmbDonationType.SetListIndex(type.isEmpty() ? -1 : static_cast<int>(dataentry::Val(type)));
   cmbDonCat.SetListIndex(category.isEmpty() ? -1 : static_cast<int>(dataentry::Val(category)));
-  txtDonatorName.SetText(rs("Person_Name").toString());
+  // A receipt saved on this screen has its donor's name only once read again.
+  QString name = rs("Person_Name").toString();
+  if (name.isEmpty() && !rs("Person_ID").isNull())
+    name = LookUp(QStringLiteral("select Person_Name from tblSuppClientDonator where Person_ID=%1")
+                      .arg(dataentry::Val(rs("Person_ID").toString())),
+                  "Person_Name");
+  txtDonatorName.SetText(name);
   chkVisit.SetValue(dataentry::Val(rs("IsVisit").toString()) != 0 ? 1 : 0);
   keptDepartment_ = Department();
   TxtModFlag.SetText(QStringLiteral("R"));
@@ -316,71 +322,47 @@ bool frmDeptIncome::CheckFields() {
   return true;
 }
 
-// The receipt in one transaction that holds the write lock from the number's test to the
-// commit; a new header's key is the inserted row's own. A failed write keeps the receipt on
-// screen, in its state, for the user to try again.
-bool frmDeptIncome::Fill_Records(bool isNew) {
-  if (!ConnOpen()) {
-    Say(dataentry::text::SaveFailed);
-    return false;
-  }
+// Written through the view, in the transaction of the save, which holds the write lock
+// from the number's test to the commit: the header, its money line and its receiving-side
+// row, linked to the header's own key.
+void frmDeptIncome::WriteFields() {
   const long number = WholeNumber(txtMoneyDeliveryCode.Text()).value_or(0);
-  const long oldKey = isNew ? 0 : ShownKey();
-  ado::Connection conn = core::Conn;
-  long key = oldKey;
-  try {
-    conn.BeginTrans();
-    if (ReceiptNumberUsed(number, Department(), oldKey)) throw ado::Error(ado::hr::IntegrityViolation, kNumberUsed);
-    conn.Execute(QStringLiteral("delete from tblDetailsDest where Trans_Header_ID=%1").arg(oldKey));
-    conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1").arg(oldKey));
-    ado::Recordset header;
-    header.Open(QStringLiteral("select * from tblTransHeaders where Trans_Head_ID=%1").arg(oldKey), conn, ado::adOpenKeyset,
-                ado::adLockPessimistic, ado::adCmdText);
-    if (isNew) {
-      header.AddNew();
-      header("Trans_Type") = vb::Variant(static_cast<int>(ledger::DepartmentIncome));
-      header("DailyCode") = vb::Variant(vb::Null);
-      header("MoneyType") = vb::Variant(static_cast<int>(ledger::Revenues));
-    } else if (header.Eof()) {
-      throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-    }
-    header("Trans_Code") = vb::Variant(QString::number(number));
-    header("Person_ID") = KeyOrNull(dataentry::Val(txtPersonID.Text()));
-    header("Trans_Date") = vb::Variant(DTPick.Value());
-    header("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
-    header("DonType") = vb::Variant(cmbDonationType.ListIndex());
-    header("Doncat") = vb::Variant(cmbDonCat.ListIndex());
-    header("Dest_ID") = vb::Variant(static_cast<long long>(Department()));
-    header("IsVisit") = vb::Variant(chkVisit.Value() ? 1 : 0);
-    header.Update();
-    key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
-    const long manager = banks::KeyOf(DCombDeptManager);
-    conn.Execute(QStringLiteral("insert into tblDetailsDest (Dest_Employee_ID,Dest_Manager_ID,Trans_Header_ID) values (%1,%2,%3)")
-                     .arg(banks::KeyOf(DCombReciever))
-                     .arg(manager != 0 ? QString::number(manager) : QStringLiteral("null"))
-                     .arg(key));
-    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Donation_Money,Donation_Aim_ID,Currency_Type_ID,Notes,"
-                                "Trans_Header_ID) values(%1,%2,%3,%4,%5)")
-                     .arg(banks::ReadAmount(txtMoneyAmount.Text())->toString())
-                     .arg(banks::KeyOf(DCombDonationAim))
-                     .arg(ledger::CashDonationCurrency)
-                     .arg(ado::sqlText(txtNotes.Text().trimmed()))
-                     .arg(key));
-    conn.CommitTrans();
-  } catch (const std::exception&) {
-    core::RollBackQuietly();
-    Say(dataentry::text::SaveFailed);
-    return false;
+  const bool isNew = TxtModFlag.Text() == QLatin1String("N");
+  if (ReceiptNumberUsed(number, Department(), isNew ? 0 : ShownKey()))
+    throw ado::Error(ado::hr::IntegrityViolation, kNumberUsed);
+  ado::Recordset& rs = FormRecordset();
+  if (isNew) {
+    rs("Trans_Type") = vb::Variant(static_cast<int>(ledger::DepartmentIncome));
+    rs("DailyCode") = vb::Variant(vb::Null);
+    rs("MoneyType") = vb::Variant(static_cast<int>(ledger::Revenues));
   }
+  rs("Trans_Code") = vb::Variant(QString::number(number));
+  rs("Person_ID") = KeyOrNull(dataentry::Val(txtPersonID.Text()));
+  rs("Trans_Date") = vb::Variant(DTPick.Value());
+  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
+  rs("DonType") = vb::Variant(cmbDonationType.ListIndex());
+  rs("Doncat") = vb::Variant(cmbDonCat.ListIndex());
+  rs("Dest_ID") = vb::Variant(static_cast<long long>(Department()));
+  rs("IsVisit") = vb::Variant(chkVisit.Value() ? 1 : 0);
+  rs("Dest_Employee_ID") = KeyOrNull(banks::KeyOf(DCombReciever));
+  rs("Dest_Manager_ID") = KeyOrNull(banks::KeyOf(DCombDeptManager));
+  rs("Donation_Money") = vb::Variant(*banks::ReadAmount(txtMoneyAmount.Text()));
+  rs("Donation_Aim_ID_Money") = KeyOrNull(banks::KeyOf(DCombDonationAim));
+  rs("Currency_Type_ID") = vb::Variant(static_cast<long long>(ledger::CashDonationCurrency));
+  rs("Notes_Money") = vb::Variant(txtNotes.Text().trimmed());
+}
+
+void frmDeptIncome::AfterWrite() {
+  ado::Recordset& rs = FormRecordset();
+  const long long key = rs("Trans_Head_ID").toString().toLongLong();
+  rs("Trans_Header_ID_Money") = vb::Variant(key);
+  rs("Trans_Header_ID_Dest") = vb::Variant(key);
+  rs.Update();
+  // The notes belong to the money line; the header follows it.
+  core::Conn.Execute(QStringLiteral("update tblTransDetailsMoney set Notes=%1 where Trans_Header_ID=%2")
+                         .arg(ado::sqlText(txtNotes.Text().trimmed()))
+                         .arg(key));
   TxtID.SetText(QString::number(key));
-  try {
-    ado::Recordset& rs = FormRecordset();
-    rs.Requery();
-    rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(key));
-  } catch (const std::exception&) {
-  }
-  Say(dataentry::text::Saved);
-  return true;
 }
 
 // ---- delete, search, print -----------------------------------------------------------------

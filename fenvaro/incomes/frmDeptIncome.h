@@ -64,9 +64,9 @@ class frmDeptIncome : public dataentry::DataEntryScreen {
   void Form_Load() override;
   forms::Frame& EntryFrame() override { return FrameHomeIncome; }
   void ShowFields() override;
-  void WriteFields() override {}
+  void WriteFields() override;
   bool CheckFields() override;
-  bool Fill_Records(bool isNew) override;
+  void AfterWrite() override;
   void NewRecordDefaults() override;
   void FocusFirstField() override { txtMoneyDeliveryCode.SetFocus(); }
   void NewRecordCode() override { SetNextReceiptNo(); }
