@@ -20,3 +20,7 @@ SELECT l.Lic_ID        AS Lic_ID,
 FROM tblMoneyLicense l;
 
 CREATE INDEX IX_tblTransDetailsMoney_License ON tblTransDetailsMoney (MoneyGat_License_ID);
+
+-- Income numbers are looked up by kind or by department.
+CREATE INDEX IX_tblTransHeaders_TypeCode ON tblTransHeaders (Trans_Type, Trans_Code);
+CREATE INDEX IX_tblTransHeaders_DestCode ON tblTransHeaders (Dest_ID, Trans_Code);

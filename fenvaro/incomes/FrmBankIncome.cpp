@@ -42,8 +42,8 @@ dataentry::ScreenSettings settings() {
 
 bool VoucherNumberTaken(long number, long exceptKey) {
   ado::Recordset rs = core::Conn.Execute(
-      QStringLiteral("select count(*) as n from tblTransHeaders where Trans_Code=%1 and Trans_Type=2 and Trans_Head_ID<>%2")
-          .arg(number)
+      QStringLiteral("select count(*) as n from tblTransHeaders where Trans_Type=2 and %1 and Trans_Head_ID<>%2")
+          .arg(SameNumber(QStringLiteral("Trans_Code"), number))
           .arg(exceptKey));
   return !rs.Eof() && rs("n").toString().toLongLong() > 0;
 }

@@ -44,8 +44,8 @@ bool DecisionNumberTaken(const QString& code, long exceptKey) {
   const auto number = WholeNumber(code);
   if (!number) return false;
   ado::Recordset rs = core::Conn.Execute(
-      QStringLiteral("select count(*) as n from tblTransHeaders where Trans_Code=%1 and Trans_Type=3 and Trans_Head_ID<>%2")
-          .arg(*number)
+      QStringLiteral("select count(*) as n from tblTransHeaders where Trans_Type=3 and %1 and Trans_Head_ID<>%2")
+          .arg(SameNumber(QStringLiteral("Trans_Code"), *number))
           .arg(exceptKey));
   return !rs.Eof() && rs("n").toString().toLongLong() > 0;
 }
@@ -118,8 +118,7 @@ FrmOtherIncome::FrmOtherIncome()
 
 void FrmOtherIncome::Form_Load() {
   if (!ConnOpen()) return;
-  banks::FillList(DCDepName, kDepartments, "Dep_ID", "Dep_Name");
-  banks::FillList(DCombDonatorName, kClients, "Person_ID", "Person_Name");
+  // The department and client lists are read by the refresh below.
   DTPick.SetValue(QDate::currentDate());
   DataEntryScreen::Form_Load();
   AttachTypeAhead(typeAheads_, DCDepName);

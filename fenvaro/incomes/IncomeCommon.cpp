@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QStringList>
+#include <ado/quote.h>
+
 #include "AmountInWords.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
@@ -23,6 +26,14 @@ QString AmountWords(const QString& typed) {
   const auto amount = banks::ReadAmount(typed);
   if (!amount) return {};
   return core::AmountInWords::Words(amount->toString()).value_or(QString());
+}
+
+QString SameNumber(const QString& column, long n) {
+  const QString digits = QString::number(n < 0 ? -n : n);
+  const QString sign = n < 0 ? QStringLiteral("-") : QString();
+  QStringList forms;
+  for (int zeros = 0; zeros <= 8; ++zeros) forms << ado::sqlText(sign + QString(zeros, u'0') + digits);
+  return column + QStringLiteral(" IN (") + forms.join(u',') + u')';
 }
 
 vb::Variant KeyOrNull(long key) { return key != 0 ? vb::Variant(static_cast<long long>(key)) : vb::Variant(vb::Null); }

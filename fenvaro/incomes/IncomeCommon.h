@@ -22,6 +22,11 @@ std::optional<long> WholeNumber(const QString& text);
 // ("12,500" is twelve thousand five hundred) or, when it is no amount, no words at all.
 QString AmountWords(const QString& typed);
 
+// A condition that a document number column holds the number `n`: written plainly ("7")
+// or with leading zeros ("007"), as number boxes keep digits. Numbers compare as numbers
+// while the database can still look the number up by its index.
+QString SameNumber(const QString& column, long n);
+
 // A key for a column: Null for 0 (no choice).
 vb::Variant KeyOrNull(long key);
 

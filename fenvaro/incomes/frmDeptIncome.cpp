@@ -45,8 +45,8 @@ dataentry::ScreenSettings settings() {
 // kind and year; numbers compare as numbers.
 bool ReceiptNumberUsed(long number, long department, long exceptKey) {
   ado::Recordset rs = core::Conn.Execute(
-      QStringLiteral("select count(*) as n from tblTransHeaders where Trans_Code=%1 and Dest_ID=%2 and Trans_Head_ID<>%3")
-          .arg(number)
+      QStringLiteral("select count(*) as n from tblTransHeaders where Dest_ID=%2 and %1 and Trans_Head_ID<>%3")
+          .arg(SameNumber(QStringLiteral("Trans_Code"), number))
           .arg(department)
           .arg(exceptKey));
   return !rs.Eof() && rs("n").toString().toLongLong() > 0;

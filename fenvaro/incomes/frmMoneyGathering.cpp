@@ -20,7 +20,7 @@ namespace {
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 23;
-  s.source = QStringLiteral("select * from VWTransactions where Trans_Type=4");
+  s.source = frmMoneyGathering::Source();
   s.keyColumn = QStringLiteral("Trans_Head_ID");
   s.opening = dataentry::Opening::StateThenShowFirst;
   s.afterSave = dataentry::AfterSave::Browse;
@@ -30,6 +30,16 @@ dataentry::ScreenSettings settings() {
 const QString kNumberTaken = QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص");
 
 }  // namespace
+
+// The receipts with the columns the screen shows and writes, and the keys through which a
+// change reaches each table.
+QString frmMoneyGathering::Source() {
+  return QStringLiteral(
+      "select Trans_Head_ID, Trans_Details_ID_Money, Trans_Header_ID_Money, Details_Dest_ID, Trans_Header_ID_Dest, "
+      "MoneyGat_License_ID, Trans_Code, DailyCode, MoneyType, GiverAcc_ID, ReciverAcc_ID, Payment_Type_ID, Person_ID, "
+      "Donation_Money, Currency_Type_ID, Cheq_No, Bank_Name, Bank_Branch, Earn_Date, Donation_Aim_ID_Money, Trans_Date, "
+      "Dest_ID, Dest_Employee_ID, Dest_Manager_ID, Trans_Type, Notes_Money, User_ID from VWTransactions where Trans_Type=4");
+}
 
 bool ReceiptNumberTaken(long number, long license, long exceptKey) {
   ado::Recordset rs = core::Conn.Execute(
@@ -162,6 +172,7 @@ void frmMoneyGathering::Form_Load() {
   for (forms::DataCombo* c : {&DCombDonatorName, &DCombCurrency, &DCombDonationAim, &DCombReciever})
     AttachTypeAhead(typeAheads_, *c);
   if (core::CheckPermission(4, Settings().screenId, false)) cmdNew_Click();
+  justLoaded_ = true;
 }
 
 // The lists are read again, each choice kept, so that what was added on the screens the

@@ -16,6 +16,8 @@ namespace fenvaro::incomes {
 class frmMoneyGathering : public dataentry::DataEntryScreen {
  public:
   frmMoneyGathering();
+  // The query of the screen's recordset.
+  static QString Source();
 
   forms::Frame FrameMoneyGathering;
   forms::Label lblLicenseCode;
@@ -82,7 +84,12 @@ class frmMoneyGathering : public dataentry::DataEntryScreen {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override { CmdUpdate_Click(); }
+  // The lists are read again on every activation but the one that follows the loading,
+  // which has just read them.
+  void Form_Activate() override {
+    if (!justLoaded_) CmdUpdate_Click();
+    justLoaded_ = false;
+  }
   forms::Frame& EntryFrame() override { return FrameMoneyGathering; }
   void ShowFields() override;
   void WriteFields() override;
@@ -97,6 +104,7 @@ class frmMoneyGathering : public dataentry::DataEntryScreen {
   void FillDeptManagers(long department);
   void SetCash();
   bool typingCode_ = false;
+  bool justLoaded_ = false;
   std::vector<std::unique_ptr<core::AutoComplete>> typeAheads_;
 };
 

@@ -150,10 +150,11 @@ void RawRead(sqlite3* db, const char* sql) {
   benchmark::DoNotOptimize(sum);
 }
 
-void BM_Raw_OpenRead(benchmark::State& state, const char* sql) {
+void BM_Raw_OpenRead(benchmark::State& state, const QString& query) {
+  const QByteArray sql = query.toUtf8();
   auto& db = database();
   sqlite3* raw = OpenRaw(db.path, SQLITE_OPEN_READONLY);
-  for (auto _ : state) RawRead(raw, sql);
+  for (auto _ : state) RawRead(raw, sql.constData());
   sqlite3_close(raw);
 }
 
@@ -284,13 +285,13 @@ INCOME_BENCH(BM_Open<frmMoneyGathering>);
 INCOME_BENCH(BM_Open<FrmBankIncome>);
 INCOME_BENCH(BM_Open<FrmOtherIncome>);
 INCOME_BENCH(BM_Open<frmDeptIncome>);
-BENCHMARK_CAPTURE(BM_Raw_OpenRead, MoneyGathering, "select * from VWTransactions where Trans_Type=4")
+BENCHMARK_CAPTURE(BM_Raw_OpenRead, MoneyGathering, frmMoneyGathering::Source())
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Raw_OpenRead, OtherIncome, "select * from VWTransactions where Trans_Type=3")
+BENCHMARK_CAPTURE(BM_Raw_OpenRead, OtherIncome, QStringLiteral("select * from VWTransactions where Trans_Type=3"))
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Raw_OpenRead, BankIncome, "select * from tblTransHeaders where Trans_Type=2")
+BENCHMARK_CAPTURE(BM_Raw_OpenRead, BankIncome, QStringLiteral("select * from tblTransHeaders where Trans_Type=2"))
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_Raw_OpenRead, DeptIncome, "select * from VWTransactions where Trans_Type=1 order by Trans_Head_ID")
+BENCHMARK_CAPTURE(BM_Raw_OpenRead, DeptIncome, QStringLiteral("select * from VWTransactions where Trans_Type=1 order by Trans_Head_ID"))
     ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 INCOME_BENCH(BM_NewAndSave_MoneyLicense);
 INCOME_BENCH(BM_NewAndSave_MoneyGathering);
