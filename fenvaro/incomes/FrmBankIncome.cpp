@@ -1,5 +1,6 @@
 #include "FrmBankIncome.h"
 
+#include <QWidget>
 #include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
@@ -112,6 +113,8 @@ FrmBankIncome::FrmBankIncome()
                     {"DetailID", "", 960, true}},
                    350);
   FlexGrid.SetExtendLastCol(true);
+  // Every column of a line in sight at once.
+  Body()->setMinimumWidth(980);
   // The date is chosen on the picker laid over its cell.
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("IncomeDate")), false);
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Income_Type")), ledger::BankIncomeTypeList);
@@ -214,7 +217,7 @@ void FrmBankIncome::FillDeposits() {
 }
 
 void FrmBankIncome::Form_Load() {
-  Resize(1100, 620);
+  Resize(1000, 590);
   if (!ConnOpen()) return;
   FillBanks();
   FillDeposits();
