@@ -21,6 +21,5 @@ FROM tblMoneyLicense l;
 
 CREATE INDEX IX_tblTransDetailsMoney_License ON tblTransDetailsMoney (MoneyGat_License_ID);
 
--- Income numbers are looked up by kind or by department.
-CREATE INDEX IX_tblTransHeaders_TypeCode ON tblTransHeaders (Trans_Type, Trans_Code);
-CREATE INDEX IX_tblTransHeaders_DestCode ON tblTransHeaders (Dest_ID, Trans_Code);
+-- Income numbers are looked up by kind (the kind's index of numbers) or by department.
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_DestCode ON tblTransHeaders (Dest_ID, Trans_Code);
