@@ -1,5 +1,6 @@
 #include "frmMoneyGathering.h"
 
+#include <QWidget>
 #include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
@@ -134,10 +135,10 @@ frmMoneyGathering::frmMoneyGathering()
 
   FrameDate.Arrange("lblFrom DTPickFrom lblTo DTPickTo");
   FramePayType.Arrange("OptCash OptCheq");
-  FrameCheqInfo.Arrange(R"(lblCheqNumber txtCheqNumber lblBankName txtBankName
-                           lblBankBranch txtBankBranch lblEarnDate DTPickEarnDate)");
-  FrameMoneyGathering.Arrange(R"(lblLicenseCode DCombLicenseCode cmdAddLicense FrameDate:3
-                                 lblDocumentCode txtDocumentCode . FramePayType:3
+  FrameCheqInfo.Arrange(
+      "lblCheqNumber txtCheqNumber lblBankName txtBankName lblBankBranch txtBankBranch lblEarnDate DTPickEarnDate");
+  FrameMoneyGathering.Arrange(R"(lblLicenseCode DCombLicenseCode cmdAddLicense lblDocumentCode txtDocumentCode .
+                                 FrameDate:3 FramePayType:3
                                  lblDonatorCode txtDonatorCode . lblDonatorName DCombDonatorName cmdDonatorName
                                  lblMoneyAmount txtMoneyAmount . lblCurrency DCombCurrency cmdCurrency
                                  lblOnly txtNumToAlpha:4 lblNoMore
@@ -145,6 +146,8 @@ frmMoneyGathering::frmMoneyGathering()
                                  lblDonationAim DCombDonationAim cmdAddDon lblDate DTPickDate .
                                  lblReciever DCombReciever cmdAddEmployee lblDeptManager DCombDeptManager cmdManager
                                  lblNotes txtNotes:5)");
+  // The whole receipt in sight on a 1366 by 768 screen.
+  Body()->setMinimumWidth(1040);
   Arrange(R"(FrameMoneyGathering
              >cmdNew CmdEdit cmdSave CmdUndo CmdDelete cmdExit CmdUpdate
              >CmdFrist CmdPrevious CmdNext CmdLast)");
@@ -159,6 +162,7 @@ void frmMoneyGathering::FillDeptManagers(long department) {
 }
 
 void frmMoneyGathering::Form_Load() {
+  Resize(1060, 655);
   if (!ConnOpen()) return;
   banks::FillList(DCombLicenseCode, QStringLiteral("select * from VWLic_Code"), "Lic_ID", "Lic_Code");
   banks::FillList(DCombDonationAim, QStringLiteral("select * from tblDonations"), "Don_ID", "Don_Name");

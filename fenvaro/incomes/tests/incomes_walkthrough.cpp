@@ -20,6 +20,7 @@
 #include "forms/Menu.h"
 #include "forms/TestAnswerer.h"
 #include "frmLogin.h"
+#include "ModUserPermsion.h"
 #include "mdiMain.h"
 
 using namespace fenvaro;
@@ -135,6 +136,23 @@ int main(int argc, char** argv) {
   f->CmdLast.Press();
   std::printf("last voucher %s with %d lines\n", qPrintable(f->TxtCode.Text()), f->FlexGrid.Rows() - 1);
   Shot(QStringLiteral("5-browsed-back"));
+  f->cmdExit.Press();
+
+  // The other income screens as they open, each fitting the screen.
+  const std::pair<const char*, const char*> screens[] = {
+      {"mnuMoneyGathering", "6-money-gathering"}, {"mnuOtherIncomings", "7-other-incomes"}, {"mnuMoneyLicense", "8-licences"}};
+  for (const auto& [entry, shot] : screens) {
+    mdi->Menu(QString::fromLatin1(entry))->Choose();
+    Settle();
+    PrintMessages(answer);
+    Shot(QString::fromLatin1(shot));
+    for (forms::Form* open : forms::Form::OpenForms())
+      if (open != mdi) open->Unload();
+    Settle();
+  }
+  core::ShowWindow(QStringLiteral("frmDeptIncome"));
+  Settle();
+  Shot(QStringLiteral("9-department-income"));
   core::CloseAllForms();
   return 0;
 }
