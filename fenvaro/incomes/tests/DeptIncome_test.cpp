@@ -219,6 +219,25 @@ TEST_F(DeptIncome, WithoutThePrintRightTheValuesStayAsTheyWere) {
   EXPECT_EQ(forms::Form::Find<frmPrintDeptIncome>(), nullptr);
 }
 
+TEST_F(DeptIncome, ADeletedReceiptGoesWithItsLinesAndANewOneFollows) {
+  auto& f = fill();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  f.CmdDelete_Click();  // the new receipt on screen has no key yet: nothing to delete
+  EXPECT_EQ(lastText(), kSaved);
+  const long key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders")).toString().toLong();
+  f.CmdUndo_Click();
+  f.FindRec(key);
+  answers->Answer(forms::vbYes);
+  f.CmdDelete.Press();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblDetailsDest")), 0);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(f.txtMoneyDeliveryCode.Text(), QStringLiteral("1"));
+}
+
 class DeptIncomeSearch : public DeptIncome {
  protected:
   void SetUp() override {
