@@ -486,58 +486,57 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
   ado::Connection conn = core::Conn;
   ado::Recordset& header = FormRecordset();
   bool headerWritten = false;
+  bool saved = false;
   try {
-    conn.BeginTrans();
-    if (VoucherNumberTaken(number, oldKey)) throw ado::Error(ado::hr::IntegrityViolation, kNumberUsed);
-    conn.Execute(QStringLiteral("delete from  tblTransDetailsMoney where Trans_Header_ID=%1").arg(oldKey));
-    // The header goes through the screen's own recordset, which then holds it for browsing.
-    if (isNew) {
-      header.AddNew();
-    } else {
-      header.MoveFirst();
-      header.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
-      if (header.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-    }
-    header("Trans_Code") = vb::Variant(QString::number(number));
-    header("Trans_Type") = vb::Variant(static_cast<int>(ledger::BankIncome));
-    header("HeadNotes") = TextOrNull(txtNotes.Text());
-    header("Dest_ID") = vb::Variant(static_cast<long long>(kMainAdministration));
-    header("Trans_Date") = vb::Variant(DTDate.Value());
-    header("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
-    header("MoneyType") = vb::Variant(static_cast<int>(ledger::Revenues));
-    header("DailyCode") = vb::Variant(vb::Null);
-    header.Update();
-    headerWritten = true;
-    key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
-    ado::Recordset lines;
-    lines.Open(QStringLiteral("Select * from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key), conn, ado::adOpenKeyset,
-               ado::adLockPessimistic, ado::adCmdText);
-    for (int r = 1; r < FlexGrid.Rows(); ++r) {
-      lines.AddNew();
-      lines("Trans_Header_ID") = vb::Variant(static_cast<long long>(key));
-      const auto amount = banks::ReadAmount(Cell(r, "Value"));
-      lines("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
-      lines("Bank_ID") = KeyOrNull(banks::KeyOf(DCBankName));
-      lines("Bank_Branch_ID") = KeyOrNull(banks::KeyOf(DCombBankBranch));
-      lines("Bank_Account_ID") = KeyOrNull(banks::KeyOf(DCBankAccount));
-      const QDate earned = LineDate(Cell(r, "IncomeDate"));
-      lines("Earn_Date") = earned.isValid() ? vb::Variant(earned) : vb::Variant(vb::Null);
-      lines("Cheq_No") = Cell(r, "DocCode").trimmed().isEmpty()
-                             ? vb::Variant(vb::Null)
-                             : vb::Variant(QString::number(WholeNumber(Cell(r, "DocCode")).value_or(0)));
-      lines("Bank_Income_Type") = NumberOrNull(Cell(r, "Income_Type"));
-      lines("Currency_Type_ID") = NumberOrNull(Cell(r, "CurrencyType"));
-      lines("Donator_ID") = NumberOrNull(Cell(r, "DonatorName"));
-      lines("Notes") = TextOrNull(Cell(r, "Notes"));
-      lines("Acc_Type") = vb::Variant(static_cast<int>(ledger::Credit));
-      lines("GiverAcc_ID") = vb::Variant(vb::Null);
-      lines("ReciverAcc_ID") = vb::Variant(vb::Null);
-      lines.Update();
-      lineKeys.push_back(static_cast<long>(lines("Trans_Details_ID").toString().toLongLong()));
-    }
-    conn.CommitTrans();
+    saved = core::SaveNumbered([&] { return VoucherNumberTaken(number, oldKey); }, [&] {
+      conn.Execute(QStringLiteral("delete from  tblTransDetailsMoney where Trans_Header_ID=%1").arg(oldKey));
+      // The header goes through the screen's own recordset, which then holds it for browsing.
+      if (isNew) {
+        header.AddNew();
+      } else {
+        header.MoveFirst();
+        header.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
+        if (header.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+      }
+      header("Trans_Code") = vb::Variant(QString::number(number));
+      header("Trans_Type") = vb::Variant(static_cast<int>(ledger::BankIncome));
+      header("HeadNotes") = TextOrNull(txtNotes.Text());
+      header("Dest_ID") = vb::Variant(static_cast<long long>(kMainAdministration));
+      header("Trans_Date") = vb::Variant(DTDate.Value());
+      header("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
+      header("MoneyType") = vb::Variant(static_cast<int>(ledger::Revenues));
+      header("DailyCode") = vb::Variant(vb::Null);
+      header.Update();
+      headerWritten = true;
+      key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
+      ado::Recordset lines;
+      lines.Open(QStringLiteral("Select * from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key), conn, ado::adOpenKeyset,
+                 ado::adLockPessimistic, ado::adCmdText);
+      for (int r = 1; r < FlexGrid.Rows(); ++r) {
+        lines.AddNew();
+        lines("Trans_Header_ID") = vb::Variant(static_cast<long long>(key));
+        const auto amount = banks::ReadAmount(Cell(r, "Value"));
+        lines("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
+        lines("Bank_ID") = KeyOrNull(banks::KeyOf(DCBankName));
+        lines("Bank_Branch_ID") = KeyOrNull(banks::KeyOf(DCombBankBranch));
+        lines("Bank_Account_ID") = KeyOrNull(banks::KeyOf(DCBankAccount));
+        const QDate earned = LineDate(Cell(r, "IncomeDate"));
+        lines("Earn_Date") = earned.isValid() ? vb::Variant(earned) : vb::Variant(vb::Null);
+        lines("Cheq_No") = Cell(r, "DocCode").trimmed().isEmpty()
+                               ? vb::Variant(vb::Null)
+                               : vb::Variant(QString::number(WholeNumber(Cell(r, "DocCode")).value_or(0)));
+        lines("Bank_Income_Type") = NumberOrNull(Cell(r, "Income_Type"));
+        lines("Currency_Type_ID") = NumberOrNull(Cell(r, "CurrencyType"));
+        lines("Donator_ID") = NumberOrNull(Cell(r, "DonatorName"));
+        lines("Notes") = TextOrNull(Cell(r, "Notes"));
+        lines("Acc_Type") = vb::Variant(static_cast<int>(ledger::Credit));
+        lines("GiverAcc_ID") = vb::Variant(vb::Null);
+        lines("ReciverAcc_ID") = vb::Variant(vb::Null);
+        lines.Update();
+        lineKeys.push_back(static_cast<long>(lines("Trans_Details_ID").toString().toLongLong()));
+      }
+    });
   } catch (const std::exception&) {
-    core::RollBackQuietly();
     try {
       if (header.EditMode() != ado::adEditNone) header.CancelUpdate();
       // The recordset took the header before the rollback: it is read again so that it
@@ -548,6 +547,8 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
     Say(dataentry::text::SaveFailed);
     return false;
   }
+  // Another copy stored the number between the check and the write.
+  if (!saved) return Refuse(kNumberUsed, &TxtCode, 0);
   TxtID.SetText(QString::number(key));
   for (int r = 1; r < FlexGrid.Rows(); ++r) SetCell(r, "DetailID", QString::number(lineKeys[r - 1]));
   Say(dataentry::text::Saved);

@@ -258,7 +258,6 @@ void FrmOtherIncome::AfterWrite() {
   rs.Update();
   rs("Trans_Header_ID_Dest") = vb::Variant(key);
   rs.Update();
-  TxtID.SetText(QString::number(key));
 }
 
 void FrmOtherIncome::DeleteRecord(long key) {

@@ -362,7 +362,6 @@ void frmDeptIncome::AfterWrite() {
   core::Conn.Execute(QStringLiteral("update tblTransDetailsMoney set Notes=%1 where Trans_Header_ID=%2")
                          .arg(ado::sqlText(txtNotes.Text().trimmed()))
                          .arg(key));
-  TxtID.SetText(QString::number(key));
 }
 
 // ---- delete, search, print -----------------------------------------------------------------

@@ -402,15 +402,13 @@ void frmMoneyGathering::WriteFields() {
   rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
 }
 
-// The money line and the receiving-side row are linked to the header's key, which the
-// screen then shows, so the receipt can be edited or deleted at once.
+// The money line and the receiving-side row are linked to the header's key.
 void frmMoneyGathering::AfterWrite() {
   ado::Recordset& rs = FormRecordset();
   const long long key = rs("Trans_Head_ID").toString().toLongLong();
   rs("Trans_Header_ID_Money") = vb::Variant(key);
   rs("Trans_Header_ID_Dest") = vb::Variant(key);
   rs.Update();
-  TxtID.SetText(QString::number(key));
 }
 
 void frmMoneyGathering::DeleteRecord(long key) {

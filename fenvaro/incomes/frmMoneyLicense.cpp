@@ -112,8 +112,4 @@ void frmMoneyLicense::WriteFields() {
   rs("Notes") = vb::Variant(txtNotes.Text().trimmed());
 }
 
-// A saved licence shows its own key at once, so that it can be edited or deleted without
-// browsing to it first.
-void frmMoneyLicense::AfterWrite() { TxtID.SetText(FormRecordset()("Lic_ID").toString()); }
-
 }  // namespace fenvaro::incomes

@@ -30,7 +30,6 @@ class frmMoneyLicense : public dataentry::DataEntryScreen {
   void WriteFields() override;
   bool CheckFields() override;
   void FocusFirstField() override { txtLicenseCode.SetFocus(); }
-  void AfterWrite() override;
 };
 
 // Whether a licence other than `exceptKey` holds the number `code` in the calendar year
