@@ -167,3 +167,47 @@ INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest
 VALUES ('000001', 52, 20, '2026-03-03', 3, 6, 5, 100, 1, '', 0, 3, 0, '1',
         (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الجرائد'), NULL, 0, 1);
 INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), '2026-03-01');
+
+-- Incomes: two donors of the main administration and a client, a money-gathering licence,
+-- and an income of each kind (through the department, the bank, another source and the
+-- licence).
+INSERT INTO tblSuppClientDonator (Person_Code, Person_Name, IsDonator, IsClient, DepID) VALUES
+  ('1001', 'محمود سامى', 1, 0, 1),
+  ('1002', 'نادية كمال', 1, 0, 1),
+  ('2001', 'شركة الامل للتجارة', 0, 1, NULL);
+INSERT INTO tblMoneyLicense (Lic_Code, Lic_Date_From, Lic_Date_To, Notes) VALUES
+  ('15', '2026-01-01', '2026-12-31', 'جمع التبرعات بالمساجد');
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, MoneyType, DonType, Doncat, IsVisit)
+VALUES ('1', '2026-05-03', 1, (SELECT Person_ID FROM tblSuppClientDonator WHERE Person_Code = '1001'), 1, 0, 0, 0, 0);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1500,
+        (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '');
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dest_ID, MoneyType, HeadNotes)
+VALUES ('1', '2026-05-20', 2, 1, 0, 'حافظة مايو');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Earn_Date,
+                                  Cheq_No, Bank_Income_Type, Currency_Type_ID, Donator_ID, Acc_Type)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), v.amount, 2, 3, 3, v.earned, v.code, v.kind, v.currency,
+       (SELECT Person_ID FROM tblSuppClientDonator WHERE Person_Code = v.donor), 0
+FROM (SELECT 2000 AS amount, '2026-05-18' AS earned, '301' AS code, 1 AS kind, 1 AS currency, '1001' AS donor
+      UNION ALL SELECT 350, '2026-05-19', '12', 0, 2, '1002') v;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, MoneyType)
+VALUES ('1', '2026-05-25', 3, (SELECT Person_ID FROM tblSuppClientDonator WHERE Person_Code = '2001'), 1, 0);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Notes)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4000, 'ايجار قاعة المناسبات');
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, MoneyType)
+VALUES ('1', '2026-05-28', 4, (SELECT Person_ID FROM tblSuppClientDonator WHERE Person_Code = '1002'), 1, 0);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Donation_Aim_ID, Payment_Type_ID,
+                                  MoneyGat_License_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 600, 1,
+        (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'زكاة مال'), 1,
+        (SELECT Lic_ID FROM tblMoneyLicense WHERE Lic_Code = '15'));

@@ -1,6 +1,7 @@
 // Fenvaro: the splash, the connection, then the login and the main window.
 #include "BankWindows.h"
 #include "FrmSplach.h"
+#include "IncomeWindows.h"
 #include "LedgerWindows.h"
 #include "MasterDataWindows.h"
 #include "ClsReport.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   fenvaro::reports::RegisterReports();
   fenvaro::persons::RegisterPersonsWindows();
   fenvaro::sponsorship::RegisterSponsorshipWindows();
+  fenvaro::incomes::RegisterIncomeWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }
