@@ -5,6 +5,7 @@
 #include "MasterDataWindows.h"
 #include "ClsReport.h"
 #include "PersonsWindows.h"
+#include "SponsorWindows.h"
 #include "SponsorshipWindows.h"
 #include "forms/Application.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   fenvaro::reports::RegisterReports();
   fenvaro::persons::RegisterPersonsWindows();
   fenvaro::sponsorship::RegisterSponsorshipWindows();
+  fenvaro::sponsorship::RegisterSponsorWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

@@ -352,7 +352,7 @@ void DataEntryScreen::CmdUndo_Click() {
 }
 
 void DataEntryScreen::CmdSearch_Click() {
-  if (!CheckRight(8)) return;
+  if (settings_.searchNeedsRight && !CheckRight(8)) return;
   OpenSearch();
 }
 

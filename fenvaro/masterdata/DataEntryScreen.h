@@ -67,6 +67,7 @@ struct ScreenSettings {
   AfterSave afterSave = AfterSave::Browse;
   SaveFailure failure = SaveFailure::FailedMessage;
   bool searchFollowsState = false;  // CmdSearch enabled only while browsing
+  bool searchNeedsRight = true;      // CmdSearch asks for the search right first
   RecordSource records = RecordSource::Recordset;
   QString table;  // OneRowQueries: the table FindRec and the delete name
 };
