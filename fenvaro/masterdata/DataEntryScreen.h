@@ -23,6 +23,7 @@ namespace fenvaro::dataentry {
 enum class UndoVariant {
   A,  // show the stored record again, or clear the screen when none was shown
   B,  // only return to browsing: the screen keeps what it shows until the next move
+  Clear,  // return to browsing with the screen cleared, no record shown
 };
 
 // What the window does after opening its recordset.
