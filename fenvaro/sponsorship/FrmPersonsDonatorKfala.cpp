@@ -131,17 +131,14 @@ FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
   cmdPlaces.Click += [] { ShowLookup<persons::FrmAddPlaces>(); };
   cmdSubPlaces.Click += [] { ShowLookup<persons::FrmAddPlacesSub>(); };
 
-  FramAddress.Arrange(
-      "lblGovern DCGovern cmdPlaces lblCity DCCity cmdSubPlaces\n"
-      "lblAddress TxtAddress:5");
+  FramAddress.Arrange("lblGovern DCGovern cmdPlaces lblCity DCCity cmdSubPlaces lblAddress TxtAddress:2");
   FramCtrls.Arrange(
-      "lblHome DCombHome:2 lblPersonCode TxtPersonCode .\n"
-      "lblPersonName TxtPersonName:5\n"
-      "lblKfalaValue txtKfalaValue lblDate DTDate chkKfaladeleted dtCancel\n"
+      "lblHome DCombHome lblPersonCode TxtPersonCode lblKfalaValue txtKfalaValue\n"
+      "lblPersonName TxtPersonName:3 lblDate DTDate\n"
       "lblJobs DCJobs cmdJobs lblProduct dcProduct .\n"
       "lblPhoneHome TxtPhoneHome lblPhoneWork TxtPhoneWork lblMobile TxtMobile\n"
       "FramAddress:6\n"
-      "lblKnownReading DCKnownReading:2 lblEmail txtEmail:2\n"
+      "lblKnownReading DCKnownReading lblEmail txtEmail chkKfaladeleted dtCancel\n"
       "lblNotes TxtNotes:5");
   ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
 }

@@ -62,7 +62,7 @@ FrmPersonsDonatorKfalaSearch::FrmPersonsDonatorKfalaSearch()
       ">CmdFind CmdShow CmdExit\n"
       "Flex:4\n"
       "~");
-  Resize(560, 520);
+  Resize(640, 520);
 }
 
 void FrmPersonsDonatorKfalaSearch::Form_Load() {
