@@ -28,12 +28,12 @@ INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpI
   (1, 'مدير النظام', 'admin', 1, 1, 1, '7.06', 'localhost', 'fenvaro', ''),
   (2, 'سعاد ابراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL);
 
--- The home user may take receipts and keep donors and sponsors, and nothing else.
+-- The home user may take receipts and keep donors, and nothing else.
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,
                                  PrintRec, FindRec, Auth_Dep)
 SELECT 2, ScreenID,
-       ScreenID IN (5, 6, 21), ScreenID IN (5, 6, 21), ScreenID IN (5, 6, 21), 0,
-       ScreenID = 21, ScreenID IN (5, 6, 21), 0
+       ScreenID IN (5, 21), ScreenID IN (5, 21), ScreenID IN (5, 21), 0,
+       ScreenID = 21, ScreenID IN (5, 21), 0
 FROM tblAppScreen WHERE Screen_VBName IS NOT NULL;
 
 INSERT INTO tblLastModifications (mod_name, mod_details) VALUES

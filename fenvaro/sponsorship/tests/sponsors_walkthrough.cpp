@@ -1,4 +1,5 @@
-// A session at the sponsor register as a new user of a home has it, under a real display:
+// A session at the sponsor register as a new user of a home has it, under a real display
+// (the demo's home user, given the sponsors' screen):
 // the login, the register opened from the main menu, a sponsor typed and saved, found
 // through the search, cancelled, and marked cancelled by the search. Screenshots of each
 // step are written to the folder given as the first argument; messages are answered as a
@@ -13,6 +14,7 @@
 #include "FrmPersonsDonatorKfala.h"
 #include "FrmPersonsDonatorKfalaSearch.h"
 #include "FrmSplach.h"
+#include "ModDataBase.h"
 #include "PersonsWindows.h"
 #include "Program.h"
 #include "SponsorWindows.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
   answer.OnModal([](forms::Form& f) {
     auto* login = dynamic_cast<core::frmLogin*>(&f);
     if (!login) return;
+    // Her manager has given her the sponsors' screen besides the donors and the receipts.
+    core::Conn.Execute(QStringLiteral("update tblJunkUsersScreens set Log_IN=1, NewRec=1, EditRec=1, FindRec=1 "
+                                      "where User_ID=2 and ScreenID=6"));
     Settle();
     login->dcHomeNames.SetBoundText(QStringLiteral("2"));
     Settle();
