@@ -23,8 +23,8 @@ void SetUpMonthsGrid(forms::FlexGrid& grid) {
   grid.SetTextMatrix(0, 0, QStringLiteral("م"));
   grid.SetTextMatrix(0, 1, QStringLiteral("الشهر / السنة"));
   grid.SetColHidden(2, true);
-  grid.SetColWidth(0, 40);
-  grid.SetColWidth(1, 160);
+  grid.SetColWidth(0, 30);
+  grid.SetColWidth(1, 150);
   grid.SetSelectionMode(forms::flexSelectionByRow);
 }
 
