@@ -11,7 +11,7 @@ void SetUpResultGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> co
   for (const GridColumn& column : columns) {
     grid.SetColKey(c, QString::fromLatin1(column.key));
     grid.SetTextMatrix(0, c, QString::fromUtf16(column.header));
-    grid.SetColWidth(c, forms::TwipsToPixels(column.twips) * 3 / 2);
+    grid.SetColWidth(c, forms::TwipsToPixels(column.twips));
     grid.SetColHidden(c, column.hidden);
     if (centred && !column.hidden) grid.SetColAlignment(c, forms::flexAlignCenterCenter);
     ++c;

@@ -67,45 +67,46 @@ void ShowScreen() {
 frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
     : DataEntryScreen(QStringLiteral("frmKfalaHomeIncomeOld"), settings()),
       FrameHomeIncome(*this, QStringLiteral("FrameHomeIncome")),
-      lblHome(FrameHomeIncome, QStringLiteral("lblHome"), QStringLiteral("اسم الدار")),
-      DCombHome(FrameHomeIncome, QStringLiteral("DCombHome")),
-      cmdAddDept(FrameHomeIncome, QStringLiteral("cmdAddDept"), QStringLiteral("...")),
-      CmdAddDep(FrameHomeIncome, QStringLiteral("CmdAddDep"), QStringLiteral("... ")),
-      lblHomeCode(FrameHomeIncome, QStringLiteral("lblHomeCode"), QStringLiteral("كود الدار :")),
-      txtHomeCode(FrameHomeIncome, QStringLiteral("txtHomeCode")),
-      lblMoneyDeliveryCode(FrameHomeIncome, QStringLiteral("lblMoneyDeliveryCode"), QStringLiteral("رقم الايصال :")),
-      txtMoneyDeliveryCode(FrameHomeIncome, QStringLiteral("txtMoneyDeliveryCode")),
-      lblDate(FrameHomeIncome, QStringLiteral("lblDate"), QStringLiteral("تحريرا فى ")),
-      DTPick(FrameHomeIncome, QStringLiteral("DTPick")),
-      lblDonatorCode(FrameHomeIncome, QStringLiteral("lblDonatorCode"), QStringLiteral("كود المتبرع :")),
-      txtDonatorCode(FrameHomeIncome, QStringLiteral("txtDonatorCode")),
-      lblDonatorName(FrameHomeIncome, QStringLiteral("lblDonatorName"), QStringLiteral("اسم المتبرع :")),
-      txtDonatorName(FrameHomeIncome, QStringLiteral("txtDonatorName")),
-      cmdDonatorName(FrameHomeIncome, QStringLiteral("cmdDonatorName"), QStringLiteral("... ")),
-      DCombDonatorName(FrameHomeIncome, QStringLiteral("DCombDonatorName")),
-      txtPersonID(FrameHomeIncome, QStringLiteral("txtPersonID")),
-      lblLastMonth(FrameHomeIncome, QStringLiteral("lblLastMonth"), QStringLiteral("اخر تحصيل")),
-      DTLastMonth(FrameHomeIncome, QStringLiteral("DTLastMonth")),
-      lblAmount(FrameHomeIncome, QStringLiteral("lblAmount"), QStringLiteral("مبلغ :")),
-      txtMoneyAmount(FrameHomeIncome, QStringLiteral("txtMoneyAmount")),
-      lblCurrency(FrameHomeIncome, QStringLiteral("lblCurrency"), QStringLiteral("نوع العملة :")),
-      DCombCurrency(FrameHomeIncome, QStringLiteral("DCombCurrency")),
-      cmdCurrency(FrameHomeIncome, QStringLiteral("cmdCurrency"), QStringLiteral("... ")),
-      lblOnly(FrameHomeIncome, QStringLiteral("lblOnly"), QStringLiteral("فقط :")),
-      txtNumToAlpha(FrameHomeIncome, QStringLiteral("txtNumToAlpha")),
-      lblNothingElse(FrameHomeIncome, QStringLiteral("lblNothingElse"), QStringLiteral("لاغير")),
-      lblDonationAim(FrameHomeIncome, QStringLiteral("lblDonationAim"), QStringLiteral("هدف التبرع :")),
-      DCombDonationAim(FrameHomeIncome, QStringLiteral("DCombDonationAim")),
-      cmdAddDonAim(FrameHomeIncome, QStringLiteral("cmdAddDonAim"), QStringLiteral("...")),
-      lblReciever(FrameHomeIncome, QStringLiteral("lblReciever"), QStringLiteral("المستلم :")),
-      DCombReciever(FrameHomeIncome, QStringLiteral("DCombReciever")),
-      cmdEmp(FrameHomeIncome, QStringLiteral("cmdEmp"), QStringLiteral("...")),
-      lblManager(FrameHomeIncome, QStringLiteral("lblManager"), QStringLiteral("المدير المسئول :")),
-      DCombDeptManager(FrameHomeIncome, QStringLiteral("DCombDeptManager")),
-      cmdManager(FrameHomeIncome, QStringLiteral("cmdManager"), QStringLiteral("...")),
-      lblNotes(FrameHomeIncome, QStringLiteral("lblNotes"), QStringLiteral("ملاحظات :")),
-      txtNotes(FrameHomeIncome, QStringLiteral("txtNotes")),
-      chkVisit(FrameHomeIncome, QStringLiteral("chkVisit"), QStringLiteral("زيارة")),
+      FramReceipt(FrameHomeIncome, QStringLiteral("FramReceipt")),
+      lblHome(FramReceipt, QStringLiteral("lblHome"), QStringLiteral("اسم الدار")),
+      DCombHome(FramReceipt, QStringLiteral("DCombHome")),
+      cmdAddDept(FramReceipt, QStringLiteral("cmdAddDept"), QStringLiteral("...")),
+      CmdAddDep(FramReceipt, QStringLiteral("CmdAddDep"), QStringLiteral("... ")),
+      lblHomeCode(FramReceipt, QStringLiteral("lblHomeCode"), QStringLiteral("كود الدار :")),
+      txtHomeCode(FramReceipt, QStringLiteral("txtHomeCode")),
+      lblMoneyDeliveryCode(FramReceipt, QStringLiteral("lblMoneyDeliveryCode"), QStringLiteral("رقم الايصال :")),
+      txtMoneyDeliveryCode(FramReceipt, QStringLiteral("txtMoneyDeliveryCode")),
+      lblDate(FramReceipt, QStringLiteral("lblDate"), QStringLiteral("تحريرا فى ")),
+      DTPick(FramReceipt, QStringLiteral("DTPick")),
+      lblDonatorCode(FramReceipt, QStringLiteral("lblDonatorCode"), QStringLiteral("كود المتبرع :")),
+      txtDonatorCode(FramReceipt, QStringLiteral("txtDonatorCode")),
+      lblDonatorName(FramReceipt, QStringLiteral("lblDonatorName"), QStringLiteral("اسم المتبرع :")),
+      txtDonatorName(FramReceipt, QStringLiteral("txtDonatorName")),
+      cmdDonatorName(FramReceipt, QStringLiteral("cmdDonatorName"), QStringLiteral("... ")),
+      DCombDonatorName(FramReceipt, QStringLiteral("DCombDonatorName")),
+      txtPersonID(FramReceipt, QStringLiteral("txtPersonID")),
+      lblLastMonth(FramReceipt, QStringLiteral("lblLastMonth"), QStringLiteral("اخر تحصيل")),
+      DTLastMonth(FramReceipt, QStringLiteral("DTLastMonth")),
+      lblAmount(FramReceipt, QStringLiteral("lblAmount"), QStringLiteral("مبلغ :")),
+      txtMoneyAmount(FramReceipt, QStringLiteral("txtMoneyAmount")),
+      lblCurrency(FramReceipt, QStringLiteral("lblCurrency"), QStringLiteral("نوع العملة :")),
+      DCombCurrency(FramReceipt, QStringLiteral("DCombCurrency")),
+      cmdCurrency(FramReceipt, QStringLiteral("cmdCurrency"), QStringLiteral("... ")),
+      lblOnly(FramReceipt, QStringLiteral("lblOnly"), QStringLiteral("فقط :")),
+      txtNumToAlpha(FramReceipt, QStringLiteral("txtNumToAlpha")),
+      lblNothingElse(FramReceipt, QStringLiteral("lblNothingElse"), QStringLiteral("لاغير")),
+      lblDonationAim(FramReceipt, QStringLiteral("lblDonationAim"), QStringLiteral("هدف التبرع :")),
+      DCombDonationAim(FramReceipt, QStringLiteral("DCombDonationAim")),
+      cmdAddDonAim(FramReceipt, QStringLiteral("cmdAddDonAim"), QStringLiteral("...")),
+      lblReciever(FramReceipt, QStringLiteral("lblReciever"), QStringLiteral("المستلم :")),
+      DCombReciever(FramReceipt, QStringLiteral("DCombReciever")),
+      cmdEmp(FramReceipt, QStringLiteral("cmdEmp"), QStringLiteral("...")),
+      lblManager(FramReceipt, QStringLiteral("lblManager"), QStringLiteral("المدير المسئول :")),
+      DCombDeptManager(FramReceipt, QStringLiteral("DCombDeptManager")),
+      cmdManager(FramReceipt, QStringLiteral("cmdManager"), QStringLiteral("...")),
+      lblNotes(FramReceipt, QStringLiteral("lblNotes"), QStringLiteral("ملاحظات :")),
+      txtNotes(FramReceipt, QStringLiteral("txtNotes")),
+      chkVisit(FramReceipt, QStringLiteral("chkVisit"), QStringLiteral("زيارة")),
       FramMonthes(FrameHomeIncome, QStringLiteral("FramMonthes"), QStringLiteral("اشهر الكفالة")),
       DTMonth(FramMonthes, QStringLiteral("DTMonth")),
       CmdAddRow(FramMonthes, QStringLiteral("CmdAddRow"), QStringLiteral("+")),
@@ -167,18 +168,19 @@ frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
   FramMonthes.Arrange(
       "DTMonth CmdAddRow CmdDelRow\n"
       "FlxMonthes:3");
-  FrameHomeIncome.Arrange(
-      "lblHome DCombHome:2 cmdAddDept lblHomeCode txtHomeCode\n"
-      "lblMoneyDeliveryCode txtMoneyDeliveryCode:2 . lblDate DTPick\n"
-      "lblDonatorCode txtDonatorCode:2 . lblLastMonth DTLastMonth\n"
-      "lblDonatorName txtDonatorName:2 cmdDonatorName DCombDonatorName:2\n"
-      "lblAmount txtMoneyAmount:2 . lblCurrency DCombCurrency\n"
+  FramReceipt.Arrange(
+      "lblHome DCombHome cmdAddDept lblHomeCode txtHomeCode CmdAddDep\n"
+      "lblMoneyDeliveryCode txtMoneyDeliveryCode . lblDate DTPick .\n"
+      "lblDonatorCode txtDonatorCode . lblLastMonth DTLastMonth .\n"
+      "lblDonatorName txtDonatorName cmdDonatorName DCombDonatorName:2 .\n"
+      "lblAmount txtMoneyAmount . lblCurrency DCombCurrency cmdCurrency\n"
       "lblOnly txtNumToAlpha:4 lblNothingElse\n"
-      "lblDonationAim DCombDonationAim:2 cmdAddDonAim . chkVisit\n"
-      "lblReciever DCombReciever:2 cmdEmp lblManager DCombDeptManager\n"
-      "lblNotes txtNotes:5\n"
-      "FramMonthes:6");
+      "lblDonationAim DCombDonationAim cmdAddDonAim . chkVisit .\n"
+      "lblReciever DCombReciever cmdEmp lblManager DCombDeptManager cmdManager\n"
+      "lblNotes txtNotes:5");
+  FrameHomeIncome.Arrange("FramReceipt:3 FramMonthes:1");
   ArrangeScreen(QStringLiteral("FrameHomeIncome"), QStringLiteral("CmdFind cmdPrint CmdUpdate"));
+  Resize(980, 540);
 }
 
 long frmKfalaHomeIncomeOld::Home() const { return KeyOf(DCombHome); }

@@ -16,6 +16,7 @@ class frmKfalaHomeIncomeOld : public dataentry::DataEntryScreen {
   frmKfalaHomeIncomeOld();
 
   forms::Frame FrameHomeIncome;
+  forms::Frame FramReceipt;
   forms::Label lblHome;
   forms::DataCombo DCombHome;
   forms::CommandButton cmdAddDept;

@@ -14,6 +14,8 @@
 #include "FrmPersonsDonatorKfala.h"
 #include "FrmPersonsDonatorKfalaSearch.h"
 #include "FrmSplach.h"
+#include "frmHomeIncomeSearch.h"
+#include "frmKfalaHomeIncomeOld.h"
 #include "ModDataBase.h"
 #include "PersonsWindows.h"
 #include "Program.h"
@@ -161,6 +163,22 @@ int main(int argc, char** argv) {
   PrintMessages(answer);
   PrintRows(*search);
   Shot(QStringLiteral("4-search-marks-cancelled"));
+
+  // The screens no command opens, as they look: the older receipt screen and the donation
+  // receipt search.
+  search->CmdExit.Press();
+  reg->cmdExit.Press();
+  auto& older = forms::Form::Open<sponsorship::frmKfalaHomeIncomeOld>();
+  Settle();
+  older.BringToFront();
+  Shot(QStringLiteral("5-older-receipt-screen"));
+  older.cmdExit.Press();
+  auto& donations = forms::Form::Open<sponsorship::frmHomeIncomeSearch>();
+  Settle();
+  donations.CmdFind.Press();
+  PrintMessages(answer);
+  if (donations.Flex.Rows() > 1) std::printf("donation receipts found: %d\n", donations.Flex.Rows() - 1);
+  Shot(QStringLiteral("6-donation-receipt-search"));
 
   core::CloseAllForms();
   return 0;
