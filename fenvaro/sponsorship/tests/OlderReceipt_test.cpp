@@ -237,4 +237,19 @@ TEST_F(OlderReceiptTest, BrowsingUndoAndPrintValues) {
   EXPECT_EQ(s.FlxMonthes.Rows(), 1);
 }
 
+TEST_F(OlderReceiptTest, DeletingAReceiptTakesItsMonthsWithIt) {
+  const long key = document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {M(2026, 1), M(2026, 2)});
+  auto& s = openOld();
+  s.FindRec(key);
+  answers->Answer(forms::vbNo);
+  s.CmdDelete_Click();
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 1);
+  answers->Answer(forms::vbYes);
+  s.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), 0);
+  EXPECT_EQ(s.TxtModFlag.Text(), QStringLiteral("N"));
+}
+
 }  // namespace

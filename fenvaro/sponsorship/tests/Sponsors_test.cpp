@@ -3,7 +3,9 @@
 #include "FrmPersonsDonatorKfala.h"
 #include "FrmPersonsDonatorKfalaSearch.h"
 #include "LoginState.h"
+#include "LookupLists.h"
 #include "ModDataBase.h"
+#include "PlaceLists.h"
 #include "ReceiptFixture.h"
 #include "SponsorWindows.h"
 #include "forms/MsgBox.h"
@@ -278,6 +280,40 @@ TEST_F(SponsorsTest, TheSearchFindsAHomesSponsorsAndMarksTheCancelled) {
   f.DCombHome.SetBoundText(QStringLiteral("0"));
   EXPECT_EQ(rows(), QString());
   EXPECT_EQ(lastText(), QStringLiteral("عفوا يرجى تحديد اسم الدار"));
+}
+
+TEST_F(SponsorsTest, TheListButtonsOpenTheirScreensWithoutRightsAndDistrictsFollowTheGovernorate) {
+  login(kHome, 3, kReceiver);  // a plain user of the home, with no right on the lists' screens
+  auto& s = openRegister();
+  s.cmdJobs.Click();
+  s.cmdPlaces.Click();
+  s.cmdSubPlaces.Click();
+  EXPECT_NE(forms::Form::Find<persons::FrmAddJobs>(), nullptr);
+  EXPECT_NE(forms::Form::Find<persons::FrmAddPlaces>(), nullptr);
+  EXPECT_NE(forms::Form::Find<persons::FrmAddPlacesSub>(), nullptr);
+  EXPECT_TRUE(answers->Empty());
+  s.DCGovern.SetBoundText(QStringLiteral("902"));
+  QStringList districts;
+  for (int i = 0; i < s.DCCity.ListCount(); ++i) districts << s.DCCity.ListText(i);
+  EXPECT_EQ(districts, QStringList{QStringLiteral("مركز ب")});
+}
+
+TEST_F(SponsorsTest, ASponsorWithReceiptsIsNotDeleted) {
+  auto& s = openRegister();
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dep_ID) "
+                      "values ('100001', %1, 20, '2026-02-01', 2, 2)")
+           .arg(kSponsor));
+  s.FindRec(kSponsor);
+  answers->Answer(forms::vbYes);
+  s.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where Person_ID=%1").arg(kSponsor)), 1);
+  // Without receipts he goes.
+  exec(QStringLiteral("delete from tblTransHeaders"));
+  answers->Answer(forms::vbYes);
+  s.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where Person_ID=%1").arg(kSponsor)), 0);
 }
 
 TEST_F(SponsorsTest, AHomeUserSearchesHisHomeOnly) {
