@@ -237,6 +237,19 @@ TEST_F(OlderReceiptTest, BrowsingUndoAndPrintValues) {
   EXPECT_EQ(s.FlxMonthes.Rows(), 1);
 }
 
+TEST_F(OlderReceiptTest, AFailedWriteKeepsTheReceiptOnScreen) {
+  // The months cannot be written: the header goes back with them.
+  exec(QStringLiteral("create trigger refuse_months before insert on tblTransKfalaMonthDetails "
+                      "begin select raise(abort, 'refused'); end"));
+  auto& s = openOld();
+  fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 3)});
+  EXPECT_EQ(saveOld(), QStringLiteral("لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
+  EXPECT_EQ(s.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(s.txtMoneyDeliveryCode.Text(), QStringLiteral("500"));
+  EXPECT_EQ(s.FlxMonthes.Rows(), 2);
+}
+
 TEST_F(OlderReceiptTest, DeletingAReceiptTakesItsMonthsWithIt) {
   const long key = document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {M(2026, 1), M(2026, 2)});
   auto& s = openOld();
