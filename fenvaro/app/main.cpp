@@ -6,6 +6,7 @@
 #include "MasterDataWindows.h"
 #include "ClsReport.h"
 #include "PersonsWindows.h"
+#include "SponsorWindows.h"
 #include "SponsorshipWindows.h"
 #include "forms/Application.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   fenvaro::persons::RegisterPersonsWindows();
   fenvaro::sponsorship::RegisterSponsorshipWindows();
   fenvaro::incomes::RegisterIncomeWindows();
+  fenvaro::sponsorship::RegisterSponsorWindows();
   if (!fenvaro::core::Main()) return 0;
   return app.Exec();
 }

@@ -345,6 +345,10 @@ void DataEntryScreen::CmdUndo_Click() {
       core::ClearControls(*this);
       TxtID.SetText(kNoKey);
     }
+  } else if (settings_.undo == UndoVariant::Clear) {
+    core::ClearControls(*this);
+    TxtID.SetText(kNoKey);
+    TxtModFlag.SetText(kBrowse);
   } else {
     TxtModFlag.SetText(kBrowse);
     TxtID_Change();
@@ -352,7 +356,7 @@ void DataEntryScreen::CmdUndo_Click() {
 }
 
 void DataEntryScreen::CmdSearch_Click() {
-  if (!CheckRight(8)) return;
+  if (settings_.searchNeedsRight && !CheckRight(8)) return;
   OpenSearch();
 }
 

@@ -23,6 +23,7 @@ namespace fenvaro::dataentry {
 enum class UndoVariant {
   A,  // show the stored record again, or clear the screen when none was shown
   B,  // only return to browsing: the screen keeps what it shows until the next move
+  Clear,  // return to browsing with the screen cleared, no record shown
 };
 
 // What the window does after opening its recordset.
@@ -67,6 +68,7 @@ struct ScreenSettings {
   AfterSave afterSave = AfterSave::Browse;
   SaveFailure failure = SaveFailure::FailedMessage;
   bool searchFollowsState = false;  // CmdSearch enabled only while browsing
+  bool searchNeedsRight = true;      // CmdSearch asks for the search right first
   RecordSource records = RecordSource::Recordset;
   QString table;  // OneRowQueries: the table FindRec and the delete name
 };

@@ -14,7 +14,12 @@ struct PhoneRefusal {
   QString message;
 };
 
+// How long a home phone must be: by its area (Cairo 10 digits, Alexandria 9, others free),
+// or ten digits whatever the area (the sponsors, who are called back at home).
+enum class HomePhoneLength { ByArea, TenDigits };
+
 // The first rule the numbers break, home phone before mobile; an empty number passes.
-PhoneRefusal CheckPhones(const QString& phoneHome, const QString& mobile);
+PhoneRefusal CheckPhones(const QString& phoneHome, const QString& mobile,
+                         HomePhoneLength length = HomePhoneLength::ByArea);
 
 }  // namespace fenvaro::persons

@@ -21,6 +21,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
+#include "MonthsGrid.h"
 #include "ReceiptPrinter.h"
 #include "ReceiptRules.h"
 #include "frmKfalaHomeIncomeGetPersonID.h"
@@ -172,19 +173,7 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   CmdDelRow.SetToolTipText(QStringLiteral("حذف شهر من اشهر الكفالة"));
   chkPrint.SetValue(forms::vbChecked);
 
-  // The months grid: the number, the month as shown, and the month itself (hidden), so
-  // that no month name is ever read back as a date.
-  FlxMonthes.SetCols(3);
-  FlxMonthes.SetRows(1);
-  FlxMonthes.SetColKey(0, QStringLiteral("Ser"));
-  FlxMonthes.SetColKey(1, QStringLiteral("KfalaMonth"));
-  FlxMonthes.SetColKey(2, QStringLiteral("MonthDate"));
-  FlxMonthes.SetTextMatrix(0, 0, QStringLiteral("م"));
-  FlxMonthes.SetTextMatrix(0, 1, QStringLiteral("الشهر / السنة"));
-  FlxMonthes.SetColHidden(2, true);
-  FlxMonthes.SetColWidth(0, 30);
-  FlxMonthes.SetColWidth(1, 150);
-  FlxMonthes.SetSelectionMode(forms::flexSelectionByRow);
+  SetUpMonthsGrid(FlxMonthes);
 
   // Kept by New: the kind, the print box and the last number saved.
   for (forms::Control* c : {static_cast<forms::Control*>(&OptIncomeType0), static_cast<forms::Control*>(&OptIncomeType1),
@@ -602,61 +591,27 @@ void frmKfalaHomeIncome::chkDelEsal_Click() {
 
 // ---- months ---------------------------------------------------------------------------------
 
-void frmKfalaHomeIncome::AddMonthRow() {
-  const QDate picked = DTMonth.Value();
-  if (!picked.isValid()) return;
-  const QDate month(picked.year(), picked.month(), 1);
-  const QString text = MonthText(month);
-  for (int r = 1; r < FlxMonthes.Rows(); ++r)
-    if (FlxMonthes.TextMatrix(r, QStringLiteral("KfalaMonth")) == text) return;
-  const int row = FlxMonthes.Rows();
-  FlxMonthes.SetRows(row + 1);
-  FlxMonthes.SetTextMatrix(row, QStringLiteral("Ser"), QString::number(row));
-  FlxMonthes.SetTextMatrix(row, QStringLiteral("KfalaMonth"), text);
-  FlxMonthes.SetTextMatrix(row, QStringLiteral("MonthDate"), month.toString(Qt::ISODate));
-}
+void frmKfalaHomeIncome::AddMonthRow() { AddMonth(FlxMonthes, DTMonth.Value()); }
 
 void frmKfalaHomeIncome::CmdAddRow_Click() { AddMonthRow(); }
 
-void frmKfalaHomeIncome::CmdDelRow_Click() {
-  const int row = FlxMonthes.Row();
-  if (row <= 0 || row >= FlxMonthes.Rows()) return;
-  FlxMonthes.RemoveItem(row);
-  RenumberMonthRows();
-}
+void frmKfalaHomeIncome::CmdDelRow_Click() { RemoveCurrentMonth(FlxMonthes); }
 
 void frmKfalaHomeIncome::RenumberMonthRows() {
   for (int r = 1; r < FlxMonthes.Rows(); ++r) FlxMonthes.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
 }
 
-QList<QDate> frmKfalaHomeIncome::GridMonths() const {
-  QList<QDate> months;
-  for (int r = 1; r < FlxMonthes.Rows(); ++r)
-    months << QDate::fromString(FlxMonthes.TextMatrix(r, QStringLiteral("MonthDate")), Qt::ISODate);
-  return months;
-}
+QList<QDate> frmKfalaHomeIncome::GridMonths() const { return MonthsOf(FlxMonthes); }
 
 bool frmKfalaHomeIncome::IsMonthPaidBefore() {
   ado::Recordset rs;
   rs.Open(QStringLiteral("select * from QryDonatorMonthes where Person_ID=") + KeyText(Val(txtPersonID.Text())) +
               QStringLiteral(" and Trans_Head_ID<>") + KeyText(ShownKey()),
           core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-  QSet<int> paid;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    const QDate d = vb::CDate(rs("KfalaMonth").Value()).date();
-    paid.insert(d.year() * 12 + d.month());
-  }
+  QList<QDate> paid;
+  for (; !rs.Eof(); rs.MoveNext()) paid << vb::CDate(rs("KfalaMonth").Value()).date();
   rs.Close();
-  if (paid.isEmpty()) return false;
-  bool found = false;
-  const QList<QDate> months = GridMonths();
-  for (int i = 0; i < months.size(); ++i) {
-    if (paid.contains(months[i].year() * 12 + months[i].month())) {
-      FlxMonthes.SetRow(i + 1);
-      found = true;
-    }
-  }
-  return found;
+  return SelectPaidMonths(FlxMonthes, paid);
 }
 
 // ---- display --------------------------------------------------------------------------------
@@ -715,14 +670,7 @@ void frmKfalaHomeIncome::ShowReceipt(const ado::Recordset& row) {
       months.Open(QStringLiteral("select * from tblTransKfalaMonthDetails where TransHead_ID=") + text("Trans_Head_ID") +
                       QStringLiteral(" order by KfalaMonth_ID"),
                   core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-      for (; !months.Eof(); months.MoveNext()) {
-        const QDate month = vb::CDate(months("KfalaMonth").Value()).date();
-        const int r = FlxMonthes.Rows();
-        FlxMonthes.SetRows(r + 1);
-        FlxMonthes.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
-        FlxMonthes.SetTextMatrix(r, QStringLiteral("KfalaMonth"), MonthText(month));
-        FlxMonthes.SetTextMatrix(r, QStringLiteral("MonthDate"), month.toString(Qt::ISODate));
-      }
+      for (; !months.Eof(); months.MoveNext()) AddMonth(FlxMonthes, vb::CDate(months("KfalaMonth").Value()).date());
       months.Close();
     }
     TxtModFlag.SetText(kBrowse);

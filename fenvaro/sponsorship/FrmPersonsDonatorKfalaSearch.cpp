@@ -1,0 +1,154 @@
+#include "FrmPersonsDonatorKfalaSearch.h"
+
+#include <ado/quote.h>
+#include <ado/recordset.h>
+
+#include "DataEntryScreen.h"
+#include "FrmPersonsDonatorKfala.h"
+#include "LoginState.h"
+#include "LookupCombo.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "SearchGrid.h"
+#include "forms/MsgBox.h"
+
+namespace fenvaro::sponsorship {
+
+using dataentry::Val;
+
+FrmPersonsDonatorKfalaSearch::FrmPersonsDonatorKfalaSearch()
+    : forms::Form(QStringLiteral("FrmPersonsDonatorKfalaSearch"), forms::FormStyle::TopLevel),
+      lblHome(*this, QStringLiteral("lblHome"), QStringLiteral("اسم الدار :")),
+      DCombHome(*this, QStringLiteral("DCombHome")),
+      lblPersonCode(*this, QStringLiteral("lblPersonCode"), QStringLiteral("كود الشخص")),
+      TxtPersonCode(*this, QStringLiteral("TxtPersonCode")),
+      lblPersonName(*this, QStringLiteral("lblPersonName"), QStringLiteral("أسم الشخص")),
+      TxtPersonName(*this, QStringLiteral("TxtPersonName")),
+      lblPhoneHome(*this, QStringLiteral("lblPhoneHome"), QStringLiteral("تليفون منزل")),
+      TxtPhoneHome(*this, QStringLiteral("TxtPhoneHome")),
+      lblPhoneWork(*this, QStringLiteral("lblPhoneWork"), QStringLiteral("تليفون العمل")),
+      TxtPhoneWork(*this, QStringLiteral("TxtPhoneWork")),
+      lblMobile(*this, QStringLiteral("lblMobile"), QStringLiteral("تليفون محمول")),
+      TxtMobile(*this, QStringLiteral("TxtMobile")),
+      ChkFind(*this, QStringLiteral("ChkFind"), QStringLiteral("بحث محدد")),
+      chkIsDeleted(*this, QStringLiteral("chkIsDeleted"), QStringLiteral("ملغى")),
+      CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
+      CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("عرض")),
+      CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
+      Flex(*this, QStringLiteral("Flex")) {
+  SetCaption(QStringLiteral("بحث عن الكفلاء ..."));
+  SetKeyPreview(true);
+  for (forms::TextBox* box : {&TxtPersonCode, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile})
+    box->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
+  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
+  CmdFind.Click += [this] { CmdFind_Click(); };
+  CmdShow.Click += [this] { CmdShow_Click(); };
+  CmdExit.Click += [this] { CmdExit_Click(); };
+  Flex.RowColChange += [this] { Flex_RowColChange(); };
+
+  SetUpResultGrid(Flex,
+                  {{"Ser", u"م", 495},
+                   {"Person_Code", u"كود الشخص", 1200},
+                   {"Person_Name", u"أسم  الشخص", 2400},
+                   {"colisDeleted", u"حالة الكفيل", 960},
+                   {"Person_ID", u"", 960, true}},
+                  false);
+
+  Arrange(
+      "lblHome DCombHome:3\n"
+      "lblPersonCode TxtPersonCode lblPersonName TxtPersonName\n"
+      "lblPhoneHome TxtPhoneHome lblPhoneWork TxtPhoneWork\n"
+      "lblMobile TxtMobile ChkFind chkIsDeleted\n"
+      ">CmdFind CmdShow CmdExit\n"
+      "Flex:4\n"
+      "~");
+  Resize(640, 520);
+}
+
+void FrmPersonsDonatorKfalaSearch::Form_Load() {
+  core::CenterForm(*this);
+  core::SetGridWallPaper(Flex);
+  Flex.SetRows(1);
+  core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
+  // A user of a home searches his home only.
+  if (Val(core::CurrentDepID) > 0) {
+    DCombHome.SetBoundText(core::CurrentDepID);
+    DCombHome.SetEnabled(false);
+    DCombHome.SetTag(QStringLiteral("not"));
+  }
+}
+
+void FrmPersonsDonatorKfalaSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+  if (KeyCode == forms::vbKeyReturn) {
+    KeyCode = 0;
+    FocusNext();
+  } else if (KeyCode == forms::vbKeyEscape) {
+    KeyCode = 0;
+    CmdExit_Click();
+  }
+}
+
+// Code and name as typed, equal when "بحث محدد" is ticked and contained otherwise; phones
+// always whole.
+QString FrmPersonsDonatorKfalaSearch::SearchStatement() const {
+  QString where = QStringLiteral(" and DepID=") + QString::number(Val(DCombHome.BoundText()));
+  const bool exact = ChkFind.Value() == forms::vbChecked;
+  auto text = [&](const char* column, const QString& typed) {
+    if (typed.trimmed().isEmpty()) return;
+    where += QStringLiteral(" and ") + QString::fromLatin1(column) +
+             (exact ? QStringLiteral(" = ") + ado::sqlText(typed)
+                    : QStringLiteral(" like N'%") + ado::sqlTextBody(typed) + QStringLiteral("%'"));
+  };
+  text("Person_Code", TxtPersonCode.Text());
+  text("Person_Name", TxtPersonName.Text());
+  auto phone = [&](const char* column, const QString& typed) {
+    if (typed.trimmed().isEmpty()) return;
+    where += QStringLiteral(" and ") + QString::fromLatin1(column) + QLatin1Char('=') + ado::sqlText(typed.trimmed());
+  };
+  phone("PhoneHome", TxtPhoneHome.Text());
+  phone("PhoneWork", TxtPhoneWork.Text());
+  phone("Mobile", TxtMobile.Text());
+  if (chkIsDeleted.Value() == forms::vbChecked) where += QStringLiteral(" and isnull(isdeleted,0)=1");
+  return QStringLiteral("select * from tblSuppClientDonator where Person_ID<> 0 and KfalaValue>0 ") + where;
+}
+
+void FrmPersonsDonatorKfalaSearch::CmdFind_Click() {
+  Flex.SetRows(1);
+  if (DCombHome.Text().isEmpty()) {
+    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم الدار"), forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+    DCombHome.SetFocus();
+    return;
+  }
+  try {
+    ado::Recordset rs;
+    rs.Open(SearchStatement(), core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const int r = AddResultRow(Flex);
+      Flex.SetTextMatrix(r, QStringLiteral("Person_ID"), rs("Person_ID").toString());
+      Flex.SetTextMatrix(r, QStringLiteral("Person_Code"), rs("Person_Code").toString());
+      Flex.SetTextMatrix(r, QStringLiteral("Person_Name"), rs("Person_Name").toString());
+      Flex.SetTextMatrix(r, QStringLiteral("colisDeleted"),
+                         !rs("isDeleted").isNull() && rs("isDeleted").Value().toBool() ? QStringLiteral("ملغى")
+                                                                                        : QString());
+    }
+  } catch (const std::exception&) {
+    // A statement the database refuses leaves the grid empty.
+    Flex.SetRows(1);
+  }
+  NumberResultRows(Flex);
+}
+
+// Every row the user moves to is shown on the register at once.
+void FrmPersonsDonatorKfalaSearch::Flex_RowColChange() {
+  const int row = Flex.Row();
+  if (row <= 0 || row >= Flex.Rows()) return;
+  const long id = Val(Flex.TextMatrix(row, QStringLiteral("Person_ID")));
+  if (auto* sponsors = forms::Form::Find<FrmPersonsDonatorKfala>()) sponsors->FindRec(id);
+}
+
+void FrmPersonsDonatorKfalaSearch::CmdShow_Click() {
+  Flex_RowColChange();
+  Unload();
+}
+
+}  // namespace fenvaro::sponsorship

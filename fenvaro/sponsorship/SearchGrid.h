@@ -1,0 +1,30 @@
+// The result grid of the sponsors' and receipts' search windows: a header row of keyed
+// columns, rows added in the order found and numbered in the first column.
+#pragma once
+
+#include <initializer_list>
+
+#include "forms/FlexGrid.h"
+
+namespace fenvaro::sponsorship {
+
+struct GridColumn {
+  const char* key;
+  const char16_t* header;
+  int twips;
+  bool hidden = false;
+};
+
+// Lays the columns out (shown ones centred, when asked) and cuts the grid to its header.
+void SetUpResultGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns, bool centred);
+
+// Appends a row and answers its index.
+int AddResultRow(forms::FlexGrid& grid);
+
+// Writes 1, 2, ... into the "Ser" column of the data rows.
+void NumberResultRows(forms::FlexGrid& grid);
+
+// Equal neighbouring texts of the donor and date columns shown as one cell.
+void MergeDonorAndDate(forms::FlexGrid& grid);
+
+}  // namespace fenvaro::sponsorship
