@@ -167,15 +167,24 @@ void Control::ZOrder() {
 
 QColor ColorOf(unsigned bgr);
 
+void ReadableWhenDisabled(QWidget* w) {
+  QPalette p = w->palette();
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+    p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+  w->setPalette(p);
+}
+
 void Control::SetFontName(const QString& family) {
   if (!widget_) return;
   QFont f = widget_->font();
   if (family.compare(QLatin1String("MS Serif"), Qt::CaseInsensitive) == 0)
-    f.setFamilies({QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic")});
+    f.setFamilies({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
+                   QStringLiteral("Noto Sans Arabic UI")});
   else if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
-    f.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
+                   QStringLiteral("DejaVu Sans")});
   else
-    f.setFamilies({family, QStringLiteral("Noto Sans Arabic")});
+    f.setFamilies({family, QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic")});
   widget_->setFont(f);
 }
 void Control::SetFontSize(double points) {

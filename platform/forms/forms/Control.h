@@ -151,6 +151,9 @@ class Control {
   int index_ = -1;
 };
 
+// A list or date box that cannot be edited keeps its text as readable as an editable one.
+void ReadableWhenDisabled(QWidget* w);
+
 // Placements given in twips (15 to a pixel on the screens the program was laid out on).
 constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 

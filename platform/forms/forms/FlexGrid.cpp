@@ -708,6 +708,23 @@ void FlexGrid::FloatOverCell(Control& c, int row, int col) {
   w->raise();
 }
 
+void FlexGrid::FloatBesideCell(Control& c, int row, int col) {
+  QWidget* w = c.widget();
+  if (!w || row < fixedRows_ || col < fixedCols_) return;
+  QRect cell = table_->visualRect(table_->model()->index(QtRow(row), QtCol(col)));
+  // A square as high as the cell, on the side the cell's text ends: the left in a
+  // right-to-left grid.
+  const int side = cell.height();
+  const bool rtl = table_->layoutDirection() == Qt::RightToLeft;
+  const QRect beside(rtl ? cell.left() - side : cell.right() + 1, cell.top(), side, side);
+  QWidget* parent = w->parentWidget();
+  const QPoint at = table_->viewport()->mapTo(parent ? parent->window() : table_->window(), beside.topLeft());
+  const QPoint local = parent ? parent->mapFrom(parent->window(), at) : at;
+  w->setGeometry(QRect(local, beside.size()));
+  w->show();
+  w->raise();
+}
+
 bool FlexGrid::SetWallPaper(const QString& file) {
   QImageReader reader(file);
   reader.setDecideFormatFromContent(true);

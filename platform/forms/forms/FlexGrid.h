@@ -122,6 +122,9 @@ class FlexGrid : public Control {
   int CellHeight() const;
   // Shows another control over a cell (a button, a lookup combo, a date picker).
   void FloatOverCell(Control& c, int row, int col);
+  // Shows a small control (a "..." button) beside a cell, on the side its text ends,
+  // leaving the cell itself in view.
+  void FloatBesideCell(Control& c, int row, int col);
 
   // Background picture; answers false when the file cannot be read.
   bool SetWallPaper(const QString& file);

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -237,10 +239,34 @@ void Form::Detach() {
 void Form::Show() {
   Load();
   if (!loaded_) return;  // Form_Load unloaded it
+  const bool first = !Window()->isVisible();
   Attach();
   if (sub_) main_->show();
   Window()->show();
+  if (first) KeepInWorkArea();
   BringToFront();
+}
+
+void Form::KeepInWorkArea() {
+  QWidget* w = Window();
+  QRect area;
+  if (sub_) {
+    if (QMdiArea* mdi = sub_->mdiArea()) area = QRect(QPoint(0, 0), mdi->viewport()->size());
+  } else if (style_ != FormStyle::MdiParent) {
+    if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+      area = screen->availableGeometry();
+  }
+  if (area.isEmpty()) return;
+  // A window larger than the area shrinks to it (its layout allowing); then it is moved,
+  // as little as needed, so that all of it shows: no button is left behind an edge.
+  const QSize frame = w->frameGeometry().size() - w->size();
+  const QSize room = area.size() - frame;
+  if (w->width() > room.width() || w->height() > room.height())
+    w->resize(std::min(w->width(), room.width()), std::min(w->height(), room.height()));
+  QRect outer = w->frameGeometry();
+  int x = std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+  int y = std::clamp(outer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+  if (x != outer.x() || y != outer.y()) w->move(x, y);
 }
 
 void Form::ShowModal() {
@@ -255,6 +281,7 @@ void Form::ShowModal() {
   QEventLoop loop;
   loop_ = &loop;
   main_->show();
+  KeepInWorkArea();
   BringToFront();
   if (TestAnswerer* answerer = TestAnswerer::Current()) {
     auto handler = answerer->TakeModalHandler(name_);
@@ -444,6 +471,31 @@ bool Form::DispatchKeyUp(Control*, int& keyCode, int shift) {
 
 // ---- placement ----
 
+namespace {
+// Controls that show rows of data grow with the window; a frame or a tab control grows
+// when something inside it does.
+bool LayoutGrows(const QWidget* w) {
+  return w && w->layout() && (w->layout()->expandingDirections() & Qt::Vertical);
+}
+bool GrowsInHeight(const Control& c) {
+  switch (c.Kind()) {
+    case ControlKind::FlexGrid:
+    case ControlKind::TreeView:
+    case ControlKind::ListBox:
+      return true;
+    case ControlKind::Frame:
+      return LayoutGrows(c.widget());
+    case ControlKind::TabControl:
+      if (auto* tabs = qobject_cast<QTabWidget*>(c.widget()))
+        for (int i = 0; i < tabs->count(); ++i)
+          if (LayoutGrows(tabs->widget(i))) return true;
+      return false;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void Container::Arrange(std::string_view layout) {
   QWidget* body = Body();
   auto* grid = qobject_cast<QGridLayout*>(body->layout());
@@ -462,11 +514,12 @@ void Container::Arrange(std::string_view layout) {
   const QStringList lines =
       QString::fromUtf8(layout.data(), static_cast<qsizetype>(layout.size())).split(QLatin1Char('\n'));
   int row = grid->rowCount() > 1 || grid->count() > 0 ? grid->rowCount() : 0;
+  std::vector<int> spareRows, growingRows;
   for (const QString& raw : lines) {
     const QString line = raw.trimmed();
     if (line.isEmpty()) continue;
     if (line == QLatin1String("~")) {
-      grid->setRowStretch(row, 1);
+      spareRows.push_back(row);
       ++row;
       continue;
     }
@@ -480,6 +533,7 @@ void Container::Arrange(std::string_view layout) {
       continue;
     }
     int col = 0;
+    bool grows = false;
     for (const QString& tok : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
       QString name = tok;
       int span = 1;
@@ -493,11 +547,18 @@ void Container::Arrange(std::string_view layout) {
         // Columns of entry controls share the spare width; columns of captions do not.
         const bool caption = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
         if (!caption && span == 1) grid->setColumnStretch(col, 1);
+        grows = grows || GrowsInHeight(*form.ControlByName(name));
       }
       col += span;
     }
+    if (grows) growingRows.push_back(row);
     ++row;
   }
+  // A grid, a tree or a list takes the spare height; a "~" line takes it only where
+  // nothing else would, so that the buttons stay together at the bottom.
+  for (int r : growingRows) grid->setRowStretch(r, 1);
+  if (growingRows.empty())
+    for (int r : spareRows) grid->setRowStretch(r, 1);
 }
 
 }  // namespace forms

@@ -217,6 +217,9 @@ class Form : public Container {
   static std::vector<Form*>& Created();
   void Attach();
   void Detach();
+  // Keeps the whole window inside the main window's work area (a child window) or the
+  // screen's (a window of its own).
+  void KeepInWorkArea();
   void Finish();
 
   QString name_;
