@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "forms/Controls.h"
 #include "forms/Form.h"
 
 namespace forms {
@@ -245,6 +246,13 @@ bool Control::HandleKeyDown(int& keyCode, int shift) {
 bool Control::HandleKeyPress(int& keyAscii) {
   if (!form_->DispatchKeyPress(this, keyAscii)) return false;
   KeyPress(keyAscii);
+  if (keyAscii == vbKeyReturn && TakesEnterForDefault()) {
+    if (CommandButton* button = form_->DefaultButton()) {
+      keyAscii = 0;
+      button->Press();
+      return false;
+    }
+  }
   if (keyAscii == vbKeyReturn && form_->EnterMovesFocus()) {
     form_->FocusNext();
     keyAscii = 0;
@@ -253,6 +261,13 @@ bool Control::HandleKeyPress(int& keyAscii) {
     form_->Unload();
   }
   return keyAscii != 0;
+}
+
+bool Control::TakesEnterForDefault() const {
+  // A grid and a notes box use Enter themselves; a button presses itself.
+  if (kind_ == ControlKind::FlexGrid || kind_ == ControlKind::CommandButton) return false;
+  if (kind_ == ControlKind::TextBox && static_cast<const TextBox*>(this)->MultiLine()) return false;
+  return true;
 }
 
 void Control::HandleKeyUp(int& keyCode, int shift) {

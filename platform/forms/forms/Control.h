@@ -136,6 +136,9 @@ class Control {
   void HandleKeyUp(int& keyCode, int shift);
 
  protected:
+  // Whether Enter typed here presses the window's default button.
+  bool TakesEnterForDefault() const;
+
   Control(Container& parent, QString name, ControlKind kind, QWidget* widget);
   // Key and focus events are taken from this widget (the control's editor).
   void WatchInput(QWidget* w);

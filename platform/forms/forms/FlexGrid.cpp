@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -64,6 +66,19 @@ class FlexTable : public QTableWidget {
   FlexTable(FlexGrid* grid, QWidget* parent) : QTableWidget(parent), grid_(grid) {}
   bool Editing() const { return state() == EditingState; }
   bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
+
+  // Room for every shown column and a dozen rows: a window sized to its content shows
+  // the grid whole, within what a small screen holds.
+  QSize sizeHint() const override {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible()) width += verticalHeader()->width();
+    for (int c = 0; c < columnCount(); ++c)
+      if (!isColumnHidden(c)) width += columnWidth(c);
+    const int rows = std::clamp(rowCount(), 4, 12);
+    int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                 rows * verticalHeader()->defaultSectionSize();
+    return {std::min(width, 1200), std::min(height, 480)};
+  }
 
  protected:
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {

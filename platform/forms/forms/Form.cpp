@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,6 +22,7 @@
 
 #include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/Controls.h"
 #include "forms/Menu.h"
 #include "forms/TestAnswerer.h"
 
@@ -137,6 +139,7 @@ int Form::Height() const { return Window()->frameGeometry().height(); }
 void Form::Move(int left, int top, int width, int height) {
   QWidget* w = Window();
   w->move(left, top);
+  placed_ = true;
   if (!sub_ && style_ == FormStyle::MdiChild) placedAt_ = QPoint(left, top);
   if (width >= 0 || height >= 0)
     w->resize(width >= 0 ? width : w->width(), height >= 0 ? height : w->height());
@@ -243,8 +246,20 @@ void Form::Show() {
   Attach();
   if (sub_) main_->show();
   Window()->show();
-  if (first) KeepInWorkArea();
+  if (first) {
+    // A dialog its load did not place stands in the middle of the screen.
+    if (!sub_ && !placed_ && style_ == FormStyle::TopLevel) StandInMiddleOfScreen();
+    KeepInWorkArea();
+  }
   BringToFront();
+}
+
+void Form::StandInMiddleOfScreen() {
+  QWidget* w = Window();
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QSize size = w->frameGeometry().size();
+  w->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 void Form::KeepInWorkArea() {
@@ -281,6 +296,7 @@ void Form::ShowModal() {
   QEventLoop loop;
   loop_ = &loop;
   main_->show();
+  if (!placed_) StandInMiddleOfScreen();
   KeepInWorkArea();
   BringToFront();
   if (TestAnswerer* answerer = TestAnswerer::Current()) {
@@ -416,6 +432,15 @@ bool Form::UnloadAll(UnloadMode mode) {
 Control* Form::ControlByName(const QString& name) const {
   for (Control* c : controls_)
     if (c->Name().compare(name, Qt::CaseInsensitive) == 0) return c;
+  return nullptr;
+}
+
+CommandButton* Form::DefaultButton() const {
+  for (Control* c : controls_)
+    if (c->Kind() == ControlKind::CommandButton) {
+      auto* b = static_cast<CommandButton*>(c);
+      if (b->button()->isDefault() && b->button()->isVisible() && b->button()->isEnabled()) return b;
+    }
   return nullptr;
 }
 

@@ -22,6 +22,7 @@
 #include "forms/DTPicker.h"
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/Menu.h"
 #include "forms/MsgBox.h"
 #include "forms/TestAnswerer.h"
@@ -146,6 +147,23 @@ TEST(ArabicRuntime, MenusOpenFromTheKeyboardAndLongOnesScrollInOneColumn) {
   QTest::keyClick(f.txtName.widget(), Qt::Key_F10);
   EXPECT_EQ(bar->activeAction(), bar->actions()[0]);
   EXPECT_TRUE(QApplication::style()->styleHint(QStyle::SH_Menu_Scrollable, nullptr, f.mnuFile.menu()));
+}
+
+TEST(ArabicRuntime, EnterPressesTheDefaultButtonExceptInNotesAndGrids) {
+  TestAnswerer answerer;
+  frmLayout f;
+  int saved = 0;
+  f.cmdSave.Click += [&] { ++saved; };
+  f.cmdSave.SetDefault(true);
+  f.Show();
+  keyboard::Press(f.txtName, Qt::Key_Return);
+  EXPECT_EQ(saved, 1);
+  keyboard::Press(f.txtNotes, Qt::Key_Return);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(f.txtNotes.Text(), "\r\n");  // a new line in the notes
+  f.cmdSave.SetEnabled(false);
+  keyboard::Press(f.txtName, Qt::Key_Return);
+  EXPECT_EQ(saved, 1);
 }
 
 class frmTall : public Form {
