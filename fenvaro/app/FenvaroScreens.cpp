@@ -3,6 +3,7 @@
 // <folder>/<window>.png. Run under a real display (xvfb-run); tools/screenshot.sh does.
 //   FenvaroScreens <folder> [window ...]
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -40,7 +41,10 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    for (int i = 0; i < 10; ++i) forms::App::DoEvents();
+    // The display paints the new window in its own time.
+    QElapsedTimer painted;
+    painted.start();
+    while (painted.elapsed() < 400) forms::App::DoEvents();
     const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     const QStringList unreachable = fenvaro::app::UnreachableButtons(*form);

@@ -81,6 +81,30 @@ class FlexTable : public QTableWidget {
   }
 
  protected:
+  // Tab walks the cells a user can type in, line by line: from a line's last cell to the
+  // next line's first. Past the last line it acts as the down arrow there (a screen that
+  // adds a line on that key adds one) and goes on into the new line, if any.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex cur = currentIndex();
+    if ((action != MoveNext && action != MovePrevious) || !cur.isValid())
+      return QTableWidget::moveCursor(action, modifiers);
+    const bool forward = action == MoveNext;
+    int row = cur.row(), col = cur.column();
+    for (;;) {
+      col += forward ? 1 : -1;
+      if (col < 0 || col >= columnCount()) {
+        if (forward && row + 1 >= rowCount()) {
+          int down = vbKeyDown;
+          grid_->HandleKeyDown(down, 0);
+        }
+        row += forward ? 1 : -1;
+        if (row < 0 || row >= rowCount()) return {};
+        col = forward ? 0 : columnCount() - 1;
+      }
+      if (!isColumnHidden(col) && grid_->ColTakesInput(grid_->VbCol(col))) return model()->index(row, col);
+    }
+  }
+
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
     if (!wanted || !index.isValid()) return QTableWidget::edit(index, trigger, event);
@@ -337,10 +361,8 @@ QString FlexGrid::ShownFor(int col, const QString& raw) const {
   if (!c) return raw;
   if (c->type == flexDTBoolean) return {};
   if (c->comboList.startsWith(QLatin1Char('#'))) {
-    for (const QString& e : SplitList(c->comboList)) {
-      const auto [key, name] = SplitEntry(e);
-      if (key == raw) return name;
-    }
+    const auto it = c->nameOfKey.constFind(raw);
+    if (it != c->nameOfKey.cend()) return *it;
   }
   if (!c->format.isEmpty()) {
     const QDate d = QDate::fromString(raw, Qt::ISODate);
@@ -486,7 +508,19 @@ QString FlexGrid::ColComboList(int col) const {
   return c ? c->comboList : QString();
 }
 void FlexGrid::SetColComboList(int col, const QString& list) {
-  ColumnAt(col).comboList = list;
+  Column& c = ColumnAt(col);
+  c.comboList = list;
+  c.comboNames.clear();
+  c.nameOfKey.clear();
+  c.keyOfName.clear();
+  if (list != QLatin1String("...")) {
+    for (const QString& e : SplitList(list)) {
+      const auto [key, name] = SplitEntry(e);
+      c.comboNames << name;
+      if (!c.nameOfKey.contains(key)) c.nameOfKey.insert(key, name);
+      if (!c.keyOfName.contains(name)) c.keyOfName.insert(name, key);
+    }
+  }
   RefreshShown(col);
 }
 void FlexGrid::SetColFormat(int col, const QString& format) {
@@ -513,17 +547,15 @@ void FlexGrid::RefreshShown(int col) {
 }
 
 QStringList FlexGrid::ComboTexts(int col) const {
-  QStringList out;
-  for (const QString& e : SplitList(ColComboList(col))) out << SplitEntry(e).second;
-  return out;
+  const Column* c = ColumnAt(col);
+  return c ? c->comboNames : QStringList();
 }
 
 QString FlexGrid::KeyForText(int col, const QString& text) const {
-  for (const QString& e : SplitList(ColComboList(col))) {
-    const auto [key, name] = SplitEntry(e);
-    if (name == text) return key;
-  }
-  return text;
+  const Column* c = ColumnAt(col);
+  if (!c) return text;
+  const auto it = c->keyOfName.constFind(text);
+  return it != c->keyOfName.cend() ? *it : text;
 }
 
 bool FlexGrid::CellChecked(int row, int col) const { return IsTrueText(TextMatrix(row, col)); }
@@ -647,6 +679,12 @@ bool FlexGrid::CanEdit(int row, int col) {
   if (cancel) return false;
   if (ColDataType(col) != flexDTBoolean) StartEdit(row, col);
   return true;
+}
+
+bool FlexGrid::ColTakesInput(int col) const {
+  if (col < fixedCols_) return false;
+  const Column* c = ColumnAt(col);
+  return !c || c->editable;
 }
 
 void FlexGrid::EditCell() {

@@ -2,6 +2,7 @@
 // The grid of the data screens: cells addressed by row and column (or column key), a
 // fixed header row, editable cells switched by the screen, check-box cells, cells whose
 // stored key shows as a name from a list, colours, merged cells, a background picture.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -150,6 +151,7 @@ class FlexGrid : public Control {
   int QtRow(int row) const { return row - fixedRows_; }
   int QtCol(int col) const { return col - fixedCols_; }
   bool CanEdit(int row, int col);
+  bool ColTakesInput(int col) const;  // not a fixed column, not switched off by SetColEditable
   void CommitEditorText(int row, int col, const QString& text);
   QStringList ComboTexts(int col) const;
   QString KeyForText(int col, const QString& text) const;
@@ -158,6 +160,11 @@ class FlexGrid : public Control {
   struct Column {
     QString key;
     QString comboList;
+    // The list read once when it is set: its names in order, and each key's name and
+    // each name's key (the first entry wins where one repeats).
+    QStringList comboNames;
+    QHash<QString, QString> nameOfKey;
+    QHash<QString, QString> keyOfName;
     FlexDataType type = flexDTString;
     QString format;
     bool merge = false;
