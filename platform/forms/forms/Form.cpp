@@ -256,6 +256,7 @@ void Form::Show() {
 
 void Form::StandInMiddleOfScreen() {
   QWidget* w = Window();
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
   QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QSize size = w->frameGeometry().size();
@@ -264,6 +265,8 @@ void Form::StandInMiddleOfScreen() {
 
 void Form::KeepInWorkArea() {
   QWidget* w = Window();
+  // A maximised or minimised window has its place already.
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
   QRect area;
   if (sub_) {
     if (QMdiArea* mdi = sub_->mdiArea()) area = QRect(QPoint(0, 0), mdi->viewport()->size());

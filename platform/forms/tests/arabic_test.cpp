@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
@@ -196,6 +198,32 @@ TEST(ArabicRuntime, AChildWindowKeepsAllOfItselfInsideTheMainWindow) {
   EXPECT_TRUE(area.contains(QRect(save, child.cmdSave.widget()->size())));
   child.Unload();
   main.Unload();
+}
+
+class frmOwnWindow : public Form {
+ public:
+  frmOwnWindow() : Form("frmOwnWindow", FormStyle::TopLevel) {
+    Arrange(R"(Flex
+               > cmdSave)");
+  }
+  FlexGrid Flex{*this, "Flex"};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+};
+
+TEST(ArabicRuntime, AWindowOfItsOwnStandsInTheMiddleUnlessMaximised) {
+  TestAnswerer answerer;
+  frmOwnWindow dialog;
+  dialog.Show();
+  QApplication::processEvents();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(std::abs(dialog.Window()->frameGeometry().center().x() - screen.center().x()), 2);
+  EXPECT_LE(std::abs(dialog.Window()->frameGeometry().center().y() - screen.center().y()), 2);
+  dialog.Unload();
+  frmOwnWindow viewer;
+  viewer.SetState(vbMaximized);
+  viewer.Show();
+  EXPECT_EQ(viewer.State(), vbMaximized);
+  viewer.Unload();
 }
 
 }  // namespace
