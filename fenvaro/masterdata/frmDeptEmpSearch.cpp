@@ -26,14 +26,9 @@ frmDeptEmpSearch::frmDeptEmpSearch()
       Flex(*this, QStringLiteral("Flex")) {
   SetCaption(QStringLiteral("بحث عن موظفين ..."));
   SetKeyPreview(true);
-<<<<<<< HEAD
   core::FilterInput(TxtPersonCode, core::kCode);
   core::FilterInput(TxtPersonName, core::kName);
-=======
-  TxtPersonCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
-  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(2, k); };
   CmdFind.SetDefault(true);  // Enter in the code or the name runs the search
->>>>>>> 63d9b65 (Forms: Enter presses a window's default button; the search dialogs search on Enter; a dialog stands in the middle of the screen; a grid asks for room for its columns; the journal's search button stands beside the code cell)
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { cmdExit_Click(); };
