@@ -4,13 +4,14 @@
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libsqlite3-dev libxerces-c-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-core
+  fonts-noto-core fonts-noto-ui-core
   omniidl omniorb libomniorb4-dev default-jdk-headless
   poppler-utils
+  xvfb xauth imagemagick
 )
 missing=()
 for p in "${pkgs[@]}"; do

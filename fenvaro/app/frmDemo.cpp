@@ -29,10 +29,10 @@ frmDemo::frmDemo() : Form("frmDemo") {
   SetEscCloses(true);
   Resize(900, 640);
 
-  cmdFirst.SetArrow("<<");
-  cmdPrevious.SetArrow("<");
-  cmdNext.SetArrow(">");
-  cmdLast.SetArrow(">>");
+  cmdFirst.SetArrow(">>");
+  cmdPrevious.SetArrow(">");
+  cmdNext.SetArrow("<");
+  cmdLast.SetArrow("<<");
   cmdNew.Click += [this] { cmdNew_Click(); };
   cmdSave.Click += [this] { cmdSave_Click(); };
   cmdDelete.Click += [this] { cmdDelete_Click(); };

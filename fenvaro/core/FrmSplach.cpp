@@ -1,6 +1,7 @@
 #include "FrmSplach.h"
 
 #include <QDir>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -30,6 +31,20 @@ FrmSplach::FrmSplach() : forms::Form(QStringLiteral("FrmSplach"), forms::FormSty
              ~
              Label1
              Label2)");
+  // The name and the version stand on the picture's left half, clear of its emblem.
+  auto* onPicture = new QVBoxLayout(ImgSplch.widget());
+  onPicture->setContentsMargins(36, 0, 36, 0);
+  onPicture->addStretch(1);
+  onPicture->addWidget(lblProgram.widget(), 0, Qt::AlignLeft | Qt::AlignAbsolute);
+  onPicture->addWidget(lblVersion.widget(), 0, Qt::AlignLeft | Qt::AlignAbsolute);
+  onPicture->addStretch(1);
+  lblProgram.SetCaption(kProgramTitle.trimmed());
+  lblProgram.SetFontSize(30);
+  lblProgram.SetFontBold(true);
+  lblProgram.SetForeColor(forms::RGB(0x12, 0x4e, 0x66));
+  lblVersion.SetFontSize(13);
+  lblVersion.SetForeColor(forms::RGB(0x12, 0x4e, 0x66));
+  for (forms::Label* l : {&lblProgram, &lblVersion}) l->widget()->setAttribute(Qt::WA_TranslucentBackground);
   Resize(520, 320);
   Timer1.SetInterval(2000);
   Timer1.SetEnabled(false);
@@ -37,6 +52,7 @@ FrmSplach::FrmSplach() : forms::Form(QStringLiteral("FrmSplach"), forms::FormSty
 }
 
 void FrmSplach::Form_Load() {
+  lblVersion.SetCaption(QStringLiteral("الإصدار ") + AppVersion);
   CenterOnScreen(*this);
   shown_.start();
   LoadSplashPicture();
@@ -84,6 +100,7 @@ bool Main() {
   try {
     AppVersion = QString::fromLatin1(kProgramVersion);
     AppFolder = ProgramFolder();
+    SetProgramIcon();
     forms::Form::Instance<FrmSplach>().Show();
     forms::App::SetTitle(kProgramTitle);
     ConnStr = BuiltInConnectionString();

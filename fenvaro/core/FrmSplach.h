@@ -16,6 +16,9 @@ class FrmSplach : public forms::Form {
   forms::Timer Timer1{*this, "Timer1"};
   forms::Label Label1{*this, "Label1"};
   forms::Label Label2{*this, "Label2"};
+  // The program's name and version, written on the picture.
+  forms::Label lblProgram{*this, "lblProgram"};
+  forms::Label lblVersion{*this, "lblVersion"};
 
   // Chooses, shows and remembers the splash picture: the two pictures alternate from one
   // start to the next.

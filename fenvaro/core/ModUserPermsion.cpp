@@ -77,6 +77,12 @@ void RegisterWindow(const QString& name, WindowInstance instance) { Registry()[n
 
 bool IsWindowRegistered(const QString& name) { return Registry().count(name) != 0; }
 
+QStringList RegisteredWindows() {
+  QStringList names;
+  for (const auto& entry : Registry()) names << entry.first;
+  return names;
+}
+
 void UnregisterWindowsForTest() { Registry().clear(); }
 
 forms::Form* WindowInstanceOf(const QString& name) {

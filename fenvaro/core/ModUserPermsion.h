@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "Permissions.h"
@@ -35,6 +36,8 @@ void OpenScreen(int screenId);
 using WindowInstance = std::function<forms::Form&()>;
 void RegisterWindow(const QString& name, WindowInstance instance);
 bool IsWindowRegistered(const QString& name);
+// The names of every registered window, in name order.
+QStringList RegisteredWindows();
 void UnregisterWindowsForTest();
 
 template <class F>

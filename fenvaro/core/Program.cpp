@@ -31,13 +31,21 @@ void EndWithRestartMessage() {
 
 }  // namespace fenvaro::core
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 
+#include "forms/Application.h"
 #include "forms/Form.h"
 
 namespace fenvaro::core {
+
+void SetProgramIcon() {
+  const QIcon icon(forms::App::FindPath(QStringLiteral("Graphic\\Fenvaro.png")));
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+}
 
 void CenterOnScreen(forms::Form& form) {
   QWidget* w = form.Window();

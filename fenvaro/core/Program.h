@@ -31,4 +31,7 @@ void MakeBorderless(forms::Form& form);    // no border, no caption, white
 void MakeFixedDialog(forms::Form& form);   // fixed size, caption but no close box
 void FillScreen(forms::Form& form);        // the whole work area of the screen
 
+// The program's icon on every window, from "Graphic\Fenvaro.png" beside the program.
+void SetProgramIcon();
+
 }  // namespace fenvaro::core

@@ -1,6 +1,8 @@
 #include "mdiMain.h"
 
 #include <QMainWindow>
+#include <QGroupBox>
+#include <QLayout>
 #include <QStatusBar>
 
 #include "LookupCombo.h"
@@ -46,9 +48,19 @@ void SetAccountsGuideReport(AccountsGuideReport report) { GuideReport() = std::m
 
 mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::MdiParent) {
   lblUserTitle.SetCaption(QStringLiteral(" اسم المستخدم :"));
-  // The footer strip runs along the bottom edge of the window.
-  picFooter.Arrange("lblUserName lblUserTitle userLogo");
-  MainWindow()->statusBar()->addPermanentWidget(picFooter.widget(), 1);
+  lblDepTitle.SetCaption(QStringLiteral("   الإدارة / الدار :"));
+  // The footer is a thin status bar along the bottom edge: from the right, the picture,
+  // the user's name and the home.
+  picFooter.Arrange("> userLogo lblUserTitle lblUserName lblDepTitle lblDepName");
+  if (auto* box = qobject_cast<QGroupBox*>(picFooter.widget())) {
+    box->setFlat(true);
+    box->setStyleSheet(QStringLiteral("QGroupBox { border: 0; margin: 0; padding: 0; }"));
+    box->layout()->setContentsMargins(4, 0, 4, 0);
+  }
+  userLogo.SetStretch(true);
+  userLogo.widget()->setFixedSize(16, 16);
+  userLogo.LoadPicture(forms::App::FindPath(QStringLiteral("Graphic\Fenvaro.png")));
+  MainWindow()->statusBar()->addWidget(picFooter.widget(), 1);
   MainWindow()->statusBar()->setSizeGripEnabled(false);
   BuildMenu();
 }
@@ -137,6 +149,7 @@ void mdiMain::MnuAccRep_Click() {
 void mdiMain::SetUserName(const QString& name) {
   if (!IsLoaded()) Load();
   lblUserName.SetCaption(name);
+  lblDepName.SetCaption(CurrentDepName);
   LayoutFooter();
 }
 
@@ -190,9 +203,9 @@ bool mdiMain::IsThereModifications() {
 void mdiMain::Form_Activate() { LayoutFooter(); }
 
 void mdiMain::LayoutFooter() {
-  userLogo.SetLeft(picFooter.Width() - userLogo.Width());
-  lblUserTitle.SetLeft(userLogo.Left() - lblUserTitle.Width() + 1);
-  lblUserName.SetLeft(lblUserTitle.Left() - lblUserName.Width() + 1);
+  // The right-to-left bar of the footer places the picture at the right end and each
+  // caption to the left of the one before it, whatever their widths.
+  if (QLayout* bar = picFooter.widget()->layout()) bar->activate();
 }
 
 void mdiMain::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {

@@ -23,9 +23,12 @@ class mdiMain : public forms::Form {
   forms::Image userLogo{picFooter, "userLogo"};
   forms::Label lblUserTitle{picFooter, "lblUserTitle"};
   forms::Label lblUserName{picFooter, "lblUserName"};
+  // The home the user works for, beside his name.
+  forms::Label lblDepTitle{picFooter, "lblDepTitle"};
+  forms::Label lblDepName{picFooter, "lblDepName"};
 
-  // Writes the logged-in user's name into the footer; the first write creates and loads
-  // the window (its start-up runs before the name is shown).
+  // Writes the logged-in user's name, and the home of the login, into the footer; the
+  // first write creates and loads the window (its start-up runs before the name is shown).
   void SetUserName(const QString& name);
 
   // True when tblLastModifications names a change not seen before: the counter of the

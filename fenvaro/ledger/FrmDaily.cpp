@@ -125,7 +125,7 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
   }
   Flex.SetColEditable(Col("Ser"), false);
   Flex.SetColWidth(Col("Ser"), 36);
-  Flex.SetColWidth(Col("Acc_Num"), 28);
+  Flex.SetColWidth(Col("Acc_Num"), 90);
   Flex.SetColWidth(Col("Acc_Name"), 300);
   Flex.SetColWidth(Col("Mdeen"), 110);
   Flex.SetColWidth(Col("Daen"), 110);
@@ -512,7 +512,7 @@ void FrmDaily::PlaceShowDlg() {
   if (mode != QLatin1String("N") && mode != QLatin1String("E")) return;
   const int row = Flex.Row();
   if (Flex.Col() != Col("Acc_Num") || row < Flex.FixedRows() || row >= Flex.Rows()) return;
-  Flex.FloatOverCell(CmdShowDlg, row, Col("Acc_Num"));
+  Flex.FloatBesideCell(CmdShowDlg, row, Col("Acc_Num"));
   CmdShowDlg.SetVisible(true);
 }
 

@@ -41,6 +41,7 @@ FrmDailyAccountSearch::FrmDailyAccountSearch()
   TxtAccName.KeyPress += [this](int& key) {
     if (key != forms::vbKeyReturn) return;
     key = 0;
+    CmdSearch_Click();  // Enter runs the search, then the list takes the keyboard
     if (Flex.Rows() > Flex.FixedRows()) Flex.Select(Flex.FixedRows(), 0);
     Flex.SetFocus();
   };

@@ -45,6 +45,7 @@ FrmDailySearch::FrmDailySearch() : forms::Form(QStringLiteral("FrmDailySearch"),
   // typed there can change the query.
   CmbMoneyType.KeyPress += [](int& key) { key = 0; };
   core::FilterInput(TxtDlyNo1, kCodeKind);
+  CmdSearch.SetDefault(true);  // Enter in the number runs the search
   CmdSearch.Click += [this] { CmdSearch_Click(); };
   CmdExit.Click += [this] { CmdExit_Click(); };
   FlexSearch.RowColChange += [this] { FlexSearch_RowColChange(); };

@@ -28,6 +28,7 @@ frmDeptEmpSearch::frmDeptEmpSearch()
   SetKeyPreview(true);
   core::FilterInput(TxtPersonCode, core::kCode);
   core::FilterInput(TxtPersonName, core::kName);
+  CmdFind.SetDefault(true);  // Enter in the code or the name runs the search
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { cmdExit_Click(); };

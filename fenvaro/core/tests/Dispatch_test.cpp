@@ -158,7 +158,11 @@ class MenuTest : public DispatchTest {
 TEST_F(MenuTest, MenuBarHoldsTheNineMenusInOrder) {
   QList<QAction*> top = Main().MainWindow()->menuBar()->actions();
   QStringList captions;
-  for (QAction* a : top) captions << a->text();
+  // Each opens with Alt and its first letter.
+  for (QAction* a : top) {
+    EXPECT_TRUE(a->text().startsWith(QLatin1Char('&'))) << a->text().toStdString();
+    captions << a->text().mid(1);
+  }
   EXPECT_EQ(Main().Menu("mnuEradKfalat")->Caption(), QStringLiteral("ايرادات نقدية /  كفالات"));
   EXPECT_EQ(captions, (QStringList{"بيانات أساسية", "الإيرادات", "الخزينة", "المخازن", "التعاملات البنكية", "المصروفات",
                                    "التعاملات اليومية", "التقارير", "المستخدمين"}));

@@ -1,5 +1,9 @@
 // The journal entry screen around its save: the monthly number, the lines, the totals,
 // the money type, browsing and the prefill of the home spending permission.
+#include <QApplication>
+#include <QTableWidget>
+#include <QTest>
+
 #include "FrmDaily.h"
 #include "LedgerFixture.h"
 #include "LoginState.h"
@@ -150,6 +154,25 @@ TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
   daily_->Flex.SetRows(1);
   daily_->CmdDelRow_Click();
   EXPECT_EQ(daily_->Flex.Rows(), 1);
+}
+
+TEST_F(JournalEntry, TabFromTheLastCellTypedInGoesOnToANewLinesCode) {
+  const int note = daily_->Col("Note");
+  daily_->Flex.Select(1, note);
+  daily_->Flex.SetFocus();
+  daily_->Flex.EditCell();
+  ASSERT_TRUE(daily_->Flex.IsEditing());
+  QWidget* editor = nullptr;
+  for (QWidget* w : daily_->Flex.table()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->isVisible()) editor = w;
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "note 1");
+  QTest::keyClick(editor, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, note), QStringLiteral("note 1"));
+  EXPECT_EQ(daily_->Flex.Rows(), 3);
+  EXPECT_EQ(daily_->Flex.Row(), 2);
+  EXPECT_EQ(daily_->Flex.Col(), daily_->Col("Acc_Num"));
 }
 
 TEST_F(JournalEntry, TheOpeningBalanceTypeTicksTheHiddenMarkAndTheLabelFollows) {

@@ -4,6 +4,7 @@
 #include "FrmDailySearch.h"
 #include "LedgerFixture.h"
 #include "ModDataBase.h"
+#include "forms/Keyboard.h"
 
 namespace fenvaro::ledger::testing {
 namespace {
@@ -52,6 +53,16 @@ TEST_F(JournalSearch, FindsByContainedOrExactNumberAndByMoneyType) {
   search.SearchEntries();
   EXPECT_EQ(search.FlexSearch.TextMatrix(1, QStringLiteral("MoneyType")), QStringLiteral("ارصدة افتتاحية"));
   EXPECT_EQ(core::Conn.CommandTimeout(), FrmDailySearch::kCommandTimeout);
+}
+
+TEST_F(JournalSearch, EnterInTheNumberRunsTheSearch) {
+  StoreEntry(QStringLiteral("21"), QDate(2026, 5, 1), 1);
+  forms::Form::Open<FrmDaily>();
+  FrmDailySearch search;
+  search.Show();
+  forms::keyboard::Type(search.TxtDlyNo1, QStringLiteral("21"));
+  forms::keyboard::Press(search.TxtDlyNo1, Qt::Key_Return);
+  EXPECT_EQ(Numbers(search), QStringList{QStringLiteral("21")});
 }
 
 TEST_F(JournalSearch, EveryEntryMovedToIsShownOnTheJournal) {

@@ -10,7 +10,10 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPalette>
+#include <QProxyStyle>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTranslator>
 
 namespace forms {
@@ -29,26 +32,58 @@ int& HourglassDepth() {
   return depth;
 }
 
-// Right to left, an Arabic-capable font, and the standard buttons (Yes, No, OK, Cancel)
-// in Arabic.
+// A long menu scrolls in one column: several columns would read in the wrong order in a
+// right-to-left menu, and the last one would fall off a small screen.
+class FormsStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_Menu_Scrollable) return 1;
+    // An underlined mnemonic would break the joining of the Arabic letter it marks; Alt
+    // and the letter still work.
+    if (hint == SH_UnderlineShortcut) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// A field that cannot be edited (browsing a record) keeps the full-contrast text of an
+// editable one; only buttons grey their captions when disabled. Lists and date boxes draw
+// their text as button text: Control gives them the same (ReadableWhenDisabled).
+void KeepDisabledFieldsReadable() {
+  QPalette p = QApplication::palette();
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+    p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+  QApplication::setPalette(p);
+}
+
+// Right to left, an Arabic locale and font, and Qt's own texts (standard buttons, the
+// calendar, the edit menus) in Arabic.
 void SetUp(QApplication& app) {
   static bool done = false;
   if (done) return;
   done = true;
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-  QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-  QFont font(QStringLiteral("Noto Sans Arabic"), 10);
-  font.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"),
-                    QStringLiteral("DejaVu Sans")});
+  QLocale::setDefault(ProgramLocale());
+  // The UI cut of the font keeps a one-line box one line high; the book cut's tall
+  // ascenders would make every box and button half as high again.
+  QFont font(QStringLiteral("Noto Sans Arabic UI"), 10);
+  font.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
+                    QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
   QApplication::setFont(font);
-  auto* tr = new QTranslator(&app);
-  if (tr->load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(tr);
-  else
+  QApplication::setStyle(new FormsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  KeepDisabledFieldsReadable();
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char* catalog : {"qtbase_ar", "qt_ar"}) {
+    auto* tr = new QTranslator(&app);
+    if (tr->load(QString::fromLatin1(catalog), folder) && QCoreApplication::installTranslator(tr)) break;
     delete tr;
+  }
 }
 
 }  // namespace
+
+QLocale ProgramLocale() { return QLocale(QLocale::Arabic, QLocale::Egypt); }
 
 Application::Application(int& argc, char** argv) {
   if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {

@@ -7,6 +7,7 @@
 class QApplication;
 class QWidget;
 class QImage;
+class QLocale;
 
 namespace forms {
 
@@ -25,6 +26,9 @@ class Application {
   QApplication* app_;
   bool owned_;
 };
+
+// The program's locale: Arabic month and day names, the week from Saturday.
+QLocale ProgramLocale();
 
 // Makes sure a Qt application exists (tests create one on demand) and is set up as
 // Application does it.

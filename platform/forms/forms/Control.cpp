@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "forms/Controls.h"
 #include "forms/Form.h"
 
 namespace forms {
@@ -167,15 +168,24 @@ void Control::ZOrder() {
 
 QColor ColorOf(unsigned bgr);
 
+void ReadableWhenDisabled(QWidget* w) {
+  QPalette p = w->palette();
+  for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+    p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+  w->setPalette(p);
+}
+
 void Control::SetFontName(const QString& family) {
   if (!widget_) return;
   QFont f = widget_->font();
   if (family.compare(QLatin1String("MS Serif"), Qt::CaseInsensitive) == 0)
-    f.setFamilies({QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic")});
+    f.setFamilies({QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
+                   QStringLiteral("Noto Sans Arabic UI")});
   else if (family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
-    f.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
+                   QStringLiteral("DejaVu Sans")});
   else
-    f.setFamilies({family, QStringLiteral("Noto Sans Arabic")});
+    f.setFamilies({family, QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic")});
   widget_->setFont(f);
 }
 void Control::SetFontSize(double points) {
@@ -236,6 +246,13 @@ bool Control::HandleKeyDown(int& keyCode, int shift) {
 bool Control::HandleKeyPress(int& keyAscii) {
   if (!form_->DispatchKeyPress(this, keyAscii)) return false;
   KeyPress(keyAscii);
+  if (keyAscii == vbKeyReturn && TakesEnterForDefault()) {
+    if (CommandButton* button = form_->DefaultButton()) {
+      keyAscii = 0;
+      button->Press();
+      return false;
+    }
+  }
   if (keyAscii == vbKeyReturn && form_->EnterMovesFocus()) {
     form_->FocusNext();
     keyAscii = 0;
@@ -244,6 +261,13 @@ bool Control::HandleKeyPress(int& keyAscii) {
     form_->Unload();
   }
   return keyAscii != 0;
+}
+
+bool Control::TakesEnterForDefault() const {
+  // A grid and a notes box use Enter themselves; a button presses itself.
+  if (kind_ == ControlKind::FlexGrid || kind_ == ControlKind::CommandButton) return false;
+  if (kind_ == ControlKind::TextBox && static_cast<const TextBox*>(this)->MultiLine()) return false;
+  return true;
 }
 
 void Control::HandleKeyUp(int& keyCode, int shift) {

@@ -136,6 +136,9 @@ class Control {
   void HandleKeyUp(int& keyCode, int shift);
 
  protected:
+  // Whether Enter typed here presses the window's default button.
+  bool TakesEnterForDefault() const;
+
   Control(Container& parent, QString name, ControlKind kind, QWidget* widget);
   // Key and focus events are taken from this widget (the control's editor).
   void WatchInput(QWidget* w);
@@ -150,6 +153,9 @@ class Control {
   QString tag_;
   int index_ = -1;
 };
+
+// A list or date box that cannot be edited keeps its text as readable as an editable one.
+void ReadableWhenDisabled(QWidget* w);
 
 // Placements given in twips (15 to a pixel on the screens the program was laid out on).
 constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }

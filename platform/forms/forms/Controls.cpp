@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -53,14 +55,37 @@ void Label::SetStrikethrough(bool on) {
 }
 // ---- TextBox ----
 
+namespace {
+// A notes box asks for a few lines; a grid or a tree takes the spare height.
+class NotesEdit : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  QSize sizeHint() const override {
+    const int frame = 2 * frameWidth() + 8;
+    return {QPlainTextEdit::sizeHint().width(), 3 * fontMetrics().lineSpacing() + frame};
+  }
+  QSize minimumSizeHint() const override {
+    const int frame = 2 * frameWidth() + 8;
+    return {QPlainTextEdit::minimumSizeHint().width(), 2 * fontMetrics().lineSpacing() + frame};
+  }
+};
+}  // namespace
+
 TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     : Control(parent, name, ControlKind::TextBox,
-              multiLine ? static_cast<QWidget*>(new QPlainTextEdit(parent.Body()))
+              multiLine ? static_cast<QWidget*>(new NotesEdit(parent.Body()))
                         : static_cast<QWidget*>(new QLineEdit(parent.Body()))) {
   if (multiLine) {
     multi_ = static_cast<QPlainTextEdit*>(widget());
     multi_->setTabChangesFocus(true);
     multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Every paragraph starts on the right, whatever its first letter: notes mix Arabic,
+    // numbers and Latin e-mail addresses.
+    QTextOption option = multi_->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    multi_->document()->setDefaultTextOption(option);
+    multi_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     WatchInput(multi_);
     QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] {
       if (maxLength_ > 0 && !settingText_) {
@@ -172,13 +197,12 @@ void CommandButton::SetCancel(bool on) {
   button_->setShortcut(on ? QKeySequence(Qt::Key_Escape) : QKeySequence());
 }
 void CommandButton::SetArrow(const QString& arrow) {
-  // The first record is on the reading side: in a right-to-left window the arrows toward
-  // the first record point right.
-  const bool rtl = button_->layoutDirection() == Qt::RightToLeft;
-  if (arrow == QLatin1String("<<")) button_->setText(rtl ? QStringLiteral("⏭") : QStringLiteral("⏮"));
-  else if (arrow == QLatin1String(">>")) button_->setText(rtl ? QStringLiteral("⏮") : QStringLiteral("⏭"));
-  else if (arrow == QLatin1String("<")) button_->setText(rtl ? QStringLiteral("▶") : QStringLiteral("◀"));
-  else if (arrow == QLatin1String(">")) button_->setText(rtl ? QStringLiteral("◀") : QStringLiteral("▶"));
+  // The arrow points the way it is written: the screens give "first" and "previous" as
+  // pointing right, toward the side a right-to-left reader starts from.
+  if (arrow == QLatin1String(">>")) button_->setText(QStringLiteral("⏭"));
+  else if (arrow == QLatin1String("<<")) button_->setText(QStringLiteral("⏮"));
+  else if (arrow == QLatin1String(">")) button_->setText(QStringLiteral("▶"));
+  else if (arrow == QLatin1String("<")) button_->setText(QStringLiteral("◀"));
   else button_->setText(arrow);
 }
 
@@ -253,6 +277,7 @@ ComboBox::ComboBox(Container& parent, const QString& name, ComboStyle style)
     : Control(parent, name, ControlKind::ComboBox, new QComboBox(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
   combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  ReadableWhenDisabled(combo_);
   combo_->setEditable(style != vbComboDropdownList);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   WatchInput(combo_);

@@ -76,7 +76,8 @@ class CommandButton : public Control {
   void Press();
   void SetDefault(bool on);  // Enter anywhere in the window presses it
   void SetCancel(bool on);   // Esc anywhere in the window presses it
-  // An arrow drawn as a glyph ("<", ">", "<<", ">>" for the navigation buttons).
+  // An arrow drawn as a glyph pointing the way written ("<", ">", "<<", ">>" for the
+  // navigation buttons; right to left, first and previous point right).
   void SetArrow(const QString& arrow);
   QPushButton* button() const { return button_; }
 

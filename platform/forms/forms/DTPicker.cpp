@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTextCharFormat>
+
+#include "forms/Application.h"
 
 namespace forms {
 
@@ -18,11 +21,22 @@ DTPicker::DTPicker(Container& parent, const QString& name)
   check_->setChecked(true);
   check_->setVisible(false);
   edit_ = new QDateEdit(QDate::currentDate(), widget());
+  ReadableWhenDisabled(edit_);
   edit_->setCalendarPopup(true);
   // A right-to-left date edit would turn "yyyy/MM/dd" into "dd/MM/yyyy"; the date reads
   // in the order of its format.
   edit_->setLayoutDirection(Qt::LeftToRight);
-  edit_->calendarWidget()->setLayoutDirection(Qt::RightToLeft);
+  QCalendarWidget* calendar = edit_->calendarWidget();
+  calendar->setLayoutDirection(Qt::RightToLeft);
+  calendar->setLocale(ProgramLocale());
+  // The week runs from Saturday; Friday is the weekend.
+  calendar->setFirstDayOfWeek(Qt::Saturday);
+  QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);
+  QTextCharFormat weekend = workday;
+  weekend.setForeground(Qt::red);
+  for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+    calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day), day == Qt::Friday ? weekend : workday);
+  calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   SetCustomFormat(QStringLiteral("dd/MM/yyyy"));
   lay->addWidget(check_);
   lay->addWidget(edit_, 1);
@@ -69,8 +83,7 @@ void DTPicker::SetCheckBox(bool on) {
 QString DTPicker::CustomFormat() const { return edit_->displayFormat(); }
 void DTPicker::SetCustomFormat(const QString& format) {
   // Digits show as typed everywhere else in the program (0-9); month names in Arabic.
-  edit_->setLocale(format.contains(QLatin1String("MMM")) ? QLocale(QLocale::Arabic, QLocale::Egypt)
-                                                         : QLocale::c());
+  edit_->setLocale(format.contains(QLatin1String("MMM")) ? ProgramLocale() : QLocale::c());
   edit_->setDisplayFormat(format);
 }
 QString DTPicker::Text() const {

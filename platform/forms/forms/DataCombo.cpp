@@ -29,6 +29,7 @@ class LookupCombo : public QComboBox {
 DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle style)
     : Control(parent, name, ControlKind::DataCombo, new LookupCombo(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
+  ReadableWhenDisabled(combo_);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setMaxVisibleItems(15);
   combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

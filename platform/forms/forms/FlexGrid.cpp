@@ -8,10 +8,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -65,7 +67,44 @@ class FlexTable : public QTableWidget {
   bool Editing() const { return state() == EditingState; }
   bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
+  // Room for every shown column and a dozen rows: a window sized to its content shows
+  // the grid whole, within what a small screen holds.
+  QSize sizeHint() const override {
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible()) width += verticalHeader()->width();
+    for (int c = 0; c < columnCount(); ++c)
+      if (!isColumnHidden(c)) width += columnWidth(c);
+    const int rows = std::clamp(rowCount(), 4, 12);
+    int height = 2 * frameWidth() + horizontalHeader()->sizeHint().height() +
+                 rows * verticalHeader()->defaultSectionSize();
+    return {std::min(width, 1200), std::min(height, 480)};
+  }
+
  protected:
+  // Tab walks the cells a user can type in, line by line: from a line's last cell to the
+  // next line's first. Past the last line it acts as the down arrow there (a screen that
+  // adds a line on that key adds one) and goes on into the new line, if any.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QModelIndex cur = currentIndex();
+    if ((action != MoveNext && action != MovePrevious) || !cur.isValid())
+      return QTableWidget::moveCursor(action, modifiers);
+    const bool forward = action == MoveNext;
+    int row = cur.row(), col = cur.column();
+    for (;;) {
+      col += forward ? 1 : -1;
+      if (col < 0 || col >= columnCount()) {
+        if (forward && row + 1 >= rowCount()) {
+          int down = vbKeyDown;
+          grid_->HandleKeyDown(down, 0);
+        }
+        row += forward ? 1 : -1;
+        if (row < 0 || row >= rowCount()) return {};
+        col = forward ? 0 : columnCount() - 1;
+      }
+      if (!isColumnHidden(col) && grid_->ColTakesInput(grid_->VbCol(col))) return model()->index(row, col);
+    }
+  }
+
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
     if (!wanted || !index.isValid()) return QTableWidget::edit(index, trigger, event);
@@ -322,10 +361,8 @@ QString FlexGrid::ShownFor(int col, const QString& raw) const {
   if (!c) return raw;
   if (c->type == flexDTBoolean) return {};
   if (c->comboList.startsWith(QLatin1Char('#'))) {
-    for (const QString& e : SplitList(c->comboList)) {
-      const auto [key, name] = SplitEntry(e);
-      if (key == raw) return name;
-    }
+    const auto it = c->nameOfKey.constFind(raw);
+    if (it != c->nameOfKey.cend()) return *it;
   }
   if (!c->format.isEmpty()) {
     const QDate d = QDate::fromString(raw, Qt::ISODate);
@@ -471,7 +508,19 @@ QString FlexGrid::ColComboList(int col) const {
   return c ? c->comboList : QString();
 }
 void FlexGrid::SetColComboList(int col, const QString& list) {
-  ColumnAt(col).comboList = list;
+  Column& c = ColumnAt(col);
+  c.comboList = list;
+  c.comboNames.clear();
+  c.nameOfKey.clear();
+  c.keyOfName.clear();
+  if (list != QLatin1String("...")) {
+    for (const QString& e : SplitList(list)) {
+      const auto [key, name] = SplitEntry(e);
+      c.comboNames << name;
+      if (!c.nameOfKey.contains(key)) c.nameOfKey.insert(key, name);
+      if (!c.keyOfName.contains(name)) c.keyOfName.insert(name, key);
+    }
+  }
   RefreshShown(col);
 }
 void FlexGrid::SetColFormat(int col, const QString& format) {
@@ -498,17 +547,15 @@ void FlexGrid::RefreshShown(int col) {
 }
 
 QStringList FlexGrid::ComboTexts(int col) const {
-  QStringList out;
-  for (const QString& e : SplitList(ColComboList(col))) out << SplitEntry(e).second;
-  return out;
+  const Column* c = ColumnAt(col);
+  return c ? c->comboNames : QStringList();
 }
 
 QString FlexGrid::KeyForText(int col, const QString& text) const {
-  for (const QString& e : SplitList(ColComboList(col))) {
-    const auto [key, name] = SplitEntry(e);
-    if (name == text) return key;
-  }
-  return text;
+  const Column* c = ColumnAt(col);
+  if (!c) return text;
+  const auto it = c->keyOfName.constFind(text);
+  return it != c->keyOfName.cend() ? *it : text;
 }
 
 bool FlexGrid::CellChecked(int row, int col) const { return IsTrueText(TextMatrix(row, col)); }
@@ -634,6 +681,12 @@ bool FlexGrid::CanEdit(int row, int col) {
   return true;
 }
 
+bool FlexGrid::ColTakesInput(int col) const {
+  if (col < fixedCols_) return false;
+  const Column* c = ColumnAt(col);
+  return !c || c->editable;
+}
+
 void FlexGrid::EditCell() {
   const int r = table_->currentRow(), c = table_->currentColumn();
   if (r < 0 || c < 0) return;
@@ -704,6 +757,23 @@ void FlexGrid::FloatOverCell(Control& c, int row, int col) {
   const QPoint at = table_->viewport()->mapTo(parent ? parent->window() : table_->window(), cell.topLeft());
   const QPoint local = parent ? parent->mapFrom(parent->window(), at) : at;
   w->setGeometry(QRect(local, cell.size()));
+  w->show();
+  w->raise();
+}
+
+void FlexGrid::FloatBesideCell(Control& c, int row, int col) {
+  QWidget* w = c.widget();
+  if (!w || row < fixedRows_ || col < fixedCols_) return;
+  QRect cell = table_->visualRect(table_->model()->index(QtRow(row), QtCol(col)));
+  // A square as high as the cell, on the side the cell's text ends: the left in a
+  // right-to-left grid.
+  const int side = cell.height();
+  const bool rtl = table_->layoutDirection() == Qt::RightToLeft;
+  const QRect beside(rtl ? cell.left() - side : cell.right() + 1, cell.top(), side, side);
+  QWidget* parent = w->parentWidget();
+  const QPoint at = table_->viewport()->mapTo(parent ? parent->window() : table_->window(), beside.topLeft());
+  const QPoint local = parent ? parent->mapFrom(parent->window(), at) : at;
+  w->setGeometry(QRect(local, beside.size()));
   w->show();
   w->raise();
 }

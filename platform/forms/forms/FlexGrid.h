@@ -2,6 +2,7 @@
 // The grid of the data screens: cells addressed by row and column (or column key), a
 // fixed header row, editable cells switched by the screen, check-box cells, cells whose
 // stored key shows as a name from a list, colours, merged cells, a background picture.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -122,6 +123,9 @@ class FlexGrid : public Control {
   int CellHeight() const;
   // Shows another control over a cell (a button, a lookup combo, a date picker).
   void FloatOverCell(Control& c, int row, int col);
+  // Shows a small control (a "..." button) beside a cell, on the side its text ends,
+  // leaving the cell itself in view.
+  void FloatBesideCell(Control& c, int row, int col);
 
   // Background picture; answers false when the file cannot be read.
   bool SetWallPaper(const QString& file);
@@ -147,6 +151,7 @@ class FlexGrid : public Control {
   int QtRow(int row) const { return row - fixedRows_; }
   int QtCol(int col) const { return col - fixedCols_; }
   bool CanEdit(int row, int col);
+  bool ColTakesInput(int col) const;  // not a fixed column, not switched off by SetColEditable
   void CommitEditorText(int row, int col, const QString& text);
   QStringList ComboTexts(int col) const;
   QString KeyForText(int col, const QString& text) const;
@@ -155,6 +160,11 @@ class FlexGrid : public Control {
   struct Column {
     QString key;
     QString comboList;
+    // The list read once when it is set: its names in order, and each key's name and
+    // each name's key (the first entry wins where one repeats).
+    QStringList comboNames;
+    QHash<QString, QString> nameOfKey;
+    QHash<QString, QString> keyOfName;
     FlexDataType type = flexDTString;
     QString format;
     bool merge = false;

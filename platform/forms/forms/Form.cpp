@@ -12,6 +12,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +22,7 @@
 
 #include "forms/Application.h"
 #include "forms/Control.h"
+#include "forms/Controls.h"
 #include "forms/Menu.h"
 #include "forms/TestAnswerer.h"
 
@@ -135,6 +139,7 @@ int Form::Height() const { return Window()->frameGeometry().height(); }
 void Form::Move(int left, int top, int width, int height) {
   QWidget* w = Window();
   w->move(left, top);
+  placed_ = true;
   if (!sub_ && style_ == FormStyle::MdiChild) placedAt_ = QPoint(left, top);
   if (width >= 0 || height >= 0)
     w->resize(width >= 0 ? width : w->width(), height >= 0 ? height : w->height());
@@ -237,10 +242,49 @@ void Form::Detach() {
 void Form::Show() {
   Load();
   if (!loaded_) return;  // Form_Load unloaded it
+  const bool first = !Window()->isVisible();
   Attach();
   if (sub_) main_->show();
   Window()->show();
+  if (first) {
+    // A dialog its load did not place stands in the middle of the screen.
+    if (!sub_ && !placed_ && style_ == FormStyle::TopLevel) StandInMiddleOfScreen();
+    KeepInWorkArea();
+  }
   BringToFront();
+}
+
+void Form::StandInMiddleOfScreen() {
+  QWidget* w = Window();
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QSize size = w->frameGeometry().size();
+  w->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+void Form::KeepInWorkArea() {
+  QWidget* w = Window();
+  // A maximised or minimised window has its place already.
+  if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  QRect area;
+  if (sub_) {
+    if (QMdiArea* mdi = sub_->mdiArea()) area = QRect(QPoint(0, 0), mdi->viewport()->size());
+  } else if (style_ != FormStyle::MdiParent) {
+    if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+      area = screen->availableGeometry();
+  }
+  if (area.isEmpty()) return;
+  // A window larger than the area shrinks to it (its layout allowing); then it is moved,
+  // as little as needed, so that all of it shows: no button is left behind an edge.
+  const QSize frame = w->frameGeometry().size() - w->size();
+  const QSize room = area.size() - frame;
+  if (w->width() > room.width() || w->height() > room.height())
+    w->resize(std::min(w->width(), room.width()), std::min(w->height(), room.height()));
+  QRect outer = w->frameGeometry();
+  int x = std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+  int y = std::clamp(outer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+  if (x != outer.x() || y != outer.y()) w->move(x, y);
 }
 
 void Form::ShowModal() {
@@ -255,6 +299,8 @@ void Form::ShowModal() {
   QEventLoop loop;
   loop_ = &loop;
   main_->show();
+  if (!placed_) StandInMiddleOfScreen();
+  KeepInWorkArea();
   BringToFront();
   if (TestAnswerer* answerer = TestAnswerer::Current()) {
     auto handler = answerer->TakeModalHandler(name_);
@@ -392,6 +438,15 @@ Control* Form::ControlByName(const QString& name) const {
   return nullptr;
 }
 
+CommandButton* Form::DefaultButton() const {
+  for (Control* c : controls_)
+    if (c->Kind() == ControlKind::CommandButton) {
+      auto* b = static_cast<CommandButton*>(c);
+      if (b->button()->isDefault() && b->button()->isVisible() && b->button()->isEnabled()) return b;
+    }
+  return nullptr;
+}
+
 std::vector<Form*> Form::OpenForms() { return Opened(); }
 
 Form* Form::Find(const QString& name) {
@@ -444,6 +499,31 @@ bool Form::DispatchKeyUp(Control*, int& keyCode, int shift) {
 
 // ---- placement ----
 
+namespace {
+// Controls that show rows of data grow with the window; a frame or a tab control grows
+// when something inside it does.
+bool LayoutGrows(const QWidget* w) {
+  return w && w->layout() && (w->layout()->expandingDirections() & Qt::Vertical);
+}
+bool GrowsInHeight(const Control& c) {
+  switch (c.Kind()) {
+    case ControlKind::FlexGrid:
+    case ControlKind::TreeView:
+    case ControlKind::ListBox:
+      return true;
+    case ControlKind::Frame:
+      return LayoutGrows(c.widget());
+    case ControlKind::TabControl:
+      if (auto* tabs = qobject_cast<QTabWidget*>(c.widget()))
+        for (int i = 0; i < tabs->count(); ++i)
+          if (LayoutGrows(tabs->widget(i))) return true;
+      return false;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void Container::Arrange(std::string_view layout) {
   QWidget* body = Body();
   auto* grid = qobject_cast<QGridLayout*>(body->layout());
@@ -462,11 +542,12 @@ void Container::Arrange(std::string_view layout) {
   const QStringList lines =
       QString::fromUtf8(layout.data(), static_cast<qsizetype>(layout.size())).split(QLatin1Char('\n'));
   int row = grid->rowCount() > 1 || grid->count() > 0 ? grid->rowCount() : 0;
+  std::vector<int> spareRows, growingRows;
   for (const QString& raw : lines) {
     const QString line = raw.trimmed();
     if (line.isEmpty()) continue;
     if (line == QLatin1String("~")) {
-      grid->setRowStretch(row, 1);
+      spareRows.push_back(row);
       ++row;
       continue;
     }
@@ -480,6 +561,7 @@ void Container::Arrange(std::string_view layout) {
       continue;
     }
     int col = 0;
+    bool grows = false;
     for (const QString& tok : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
       QString name = tok;
       int span = 1;
@@ -493,11 +575,18 @@ void Container::Arrange(std::string_view layout) {
         // Columns of entry controls share the spare width; columns of captions do not.
         const bool caption = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w);
         if (!caption && span == 1) grid->setColumnStretch(col, 1);
+        grows = grows || GrowsInHeight(*form.ControlByName(name));
       }
       col += span;
     }
+    if (grows) growingRows.push_back(row);
     ++row;
   }
+  // A grid, a tree or a list takes the spare height; a "~" line takes it only where
+  // nothing else would, so that the buttons stay together at the bottom.
+  for (int r : growingRows) grid->setRowStretch(r, 1);
+  if (growingRows.empty())
+    for (int r : spareRows) grid->setRowStretch(r, 1);
 }
 
 }  // namespace forms

@@ -27,6 +27,7 @@ class QEventLoop;
 namespace forms {
 
 class Control;
+class CommandButton;
 class Form;
 class MenuItem;
 
@@ -132,6 +133,8 @@ class Form : public Container {
   // The controls, in the order they were declared.
   const std::vector<Control*>& Controls() const { return controls_; }
   Control* ControlByName(const QString& name) const;
+  // The enabled, visible button that Enter presses (SetDefault), nullptr when none.
+  CommandButton* DefaultButton() const;
 
   // The open (loaded) forms, oldest first.
   static std::vector<Form*> OpenForms();
@@ -217,6 +220,10 @@ class Form : public Container {
   static std::vector<Form*>& Created();
   void Attach();
   void Detach();
+  // Keeps the whole window inside the main window's work area (a child window) or the
+  // screen's (a window of its own).
+  void KeepInWorkArea();
+  void StandInMiddleOfScreen();
   void Finish();
 
   QString name_;
@@ -241,6 +248,7 @@ class Form : public Container {
   bool ownedByRuntime_ = false;
   bool deletePending_ = false;
   bool hasPicture_ = false;
+  bool placed_ = false;  // moved by the screen (its load, CenterForm)
 };
 
 }  // namespace forms

@@ -4,15 +4,49 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 #include "forms/Form.h"
 
 namespace forms {
 
+namespace {
+
+// A menu of the menu bar opens with Alt and its first letter.
+QString WithMnemonic(const QString& caption) {
+  if (caption.isEmpty() || caption.contains(QLatin1Char('&'))) return caption;
+  return QLatin1Char('&') + caption;
+}
+QString WithoutMnemonic(QString caption) {
+  if (caption.startsWith(QLatin1Char('&'))) caption.remove(0, 1);
+  return caption;
+}
+
+// F10 takes the keyboard to the menu bar, its first menu highlighted.
+void AddMenuBarKey(QMainWindow* window) {
+  static const QString kName = QStringLiteral("forms.F10");
+  if (window->findChild<QShortcut*>(kName)) return;
+  auto* key = new QShortcut(QKeySequence(Qt::Key_F10), window);
+  key->setObjectName(kName);
+  key->setContext(Qt::WindowShortcut);
+  QObject::connect(key, &QShortcut::activated, window, [window] {
+    QMenuBar* bar = window->menuBar();
+    for (QAction* a : bar->actions())
+      if (a->isVisible() && a->isEnabled()) {
+        bar->setFocus(Qt::ShortcutFocusReason);
+        bar->setActiveAction(a);
+        return;
+      }
+  });
+}
+
+}  // namespace
+
 MenuItem::MenuItem(Form& form, const QString& name, const QString& caption) : form_(&form), name_(name) {
-  menu_ = new QMenu(caption, form.MainWindow());
+  menu_ = new QMenu(WithMnemonic(caption), form.MainWindow());
   menu_->setObjectName(name);
   action_ = form.MainWindow()->menuBar()->addMenu(menu_);
+  AddMenuBarKey(form.MainWindow());
   QObject::connect(action_, &QAction::triggered, action_, [this] { Click(); });
   action_->setObjectName(name);
   form.RegisterMenu(this);
@@ -48,10 +82,14 @@ void MenuItem::EnsureMenu() {
   action_->setMenu(menu_.data());
 }
 
-QString MenuItem::Caption() const { return IsSeparator() ? QStringLiteral("-") : action_->text(); }
+QString MenuItem::Caption() const {
+  if (IsSeparator()) return QStringLiteral("-");
+  return parent_ ? action_->text() : WithoutMnemonic(action_->text());
+}
 void MenuItem::SetCaption(const QString& caption) {
-  action_->setText(caption);
-  if (menu_) menu_->setTitle(caption);
+  const QString shown = parent_ ? caption : WithMnemonic(caption);
+  action_->setText(shown);
+  if (menu_) menu_->setTitle(shown);
 }
 bool MenuItem::IsSeparator() const { return action_->isSeparator(); }
 void MenuItem::SetVisible(bool visible) {

@@ -44,6 +44,21 @@ bool Headless() {
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
+// The words users of the program know from its boxes (Qt's own catalogue says "OK"
+// differently).
+QString ButtonText(MsgBoxResult r) {
+  switch (r) {
+    case vbOK: return QStringLiteral("موافق");
+    case vbCancel: return QStringLiteral("إلغاء");
+    case vbAbort: return QStringLiteral("إنهاء");
+    case vbRetry: return QStringLiteral("إعادة المحاولة");
+    case vbIgnore: return QStringLiteral("تجاهل");
+    case vbYes: return QStringLiteral("نعم");
+    case vbNo: return QStringLiteral("لا");
+  }
+  return {};
+}
+
 QString Plain(const QString& text) {
   QString t = text;
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -77,36 +92,47 @@ MsgBoxResult MsgBox(const QString& prompt, int style, const QString& caption) {
     return DefaultAnswer(style);
   }
 
-  QMessageBox box(QApplication::activeWindow());
-  box.setWindowTitle(shown.caption);
-  box.setText(Plain(prompt));
-  switch (shown.icon) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+  const auto box = MakeMessageBox(shown.text, style, shown.caption);
+  const auto buttons = ButtonsOf(style);
+  const bool hasCancel = std::find(buttons.begin(), buttons.end(), vbCancel) != buttons.end();
+  box->exec();
+  QAbstractButton* clicked = box->clickedButton();
+  for (MsgBoxResult r : buttons)
+    if (clicked == box->button(StandardOf(r))) return r;
+  return hasCancel ? vbCancel : DefaultAnswer(style);
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& caption) {
+  EnsureApplication();
+  auto box = std::make_unique<QMessageBox>(QApplication::activeWindow());
+  // A dialog with a title and a close button only: nothing to minimise or maximise.
+  box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  box->setWindowTitle(caption.isEmpty() ? App::Title() : caption);
+  box->setText(Plain(prompt));
+  switch (style & kIconMask) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
   }
   // A box without the right-to-left flag reads left to right even in this program.
-  box.setLayoutDirection((style & vbMsgBoxRtlReading) ? Qt::RightToLeft : Qt::LeftToRight);
-  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+  box->setLayoutDirection((style & vbMsgBoxRtlReading) ? Qt::RightToLeft : Qt::LeftToRight);
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     const bool right = (style & vbMsgBoxRight) != 0;
     label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
                         Qt::AlignVCenter);
   }
   const auto buttons = ButtonsOf(style);
-  for (MsgBoxResult r : buttons) box.addButton(StandardOf(r));
-  box.setDefaultButton(StandardOf(DefaultAnswer(style)));
+  for (MsgBoxResult r : buttons) box->addButton(StandardOf(r))->setText(ButtonText(r));
+  box->setDefaultButton(StandardOf(DefaultAnswer(style)));
   // Closing the box with Esc or the title bar answers Cancel where there is one, else the
   // only button.
   const bool hasCancel = std::find(buttons.begin(), buttons.end(), vbCancel) != buttons.end();
-  if (hasCancel) box.setEscapeButton(QMessageBox::Cancel);
-  else if (buttons.size() == 1) box.setEscapeButton(StandardOf(buttons.front()));
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  for (MsgBoxResult r : buttons)
-    if (clicked == box.button(StandardOf(r))) return r;
-  return hasCancel ? vbCancel : DefaultAnswer(style);
+  if (hasCancel) box->setEscapeButton(QMessageBox::Cancel);
+  else if (buttons.size() == 1) box->setEscapeButton(StandardOf(buttons.front()));
+  return box;
 }
 
 }  // namespace forms

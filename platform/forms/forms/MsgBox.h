@@ -1,6 +1,9 @@
 #pragma once
 // Message boxes with the style flags and answers the screens are written against.
 #include <QString>
+#include <memory>
+
+class QMessageBox;
 
 namespace forms {
 
@@ -49,6 +52,9 @@ inline const QString vbLf = QStringLiteral("\n");
 // its queued answer. Without a display (offscreen) and without an answerer, the box is
 // not shown either: it answers its default button, so nothing ever waits for a person.
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& caption = {});
+
+// The box MsgBox shows, built but not shown: its buttons, texts and window flags.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& caption = {});
 
 // The answer a box gives when a person just presses Enter: its default button.
 MsgBoxResult DefaultAnswer(int style);

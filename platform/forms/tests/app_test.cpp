@@ -84,7 +84,7 @@ TEST_F(AppTest, HourglassNestsAndResets) {
 
 TEST_F(AppTest, EverythingReadsRightToLeftInAnArabicFont) {
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-  EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Noto Sans Arabic");
+  EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Noto Sans Arabic UI");
   // The font has the Arabic letters: a word is drawn shaped, not as missing-glyph boxes.
   QFontMetrics metrics(QApplication::font());
   EXPECT_TRUE(metrics.inFont(QChar(0x0645)));

@@ -227,9 +227,9 @@ TEST(MoreControls, LabelImageListBoxButtonsAndLabelArrays) {
   EXPECT_EQ(f.lstItems.List(1), "ب");
   EXPECT_EQ(clicks, 1);
 
-  // Record arrows point the reading way: in a right-to-left window "first" points right.
-  f.cmdFirst.SetArrow("<<");
-  f.cmdLast.SetArrow(">>");
+  // Record arrows point as written: in a right-to-left window "first" points right.
+  f.cmdFirst.SetArrow(">>");
+  f.cmdLast.SetArrow("<<");
   EXPECT_EQ(f.cmdFirst.Caption(), "⏭");
   EXPECT_EQ(f.cmdLast.Caption(), "⏮");
 }

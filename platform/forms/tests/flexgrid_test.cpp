@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -251,6 +252,77 @@ TEST_F(FlexGridTest, WallPaperAndAButtonOverACell) {
   const QPoint cellOnForm = f.Flex.table()->viewport()->mapTo(f.Body(), cell.topLeft());
   EXPECT_EQ(f.cmdPick.widget()->geometry().topLeft(), cellOnForm);
   EXPECT_TRUE(f.cmdPick.widget()->isVisible());
+}
+
+TEST_F(FlexGridTest, ASmallButtonStandsBesideItsCellLeavingTheCellInView) {
+  AddRows(3);
+  f.Flex.FloatBesideCell(f.cmdPick, 2, 1);
+  const QRect cell = f.Flex.table()->visualRect(f.Flex.table()->model()->index(1, 1));
+  const QRect cellOnForm(f.Flex.table()->viewport()->mapTo(f.Body(), cell.topLeft()), cell.size());
+  const QRect button = f.cmdPick.widget()->geometry();
+  EXPECT_FALSE(button.intersects(cellOnForm));
+  EXPECT_EQ(button.right() + 1, cellOnForm.left());  // on the left of the cell, right to left
+  EXPECT_EQ(button.top(), cellOnForm.top());
+  EXPECT_EQ(button.height(), cellOnForm.height());
+}
+
+TEST_F(FlexGridTest, TabWalksTheCellsThatTakeInputLineByLine) {
+  AddRows(2);
+  f.Flex.SetColEditable(0, false);
+  f.Flex.SetColHidden(3, true);
+  f.Flex.SetEditable(flexEDKbdMouse);
+  int downs = 0;
+  f.Flex.KeyDown += [&](int& key, int) {
+    if (key != vbKeyDown || f.Flex.Row() != f.Flex.Rows() - 1) return;
+    ++downs;
+    if (downs == 1) f.Flex.AddItem("");  // this screen adds one line, once
+  };
+  f.Flex.Select(1, 1);
+  f.Flex.SetFocus();
+  QTest::keyClick(f.Flex.table(), Qt::Key_Tab);
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(1, 2));
+  // From a line's last cell (the hidden and the read-only columns passed over) to the
+  // next line's first cell.
+  QTest::keyClick(f.Flex.table(), Qt::Key_Tab);
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(2, 1));
+  QTest::keyClick(f.Flex.table(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(1, 2));
+  // Past the last line: the screen's new line, then on into it.
+  f.Flex.Select(2, 2);
+  QTest::keyClick(f.Flex.table(), Qt::Key_Tab);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(f.Flex.Rows(), 4);
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(3, 1));
+}
+
+TEST_F(FlexGridTest, CellEditorsOpenAndCloseWithoutQtWarnings) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+    if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin"))) warnings << m;
+  });
+  AddRows(2);
+  f.Flex.SetColComboList(1, "#3;الصندوق|#0;البنك|");
+  f.Flex.SetColComboList(0, "...");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Flex.SetFocus();
+  for (int col : {0, 1, 2}) {
+    f.Flex.Select(1, col);
+    f.Flex.EditCell();
+    EXPECT_TRUE(f.Flex.IsEditing()) << col;
+    f.Flex.CommitEdit();
+    f.Flex.Select(2, col);
+    f.Flex.EditCell();
+    QWidget* editor = nullptr;
+    for (QWidget* w : f.Flex.table()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible()) editor = w;
+    ASSERT_NE(editor, nullptr) << col;
+    if (editor->focusProxy()) editor = editor->focusProxy();
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ TEST_F(WidgetsTest, MenusSubmenusSeparatorsAndHiddenEntries) {
   f.mnuDaily.Click += [&] { ++daily; };
   auto* bar = f.MainWindow()->menuBar();
   ASSERT_EQ(bar->actions().size(), 1);
-  EXPECT_EQ(bar->actions()[0]->text(), "ملف");
+  EXPECT_EQ(bar->actions()[0]->text(), "&ملف");  // Alt and its first letter open it
+  EXPECT_EQ(f.mnuFile.Caption(), "ملف");
   EXPECT_TRUE(f.mnuSep.IsSeparator());
   EXPECT_NE(f.mnuReports.action()->menu(), nullptr);  // an entry with entries is a submenu
   f.mnuDaily.action()->trigger();

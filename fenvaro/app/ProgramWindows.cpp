@@ -1,0 +1,125 @@
+#include "ProgramWindows.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QScreen>
+#include <QWidget>
+
+#include "BankWindows.h"
+#include "ClsReport.h"
+#include "DemoDatabase.h"
+#include "FrmSplach.h"
+#include "IncomeWindows.h"
+#include "LedgerWindows.h"
+#include "LoginState.h"
+#include "MasterDataWindows.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "PersonsWindows.h"
+#include "Program.h"
+#include "SponsorWindows.h"
+#include "SponsorshipWindows.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "mdiMain.h"
+
+namespace fenvaro::app {
+
+namespace {
+void Settle() {
+  for (int i = 0; i < 5; ++i) forms::App::DoEvents();
+}
+}  // namespace
+
+void RegisterProgramWindows() {
+  core::RegisterCoreWindows();
+  ledger::RegisterLedgerWindows();
+  masterdata::RegisterMasterDataWindows();
+  banks::RegisterBankWindows();
+  reports::RegisterReports();
+  persons::RegisterPersonsWindows();
+  sponsorship::RegisterSponsorshipWindows();
+  sponsorship::RegisterSponsorWindows();
+  incomes::RegisterIncomeWindows();
+}
+
+bool StartReviewSession(const QString& folder) {
+  forms::EnsureApplication();
+  QDir().mkpath(folder);
+  forms::App::SetSettingsFolder(QDir(folder).filePath(QStringLiteral("settings")));
+  forms::App::SetTitle(core::kProgramTitle);
+  core::AppVersion = QString::fromLatin1(core::kProgramVersion);
+  core::ConnStr = QStringLiteral("Provider=SQLite;Data Source=") + QDir(folder).filePath(QStringLiteral("review.db"));
+  if (!core::OpenConnection()) return false;
+  core::SeedDemoDatabase(core::Conn);
+  RegisterProgramWindows();
+  core::SetProgramIcon();
+  core::CurrentUserID = QStringLiteral("1");
+  core::CurrentEmpID = QStringLiteral("1");
+  core::CurrentDepID = QStringLiteral("1");
+  core::CurrentDepName = QStringLiteral("الإدارة الرئيسية");
+  core::CurrentSecLevel = QStringLiteral("1");
+  // The notice of the latest change has been seen often enough.
+  forms::SaveSetting(QStringLiteral("RepeatNo"), QStringLiteral("RepeatNo"), QStringLiteral("4"));
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.SetUserName(QStringLiteral("مدير النظام"));
+  main.Show();
+  Settle();
+  return true;
+}
+
+void EndReviewSession() {
+  forms::Form::UnloadAll();
+  Settle();
+  try {
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  } catch (...) {
+  }
+}
+
+forms::Form* OpenForReview(const QString& window) {
+  forms::Form* form = core::WindowInstanceOf(window);
+  if (form == nullptr) return nullptr;
+  try {
+    form->Show();
+  } catch (...) {
+  }
+  Settle();
+  return form->IsLoaded() && form->IsVisible() ? form : nullptr;
+}
+
+QRect WorkAreaOf(forms::Form& window) {
+  forms::Form* main = forms::Form::MdiParentForm();
+  QWidget* outer = window.Window();
+  if (main && main != &window && outer != window.MainWindow()) {
+    QWidget* viewport = main->MdiArea()->viewport();
+    return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+  }
+  QScreen* screen = outer->screen() ? outer->screen() : QGuiApplication::primaryScreen();
+  return screen->availableGeometry();
+}
+
+QStringList UnreachableButtons(forms::Form& window) {
+  QStringList out;
+  const QRect area = WorkAreaOf(window);
+  QWidget* outer = window.Window();
+  for (QAbstractButton* b : outer->findChildren<QAbstractButton*>()) {
+    if (!b->isVisibleTo(outer) || b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")))
+      continue;
+    // What shows of the button: its rectangle cut by every widget around it.
+    QRect shown(b->mapToGlobal(QPoint(0, 0)), b->size());
+    for (QWidget* p = b->parentWidget(); p && p != outer->parentWidget(); p = p->parentWidget())
+      shown &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    const QRect full(b->mapToGlobal(QPoint(0, 0)), b->size());
+    if (shown != full || !area.contains(full))
+      out << QStringLiteral("%1 at %2,%3 %4x%5 (area %6,%7 %8x%9)")
+                 .arg(b->objectName())
+                 .arg(full.x()).arg(full.y()).arg(full.width()).arg(full.height())
+                 .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+  }
+  return out;
+}
+
+}  // namespace fenvaro::app
