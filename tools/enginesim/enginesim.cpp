@@ -151,6 +151,8 @@ class Engine {
     if (list && own_.released("field list", list) && freeList) freeList(count, list);
   }
   void logon();
+  void logonProperties(DbPropertyCollection& c) const;
+  void driveDialog(const DbPropertyCollection* tree);
   void schema();
   void query();
   std::unique_ptr<DbQueryDefinition> definition();
@@ -164,6 +166,63 @@ class Engine {
   std::vector<std::u16string> tableFields_;
 };
 
+void Engine::logonProperties(DbPropertyCollection& c) const {
+  for (const auto& [name, value] : s_.logon) {
+    DbValue v(stringValue);
+    v.setSingleValue(stringValue, const_cast<char16_t*>(value.c_str()), 1);
+    c.addProperty(name.c_str(), nullptr, nullptr, stringValue, 0, &v);
+  }
+}
+
+// Each step: the handler id named on the control or page, called with the scenario's logon
+// properties as the dialog's values; every update it answers is recorded by target and kind.
+void Engine::driveDialog(const DbPropertyCollection* tree) {
+  auto handle = need<DbHandleUIPropertyRequestFn>("DbHandleUIPropertyRequest");
+  if (!handle || tree == nullptr) return;
+  DbPropertyCollection values;
+  logonProperties(values);
+  DbPropertyCollection built;  // pages a handler built in place of the tree's
+  for (const std::u16string& step : s_.dialogSteps) {
+    const size_t bar = step.find(u'|');
+    const std::u16string target = step.substr(0, bar);
+    const std::u16string message = bar == std::u16string::npos ? u"" : step.substr(bar + 1);
+    const DbProperty* control = built.findProperty(target.c_str(), 0);
+    if (control == nullptr) control = tree->findProperty(target.c_str(), 0);
+    const DbProperty* id = control != nullptr && control->childProperties != nullptr
+                               ? control->childProperties->findProperty(u"PropInfo_RequestHandler", 1)
+                               : nullptr;
+    if (id == nullptr || id->value == nullptr || id->value->value == nullptr) {
+      r_.failures.push_back("dialog: no request handler on " + plat::Utf16ToUtf8(target));
+      continue;
+    }
+    DbPropertyCollection* updates = nullptr;
+    DbErrorInfo* error = nullptr;
+    const int32_t status =
+        handle(nullptr, *static_cast<const uint32_t*>(id->value->value),
+               message.empty() ? u"UI_Message_Click" : message.c_str(), nullptr, nullptr, &values,
+               &updates, &error);
+    own_.received("property collection", updates);
+    own_.received("error info", error);
+    check("DbHandleUIPropertyRequest", status);
+    for (uint32_t i = 0; updates != nullptr && i < updates->nProperties; ++i) {
+      const DbProperty* u = updates->properties[i];
+      const DbProperty* kind = u->childProperties != nullptr
+                                   ? u->childProperties->findProperty(u"PropInfo_UpdateMessageType", 1)
+                                   : nullptr;
+      std::u16string line = target + u": " + u->propertyName;
+      if (kind != nullptr && kind->value != nullptr && kind->value->value != nullptr)
+        line += u"=" + plat::Utf8ToUtf16(std::to_string(*static_cast<const uint32_t*>(kind->value->value)));
+      r_.dialogUpdates.push_back(line);
+      const DbProperty* to = u->childProperties != nullptr
+                                 ? u->childProperties->findProperty(u"PropInfo_UpdateToValue", 1)
+                                 : nullptr;
+      if (to != nullptr && to->childProperties != nullptr) built.addAll(to->childProperties);
+    }
+    free("property collection", d_.get<DbFreePropertyCollectionFn>("DbFreePropertyCollection"), updates);
+    free("error info", d_.get<DbFreeErrorInfoFn>("DbFreeErrorInfo"), error);
+  }
+}
+
 void Engine::logon() {
   auto fetchUi = d_.get<DbFetchLogonUIInfoFn>("DbFetchLogonUIInfo");
   auto freeLogon = d_.get<DbFreeLogonInfoFn>("DbFreeLogonInfo");
@@ -173,14 +232,11 @@ void Engine::logon() {
     DbLogonInfo* dialog = nullptr;
     check("DbFetchLogonUIInfo", fetchUi(nullptr, &previous, nullptr, s_.locale.c_str(), &dialog, nullptr));
     own_.received("logon info", dialog);
+    if (dialog != nullptr && !s_.dialogSteps.empty()) driveDialog(dialog->logonProperties);
     free("logon info", freeLogon, dialog);
   }
   DbLogonInfo in;
-  for (const auto& [name, value] : s_.logon) {
-    DbValue v(stringValue);
-    v.setSingleValue(stringValue, const_cast<char16_t*>(value.c_str()), 1);
-    in.logonProperties->addProperty(name.c_str(), nullptr, nullptr, stringValue, 0, &v);
-  }
+  logonProperties(*in.logonProperties);
   DbLogonInfo* updated = nullptr;
   auto logonServer = need<DbLogonServerFn>("DbLogonServer");
   if (!logonServer) return;
@@ -435,6 +491,8 @@ bool ReadScenario(const std::string& path, Scenario& s, std::string& error) {
       s.threadInit = value;
     } else if (key == "thread-done") {
       s.threadDone = value;
+    } else if (key == "dialog") {
+      s.dialogSteps.push_back(plat::Utf8ToUtf16(value));
     } else if (key == "searchpath") {
       s.dllSearchPath = plat::Utf8ToUtf16(value);
     } else {

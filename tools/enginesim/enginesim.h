@@ -71,6 +71,10 @@ struct Scenario {
   std::string threadDone;
   // The folders the driver looks for its companion libraries in (the engine's search path).
   std::u16string dllSearchPath;
+  // The logon dialog's scripted sequence: each step names a control or page whose request
+  // handler the engine calls, with the scenario's logon properties as the dialog's values
+  // ("dialog=Use Http(s) DataSource" or "dialog=List Services|UI_Message_DropDown").
+  std::vector<std::u16string> dialogSteps;
 };
 
 struct Run {
@@ -78,13 +82,15 @@ struct Run {
   std::vector<std::u16string> tables;
   std::vector<std::u16string> fields;
   std::vector<std::vector<std::u16string>> rows;
+  // What the dialog's handlers answered, one "step: target=kind" per update.
+  std::vector<std::u16string> dialogUpdates;
   bool ok() const { return failures.empty(); }
 };
 
 Run RunScenario(const std::string& driverPath, const Scenario& scenario);
 
 // A scenario file: "[logon]" lines "name=value", "[query]" lines "table=", "field=" (repeated),
-// "locale=", "initialisations=", "buffer=", "thread-init=", "thread-done=", "searchpath=".
+// "dialog=" (repeated), "locale=", "initialisations=", "buffer=", "thread-init=", "thread-done=", "searchpath=".
 // UTF-8.
 bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error);
 

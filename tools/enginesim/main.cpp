@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const enginesim::Run run = enginesim::RunScenario(argv[1], scenario);
+  for (const auto& u : run.dialogUpdates) std::cout << "dialog\t" << plat::Utf16ToUtf8(u) << "\n";
   for (const auto& t : run.tables) std::cout << "table\t" << plat::Utf16ToUtf8(t) << "\n";
   for (const auto& f : run.fields) std::cout << "field\t" << plat::Utf16ToUtf8(f) << "\n";
   for (const auto& row : run.rows) {

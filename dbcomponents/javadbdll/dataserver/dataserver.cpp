@@ -568,11 +568,15 @@ CORBA::ULong JavaServerImpl::DbHandleUIPropertyRequest(CORBA::ULong /*serverId*/
                                                        CORBA::WString_out reply,
                                                        zdb::DbErrorInfo_TYPE_out errorInfo) {
   Activity activity(*this);
-  reply = CORBA::wstring_dup(L"");
-  if (injectError("DbHandleUIPropertyRequest", errorInfo)) return zdb::DbErr_VendorError;
+  // An out text is set once on each path: a second assignment would lose the first.
+  if (injectError("DbHandleUIPropertyRequest", errorInfo)) {
+    reply = CORBA::wstring_dup(L"");
+    return zdb::DbErr_VendorError;
+  }
   std::u16string answer;
   std::u16string error;
   if (!AnswerServiceRequest(FromWide(message), FromWide(request), answer, error)) {
+    reply = CORBA::wstring_dup(L"");
     errorInfo = ErrorRecord(zdb::DbErr_ConnectionFailed, error);
     return zdb::DbErr_ConnectionFailed;
   }

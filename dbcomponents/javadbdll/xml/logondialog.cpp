@@ -3,11 +3,11 @@
 #include <new>
 
 #include "resdllmanager.h"
-#include "uirequesthandler.h"
-#include "xmldriver.h"
+#include "logondialog.h"
 
 UIRequestHandlerMap g_uiRequestHandlers;
 std::atomic<uint16_t> g_rebuildingLogonDialog{0};
+DbPropertyCollection g_unmatchedLogonProperties;
 
 namespace {
 
@@ -32,11 +32,15 @@ void AddNumberChild(DbProperty* parent, const char16_t* name, uint32_t number) {
   AddChild(parent, name, int32uValue, &v);
 }
 
+}  // namespace
+
 void AddBoolChild(DbProperty* parent, const char16_t* name, bool flag) {
   uint16_t f = flag ? 1 : 0;
   DbValue v(booleanValue, &f, 1);
   AddChild(parent, name, booleanValue, &v);
 }
+
+namespace {
 
 // An update: the name it acts on, its kind and the value it brings.
 DbProperty* AddUpdate(DbPropertyCollection* updates, const char16_t* name, uint32_t kind) {
@@ -81,13 +85,80 @@ void AddEnableUpdate(DbPropertyCollection* updates, const char16_t* name, bool e
   AddBoolChild(AddUpdate(updates, name, 3), u"PropInfo_UpdateToValue", enable);
 }
 
-// The dialog a data source of no kind of its own shows: a server, a user and a password.
-class LogonUIHandler {
- public:
-  explicit LogonUIHandler(std::u16string localeName) : locale_(std::move(localeName)) {}
-  virtual ~LogonUIHandler() = default;
 
-  virtual int32_t BuildLogonProperties(DbPropertyCollection* target) {
+void AddReplaceTabUpdate(DbPropertyCollection* updates, const char16_t* name,
+                         const DbProperty* page) {
+  DbProperty* update = AddUpdate(updates, name, 6);
+  DbProperty to;
+  FreeWideString(to.propertyName);
+  to.propertyName = CopyWideString(u"PropInfo_UpdateToValue");
+  to.dataType = booleanValue;
+  to.addChildProperty(page);
+  update->addChildProperty(&to);
+}
+
+void AddAdvancedTabUpdate(DbPropertyCollection* updates, const char16_t* name) {
+  AddBoolChild(AddUpdate(updates, name, 7), u"PropInfo_UpdateToValue", true);
+}
+
+bool StartUpdates(DbPropertyCollection** updates) {
+  if (updates == nullptr) return false;
+  *updates = new (std::nothrow) DbPropertyCollection();
+  return *updates != nullptr;
+}
+
+std::unique_ptr<DbProperty> NewPage(const char16_t* name, uint32_t label, uint32_t description,
+                                    std::u16string_view locale, bool tabFlag) {
+  auto page = std::make_unique<DbProperty>();
+  FreeWideString(page->propertyName);
+  page->propertyName = CopyWideString(name);
+  page->localizedName = CopyWideString(GetResourceString(label, locale).c_str());
+  page->description = CopyWideString(GetResourceString(description, locale).c_str());
+  if (tabFlag)
+    AddBoolChild(page.get(), u"PropInfo_Tab", true);
+  else
+    AddChild(page.get(), u"PropInfo_Tab", unknownValue, nullptr);
+  return page;
+}
+
+DbPropertyCollection* PageControls(DbProperty* page) {
+  DbProperty* group =
+      page->childProperties ? page->childProperties->findProperty(u"PropInfo_TabProperties", 1)
+                            : nullptr;
+  if (group == nullptr) {
+    AddChild(page, u"PropInfo_TabProperties", unknownValue, nullptr);
+    group = page->childProperties->properties[page->childProperties->nProperties - 1];
+  }
+  if (group->childProperties == nullptr) group->childProperties = new DbPropertyCollection();
+  return group->childProperties;
+}
+
+DbProperty* AddControl(DbPropertyCollection* controls, const char16_t* name, uint32_t label,
+                       std::u16string_view locale, uint32_t type, uint32_t ctl, uint32_t options,
+                       const DbValue* value) {
+  const std::u16string text = GetResourceString(label, locale);
+  controls->addProperty(name, text.c_str(), nullptr, type, options, value);
+  DbProperty* control = controls->properties[controls->nProperties - 1];
+  AddUiControlType(control, ctl);
+  return control;
+}
+
+DbProperty* AddTextControl(DbPropertyCollection* controls, const char16_t* name, uint32_t label,
+                           std::u16string_view locale, uint32_t ctl, const std::u16string& text) {
+  DbValue v(stringValue, const_cast<char16_t*>(text.c_str()), 1);
+  return AddControl(controls, name, label, locale, stringValue, ctl, 0, &v);
+}
+
+DbProperty* AddChoiceControl(DbPropertyCollection* controls, const char16_t* name,
+                             uint32_t label, std::u16string_view locale, bool flag,
+                             uint32_t ctl) {
+  uint16_t f = flag ? 1 : 0;
+  DbValue v(booleanValue, &f, 1);
+  return AddControl(controls, name, label, locale, booleanValue, ctl, 0, &v);
+}
+
+// The dialog a data source of no kind of its own shows: a server, a user and a password.
+int32_t LogonUIHandler::BuildLogonProperties(DbPropertyCollection* target) {
     DbValue caption(stringValue, const_cast<char16_t*>(u"Default Logon"), 1);
     target->addProperty(u"PropInfo_DialogCaption", nullptr, nullptr, stringValue, 0, &caption);
     target->addProperty(u"Connection", nullptr, nullptr, unknownValue, 0, nullptr);
@@ -111,10 +182,10 @@ class LogonUIHandler {
       controls->addProperty(c.name, label.c_str(), nullptr, stringValue, c.options, nullptr);
     }
     return 0;
-  }
+}
 
-  virtual int32_t RebuildLogonProperties(const DbPropertyCollection* previous,
-                                         DbPropertyCollection* target) {
+int32_t LogonUIHandler::RebuildLogonProperties(const DbPropertyCollection* previous,
+                                               DbPropertyCollection* target) {
     if (previous == nullptr) return DbErr_InvalidArgument;
     const int32_t status = BuildLogonProperties(target);
     if (previous->nProperties == 0) return status;
@@ -127,11 +198,7 @@ class LogonUIHandler {
       if (CompareNoCase(name, u"Server") == 0) now->options |= 1;
     }
     return status;
-  }
-
- protected:
-  std::u16string locale_;
-};
+}
 
 DRIVER_EXPORT int32_t DbFetchLogonUIInfo(DbServerHandle*, DbLogonInfo* previous, const char16_t*,
                                          const char16_t* localeName, DbLogonInfo** logonInfo,
@@ -142,7 +209,7 @@ DRIVER_EXPORT int32_t DbFetchLogonUIInfo(DbServerHandle*, DbLogonInfo* previous,
   if (previous == nullptr || previous->logonProperties == nullptr) return DbErr_InvalidArgument;
   try {
     *logonInfo = new DbLogonInfo();
-    LogonUIHandler handler(localeName ? localeName : u"");
+    XMLLogonUIHandler handler(&g_uiRequestHandlers, localeName ? localeName : u"");
     if (previous->logonProperties->nProperties > 0) {
       g_rebuildingLogonDialog = 1;
       handler.RebuildLogonProperties(previous->logonProperties, (*logonInfo)->logonProperties);

@@ -1,5 +1,6 @@
 // The logon dialog's tree, its rebuild from an earlier logon, the update builders and the
 // request export.
+#include "logondialog.h"
 #include "xmltestsupport.h"
 
 using namespace xmltest;
@@ -16,32 +17,41 @@ std::unique_ptr<DbLogonInfo> Fetch(const Props& previous, int32_t& status) {
 
 }  // namespace
 
-TEST(LogonDialog, AFreshDialogAndOneRebuiltFromAnEarlierLogon) {
-  int32_t status = -1;
-  auto fresh = Fetch({}, status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(g_rebuildingLogonDialog.load(), 0);
-  const DbPropertyCollection* tree = fresh->logonProperties;
-  ASSERT_EQ(tree->nProperties, 2u);
-  EXPECT_EQ(std::u16string(tree->properties[0]->propertyName), u"PropInfo_DialogCaption");
-  EXPECT_EQ(tree->properties[0]->getValueAsString(), u"Default Logon");
-  const DbProperty* server = tree->findProperty(u"Server", 0);
-  const DbProperty* password = tree->findProperty(u"Password", 0);
+TEST(LogonDialog, TheDefaultDialogAndItsRebuildFromAnEarlierLogon) {
+  LogonUIHandler handler(&g_uiRequestHandlers, u"");
+  DbPropertyCollection fresh;
+  ASSERT_EQ(handler.BuildLogonProperties(&fresh), 0);
+  ASSERT_EQ(fresh.nProperties, 2u);
+  EXPECT_EQ(std::u16string(fresh.properties[0]->propertyName), u"PropInfo_DialogCaption");
+  EXPECT_EQ(fresh.properties[0]->getValueAsString(), u"Default Logon");
+  const DbProperty* server = fresh.findProperty(u"Server", 0);
+  const DbProperty* password = fresh.findProperty(u"Password", 0);
   ASSERT_NE(server, nullptr);
   ASSERT_NE(password, nullptr);
   EXPECT_EQ(server->options, 0u);
   EXPECT_EQ(password->options, 8u);
-  EXPECT_TRUE(tree->properties[1]->childProperties->findProperty(u"PropInfo_Tab", 1) != nullptr);
+  EXPECT_TRUE(fresh.properties[1]->childProperties->findProperty(u"PropInfo_Tab", 1) != nullptr);
 
-  auto rebuilt = Fetch({{u"Server", u"srv"}, {u"User ID", u"amal"}}, status);
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(g_rebuildingLogonDialog.load(), 1);
-  server = rebuilt->logonProperties->findProperty(u"Server", 0);
+  auto previous = Collection({{u"Server", u"srv"}, {u"User ID", u"amal"}});
+  DbPropertyCollection rebuilt;
+  ASSERT_EQ(handler.RebuildLogonProperties(previous.get(), &rebuilt), 0);
+  server = rebuilt.findProperty(u"Server", 0);
   EXPECT_EQ(server->getValueAsString(), u"srv");
   EXPECT_EQ(server->options & 1u, 1u);
-  const DbProperty* user = rebuilt->logonProperties->findProperty(u"User ID", 0);
+  const DbProperty* user = rebuilt.findProperty(u"User ID", 0);
   EXPECT_EQ(user->getValueAsString(), u"amal");
   EXPECT_EQ(user->options, 0u);
+  EXPECT_EQ(handler.RebuildLogonProperties(nullptr, &rebuilt), DbErr_InvalidArgument);
+}
+
+TEST(LogonDialog, TheExportFetchesFreshOrRebuiltAndRefusesAMissingPrevious) {
+  int32_t status = -1;
+  auto fresh = Fetch({}, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(g_rebuildingLogonDialog.load(), 0);
+  auto rebuilt = Fetch({{u"Server", u"srv"}}, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(g_rebuildingLogonDialog.load(), 1);
 
   DbLogonInfo* out = reinterpret_cast<DbLogonInfo*>(&status);
   EXPECT_EQ(DbFetchLogonUIInfo(nullptr, nullptr, nullptr, u"", &out, nullptr), DbErr_InvalidArgument);
