@@ -1,0 +1,79 @@
+-- Report views over the bank documents.
+--
+-- RptOutCheckBook: one row per line of an outgoing cheque voucher (kind 8) with its bank,
+-- branch, account number, currency and expense type, and the payee: a department or home
+-- (payee kinds 0, 2, 4, with the employee of kinds 2 and 4) or a person (kinds 1, 3, 5).
+-- The cheque reports read the same lines: RptCheq by voucher, RptCheqDetails cheque by
+-- cheque; IsPayed is 1 once a cheque is marked as collected.
+CREATE VIEW IF NOT EXISTS RptOutCheckBook AS
+SELECT h.Trans_Head_ID      AS Trans_Head_ID,
+       h.Trans_Code         AS Trans_Code,
+       h.Trans_Date         AS Trans_Date,
+       h.Reciever_Type      AS Reciever_Type,
+       CASE WHEN h.Reciever_Type IN (1, 3, 5) THEN p.Person_Name ELSE d.Dep_Name END AS Des_Name,
+       e.Emp_Name           AS Des_Emp_Name,
+       h.HeadNotes          AS HeadNotes,
+       m.Trans_Details_ID   AS Trans_Details_ID,
+       m.Donation_Money     AS Donation_Money,
+       m.Cheq_No            AS Cheq_No,
+       m.Earn_Date          AS Earn_Date,
+       m.Notes              AS Notes,
+       COALESCE(m.IsPayed, 0) AS IsPayed,
+       CASE WHEN m.IsPayed = 1 THEN 'تم الصرف' ELSE 'لم يصرف' END AS IsPayedName,
+       m.Msroof_ID          AS MsroofType,
+       t.MsroofName         AS MsroofName,
+       m.Bank_ID            AS Bank_ID,
+       b.Bank_Code          AS Bank_Code,
+       b.Bank_Name          AS Bank_Name,
+       m.Bank_Branch_ID     AS BankBranch_ID,
+       r.BankBranch_Code    AS BankBranch_Code,
+       r.BankBranch_Name    AS BankBranch_Name,
+       m.Bank_Account_ID    AS BankBranchAccNoID,
+       a.BankBranchAccNo    AS BankBranchAccNo,
+       m.Currency_Type_ID   AS Cur_ID,
+       c.Cur_Name           AS Cur_Name
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID
+LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Reciever_ID
+LEFT JOIN tblDetailsDest ds ON ds.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblEmployees e ON e.Emp_ID = ds.Dest_Employee_ID
+LEFT JOIN tblMsroofatType t ON t.Msroof_ID = m.Msroof_ID
+LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
+WHERE h.Trans_Type = 8;
+
+CREATE VIEW IF NOT EXISTS RptCheq AS SELECT * FROM RptOutCheckBook;
+CREATE VIEW IF NOT EXISTS RptCheqDetails AS SELECT * FROM RptOutCheckBook;
+
+-- RptInCheckBook: the bank deposit receipts of the homes and departments (kind 11), one row
+-- each with its money line and the employee who deposited; dep_id is the home's key.
+CREATE VIEW IF NOT EXISTS RptInCheckBook AS
+SELECT h.Trans_Head_ID      AS Trans_Head_ID,
+       h.Trans_Code         AS Trans_Code,
+       h.Trans_Date         AS Trans_Date,
+       COALESCE(h.Dep_ID, 0) AS dep_id,
+       d.Dep_Code           AS Dep_Code,
+       d.Dep_Name           AS Dep_Name,
+       e.Emp_Name           AS Depositor_Name,
+       h.HeadNotes          AS HeadNotes,
+       m.Donation_Money     AS Donation_Money,
+       m.Bank_ID            AS Bank_ID,
+       b.Bank_Name          AS Bank_Name,
+       m.Bank_Branch_ID     AS BankBranch_ID,
+       r.BankBranch_Name    AS BankBranch_Name,
+       a.BankBranchAccNo    AS BankBranchAccNo,
+       m.Currency_Type_ID   AS Cur_ID,
+       c.Cur_Name           AS Cur_Name
+FROM tblTransHeaders h
+LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
+LEFT JOIN tblDetailsDep dp ON dp.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblEmployees e ON e.Emp_ID = dp.Dep_Employee_ID
+LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
+WHERE h.Trans_Type = 11;
