@@ -12,6 +12,7 @@ SELECT p.Person_ID       AS Person_ID,
        p.IsClient        AS IsClient,
        p.IsBeneficary    AS IsBeneficary,
        p.KfalaValue      AS KfalaValue,
+       p.RecordDate      AS RecordDate,
        p.DepID           AS DepID,
        d.Dep_Name        AS Dep_Name,
        p.Pos_ID          AS Pos_ID,
@@ -54,3 +55,14 @@ CREATE VIEW IF NOT EXISTS RptVWDonatorInfo AS SELECT * FROM RptVWPersons WHERE I
 CREATE VIEW IF NOT EXISTS RptSupplierInfo AS SELECT * FROM RptVWPersons WHERE IsSupp = 1;
 CREATE VIEW IF NOT EXISTS RptVWClientInfo AS SELECT * FROM RptVWPersons WHERE IsClient = 1;
 CREATE VIEW IF NOT EXISTS RptVWBeneficary AS SELECT * FROM RptVWPersons WHERE IsBeneficary = 1;
+
+-- The donors and monthly sponsors of the homes, for the donor-data and sponsor-data reports:
+-- KfalaValue is 0 for a donor who sponsors nothing, the monthly amount for a sponsor. Their
+-- screens filter by DepID.
+CREATE VIEW IF NOT EXISTS QryDonatorData AS
+SELECT Person_ID, Person_Code, Person_Name, DepID, Dep_Name,
+       COALESCE(KfalaValue, 0) AS KfalaValue,
+       RecordDate, Governorate_Name, City_Name, Address, PhoneHome, PhoneWork, Mobile, Email,
+       DonStatusName, CallPrmsion, CallPrmsionName, Notes
+FROM RptVWPersons
+WHERE IsDonator = 1;

@@ -13,7 +13,7 @@ class PersonsBanksReportsTest : public ReportsFixture {
   void SetUp() override {
     ReportsFixture::SetUp();
     for (const char* name : {"DonationDetailsRep.rpt", "SupplierInfoRpt.rpt", "ClientInfoRep.rpt",
-                             "BenefeciaryInfoRep.rpt", "BankInfoRep.rpt", "BankAccountInfoRep.rpt",
+                             "BenefeciaryInfoRep.rpt", "RepDonatorData.rpt", "RepDonatorKfalaData.rpt", "BankInfoRep.rpt", "BankAccountInfoRep.rpt",
                              "OutCheckBook.rpt", "CheqRep.rpt", "RepCheckDetails.rpt", "InCheckBookRep.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
   }
@@ -133,6 +133,23 @@ TEST_F(PersonsBanksReportsTest, EachPersonsReportListsItsOwnKindAlone) {
     for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
     for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
   }
+}
+
+TEST_F(PersonsBanksReportsTest, DonorDataAndSponsorDataSplitTheHomesDonorsBySponsorship) {
+  AddPersons();
+  Exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID, "
+                      "KfalaValue, RecordDate) values (9006, '503', N'سامية الكفيلة', 1, 1, 150, '2010-01-01'), "
+                      "(9007, '504', N'نادية الكفيلة', 1, 1, 75, '2010-02-01')"));
+  QStringList texts = Shown(&ClsReport::ShowDonatorData, QStringLiteral("  and DepID=1"));
+  EXPECT_TRUE(texts.contains(QStringLiteral("أحمد فؤاد")));  // no sponsorship: stored as nothing
+  EXPECT_FALSE(texts.contains(QStringLiteral("سامية الكفيلة")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("شركة النور")));
+
+  texts = Shown(&ClsReport::ShowDonatorKfalaData, QStringLiteral(" "));
+  EXPECT_TRUE(texts.contains(QStringLiteral("سامية الكفيلة")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("150.00")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("225.00")));  // the sponsorships' total
+  EXPECT_FALSE(texts.contains(QStringLiteral("أحمد فؤاد")));
 }
 
 TEST_F(PersonsBanksReportsTest, TheBanksReportShowsBranchesWithOrWithoutAccountsAndBanksWithoutBranches) {
