@@ -1,4 +1,5 @@
--- Report views over the bank documents.
+-- Report views over the bank documents: cheque vouchers, deposit receipts, bank incomes and
+-- currency conversions.
 --
 -- RptOutCheckBook: one row per line of an outgoing cheque voucher (kind 8) with its bank,
 -- branch, account number, currency and expense type, and the payee: a department or home
@@ -77,3 +78,69 @@ LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
 LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
 LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
 WHERE h.Trans_Type = 11;
+
+-- RptVWEradBank: the money that reached the society through its bank accounts (kind 2),
+-- one row per line with its bank, branch, account number, kind of income, donor and
+-- currency.
+CREATE VIEW IF NOT EXISTS RptVWEradBank AS
+SELECT h.Trans_Head_ID      AS Trans_Head_ID,
+       h.Trans_Code         AS Trans_Code,
+       h.Trans_Date         AS Trans_Date,
+       h.HeadNotes          AS HeadNotes,
+       m.Donation_Money     AS Donation_Money,
+       m.Earn_Date          AS Earn_Date,
+       m.Cheq_No            AS Cheq_No,
+       m.Bank_Income_Type   AS Bank_Income_Type,
+       CASE m.Bank_Income_Type WHEN 1 THEN 'تبرع' WHEN 0 THEN 'عائد ودائع' ELSE '' END AS IncomeTypeName,
+       p.Person_Code        AS Person_Code,
+       p.Person_Name        AS Person_Name,
+       m.Notes              AS Notes,
+       m.Bank_ID            AS Bank_ID,
+       b.Bank_Code          AS Bank_Code,
+       b.Bank_Name          AS Bank_Name,
+       m.Bank_Branch_ID     AS BankBranch_ID,
+       r.BankBranch_Code    AS BankBranch_Code,
+       r.BankBranch_Name    AS BankBranch_Name,
+       m.Bank_Account_ID    AS BankBranchAccNoID,
+       a.BankBranchAccNo    AS BankBranchAccNo,
+       m.Currency_Type_ID   AS Cur_ID,
+       c.Cur_Name           AS Cur_Name
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblSuppClientDonator p ON p.Person_ID = m.Donator_ID
+LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
+WHERE h.Trans_Type = 2;
+
+-- RptExchangeMoney: the currency conversions of bank balances (kind 15), one row each: the
+-- foreign line (its account, currency, amount and rate) beside the local amount it gave.
+CREATE VIEW IF NOT EXISTS RptExchangeMoney AS
+SELECT h.Trans_Head_ID      AS Trans_Head_ID,
+       h.Trans_Code         AS Trans_Code,
+       h.Trans_Date         AS Trans_Date,
+       h.HeadNotes          AS HeadNotes,
+       f.Donation_Money     AS Donation_Money,
+       f.ExchangeValue      AS ExchangeValue,
+       l.Donation_Money     AS LocalMoney,
+       lc.Cur_Name          AS LocalCur_Name,
+       f.Bank_ID            AS Bank_ID,
+       b.Bank_Code          AS Bank_Code,
+       b.Bank_Name          AS Bank_Name,
+       f.Bank_Branch_ID     AS BankBranch_ID,
+       r.BankBranch_Code    AS BankBranch_Code,
+       r.BankBranch_Name    AS BankBranch_Name,
+       f.Bank_Account_ID    AS BankBranchAccNoID,
+       a.BankBranchAccNo    AS BankBranchAccNo,
+       f.Currency_Type_ID   AS Cur_ID,
+       c.Cur_Name           AS Cur_Name
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsMoney f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
+LEFT JOIN tblTransDetailsMoney l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1
+LEFT JOIN tblCurrencies lc ON lc.Cur_ID = l.Currency_Type_ID
+LEFT JOIN tblBank b ON b.Bank_ID = f.Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = f.Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = f.Bank_Account_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = f.Currency_Type_ID
+WHERE h.Trans_Type = 15;

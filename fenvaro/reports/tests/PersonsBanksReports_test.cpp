@@ -14,7 +14,8 @@ class PersonsBanksReportsTest : public ReportsFixture {
     ReportsFixture::SetUp();
     for (const char* name : {"DonationDetailsRep.rpt", "SupplierInfoRpt.rpt", "ClientInfoRep.rpt",
                              "BenefeciaryInfoRep.rpt", "RepDonatorData.rpt", "RepDonatorKfalaData.rpt", "BankInfoRep.rpt", "BankAccountInfoRep.rpt",
-                             "OutCheckBook.rpt", "CheqRep.rpt", "RepCheckDetails.rpt", "InCheckBookRep.rpt"})
+                             "OutCheckBook.rpt", "CheqRep.rpt", "RepCheckDetails.rpt", "InCheckBookRep.rpt",
+                             "EradBankRep.rpt", "ExchangeMoneyRep.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
   }
 
@@ -78,7 +79,8 @@ class PersonsBanksReportsTest : public ReportsFixture {
 
   // Deposits (kind 11): 1000 and 35 (in dollars) by home 1's employee, 100 with no home;
   // cheque voucher 31 (kind 8) to the supplier: 250 collected and 120 not; voucher 32 to
-  // home 1: 60 on the second account.
+  // home 1: 60 on the second account; a bank income (kind 2) of 500 from the first donor;
+  // 10 dollars converted (kind 15) at 30.5 into 305 pounds.
   void AddBankDocuments() {
     AddPersons();
     AddBanks();
@@ -96,6 +98,14 @@ class PersonsBanksReportsTest : public ReportsFixture {
     AddLine(9202, 9121, 1, 120, QStringLiteral("1002"));
     AddDocument(9203, 8, QStringLiteral("32"), QStringLiteral("Reciever_Type, Dest_ID"), QStringLiteral("0, 1"));
     AddLine(9203, 9122, 1, 60, QStringLiteral("1003"));
+    AddDocument(9206, 2, QStringLiteral("41"));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+                        "Currency_Type_ID, Donation_Money, Cheq_No, Bank_Income_Type, Donator_ID) "
+                        "values (9206, 9101, 9111, 9121, 1, 500, '7001', 1, 9001)"));
+    AddDocument(9207, 15, QStringLiteral("51"));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+                        "Currency_Type_ID, Donation_Money, ExchangeType, ExchangeValue) values "
+                        "(9207, 9101, 9111, 9121, 2, 10, 2, 30.5), (9207, 9101, 9111, 9121, 1, 305, 1, null)"));
   }
 
   QString district_;
@@ -165,10 +175,10 @@ TEST_F(PersonsBanksReportsTest, TheBanksReportShowsBranchesWithOrWithoutAccounts
 TEST_F(PersonsBanksReportsTest, BankBalancesAreNettedPerAccountAndCurrency) {
   AddBankDocuments();
   const QStringList texts = Shown(&ClsReport::ShowBankAccountInfo, QStringLiteral("Bank_ID=9101"));
-  EXPECT_TRUE(texts.contains(QStringLiteral("630.00")));  // 1000 in, 250 and 120 out
-  EXPECT_TRUE(texts.contains(QStringLiteral("40.00")));   // 100 in, 60 out
-  EXPECT_TRUE(texts.contains(QStringLiteral("35.00")));   // the same account in dollars, apart
-  EXPECT_FALSE(texts.contains(QStringLiteral("665.00")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("1,435.00")));  // 1000, 500 and 305 in, 250 and 120 out
+  EXPECT_TRUE(texts.contains(QStringLiteral("40.00")));     // 100 in, 60 out
+  EXPECT_TRUE(texts.contains(QStringLiteral("25.00")));     // the same account in dollars, apart
+  EXPECT_FALSE(texts.contains(QStringLiteral("1,460.00")));
   EXPECT_EQ(texts.count(QStringLiteral("جنيه مصرى")), 2);
   EXPECT_EQ(texts.count(QStringLiteral("دولار أمريكى")), 1);
 }
@@ -190,6 +200,20 @@ TEST_F(PersonsBanksReportsTest, ChequeReportsShowTheVouchersPayeesAndCollectedMa
   for (const QString& s : {QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"), home,
                            QStringLiteral("لم يصرف")})
     EXPECT_TRUE(texts.contains(s)) << s.toStdString();
+}
+
+TEST_F(PersonsBanksReportsTest, BankIncomesAndConversionsShowTheirOwnDocumentsAlone) {
+  AddBankDocuments();
+  QStringList texts = Shown(&ClsReport::ShowEradBankInfo, QStringLiteral("Bank_ID=9101"));
+  for (const char* s : {"41", "أحمد فؤاد", "تبرع", "7001", "500.00", "ACC-77"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  for (const char* s : {"1001", "0501", "305.00"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
+
+  texts = Shown(&ClsReport::ShowExchangeMoneyInfo, QStringLiteral("Cur_Name like N'دولار%'"));
+  EXPECT_TRUE(texts.contains(QStringLiteral("10.00")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("30.5")));
+  EXPECT_EQ(texts.count(QStringLiteral("305.00")), 2);  // the conversion and the total
+  EXPECT_FALSE(texts.contains(QStringLiteral("500.00")));
 }
 
 TEST_F(PersonsBanksReportsTest, DepositsAreReportedByHomeAndWithoutHomeOnlyWhenNoFilterIsGiven) {
