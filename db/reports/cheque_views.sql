@@ -1,6 +1,36 @@
 -- Report views over the bank documents: cheque vouchers, deposit receipts, bank incomes and
 -- currency conversions.
 --
+-- Every money line with the names of its bank, branch, account number and currency.
+CREATE VIEW IF NOT EXISTS RptVWMoneyLineBank AS
+SELECT m.Trans_Details_ID   AS Trans_Details_ID,
+       m.Trans_Header_ID    AS Trans_Header_ID,
+       m.Donation_Money     AS Donation_Money,
+       m.Cheq_No            AS Cheq_No,
+       m.Earn_Date          AS Earn_Date,
+       m.Notes              AS Notes,
+       m.IsPayed            AS IsPayed,
+       m.Msroof_ID          AS Msroof_ID,
+       m.Bank_Income_Type   AS Bank_Income_Type,
+       m.Donator_ID         AS Donator_ID,
+       m.ExchangeType       AS ExchangeType,
+       m.ExchangeValue      AS ExchangeValue,
+       m.Bank_ID            AS Bank_ID,
+       b.Bank_Code          AS Bank_Code,
+       b.Bank_Name          AS Bank_Name,
+       m.Bank_Branch_ID     AS BankBranch_ID,
+       r.BankBranch_Code    AS BankBranch_Code,
+       r.BankBranch_Name    AS BankBranch_Name,
+       m.Bank_Account_ID    AS BankBranchAccNoID,
+       a.BankBranchAccNo    AS BankBranchAccNo,
+       m.Currency_Type_ID   AS Cur_ID,
+       c.Cur_Name           AS Cur_Name
+FROM tblTransDetailsMoney m
+LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID;
+
 -- RptOutCheckBook: one row per line of an outgoing cheque voucher (kind 8) with its bank,
 -- branch, account number, currency and expense type, and the payee: a department or home
 -- (payee kinds 0, 2, 4, with the employee of kinds 2 and 4) or a person (kinds 1, 3, 5).
@@ -23,27 +53,15 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        CASE WHEN m.IsPayed = 1 THEN 'تم الصرف' ELSE 'لم يصرف' END AS IsPayedName,
        m.Msroof_ID          AS MsroofType,
        t.MsroofName         AS MsroofName,
-       m.Bank_ID            AS Bank_ID,
-       b.Bank_Code          AS Bank_Code,
-       b.Bank_Name          AS Bank_Name,
-       m.Bank_Branch_ID     AS BankBranch_ID,
-       r.BankBranch_Code    AS BankBranch_Code,
-       r.BankBranch_Name    AS BankBranch_Name,
-       m.Bank_Account_ID    AS BankBranchAccNoID,
-       a.BankBranchAccNo    AS BankBranchAccNo,
-       m.Currency_Type_ID   AS Cur_ID,
-       c.Cur_Name           AS Cur_Name
+       m.Bank_ID, m.Bank_Code, m.Bank_Name, m.BankBranch_ID, m.BankBranch_Code, m.BankBranch_Name,
+       m.BankBranchAccNoID, m.BankBranchAccNo, m.Cur_ID, m.Cur_Name
 FROM tblTransHeaders h
-INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Reciever_ID
 LEFT JOIN tblDetailsDest ds ON ds.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblEmployees e ON e.Emp_ID = ds.Dest_Employee_ID
 LEFT JOIN tblMsroofatType t ON t.Msroof_ID = m.Msroof_ID
-LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
-LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
-LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
 WHERE h.Trans_Type = 8;
 
 CREATE VIEW IF NOT EXISTS RptCheq AS SELECT * FROM RptOutCheckBook;
@@ -61,22 +79,13 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        e.Emp_Name           AS Depositor_Name,
        h.HeadNotes          AS HeadNotes,
        m.Donation_Money     AS Donation_Money,
-       m.Bank_ID            AS Bank_ID,
-       b.Bank_Name          AS Bank_Name,
-       m.Bank_Branch_ID     AS BankBranch_ID,
-       r.BankBranch_Name    AS BankBranch_Name,
-       a.BankBranchAccNo    AS BankBranchAccNo,
-       m.Currency_Type_ID   AS Cur_ID,
-       c.Cur_Name           AS Cur_Name
+       m.Bank_ID, m.Bank_Code, m.Bank_Name, m.BankBranch_ID, m.BankBranch_Code, m.BankBranch_Name,
+       m.BankBranchAccNoID, m.BankBranchAccNo, m.Cur_ID, m.Cur_Name
 FROM tblTransHeaders h
-LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
 LEFT JOIN tblDetailsDep dp ON dp.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblEmployees e ON e.Emp_ID = dp.Dep_Employee_ID
-LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
-LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
-LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
 WHERE h.Trans_Type = 11;
 
 -- RptVWEradBank: the money that reached the society through its bank accounts (kind 2),
@@ -95,23 +104,11 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        p.Person_Code        AS Person_Code,
        p.Person_Name        AS Person_Name,
        m.Notes              AS Notes,
-       m.Bank_ID            AS Bank_ID,
-       b.Bank_Code          AS Bank_Code,
-       b.Bank_Name          AS Bank_Name,
-       m.Bank_Branch_ID     AS BankBranch_ID,
-       r.BankBranch_Code    AS BankBranch_Code,
-       r.BankBranch_Name    AS BankBranch_Name,
-       m.Bank_Account_ID    AS BankBranchAccNoID,
-       a.BankBranchAccNo    AS BankBranchAccNo,
-       m.Currency_Type_ID   AS Cur_ID,
-       c.Cur_Name           AS Cur_Name
+       m.Bank_ID, m.Bank_Code, m.Bank_Name, m.BankBranch_ID, m.BankBranch_Code, m.BankBranch_Name,
+       m.BankBranchAccNoID, m.BankBranchAccNo, m.Cur_ID, m.Cur_Name
 FROM tblTransHeaders h
-INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = m.Donator_ID
-LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
-LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
-LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
 WHERE h.Trans_Type = 2;
 
 -- RptExchangeMoney: the currency conversions of bank balances (kind 15), one row each: the
@@ -124,23 +121,10 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        f.Donation_Money     AS Donation_Money,
        f.ExchangeValue      AS ExchangeValue,
        l.Donation_Money     AS LocalMoney,
-       lc.Cur_Name          AS LocalCur_Name,
-       f.Bank_ID            AS Bank_ID,
-       b.Bank_Code          AS Bank_Code,
-       b.Bank_Name          AS Bank_Name,
-       f.Bank_Branch_ID     AS BankBranch_ID,
-       r.BankBranch_Code    AS BankBranch_Code,
-       r.BankBranch_Name    AS BankBranch_Name,
-       f.Bank_Account_ID    AS BankBranchAccNoID,
-       a.BankBranchAccNo    AS BankBranchAccNo,
-       f.Currency_Type_ID   AS Cur_ID,
-       c.Cur_Name           AS Cur_Name
+       l.Cur_Name           AS LocalCur_Name,
+       f.Bank_ID, f.Bank_Code, f.Bank_Name, f.BankBranch_ID, f.BankBranch_Code, f.BankBranch_Name,
+       f.BankBranchAccNoID, f.BankBranchAccNo, f.Cur_ID, f.Cur_Name
 FROM tblTransHeaders h
-INNER JOIN tblTransDetailsMoney f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
-LEFT JOIN tblTransDetailsMoney l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1
-LEFT JOIN tblCurrencies lc ON lc.Cur_ID = l.Currency_Type_ID
-LEFT JOIN tblBank b ON b.Bank_ID = f.Bank_ID
-LEFT JOIN tblBankBranch r ON r.BankBranch_ID = f.Bank_Branch_ID
-LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = f.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = f.Currency_Type_ID
+INNER JOIN RptVWMoneyLineBank f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
+LEFT JOIN RptVWMoneyLineBank l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1
 WHERE h.Trans_Type = 15;
