@@ -155,7 +155,7 @@ TEST_F(PersonsBanksReportsTest, DonorDataAndSponsorDataSplitTheHomesDonorsBySpon
   EXPECT_FALSE(texts.contains(QStringLiteral("سامية الكفيلة")));
   EXPECT_FALSE(texts.contains(QStringLiteral("شركة النور")));
 
-  texts = Shown(&ClsReport::ShowDonatorKfalaData, QStringLiteral(" "));
+  texts = Shown(&ClsReport::ShowDonatorKfalaData, QStringLiteral("  and Person_ID>9000"));
   EXPECT_TRUE(texts.contains(QStringLiteral("سامية الكفيلة")));
   EXPECT_TRUE(texts.contains(QStringLiteral("150.00")));
   EXPECT_TRUE(texts.contains(QStringLiteral("225.00")));  // the sponsorships' total
