@@ -1,5 +1,6 @@
-// The home-income report in its four layouts: receipts in the numeric order of their
-// numbers, the period caption, the phones and the caller where the layout shows them.
+// The home-income report in its four layouts (receipts in the numeric order of their
+// numbers, the period caption, the phones and the caller where the layout shows them) and
+// the sponsorship collection, one row per paid month.
 #include "ClsReport.h"
 #include "ReportsFixture.h"
 
@@ -10,7 +11,8 @@ class HomeIncomeReportsTest : public ReportsFixture {
  protected:
   void SetUp() override {
     ReportsFixture::SetUp();
-    for (const char* name : {"EradDarRep.rpt", "EradDarRepPhone.rpt", "EradDarCallerRep.rpt", "EradDarCallerPhoneRep.rpt"})
+    for (const char* name : {"EradDarRep.rpt", "EradDarRepPhone.rpt", "EradDarCallerRep.rpt", "EradDarCallerPhoneRep.rpt",
+                             "RepDonIncome.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
     Exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) "
                         "values (9401, '89992', N'منى المتصلة', 1, 1)"));
@@ -46,6 +48,25 @@ TEST_F(HomeIncomeReportsTest, EachLayoutListsTheReceiptsByNumberWithTheColumnsIt
     EXPECT_EQ(texts.contains(QStringLiteral("01112223334")), c.phone == 1);
     EXPECT_EQ(texts.contains(QStringLiteral("منى المتصلة")), c.caller);
   }
+}
+
+TEST_F(HomeIncomeReportsTest, TheSponsorshipCollectionListsEachPaidMonthOfTheChosenSponsor) {
+  Exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID, "
+                      "KfalaValue) values (9403, '902', N'هدى الكفيلة', 1, 1, 150)"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, "
+                      "Person_ID, Donation_Money) values (9421, '77', '2010-05-03', 20, 1, 9403, 300)"));
+  Exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values "
+                      "(9421, '2010-04-01'), (9421, '2010-05-01')"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and Person_ID=9403");
+  r.ShowMonthDon();
+  const QStringList texts = ShownTexts();
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("هدى الكفيلة")), 2);
+  EXPECT_TRUE(texts.contains(QStringLiteral("4/2010")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("5/2010")));
+  EXPECT_EQ(texts.count(QStringLiteral("150.00")), 2);
+  EXPECT_FALSE(texts.contains(QStringLiteral("كريم المتبرع")));
 }
 
 }  // namespace
