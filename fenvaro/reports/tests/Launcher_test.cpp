@@ -154,6 +154,7 @@ TEST_F(LauncherTest, TheHomeIncomeReportOpensTheLayoutItsArgumentsChoose) {
   AddEveryLayout();
   Exec(QStringLiteral("drop view if exists RptVWEradDar"));
   Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10))"));
+  Exec(QStringLiteral("drop view if exists RptVWEradDarCaller"));
   Exec(QStringLiteral("create table RptVWEradDarCaller (trans_code nvarchar(10))"));
   const struct {
     short phone;

@@ -52,10 +52,22 @@ void ReportsFixture::TearDown() {
 
 void ReportsFixture::Exec(const QString& sql) { core::Conn.Execute(sql); }
 
+QString ReportsFixture::Scalar(const QString& sql) {
+  ado::Recordset rs;
+  rs.Open(sql, core::Conn);
+  return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+}
+
 void ReportsFixture::AddLayout(const QString& name, const QByteArray& json) {
   QFile f(repFiles_ + QLatin1Char('/') + name);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(json.isEmpty() ? kEveryRow : json);
+}
+
+void ReportsFixture::AddShippedLayout(const QString& name) {
+  QFile shipped(QStringLiteral(FENVARO_REPORT_FILES "/") + name);
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name.toStdString();
+  AddLayout(name, shipped.readAll());
 }
 
 void ReportsFixture::AddEveryLayout() {

@@ -27,8 +27,12 @@ class ReportsFixture : public ::testing::Test {
   void TearDown() override;
 
   void Exec(const QString& sql);
+  // The first column of the first row, or empty.
+  QString Scalar(const QString& sql);
   // Puts a layout into "Rep Files" under the name given; the default shows every row.
   void AddLayout(const QString& name, const QByteArray& json = {});
+  // Puts the layout the program ships under that name into "Rep Files".
+  void AddShippedLayout(const QString& name);
   // A layout under every file name the launcher opens.
   void AddEveryLayout();
   void RemoveLayout(const QString& name);

@@ -21,20 +21,12 @@ class ShippedReportsTest : public ReportsFixture {
   void SetUp() override {
     ReportsFixture::SetUp();
     for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt", "RptUnbalanceAcc.rpt",
-                             "RepDailyJournal.rpt", "RepOstazAccount.rpt"}) {
-      QFile shipped(QStringLiteral(FENVARO_REPORT_FILES "/") + QString::fromUtf8(name));
-      ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << name;
-      AddLayout(QString::fromUtf8(name), shipped.readAll());
-    }
+                             "RepDailyJournal.rpt", "RepOstazAccount.rpt"})
+      AddShippedLayout(QString::fromUtf8(name));
     RegisterReports();
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QStringLiteral("1");
     core::CurrentSecLevel = QStringLiteral("1");
-  }
-  QString Scalar(const QString& sql) {
-    ado::Recordset rs;
-    rs.Open(sql, core::Conn);
-    return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
   }
   // A journal entry of two lines: the cash account debited, the debtors credited.
   void AddEntry(int id, const QString& number, double debit, double credit, int moneyType = 1) {
