@@ -436,7 +436,9 @@ void FlexGrid::Clear(FlexClear what) {
         table_->blockSignals(true);
         item->setData(kRawRole, QString());
         item->setText(QString());
-        if (item->flags() & Qt::ItemIsUserCheckable) item->setCheckState(Qt::Unchecked);
+        // Every Qt item counts as checkable: setting a check state on a text cell would
+        // give it a check box, so only check-box columns are unticked.
+        if (ColDataType(VbCol(c)) == flexDTBoolean) item->setCheckState(Qt::Unchecked);
         table_->blockSignals(false);
       }
   if (what == flexClearEverything) {

@@ -184,6 +184,23 @@ TEST_F(FlexGridTest, CheckBoxCellsHoldTrueOrFalse) {
   EXPECT_EQ(edits, 1);
 }
 
+// Clearing unticks the check-box cells and leaves the text cells without a check box.
+TEST_F(FlexGridTest, ClearShowsCheckBoxesOnlyInCheckBoxColumns) {
+  AddRows(2);
+  f.Flex.SetCellChecked(2, 3, true);
+  for (FlexClear what : {flexClearScrollable, flexClearEverything}) {
+    f.Flex.Clear(what);
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        auto* item = f.Flex.table()->item(r, c);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->data(Qt::CheckStateRole).isValid()) << "row " << r << " col " << c;
+      }
+      EXPECT_EQ(f.Flex.table()->item(r, 3)->checkState(), Qt::Unchecked);
+    }
+  }
+}
+
 TEST_F(FlexGridTest, ColoursMergesAndCurrentCellEvents) {
   AddRows(4);
   f.Flex.SetCellBackColor(2, 0, 3, 3, vbRed);
