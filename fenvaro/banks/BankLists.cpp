@@ -3,6 +3,8 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "AmountInWords.h"
+#include "BankDocuments.h"
 #include "DataEntryScreen.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
@@ -64,5 +66,11 @@ QDate DateOf(const vb::Variant& value) {
 }
 
 long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
+
+QString AmountWords(const QString& typed) {
+  const auto amount = ReadAmount(typed);
+  if (!amount) return {};
+  return core::AmountInWords::Words(amount->toString()).value_or(QString());
+}
 
 }  // namespace fenvaro::banks

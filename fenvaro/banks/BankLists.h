@@ -1,5 +1,5 @@
-// The lookup lists of the bank documents and the look-ups between a record's code and its
-// key, shared by the voucher, deposit and account-number screens.
+// The lookup lists of the bank documents, the look-ups between a record's code and its
+// key, and the amount in words, shared by the voucher, deposit and account-number screens.
 #pragma once
 
 #include <QDate>
@@ -31,5 +31,9 @@ QDate DateOf(const vb::Variant& value);
 
 // Whole number of a combo's key (0 for no choice).
 long KeyOf(const forms::DataCombo& combo);
+
+// The words of a typed amount as the receipts and vouchers show them: an amount read whole
+// ("12,500" is twelve thousand five hundred) or, when it is no amount, no words at all.
+QString AmountWords(const QString& typed);
 
 }  // namespace fenvaro::banks

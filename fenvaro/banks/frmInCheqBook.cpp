@@ -233,9 +233,10 @@ void frmInCheqBook::CmdUpdate_Click() {
 }
 
 void frmInCheqBook::txtTotal_Change() {
-  // The amount in Arabic words comes from the shared amount-in-words component once it is
-  // in the core; until then the words, and the currency name after them, stay empty.
   txtNumToAlpha.SetText(QString());
+  if (txtTotal.Text().isEmpty()) return;
+  const QString words = AmountWords(txtTotal.Text());
+  if (!words.isEmpty()) txtNumToAlpha.SetText(words + QLatin1Char(' ') + DCombCurrency.Text().trimmed());
 }
 
 void frmInCheqBook::ShowFields() {

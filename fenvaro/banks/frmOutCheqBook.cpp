@@ -406,9 +406,8 @@ void frmOutCheqBook::RecomputeTotal() {
   }
   txtTotal.SetText(total.toString());
   TxtOldValue.SetText(old.toString());
-  // The amount in Arabic words comes from the shared amount-in-words component once it is
-  // in the core; until then the words stay empty rather than guessed here.
-  txtMoneyAlpha.SetText(QString());
+  // The words name the number alone: the voucher's currency is not said after them.
+  txtMoneyAlpha.SetText(AmountWords(total.toString()));
 }
 
 // The due date is chosen on the picker laid over the cell; a line without a date takes

@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <ado/quote.h>
 
-#include "AmountInWords.h"
-#include "BankDocuments.h"
 #include "BankLists.h"
 #include "DataEntryScreen.h"
 
@@ -20,12 +18,6 @@ std::optional<long> WholeNumber(const QString& text) {
   const double rounded = std::round(value);
   if (rounded > 2147483647.0 || rounded < -2147483648.0) return std::nullopt;
   return static_cast<long>(rounded);
-}
-
-QString AmountWords(const QString& typed) {
-  const auto amount = banks::ReadAmount(typed);
-  if (!amount) return {};
-  return core::AmountInWords::Words(amount->toString()).value_or(QString());
 }
 
 QString SameNumber(const QString& column, long n) {

@@ -9,6 +9,7 @@
 #include <vb/variant.h>
 
 #include "AutoComplete.h"
+#include "BankLists.h"
 #include "forms/DataCombo.h"
 
 namespace fenvaro::incomes {
@@ -18,9 +19,8 @@ namespace fenvaro::incomes {
 // number is refused with a message rather than read in part.
 std::optional<long> WholeNumber(const QString& text);
 
-// The words of a typed amount as every income screen shows them: an amount read whole
-// ("12,500" is twelve thousand five hundred) or, when it is no amount, no words at all.
-QString AmountWords(const QString& typed);
+// The words of a typed amount, as the bank documents show them.
+using banks::AmountWords;
 
 // A condition that a document number column holds the number `n`: written plainly ("7")
 // or with leading zeros ("007"), as number boxes keep digits. Numbers compare as numbers

@@ -60,6 +60,17 @@ TEST_F(Deposit, NewReceiptsAreNumberedByMonthAndHome) {
             QStringLiteral("1500"));
 }
 
+TEST_F(Deposit, TheAmountIsSaidInWordsWithTheCurrencyName) {
+  auto& f = entered(2, 3, QStringLiteral("1,500"), QDate(2026, 5, 10));
+  EXPECT_EQ(f.txtNumToAlpha.Text(), QStringLiteral("ألف وخمسمائة جنيه مصرى"));
+  f.DCombCurrency.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(f.txtNumToAlpha.Text(), QStringLiteral("ألف وخمسمائة دولار أمريكى"));
+  for (const char* amount : {"12ab", "1,50", ""}) {
+    f.txtTotal.SetText(QString::fromUtf8(amount));
+    EXPECT_EQ(f.txtNumToAlpha.Text(), QString()) << amount;
+  }
+}
+
 TEST_F(Deposit, ChecksInOrder) {
   const struct {
     void (*breakIt)(frmInCheqBook&);

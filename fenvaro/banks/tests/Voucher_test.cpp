@@ -122,6 +122,20 @@ TEST_F(Voucher, SavingStoresTheVoucherAndKnowsItsKey) {
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E")) << "the input stays for correction";
 }
 
+TEST_F(Voucher, TheTotalIsSaidInWordsWithoutACurrency) {
+  auto& f = complete(QStringLiteral("7"), QStringLiteral("1,000"), QStringLiteral("77"));
+  line(f, 2, QStringLiteral("500"), QStringLiteral("78"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1500"));
+  EXPECT_EQ(f.txtMoneyAlpha.Text(), QStringLiteral("ألف وخمسمائة"));
+  // A total below zero has no words.
+  f.VSGrid.CommitEditorText(2, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("-2000"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("-1000"));
+  EXPECT_EQ(f.txtMoneyAlpha.Text(), QString());
+  f.VSGrid.Select(2, f.VSGrid.ColIndex(QStringLiteral("Value")));
+  f.CmdDelBranch.Press();
+  EXPECT_EQ(f.txtMoneyAlpha.Text(), QStringLiteral("ألف")) << "removing a line says the new total";
+}
+
 TEST_F(Voucher, StoredNumbersAndTheBalanceRefuseTheSave) {
   save(complete(QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("77")));
   auto& f = complete(QStringLiteral("7"), QStringLiteral("100"), QStringLiteral("78"));
