@@ -4,57 +4,22 @@
 // through the search, cancelled, and marked cancelled by the search. Screenshots of each
 // step are written to the folder given as the first argument; messages are answered as a
 // user would and printed.
-#include <QDir>
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QThread>
 #include <cstdio>
 
 #include "FrmPersonsDonatorKfala.h"
 #include "FrmPersonsDonatorKfalaSearch.h"
-#include "FrmSplach.h"
-#include "frmHomeIncomeSearch.h"
-#include "frmKfalaHomeIncomeOld.h"
 #include "ModDataBase.h"
 #include "PersonsWindows.h"
-#include "Program.h"
 #include "SponsorWindows.h"
 #include "SponsorshipWindows.h"
-#include "forms/Application.h"
-#include "forms/Keyboard.h"
-#include "forms/TestAnswerer.h"
-#include "frmLogin.h"
-#include "mdiMain.h"
+#include "Walkthrough.h"
+#include "frmHomeIncomeSearch.h"
+#include "frmKfalaHomeIncomeOld.h"
 
 using namespace fenvaro;
+using namespace fenvaro::walkthrough;
 
 namespace {
-
-QString shots;
-
-void Settle() {
-  for (int i = 0; i < 20; ++i) forms::App::DoEvents();
-}
-
-void Shot(const QString& name) {
-  Settle();
-  const QPixmap p = QGuiApplication::primaryScreen()->grabWindow(0);
-  const QString file = QDir(shots).filePath(name + QStringLiteral(".png"));
-  p.save(file);
-  std::printf("screenshot %s\n", qPrintable(file));
-}
-
-void PrintMessages(forms::TestAnswerer& a) {
-  for (const auto& m : a.Messages()) std::printf("message: %s\n", qPrintable(m.text));
-  a.Clear();
-}
-
-void Type(forms::Control& c, const QString& text) {
-  c.SetFocus();
-  Settle();
-  forms::keyboard::Type(c, text);
-}
 
 void PrintRows(const sponsorship::FrmPersonsDonatorKfalaSearch& s) {
   for (int r = 1; r < s.Flex.Rows(); ++r)
@@ -67,50 +32,25 @@ void PrintRows(const sponsorship::FrmPersonsDonatorKfalaSearch& s) {
 
 int main(int argc, char** argv) {
   forms::Application app(argc, argv);
-  shots = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-  QDir().mkpath(shots);
-  core::RegisterCoreWindows();
+  Start(argc, argv);
   persons::RegisterPersonsWindows();
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();
 
   forms::TestAnswerer answer;
-  answer.OnModal([](forms::Form& f) {
-    auto* login = dynamic_cast<core::frmLogin*>(&f);
-    if (!login) return;
-    // Her manager has given her the sponsors' screen besides the donors and the receipts.
-    core::Conn.Execute(QStringLiteral("update tblJunkUsersScreens set Log_IN=1, NewRec=1, EditRec=1, FindRec=1 "
-                                      "where User_ID=2 and ScreenID=6"));
-    Settle();
-    login->dcHomeNames.SetBoundText(QStringLiteral("2"));
-    Settle();
-    login->dcUserNames.SetBoundText(QStringLiteral("2"));
-    login->txtPassword.SetFocus();
-    forms::keyboard::Type(login->txtPassword, QStringLiteral("1234"));
-    login->cmdLogin.Press();
-  });
-  if (!core::Main()) return 1;
-  core::mdiMain* mdi = nullptr;
-  for (int i = 0; i < 200 && !(mdi && mdi->IsVisible()); ++i) {
-    QThread::msleep(50);
-    forms::App::DoEvents();
-    mdi = forms::Form::Find<core::mdiMain>();
-  }
-  if (!mdi) {
-    std::printf("the main window did not open\n");
-    return 1;
-  }
-  PrintMessages(answer);
+  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
+  if (!mdi) return 1;
+  // Her manager has given her the sponsors' screen besides the donors and the receipts: the
+  // main menu asks for the right when she chooses the screen.
+  core::Conn.Execute(QStringLiteral("update tblJunkUsersScreens set Log_IN=1, NewRec=1, EditRec=1, FindRec=1 "
+                                    "where User_ID=2 and ScreenID=6"));
 
   // A new sponsor of the user's home, typed at the keyboard.
-  mdi->Menu(QStringLiteral("mnuKfalaPersonsDonators"))->Choose();
-  auto* reg = forms::Form::Find<sponsorship::FrmPersonsDonatorKfala>();
+  auto* reg = Open<sponsorship::FrmPersonsDonatorKfala>(*mdi, "mnuKfalaPersonsDonators");
   if (!reg) {
-    std::printf("the sponsor register did not open\n");
     PrintMessages(answer);
     return 1;
   }
-  Settle();
   Type(reg->TxtPersonName, QStringLiteral("ابراهيم فتحى عبد العزيز"));
   Type(reg->txtKfalaValue, QStringLiteral("250"));
   if (reg->DCKnownReading.ListCount() > 0) reg->DCKnownReading.SetBoundText(reg->DCKnownReading.ListKey(0));
