@@ -85,7 +85,7 @@ QString frmDeptIncomeSearch::SearchQuery() const {
     where += QStringLiteral(" and trans_code <=%1").arg(*to);
   if (!DCombHome.Text().trimmed().isEmpty()) where += QStringLiteral(" and dep_ID =%1").arg(banks::KeyOf(DCombHome));
   if (!TxtPersonName.Text().trimmed().isEmpty())
-    where += QStringLiteral(" and Person_Name like N'%%1%'").arg(ado::sqlTextBody(TxtPersonName.Text().trimmed()));
+    where += QStringLiteral(" and Person_Name like ") + ado::sqlContains(TxtPersonName.Text().trimmed());
   if (!DTPick.Text().isEmpty()) {
     const QDate day = DTPick.Value();
     where += QStringLiteral(" and Trans_Date >= %1 and Trans_Date < %2").arg(ado::sqlDate(day), ado::sqlDate(day.addDays(1)));

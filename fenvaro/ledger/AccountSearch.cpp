@@ -29,10 +29,9 @@ void FillAccountSearch(forms::FlexGrid& grid, const AccountSource& source, const
   QString sql = QStringLiteral("select * from ") + source.table + QStringLiteral(" where Acc_ID<>0 ");
   const QString c = vb::Trim(code);
   const QString n = vb::Trim(name);
-  if (!c.isEmpty()) sql += QStringLiteral(" and Acc_Code like N'%") + ado::sqlTextBody(c) + QStringLiteral("%' ");
+  if (!c.isEmpty()) sql += QStringLiteral(" and Acc_Code like ") + ado::sqlContains(c) + QStringLiteral(" ");
   if (!n.isEmpty())
-    sql += QStringLiteral(" and ") + source.nameColumn + QStringLiteral(" like N'%") + ado::sqlTextBody(n) +
-           QStringLiteral("%' ");
+    sql += QStringLiteral(" and ") + source.nameColumn + QStringLiteral(" like ") + ado::sqlContains(n) + QStringLiteral(" ");
   try {
     ado::Recordset rs;
     rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockReadOnly);

@@ -65,7 +65,7 @@ void FrmDailySearch::SearchEntries() {
     if (ChkSearch.Value() == forms::vbChecked)
       filter = QStringLiteral(" and Daily_Code  =") + ado::sqlText(number);
     else
-      filter = QStringLiteral(" and Daily_Code like N'%") + ado::sqlTextBody(number) + QStringLiteral("%'");
+      filter = QStringLiteral(" and Daily_Code like ") + ado::sqlContains(number);
   }
   if (!CmbMoneyType.Text().isEmpty() && CmbMoneyType.ListIndex() >= 0)
     filter += QStringLiteral(" and MoneyType=") + QString::number(CmbMoneyType.ListIndex());

@@ -88,9 +88,9 @@ void frmDeptEmpSearch::CmdFind_Click() {
     if (!name.trimmed().isEmpty()) where += QStringLiteral(" and Emp_Name = ") + ado::sqlText(name);
   } else if (ChkFind.Value() == forms::vbUnchecked) {
     if (!code.trimmed().isEmpty())
-      where += QStringLiteral(" and Emp_Code like N'%") + ado::sqlTextBody(code) + QStringLiteral("%'");
+      where += QStringLiteral(" and Emp_Code like ") + ado::sqlContains(code);
     if (!name.trimmed().isEmpty())
-      where += QStringLiteral(" and Emp_Name like N'%") + ado::sqlTextBody(name) + QStringLiteral("%'");
+      where += QStringLiteral(" and Emp_Name like ") + ado::sqlContains(name);
   }
   const long home = dataentry::Val(core::CurrentDepID);
   const QString base = home > 0 ? QStringLiteral("select * from tblEmployees where  dep_ID=") + QString::number(home)

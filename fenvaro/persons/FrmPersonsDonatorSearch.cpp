@@ -98,10 +98,10 @@ QString FrmPersonsDonatorSearch::SearchStatement() const {
   const bool exact = ChkFind.Value() == forms::vbChecked;
   if (!code.trimmed().isEmpty())
     where += exact ? QStringLiteral(" and Person_Code = ") + ado::sqlText(code)
-                   : QStringLiteral(" and Person_Code like N'%") + ado::sqlTextBody(code) + QStringLiteral("%'");
+                   : QStringLiteral(" and Person_Code like ") + ado::sqlContains(code);
   if (!name.trimmed().isEmpty())
     where += exact ? QStringLiteral(" and Person_Name = ") + ado::sqlText(name)
-                   : QStringLiteral(" and Person_Name like N'%") + ado::sqlTextBody(name) + QStringLiteral("%'");
+                   : QStringLiteral(" and Person_Name like ") + ado::sqlContains(name);
   return QStringLiteral("select * from tblSuppClientDonator where KfalaValue is null and  Person_ID<> 0") + where;
 }
 

@@ -127,8 +127,7 @@ QString FrmKfalaHomeIncomSearch::Condition() const {
   }
   if (!DCombHome.Text().isEmpty()) where += QStringLiteral(" and Dest_ID =") + QString::number(Val(DCombHome.BoundText()));
   if (set(TxtPersonName))
-    where += QStringLiteral(" and Person_Name like N'%") + ado::sqlTextBody(TxtPersonName.Text().trimmed()) +
-             QStringLiteral("%'");
+    where += QStringLiteral(" and Person_Name like ") + ado::sqlContains(TxtPersonName.Text().trimmed());
   if (DTPick.Value().isValid())
     where += QStringLiteral(" and convert(varchar,Trans_Date,111) = '") +
              DTPick.Value().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("'");

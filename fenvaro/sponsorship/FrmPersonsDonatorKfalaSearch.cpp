@@ -97,7 +97,7 @@ QString FrmPersonsDonatorKfalaSearch::SearchStatement() const {
     if (typed.trimmed().isEmpty()) return;
     where += QStringLiteral(" and ") + QString::fromLatin1(column) +
              (exact ? QStringLiteral(" = ") + ado::sqlText(typed)
-                    : QStringLiteral(" like N'%") + ado::sqlTextBody(typed) + QStringLiteral("%'"));
+                    : QStringLiteral(" like ") + ado::sqlContains(typed));
   };
   text("Person_Code", TxtPersonCode.Text());
   text("Person_Name", TxtPersonName.Text());

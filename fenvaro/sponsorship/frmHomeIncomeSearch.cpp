@@ -97,8 +97,7 @@ QString frmHomeIncomeSearch::SearchStatement() const {
   if (!DCombHome.Text().trimmed().isEmpty())
     sql += QStringLiteral(" and dep_ID =") + QString::number(Val(DCombHome.BoundText()));
   if (set(TxtPersonName))
-    sql += QStringLiteral(" and Person_Name like N'%") + ado::sqlTextBody(TxtPersonName.Text().trimmed()) +
-           QStringLiteral("%'");
+    sql += QStringLiteral(" and Person_Name like ") + ado::sqlContains(TxtPersonName.Text().trimmed());
   if (DTPick.Value().isValid())
     sql += QStringLiteral(" and convert(varchar,Trans_Date,111) ='") + DTPick.Value().toString(QStringLiteral("yyyy/MM/dd")) +
            QStringLiteral("'");

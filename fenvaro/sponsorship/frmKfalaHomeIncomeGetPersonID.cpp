@@ -62,8 +62,7 @@ void frmKfalaHomeIncomeGetPersonID::SearchDonors() {
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select * from tblSuppClientDonator where DepID=") +
-                QString::number(dataentry::Val(core::CurrentDepID)) + QStringLiteral(" and Person_Name like N'%") +
-                ado::sqlTextBody(txtPersonName.Text()) + QStringLiteral("%'"),
+                QString::number(dataentry::Val(core::CurrentDepID)) + QStringLiteral(" and Person_Name like ") + ado::sqlContains(txtPersonName.Text()),
             core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.Eof()) {
       rs.Close();

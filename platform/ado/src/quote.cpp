@@ -16,6 +16,11 @@ QString sqlText(const QString& text)
     return QStringLiteral("N'") + sqlTextBody(text) + u'\'';
 }
 
+QString sqlContains(const QString& text)
+{
+    return QStringLiteral("N'%") + sqlTextBody(text) + QStringLiteral("%'");
+}
+
 QString isoDateText(const QDateTime& dt)
 {
     if (dt.time() == QTime(0, 0))

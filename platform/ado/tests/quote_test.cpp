@@ -36,6 +36,9 @@ TEST_F(Quoting, TypedTextStaysOneValue)
                          + ado::sqlTextBody(text) + "%'"),
                   Variant(text))
             << t;
+        EXPECT_EQ(scalar(QStringLiteral("select Person_Name from tblPersons where Person_Name like ") + ado::sqlContains(text)),
+                  Variant(text))
+            << t;
         exec("delete from tblPersons");
     }
     EXPECT_EQ(scalar("select count(*) from tblKeep"), Variant(1));

@@ -15,6 +15,8 @@ QString sqlText(const QString& text);
 // The inside of a quoted literal (apostrophes doubled, no quotes), for a LIKE pattern the
 // caller frames itself: "Name like N'%" + sqlTextBody(typed) + "%'".
 QString sqlTextBody(const QString& text);
+// A LIKE pattern that finds the text anywhere: sqlContains("O'B") is N'%O''B%'.
+QString sqlContains(const QString& text);
 // A value as a literal: null, plain digits for numbers, 1/0 for Booleans, a date as
 // 'yyyy-MM-dd' (with ' HH:mm:ss' when the time is not midnight), text as sqlText.
 QString sqlValue(const vb::Variant& value);
