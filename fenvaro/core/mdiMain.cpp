@@ -223,8 +223,7 @@ FrmLastModifications::FrmLastModifications()
   CmdOK.SetDefault(true);
   CmdOK.SetCancel(true);
   CmdOK.Click += [this] { CmdOK_Click(); };
-  Arrange(R"(txtLastModifications
-             ~
+  Arrange(R"(txtLastModifications ~
              txtEmail
              > CmdOK)");
   Resize(460, 380);

@@ -563,6 +563,12 @@ void Container::Arrange(std::string_view layout) {
     int col = 0;
     bool grows = false;
     for (const QString& tok : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      // "~" after the controls of a line: this row takes the spare height, as a notice
+      // whose text is the whole window does.
+      if (tok == QLatin1String("~")) {
+        grows = true;
+        continue;
+      }
       QString name = tok;
       int span = 1;
       if (const auto colon = tok.indexOf(QLatin1Char(':')); colon > 0) {

@@ -41,7 +41,8 @@ class Container {
   // Lays the named controls out in rows, one row per line; right to left, the first
   // name of a line is the rightmost. A token is a control name, optionally with ":n"
   // to span n columns; "." leaves a cell empty. A line starting with ">" packs its
-  // controls side by side (a button bar); a line "~" takes the spare height.
+  // controls side by side (a button bar); a line "~" takes the spare height, and so does
+  // a line of controls ending with "~".
   // Controls not named stay where Move puts them (floating over others).
   void Arrange(std::string_view layout);
 };

@@ -124,6 +124,27 @@ TEST(ArabicRuntime, GridTakesTheSpareHeightNotesStayAFewLinesAndReadFromTheRight
   EXPECT_EQ(notes->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
 }
 
+// A notice whose text is the whole window: its notes box takes the spare height.
+class frmNotice : public Form {
+ public:
+  frmNotice() : Form("frmNotice") {
+    Arrange(R"(txtText ~
+               > cmdOK)");
+    Resize(460, 380);
+  }
+  TextBox txtText{*this, "txtText", true};
+  CommandButton cmdOK{*this, "cmdOK", "تم"};
+};
+
+TEST(ArabicRuntime, NotesBoxOnALineMarkedToGrowTakesTheSpareHeight) {
+  TestAnswerer answerer;
+  frmNotice f;
+  f.Show();
+  QApplication::processEvents();
+  EXPECT_GT(f.txtText.Height(), 250);
+  EXPECT_LT(f.cmdOK.Top() - (f.txtText.Top() + f.txtText.Height()), 30);
+}
+
 TEST(ArabicRuntime, FieldsThatCannotBeEditedKeepTheirTextContrast) {
   TestAnswerer answerer;
   frmDates f;
