@@ -90,6 +90,8 @@ class ReportParamScreen : public forms::Form {
   static void FillList(forms::DataCombo& combo, const QString& sql);
   static bool ConnOpen();
 
+  // Gives the window its kind (fixed, minimise box, no maximise box) once it stands in the
+  // main window; a screen that handles its own activation calls this first.
   void Form_Activate() override;
 
  private:

@@ -204,6 +204,40 @@ TEST_F(frmRepDarIncomeTest, CurrencyAndLayoutFlagsFollowTheControls) {
   EXPECT_EQ(f.BuildRequest().repDate, QStringLiteral("عن الفترة من 01/03/2010  الى الفترة 31/03/2010"));
 }
 
+TEST_F(frmRepDarIncomeTest, NumberBoxesKeepOnlyWhatTheirKindTakes) {
+  auto& f = Screen();
+  struct Case {
+    forms::TextBox* box;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {{&f.txtEsalNum, "1a2-3.", "123"},      {&f.txtEsalNO2, "9' or 1=1", "911"},
+                        {&f.txtBeginWith, "12x", "12"},         {&f.txtdontBeginWith, " 3", "3"},
+                        {&f.txtBookNO, "7'", "7"},               {&f.txtEsalValue, "25.5ab", "25.5"}};
+  for (const Case& c : cases) {
+    forms::keyboard::Type(*c.box, QString::fromUtf8(c.typed));
+    EXPECT_EQ(c.box->Text(), QString::fromUtf8(c.kept)) << c.box->Name().toStdString();
+  }
+  forms::keyboard::Type(f.cmbDonCat, QStringLiteral("ا"));  // typing chooses nothing
+  EXPECT_EQ(f.cmbDonCat.ListIndex(), -1);
+}
+
+TEST_F(frmRepDarIncomeTest, AllHomesEmptiesTheFourListsSoChoosingDataAgainStartsWithoutThem) {
+  auto& f = Screen();
+  f.DCombHome.SetText(QStringLiteral("دار الامل"));
+  f.DCombDonatorName.SetText(QStringLiteral("O'Brien"));
+  f.DCombDonationAim.SetText(QStringLiteral("زكاة مال"));
+  f.DCombReciever.SetText(QStringLiteral("x"));
+  f.txtBookNO.SetText(QStringLiteral("7"));
+  f.OptTotalHomeIncome.SetValue(true);
+  EXPECT_FALSE(f.FrameHomeIncomeInfo.widget()->isEnabled());
+  for (forms::DataCombo* list : {&f.DCombHome, &f.DCombDonatorName, &f.DCombDonationAim, &f.DCombReciever})
+    EXPECT_EQ(list->Text(), QString()) << list->Name().toStdString();
+  f.OptSelectHomeIncome.SetValue(true);
+  EXPECT_TRUE(f.FrameHomeIncomeInfo.widget()->isEnabled());
+  EXPECT_EQ(f.BuildRequest().sqlWhere, kStart + QStringLiteral(" and BookNo = '7'") + kCurrency);
+}
+
 TEST_F(frmRepDarIncomeTest, TheKindOptionsSwitchTheAimListBetweenAimsAndSponsorshipStatuses) {
   auto& f = Screen();
   EXPECT_GE(f.DCombDonationAim.ListCount(), 6);
