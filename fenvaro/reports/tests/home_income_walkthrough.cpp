@@ -1,5 +1,6 @@
 // The home income report as a new user meets it, under a real display: the login, the
-// parameter screen from the main menu, a period and the telephone layout chosen, the report
+// parameter screen from the main menu, its receipt-list dialog, a period, a receipt-number
+// prefix and the telephone layout chosen, the report
 // walked page by page with the viewer's buttons, then written to a PDF. Screenshots of each
 // step, and the PDF, go to the folder given as the first argument. The receipts of one
 // month of the main administration are added to the demo database first, enough for
@@ -16,6 +17,7 @@
 #include "Walkthrough.h"
 #include "ado/recordset.h"
 #include "frmRepDarIncome.h"
+#include "frmTransCodeIN.h"
 
 using namespace fenvaro;
 using namespace fenvaro::walkthrough;
@@ -71,6 +73,18 @@ int main(int argc, char** argv) {
               qPrintable(screen->DCombHome.Text()), screen->DCombHome.Enabled() ? "open" : "locked",
               qPrintable(screen->DCombCurrency.Text()));
   Shot(QStringLiteral("1-parameter-screen"));
+
+  // The receipt list: two numbers typed in its dialog, then the dialog closed by its frame,
+  // which hands nothing back.
+  answer.OnModal([](forms::Form& d) {
+    auto& dialog = static_cast<reports::frmTransCodeIN&>(d);
+    Type(dialog.txtTransCodeIN, QStringLiteral("200100 200101"));
+    Shot(QStringLiteral("1b-receipt-list-dialog"));
+    dialog.Unload(forms::vbFormControlMenu);
+  });
+  screen->cmdIN.Press();
+  Settle();
+  std::printf("receipt list after closing the dialog by its frame: \"%s\"\n", qPrintable(screen->txtTransCodeIN.Text()));
 
   screen->DTPickFrom.SetValue(QDate(2026, 4, 1));
   screen->DTPickTo.SetValue(QDate(2026, 4, 30));
