@@ -18,6 +18,7 @@
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
 #include "PersonsWindows.h"
+#include "ReportScreens.h"
 #include "Program.h"
 #include "SponsorWindows.h"
 #include "SponsorshipWindows.h"
@@ -39,6 +40,7 @@ void RegisterProgramWindows() {
   masterdata::RegisterMasterDataWindows();
   banks::RegisterBankWindows();
   reports::RegisterReports();
+  reports::RegisterReportScreens();
   persons::RegisterPersonsWindows();
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();

@@ -1,0 +1,148 @@
+#include "ReportParamScreen.h"
+
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <ado/quote.h>
+
+#include "LookupCombo.h"
+#include "ModDataBase.h"
+
+namespace fenvaro::reports {
+
+namespace {
+
+// Digits without the zeros in front; "0" for none.
+QString PlainDigits(QString digits) {
+  while (digits.size() > 1 && digits.front() == u'0') digits.remove(0, 1);
+  return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+QString DateClauseDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+}  // namespace
+
+void FilterText::Add(const QString& first, const QString& later, const QString& rest) {
+  text_ += (text_.trimmed().isEmpty() ? first : later) + rest;
+}
+
+void FilterText::AddPeriod(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column) {
+  const QString firstAnd = style_ == FilterStyle::PlainWhere ? QString() : QStringLiteral(" and");
+  if (from.Value().isValid())
+    Add(firstAnd + QStringLiteral(" %1 >= CONVERT(DATETIME,'").arg(column),
+        QStringLiteral(" AND %1 >= CONVERT(DATETIME,'").arg(column), DateClauseDate(from.Value()) + QStringLiteral("')"));
+  if (to.Value().isValid())
+    Add(firstAnd + QStringLiteral(" %1 <= CONVERT(DATETIME,'").arg(column),
+        QStringLiteral(" AND  %1 <= CONVERT(DATETIME,'").arg(column), DateClauseDate(to.Value()) + QStringLiteral("')"));
+}
+
+QString Literal(const QString& typed) { return ado::sqlTextBody(typed.trimmed()); }
+
+QString Number(const QString& typed) {
+  static const QRegularExpression lead(QStringLiteral("^\\s*(\\d+)"));
+  const auto m = lead.match(typed);
+  return PlainDigits(m.hasMatch() ? m.captured(1) : QString());
+}
+
+QString Amount(const QString& typed) {
+  static const QRegularExpression lead(QStringLiteral("^\\s*(\\d*)(?:\\.(\\d*))?"));
+  const auto m = lead.match(typed);
+  const QString whole = m.captured(1);
+  QString fraction = m.captured(2);
+  while (fraction.endsWith(u'0')) fraction.chop(1);
+  if (whole.isEmpty() && fraction.isEmpty()) return QStringLiteral("0");
+  return PlainDigits(whole) + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+}
+
+QString KeyNumber(const forms::DataCombo& combo) { return Number(combo.BoundText()); }
+
+QString PeriodCaption(const forms::DTPicker& from, const forms::DTPicker& to) {
+  QString caption;
+  if (from.Value().isValid())
+    caption = QStringLiteral("عن الفترة من ") + from.Value().toString(QStringLiteral("dd/MM/yyyy"));
+  if (to.Value().isValid())
+    caption += QStringLiteral("  ") + QStringLiteral("الى الفترة ") + to.Value().toString(QStringLiteral("dd/MM/yyyy"));
+  return caption;
+}
+
+void SetUpPeriodPicker(forms::DTPicker& picker) {
+  picker.SetCheckBox(true);
+  picker.SetCustomFormat(QStringLiteral("dd/MM/yyyy"));
+  picker.SetValue(QDate());
+}
+
+ReportParamScreen::ReportParamScreen(const QString& name, const QString& caption) : forms::Form(name) {
+  SetCaption(caption);
+}
+
+void ReportParamScreen::HandOver(const QString& sqlWhere, const QString& repDate, const QString& repTitle,
+                                 const std::function<void(ClsReport&)>& show) {
+  ClsReport report;
+  report.SQLWhere = sqlWhere;
+  report.RepDate = repDate;
+  report.repTitle = repTitle;
+  show(report);
+}
+
+void ReportParamScreen::BindOptionPair(forms::OptionButton& all, forms::OptionButton& choose, forms::Frame& frame,
+                                       std::vector<forms::Control*> cleared, std::function<void()> fillLists) {
+  pairs_.push_back({&all, &frame});
+  all.Click += [&frame, cleared = std::move(cleared)] {
+    for (forms::Control* c : cleared) {
+      if (auto* box = dynamic_cast<forms::TextBox*>(c)) box->SetText(QString());
+      else if (auto* combo = dynamic_cast<forms::DataCombo*>(c)) combo->SetText(QString());
+      else if (auto* check = dynamic_cast<forms::CheckBox*>(c)) check->SetValue(forms::vbUnchecked);
+      else if (auto* list = dynamic_cast<forms::ComboBox*>(c)) list->SetListIndex(-1);
+    }
+    frame.SetEnabled(false);
+  };
+  choose.Click += [&frame, fillLists = std::move(fillLists)] {
+    frame.SetEnabled(true);
+    if (fillLists && ConnOpen()) fillLists();
+  };
+}
+
+void ReportParamScreen::DisableFramesUnderAllData() {
+  for (const OptionPair& p : pairs_)
+    if (p.all->Value()) p.frame->SetEnabled(false);
+}
+
+void ReportParamScreen::BindSwitch(forms::CheckBox& box, forms::DataCombo& combo) {
+  combo.SetEnabled(box.Value() == forms::vbChecked);
+  box.Click += [&box, &combo] {
+    const bool on = box.Value() == forms::vbChecked;
+    if (!on) combo.SetText(QString());
+    combo.SetEnabled(on);
+  };
+}
+
+void ReportParamScreen::BindCascade(forms::DataCombo& upper, forms::DataCombo& lower, const QString& sql,
+                                    bool byKey) {
+  auto refill = [&upper, &lower, sql, byKey, lastKey = std::make_shared<QString>()] {
+    // The list below follows the row chosen above; typing that chooses no new row leaves it.
+    if (upper.BoundText() == *lastKey) return;
+    *lastKey = upper.BoundText();
+    FillList(lower, byKey ? sql + KeyNumber(upper) : sql);
+  };
+  upper.Click += refill;
+  upper.Change += refill;
+}
+
+void ReportParamScreen::FillList(forms::DataCombo& combo, const QString& sql) {
+  if (ConnOpen()) core::FillDataCombo(combo, sql, false);
+}
+
+bool ReportParamScreen::ConnOpen() { return core::ConnIsOpen(); }
+
+void ReportParamScreen::Form_Activate() {
+  // A fixed window with a minimise box and no maximise box.
+  if (windowKindSet_) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(Window())) {
+    windowKindSet_ = true;
+    const bool shown = sub->isVisible();
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    if (shown) sub->show();
+  }
+}
+
+}  // namespace fenvaro::reports
