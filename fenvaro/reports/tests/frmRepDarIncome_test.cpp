@@ -250,6 +250,36 @@ TEST_F(frmRepDarIncomeTest, TheKindOptionsSwitchTheAimListBetweenAimsAndSponsors
   EXPECT_GE(f.DCombDonationAim.ListCount(), 6);
 }
 
+// A sponsorship payment keeps its amount, status, receiver and manager on its header; the
+// report shows them as it shows a donation's.
+TEST_F(frmRepDarIncomeTest, SponsorshipPaymentsAreReportedWithTheirStatusAndAmount) {
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                      "Person_ID, BookNo, IsVisit, IsSk, Currency_Type_ID, Donation_Money, Donation_Aim_ID, "
+                      "Dest_Employee_ID, Dest_Manager_ID, Dep_ID) values (9506, '150001', 20, '2010-03-20', 2, 50, "
+                      "'7', 0, 0, 1, 300, (select DonStatus_ID from tblDonatStatus where DonStatusName = "
+                      "'كفالة اسرة'), 3, 4, 2)"));
+  auto& f = Screen();
+  f.chkKfala.SetValue(true);
+  EXPECT_EQ(Found(f.BuildRequest()), QStringList({"150001"}));
+  f.chkErad.SetValue(true);
+  EXPECT_FALSE(Found(f.BuildRequest()).contains(QStringLiteral("150001")));
+
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select v.Don_Name, v.donationmoney, v.Emp_Name, v.Manager, v.Dep_Name, "
+                         "(select Emp_Name from tblEmployees where Emp_ID = 3), "
+                         "(select Emp_Name from tblEmployees where Emp_ID = 4), "
+                         "(select Dep_Name from tblDepartment where Dep_ID = 2) "
+                         "from RptVWEradDar v where Trans_Head_ID = 9506"),
+          core::Conn);
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("كفالة اسرة"));
+  EXPECT_EQ(rs.Fields(1).Value().toDouble(), 300.0);
+  EXPECT_EQ(rs.Fields(2).Value().toString(), rs.Fields(5).Value().toString());
+  EXPECT_EQ(rs.Fields(3).Value().toString(), rs.Fields(6).Value().toString());
+  EXPECT_EQ(rs.Fields(4).Value().toString(), rs.Fields(7).Value().toString());
+  EXPECT_FALSE(rs.Fields(2).Value().toString().isEmpty());
+}
+
 TEST_F(frmRepDarIncomeTest, AUserOfAHomeSeesThatHomeAloneAndASecretaryHisOwnReceipts) {
   core::CurrentDepID = QStringLiteral("3");
   core::CurrentEmpID = QStringLiteral("6");
