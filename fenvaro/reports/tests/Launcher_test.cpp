@@ -86,6 +86,9 @@ TEST_F(LauncherTest, ALayoutTheEngineCannotReadIsReportedAndOpensNoWindow) {
 
 TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThem) {
   AddEveryLayout();
+  // Stand-ins for the sponsorship views, with rows of their own.
+  Exec(QStringLiteral("drop view if exists QryTotalRequest_ColectedKfala"));
+  Exec(QStringLiteral("drop view if exists QryKfalaMonthYearly"));
   Exec(QStringLiteral("create table QryTotalRequest_ColectedKfala (dayyear datetime, SumOfkfalavalue_ money, "
                       "SumOfMonthValue_ money, SumOFPayied_ money, SumOfRequest_ money, DepID int, Dep_Name nvarchar(50))"));
   Exec(QStringLiteral("insert into QryTotalRequest_ColectedKfala values ('2010-05-01', 100, 50, 20, 30, 2, N'دار الأمل')"));

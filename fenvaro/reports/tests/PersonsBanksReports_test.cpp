@@ -19,15 +19,6 @@ class PersonsBanksReportsTest : public ReportsFixture {
       AddShippedLayout(QString::fromUtf8(name));
   }
 
-  // Runs one report method with a filter and gives every text of the pages shown.
-  QStringList Shown(void (ClsReport::*method)(), const QString& filter) {
-    ClsReport r;
-    r.SQLWhere = filter;
-    (r.*method)();
-    EXPECT_GE(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
-    return ShownTexts();
-  }
-
   QString Id(const QString& sql) { return Scalar(sql); }
 
   // Two donors of home 1, a supplier, a customer and a beneficiary; the first donor and

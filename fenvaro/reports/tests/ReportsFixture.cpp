@@ -128,4 +128,12 @@ QStringList ReportsFixture::ShownTexts() const {
   return texts;
 }
 
+QStringList ReportsFixture::Shown(void (ClsReport::*method)(), const QString& filter) {
+  ClsReport r;
+  r.SQLWhere = filter;
+  (r.*method)();
+  EXPECT_GE(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  return ShownTexts();
+}
+
 }  // namespace fenvaro::reports::testing

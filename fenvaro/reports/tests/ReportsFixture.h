@@ -16,6 +16,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 QT_END_NAMESPACE
 
 namespace fenvaro::reports {
+class ClsReport;
 class FrmShowReport;
 }
 
@@ -43,6 +44,8 @@ class ReportsFixture : public ::testing::Test {
   int ReportWindows() const;
   FrmShowReport* LastReportWindow() const;
   QStringList ShownTexts() const;
+  // Runs one report method with a filter and gives every text of the pages it shows.
+  QStringList Shown(void (ClsReport::*method)(), const QString& filter);
 
   QTemporaryDir dir_;
   QString repFiles_;

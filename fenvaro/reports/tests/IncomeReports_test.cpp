@@ -1,0 +1,162 @@
+// The income reports through the layouts the program ships: the departments' income safe and
+// their other incomes, grouped and summed per department; the money-gathering receipts per
+// licence and the licences with what each collected; the visits counted and summed per home.
+#include "ClsReport.h"
+#include "ReportsFixture.h"
+
+namespace fenvaro::reports::testing {
+namespace {
+
+class IncomeReportsTest : public ReportsFixture {
+ protected:
+  void SetUp() override {
+    ReportsFixture::SetUp();
+    for (const char* name : {"EradDepRep.rpt", "OtherIncomeRep.rpt", "GatheringLicenseRep.rpt", "MoneyLicenseRep.rpt",
+                             "VisitingCountRep.rpt", "VisitingCountRepDetails.rpt"})
+      AddShippedLayout(QString::fromUtf8(name));
+    // The demo's own incomes would join every department's sums.
+    Exec(QStringLiteral("delete from tblTransHeaders where Trans_Type in (1, 3, 4)"));
+    Exec(QStringLiteral("insert into tblDonations (Don_ID, Don_Name) values (9501, N'بناء مسجد')"));
+    Exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID) values "
+                        "(9502, '951', N'وليد المتبرع', 1, 2), (9503, '952', N'رانيا المتبرعة', 1, 2)"));
+    Exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsClient) "
+                        "values (9504, '953', N'شركة الضياء', 1)"));
+  }
+
+  // A receipt of a kind with its one money line and its receiver (employee 2) and manager
+  // (employee 1); more = further header columns and their values.
+  void AddReceipt(int id, int kind, const QString& code, int department, int person, double amount,
+                  const QString& date = QStringLiteral("2010-05-03"), const QString& more = {},
+                  const QString& line = {}) {
+    const QStringList extra = more.split(u'|');
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, "
+                        "Person_ID%1) values (%2, '%3', '%4', %5, %6, %7%8)")
+             .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + extra.value(0))
+             .arg(id).arg(code, date).arg(kind).arg(department).arg(person)
+             .arg(more.isEmpty() ? QString() : QStringLiteral(", ") + extra.value(1)));
+    const QStringList lineExtra = line.split(u'|');
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, "
+                        "Currency_Type_ID%1) values (%2, %3, 9501, 1%4)")
+             .arg(line.isEmpty() ? QString() : QStringLiteral(", ") + lineExtra.value(0))
+             .arg(id).arg(amount)
+             .arg(line.isEmpty() ? QString() : QStringLiteral(", ") + lineExtra.value(1)));
+    Exec(QStringLiteral("insert into tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) "
+                        "values (%1, 2, 1)").arg(id));
+  }
+};
+
+TEST_F(IncomeReportsTest, TheIncomeSafeSumsEachDepartmentsIncomesAndLeavesOtherKindsOut) {
+  AddReceipt(9601, 1, QStringLiteral("11"), 1, 9502, 100);
+  AddReceipt(9602, 1, QStringLiteral("12"), 1, 9503, 50.5);
+  AddReceipt(9603, 1, QStringLiteral("13"), 2, 9502, 30);
+  AddReceipt(9604, 3, QStringLiteral("14"), 1, 9504, 999);  // another income: not the safe's
+  struct Case {
+    QString filter;
+    QStringList shown;
+    QStringList hidden;
+  };
+  const Case cases[] = {
+      {QStringLiteral(" Dep_Code Like '06010%'"),
+       {QStringLiteral("150.50"), QStringLiteral("30.00"), QStringLiteral("180.50"), QStringLiteral("بناء مسجد"),
+        QStringLiteral("منى عبد الله"), QStringLiteral("احمد محمود"), QStringLiteral("الادارة الرئيسية"),
+        QStringLiteral("دار الامل")},
+       {QStringLiteral("999.00"), QStringLiteral("شركة الضياء")}},
+      {QStringLiteral(" Dep_Code Like '060101%' AND Dep_Name Like N'الادارة%'"),
+       {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("150.50")},
+       {QStringLiteral("13"), QStringLiteral("30.00"), QStringLiteral("180.50")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter.toStdString());
+    const QStringList texts = Shown(&ClsReport::ShowIncomeSafeInfo, c.filter);
+    for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
+    for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+  }
+}
+
+TEST_F(IncomeReportsTest, OtherIncomesListTheirCustomersByDepartmentWithTheirTotals) {
+  AddReceipt(9611, 3, QStringLiteral("7"), 1, 9504, 1200, QStringLiteral("2010-05-03"), QStringLiteral("Notes_Money|N'إيجار قاعة'"));
+  AddReceipt(9612, 3, QStringLiteral("8"), 1, 9504, 300);
+  AddReceipt(9613, 1, QStringLiteral("9"), 1, 9502, 45);  // a department income: not another income
+  const QStringList texts = Shown(&ClsReport::ShowOtherIncomeInfo, QStringLiteral(" Person_Name Like N'شركة الض%'"));
+  for (const char* s : {"شركة الضياء", "953", "إيجار قاعة", "1,200.00", "1,500.00", "منى عبد الله", "احمد محمود"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  EXPECT_FALSE(texts.contains(QStringLiteral("45.00")));
+  EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 2);  // the department's total and the report's
+}
+
+TEST_F(IncomeReportsTest, MoneyGatheringReceiptsAreGroupedUnderTheirLicenceWithinThePeriod) {
+  Exec(QStringLiteral("insert into tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From, Lic_Date_To) values "
+                      "(9621, '15', '2010-01-01', '2010-12-31'), (9622, '16', '2010-01-01', '2010-12-31'), "
+                      "(9623, '17', '2011-01-01', '2011-12-31')"));
+  AddReceipt(9631, 4, QStringLiteral("101"), 2, 9502, 70, QStringLiteral("2010-03-01"), {},
+             QStringLiteral("MoneyGat_License_ID, Payment_Type_ID|9621, 1"));
+  AddReceipt(9632, 4, QStringLiteral("102"), 2, 9503, 80, QStringLiteral("2010-04-01"), {},
+             QStringLiteral("MoneyGat_License_ID, Payment_Type_ID, Cheq_No, Bank_Name|9621, 2, '4455', N'بنك القاهرة'"));
+  AddReceipt(9633, 4, QStringLiteral("103"), 2, 9502, 90, QStringLiteral("2011-02-01"), {},
+             QStringLiteral("MoneyGat_License_ID, Payment_Type_ID|9621, 1"));  // after the period
+  AddReceipt(9634, 4, QStringLiteral("104"), 2, 9502, 60, QStringLiteral("2010-03-01"), {},
+             QStringLiteral("MoneyGat_License_ID, Payment_Type_ID|9622, 1"));  // another licence
+  QStringList texts = Shown(&ClsReport::ShowMoneyGatheringInfo,
+                            QStringLiteral(" Lic_Code LIKE '15%' AND Manager LIKE N'احمد%' AND Trans_Date >= "
+                                           "CONVERT(DATETIME,'2010-01-01') AND  Trans_Date <= CONVERT(DATETIME,'2010-12-31')"));
+  for (const char* s : {"15", "101", "102", "نقدى", "شيك", "4455", "بنك القاهرة", "150.00", "وليد المتبرع",
+                        "رانيا المتبرعة", "2010/01/01", "2010/12/31"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  for (const char* s : {"103", "104", "90.00", "60.00"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
+
+  // The licences themselves: what each one collected, all years together.
+  texts = Shown(&ClsReport::ShowMoneyLicenseInfo, QStringLiteral("Lic_ID >= 9621 AND Lic_ID <= 9623"));
+  for (const char* s : {"15", "16", "17", "240.00", "60.00", "300.00", "3", "4", "2011/12/31"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(IncomeReportsTest, VisitsAreCountedAndSummedPerHomeAndListedByDonorAndDay) {
+  // Home 2: two receipts from one donor on one day on a visit (one visit), a sponsorship
+  // on another day on a visit, and one by a delegate; home 3: one visit.
+  AddReceipt(9641, 0, QStringLiteral("201"), 2, 9502, 100, QStringLiteral("2010-05-03"), QStringLiteral("IsVisit|1"));
+  AddReceipt(9642, 0, QStringLiteral("202"), 2, 9502, 25, QStringLiteral("2010-05-03"), QStringLiteral("IsVisit|1"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, Dep_ID, "
+                      "Person_ID, Donation_Money, IsVisit) values (9643, '203', '2010-05-09', 20, 2, 2, 9503, 300, 1)"));
+  AddReceipt(9644, 0, QStringLiteral("204"), 2, 9503, 40, QStringLiteral("2010-05-10"), QStringLiteral("IsVisit|0"));
+  AddReceipt(9645, 1, QStringLiteral("205"), 3, 9502, 55, QStringLiteral("2010-05-11"), QStringLiteral("IsVisit|1"));
+  const QString period = QStringLiteral(" and convert(varchar,Trans_Date,111) >= '2010/05/01' and "
+                                        "convert(varchar,Trans_Date,111) <='2010/05/31'");
+  struct Case {
+    const char* what;
+    void (ClsReport::*method)();
+    QString filter;
+    QStringList shown;
+    QStringList hidden;
+  };
+  const Case cases[] = {
+      {"visits per home", &ClsReport::ShowVisitingInfo, period,
+       {QStringLiteral("دار الامل"), QStringLiteral("425.00"), QStringLiteral("2"), QStringLiteral("دار الرحمة"),
+        QStringLiteral("55.00"), QStringLiteral("480.00"), QStringLiteral("3")},
+       {QStringLiteral("465.00"), QStringLiteral("وليد المتبرع")}},
+      {"one home by name", &ClsReport::ShowVisitingInfo, QStringLiteral(" and Dep_Name = N'دار الامل'") + period,
+       {QStringLiteral("دار الامل"), QStringLiteral("425.00")},
+       {QStringLiteral("دار الرحمة"), QStringLiteral("480.00")}},
+      {"visits by donor and day", &ClsReport::ShowVisitingInfoDetails, QStringLiteral(" and IsVisit=1") + period,
+       {QStringLiteral("وليد المتبرع"), QStringLiteral("125.00"), QStringLiteral("2010/05/03"),
+        QStringLiteral("رانيا المتبرعة"), QStringLiteral("300.00"), QStringLiteral("55.00")},
+       {QStringLiteral("40.00"), QStringLiteral("100.00")}},
+      {"the delegates' receipts", &ClsReport::ShowVisitingInfoDetails, QStringLiteral(" and IsVisit<>1") + period,
+       {QStringLiteral("رانيا المتبرعة"), QStringLiteral("40.00")},
+       {QStringLiteral("وليد المتبرع"), QStringLiteral("300.00")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClsReport r;
+    r.SQLWhere = c.filter;
+    r.RepDate = QStringLiteral("عن الفترة من 01/05/2010  الى الفترة 31/05/2010");
+    (r.*c.method)();
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(r.RepDate));
+    for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
+    for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing
