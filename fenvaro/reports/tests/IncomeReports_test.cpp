@@ -1,6 +1,7 @@
 // The income reports through the layouts the program ships: the departments' income safe and
 // their other incomes, grouped and summed per department; the money-gathering receipts per
-// licence and the licences with what each collected; the visits counted and summed per home.
+// licence and the licences with what each collected; the visits counted and summed per home;
+// the donations summed per home and activity; one month's incomes compared over the years.
 #include "ClsReport.h"
 #include "ReportsFixture.h"
 
@@ -12,7 +13,7 @@ class IncomeReportsTest : public ReportsFixture {
   void SetUp() override {
     ReportsFixture::SetUp();
     for (const char* name : {"EradDepRep.rpt", "OtherIncomeRep.rpt", "GatheringLicenseRep.rpt", "MoneyLicenseRep.rpt",
-                             "VisitingCountRep.rpt", "VisitingCountRepDetails.rpt"})
+                             "VisitingCountRep.rpt", "VisitingCountRepDetails.rpt", "RepEradatTypeSum.rpt", "MonthCompRep.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
     // The demo's own incomes would join every department's sums.
     Exec(QStringLiteral("delete from tblTransHeaders where Trans_Type in (1, 3, 4)"));
@@ -156,6 +157,45 @@ TEST_F(IncomeReportsTest, VisitsAreCountedAndSummedPerHomeAndListedByDonorAndDay
     for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
     for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
   }
+}
+
+TEST_F(IncomeReportsTest, DonationsAreSummedPerHomeAndActivityWithinThePeriod) {
+  Exec(QStringLiteral("insert into tblDonations (Don_ID, Don_Name) values (9505, N'كسوة الأيتام')"));
+  AddReceipt(9651, 0, QStringLiteral("301"), 2, 9502, 100);
+  AddReceipt(9652, 0, QStringLiteral("302"), 2, 9503, 50);
+  AddReceipt(9653, 0, QStringLiteral("303"), 2, 9502, 30, QStringLiteral("2010-05-04"));
+  Exec(QStringLiteral("update tblTransDetailsMoney set Donation_Aim_ID=9505 where Trans_Header_ID=9653"));
+  AddReceipt(9654, 1, QStringLiteral("304"), 3, 9502, 20);
+  AddReceipt(9655, 0, QStringLiteral("305"), 2, 9502, 70, QStringLiteral("2011-01-02"));  // after the period
+  AddReceipt(9656, 3, QStringLiteral("306"), 2, 9504, 999);                               // not a donation
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2010-01-01') and "
+                              "Trans_Date <= CONVERT(DATETIME,'2010-12-31')");
+  r.repTitle = QStringLiteral("عن الفترة من 01/01/2010  الى الفترة 31/12/2010");
+  r.ShowEradatTypeSum();
+  const QStringList texts = ShownTexts();
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(r.repTitle));
+  for (const char* s : {"دار الامل", "بناء مسجد", "150.00", "كسوة الأيتام", "30.00", "180.00", "دار الرحمة", "20.00",
+                        "200.00", "4"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  for (const char* s : {"100.00", "70.00", "999.00", "250.00"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(IncomeReportsTest, TheYearlyComparisonSetsOneMonthOfEachYearSideBySideByKindOfIncome) {
+  AddReceipt(9661, 0, QStringLiteral("401"), 2, 9502, 100, QStringLiteral("2010-05-03"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, Dep_ID, "
+                      "Person_ID, Donation_Money) values (9662, '402', '2010-05-09', 20, 2, 2, 9503, 300)"));
+  AddReceipt(9663, 4, QStringLiteral("403"), 2, 9502, 60, QStringLiteral("2010-05-20"));
+  AddReceipt(9664, 0, QStringLiteral("404"), 2, 9503, 40, QStringLiteral("2009-05-10"));
+  AddReceipt(9665, 0, QStringLiteral("405"), 2, 9503, 77, QStringLiteral("2010-06-01"));  // another month
+  AddReceipt(9666, 0, QStringLiteral("406"), 3, 9503, 88, QStringLiteral("2010-05-01"));  // another home
+  const QStringList texts = Shown(&ClsReport::ShowYearlyComparisonInfo,
+                                  QStringLiteral(" Dep_Code LIKE '060102%' AND MonthNum = 5 And RecYear >= 2009 "
+                                                 "And RecYear <= 2010"));
+  for (const char* s : {"دار الامل", "2009", "2010", "40.00", "100.00", "300.00", "60.00", "460.00", "500.00"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  for (const char* s : {"77.00", "88.00", "دار الرحمة"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
 }
 
 }  // namespace
