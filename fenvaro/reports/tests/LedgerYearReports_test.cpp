@@ -1,6 +1,6 @@
 // The journal summed per account and year through the layouts the program ships: the revenues
 // and expenses of the year's entries, one account's movements as a cost centre, the year's
-// incomes and outcomes by class of account, and the year's trial balance.
+// incomes and outcomes by class of account, the year's trial balance and its balance sheet.
 #include "ClsReport.h"
 #include "ReportsFixture.h"
 
@@ -15,7 +15,7 @@ class LedgerYearReportsTest : public ReportsFixture {
   void SetUp() override {
     ReportsFixture::SetUp();
     for (const char* name : {"RptEradatMsrofat.rpt", "RptMovmentCenter.rpt", "EradatMsrofatRep.rpt",
-                             "RevissionBalance.rpt"})
+                             "RevissionBalance.rpt", "BalanceRep.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
     expense_ = Scalar(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=1"));
     AddEntry(9801, 16, 2, QStringLiteral("2010-01-01"), QStringLiteral("010201"), QStringLiteral("0201"), 1000);
@@ -78,6 +78,21 @@ TEST_F(LedgerYearReportsTest, TheTrialBalanceOfAYearListsEveryAccountMovedAndBal
   // the creditors 1000 and the revenue 500); each total twice, for the year and the report.
   EXPECT_EQ(texts.count(QStringLiteral("1,700.00")), 4);
   EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 5);  // the cash's debit besides
+}
+
+TEST_F(LedgerYearReportsTest, TheBalanceSheetCarriesTheEarlierYearsAndMeetsOnBothSides) {
+  const QString expenseName = Scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='%1'").arg(expense_));
+  QStringList texts = Shown(&ClsReport::ShowBalanceInfo, QStringLiteral(" YDate = 2010"));
+  // Cash 70 + 1000 + 500 - 200; the creditors 1000 and the surplus 570 - 200 against it.
+  EXPECT_EQ(texts.count(QStringLiteral("1,370.00")), 3);  // the cash and each side's total
+  for (const char* s : {"الأصول", "الخصوم", "1,000.00", "370.00", "فائض الإيرادات على المصروفات"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  EXPECT_FALSE(texts.contains(QStringLiteral("4101")));
+  EXPECT_FALSE(texts.contains(expenseName));
+
+  texts = Shown(&ClsReport::ShowBalanceInfo, QStringLiteral(" YDate = 2009"));
+  EXPECT_EQ(texts.count(QStringLiteral("70.00")), 4);
+  EXPECT_FALSE(texts.contains(QStringLiteral("1,000.00")));
 }
 
 }  // namespace
