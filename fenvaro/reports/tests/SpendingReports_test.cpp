@@ -1,6 +1,7 @@
 // The spending reports through the layouts the program ships: the departments' spending
 // permissions with the person paid and the general manager, and the homes' spending
-// permissions line by line with the governorate asked for.
+// permissions line by line with the governorate asked for; the transfers of cash between
+// safes.
 #include "ClsReport.h"
 #include "ReportsFixture.h"
 
@@ -11,7 +12,7 @@ class SpendingReportsTest : public ReportsFixture {
  protected:
   void SetUp() override {
     ReportsFixture::SetUp();
-    for (const char* name : {"SafeSpendDepRep.rpt", "RepDailyMsrofat.rpt"}) AddShippedLayout(QString::fromUtf8(name));
+    for (const char* name : {"SafeSpendDepRep.rpt", "RepDailyMsrofat.rpt", "MoneyTransferRep.rpt"}) AddShippedLayout(QString::fromUtf8(name));
   }
 
   // A permission of a kind for a department, its issuing side (employee, general manager)
@@ -67,6 +68,29 @@ TEST_F(SpendingReportsTest, HomePermissionsShowEachLineAndTheGovernorateAskedFor
                            QStringLiteral("59921"), QStringLiteral("125.00")})
     EXPECT_TRUE(texts.contains(s)) << s.toStdString();
   for (const char* s : {"دار اخرى", "اذن ادارة", "999.00", "888.00"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
+}
+
+TEST_F(SpendingReportsTest, TransfersShowBothSafesAndTheirEmployeesWithinThePeriod) {
+  // Transfers from the administration to two homes, and one after the period.
+  for (const auto& [id, code, dest, amount, date] :
+       {std::tuple{9931, "61", 2, 400.0, "2010-05-03"}, std::tuple{9932, "62", 3, 250.5, "2010-05-20"},
+        std::tuple{9933, "63", 2, 90.0, "2010-07-01"}}) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, "
+                        "Notes_Money) values (%1, '%2', '%3', 14, 1, %4, N'دفعة شهرية')")
+             .arg(id).arg(QString::fromUtf8(code), QString::fromUtf8(date)).arg(dest));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)").arg(id).arg(amount));
+    Exec(QStringLiteral("insert into tblDetailsDep (Trans_Header_ID, Dep_Employee_ID) values (%1, 2)").arg(id));
+    Exec(QStringLiteral("insert into tblDetailsDest (Trans_Header_ID, Dest_Employee_ID) values (%1, %2)")
+             .arg(id).arg(dest == 2 ? 3 : 5));
+  }
+  const QStringList texts = Shown(&ClsReport::ShowMoneyTransferInfo,
+                                  QStringLiteral(" DepName LIKE N'الادارة%' AND Trans_Date >= CONVERT(DATETIME,'2010-05-01') "
+                                                 "AND  Trans_Date <= CONVERT(DATETIME,'2010-05-31')"));
+  for (const char* s : {"61", "62", "الادارة الرئيسية", "منى عبد الله", "دار الامل", "سعاد ابراهيم", "دار الرحمة",
+                        "هدى سالم", "دفعة شهرية", "650.50"})
+    EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
+  EXPECT_FALSE(texts.contains(QStringLiteral("63")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("90.00")));
 }
 
 }  // namespace
