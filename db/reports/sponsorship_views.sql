@@ -99,3 +99,11 @@ FROM RptVWKfalaMonthPaid k
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = k.Person_ID
 LEFT JOIN tblDepartment d ON d.Dep_ID = k.DepID
 GROUP BY k.DepID, d.Dep_Name, k.YearThseal, k.Person_ID, p.Person_Code, p.Person_Name, p.KfalaValue;
+
+-- QryDonMonthKfala: each month a sponsor paid, as "MM/yyyy" text (MonthYear); the
+-- sponsors-due search leaves out those who paid the month it asks for.
+CREATE VIEW IF NOT EXISTS QryDonMonthKfala AS
+SELECT DISTINCT k.Person_ID                                          AS person_Id,
+       k.DepID                                                       AS DepID,
+       SUBSTR(k.KfalaMonth, 6, 2) || '/' || SUBSTR(k.KfalaMonth, 1, 4) AS MonthYear
+FROM RptVWKfalaMonthPaid k;

@@ -91,9 +91,25 @@ TEST_F(SponsorshipReportsTest, TheSponsorsDueListShowsWhereToReachThemAndTheirLa
   ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
   for (const char* s : {"سامح الكفيل", "ليلى الكفيلة", "القاهرة", "شبرا", "01005550001", "2010/01/01", "250.00"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
-  EXPECT_FALSE(texts.contains(QStringLiteral("ماجد الكفيل")));
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010/06/01")) || texts.contains(QStringLiteral("2010-06-01")));
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010/07/01")) || texts.contains(QStringLiteral("2010-07-01")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("ماجد الكفيل")));  // never paid
+  EXPECT_TRUE(texts.contains(QStringLiteral("2010-06-01")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("2010-07-01")));
+}
+
+// The statement its search builds for May 2010 (its dates written as the database reads
+// them): sponsors recorded by the month's first day who did not pay it and paid some month
+// after the cut-off nine months back.
+TEST_F(SponsorshipReportsTest, TheSponsorsDueForAMonthAreThoseWhoDidNotPayIt) {
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" SELECT * From QryDonatorData where person_id not in(select person_Id from QryDonMonthKfala  "
+                              " where MonthYear='05/2010') and convert(smalldatetime,RecordDate)<='2010-05-01' and "
+                              "LastMonthPaied is not null and convert(smalldatetime,LastMonthPaied)>'2009-08-03'  and DepID =2");
+  r.ShowDonKafalaReq();
+  const QStringList texts = ShownTexts();
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("ليلى الكفيلة")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("سامح الكفيل")));  // paid May
+  EXPECT_FALSE(texts.contains(QStringLiteral("ماجد الكفيل")));  // never paid
 }
 
 }  // namespace
