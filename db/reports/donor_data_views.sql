@@ -26,6 +26,11 @@ SELECT v.Person_ID                 AS Person_ID,
        v.City_ID                   AS City_ID,
        v.Governorate_Name          AS Place_Name,
        v.City_Name                 AS City,
-       (SELECT MAX(k.KfalaMonth) FROM RptVWKfalaMonthPaid k WHERE k.Person_ID = v.Person_ID) AS LastMonthPaied
+       lp.LastMonthPaied           AS LastMonthPaied
 FROM RptVWPersons v
+LEFT JOIN (SELECT h.Person_ID AS Person_ID, MAX(k.KfalaMonth) AS LastMonthPaied
+           FROM tblTransKfalaMonthDetails k
+           INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = k.TransHead_ID
+           WHERE h.Trans_Type = 20
+           GROUP BY h.Person_ID) lp ON lp.Person_ID = v.Person_ID
 WHERE v.IsDonator = 1;

@@ -48,29 +48,31 @@ LEFT JOIN tblDepartment d ON d.Dep_ID = k.DepID;
 -- for that month (SumOfMonthValue_), what the home received in that month whatever months
 -- it paid (SumOFPayied_), and what is still due for the month (SumOfRequest_).
 CREATE VIEW IF NOT EXISTS QryTotalRequest_ColectedKfala AS
-SELECT x.DepID                                  AS DepID,
-       x.Dep_Name                               AS Dep_Name,
-       x.dayyear                                AS dayyear,
-       x.SumOfkfalavalue_                       AS SumOfkfalavalue_,
-       x.SumOfMonthValue_                       AS SumOfMonthValue_,
-       x.SumOFPayied_                           AS SumOFPayied_,
-       x.SumOfkfalavalue_ - x.SumOfMonthValue_  AS SumOfRequest_
-FROM (SELECT d.Dep_ID AS DepID,
-             d.Dep_Name AS Dep_Name,
-             mo.KfalaMonth AS dayyear,
-             COALESCE((SELECT SUM(p.KfalaValue) FROM tblSuppClientDonator p
-                       WHERE p.DepID = d.Dep_ID AND p.IsDonator = 1 AND p.KfalaValue > 0
-                         AND (p.RecordDate IS NULL OR SUBSTR(p.RecordDate, 1, 7) <= SUBSTR(mo.KfalaMonth, 1, 7))
-                         AND (COALESCE(p.isDeleted, 0) = 0
-                              OR SUBSTR(p.CancelDate, 1, 7) > SUBSTR(mo.KfalaMonth, 1, 7))), 0) AS SumOfkfalavalue_,
-             COALESCE((SELECT SUM(k.MonthValue) FROM RptVWKfalaMonthPaid k
-                       WHERE k.DepID = d.Dep_ID AND k.KfalaMonth = mo.KfalaMonth), 0) AS SumOfMonthValue_,
-             COALESCE((SELECT SUM(h.Donation_Money) FROM tblTransHeaders h
-                       WHERE h.Trans_Type = 20 AND h.Dest_ID = d.Dep_ID
-                         AND SUBSTR(h.Trans_Date, 1, 7) = SUBSTR(mo.KfalaMonth, 1, 7)), 0) AS SumOFPayied_
-      FROM tblDepartment d
-      CROSS JOIN (SELECT DISTINCT KfalaMonth FROM tblTransKfalaMonthDetails) mo
-      WHERE d.Dep_Type = 2) x;
+SELECT d.Dep_ID                                          AS DepID,
+       d.Dep_Name                                        AS Dep_Name,
+       mo.KfalaMonth                                     AS dayyear,
+       COALESCE(due.Amount, 0)                           AS SumOfkfalavalue_,
+       COALESCE(paid.Amount, 0)                          AS SumOfMonthValue_,
+       COALESCE(rec.Amount, 0)                           AS SumOFPayied_,
+       COALESCE(due.Amount, 0) - COALESCE(paid.Amount, 0) AS SumOfRequest_
+FROM tblDepartment d
+CROSS JOIN (SELECT DISTINCT KfalaMonth FROM tblTransKfalaMonthDetails) mo
+LEFT JOIN (SELECT p.DepID AS DepID, m.KfalaMonth AS KfalaMonth, SUM(p.KfalaValue) AS Amount
+           FROM tblSuppClientDonator p
+           INNER JOIN (SELECT DISTINCT KfalaMonth FROM tblTransKfalaMonthDetails) m
+             ON (p.RecordDate IS NULL OR SUBSTR(p.RecordDate, 1, 7) <= SUBSTR(m.KfalaMonth, 1, 7))
+            AND (COALESCE(p.isDeleted, 0) = 0 OR SUBSTR(p.CancelDate, 1, 7) > SUBSTR(m.KfalaMonth, 1, 7))
+           WHERE p.IsDonator = 1 AND p.KfalaValue > 0
+           GROUP BY p.DepID, m.KfalaMonth) due ON due.DepID = d.Dep_ID AND due.KfalaMonth = mo.KfalaMonth
+LEFT JOIN (SELECT DepID, KfalaMonth, SUM(MonthValue) AS Amount
+           FROM RptVWKfalaMonthPaid
+           GROUP BY DepID, KfalaMonth) paid ON paid.DepID = d.Dep_ID AND paid.KfalaMonth = mo.KfalaMonth
+LEFT JOIN (SELECT Dest_ID, SUBSTR(Trans_Date, 1, 7) AS MonthText, SUM(Donation_Money) AS Amount
+           FROM tblTransHeaders
+           WHERE Trans_Type = 20
+           GROUP BY Dest_ID, SUBSTR(Trans_Date, 1, 7)) rec
+  ON rec.Dest_ID = d.Dep_ID AND rec.MonthText = SUBSTR(mo.KfalaMonth, 1, 7)
+WHERE d.Dep_Type = 2;
 
 -- QryKfalaMonthYearly: each sponsor's collection in a year, month by month (M1 to M12) and
 -- in all (TotalPaid), beside the monthly sponsorship.
