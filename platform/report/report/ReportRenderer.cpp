@@ -521,11 +521,20 @@ void RenderedReport::paintPage(QPainter& p, int index) const {
 }
 
 bool RenderedReport::paintAll(QPagedPaintDevice& device) const {
+  std::vector<int> pages(static_cast<size_t>(pageCount()));
+  for (size_t i = 0; i < pages.size(); ++i) pages[i] = static_cast<int>(i);
+  return paintPages(device, pages);
+}
+
+bool RenderedReport::paintPages(QPagedPaintDevice& device, const std::vector<int>& pages) const {
   QPainter p;
   if (!p.begin(&device)) return false;
   const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
-  for (int i = 0; i < pageCount(); ++i) {
-    if (i > 0 && !device.newPage()) return false;
+  bool first = true;
+  for (int i : pages) {
+    if (i < 0 || i >= pageCount()) continue;
+    if (!first && !device.newPage()) return false;
+    first = false;
     p.save();
     p.scale(sx, sy);
     paintPage(p, i);

@@ -56,6 +56,8 @@ class RenderedReport {
   // Every page onto a printer or a PDF writer, one sheet each; false when the device
   // refused to begin or to take a new page.
   bool paintAll(QPagedPaintDevice& device) const;
+  // The pages of the list (0-based, in the list's order, repeats allowed), one sheet each.
+  bool paintPages(QPagedPaintDevice& device, const std::vector<int>& pages) const;
   // The texts of a page in drawing order (what a reader of the page finds on it).
   QStringList pageTexts(int index) const;
 

@@ -16,6 +16,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "forms/Application.h"
+#include "forms/MsgBox.h"
+
 namespace report {
 
 namespace {
@@ -27,6 +30,30 @@ const std::map<int, bool> kDefaults{
     {PrintButton, true},   {RefreshButton, false},  {ExportButton, true},    {ZoomControl, true},
     {FirstLastButtons, true}, {Toolbar, true},      {PrevNextButtons, true}, {PageCountLabel, true},
     {GoToPageBox, false},  {CloseButton, true},     {StatusBar, false},      {PageFrame, true}};
+
+const QString kPrintFailed = QStringLiteral("تعذرت طباعة التقرير");
+const QString kExportFailed = QStringLiteral("تعذر حفظ التقرير فى الملف");
+
+void tellFailure(const QString& text) {
+  forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+}
+
+// The sheets a print job holds, in their order: the pages of the range chosen (all when
+// none was), the last first when so asked, and each copy the printer does not make itself.
+std::vector<int> sheetsFor(const QPrinter& printer, int pageCount) {
+  std::vector<int> pages;
+  for (int i = 0; i < pageCount; ++i)
+    if (printer.printRange() != QPrinter::PageRange || printer.pageRanges().contains(i + 1)) pages.push_back(i);
+  if (printer.pageOrder() == QPrinter::LastPageFirst) std::reverse(pages.begin(), pages.end());
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+  std::vector<int> sheets;
+  if (printer.collateCopies()) {
+    for (int c = 0; c < copies; ++c) sheets.insert(sheets.end(), pages.begin(), pages.end());
+  } else {
+    for (int page : pages) sheets.insert(sheets.end(), static_cast<size_t>(copies), page);
+  }
+  return sheets;
+}
 
 }  // namespace
 
@@ -121,15 +148,16 @@ void ReportViewer::setReportSource(std::shared_ptr<EngineReport> report) {
 bool ReportViewer::viewReport() {
   busy_ = true;
   error_.clear();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    if (!report_) throw ReportError("no report to show");
-    rendered_ = report_->Render();
-  } catch (const std::exception& e) {
-    rendered_.reset();
-    error_ = QString::fromStdString(e.what());
+  {
+    forms::Hourglass hourglass;
+    try {
+      if (!report_) throw ReportError("no report to show");
+      rendered_ = report_->Render();
+    } catch (const std::exception& e) {
+      rendered_.reset();
+      error_ = QString::fromStdString(e.what());
+    }
   }
-  QApplication::restoreOverrideCursor();
   page_ = 0;
   busy_ = false;
   refreshPage();
@@ -204,7 +232,20 @@ void ReportViewer::exportAsked() {
   const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("تصدير إلى PDF"), QString(),
                                                     QStringLiteral("PDF (*.pdf)"));
   if (file.isEmpty()) return;
-  exportPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf"));
+  bool done = false;
+  {
+    forms::Hourglass hourglass;
+    done = exportPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + QStringLiteral(".pdf"));
+  }
+  if (!done) tellFailure(kExportFailed);
+}
+
+bool ReportViewer::print(QPrinter& printer) const {
+  if (!rendered_) return false;
+  const std::vector<int> sheets = sheetsFor(printer, pageCount());
+  if (sheets.empty()) return true;  // a range with none of the report's pages in it
+  forms::Hourglass hourglass;
+  return rendered_->paintPages(printer, sheets);
 }
 
 void ReportViewer::printAsked() {
@@ -212,9 +253,11 @@ void ReportViewer::printAsked() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageSize(QPageSize(rendered_->pageSize(), QPageSize::Point));
   printer.setFullPage(true);
+  printer.setDocName(report_ ? report_->Title() : QString());
   QPrintDialog dialog(&printer, this);
+  dialog.setMinMax(1, pageCount());
   if (dialog.exec() != QDialog::Accepted) return;
-  rendered_->paintAll(printer);
+  if (!print(printer)) tellFailure(kPrintFailed);
 }
 
 }  // namespace report

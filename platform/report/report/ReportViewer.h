@@ -11,6 +11,7 @@
 
 class QAction;
 class QComboBox;
+class QPrinter;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
@@ -66,7 +67,12 @@ class ReportViewer : public QWidget {
   // A page as an image, pixelsPerPoint pixels for each point of paper.
   QImage pageImage(int index, double pixelsPerPoint) const;
   bool exportPdf(const QString& file) const;
-  // The toolbar's commands: ask for a file name or a printer first.
+  // The pages the printer was set up for (all of them, or the range chosen), as many copies
+  // as were asked for where the printer cannot make copies itself; false when the printer
+  // refused the job. The hourglass shows while the pages go out.
+  bool print(QPrinter& printer) const;
+  // The toolbar's commands: ask for a file name or a printer first; a failure is told in a
+  // message.
   void exportAsked();
   void printAsked();
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small layouts and rows shared by the engine's tests.
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,33 @@ inline ReportData departments(int perDepartment) {
     for (int i = 0; i < perDepartment; ++i, ++n)
       d.addRow({dep, QStringLiteral("متبرع %1").arg(n + 1), 10.25 * (n + 1)});
   return d;
+}
+
+// The text of a PDF's page as a reader copies it: the PDF holds shaped letters
+// (presentation forms) and direction marks around runs of digits, so both sides are
+// brought to plain letters without blanks before they are compared.
+inline QString readableText(QString s) {
+  s = s.normalized(QString::NormalizationForm_KC);
+  s.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
+  return s;
+}
+
+inline QString pdfPageText(const QString& pdf, int page) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                        QString::number(page), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  return readableText(QString::fromUtf8(p.readAllStandardOutput()));
+}
+
+// -1 when the file is not a PDF.
+inline int pdfPageCount(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
 }
 
 }  // namespace report::testing

@@ -1,7 +1,6 @@
 // Pages as a reader sees them: compared with reference pictures, and a PDF whose Arabic
 // text reads back in its logical order.
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -61,20 +60,9 @@ TEST_F(RenderTest, PagesMatchTheirReferencePictures) {
 TEST_F(RenderTest, TheArabicOfAnExportedPdfReadsInItsLogicalOrder) {
   const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
   ASSERT_TRUE(v->exportPdf(pdf));
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                        QStringLiteral("1"), pdf, QStringLiteral("-")});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  // The PDF holds shaped letters (presentation forms) and direction marks around runs of
-  // digits; a reader's copy of the text is the letters in the order they are read.
-  const auto letters = [](QString s) {
-    s = s.normalized(QString::NormalizationForm_KC);
-    s.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
-    return s;
-  };
-  const QString text = letters(QString::fromUtf8(p.readAllStandardOutput()));
+  const QString text = pdfPageText(pdf, 1);
   for (const char* words : {"تقرير التبرعات", "دار الأمل", "متبرع 1", "الاسم", "صفحة 1 من 3"})
-    EXPECT_TRUE(text.contains(letters(QString::fromUtf8(words)))) << words << "\n" << text.toStdString();
+    EXPECT_TRUE(text.contains(readableText(QString::fromUtf8(words)))) << words << "\n" << text.toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,15 @@
-// The viewer: its display options on the toolbar, paging, zoom, and a layout it cannot lay
-// out.
+// The viewer: its display options on the toolbar, paging, zoom, a layout it cannot lay
+// out, and printing through the print dialog.
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -96,6 +104,95 @@ TEST_F(ViewerTest, ExportWritesEveryPage) {
   const QByteArray bytes = f.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+}
+
+// The print dialog as a person fills it in: the job goes to a PDF file, with the page
+// range and copies set in the dialog's own fields. Answers false to cancel.
+struct PrintChoice {
+  const char* name;
+  int from = 0, to = 0;  // 0: every page
+  int copies = 1;
+  bool cancel = false;
+};
+
+class PrintTest : public ViewerTest {
+ protected:
+  // Fills in the next print dialog when it opens inside the viewer's print command.
+  void answerPrintDialog(const PrintChoice& choice, const QString& pdf) {
+    auto* poll = new QTimer(v);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, v, [=, this] {
+      auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      dialogSeen = true;
+      hourglassOverDialog = forms::App::IsHourglass() || QApplication::overrideCursor();
+      auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+      printers->setCurrentIndex(printers->count() - 1);  // the last entry prints to a file
+      dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(pdf);
+      if (choice.from > 0) {
+        dialog->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+        dialog->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(choice.to);
+        dialog->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(choice.from);
+      }
+      dialog->findChild<QSpinBox*>(QStringLiteral("copies"))->setValue(choice.copies);
+      if (choice.cancel) dialog->reject();
+      else dialog->accept();
+    });
+    poll->start();
+  }
+  bool dialogSeen = false;
+  bool hourglassOverDialog = false;
+};
+
+TEST_F(PrintTest, ThePrintDialogPrintsThePagesAndCopiesChosenInIt) {
+  v->setReportSource(rep);
+  ASSERT_TRUE(v->viewReport());
+  ASSERT_EQ(v->pageCount(), 3);
+  const struct {
+    PrintChoice choice;
+    std::vector<int> sheets;  // the report's page number on each printed sheet
+  } cases[] = {
+      {{"every page"}, {1, 2, 3}},
+      {{"pages 2 to 3", 2, 3}, {2, 3}},
+      {{"one page", 3, 3}, {3}},
+      {{"two copies", 0, 0, 2}, {1, 2, 3, 1, 2, 3}},
+      {{"cancelled", 0, 0, 1, true}, {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice.name);
+    dialogSeen = hourglassOverDialog = false;
+    const QString pdf = dir.filePath(QStringLiteral("printed%1.pdf").arg(++n));
+    answerPrintDialog(c.choice, pdf);
+    v->printAsked();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_FALSE(hourglassOverDialog);
+    EXPECT_FALSE(forms::App::IsHourglass());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    if (c.sheets.empty()) {
+      EXPECT_FALSE(QFile::exists(pdf));
+      continue;
+    }
+    ASSERT_EQ(pdfPageCount(pdf), static_cast<int>(c.sheets.size()));
+    for (size_t s = 0; s < c.sheets.size(); ++s) {
+      const QString text = pdfPageText(pdf, static_cast<int>(s) + 1);
+      EXPECT_TRUE(text.contains(readableText(QStringLiteral("صفحة %1 من 3").arg(c.sheets[s])))) << s << text.toStdString();
+      EXPECT_TRUE(text.contains(readableText(QStringLiteral("تقرير الإدارات")))) << s;
+    }
+  }
+}
+
+TEST_F(PrintTest, APrinterThatRefusesTheJobIsAFailureAndTheHourglassGoes) {
+  v->setReportSource(rep);
+  ASSERT_TRUE(v->viewReport());
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath(QStringLiteral("no such folder/out.pdf")));
+  EXPECT_FALSE(v->print(printer));
+  EXPECT_FALSE(forms::App::IsHourglass());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace
