@@ -144,6 +144,11 @@ void parseInto(ReportDefinition& d, const QJsonObject& o) {
     g.field = go.value(QLatin1String("field")).toString();
     g.column = go.value(QLatin1String("column")).toInt(-1);
     g.newPage = go.value(QLatin1String("newPage")).toBool();
+    const QString order = go.value(QLatin1String("order")).toString();
+    if (order == QLatin1String("descending")) g.order = GroupOrder::Descending;
+    else if (order == QLatin1String("data")) g.order = GroupOrder::Data;
+    else if (!order.isEmpty() && order != QLatin1String("ascending"))
+      throw ReportError("unknown group order: " + order.toStdString());
     g.header = bandOf(go.value(QLatin1String("header")));
     g.footer = bandOf(go.value(QLatin1String("footer")));
     d.groups.push_back(std::move(g));

@@ -69,12 +69,18 @@ struct Table {
   bool hasTotals() const;
 };
 
+// How the rows are brought together for a group: sorted on its field (a stable sort, so
+// the query's order holds inside a group), or left in the data's order, where a group
+// breaks wherever the value changes.
+enum class GroupOrder { Ascending, Descending, Data };
+
 struct Group {
   QString field;
   int column = -1;
   Band header;
   Band footer;
   bool newPage = false;
+  GroupOrder order = GroupOrder::Ascending;
 };
 
 struct ReportDefinition {

@@ -1,5 +1,6 @@
 #include "report/ReportRenderer.h"
 
+#include <QCollator>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -38,6 +40,53 @@ bool sameValue(const QVariant& a, const QVariant& b) {
   if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString) return da == db;
   return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
+
+// Where a value sorts among the values of a group field: empty first, then numbers,
+// dates and texts.
+int rankOf(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return 0;
+  switch (v.typeId()) {
+    case QMetaType::QString: return 3;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return 2;
+    default: return 1;
+  }
+}
+
+// Orders the values of a group field as the report's reader expects: texts as an Arabic
+// dictionary does, letter case aside. Values sameValue finds equal compare equal, so the
+// rows of one group stay together.
+class ValueOrder {
+ public:
+  ValueOrder() : collator_(QLocale(QLocale::Arabic, QLocale::Egypt)) { collator_.setCaseSensitivity(Qt::CaseInsensitive); }
+
+  int compare(const QVariant& a, const QVariant& b) const {
+    const int ra = rankOf(a), rb = rankOf(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (ra) {
+      case 0: return 0;
+      case 1: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : x > y ? 1 : 0;
+      }
+      case 2: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : x > y ? 1 : 0;
+      }
+      default: {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        const int byCase = x.compare(y, Qt::CaseInsensitive);
+        if (byCase == 0) return 0;
+        const int r = collator_.compare(x, y);
+        return r != 0 ? r : byCase;
+      }
+    }
+  }
+
+ private:
+  QCollator collator_;
+};
 
 QString trimmedNumber(double d) {
   QString s = QString::number(d, 'f', 4);
@@ -88,7 +137,7 @@ class Layouter {
     newPage();
     std::vector<int> all(static_cast<size_t>(in_.data->rowCount()));
     for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    flow(def_, *in_.data, all, true);
+    flow(def_, *in_.data, std::move(all), true);
     closePage();
   }
 
@@ -316,11 +365,38 @@ class Layouter {
     y_ += def.detail.rowHeight;
   }
 
+  // Brings the rows of each group together, level by level: within each group of the
+  // level above, the rows are sorted on this level's field (stable, so the query's order
+  // holds inside a group), or cut where the value changes for a level kept in data order.
+  void gather(const ReportDefinition& def, const ReportData& data, const std::vector<int>& groupCols, size_t level,
+              std::vector<int>::iterator first, std::vector<int>::iterator last) {
+    if (level >= groupCols.size() || last - first < 2) return;
+    const GroupOrder order = def.groups[level].order;
+    std::vector<std::pair<QVariant, int>> keyed;
+    keyed.reserve(static_cast<size_t>(last - first));
+    for (auto it = first; it != last; ++it) keyed.emplace_back(data.value(*it, groupCols[level]), *it);
+    if (order != GroupOrder::Data) {
+      const int sign = order == GroupOrder::Descending ? -1 : 1;
+      auto before = [&](const auto& a, const auto& b) { return sign * valueOrder_.compare(a.first, b.first) < 0; };
+      if (!std::is_sorted(keyed.begin(), keyed.end(), before)) {
+        std::stable_sort(keyed.begin(), keyed.end(), before);
+        for (size_t i = 0; i < keyed.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = keyed[i].second;
+      }
+    }
+    size_t start = 0;
+    for (size_t i = 1; i <= keyed.size(); ++i)
+      if (i == keyed.size() || !sameValue(keyed[i].first, keyed[start].first)) {
+        gather(def, data, groupCols, level + 1, first + static_cast<std::ptrdiff_t>(start), first + static_cast<std::ptrdiff_t>(i));
+        start = i;
+      }
+  }
+
   // One report's rows with its own groups; the main report and every sub-report.
-  void flow(const ReportDefinition& def, const ReportData& data, const std::vector<int>& rows, bool isMain) {
+  void flow(const ReportDefinition& def, const ReportData& data, std::vector<int> rows, bool isMain) {
     const size_t levels = def.groups.size();
     std::vector<int> groupCols(levels);
     for (size_t g = 0; g < levels; ++g) groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
+    gather(def, data, groupCols, 0, rows.begin(), rows.end());
     // Sub-reports are flowed once per main row: their plans are kept for the whole layout.
     auto& plan = plans_[{&def, &data}];
     if (!plan) plan = std::make_unique<SumPlan>(planFor(def, data));
@@ -382,6 +458,7 @@ class Layouter {
   bool needHeader_ = true;
   int currentRow_ = -1;
   Totals reportTotals_;
+  ValueOrder valueOrder_;
   std::map<const ReportDefinition*, QStringList> sumFields_;
   std::map<std::pair<const ReportDefinition*, const ReportData*>, std::unique_ptr<SumPlan>> plans_;
 };

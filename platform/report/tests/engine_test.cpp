@@ -107,6 +107,44 @@ TEST_F(EngineTest, ThreePagesWithEachGroupSummedFromItsOwnRows) {
   for (int p = 0; p < 3; ++p) EXPECT_TRUE(r->pageTexts(p).contains(QStringLiteral("الاسم"))) << p;
 }
 
+TEST_F(EngineTest, RowsOfAGroupThatComeApartInTheDataPrintUnderOneHeaderWithOneSum) {
+  const QString amal = QStringLiteral("دار الأمل"), nour = QStringLiteral("دار النور"), total = QStringLiteral("جملة");
+  ReportData data;
+  data.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  const QString deps[] = {nour, amal, nour, amal, amal};
+  for (int i = 0; i < 5; ++i) data.addRow({deps[i], QStringLiteral("متبرع %1").arg(i + 1), 1 << i});
+  const struct {
+    const char* order;
+    QStringList sequence;  // group headers, names and group footers in the order printed
+    QStringList sums;      // each group footer's sum
+  } cases[] = {
+      {"", {amal, "متبرع 2", "متبرع 4", "متبرع 5", total, nour, "متبرع 1", "متبرع 3", total}, {"26.00", "5.00"}},
+      {"ascending", {amal, "متبرع 2", "متبرع 4", "متبرع 5", total, nour, "متبرع 1", "متبرع 3", total}, {"26.00", "5.00"}},
+      {"descending", {nour, "متبرع 1", "متبرع 3", total, amal, "متبرع 2", "متبرع 4", "متبرع 5", total}, {"5.00", "26.00"}},
+      {"data",
+       {nour, "متبرع 1", total, amal, "متبرع 2", total, nour, "متبرع 3", total, amal, "متبرع 4", "متبرع 5", total},
+       {"1.00", "2.00", "4.00", "24.00"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    QByteArray text = kGroupedLayout;
+    if (*c.order) text.replace(R"({"field": "Dep_Name",)", QByteArray(R"({"field": "Dep_Name", "order": ")") + c.order + "\",");
+    auto rep = app.OpenReport(writeFile(dir, QStringLiteral("Order.rpt"), text));
+    rep->Database().SetData(data);
+    const QStringList texts = allTexts(*rep->Render());
+    QStringList printed = texts, sums;
+    printed.removeIf([&](const QString& t) { return !c.sequence.contains(t); });
+    EXPECT_EQ(printed, c.sequence) << printed.join(u'|').toStdString();
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i)
+      if (texts[i] == total) sums << texts[i + 1];
+    EXPECT_EQ(sums, c.sums) << sums.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("31.00")));  // the report's total
+  }
+  EXPECT_THROW(ReportDefinition::parse(QByteArray(kGroupedLayout).replace(R"({"field": "Dep_Name",)",
+                                                                          R"({"field": "Dep_Name", "order": "up",)")),
+               ReportError);
+}
+
 TEST_F(EngineTest, AnUnnamedColumnIsBoundByItsPosition) {
   const QString path = writeFile(dir, QStringLiteral("ByPosition.rpt"), R"({
     "format": "fenvaro-report/1",
