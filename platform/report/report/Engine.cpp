@@ -39,26 +39,39 @@ std::shared_ptr<RenderedReport> EngineReport::Render() const {
   return render(std::move(in));
 }
 
+namespace {
+
+// The entry of a folder that a name stands for: the exact name when it is of the kind
+// wanted, else the first of the entries that differ from it only in letter case (in name
+// order, so the choice is the same on every run). Files are ordinary visible files; a
+// folder on the way may be hidden.
+QString entryNoCase(const QDir& dir, const QString& name, bool wantFile) {
+  const auto fits = [&](const QFileInfo& info) {
+    return wantFile ? info.isFile() && !info.fileName().startsWith(QLatin1Char('.')) : info.isDir();
+  };
+  if (fits(QFileInfo(dir.filePath(name)))) return dir.filePath(name);
+  const QDir::Filters filters = wantFile ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+  for (const QFileInfo& info : dir.entryInfoList(filters, QDir::Name))
+    if (info.fileName().compare(name, Qt::CaseInsensitive) == 0 && fits(info)) return info.filePath();
+  return {};
+}
+
+}  // namespace
+
 QString FindFileNoCase(const QString& path) {
   const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
-  QFileInfo exact(clean);
-  if (exact.isFile()) return exact.filePath();
-  QStringList parts = clean.split(QLatin1Char('/'));
+  const QStringList parts = clean.split(QLatin1Char('/'));
   QString current = clean.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
-  for (int i = 0; i < parts.size(); ++i) {
+  for (qsizetype i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
     if (part.isEmpty()) continue;
-    QDir dir(current);
-    const QString direct = dir.filePath(part);
-    if (QFileInfo::exists(direct)) {
-      current = direct;
+    const bool last = i == parts.size() - 1;
+    if (part == QLatin1String("..") && !last) {
+      current = QDir(current).filePath(part);
       continue;
     }
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const QString& e) { return e.compare(part, Qt::CaseInsensitive) == 0; });
-    if (it == entries.end()) return {};
-    current = dir.filePath(*it);
+    current = entryNoCase(QDir(current), part, last);
+    if (current.isEmpty()) return {};
   }
   return QFileInfo(current).isFile() ? current : QString();
 }

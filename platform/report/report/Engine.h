@@ -89,8 +89,9 @@ class EngineApplication {
   std::shared_ptr<EngineReport> OpenReport(const QString& path);
 };
 
-// The file a path names, each part matched without regard to letter case; empty when there
-// is no such ordinary file.
+// The file a path names, each part matched without regard to letter case (the exact name
+// first, where it is there); empty when there is no such ordinary file: folders and hidden
+// files (names that start with ".") are never taken.
 QString FindFileNoCase(const QString& path);
 
 }  // namespace report

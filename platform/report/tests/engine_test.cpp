@@ -2,6 +2,7 @@
 // recordset, sub-reports, columns by position, groups and their sums across pages.
 #include <ado/ado.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -190,14 +191,43 @@ TEST_F(EngineTest, ASubreportShowsOnlyTheRowsLinkedToItsMainRow) {
   EXPECT_EQ(texts.count(QStringLiteral("111")), 1);
 }
 
-TEST_F(EngineTest, FilesAreFoundWithoutRegardToLetterCase) {
-  writeFile(dir, QStringLiteral("EradDarRep.rpt"), kGroupedLayout);
-  EXPECT_NO_THROW(app.OpenReport(dir.filePath(QStringLiteral("EraddarRep.rpt"))));
-  EXPECT_NO_THROW(app.OpenReport(dir.filePath(QStringLiteral("eraddarrep.RPT"))));
-  EXPECT_THROW(app.OpenReport(dir.filePath(QStringLiteral("Missing.rpt"))), ReportError);
+TEST_F(EngineTest, FilesAreFoundWithoutRegardToLetterCaseButNeverAHiddenFileOrAFolder) {
+  const auto layoutTitled = [](const char* title) {
+    return QByteArray(R"({"format": "fenvaro-report/1", "title": ")") + title + "\"}";
+  };
+  writeFile(dir, QStringLiteral("EradDarRep.rpt"), layoutTitled("D"));
+  writeFile(dir, QStringLiteral("EraddarRep.rpt"), layoutTitled("d"));
+  writeFile(dir, QStringLiteral("OnlyOne.rpt"), layoutTitled("1"));
+  writeFile(dir, QStringLiteral(".Secret.rpt"), layoutTitled("s"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Listing.rpt")));
+  writeFile(dir, QStringLiteral("listing.RPT"), layoutTitled("l"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Sub")));
+  writeFile(dir, QStringLiteral("Sub/Inner.rpt"), layoutTitled("i"));
+  const struct {
+    const char* asked;
+    const char* found;  // "" for none
+  } cases[] = {
+      {"EradDarRep.rpt", "EradDarRep.rpt"},  // two names that differ only in case: the exact one
+      {"EraddarRep.rpt", "EraddarRep.rpt"},
+      {"eraddarrep.RPT", "EradDarRep.rpt"},  // neither exact: the first in name order
+      {"onlyone.rpt", "OnlyOne.rpt"},
+      {".Secret.rpt", ""},
+      {".secret.rpt", ""},
+      {"Listing.rpt", "listing.RPT"},  // a folder of that name is passed over
+      {"SUB/inner.rpt", "Sub/Inner.rpt"},
+      {"Sub", ""},
+      {"", ""},
+      {"Missing.rpt", ""},
+  };
+  for (const auto& c : cases) {
+    const QString found = FindFileNoCase(dir.filePath(QString::fromUtf8(c.asked)));
+    EXPECT_EQ(found, *c.found ? dir.filePath(QString::fromUtf8(c.found)) : QString()) << c.asked;
+  }
+  EXPECT_EQ(app.OpenReport(dir.filePath(QStringLiteral("EraddarRep.rpt")))->Title(), QStringLiteral("d"));
+  EXPECT_EQ(app.OpenReport(dir.filePath(QStringLiteral("ERADDARREP.rpt")))->Title(), QStringLiteral("D"));
+  EXPECT_THROW(app.OpenReport(dir.filePath(QStringLiteral(".secret.rpt"))), ReportError);
   writeFile(dir, QStringLiteral("Broken.rpt"), "{\"format\": \"something else\"}");
   EXPECT_THROW(app.OpenReport(dir.filePath(QStringLiteral("Broken.rpt"))), ReportError);
-  EXPECT_TRUE(FindFileNoCase(dir.path()).isEmpty());  // a folder is not a report file
 }
 
 }  // namespace
