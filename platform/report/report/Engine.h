@@ -19,15 +19,19 @@ class Recordset;
 
 namespace report {
 
+// A formula field of a report, reached through its report's list: the text is found again
+// at each use, never kept by address, so a list copied meanwhile (a report laid out) is
+// neither changed behind its back nor left pointing into freed memory.
 class EngineFormula {
  public:
-  QString Text() const { return *text_; }
-  void SetText(const QString& text) { *text_ = text; }
+  QString Text() const { return texts_->at(index_); }
+  void SetText(const QString& text) { (*texts_)[index_] = text; }
 
  private:
   friend class EngineFormulaList;
-  explicit EngineFormula(QString* text) : text_(text) {}
-  QString* text_;
+  EngineFormula(QStringList* texts, qsizetype index) : texts_(texts), index_(index) {}
+  QStringList* texts_;
+  qsizetype index_;
 };
 
 class EngineFormulaList {
@@ -88,10 +92,5 @@ class EngineApplication {
   // ReportError for a file that is missing or is not a layout.
   std::shared_ptr<EngineReport> OpenReport(const QString& path);
 };
-
-// The file a path names, each part matched without regard to letter case (the exact name
-// first, where it is there); empty when there is no such ordinary file: folders and hidden
-// files (names that start with ".") are never taken.
-QString FindFileNoCase(const QString& path);
 
 }  // namespace report

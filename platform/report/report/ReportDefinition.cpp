@@ -1,5 +1,6 @@
 #include "report/ReportDefinition.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -175,10 +176,58 @@ void parseInto(ReportDefinition& d, const QJsonObject& o) {
 
 }  // namespace
 
+namespace {
+
+// The entry of a folder that a name stands for: the exact name when it is of the kind
+// wanted, else the first of the entries that differ from it only in letter case (in name
+// order, so the choice is the same on every run). Files are ordinary visible files; a
+// folder on the way may be hidden.
+QString entryNoCase(const QDir& dir, const QString& name, bool wantFile) {
+  const auto fits = [&](const QFileInfo& info) {
+    return wantFile ? info.isFile() && !info.fileName().startsWith(QLatin1Char('.')) : info.isDir();
+  };
+  if (fits(QFileInfo(dir.filePath(name)))) return dir.filePath(name);
+  const QDir::Filters filters = wantFile ? QDir::Files : QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden;
+  for (const QFileInfo& info : dir.entryInfoList(filters, QDir::Name))
+    if (info.fileName().compare(name, Qt::CaseInsensitive) == 0 && fits(info)) return info.filePath();
+  return {};
+}
+
+}  // namespace
+
+QString FindFileNoCase(const QString& path) {
+  const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+  const QStringList parts = clean.split(QLatin1Char('/'));
+  QString current = clean.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    const QString& part = parts[i];
+    if (part.isEmpty()) continue;
+    const bool last = i == parts.size() - 1;
+    if (part == QLatin1String("..") && !last) {
+      current = QDir(current).filePath(part);
+      continue;
+    }
+    current = entryNoCase(QDir(current), part, last);
+    if (current.isEmpty()) return {};
+  }
+  return QFileInfo(current).isFile() ? current : QString();
+}
+
 bool Table::hasTotals() const {
   for (const Column& c : columns)
     if (!c.total.isEmpty()) return true;
   return false;
+}
+
+int ReportDefinition::highestFormula() const {
+  int highest = 0;
+  auto scan = [&](const Band& b) {
+    for (const Item& i : b.items)
+      if (i.kind == ItemKind::Formula) highest = std::max(highest, i.index);
+  };
+  scan(reportHeader), scan(pageHeader), scan(pageFooter), scan(reportFooter);
+  for (const Group& g : groups) scan(g.header), scan(g.footer);
+  return highest;
 }
 
 std::shared_ptr<ReportDefinition> ReportDefinition::subreport(const QString& name) const {

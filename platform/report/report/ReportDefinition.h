@@ -19,6 +19,11 @@ struct ReportError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file a path names, each part matched without regard to letter case (the exact name
+// first, where it is there); empty when there is no such ordinary file: folders and hidden
+// files (names that start with ".") are never taken.
+QString FindFileNoCase(const QString& path);
+
 struct FontSpec {
   QString family;  // empty: the report's base family
   double size = 0;  // points; 0: the base size
@@ -98,6 +103,8 @@ struct ReportDefinition {
   std::map<QString, std::shared_ptr<ReportDefinition>> subreports;  // by lower-case name
 
   double bodyWidth() const { return pageSize.width() - marginLeft - marginRight; }
+  // The highest position a formula item of this layout (sub-reports aside) takes; 0 for none.
+  int highestFormula() const;
   std::shared_ptr<ReportDefinition> subreport(const QString& name) const;
 
   // Throws ReportError with the reason for a file that is not a layout.

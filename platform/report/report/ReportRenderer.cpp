@@ -1,7 +1,7 @@
 #include "report/ReportRenderer.h"
 
 #include <QCollator>
-#include <QFileInfo>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -9,6 +9,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -20,11 +21,23 @@ namespace {
 // Sums are kept exact to four decimals, the money's own precision.
 constexpr double kScale = 10000.0;
 
-qint64 scaled(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return 0;
+// A value as a number: a number itself, or a text that holds one, thousands separators
+// allowed ("1,500" is 1500).
+bool numberOf(const QVariant& v, double* out) {
+  if (!v.isValid() || v.isNull()) return false;
   bool ok = false;
-  const double d = v.toDouble(&ok);
-  return ok ? std::llround(d * kScale) : 0;
+  if (v.typeId() == QMetaType::QString) {
+    static const QLocale english(QLocale::English);
+    *out = english.toDouble(v.toString().trimmed(), &ok);
+  } else {
+    *out = v.toDouble(&ok);
+  }
+  return ok && std::isfinite(*out);
+}
+
+qint64 scaled(const QVariant& v) {
+  double d = 0;
+  return numberOf(v, &d) ? std::llround(d * kScale) : 0;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -105,9 +118,14 @@ int columnOf(const ReportData& data, const QString& field, int position) {
 QString formatValue(const QVariant& value, const QString& format) {
   if (!value.isValid() || value.isNull()) return {};
   static const QLocale numbers(QLocale::English);
-  if (format == QLatin1String("money")) return numbers.toString(value.toDouble(), 'f', 2);
-  if (format == QLatin1String("int")) return QString::number(std::llround(value.toDouble()));
-  if (format == QLatin1String("number")) return trimmedNumber(value.toDouble());
+  if (format == QLatin1String("money") || format == QLatin1String("int") || format == QLatin1String("number")) {
+    // A text that is no number is shown as it stands, never as a zero.
+    double d = 0;
+    if (!numberOf(value, &d)) return value.toString();
+    if (format == QLatin1String("money")) return numbers.toString(d, 'f', 2);
+    if (format == QLatin1String("int")) return QString::number(std::llround(d));
+    return trimmedNumber(d);
+  }
   const bool isDate = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
   if (format == QLatin1String("date") && isDate) return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
   if (format == QLatin1String("datetime") && isDate)
@@ -192,9 +210,11 @@ class Layouter {
     }
   }
 
-  static double sumOf(const Totals& t, const QString& k) {
+  // Empty for a column the rows do not hold: a sum of nothing is not a zero.
+  static QVariant sumOf(const Totals& t, const QString& k) {
     const int i = t.plan ? t.plan->slot(k) : -1;
-    return i < 0 ? 0.0 : t.sums[static_cast<size_t>(i)] / kScale;
+    if (i < 0 || t.plan->columns[static_cast<size_t>(i)] < 0) return {};
+    return t.sums[static_cast<size_t>(i)] / kScale;
   }
 
   // Fields named by sum items anywhere in the layout, found once per layout.
@@ -209,6 +229,18 @@ class Layouter {
     scan(def.reportHeader), scan(def.pageHeader), scan(def.pageFooter), scan(def.reportFooter);
     for (const Group& g : def.groups) scan(g.header), scan(g.footer);
     return sumFields_[&def] = fields;
+  }
+
+  // The file of an image item: beside the layout (or where an absolute name says), either
+  // separator, any letter case; empty when there is none, and the page shows none.
+  QString imagePath(const ReportDefinition& def, const QString& name) {
+    const QString key = def.folder + QLatin1Char('|') + name;
+    auto it = imagePaths_.find(key);
+    if (it != imagePaths_.end()) return it->second;
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString path = QDir::isAbsolutePath(relative) ? relative : def.folder + QLatin1Char('/') + relative;
+    return imagePaths_[key] = name.isEmpty() ? QString() : FindFileNoCase(path);
   }
 
   QRectF place(const ReportDefinition& def, const QRectF& r, double top) const {
@@ -271,7 +303,7 @@ class Layouter {
         case ItemKind::PrintDate: op.text = in_.printDate.toString(QStringLiteral("yyyy/MM/dd")); break;
         case ItemKind::Line: op.kind = PageOp::Line; break;
         case ItemKind::Box: op.kind = PageOp::Box; break;
-        case ItemKind::Image: op.kind = PageOp::Image; op.text = QFileInfo(c.def->folder + QLatin1Char('/') + i.name).filePath(); break;
+        case ItemKind::Image: op.kind = PageOp::Image; op.text = imagePath(*c.def, i.name); break;
         case ItemKind::Subreport: continue;  // flowed after the band
       }
       page().push_back(std::move(op));
@@ -349,7 +381,13 @@ class Layouter {
 
   void emitTotalsRow(const ReportDefinition& def, const ReportData& data, const Totals& t) {
     if (!def.detail.hasTotals()) return;
-    ensure(def.detail.rowHeight);
+    // Totals under no rows, or carried to a page of their own, still stand under their
+    // column headers.
+    ensure(def.detail.rowHeight + (needHeader_ ? def.detail.headerHeight : 0));
+    if (needHeader_) {
+      emitTableHeader(def, data);
+      needHeader_ = false;
+    }
     PageOp op;
     op.kind = PageOp::TotalsRow;
     op.rect = QRectF(def.marginLeft, y_, def.bodyWidth(), def.detail.rowHeight);
@@ -395,7 +433,16 @@ class Layouter {
   void flow(const ReportDefinition& def, const ReportData& data, std::vector<int> rows, bool isMain) {
     const size_t levels = def.groups.size();
     std::vector<int> groupCols(levels);
-    for (size_t g = 0; g < levels; ++g) groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
+    for (size_t g = 0; g < levels; ++g) {
+      groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
+      // Rows that lack the field would all fall into one group that says nothing: the
+      // report is refused with the reason instead. Rows never given have no columns at all.
+      if (groupCols[g] < 0 && !data.columns.isEmpty())
+        throw ReportError("the report groups by " +
+                          (def.groups[g].field.isEmpty() ? "column " + std::to_string(def.groups[g].column)
+                                                         : def.groups[g].field.toStdString()) +
+                          ", which its rows do not hold");
+    }
     gather(def, data, groupCols, 0, rows.begin(), rows.end());
     // Sub-reports are flowed once per main row: their plans are kept for the whole layout.
     auto& plan = plans_[{&def, &data}];
@@ -459,6 +506,7 @@ class Layouter {
   int currentRow_ = -1;
   Totals reportTotals_;
   ValueOrder valueOrder_;
+  std::map<QString, QString> imagePaths_;
   std::map<const ReportDefinition*, QStringList> sumFields_;
   std::map<std::pair<const ReportDefinition*, const ReportData*>, std::unique_ptr<SumPlan>> plans_;
 };
@@ -485,15 +533,43 @@ QFont fontFor(const FontSpec* spec, const FontSpec& base, const FontSpec* fallba
   return f;
 }
 
+// A text that reads as an amount or a count: cut short, it would read as another number.
+bool looksNumeric(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9,.]*%?$"));
+  return number.match(text).hasMatch();
+}
+
 void drawText(QPainter& p, const QRectF& r, const QString& text, int align, bool rtl) {
   if (text.isEmpty()) return;
   QTextOption opt(Qt::Alignment(align ? align : int(Qt::AlignLeading | Qt::AlignVCenter)));
   opt.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
   opt.setWrapMode(QTextOption::NoWrap);
-  const QFontMetricsF fm(p.font());
   const QRectF inner = r.adjusted(2, 0, -2, 0);
-  const QString shown = fm.horizontalAdvance(text) > inner.width() ? fm.elidedText(text, Qt::ElideRight, inner.width()) : text;
+  if (QFontMetricsF(p.font()).horizontalAdvance(text) <= inner.width()) {
+    p.drawText(inner, text, opt);
+    return;
+  }
+  // Too long for its cell: set smaller, down to six tenths of its size; what still does not
+  // fit is cut where the reader sees the ellipsis, and an amount, which must never be read
+  // partly, shows as a row of "#" instead.
+  const QFont normal = p.font();
+  QFont f = normal;
+  const int size = std::max(1, normal.pixelSize());
+  for (int px = size - 1; px >= std::max(1, size * 6 / 10); --px) {
+    f.setPixelSize(px);
+    if (QFontMetricsF(f).horizontalAdvance(text) <= inner.width()) break;
+  }
+  p.setFont(f);
+  const QFontMetricsF fm(f);
+  QString shown = text;
+  if (fm.horizontalAdvance(text) > inner.width()) {
+    if (looksNumeric(text))
+      shown = QString(std::max(1, static_cast<int>(inner.width() / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'));
+    else
+      shown = fm.elidedText(text, Qt::ElideRight, inner.width());
+  }
   p.drawText(inner, shown, opt);
+  p.setFont(normal);
 }
 
 // The x of each column of a table, in reading order, laid from the leading edge.
@@ -562,8 +638,10 @@ void RenderedReport::paintPage(QPainter& p, int index) const {
         p.setPen(QPen(Qt::black, 0.7));
         break;
       case PageOp::Image: {
-        QImage img(op.text);
-        if (!img.isNull()) p.drawImage(op.rect, img);
+        if (op.text.isEmpty()) break;
+        auto it = images_.find(op.text);
+        if (it == images_.end()) it = images_.emplace(op.text, QImage(op.text)).first;  // decoded once
+        if (!it->second.isNull()) p.drawImage(op.rect, it->second);
         break;
       }
       case PageOp::HeaderRow:

@@ -4,6 +4,7 @@
 // row; texts of the rows are formatted when a page is painted, so a long report reaches its
 // first page quickly and each further page costs the same.
 #include <QDateTime>
+#include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,7 @@ class RenderedReport {
   QSizeF pageSize_;
   bool rightToLeft_ = true;
   std::vector<std::vector<PageOp>> pages_;
+  mutable std::map<QString, QImage> images_;  // by file, as painting first needs them
 };
 
 // Throws ReportError when the layout cannot be laid out.

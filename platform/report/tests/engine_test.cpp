@@ -146,6 +146,88 @@ TEST_F(EngineTest, RowsOfAGroupThatComeApartInTheDataPrintUnderOneHeaderWithOneS
                ReportError);
 }
 
+TEST_F(EngineTest, AFormulaFieldTheLayoutPlacesTakesItsTextEvenBeyondTheListOfDefaults) {
+  const QString path = writeFile(dir, QStringLiteral("Formulas.rpt"), R"({
+    "format": "fenvaro-report/1", "formulas": ["أول"],
+    "reportHeader": {"height": 10, "items": [{"type": "formula", "index": 1, "rect": [0, 0, 40, 5]},
+                                             {"type": "formula", "index": 3, "rect": [40, 0, 40, 5]}]}})");
+  auto rep = app.OpenReport(path);
+  EngineFormulaList list = rep->FormulaFields();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_THROW(list.Item(4), ReportError);
+  EngineFormula third = list.Item(3);
+  third.SetText(QStringLiteral("عن الفترة"));
+  const auto before = rep->Render();
+  // A formula handle set again after the report was laid out changes the next layout only.
+  third.SetText(QStringLiteral("عن العام"));
+  list.Item(1).SetText(QStringLiteral("ثان"));
+  EXPECT_EQ(before->pageTexts(0), (QStringList{QStringLiteral("أول"), QStringLiteral("عن الفترة")}));
+  EXPECT_EQ(rep->Render()->pageTexts(0), (QStringList{QStringLiteral("ثان"), QStringLiteral("عن العام")}));
+}
+
+TEST_F(EngineTest, AGroupFieldTheRowsDoNotHoldRefusesTheReportWithTheFieldsName) {
+  auto rep = app.OpenReport(layout);
+  ReportData data;
+  data.columns = {QStringLiteral("DepName"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  data.addRow({QStringLiteral("دار الأمل"), QStringLiteral("أحمد"), 5});
+  rep->Database().SetData(data);
+  try {
+    rep->Render();
+    ADD_FAILURE() << "laid out";
+  } catch (const ReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("Dep_Name"), std::string::npos) << e.what();
+  }
+  // Rows never given have no columns: the report stands with its headers and no rows.
+  EXPECT_EQ(app.OpenReport(layout)->Render()->pageCount(), 1);
+}
+
+TEST_F(EngineTest, AmountsWithEmptyCellsOrTextSumWhatIsThereAndShowTextAsItStands) {
+  const QString path = writeFile(dir, QStringLiteral("Money.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "detail": {"columns": [{"header": "الاسم", "field": "Person_Name"},
+                           {"header": "المبلغ", "field": "Amount", "format": "money", "total": "sum"},
+                           {"header": "العدد", "field": "Person_Name", "total": "count"}]},
+    "reportFooter": {"height": 5, "items": [{"type": "sum", "field": "Amount", "rect": [0, 0, 30, 5]},
+                                            {"type": "sum", "field": "NoSuchColumn", "rect": [30, 0, 30, 5]},
+                                            {"type": "text", "text": "نهاية", "rect": [60, 0, 30, 5]}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData data;
+  data.columns = {QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  data.addRow({QStringLiteral("أحمد"), QVariant()});
+  data.addRow({QStringLiteral("سعاد"), QStringLiteral("1,500")});
+  data.addRow({QStringLiteral("منى"), 20.5});
+  data.addRow({QStringLiteral("هدى"), QStringLiteral("لم يحدد")});
+  rep->Database().SetData(data);
+  const QStringList texts = rep->Render()->pageTexts(0);
+  const QStringList expected = {"الاسم", "المبلغ", "العدد", "أحمد", "", "أحمد", "سعاد", "1,500.00", "سعاد", "منى", "20.50",
+                                "منى", "هدى", "لم يحدد", "هدى", "", "1,520.50", "4", "1,520.50", "", "نهاية"};
+  EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
+
+  const struct {
+    QVariant value;
+    const char* format;
+    const char* shown;
+  } cases[] = {{QVariant(), "money", ""},          {QStringLiteral("2,000.5"), "money", "2,000.50"},
+               {QStringLiteral("نقدا"), "money", "نقدا"}, {QStringLiteral("نقدا"), "int", "نقدا"},
+               {QStringLiteral("7"), "int", "7"},   {12.25, "number", "12.25"}};
+  for (const auto& c : cases) EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+TEST_F(EngineTest, AReportWithNoRowsShowsItsColumnHeadersOverZeroTotals) {
+  const QString path = writeFile(dir, QStringLiteral("Empty.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "groups": [{"field": "Dep_Name", "header": {"height": 5, "items": [{"type": "field", "field": "Dep_Name", "rect": [0, 0, 60, 5]}]}}],
+    "detail": {"columns": [{"header": "الاسم", "field": "Person_Name"},
+                           {"header": "المبلغ", "field": "Amount", "format": "money", "total": "sum"}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData data;
+  data.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  rep->Database().SetData(data);
+  const auto r = rep->Render();
+  ASSERT_EQ(r->pageCount(), 1);
+  EXPECT_EQ(r->pageTexts(0), (QStringList{"الاسم", "المبلغ", "", "0.00"}));
+}
+
 TEST_F(EngineTest, AnUnnamedColumnIsBoundByItsPosition) {
   const QString path = writeFile(dir, QStringLiteral("ByPosition.rpt"), R"({
     "format": "fenvaro-report/1",

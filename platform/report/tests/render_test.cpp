@@ -1,6 +1,10 @@
-// Pages as a reader sees them: compared with reference pictures, and a PDF whose Arabic
-// text reads back in its logical order.
+// Pages as a reader sees them: compared with reference pictures, a PDF whose Arabic text
+// reads back in its logical order, texts too long for their cells, and pictures.
+#include <QDir>
 #include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +67,79 @@ TEST_F(RenderTest, TheArabicOfAnExportedPdfReadsInItsLogicalOrder) {
   const QString text = pdfPageText(pdf, 1);
   for (const char* words : {"تقرير التبرعات", "دار الأمل", "متبرع 1", "الاسم", "صفحة 1 من 3"})
     EXPECT_TRUE(text.contains(readableText(QString::fromUtf8(words)))) << words << "\n" << text.toStdString();
+}
+
+// Layouts that meet what a user's data or folder may hold: texts too long for their cells
+// and pictures that are there under another letter case, or not there at all.
+class UnusualContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::EnsureApplication();
+    ASSERT_TRUE(dir.isValid());
+  }
+  std::shared_ptr<RenderedReport> render(const QByteArray& layout, ReportData data) {
+    auto rep = EngineApplication().OpenReport(writeFile(dir, QStringLiteral("Unusual.rpt"), layout));
+    rep->Database().SetData(std::move(data));
+    return rep->Render();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(UnusualContentTest, ALongNameIsCutVisiblyAndATooLongAmountIsNeverShownInPart) {
+  ReportData data;
+  data.columns = {QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  data.addRow({QStringLiteral("عبد الرحمن محمد عبد الله الشريف"), 123456789.5});
+  data.addRow({QStringLiteral("هدى"), 5});
+  auto r = render(R"({"format": "fenvaro-report/1", "page": {"size": [60, 40], "margins": [5, 5, 5, 5]},
+    "font": {"size": 8},
+    "detail": {"rowHeight": 5, "headerHeight": 5, "columns": [
+      {"header": "الاسم", "field": "Person_Name", "width": 18},
+      {"header": "المبلغ", "field": "Amount", "format": "money", "width": 9}]}})", std::move(data));
+  const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+  QPdfWriter writer(pdf);
+  writer.setPageSize(QPageSize(r->pageSize(), QPageSize::Point));
+  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+  ASSERT_TRUE(r->paintAll(writer));
+  const QString text = pdfPageText(pdf, 1);
+  EXPECT_TRUE(text.contains(readableText(QStringLiteral("…")))) << text.toStdString();
+  EXPECT_TRUE(text.contains(readableText(QStringLiteral("عبد"))));
+  EXPECT_FALSE(text.contains(QStringLiteral("الشريف")));
+  EXPECT_TRUE(text.contains(QStringLiteral("###"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("123"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("5.00")));
+}
+
+TEST_F(UnusualContentTest, APictureIsFoundInAnyLetterCaseAndAMissingOneLeavesTheRestOfThePage) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Graphic")));
+  QImage red(20, 20, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(dir.filePath(QStringLiteral("Graphic/logo.png"))));
+  const auto redPixels = [](const QImage& page) {
+    int n = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) n += page.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
+  };
+  ReportData data;
+  data.columns = {QStringLiteral("Person_Name")};
+  data.addRow({QStringLiteral("هدى")});
+  for (const char* name : {R"(graphic\\Logo.PNG)", "Graphic/Missing.png", "Graphic"}) {
+    SCOPED_TRACE(name);
+    auto r = render(QByteArray(R"({"format": "fenvaro-report/1", "page": {"size": [60, 40], "margins": [5, 5, 5, 5]},
+      "reportHeader": {"height": 12, "items": [{"type": "image", "name": ")") + name + R"(", "rect": [0, 0, 10, 10]},
+                                               {"type": "text", "text": "جمعية", "rect": [12, 0, 30, 10]}]},
+      "detail": {"columns": [{"header": "الاسم", "field": "Person_Name"}]}})", data);
+    ASSERT_EQ(r->pageCount(), 1);
+    EXPECT_TRUE(r->pageTexts(0).contains(QStringLiteral("هدى")));
+    QImage page(r->pageSize().toSize() * 2, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.scale(2, 2);
+    r->paintPage(p, 0);
+    p.end();
+    const bool found = QByteArray(name).contains("Logo");
+    EXPECT_EQ(redPixels(page) > 400, found) << redPixels(page);
+  }
 }
 
 }  // namespace
