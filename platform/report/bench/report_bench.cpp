@@ -1,6 +1,7 @@
 // A report of 100,000 rows: the time to its first painted page beside the time of its
 // query alone and the raw SQLite floor of reading the same rows; and PDF export, whose
-// time should grow in step with the pages.
+// time should grow in step with the pages. The rows come in the number order of their
+// group's name ("دار 2" before "دار 10"), not in its text order: the group's sort moves them.
 #include <ado/ado.h>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -13,6 +14,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace report {
 
@@ -63,6 +65,17 @@ int rankOf(const QVariant& v) {
     case QMetaType::QDate:
     case QMetaType::QDateTime: return 2;
     default: return 1;
+  }
+}
+
+// What makes two values of a group field one group, as one text: what sameValue finds
+// equal gives the same key.
+QString sortKey(const QVariant& v) {
+  switch (rankOf(v)) {
+    case 0: return QStringLiteral("0");
+    case 1: return QLatin1Char('1') + QString::number(v.toDouble(), 'g', 17);
+    case 2: return QLatin1Char('2') + v.toDateTime().toString(Qt::ISODateWithMs);
+    default: return QLatin1Char('3') + static_cast<const QString*>(v.constData())->toCaseFolded();
   }
 }
 
@@ -404,28 +417,62 @@ class Layouter {
   }
 
   // Brings the rows of each group together, level by level: within each group of the
-  // level above, the rows are sorted on this level's field (stable, so the query's order
+  // level above, the rows are ordered on this level's field (stable, so the query's order
   // holds inside a group), or cut where the value changes for a level kept in data order.
+  // Each row's value is read once; only the distinct values are compared with each other.
   void gather(const ReportDefinition& def, const ReportData& data, const std::vector<int>& groupCols, size_t level,
               std::vector<int>::iterator first, std::vector<int>::iterator last) {
     if (level >= groupCols.size() || last - first < 2) return;
-    const GroupOrder order = def.groups[level].order;
-    std::vector<std::pair<QVariant, int>> keyed;
-    keyed.reserve(static_cast<size_t>(last - first));
-    for (auto it = first; it != last; ++it) keyed.emplace_back(data.value(*it, groupCols[level]), *it);
-    if (order != GroupOrder::Data) {
-      const int sign = order == GroupOrder::Descending ? -1 : 1;
-      auto before = [&](const auto& a, const auto& b) { return sign * valueOrder_.compare(a.first, b.first) < 0; };
-      if (!std::is_sorted(keyed.begin(), keyed.end(), before)) {
-        std::stable_sort(keyed.begin(), keyed.end(), before);
-        for (size_t i = 0; i < keyed.size(); ++i) first[static_cast<std::ptrdiff_t>(i)] = keyed[i].second;
+    const int col = groupCols[level];
+    const size_t n = static_cast<size_t>(last - first);
+    std::vector<int> valueOf(n);  // the index of each row's value among the distinct ones
+    std::vector<QVariant> values;
+    if (def.groups[level].order == GroupOrder::Data) {
+      for (size_t i = 0; i < n; ++i) {
+        const QVariant v = data.value(first[static_cast<std::ptrdiff_t>(i)], col);
+        if (values.empty() || !sameValue(v, values.back())) values.push_back(v);
+        valueOf[i] = static_cast<int>(values.size()) - 1;
+      }
+    } else {
+      QHash<QString, int> seen;
+      for (size_t i = 0; i < n; ++i) {
+        QVariant v = data.value(first[static_cast<std::ptrdiff_t>(i)], col);
+        const QString key = sortKey(v);
+        auto it = seen.constFind(key);
+        if (it == seen.constEnd()) {
+          it = seen.insert(key, static_cast<int>(values.size()));
+          values.push_back(std::move(v));
+        }
+        valueOf[i] = *it;
+      }
+      if (values.size() > 1) {
+        std::vector<int> byOrder(values.size());
+        std::iota(byOrder.begin(), byOrder.end(), 0);
+        const int sign = def.groups[level].order == GroupOrder::Descending ? -1 : 1;
+        std::stable_sort(byOrder.begin(), byOrder.end(),
+                         [&](int a, int b) { return sign * valueOrder_.compare(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]) < 0; });
+        std::vector<int> rank(values.size());
+        for (size_t r = 0; r < byOrder.size(); ++r) rank[static_cast<size_t>(byOrder[r])] = static_cast<int>(r);
+        for (int& v : valueOf) v = rank[static_cast<size_t>(v)];
+        // A counting sort on the ranks: stable, and linear in the rows.
+        std::vector<size_t> start(values.size() + 1, 0);
+        for (int v : valueOf) ++start[static_cast<size_t>(v) + 1];
+        for (size_t r = 1; r < start.size(); ++r) start[r] += start[r - 1];
+        std::vector<int> rows(n), ranks(n);
+        for (size_t i = 0; i < n; ++i) {
+          const size_t at = start[static_cast<size_t>(valueOf[i])]++;
+          rows[at] = first[static_cast<std::ptrdiff_t>(i)];
+          ranks[at] = valueOf[i];
+        }
+        std::copy(rows.begin(), rows.end(), first);
+        valueOf = std::move(ranks);
       }
     }
-    size_t start = 0;
-    for (size_t i = 1; i <= keyed.size(); ++i)
-      if (i == keyed.size() || !sameValue(keyed[i].first, keyed[start].first)) {
-        gather(def, data, groupCols, level + 1, first + static_cast<std::ptrdiff_t>(start), first + static_cast<std::ptrdiff_t>(i));
-        start = i;
+    size_t begin = 0;
+    for (size_t i = 1; i <= n; ++i)
+      if (i == n || valueOf[i] != valueOf[begin]) {
+        gather(def, data, groupCols, level + 1, first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(i));
+        begin = i;
       }
   }
 

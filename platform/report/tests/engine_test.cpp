@@ -146,6 +146,25 @@ TEST_F(EngineTest, RowsOfAGroupThatComeApartInTheDataPrintUnderOneHeaderWithOneS
                ReportError);
 }
 
+TEST_F(EngineTest, AnInnerGroupIsOrderedWithinEachOuterGroup) {
+  const QString path = writeFile(dir, QStringLiteral("TwoLevels.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "groups": [{"field": "Dep_ID", "header": {"height": 5, "items": [{"type": "field", "field": "Dep_ID", "rect": [0, 0, 20, 5]}]}},
+               {"field": "Kind", "order": "descending",
+                "header": {"height": 5, "items": [{"type": "field", "field": "Kind", "rect": [0, 0, 20, 5]}]}}],
+    "detail": {"columns": [{"header": "رقم", "field": "No"}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData data;
+  data.columns = {QStringLiteral("Dep_ID"), QStringLiteral("Kind"), QStringLiteral("No")};
+  const struct { int dep; const char* kind; const char* no; } rows[] = {
+      {2, "a", "n1"}, {10, "b", "n2"}, {2, "b", "n3"}, {10, "a", "n4"}, {2, "a", "n5"}, {10, "B", "n6"}};
+  for (const auto& r : rows) data.addRow({r.dep, QString::fromUtf8(r.kind), QString::fromUtf8(r.no)});
+  rep->Database().SetData(data);
+  QStringList texts = rep->Render()->pageTexts(0);
+  texts.removeAll(QStringLiteral("رقم"));
+  EXPECT_EQ(texts, (QStringList{"2", "b", "n3", "a", "n1", "n5", "10", "b", "n2", "n6", "a", "n4"})) << texts.join(u'|').toStdString();
+}
+
 TEST_F(EngineTest, AFormulaFieldTheLayoutPlacesTakesItsTextEvenBeyondTheListOfDefaults) {
   const QString path = writeFile(dir, QStringLiteral("Formulas.rpt"), R"({
     "format": "fenvaro-report/1", "formulas": ["أول"],
