@@ -1,6 +1,5 @@
 #include "report/Engine.h"
 
-
 namespace report {
 
 EngineFormula EngineFormulaList::Item(int position) {

@@ -174,10 +174,6 @@ void parseInto(ReportDefinition& d, const QJsonObject& o) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The entry of a folder that a name stands for: the exact name when it is of the kind
 // wanted, else the first of the entries that differ from it only in letter case (in name
 // order, so the choice is the same on every run). Files are ordinary visible files; a
