@@ -1,6 +1,5 @@
 #include "FrmOtherIncome.h"
 
-#include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -232,7 +231,12 @@ bool FrmOtherIncome::CheckFields() {
 }
 
 void FrmOtherIncome::WriteFields() {
-  if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) throw ado::Error(ado::hr::IntegrityViolation, kNumberTaken);
+  // Tested again inside the write's transaction, which holds the write lock: a number another
+  // copy of the program stored since the check is refused as the check refuses it.
+  if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) {
+    Refuse(kNumberTaken, &TxtCode, 0);
+    throw dataentry::SaveRefused();
+  }
   ado::Recordset& rs = FormRecordset();
   rs("Trans_Code") = TextOrNull(TxtCode.Text());
   rs("Trans_Date") = vb::Variant(DTPick.Value());

@@ -1,6 +1,5 @@
 #include "frmDeptIncome.h"
 
-#include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -328,8 +327,12 @@ bool frmDeptIncome::CheckFields() {
 void frmDeptIncome::WriteFields() {
   const long number = WholeNumber(txtMoneyDeliveryCode.Text()).value_or(0);
   const bool isNew = TxtModFlag.Text() == QLatin1String("N");
-  if (ReceiptNumberUsed(number, Department(), isNew ? 0 : ShownKey()))
-    throw ado::Error(ado::hr::IntegrityViolation, kNumberUsed);
+  // A number another copy of the program stored since the check is refused as the check
+  // refuses it, and nothing is written.
+  if (ReceiptNumberUsed(number, Department(), isNew ? 0 : ShownKey())) {
+    Refuse(kNumberUsed, &txtMoneyDeliveryCode);
+    throw dataentry::SaveRefused();
+  }
   ado::Recordset& rs = FormRecordset();
   if (isNew) {
     rs("Trans_Type") = vb::Variant(static_cast<int>(ledger::DepartmentIncome));

@@ -1,7 +1,6 @@
 #include "frmMoneyGathering.h"
 
 #include <QWidget>
-#include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -368,8 +367,9 @@ bool frmMoneyGathering::CheckReceiptNo(long number, long license, long key) {
 void frmMoneyGathering::WriteFields() {
   const long number = WholeNumber(txtDocumentCode.Text()).value_or(0);
   const long license = banks::KeyOf(DCombLicenseCode);
-  // Tested again inside the write's transaction, which holds the write lock.
-  if (ReceiptNumberTaken(number, license, ShownKey())) throw ado::Error(ado::hr::IntegrityViolation, kNumberTaken);
+  // Tested again inside the write's transaction, which holds the write lock: a number another
+  // copy of the program stored since the check is refused as the check refuses it.
+  if (!CheckReceiptNo(number, license, ShownKey())) throw dataentry::SaveRefused();
   const bool cheque = OptCheq.Value();
   ado::Recordset& rs = FormRecordset();
   rs("MoneyGat_License_ID") = KeyOrNull(license);

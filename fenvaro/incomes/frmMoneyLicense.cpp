@@ -1,6 +1,5 @@
 #include "frmMoneyLicense.h"
 
-#include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
@@ -102,8 +101,11 @@ void frmMoneyLicense::WriteFields() {
   // Tested again inside the write's transaction, which holds the write lock: another copy
   // of the program cannot store the same number in between.
   if (LicenseNumberTaken(WholeNumber(code).value_or(0), DTPickFrom.Value().year(),
-                         TxtModFlag.Text() == QLatin1String("E") ? ShownKey() : 0))
-    throw ado::Error(ado::hr::IntegrityViolation, kTaken);
+                         TxtModFlag.Text() == QLatin1String("E") ? ShownKey() : 0)) {
+    txtLicenseCode.SetText(QString());
+    Refuse(kTaken, &txtLicenseCode);
+    throw dataentry::SaveRefused();
+  }
   ado::Recordset& rs = FormRecordset();
   rs("Lic_Code") = vb::Variant(code);
   rs("Lic_Date_From") = vb::Variant(DTPickFrom.Value());

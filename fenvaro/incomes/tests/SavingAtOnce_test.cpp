@@ -1,0 +1,234 @@
+// Several copies of the program saving income documents on one database at the same moment,
+// each through its screen: every copy saves numbers of its own and then numbers that every
+// copy tries. A number is stored once, every save reported done is stored whole with its
+// lines, and a refused save says why and leaves nothing behind.
+#include <cstdio>
+
+#include "CopiesAtOnce.h"
+#include "FrmBankIncome.h"
+#include "FrmOtherIncome.h"
+#include "IncomeWindows.h"
+#include "IncomesFixture.h"
+#include "ModDataBase.h"
+#include "frmDeptIncome.h"
+#include "frmMoneyGathering.h"
+#include "frmMoneyLicense.h"
+
+using namespace fenvaro::incomes;
+
+namespace {
+
+constexpr int kCopies = 4, kOwn = 3, kShared = 3;
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+
+// One screen under test: how a copy saves a new document with a number, what it says when
+// the number is taken, and where its documents and their lines are stored.
+struct Screen {
+  std::function<void()> open;
+  std::function<void(long number)> fill;
+  std::function<void()> save;
+  QString taken;
+  QString documents;    // "from ... where ...": the documents this screen saved
+  QString number;       // the column of their number
+  QString key;          // the column of their key
+  QString lines;        // "from ... where ..." of their lines, "" when they have none
+  QString lineOwner;    // the column of a line that names its document
+  int linesEach = 0;    // lines of every document
+};
+
+class SavingAtOnce : public IncomesTest {
+ protected:
+  void SetUp() override {
+    IncomesTest::SetUp();
+    RegisterIncomeWindows();
+    exec(QStringLiteral("insert into tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From, Lic_Date_To, Notes) values "
+                        "(1, '5', '2026-01-01', '2026-12-31', '')"));
+  }
+
+  template <class F>
+  F& screen() {
+    auto& f = open<F>();
+    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+    return f;
+  }
+
+  // Copy c saves its own numbers 1000 + 10c + i, then the shared numbers 500 + i. A copy
+  // answers how many saves it was told were done; a message that is neither done nor the
+  // number's refusal (or a refusal of its own number) breaks it.
+  void saveAtOnce(const Screen& s) {
+    const QString database = dir.filePath(QStringLiteral("test.db"));
+    fenvaro::core::Conn.Close();
+    const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+        kCopies,
+        [&](int) {
+          fenvaro::core::Conn = ado::Connection();
+          fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+          s.open();
+        },
+        [&](int copy) {
+          int done = 0;
+          for (int i = 0; i < kOwn + kShared; ++i) {
+            const bool own = i < kOwn;
+            s.fill(own ? 1000 + 10 * copy + i : 500 + i);
+            answers->Clear();
+            s.save();
+            const QString said = lastText();
+            if (said == kSaved)
+              ++done;
+            else if (own || said != s.taken) {
+              std::fprintf(stderr, "copy %d, save %d said: %s\n", copy, i, said.toStdString().c_str());
+              return 200;
+            }
+          }
+          return done;
+        });
+    fenvaro::core::Conn = ado::Connection();
+    fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+
+    int reported = 0;
+    for (int status : statuses) {
+      EXPECT_LE(status, kOwn + kShared) << "a copy broke or heard an unexpected message";
+      if (status <= kOwn + kShared) reported += status;
+    }
+    const long long stored = scalar(QStringLiteral("select count(*) ") + s.documents).toLongLong();
+    EXPECT_EQ(stored, kCopies * kOwn + kShared) << "each own number once, each shared number by one copy";
+    EXPECT_EQ(reported, stored) << "saves reported done and documents stored";
+    EXPECT_EQ(scalar(QStringLiteral("select count(distinct CAST(%1 AS INTEGER)) ").arg(s.number) + s.documents).toLongLong(),
+              stored);
+    if (!s.lines.isEmpty()) {
+      // Every document whole, and no line without its document.
+      EXPECT_EQ(scalar(QStringLiteral("select count(*) ") + s.lines).toLongLong(), stored * s.linesEach);
+      EXPECT_EQ(scalar(QStringLiteral("select count(*) from (select %1 %2) d where (select count(*) %3 and %4=d.%1)<>%5")
+                           .arg(s.key, s.documents, s.lines, s.lineOwner)
+                           .arg(s.linesEach))
+                    .toLongLong(),
+                0);
+    }
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID not in (select Trans_Head_ID from tblTransHeaders)")), 0);
+    EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID not in (select Trans_Head_ID from tblTransHeaders)")), 0);
+  }
+};
+
+TEST_F(SavingAtOnce, DepartmentReceiptNumbersAreGivenOnceInTheDepartment) {
+  frmDeptIncome* f = nullptr;
+  saveAtOnce({[&] { f = &screen<frmDeptIncome>(); },
+              [&](long n) {
+                screen<frmDeptIncome>();
+                f->DCombHome.SetBoundText(QStringLiteral("1"));
+                f->txtMoneyDeliveryCode.SetText(QString::number(n));
+                f->txtDonatorName.SetText(QStringLiteral("محمد علي"));
+                f->txtPersonID.SetText(QStringLiteral("1"));
+                f->txtMoneyAmount.SetText(QStringLiteral("750"));
+                f->DCombDonationAim.SetBoundText(QStringLiteral("2"));
+                f->DCombReciever.SetBoundText(QStringLiteral("2"));
+                f->cmbDonationType.SetListIndex(1);
+                f->cmbDonCat.SetListIndex(2);
+              },
+              [&] { f->cmdSave_Click(); },
+              QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل"),
+              QStringLiteral("from tblTransHeaders where Trans_Type=1 and Dest_ID=1"),
+              QStringLiteral("Trans_Code"),
+              QStringLiteral("Trans_Head_ID"),
+              QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID where 1=1"),
+              QStringLiteral("m.Trans_Header_ID"),
+              1});
+}
+
+TEST_F(SavingAtOnce, BankIncomeVoucherNumbersAreGivenOnce) {
+  FrmBankIncome* f = nullptr;
+  saveAtOnce({[&] { f = &screen<FrmBankIncome>(); },
+              [&](long n) {
+                screen<FrmBankIncome>();
+                f->TxtCode.SetText(QString::number(n));
+                f->DTDate.SetValue(QDate(2026, 6, 1));
+                f->DCBankName.SetBoundText(QStringLiteral("1"));
+                f->DCombBankBranch.SetBoundText(QStringLiteral("1"));
+                f->DCBankAccount.SetBoundText(QStringLiteral("1"));
+                f->FlexGrid.SetRows(1);
+                for (const char* code : {"501", "502"}) {
+                  f->CmdAddBranch_Click();
+                  const int r = f->FlexGrid.Rows() - 1;
+                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("IncomeDate"), QStringLiteral("15/05/2026"));
+                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("Income_Type"), QStringLiteral("1"));
+                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("DocCode"), QString::fromLatin1(code));
+                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("Value"), QStringLiteral("100"));
+                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("CurrencyType"), QStringLiteral("1"));
+                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("DonatorName"), QStringLiteral("1"));
+                  f->FlexGrid_AfterEdit(r, f->FlexGrid.ColIndex(QStringLiteral("DonatorName")));
+                }
+              },
+              [&] { f->cmdSave_Click(); },
+              QStringLiteral("عفوا لقد سبق تسجيل هذا المسلسل من قبل"),
+              QStringLiteral("from tblTransHeaders where Trans_Type=2"),
+              QStringLiteral("Trans_Code"),
+              QStringLiteral("Trans_Head_ID"),
+              QStringLiteral("from tblTransDetailsMoney where 1=1"),
+              QStringLiteral("Trans_Header_ID"),
+              2});
+}
+
+TEST_F(SavingAtOnce, MoneyGatheringReceiptNumbersAreGivenOncePerLicence) {
+  frmMoneyGathering* f = nullptr;
+  saveAtOnce({[&] { f = &screen<frmMoneyGathering>(); },
+              [&](long n) {
+                screen<frmMoneyGathering>();
+                f->DCombLicenseCode.SetBoundText(QStringLiteral("1"));
+                f->txtDocumentCode.SetText(QString::number(n));
+                f->DCombDonatorName.SetBoundText(QStringLiteral("1"));
+                f->txtMoneyAmount.SetText(QStringLiteral("500"));
+                f->DCombCurrency.SetBoundText(QStringLiteral("1"));
+                f->DCombDonationAim.SetBoundText(QStringLiteral("1"));
+                f->DCombReciever.SetBoundText(QStringLiteral("4"));
+              },
+              [&] { f->cmdSave_Click(); },
+              QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص"),
+              QStringLiteral("from tblTransHeaders where Trans_Type=4"),
+              QStringLiteral("Trans_Code"),
+              QStringLiteral("Trans_Head_ID"),
+              QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID "
+                             "where m.MoneyGat_License_ID=1"),
+              QStringLiteral("m.Trans_Header_ID"),
+              1});
+}
+
+TEST_F(SavingAtOnce, OtherIncomeDecisionNumbersAreGivenOnce) {
+  FrmOtherIncome* f = nullptr;
+  saveAtOnce({[&] { f = &screen<FrmOtherIncome>(); },
+              [&](long n) {
+                screen<FrmOtherIncome>();
+                f->TxtCode.SetText(QString::number(n));
+                f->DCDepName.SetBoundText(QStringLiteral("1"));
+                f->DCombDonatorName.SetBoundText(QStringLiteral("3"));
+                f->DCDepEmp.SetBoundText(QStringLiteral("2"));
+                f->txtMoneyAmount.SetText(QStringLiteral("1500"));
+              },
+              [&] { f->cmdSave_Click(); },
+              QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل"),
+              QStringLiteral("from tblTransHeaders where Trans_Type=3"),
+              QStringLiteral("Trans_Code"),
+              QStringLiteral("Trans_Head_ID"),
+              QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID where 1=1"),
+              QStringLiteral("m.Trans_Header_ID"),
+              1});
+}
+
+TEST_F(SavingAtOnce, LicenceNumbersAreGivenOnceInTheYear) {
+  frmMoneyLicense* f = nullptr;
+  saveAtOnce({[&] { f = &screen<frmMoneyLicense>(); },
+              [&](long n) {
+                screen<frmMoneyLicense>();
+                f->txtLicenseCode.SetText(QString::number(n));
+                f->DTPickFrom.SetValue(QDate(2027, 3, 1));
+                f->DTPickTo.SetValue(QDate(2027, 9, 1));
+              },
+              [&] { f->cmdSave_Click(); },
+              QStringLiteral("عفوا لقد تم إدخال كود الترخيص من قبل"),
+              QStringLiteral("from tblMoneyLicense where Lic_Date_From >= '2027-01-01'"),
+              QStringLiteral("Lic_Code"),
+              QStringLiteral("Lic_ID"),
+              QString(),
+              QString(),
+              0});
+}
+
+}  // namespace
