@@ -101,6 +101,10 @@ class frmKfalaHomeIncomeOld : public dataentry::DataEntryScreen {
  private:
   long Home() const;
   long Donor() const;
+  // The receipt number free in the home's year, the months not collected before; each says
+  // why when not.
+  bool IsReceiptNoFree();
+  bool AreMonthsFree();
   void FillHomeStaff();
 
   core::AutoComplete homesTypeAhead_, statusTypeAhead_, currencyTypeAhead_, receiverTypeAhead_, managerTypeAhead_;
