@@ -233,10 +233,7 @@ bool FrmOtherIncome::CheckFields() {
 void FrmOtherIncome::WriteFields() {
   // Tested again inside the write's transaction, which holds the write lock: a number another
   // copy of the program stored since the check is refused as the check refuses it.
-  if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) {
-    Refuse(kNumberTaken, &TxtCode, 0);
-    throw dataentry::SaveRefused();
-  }
+  if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) throw dataentry::SaveRefused(kNumberTaken, &TxtCode, 0);
   ado::Recordset& rs = FormRecordset();
   rs("Trans_Code") = TextOrNull(TxtCode.Text());
   rs("Trans_Date") = vb::Variant(DTPick.Value());

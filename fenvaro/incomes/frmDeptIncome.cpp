@@ -329,10 +329,8 @@ void frmDeptIncome::WriteFields() {
   const bool isNew = TxtModFlag.Text() == QLatin1String("N");
   // A number another copy of the program stored since the check is refused as the check
   // refuses it, and nothing is written.
-  if (ReceiptNumberUsed(number, Department(), isNew ? 0 : ShownKey())) {
-    Refuse(kNumberUsed, &txtMoneyDeliveryCode);
-    throw dataentry::SaveRefused();
-  }
+  if (ReceiptNumberUsed(number, Department(), isNew ? 0 : ShownKey()))
+    throw dataentry::SaveRefused(kNumberUsed, &txtMoneyDeliveryCode);
   ado::Recordset& rs = FormRecordset();
   if (isNew) {
     rs("Trans_Type") = vb::Variant(static_cast<int>(ledger::DepartmentIncome));

@@ -369,7 +369,10 @@ void frmMoneyGathering::WriteFields() {
   const long license = banks::KeyOf(DCombLicenseCode);
   // Tested again inside the write's transaction, which holds the write lock: a number another
   // copy of the program stored since the check is refused as the check refuses it.
-  if (!CheckReceiptNo(number, license, ShownKey())) throw dataentry::SaveRefused();
+  if (ReceiptNumberTaken(number, license, ShownKey())) {
+    txtDocumentCode.SetText(QString());
+    throw dataentry::SaveRefused(kNumberTaken, &txtDocumentCode);
+  }
   const bool cheque = OptCheq.Value();
   ado::Recordset& rs = FormRecordset();
   rs("MoneyGat_License_ID") = KeyOrNull(license);

@@ -103,8 +103,7 @@ void frmMoneyLicense::WriteFields() {
   if (LicenseNumberTaken(WholeNumber(code).value_or(0), DTPickFrom.Value().year(),
                          TxtModFlag.Text() == QLatin1String("E") ? ShownKey() : 0)) {
     txtLicenseCode.SetText(QString());
-    Refuse(kTaken, &txtLicenseCode);
-    throw dataentry::SaveRefused();
+    throw dataentry::SaveRefused(kTaken, &txtLicenseCode);
   }
   ado::Recordset& rs = FormRecordset();
   rs("Lic_Code") = vb::Variant(code);

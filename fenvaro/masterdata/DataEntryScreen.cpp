@@ -447,6 +447,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   ado::Connection conn = core::Conn;
   bool written = false;
   bool refused = false;
+  SaveRefused refusal;
   QString failure;
   try {
     conn.BeginTrans();
@@ -458,6 +459,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     failure = e.description();
   } catch (const SaveRefused& e) {
     refused = true;
+    refusal = e;
     failure = QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     failure = QString::fromUtf8(e.what());
@@ -490,7 +492,10 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     }
   } catch (const std::exception&) {
   }
-  if (!refused) ReportSaveFailure(failure);
+  if (!refused)
+    ReportSaveFailure(failure);
+  else if (!refusal.message.isEmpty())
+    Refuse(refusal.message, refusal.focus, refusal.icon);
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <exception>
 #include <initializer_list>
+#include <utility>
 #include <ado/recordset.h>
 
 #include "forms/Controls.h"
@@ -83,10 +84,18 @@ inline const QString Deleted = QStringLiteral("لقد تم حذف هذا الس�
 inline const QString Linked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
 }  // namespace text
 
-// Thrown by a screen's WriteRecord that has told the user why the record cannot be written
-// (a number another user took a moment before): the save rolls back without a second box.
+// Thrown by a screen's WriteRecord that finds the record cannot be written (a number another
+// user took a moment before): the save rolls back without the failure message. With a
+// message, the user is told why once the write lock is let go, as a refused check tells him;
+// without one, the screen has told him already.
 struct SaveRefused : std::exception {
+  SaveRefused() = default;
+  explicit SaveRefused(QString why, forms::Control* focusOn = nullptr, int iconOf = 64 /*vbInformation*/)
+      : message(std::move(why)), focus(focusOn), icon(iconOf) {}
   const char* what() const noexcept override { return "save refused"; }
+  QString message;
+  forms::Control* focus = nullptr;
+  int icon = 64;
 };
 
 // The numeric value of a text as the screens read a key box: the leading number, 0 for

@@ -41,6 +41,8 @@ using dataentry::Val;
 
 const QString kStatusesSql = QStringLiteral("select DonStatus_ID,DonStatusName from tblDonatStatus");
 const QString kCurrenciesSql = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies");
+const QString kNumberTaken = QStringLiteral("عفوا كود ايصال استلام النقدية سبق تسجيله");
+const QString kMonthPaid = QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر");
 
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
@@ -463,7 +465,12 @@ bool frmKfalaHomeIncomeOld::CheckFields() {
   if (KeyOf(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار حالة التبرع"), &DCombDonationAim);
   if (KeyOf(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);
   if (FlxMonthes.Rows() <= 1) return Refuse(QStringLiteral("عفوا يرجى تحديد شهر او اشهر التحصيل"), &FlxMonthes);
-  if (!IsReceiptNoFree() || !AreMonthsFree()) return false;
+  if (!IsFree(ReceiptNoQuery(), kNumberTaken, forms::vbExclamation)) {
+    txtMoneyDeliveryCode.SetText(QString());
+    txtMoneyDeliveryCode.SetFocus();
+    return false;
+  }
+  if (IsMonthPaidBefore()) return Refuse(kMonthPaid, nullptr, 0);
   try {
     bonus_ = ComputeBonus(Donor(), ShownKey(), DTPick.Value(), MonthsOf(FlxMonthes));
   } catch (const std::exception&) {
@@ -471,21 +478,10 @@ bool frmKfalaHomeIncomeOld::CheckFields() {
   return true;
 }
 
-bool frmKfalaHomeIncomeOld::IsReceiptNoFree() {
-  // Any document of the home in the receipt's year holds its number.
-  if (IsFree(QStringLiteral("select * from tblTransHeaders where Trans_Code=") +
-                 ado::sqlText(txtMoneyDeliveryCode.Text().trimmed()) + QStringLiteral(" And Not (Trans_Head_ID = ") +
-                 QString::number(ShownKey()) + QStringLiteral(") and Dep_ID=") + QString::number(Home()) +
-                 QStringLiteral(" and year(Trans_Date)=") + QString::number(DTPick.Value().year()),
-             QStringLiteral("عفوا كود ايصال استلام النقدية سبق تسجيله"), forms::vbExclamation))
-    return true;
-  txtMoneyDeliveryCode.SetText(QString());
-  txtMoneyDeliveryCode.SetFocus();
-  return false;
-}
-
-bool frmKfalaHomeIncomeOld::AreMonthsFree() {
-  return !IsMonthPaidBefore() || Refuse(QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر"), nullptr, 0);
+QString frmKfalaHomeIncomeOld::ReceiptNoQuery() const {
+  return QStringLiteral("select * from tblTransHeaders where Trans_Code=") + ado::sqlText(txtMoneyDeliveryCode.Text().trimmed()) +
+         QStringLiteral(" And Not (Trans_Head_ID = ") + QString::number(ShownKey()) + QStringLiteral(") and Dep_ID=") +
+         QString::number(Home()) + QStringLiteral(" and year(Trans_Date)=") + QString::number(DTPick.Value().year());
 }
 
 // The header through its row, so that the months go to the key it was given; the months
@@ -494,7 +490,11 @@ void frmKfalaHomeIncomeOld::WriteRecord(bool isNew) {
   // Inside the save's transaction no other copy of the program can write: a number or a
   // month another copy stored since the checks is refused as the checks refuse it, before
   // anything is written.
-  if (!IsReceiptNoFree() || !AreMonthsFree()) throw dataentry::SaveRefused();
+  if (!core::Conn.Execute(ReceiptNoQuery()).Eof()) {
+    txtMoneyDeliveryCode.SetText(QString());
+    throw dataentry::SaveRefused(kNumberTaken, &txtMoneyDeliveryCode, forms::vbExclamation);
+  }
+  if (IsMonthPaidBefore()) throw dataentry::SaveRefused(kMonthPaid, nullptr, 0);
   if (!isNew)
     core::Conn.Execute(QStringLiteral("delete from tblTransKfalaMonthDetails where TransHead_ID=") +
                        QString::number(ShownKey()));

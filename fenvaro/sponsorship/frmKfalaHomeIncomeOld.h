@@ -101,10 +101,8 @@ class frmKfalaHomeIncomeOld : public dataentry::DataEntryScreen {
  private:
   long Home() const;
   long Donor() const;
-  // The receipt number free in the home's year, the months not collected before; each says
-  // why when not.
-  bool IsReceiptNoFree();
-  bool AreMonthsFree();
+  // The documents that hold the receipt's number: any of the home in the receipt's year.
+  QString ReceiptNoQuery() const;
   void FillHomeStaff();
 
   core::AutoComplete homesTypeAhead_, statusTypeAhead_, currencyTypeAhead_, receiverTypeAhead_, managerTypeAhead_;
