@@ -77,16 +77,28 @@ struct ConnectionData {
 };
 
 // The rows of a recordset. A client cursor holds them all; a keyset cursor holds the keys of
-// its rows and fetches the rows a page at a time when they are first asked for, so that a
-// large result opens at the cost of its keys. Rows added through the cursor follow the
-// keyset's rows. Row numbers (and so bookmarks) are the same either way.
+// its rows and fetches the rows a page at a time when they are first asked for (more pages at
+// a time while a cursor keeps moving on), so that a large result opens at the cost of its
+// keys. The keys themselves may still be coming in: only the rows of those read so far are
+// known then, and whatever needs more waits for the rest (finish). Rows added through the
+// cursor follow the keyset's rows. Row numbers (and so bookmarks) are the same either way.
 class Rows {
 public:
     void setAll(provider::RowStore&& rows);
     void setKeyset(provider::Keyset&& keyset, ConnectionData* connection);
     bool keyed() const { return keyset_.has_value(); }
+    // Whether every row is known (no keys are still coming in).
+    bool complete() const { return !keyset_ || !keyset_->rest; }
+    // Waits for the keys still coming in. Throws ado::Error.
+    void finish() const;
 
-    int rowCount() const { return keyedRows() + all_.rowCount(); }
+    int rowCount() const
+    {
+        finish();
+        return knownRows();
+    }
+    // The rows known without waiting.
+    int knownRows() const { return keyedRows() + all_.rowCount(); }
     vb::Variant value(int row, int column) const
     {
         const auto [store, r] = locate(row);
@@ -99,12 +111,20 @@ public:
     provider::RowStore takeAll();
 
 private:
+    // Rows [first, first + kPage) of a keyset, within the rows of one fetch.
+    struct Page {
+        std::shared_ptr<provider::RowStore> rows;
+        int offset = 0;
+    };
     int keyedRows() const { return keyset_ ? keyset_->rowCount() : 0; }
     std::pair<provider::RowStore*, int> locate(int row) const;
+    void fetchFrom(size_t page) const;
 
     mutable provider::RowStore all_; // a client cursor's rows; a keyset's added rows
-    std::optional<provider::Keyset> keyset_;
-    mutable std::vector<std::unique_ptr<provider::RowStore>> pages_;
+    mutable std::optional<provider::Keyset> keyset_;
+    mutable std::vector<Page> pages_;
+    mutable size_t runEnd_ = 0;  // the page after the last fetch
+    mutable int run_ = 0;        // how many pages the last fetch read
     ConnectionData* connection_ = nullptr;
 };
 
@@ -134,6 +154,8 @@ struct RecordData {
     std::vector<WriteTable> tables;  // in insert order: referenced tables first
     std::vector<int> columnTable;    // per column: index into tables, or -1
 
+    bool isDeleted(int row) const { return static_cast<size_t>(row) < deleted.size() && deleted[static_cast<size_t>(row)]; }
+    void markDeleted(int row);
     void setResult(provider::ResultSet&& rs);
     void setResult(provider::Keyset&& keyset);
     void setColumns(std::vector<provider::Column>&& cols);
@@ -147,6 +169,10 @@ struct Cursor {
     long long pos = -1;       // index into order; -1 BOF, order.size() EOF
     bool currentDeleted = false;
     int location = adUseServer; // adUseClient: every row read when opened
+    // While the keys are still coming in, the order holds the rows known when it was made
+    // (no filter and no sort: those wait for every row) and more may follow.
+    bool partial = false;
+    int orderRows = 0;        // the rows the order was made from
     QString filter;
     QString sort;
     unsigned long long seenVersion = 0;
@@ -160,6 +186,8 @@ struct Cursor {
     void requireOpen() const;
     void sync();                       // picks up rows deleted or added through a clone
     void rebuildOrder(int keepRow);    // filter + sort; stands on keepRow when still shown
+    void whole();                      // the order of every row (waits for the keys)
+    bool beyond(long long p);          // p past the last row, once every row is known
     int currentRow() const;            // row index, or -1
     vb::Variant value(int column);
     void setValue(int column, const vb::Variant& v);

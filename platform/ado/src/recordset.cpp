@@ -58,12 +58,19 @@ void RecordData::setColumns(std::vector<provider::Column>&& cols)
         if (!byName.contains(key))
             byName.insert(key, i);
     }
-    deleted.assign(static_cast<size_t>(store.rowCount()), 0);
+    deleted.assign(static_cast<size_t>(store.knownRows()), 0);
     keys.clear();
     writeInfoReady = false;
     tables.clear();
     columnTable.clear();
     ++version;
+}
+
+void RecordData::markDeleted(int row)
+{
+    if (static_cast<size_t>(row) >= deleted.size())
+        deleted.resize(static_cast<size_t>(row) + 1, 0);
+    deleted[static_cast<size_t>(row)] = 1;
 }
 
 int RecordData::indexOf(const QString& name) const
@@ -100,18 +107,24 @@ void Cursor::rebuildOrder(int keepRow)
 {
     seenVersion = data->version;
     order.clear();
-    const int nrows = data->store.rowCount();
+    if (!filter.isEmpty() || !sort.isEmpty())
+        data->store.finish();
+    const int nrows = data->store.knownRows();
+    partial = !data->store.complete();
+    orderRows = nrows;
     order.reserve(static_cast<size_t>(nrows));
     std::optional<Criteria> crit;
     if (!filter.isEmpty())
         crit.emplace(filter, *data, true);
     for (int i = 0; i < nrows; ++i) {
-        if (data->deleted[static_cast<size_t>(i)])
+        if (data->isDeleted(i))
             continue;
         if (crit && !crit->matches(*data, i))
             continue;
         order.push_back(i);
     }
+    if (order.empty())
+        whole();
     if (!sort.isEmpty()) {
         std::vector<std::pair<int, bool>> keys; // column, descending
         for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
@@ -152,6 +165,26 @@ void Cursor::rebuildOrder(int keepRow)
     }
     if (order.empty())
         pos = 0; // BOF and EOF at once: pos 0 == size
+}
+
+void Cursor::whole()
+{
+    if (!partial)
+        return;
+    data->store.finish();
+    const int nrows = data->store.rowCount();
+    for (int i = orderRows; i < nrows; ++i)
+        if (!data->isDeleted(i))
+            order.push_back(i);
+    orderRows = nrows;
+    partial = false;
+}
+
+bool Cursor::beyond(long long p)
+{
+    if (p >= static_cast<long long>(order.size()))
+        whole();
+    return p >= static_cast<long long>(order.size());
 }
 
 int Cursor::currentRow() const
@@ -486,20 +519,21 @@ bool Recordset::BOF() const
 {
     c_->requireOpen();
     c_->sync();
-    return c_->pos < 0 || c_->order.empty();
+    return c_->pos < 0 || c_->beyond(0);
 }
 
 bool Recordset::Eof() const
 {
     c_->requireOpen();
     c_->sync();
-    return c_->pos >= static_cast<long long>(c_->order.size());
+    return c_->beyond(c_->pos);
 }
 
 long long Recordset::RecordCount() const
 {
     c_->requireOpen();
     c_->sync();
+    c_->whole();
     return static_cast<long long>(c_->order.size());
 }
 
@@ -517,6 +551,7 @@ void Recordset::MoveLast()
     c_->requireOpen();
     c_->cancelPending();
     c_->sync();
+    c_->whole();
     c_->currentDeleted = false;
     c_->pos = c_->order.empty() ? 0 : static_cast<long long>(c_->order.size()) - 1;
 }
@@ -526,8 +561,7 @@ void Recordset::MoveNext()
     c_->requireOpen();
     c_->cancelPending();
     c_->sync();
-    const auto n = static_cast<long long>(c_->order.size());
-    if (c_->pos >= n)
+    if (c_->beyond(c_->pos))
         c_->raise(hr::BofOrEof, detail::kBofEof);
     if (c_->currentDeleted)
         c_->currentDeleted = false; // the next row already stands where the deleted one was
@@ -540,7 +574,7 @@ void Recordset::MovePrevious()
     c_->requireOpen();
     c_->cancelPending();
     c_->sync();
-    if (c_->pos < 0 || c_->order.empty())
+    if (c_->pos < 0 || c_->beyond(0))
         c_->raise(hr::BofOrEof, detail::kBofEof);
     c_->currentDeleted = false;
     --c_->pos;
@@ -553,23 +587,23 @@ void Recordset::Move(long long rows)
     c_->sync();
     if (rows == 0)
         return;
-    const auto n = static_cast<long long>(c_->order.size());
     long long p = c_->pos + rows;
     if (c_->currentDeleted && rows > 0)
         --p;
+    c_->beyond(p);
     c_->currentDeleted = false;
-    c_->pos = std::clamp(p, -1LL, n);
+    c_->pos = std::clamp(p, -1LL, static_cast<long long>(c_->order.size()));
 }
 
 long long Recordset::AbsolutePosition() const
 {
     c_->requireOpen();
     c_->sync();
-    if (c_->order.empty())
+    if (c_->beyond(0))
         return adPosUnknown;
     if (c_->pos < 0)
         return adPosBOF;
-    if (c_->pos >= static_cast<long long>(c_->order.size()))
+    if (c_->beyond(c_->pos))
         return adPosEOF;
     return c_->pos + 1;
 }
@@ -579,7 +613,7 @@ void Recordset::setAbsolutePosition(long long position)
     c_->requireOpen();
     c_->cancelPending();
     c_->sync();
-    if (position < 1 || position > static_cast<long long>(c_->order.size()))
+    if (position < 1 || c_->beyond(position - 1))
         c_->raise(hr::ArgumentsWrong,
                   QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
     c_->currentDeleted = false;
@@ -601,7 +635,11 @@ void Recordset::setBookmark(std::int64_t bookmark)
     c_->requireOpen();
     c_->cancelPending();
     c_->sync();
-    const auto it = std::find(c_->order.begin(), c_->order.end(), static_cast<int>(bookmark - 1));
+    auto it = std::find(c_->order.begin(), c_->order.end(), static_cast<int>(bookmark - 1));
+    if (it == c_->order.end() && c_->partial) {
+        c_->whole();
+        it = std::find(c_->order.begin(), c_->order.end(), static_cast<int>(bookmark - 1));
+    }
     if (bookmark < 1 || it == c_->order.end())
         c_->raise(hr::ArgumentsWrong,
                   QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
@@ -621,6 +659,7 @@ void Recordset::AddNew()
         c_->raise(hr::NotUpdatable, detail::kReadOnly);
     c_->cancelPending();
     c_->sync();
+    c_->whole(); // a new row follows every row
     c_->posBeforeAdd = c_->pos;
     c_->buffer.assign(c_->data->columns.size(), vb::Variant(vb::Null));
     c_->changed.assign(c_->data->columns.size(), false);
@@ -673,8 +712,8 @@ void Recordset::Update()
                 c.raise(hr::NotUpdatable, detail::kReadOnly);
         }, d.tables.size() == 1 || detail::tablesWritten(c) == 1);
         d.store.appendRow(values);
-        d.deleted.push_back(0);
         const int newRow = d.store.rowCount() - 1;
+        d.deleted.resize(static_cast<size_t>(newRow) + 1, 0);
         d.keys[newRow] = std::move(keys);
         ++d.version;
         c.seenVersion = d.version;
@@ -757,7 +796,7 @@ void Recordset::Delete()
         if (n == 0)
             c.raise(hr::RowNotFound, detail::kNotFound);
     }, true);
-    d.deleted[static_cast<size_t>(r)] = 1;
+    d.markDeleted(r);
     ++d.version;
     c.seenVersion = d.version;
     c.order.erase(c.order.begin() + c.pos);
@@ -810,6 +849,7 @@ void Recordset::Find(const QString& criteria, long long skipRecords, int searchD
     c_->requireOpen();
     c_->cancelPending();
     c_->sync();
+    c_->whole();
     Cursor& c = *c_;
     const detail::Criteria crit(criteria, *c.data, false);
     const auto n = static_cast<long long>(c.order.size());
@@ -893,8 +933,10 @@ Connection Recordset::ActiveConnection() const
 
 int Recordset::CursorLocation() const
 {
-    if (c_->open)
+    if (c_->open) {
+        c_->data->store.finish(); // keys that turn out not to tell the rows apart give every row
         return c_->data->store.keyed() ? adUseServer : adUseClient;
+    }
     return c_->location;
 }
 

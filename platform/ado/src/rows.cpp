@@ -4,6 +4,12 @@
 
 namespace ado::detail {
 
+namespace {
+constexpr int kPage = provider::Keyset::kPage;
+
+size_t pagesFor(int rows) { return static_cast<size_t>((rows + kPage - 1) / kPage); }
+} // namespace
+
 void Rows::setAll(provider::RowStore&& rows)
 {
     all_ = std::move(rows);
@@ -16,28 +22,78 @@ void Rows::setKeyset(provider::Keyset&& keyset, ConnectionData* connection)
     all_ = provider::RowStore();
     all_.setColumnCount(static_cast<int>(keyset.columns.size()));
     pages_.clear();
-    pages_.resize(static_cast<size_t>((keyset.rowCount() + provider::Keyset::kPage - 1) / provider::Keyset::kPage));
+    keyset_.reset(); // a former keyset's reading stops here
     keyset_ = std::move(keyset);
+    pages_.resize(pagesFor(keyset_->rowCount()));
+    if (keyset_->firstRows.rowCount() > 0) {
+        // The first page, read with the keys.
+        pages_[0].rows = std::make_shared<provider::RowStore>(std::move(keyset_->firstRows));
+        keyset_->firstRows = provider::RowStore();
+    }
+    runEnd_ = 0;
+    run_ = 0;
     connection_ = connection;
+}
+
+void Rows::finish() const
+{
+    if (complete())
+        return;
+    std::optional<provider::RowStore> whole = connection_->guarded([&] { return keyset_->rest->finish(keyset_->keys); });
+    keyset_->rest.reset();
+    if (!whole) {
+        pages_.resize(pagesFor(keyset_->rowCount()));
+        return;
+    }
+    // The keys did not tell the rows apart: every row, read whole as they stood at open, and
+    // the rows already read (perhaps edited through the cursor) kept as they are.
+    provider::RowStore added = std::move(all_);
+    all_ = std::move(*whole);
+    for (size_t p = 0; p < pages_.size(); ++p) {
+        if (!pages_[p].rows)
+            continue;
+        const int first = static_cast<int>(p) * kPage;
+        for (int r = first; r < std::min(first + kPage, all_.rowCount()); ++r)
+            all_.setRow(r, pages_[p].rows->row(pages_[p].offset + r - first));
+    }
+    for (int r = 0; r < added.rowCount(); ++r)
+        all_.appendRowFrom(added, r);
+    keyset_.reset();
+    pages_.clear();
+}
+
+// Fetches the page and, while a cursor keeps moving on, the pages after it: twice as many
+// as the last time, up to a limit, and none already read.
+void Rows::fetchFrom(size_t page) const
+{
+    const int keyed = keyedRows();
+    const int want = page == runEnd_ && run_ > 0 ? std::min(run_ * 2, provider::Keyset::kMaxPages) : 1;
+    size_t end = page + 1;
+    while (end < pages_.size() && end < page + static_cast<size_t>(want) && !pages_[end].rows)
+        ++end;
+    const int first = static_cast<int>(page) * kPage;
+    const int count = std::min(static_cast<int>(end - page) * kPage, keyed - first);
+    auto fetched = std::make_shared<provider::RowStore>();
+    fetched->setColumnCount(static_cast<int>(keyset_->columns.size()));
+    auto& session = connection_->live();
+    connection_->guarded([&] { session.fetch(*keyset_, first, count, *fetched); });
+    for (size_t p = page; p < end; ++p)
+        pages_[p] = {fetched, static_cast<int>(p - page) * kPage};
+    runEnd_ = end;
+    run_ = static_cast<int>(end - page);
 }
 
 std::pair<provider::RowStore*, int> Rows::locate(int row) const
 {
-    const int keyed = keyedRows();
-    if (row >= keyed)
-        return {&all_, row - keyed};
-    const auto page = static_cast<size_t>(row / provider::Keyset::kPage);
-    if (!pages_[page]) {
-        const int first = static_cast<int>(page) * provider::Keyset::kPage;
-        auto fetched = std::make_unique<provider::RowStore>();
-        fetched->setColumnCount(static_cast<int>(keyset_->columns.size()));
-        auto& session = connection_->live();
-        connection_->guarded([&] {
-            session.fetch(*keyset_, first, std::min(provider::Keyset::kPage, keyed - first), *fetched);
-        });
-        pages_[page] = std::move(fetched);
-    }
-    return {pages_[page].get(), row % provider::Keyset::kPage};
+    if (row >= keyedRows() && !complete())
+        finish();
+    if (!keyset_ || row >= keyedRows())
+        return {&all_, row - keyedRows()};
+    const auto page = static_cast<size_t>(row / kPage);
+    if (!pages_[page].rows)
+        fetchFrom(page);
+    const Page& p = pages_[page];
+    return {p.rows.get(), p.offset + row % kPage};
 }
 
 std::vector<vb::Variant> Rows::row(int row) const
@@ -54,11 +110,13 @@ void Rows::setRow(int row, const std::vector<vb::Variant>& values)
 
 void Rows::appendRow(const std::vector<vb::Variant>& values)
 {
+    finish(); // added rows follow every row of the keyset
     all_.appendRow(values);
 }
 
 provider::RowStore Rows::takeAll()
 {
+    finish();
     if (!keyset_)
         return std::move(all_);
     provider::RowStore out;

@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include <sqlite3.h>
+
 using ado::Recordset;
 using vb::Variant;
 
@@ -68,6 +70,7 @@ TEST_F(Keyset, LargeResultsReadTheSameRowsInTheSameOrderAsAClientCursor)
         {"select Kind, count(*) from tblHead group by Kind", ado::adUseClient}, // no key
         {"select Code, Kind * 2 as Twice from tblHead", ado::adUseClient},    // no key
         {"select h.Head_ID, l.Head_ID from tblHead h join tblLine l on l.Head_ID = h.Head_ID", ado::adUseClient}, // two columns of one name
+        {"select h.Head_ID, h.Code, l.Item from tblHead h join tblLine l on l.Head_ID = h.Head_ID", ado::adUseClient}, // a key repeated
     };
     for (const auto& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);
@@ -136,6 +139,145 @@ TEST_F(Keyset, FindFilterSortBookmarksAndEditsKeepTheirMeaning)
     rs.Requery();
     EXPECT_EQ(rs.RecordCount(), count + 1);
     EXPECT_EQ(scalar("select Item from tblLine where Head_ID = 200 order by Line_ID"), Variant(QStringLiteral("edited")));
+}
+
+// The keys past the first rows come in only when a cursor needs them: whatever a caller does
+// while they are still to come gives what it gives with every row read at once.
+class KeysToCome : public Keyset {
+protected:
+    void SetUp() override
+    {
+        Keyset::SetUp();
+        ado::readKeysOnDemandForTests(true);
+    }
+    void TearDown() override
+    {
+        ado::readKeysOnDemandForTests(false);
+        Keyset::TearDown();
+    }
+
+    // What a caller sees doing the same steps on a result opened with the given location.
+    QStringList steps(const QString& sql, int location)
+    {
+        Recordset rs;
+        rs.setCursorLocation(location);
+        rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        QStringList seen;
+        auto row = [&](const Recordset& r) {
+            if (r.BOF() || r.Eof())
+                return QStringLiteral("(none)");
+            QStringList v;
+            for (int i = 0; i < r.Fields().Count(); ++i)
+                v << r.Fields(i).Value().toString();
+            return v.join(u'|');
+        };
+        for (int i = 0; i < 3; ++i, rs.MoveNext())
+            seen << row(rs);
+        const auto mark = rs.Bookmark();
+        seen << QString::number(rs.AbsolutePosition());
+        rs.Move(150); // past the rows read with the keys
+        seen << row(rs) << QString::number(rs.AbsolutePosition());
+        Recordset clone = rs.Clone();
+        clone.MoveLast();
+        seen << row(clone) << QString::number(clone.RecordCount());
+        rs.setBookmark(mark);
+        seen << row(rs);
+        rs.Find(QStringLiteral("Code = '800'"));
+        seen << row(rs);
+        rs.setFilter(QStringLiteral("Code like '9%'"));
+        seen << QString::number(rs.RecordCount()) << row(rs);
+        rs.setFilter(ado::adFilterNone);
+        rs.setSort(QStringLiteral("Code desc"));
+        seen << row(rs);
+        rs.setSort(QString());
+        rs.setAbsolutePosition(240);
+        seen << row(rs);
+        rs.MoveLast();
+        seen << row(rs) << QString::number(rs.RecordCount());
+        return seen;
+    }
+
+    // Frames written to the log since the last checkpoint, and how many of them a checkpoint
+    // could copy into the database: fewer while a reader still holds an older state.
+    std::pair<int, int> checkpoint()
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path().toUtf8().constData(), &db);
+        int log = -1, done = -1;
+        sqlite3_exec(db, "select count(*) from sqlite_schema", nullptr, nullptr, nullptr); // opens the log
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &done);
+        sqlite3_close(db);
+        return {log, done};
+    }
+};
+
+TEST_F(KeysToCome, EveryStepGivesWhatItGivesWithEveryRowReadAtOnce)
+{
+    for (const char* sql : {"select * from vwDocs", "select * from tblHead order by Code",
+                            "select Head_ID, Code, Kind_Name from vwNamed where Code > '7'",
+                            "select h.Head_ID, h.Code, l.Item from tblHead h join tblLine l on l.Head_ID = h.Head_ID"}) {
+        const QStringList client = steps(QString::fromUtf8(sql), ado::adUseClient);
+        EXPECT_EQ(steps(QString::fromUtf8(sql), ado::adUseServer), client) << sql;
+    }
+}
+
+TEST_F(KeysToCome, TheRowsAreThoseOfTheMomentOfOpening)
+{
+    Recordset rs = open("select * from tblHead", ado::adLockOptimistic);
+    EXPECT_EQ(rs["Head_ID"].Value(), Variant(1));
+    // Another copy adds a row the statement would give and deletes one not reached yet.
+    ado::Connection other;
+    other.Open(connectionString());
+    other.Execute(QStringLiteral("insert into tblHead values (999, 1, 'late', 1)"));
+    other.Execute(QStringLiteral("delete from tblHead where Head_ID = 201"));
+    EXPECT_EQ(rs.RecordCount(), kRows);
+    rs.setAbsolutePosition(201);
+    EXPECT_TRUE(rs["Code"].Value().isNull());
+    EXPECT_EQ(errorOf([&] { rs["Code"] = Variant(QStringLiteral("x")); rs.Update(); }), ado::hr::RowNotFound);
+    rs.CancelUpdate();
+    rs.MoveLast();
+    EXPECT_EQ(rs["Head_ID"].Value(), Variant(kRows));
+    // Rows added through the cursor follow every row of the keyset.
+    rs.AddNew();
+    rs["Head_ID"] = Variant(1000);
+    rs["Code"] = Variant(QStringLiteral("mine"));
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), kRows + 1);
+    EXPECT_EQ(rs.AbsolutePosition(), kRows + 1);
+    rs.MovePrevious();
+    EXPECT_EQ(rs["Head_ID"].Value(), Variant(kRows));
+    EXPECT_EQ(rs.CursorLocation(), ado::adUseServer);
+}
+
+TEST_F(KeysToCome, ARecordsetClosedBeforeItsKeysCameLetsTheDatabaseGoOn)
+{
+    Recordset rs = open("select * from vwDocs");
+    EXPECT_EQ(rs["Head_ID"].Value(), Variant(1));
+    // The screens write on their own connection while the keys are still to come.
+    exec("update tblHead set Code = 'written' where Head_ID = 5");
+    const auto held = checkpoint();
+    EXPECT_LT(held.second, held.first);
+    rs.Close();
+    const auto freed = checkpoint();
+    EXPECT_EQ(freed.second, freed.first);
+    // A keyset opened again and dropped at once, or opened again over an unread one.
+    Recordset again = open("select * from vwDocs");
+    again.Requery();
+    EXPECT_EQ(again["Code"].Value(), Variant(QStringLiteral("999")));
+}
+
+TEST_F(KeysToCome, InsideATransactionEveryKeyIsReadAtOnce)
+{
+    // Another connection would not see this one's changes before they are committed.
+    conn.BeginTrans();
+    exec("insert into tblHead values (999, 1, 'uncommitted', 1)");
+    Recordset rs = open("select * from tblHead");
+    ASSERT_EQ(rs.CursorLocation(), ado::adUseServer);
+    EXPECT_EQ(rs.RecordCount(), kRows + 1);
+    rs.MoveLast();
+    EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("uncommitted")));
+    rs.Close();
+    conn.RollbackTrans();
 }
 
 } // namespace

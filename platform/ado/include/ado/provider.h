@@ -90,17 +90,33 @@ struct ProcedureCall {
     std::vector<vb::Variant> args;
 };
 
+// The keys of a large result that are still being read when it opens: the engine reads them
+// on a connection of its own, holding the result as it stood at open, and lets that go as soon
+// as it has them. Dropping the reader stops the reading.
+class KeyReader {
+public:
+    virtual ~KeyReader() = default;
+    // Waits for the rest of the keys and appends them. Keys that turn out not to tell the rows
+    // apart (a row joined in twice) give every row of the result instead, as it stood at open.
+    // Throws ado::Error when the reading failed.
+    virtual std::optional<RowStore> finish(std::vector<std::int64_t>& keys) = 0;
+};
+
 // The rows of a large result, known by their keys: the key values of every row in the
-// statement's order, read when the result is opened, and the statement that fetches rows by
-// key as a cursor reaches them. Plain data; the session that made it fetches for it.
+// statement's order, and the statement that fetches rows by key as a cursor reaches them.
+// Either every key is read when the result is opened, or only those of the first rows, which
+// come read whole, and `rest` reads the others. The session that made it fetches for it.
 struct Keyset {
     std::vector<Column> columns;
     std::vector<DataTypeEnum> readAs;       // per column: how its values are read
     std::vector<int> keyColumns;            // result columns that together tell a row
     std::vector<std::int64_t> keys;         // per row, one value per key column (kNoKey: Null)
-    std::string fetchSql;                   // the rows whose first key is one of kPage values
+    std::string fetchSql;                   // the rows whose first key is among the values listed after it
+    RowStore firstRows;                     // with `rest`: the rows of the keys read so far
+    std::unique_ptr<KeyReader> rest;        // the keys still being read, or null
     static constexpr std::int64_t kNoKey = INT64_MIN;
-    static constexpr int kPage = 100;
+    static constexpr int kPage = 100;       // rows fetched at a time, at first
+    static constexpr int kMaxPages = 16;    // a cursor moving on fetches up to this many at once
 
     int rowCount() const { return keyColumns.empty() ? 0 : static_cast<int>(keys.size() / keyColumns.size()); }
 };
@@ -135,8 +151,8 @@ public:
     // Opens a result for a cursor: like execute, but a result of more than `clientRows` rows
     // that has a key comes back as a keyset instead of rows.
     virtual Outcome open(const QString& commandText, int clientRows) { (void)clientRows; return execute(commandText); }
-    // Reads rows [first, first + count) of a keyset, in its order; a row no longer there
-    // reads as Nulls.
+    // Reads rows [first, first + count) of a keyset, in its order, count at most
+    // kPage * kMaxPages; a row no longer there reads as Nulls.
     virtual void fetch(const Keyset& keyset, int first, int count, RowStore& out) = 0;
     // Runs a script in the engine's own dialect (database set-up); several statements.
     virtual void executeScript(const QString& script) = 0;

@@ -65,6 +65,9 @@ private:
 
 // From now on a result of more than `rows` rows opens as a keyset (tests; the default is 1000).
 void setLargeResultForTests(int rows);
+// From now on the keys of a keyset past its first rows are read only when a cursor needs them,
+// not in the background at once (tests: what happens while they are still to come).
+void readKeysOnDemandForTests(bool onDemand);
 
 class Recordset {
 public:

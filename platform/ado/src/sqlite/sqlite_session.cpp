@@ -17,8 +17,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace ado::provider {
@@ -257,6 +262,202 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
+ErrorInfo engineError(int rc, const QString& message)
+{
+    ErrorInfo e;
+    e.NativeError = rc;
+    e.Description = message;
+    const int primary = rc & 0xff;
+    // A money column's guard refuses a value that is not an amount as a failed conversion.
+    if (message.startsWith(QLatin1String("Conversion failed"), Qt::CaseInsensitive))
+        e.Number = hr::CantConvertValue;
+    else if (primary == SQLITE_CONSTRAINT)
+        e.Number = hr::IntegrityViolation;
+    else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        e.Number = hr::Timeout;
+    else if (primary == SQLITE_MISMATCH)
+        e.Number = hr::CantConvertValue;
+    else if (primary == SQLITE_ERROR && (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such view"))))
+        e.Number = hr::NoSuchObject;
+    else if (primary == SQLITE_ERROR)
+        e.Number = hr::ErrorsInCommand;
+    else
+        e.Number = hr::Fail;
+    return e;
+}
+
+ErrorInfo lastError(sqlite3* db)
+{
+    return engineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// The keys tell every row from the others (a table joined in without its key would
+// repeat them).
+bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
+{
+    const size_t rows = keys.size() / nk;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (size_t k = 0; k < nk; ++k) {
+            h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdULL;
+        }
+        hashes[r] = {h, static_cast<std::uint32_t>(r)};
+    }
+    std::sort(hashes.begin(), hashes.end());
+    for (size_t i = 1; i < rows; ++i)
+        if (hashes[i].first == hashes[i - 1].first
+            && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
+                          keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
+                          keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
+            return false;
+    return true;
+}
+
+// Reads the values of the key columns of the current row; false when the first is Null (rows
+// are fetched by their first key).
+bool readKeys(sqlite3_stmt* st, const int* at, size_t nk, std::vector<std::int64_t>& out)
+{
+    for (size_t k = 0; k < nk; ++k)
+        out.push_back(sqlite3_column_type(st, at[k]) == SQLITE_NULL ? Keyset::kNoKey : sqlite3_column_int64(st, at[k]));
+    return out[out.size() - nk] != Keyset::kNoKey;
+}
+
+std::atomic<bool> keysOnDemand{false};
+
+// The keys of a large result past its first rows, read on a thread of their own from a
+// read-only connection whose read transaction holds the result as it stood at open. The
+// connection is closed, and so the engine free to move on, as soon as they are read.
+class BackgroundKeys final : public KeyReader {
+public:
+    struct Work {
+        sqlite3* db = nullptr;              // the reading connection, in its read transaction
+        sqlite3_stmt* keys = nullptr;       // stepped past the first rows: gives their keys
+        std::vector<int> at;                // the columns of `keys` holding them
+        std::string sql;                    // the statement itself, for its rows read whole
+        std::vector<DataTypeEnum> readAs;
+        std::vector<std::int64_t> firstKeys;
+        size_t keyCount = 1;
+    };
+
+    explicit BackgroundKeys(Work&& work) : work_(std::move(work)), db_(work_.db), wanted_(!keysOnDemand)
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~BackgroundKeys() override
+    {
+        {
+            const std::lock_guard lock(m_);
+            stop_ = true;
+            if (db_)
+                sqlite3_interrupt(db_);
+        }
+        cv_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::optional<RowStore> finish(std::vector<std::int64_t>& keys) override
+    {
+        {
+            std::unique_lock lock(m_);
+            wanted_ = true;
+            cv_.notify_all();
+            cv_.wait(lock, [this] { return done_; });
+        }
+        if (thread_.joinable())
+            thread_.join();
+        if (error_)
+            throw Error(*error_);
+        keys.insert(keys.end(), rest_.begin(), rest_.end());
+        rest_ = {};
+        return std::move(whole_);
+    }
+
+private:
+    void run()
+    {
+        std::vector<std::int64_t> rest;
+        std::optional<RowStore> whole;
+        std::optional<ErrorInfo> error;
+        const size_t nk = work_.keyCount;
+        {
+            std::unique_lock lock(m_);
+            cv_.wait(lock, [this] { return wanted_ || stop_; });
+        }
+        try {
+            bool keyed = true;
+            int rc = SQLITE_DONE;
+            while (!stop_ && (rc = sqlite3_step(work_.keys)) == SQLITE_ROW)
+                keyed = readKeys(work_.keys, work_.at.data(), nk, rest) && keyed;
+            if (stop_) {
+                error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
+            } else if (rc != SQLITE_DONE) {
+                error = lastError(work_.db);
+            } else {
+                if (keyed) {
+                    std::vector<std::int64_t> all = work_.firstKeys;
+                    all.insert(all.end(), rest.begin(), rest.end());
+                    keyed = distinctKeys(all, nk);
+                }
+                if (!keyed) {
+                    rest.clear();
+                    whole = readWhole();
+                }
+            }
+        } catch (const Error& e) {
+            error = e.info();
+        } catch (const std::exception& e) {
+            error = ErrorInfo{hr::Fail, QString::fromUtf8(e.what()), {}, {}, 0};
+        }
+        sqlite3_finalize(work_.keys);
+        work_.keys = nullptr;
+        {
+            const std::lock_guard lock(m_);
+            sqlite3_close_v2(db_); // ends the read transaction
+            db_ = nullptr;
+            rest_ = std::move(rest);
+            whole_ = std::move(whole);
+            error_ = std::move(error);
+            done_ = true;
+        }
+        cv_.notify_all();
+    }
+
+    // Every row of the statement, in the same read transaction as its keys.
+    RowStore readWhole()
+    {
+        Statement st;
+        if (sqlite3_prepare_v2(work_.db, work_.sql.c_str(), static_cast<int>(work_.sql.size()), st.out(), nullptr) != SQLITE_OK)
+            throw Error(lastError(work_.db));
+        RowStore rows;
+        const int ncol = static_cast<int>(work_.readAs.size());
+        rows.setColumnCount(ncol);
+        int rc;
+        while (!stop_ && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
+            for (int i = 0; i < ncol; ++i)
+                storeCell(rows, st.get(), i, work_.readAs[static_cast<size_t>(i)]);
+        if (stop_ || rc != SQLITE_DONE)
+            throw Error(lastError(work_.db));
+        return rows;
+    }
+
+    Work work_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    sqlite3* db_;                 // under m_: null once closed
+    bool wanted_;                 // under m_: the keys may be read
+    bool done_ = false;           // under m_, as are the three below until done_
+    std::vector<std::int64_t> rest_;
+    std::optional<RowStore> whole_;
+    std::optional<ErrorInfo> error_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+
 class SqliteSession final : public Session {
 public:
     explicit SqliteSession(const ConnectionProperties& props)
@@ -281,6 +482,7 @@ public:
         setCommandTimeout(props.commandTimeout);
         try {
             exec("PRAGMA journal_mode=WAL");
+            wal_ = scalarText("PRAGMA journal_mode").compare("wal", Qt::CaseInsensitive) == 0;
             exec("PRAGMA temp_store=MEMORY");
             exec("PRAGMA synchronous=FULL");
             exec("PRAGMA foreign_keys=ON");
@@ -541,29 +743,7 @@ private:
         return s;
     }
 
-    ErrorInfo errorInfo(int rc, const QString& message) const
-    {
-        ErrorInfo e;
-        e.NativeError = rc;
-        e.Description = message;
-        const int primary = rc & 0xff;
-        // A money column's guard refuses a value that is not an amount as a failed conversion.
-        if (message.startsWith(QLatin1String("Conversion failed"), Qt::CaseInsensitive))
-            e.Number = hr::CantConvertValue;
-        else if (primary == SQLITE_CONSTRAINT)
-            e.Number = hr::IntegrityViolation;
-        else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-            e.Number = hr::Timeout;
-        else if (primary == SQLITE_MISMATCH || message.startsWith(QLatin1String("Conversion failed"), Qt::CaseInsensitive))
-            e.Number = hr::CantConvertValue;
-        else if (primary == SQLITE_ERROR && (message.startsWith(QLatin1String("no such table")) || message.startsWith(QLatin1String("no such view"))))
-            e.Number = hr::NoSuchObject;
-        else if (primary == SQLITE_ERROR)
-            e.Number = hr::ErrorsInCommand;
-        else
-            e.Number = hr::Fail;
-        return e;
-    }
+    ErrorInfo errorInfo(int rc, const QString& message) const { return engineError(rc, message); }
 
     void exec(const QByteArray& sql)
     {
@@ -573,6 +753,14 @@ private:
         sqlite3_free(err);
         if (rc != SQLITE_OK)
             throw Error(errorInfo(rc, msg));
+    }
+
+    QByteArray scalarText(const char* sql)
+    {
+        Statement st;
+        if (sqlite3_prepare_v2(db_, sql, -1, st.out(), nullptr) != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW)
+            return {};
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
     }
 
     void prepare(const QByteArray& sql, Statement& st)
@@ -775,6 +963,19 @@ private:
                 same = true;
             }
         }
+        ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString() + " IN (";
+        {
+            switch (readAside(sql, same ? keys : std::string(), ks)) {
+            case Aside::Started:
+                return ks;
+            case Aside::NotKeyed:
+                return std::nullopt;
+            case Aside::Unable:
+                ks.keys.clear();
+                ks.firstRows = RowStore();
+                break;
+            }
+        }
         Statement kq;
         if (same && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
             // The keys alone: the engine reads no more than it needs for them.
@@ -800,60 +1001,169 @@ private:
         }
         if (!distinctKeys(ks.keys, nk))
             return std::nullopt;
-        ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString() + " IN (";
-        for (int i = 0; i < Keyset::kPage; ++i)
-            ks.fetchSql += i ? ",?" : "?";
-        ks.fetchSql += ")";
         return ks;
+    }
+
+    enum class Aside { Started, NotKeyed, Unable };
+
+    // Opens a keyset at the cost of its first rows: they are read whole, with their keys, on
+    // a read-only connection of its own, whose read transaction then holds the result as it
+    // stood while the rest of the keys are read in the background: by the key query when it
+    // gives the rows in the same order (keySql), else by the statement itself. Unable where
+    // another connection would not see the same rows: a database in memory, or this
+    // connection inside a transaction (its own changes are not committed yet).
+    Aside readAside(const std::string& sql, const std::string& keySql, Keyset& ks)
+    {
+        if (!wal_ || !sqlite3_get_autocommit(db_))
+            return Aside::Unable;
+        const char* file = sqlite3_db_filename(db_, "main");
+        if (!file || !*file)
+            return Aside::Unable;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return Aside::Unable;
+        }
+        struct Owned {
+            sqlite3* db;
+            Statement whole, keys;
+            ~Owned()
+            {
+                if (!db)
+                    return;
+                sqlite3_finalize(*whole.out());
+                sqlite3_finalize(*keys.out());
+                *whole.out() = *keys.out() = nullptr;
+                sqlite3_close_v2(db);
+            }
+        } owned{db, {}, {}};
+        sqlite3_busy_timeout(db, 5000);
+        tsql::registerFunctions(db);
+        ado::sqlite::registerExactSum(db);
+        const size_t nk = ks.keyColumns.size();
+        const int ncol = static_cast<int>(ks.columns.size());
+        sqlite3_stmt* whole = nullptr;
+        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), owned.whole.out(), nullptr) != SQLITE_OK
+            || (!keySql.empty() && sqlite3_prepare_v2(db, keySql.c_str(), static_cast<int>(keySql.size()), owned.keys.out(), nullptr) != SQLITE_OK))
+            return Aside::Unable;
+        whole = owned.whole.get();
+        ks.firstRows.setColumnCount(ncol);
+        int rc = SQLITE_ROW;
+        while (ks.firstRows.rowCount() < Keyset::kPage && (rc = sqlite3_step(whole)) == SQLITE_ROW) {
+            if (!readKeys(whole, ks.keyColumns.data(), nk, ks.keys))
+                return Aside::NotKeyed;
+            for (int i = 0; i < ncol; ++i)
+                storeCell(ks.firstRows, whole, i, ks.readAs[static_cast<size_t>(i)]);
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return Aside::Unable;
+        if (rc == SQLITE_DONE) // every row read already
+            return distinctKeys(ks.keys, nk) ? Aside::Started : Aside::NotKeyed;
+        BackgroundKeys::Work work;
+        work.db = db;
+        if (keySql.empty()) {
+            work.keys = whole;
+            work.at = ks.keyColumns;
+            std::swap(*owned.whole.out(), *owned.keys.out());
+        } else {
+            // The key query runs past the rows read, which it must give in the same order.
+            sqlite3_reset(whole);
+            for (size_t k = 0; k < nk; ++k)
+                work.at.push_back(static_cast<int>(k));
+            std::vector<std::int64_t> again;
+            for (int r = 0; r < ks.firstRows.rowCount(); ++r) {
+                if (sqlite3_step(owned.keys.get()) != SQLITE_ROW)
+                    return Aside::Unable;
+                readKeys(owned.keys.get(), work.at.data(), nk, again);
+            }
+            if (again != ks.keys)
+                return Aside::Unable;
+            work.keys = owned.keys.get();
+        }
+        // The connection is the reader's from here on.
+        sqlite3_finalize(*owned.whole.out());
+        *owned.whole.out() = nullptr;
+        work.sql = sql;
+        work.readAs = ks.readAs;
+        work.firstKeys = ks.keys;
+        work.keyCount = nk;
+        try {
+            ks.rest = std::make_unique<BackgroundKeys>(std::move(work));
+        } catch (const std::system_error&) {
+            return Aside::Unable; // no thread to be had
+        }
+        *owned.keys.out() = nullptr;
+        owned.db = nullptr;
+        return Aside::Started;
     }
 
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
     {
         checkLink();
-        sqlite3_stmt* st = cached(ks.fetchSql);
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
-        auto tuple = [&](const std::int64_t* k) { return std::string(reinterpret_cast<const char*>(k), nk * sizeof(std::int64_t)); };
-        std::unordered_map<std::string, int> position;
-        QSet<std::int64_t> bound;
+        const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
+        // The rows wanted by their first key, so that a row read back is placed by a search.
+        std::vector<std::pair<std::int64_t, int>> wanted(static_cast<size_t>(count));
+        for (int p = 0; p < count; ++p)
+            wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
+        std::sort(wanted.begin(), wanted.end());
+        // One statement per size, from a page up in doubling steps; the places left over get Null.
+        int places = Keyset::kPage;
+        while (places < count)
+            places *= 2;
+        sqlite3_stmt* st = fetchStatement(ks.fetchSql, places);
         int b = 1;
-        for (int r = first; r < first + count; ++r) {
-            const std::int64_t* k = &ks.keys[static_cast<size_t>(r) * nk];
-            position.emplace(tuple(k), r - first);
-            if (!bound.contains(k[0])) {
-                bound.insert(k[0]);
-                sqlite3_bind_int64(st, b++, k[0]);
-            }
-        }
-        for (; b <= Keyset::kPage; ++b)
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (i == 0 || wanted[i].first != wanted[i - 1].first)
+                sqlite3_bind_int64(st, b++, wanted[i].first);
+        for (; b <= places; ++b)
             sqlite3_bind_null(st, b);
         RowStore got;
         got.setColumnCount(ncol);
+        got.reserveRows(count);
         std::vector<int> at(static_cast<size_t>(count), -1);
-        std::vector<std::int64_t> key(nk);
+        bool inOrder = true;
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            for (size_t k = 0; k < nk; ++k) {
-                const int c = ks.keyColumns[k];
-                key[k] = sqlite3_column_type(st, c) == SQLITE_NULL ? Keyset::kNoKey : sqlite3_column_int64(st, c);
+            const int c0 = ks.keyColumns[0];
+            const std::int64_t k0 = sqlite3_column_int64(st, c0);
+            int place = -1;
+            for (auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(k0, INT_MIN));
+                 it != wanted.end() && it->first == k0; ++it) {
+                const std::int64_t* k = keys + static_cast<size_t>(it->second) * nk;
+                bool same = at[static_cast<size_t>(it->second)] < 0;
+                for (size_t j = 1; same && j < nk; ++j) {
+                    const int c = ks.keyColumns[j];
+                    same = k[j] == (sqlite3_column_type(st, c) == SQLITE_NULL ? Keyset::kNoKey : sqlite3_column_int64(st, c));
+                }
+                if (same) {
+                    place = it->second;
+                    break;
+                }
             }
-            const auto it = position.find(tuple(key.data()));
-            if (it == position.end() || at[static_cast<size_t>(it->second)] >= 0)
+            if (place < 0)
                 continue; // a row that came since, or another page's
-            at[static_cast<size_t>(it->second)] = got.rowCount();
+            inOrder = inOrder && place == got.rowCount();
+            at[static_cast<size_t>(place)] = got.rowCount();
             for (int i = 0; i < ncol; ++i)
                 storeCell(got, st, i, ks.readAs[static_cast<size_t>(i)]);
         }
         sqlite3_reset(st);
         if (rc != SQLITE_DONE)
             throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+        if (inOrder && got.rowCount() == count && out.rowCount() == 0) {
+            out = std::move(got); // every row came back, in the keyset's order
+            return;
+        }
         for (int p = 0; p < count; ++p) {
             if (at[static_cast<size_t>(p)] >= 0) {
                 out.appendRowFrom(got, at[static_cast<size_t>(p)]);
             } else {
                 // Deleted by another copy since the keys were read: the row keeps its key, so
                 // that a change of it is refused as a row not found.
-                const std::int64_t* k = &ks.keys[static_cast<size_t>(first + p) * nk];
+                const std::int64_t* k = keys + static_cast<size_t>(p) * nk;
                 for (int i = 0; i < ncol; ++i) {
                     const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
                     if (it == ks.keyColumns.end() || k[it - ks.keyColumns.begin()] == Keyset::kNoKey)
@@ -865,28 +1175,14 @@ private:
         }
     }
 
-    // The keys tell every row from the others (a table joined in without its key would
-    // repeat them).
-    static bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
+    sqlite3_stmt* fetchStatement(const std::string& head, int places)
     {
-        const size_t rows = keys.size() / nk;
-        std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
-        for (size_t r = 0; r < rows; ++r) {
-            std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-            for (size_t k = 0; k < nk; ++k) {
-                h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-                h *= 0xff51afd7ed558ccdULL;
-            }
-            hashes[r] = {h, static_cast<std::uint32_t>(r)};
-        }
-        std::sort(hashes.begin(), hashes.end());
-        for (size_t i = 1; i < rows; ++i)
-            if (hashes[i].first == hashes[i - 1].first
-                && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
-                              keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
-                              keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
-                return false;
-        return true;
+        std::string sql = head;
+        sql.reserve(head.size() + static_cast<size_t>(places) * 2 + 1);
+        for (int i = 0; i < places; ++i)
+            sql += i ? ",?" : "?";
+        sql += ')';
+        return cached(sql);
     }
 
     // The key query visits the rows in the statement's order when it runs the same loops; the
@@ -1129,6 +1425,7 @@ private:
     std::unordered_map<QString, TableShape> shapes_;
     int shapesVersion_ = -1;
     sqlite3* db_ = nullptr;
+    bool wal_ = false; // other connections read the file beside this one's writes
     bool broken_ = false;
     int guardedVersion_ = -2;
     tsql::Schema schema_;
@@ -1140,6 +1437,19 @@ private:
 };
 
 } // namespace
+
+} // namespace ado::provider
+
+namespace ado {
+
+void readKeysOnDemandForTests(bool onDemand)
+{
+    provider::keysOnDemand = onDemand;
+}
+
+} // namespace ado
+
+namespace ado::provider {
 
 void registerBuiltInProviders()
 {
