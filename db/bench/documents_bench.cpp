@@ -152,21 +152,23 @@ long long rawRead(sqlite3* db, const QString& sql, int limit = -1)
     return rows;
 }
 
-// Opens a recordset the way the screens do and reads its first row (what a screen shows).
+// Opens a recordset the way the screens do and reads its first row (what a screen shows), or
+// every row; the screens do not ask how many rows there are when they open.
 long long layerOpen(ado::Connection& c, const QString& sql, bool readAll = false)
 {
     ado::Recordset rs;
     rs.Open(sql, c, ado::adOpenKeyset, ado::adLockReadOnly);
-    long long sum = 0;
+    long long sum = 0, rows = 0;
     for (; !rs.Eof(); rs.MoveNext()) {
         for (int i = 0; i < rs.Fields().Count(); ++i)
             sum += rs.Fields(i).Value().isNull() ? 0 : 1;
+        ++rows;
         if (!readAll)
             break;
     }
     notePeak();
     benchmark::DoNotOptimize(sum);
-    return rs.RecordCount();
+    return rows;
 }
 
 int docsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
@@ -317,6 +319,24 @@ void Documents_OpenKind_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWTransactions where Trans_Type=3")); });
 }
+// The same kind opened and counted (RecordCount: every key of the kind read); the raw twin
+// reads every row's key.
+void Documents_OpenKindCount_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from VWTransactions where Trans_Type=3"), d.conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        benchmark::DoNotOptimize(rs.RecordCount());
+        notePeak();
+    });
+}
+void Documents_OpenKindCount_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral("select Trans_Head_ID, Trans_Details_ID_Money, Details_Dest_ID, Details_Dep_ID, Trans_Details_ID_Item "
+                                      "from VWTransactions where Trans_Type=3"));
+    });
+}
 void Documents_ShowOne_Layer(benchmark::State& s)
 {
     measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from VWTransactions where Trans_Head_ID=%1").arg(d.docs / 2 + 4), true); });
@@ -426,6 +446,7 @@ PAIR(Journal_SearchNumber);
 PAIR(Journal_SearchContained);
 PAIR(Journal_Save10);
 PAIR(Documents_OpenKind);
+PAIR(Documents_OpenKindCount);
 PAIR(Documents_ShowOne);
 PAIR(Documents_KindOfAMonth);
 PAIR(Persons_SearchCode);

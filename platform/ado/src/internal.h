@@ -111,20 +111,16 @@ public:
     provider::RowStore takeAll();
 
 private:
-    // Rows [first, first + kPage) of a keyset, within the rows of one fetch.
-    struct Page {
-        std::shared_ptr<provider::RowStore> rows;
-        int offset = 0;
-    };
     int keyedRows() const { return keyset_ ? keyset_->rowCount() : 0; }
     std::pair<provider::RowStore*, int> locate(int row) const;
     void fetchFrom(size_t page) const;
 
-    mutable provider::RowStore all_; // a client cursor's rows; a keyset's added rows
+    mutable provider::RowStore all_;     // a client cursor's rows; a keyset's added rows
     mutable std::optional<provider::Keyset> keyset_;
-    mutable std::vector<Page> pages_;
-    mutable size_t runEnd_ = 0;  // the page after the last fetch
-    mutable int run_ = 0;        // how many pages the last fetch read
+    mutable provider::RowStore fetched_; // a keyset's rows, as fetched, page after page
+    mutable std::vector<int> pages_;     // per page of kPage rows: its first row in fetched_, or -1
+    mutable size_t runEnd_ = 0;          // the page after the last fetch
+    mutable int run_ = 0;                // how many pages the last fetch read
     ConnectionData* connection_ = nullptr;
 };
 

@@ -15,20 +15,24 @@ void Rows::setAll(provider::RowStore&& rows)
     all_ = std::move(rows);
     keyset_.reset();
     pages_.clear();
+    fetched_ = provider::RowStore();
 }
 
 void Rows::setKeyset(provider::Keyset&& keyset, ConnectionData* connection)
 {
+    const int columns = static_cast<int>(keyset.columns.size());
     all_ = provider::RowStore();
-    all_.setColumnCount(static_cast<int>(keyset.columns.size()));
-    pages_.clear();
+    all_.setColumnCount(columns);
     keyset_.reset(); // a former keyset's reading stops here
     keyset_ = std::move(keyset);
-    pages_.resize(pagesFor(keyset_->rowCount()));
+    pages_.assign(pagesFor(keyset_->rowCount()), -1);
     if (keyset_->firstRows.rowCount() > 0) {
         // The first page, read with the keys.
-        pages_[0].rows = std::make_shared<provider::RowStore>(std::move(keyset_->firstRows));
-        keyset_->firstRows = provider::RowStore();
+        fetched_ = std::move(keyset_->firstRows);
+        pages_[0] = 0;
+    } else {
+        fetched_ = provider::RowStore();
+        fetched_.setColumnCount(columns);
     }
     runEnd_ = 0;
     run_ = 0;
@@ -42,7 +46,7 @@ void Rows::finish() const
     std::optional<provider::RowStore> whole = connection_->guarded([&] { return keyset_->rest->finish(keyset_->keys); });
     keyset_->rest.reset();
     if (!whole) {
-        pages_.resize(pagesFor(keyset_->rowCount()));
+        pages_.resize(pagesFor(keyset_->rowCount()), -1);
         return;
     }
     // The keys did not tell the rows apart: every row, read whole as they stood at open, and
@@ -50,16 +54,17 @@ void Rows::finish() const
     provider::RowStore added = std::move(all_);
     all_ = std::move(*whole);
     for (size_t p = 0; p < pages_.size(); ++p) {
-        if (!pages_[p].rows)
+        if (pages_[p] < 0)
             continue;
         const int first = static_cast<int>(p) * kPage;
         for (int r = first; r < std::min(first + kPage, all_.rowCount()); ++r)
-            all_.setRow(r, pages_[p].rows->row(pages_[p].offset + r - first));
+            all_.setRow(r, fetched_.row(pages_[p] + r - first));
     }
     for (int r = 0; r < added.rowCount(); ++r)
         all_.appendRowFrom(added, r);
     keyset_.reset();
     pages_.clear();
+    fetched_ = provider::RowStore();
 }
 
 // Fetches the page and, while a cursor keeps moving on, the pages after it: twice as many
@@ -69,16 +74,15 @@ void Rows::fetchFrom(size_t page) const
     const int keyed = keyedRows();
     const int want = page == runEnd_ && run_ > 0 ? std::min(run_ * 2, provider::Keyset::kMaxPages) : 1;
     size_t end = page + 1;
-    while (end < pages_.size() && end < page + static_cast<size_t>(want) && !pages_[end].rows)
+    while (end < pages_.size() && end < page + static_cast<size_t>(want) && pages_[end] < 0)
         ++end;
     const int first = static_cast<int>(page) * kPage;
     const int count = std::min(static_cast<int>(end - page) * kPage, keyed - first);
-    auto fetched = std::make_shared<provider::RowStore>();
-    fetched->setColumnCount(static_cast<int>(keyset_->columns.size()));
+    const int at = fetched_.rowCount();
     auto& session = connection_->live();
-    connection_->guarded([&] { session.fetch(*keyset_, first, count, *fetched); });
+    connection_->guarded([&] { session.fetch(*keyset_, first, count, fetched_); });
     for (size_t p = page; p < end; ++p)
-        pages_[p] = {fetched, static_cast<int>(p - page) * kPage};
+        pages_[p] = at + static_cast<int>(p - page) * kPage;
     runEnd_ = end;
     run_ = static_cast<int>(end - page);
 }
@@ -90,10 +94,9 @@ std::pair<provider::RowStore*, int> Rows::locate(int row) const
     if (!keyset_ || row >= keyedRows())
         return {&all_, row - keyedRows()};
     const auto page = static_cast<size_t>(row / kPage);
-    if (!pages_[page].rows)
+    if (pages_[page] < 0)
         fetchFrom(page);
-    const Page& p = pages_[page];
-    return {p.rows.get(), p.offset + row % kPage};
+    return {&fetched_, pages_[page] + row % kPage};
 }
 
 std::vector<vb::Variant> Rows::row(int row) const

@@ -63,6 +63,8 @@ public:
     void appendRow(const std::vector<vb::Variant>& values);
     // Appends a copy of a row of another store with the same columns.
     void appendRowFrom(const RowStore& other, int row);
+    // Drops the rows from `rows` on (their texts stay in the buffer).
+    void truncateRows(int rows) { cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns_)); }
 
 private:
     struct Cell {
@@ -111,7 +113,7 @@ struct Keyset {
     std::vector<DataTypeEnum> readAs;       // per column: how its values are read
     std::vector<int> keyColumns;            // result columns that together tell a row
     std::vector<std::int64_t> keys;         // per row, one value per key column (kNoKey: Null)
-    std::string fetchSql;                   // the rows whose first key is among the values listed after it
+    std::string fetchSql;                   // the rows whose first key is ... (IN or BETWEEN to follow)
     RowStore firstRows;                     // with `rest`: the rows of the keys read so far
     std::unique_ptr<KeyReader> rest;        // the keys still being read, or null
     static constexpr std::int64_t kNoKey = INT64_MIN;
@@ -152,7 +154,7 @@ public:
     // that has a key comes back as a keyset instead of rows.
     virtual Outcome open(const QString& commandText, int clientRows) { (void)clientRows; return execute(commandText); }
     // Reads rows [first, first + count) of a keyset, in its order, count at most
-    // kPage * kMaxPages; a row no longer there reads as Nulls.
+    // kPage * kMaxPages, and appends them to out; a row no longer there reads as Nulls.
     virtual void fetch(const Keyset& keyset, int first, int count, RowStore& out) = 0;
     // Runs a script in the engine's own dialect (database set-up); several statements.
     virtual void executeScript(const QString& script) = 0;

@@ -963,7 +963,7 @@ private:
                 same = true;
             }
         }
-        ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString() + " IN (";
+        ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString();
         {
             switch (readAside(sql, same ? keys : std::string(), ks)) {
             case Aside::Started:
@@ -1109,20 +1109,34 @@ private:
         for (int p = 0; p < count; ++p)
             wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
         std::sort(wanted.begin(), wanted.end());
-        // One statement per size, from a page up in doubling steps; the places left over get Null.
-        int places = Keyset::kPage;
-        while (places < count)
-            places *= 2;
-        sqlite3_stmt* st = fetchStatement(ks.fetchSql, places);
-        int b = 1;
+        size_t distinct = 0;
         for (size_t i = 0; i < wanted.size(); ++i)
-            if (i == 0 || wanted[i].first != wanted[i - 1].first)
-                sqlite3_bind_int64(st, b++, wanted[i].first);
-        for (; b <= places; ++b)
-            sqlite3_bind_null(st, b);
-        RowStore got;
-        got.setColumnCount(ncol);
-        got.reserveRows(count);
+            distinct += i == 0 || wanted[i].first != wanted[i - 1].first;
+        sqlite3_stmt* st = nullptr;
+        const std::int64_t low = wanted.front().first, high = wanted.back().first;
+        if (static_cast<std::uint64_t>(high - low) < 2 * distinct) {
+            // Keys lying close together (a table read in its own order): one range, read in
+            // order, rather than a search per key; rows within it that are not wanted are
+            // passed over below.
+            st = cached(ks.fetchSql + " BETWEEN ?1 AND ?2");
+            sqlite3_bind_int64(st, 1, low);
+            sqlite3_bind_int64(st, 2, high);
+        } else {
+            // One statement per size, from a page up in doubling steps; the places left over
+            // get Null.
+            int places = Keyset::kPage;
+            while (places < count)
+                places *= 2;
+            st = fetchStatement(ks.fetchSql, places);
+            int b = 1;
+            for (size_t i = 0; i < wanted.size(); ++i)
+                if (i == 0 || wanted[i].first != wanted[i - 1].first)
+                    sqlite3_bind_int64(st, b++, wanted[i].first);
+            for (; b <= places; ++b)
+                sqlite3_bind_null(st, b);
+        }
+        // The rows are stored as they come, which is mostly the keyset's order already.
+        const int base = out.rowCount();
         std::vector<int> at(static_cast<size_t>(count), -1);
         bool inOrder = true;
         int rc;
@@ -1145,18 +1159,24 @@ private:
             }
             if (place < 0)
                 continue; // a row that came since, or another page's
-            inOrder = inOrder && place == got.rowCount();
-            at[static_cast<size_t>(place)] = got.rowCount();
+            const int stored = out.rowCount() - base;
+            inOrder = inOrder && place == stored;
+            at[static_cast<size_t>(place)] = stored;
             for (int i = 0; i < ncol; ++i)
-                storeCell(got, st, i, ks.readAs[static_cast<size_t>(i)]);
+                storeCell(out, st, i, ks.readAs[static_cast<size_t>(i)]);
         }
         sqlite3_reset(st);
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
+            out.truncateRows(base);
             throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
-        if (inOrder && got.rowCount() == count && out.rowCount() == 0) {
-            out = std::move(got); // every row came back, in the keyset's order
-            return;
         }
+        if (inOrder && out.rowCount() - base == count)
+            return; // every row came back, in the keyset's order
+        RowStore got;
+        got.setColumnCount(ncol);
+        for (int r = base; r < out.rowCount(); ++r)
+            got.appendRowFrom(out, r);
+        out.truncateRows(base);
         for (int p = 0; p < count; ++p) {
             if (at[static_cast<size_t>(p)] >= 0) {
                 out.appendRowFrom(got, at[static_cast<size_t>(p)]);
@@ -1177,8 +1197,8 @@ private:
 
     sqlite3_stmt* fetchStatement(const std::string& head, int places)
     {
-        std::string sql = head;
-        sql.reserve(head.size() + static_cast<size_t>(places) * 2 + 1);
+        std::string sql = head + " IN (";
+        sql.reserve(sql.size() + static_cast<size_t>(places) * 2 + 1);
         for (int i = 0; i < places; ++i)
             sql += i ? ",?" : "?";
         sql += ')';
