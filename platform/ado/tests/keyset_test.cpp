@@ -264,6 +264,15 @@ TEST_F(KeysToCome, ARecordsetClosedBeforeItsKeysCameLetsTheDatabaseGoOn)
     Recordset again = open("select * from vwDocs");
     again.Requery();
     EXPECT_EQ(again["Code"].Value(), Variant(QStringLiteral("999")));
+    // And while the keys are being read.
+    ado::readKeysOnDemandForTests(false);
+    for (int i = 0; i < 5; ++i) {
+        Recordset reading = open("select * from vwDocs");
+        EXPECT_FALSE(reading.Eof());
+    }
+    again.Close();
+    const auto after = checkpoint();
+    EXPECT_EQ(after.second, after.first);
 }
 
 TEST_F(KeysToCome, InsideATransactionEveryKeyIsReadAtOnce)

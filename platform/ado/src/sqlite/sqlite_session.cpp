@@ -457,7 +457,6 @@ private:
     std::thread thread_;
 };
 
-
 class SqliteSession final : public Session {
 public:
     explicit SqliteSession(const ConnectionProperties& props)
@@ -964,17 +963,15 @@ private:
             }
         }
         ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString();
-        {
-            switch (readAside(sql, same ? keys : std::string(), ks)) {
-            case Aside::Started:
-                return ks;
-            case Aside::NotKeyed:
-                return std::nullopt;
-            case Aside::Unable:
-                ks.keys.clear();
-                ks.firstRows = RowStore();
-                break;
-            }
+        switch (readAside(sql, same ? keys : std::string(), ks)) {
+        case Aside::Started:
+            return ks;
+        case Aside::NotKeyed:
+            return std::nullopt;
+        case Aside::Unable: // every key read here and now
+            ks.keys.clear();
+            ks.firstRows = RowStore();
+            break;
         }
         Statement kq;
         if (same && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
@@ -1042,12 +1039,11 @@ private:
         ado::sqlite::registerExactSum(db);
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
-        sqlite3_stmt* whole = nullptr;
         if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
             || sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), owned.whole.out(), nullptr) != SQLITE_OK
             || (!keySql.empty() && sqlite3_prepare_v2(db, keySql.c_str(), static_cast<int>(keySql.size()), owned.keys.out(), nullptr) != SQLITE_OK))
             return Aside::Unable;
-        whole = owned.whole.get();
+        sqlite3_stmt* const whole = owned.whole.get();
         ks.firstRows.setColumnCount(ncol);
         int rc = SQLITE_ROW;
         while (ks.firstRows.rowCount() < Keyset::kPage && (rc = sqlite3_step(whole)) == SQLITE_ROW) {
