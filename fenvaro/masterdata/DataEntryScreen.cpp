@@ -203,8 +203,7 @@ void DataEntryScreen::Show_Record() {
 void DataEntryScreen::FindRec(long recID) {
   if (OneRow()) {
     try {
-      ShowOneRow(QStringLiteral("select * from ") + settings_.table + QStringLiteral(" where ") + settings_.keyColumn +
-                 QStringLiteral("=") + QString::number(recID));
+      ShowOneRow(QStringLiteral("select * from ") + settings_.table + QStringLiteral(" where ") + KeyIs(recID));
     } catch (const std::exception&) {
     }
     // A key that is gone leaves the screen as it was, browsing.
@@ -213,7 +212,7 @@ void DataEntryScreen::FindRec(long recID) {
   }
   try {
     rs_.MoveFirst();
-    rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(recID));
+    rs_.Find(KeyIs(recID));
     if (!rs_.Eof()) Show_Record();
   } catch (const std::exception&) {
     try {
@@ -232,7 +231,7 @@ void DataEntryScreen::PositionOn(long key) {
   if (key == 0) return;
   if (!rs_.BOF() && !rs_.Eof() && Val(rs_.Fields(settings_.keyColumn).toString()) == key) return;
   rs_.MoveFirst();
-  rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(key));
+  rs_.Find(KeyIs(key));
   if (rs_.Eof())
     throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
 }
@@ -250,67 +249,47 @@ bool DataEntryScreen::ShowOneRow(const QString& sql) {
   return found;
 }
 
-// At either end, and with no record, nothing changes.
-void DataEntryScreen::BrowseOneRow(BrowseMove move) {
+// With one-row queries, nothing changes at either end or with no record. With the
+// recordset, an empty one (or a cursor past the end the move starts from) clears the
+// screen, and a step past either end stays on the last record it passed.
+void DataEntryScreen::Browse(BrowseMove move) {
   try {
-    ShowOneRow(MoveQuery(move, ShownKey()));
+    if (OneRow()) {
+      ShowOneRow(MoveQuery(move, ShownKey()));
+      return;
+    }
+    const bool nothing = move == BrowseMove::First  ? rs_.Eof()
+                         : move == BrowseMove::Last ? rs_.BOF()
+                                                    : rs_.BOF() && rs_.Eof();
+    if (nothing) {
+      core::ClearControls(*this);
+      return;
+    }
+    switch (move) {
+      case BrowseMove::First:
+        rs_.MoveFirst();
+        break;
+      case BrowseMove::Last:
+        rs_.MoveLast();
+        break;
+      case BrowseMove::Next:
+        rs_.MoveNext();
+        if (rs_.BOF() || rs_.Eof()) rs_.MoveLast();
+        break;
+      case BrowseMove::Previous:
+        rs_.MovePrevious();
+        if (rs_.BOF() || rs_.Eof()) rs_.MoveFirst();
+        break;
+    }
+    Show_Record();
   } catch (const std::exception&) {
   }
 }
 
-void DataEntryScreen::CmdFrist_Click() {
-  if (OneRow()) return BrowseOneRow(BrowseMove::First);
-  try {
-    if (rs_.Eof()) {
-      core::ClearControls(*this);
-    } else {
-      rs_.MoveFirst();
-      Show_Record();
-    }
-  } catch (const std::exception&) {
-  }
-}
-
-void DataEntryScreen::CmdLast_Click() {
-  if (OneRow()) return BrowseOneRow(BrowseMove::Last);
-  try {
-    if (rs_.BOF()) {
-      core::ClearControls(*this);
-    } else {
-      rs_.MoveLast();
-      Show_Record();
-    }
-  } catch (const std::exception&) {
-  }
-}
-
-void DataEntryScreen::CmdNext_Click() {
-  if (OneRow()) return BrowseOneRow(BrowseMove::Next);
-  try {
-    if (rs_.BOF() && rs_.Eof()) {
-      core::ClearControls(*this);
-    } else {
-      rs_.MoveNext();
-      if (rs_.BOF() || rs_.Eof()) rs_.MoveLast();
-      Show_Record();
-    }
-  } catch (const std::exception&) {
-  }
-}
-
-void DataEntryScreen::CmdPrevious_Click() {
-  if (OneRow()) return BrowseOneRow(BrowseMove::Previous);
-  try {
-    if (rs_.BOF() && rs_.Eof()) {
-      core::ClearControls(*this);
-    } else {
-      rs_.MovePrevious();
-      if (rs_.BOF() || rs_.Eof()) rs_.MoveFirst();
-      Show_Record();
-    }
-  } catch (const std::exception&) {
-  }
-}
+void DataEntryScreen::CmdFrist_Click() { Browse(BrowseMove::First); }
+void DataEntryScreen::CmdLast_Click() { Browse(BrowseMove::Last); }
+void DataEntryScreen::CmdNext_Click() { Browse(BrowseMove::Next); }
+void DataEntryScreen::CmdPrevious_Click() { Browse(BrowseMove::Previous); }
 
 // ---- new, edit, undo -----------------------------------------------------------------------
 
@@ -486,7 +465,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     if (written) {
       rs_.Requery();
       if (ShownKey() != 0) {
-        rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(ShownKey()));
+        rs_.Find(KeyIs(ShownKey()));
         if (rs_.Eof()) rs_.MoveLast();
       }
     }
@@ -516,6 +495,18 @@ void DataEntryScreen::ReportSaveFailure(const QString& description) {
 }
 
 // ---- delete --------------------------------------------------------------------------------
+
+QString DataEntryScreen::KeyIs(long key) const {
+  return settings_.keyColumn + QStringLiteral("=") + QString::number(key);
+}
+
+// A record other rows still point to is refused in words; any other failure shows the error.
+void DataEntryScreen::ReportDeleteFailure(const ado::Error& e) {
+  if (ado::isIntegrityViolation(e.number()))
+    Say(text::Linked, forms::vbInformation);
+  else
+    core::ShowErrorMessage();
+}
 void DataEntryScreen::DeleteRecord(long key) {
   PositionOn(key);
   rs_.Delete();
@@ -544,14 +535,11 @@ void DataEntryScreen::CmdDelete_Click() {
       if (rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
       // The record is still stored: the recordset shows it again, where it was.
       rs_.Requery();
-      rs_.Find(settings_.keyColumn + QStringLiteral("=") + QString::number(key));
+      rs_.Find(KeyIs(key));
       if (rs_.Eof() && HasRows()) rs_.MoveLast();
     } catch (const std::exception&) {
     }
-    if (ado::isIntegrityViolation(e.number()))
-      Say(text::Linked, forms::vbInformation);
-    else
-      core::ShowErrorMessage();
+    ReportDeleteFailure(e);
     return;
   } catch (const std::exception&) {
     core::RollBackQuietly();
@@ -574,16 +562,12 @@ void DataEntryScreen::DeleteByStatement(long key) {
   ado::Connection conn = core::Conn;
   try {
     conn.BeginTrans();
-    conn.Execute(QStringLiteral("delete from ") + settings_.table + QStringLiteral(" where ") + settings_.keyColumn +
-                 QStringLiteral("=") + QString::number(key));
+    conn.Execute(QStringLiteral("delete from ") + settings_.table + QStringLiteral(" where ") + KeyIs(key));
     DeleteOwnedRows(key);
     conn.CommitTrans();
   } catch (const ado::Error& e) {
     core::RollBackQuietly();
-    if (ado::isIntegrityViolation(e.number()))
-      Say(text::Linked, forms::vbInformation);
-    else
-      core::ShowErrorMessage();
+    ReportDeleteFailure(e);
     return;
   } catch (const std::exception&) {
     core::RollBackQuietly();

@@ -13,6 +13,7 @@
 #include <exception>
 #include <initializer_list>
 #include <utility>
+#include <ado/error.h>
 #include <ado/recordset.h>
 
 #include "forms/Controls.h"
@@ -237,7 +238,10 @@ class DataEntryScreen : public forms::Form {
   void ReportSaveFailure(const QString& description);
   void PositionOn(long key);
   bool OneRow() const { return settings_.records == RecordSource::OneRowQueries; }
-  void BrowseOneRow(BrowseMove move);
+  void Browse(BrowseMove move);
+  // "key column = key", for Find and the statements that name one record.
+  QString KeyIs(long key) const;
+  void ReportDeleteFailure(const ado::Error& e);
   void DeleteByStatement(long key);
 
   ScreenSettings settings_;
