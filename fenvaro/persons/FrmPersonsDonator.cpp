@@ -1,10 +1,8 @@
 #include "FrmPersonsDonator.h"
 
-#include <ado/quote.h>
+#include <algorithm>
 
 #include "FrmPersonsDonatorSearch.h"
-#include "HomeOffice.h"
-#include "LoginState.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
@@ -19,35 +17,19 @@ namespace {
 constexpr int kScreen = 5;
 const QString kDonors = QStringLiteral("IsDonator=1 and KfalaValue is null");
 
-long UserHome() { return dataentry::Val(core::CurrentDepID); }
-
 dataentry::ScreenSettings settings() {
-  dataentry::ScreenSettings s;
-  s.screenId = kScreen;
-  s.table = QStringLiteral("tblSuppClientDonator");
-  s.keyColumn = QStringLiteral("Person_ID");
-  s.records = dataentry::RecordSource::OneRowQueries;
-  s.undo = dataentry::UndoVariant::B;
-  s.opening = dataentry::Opening::NewAtOnce;
-  s.afterSave = dataentry::AfterSave::New;
+  dataentry::ScreenSettings s = HomeRegisterSettings(kScreen);
   s.searchFollowsState = true;
   return s;
 }
-
-QString Key(const vb::Variant& v) { return QString::number(dataentry::Val(v.toString())); }
-QString Text(const forms::TextBox& box) { return ado::sqlText(box.Text().trimmed()); }
-QString KeyValue(const forms::DataCombo& combo) { return ado::sqlValue(KeyOrNull(combo)); }
 }  // namespace
 
 FrmPersonsDonator::FrmPersonsDonator()
-    : DataEntryScreen(QStringLiteral("FrmPersonsDonator"), settings()),
-      FramCtrls(*this, QStringLiteral("FramCtrls")),
-      lblHome(FramCtrls, QStringLiteral("lblHome"), QStringLiteral("اسم الدار :")),
-      DCombHome(FramCtrls, QStringLiteral("DCombHome")),
-      lblPersonCode(FramCtrls, QStringLiteral("lblPersonCode"), QStringLiteral("كود المتبرع *")),
-      TxtPersonCode(FramCtrls, QStringLiteral("TxtPersonCode")),
-      lblPersonName(FramCtrls, QStringLiteral("lblPersonName"), QStringLiteral("اسم المتبرع *")),
-      TxtPersonName(FramCtrls, QStringLiteral("TxtPersonName")),
+    : HomeDonorRegister(QStringLiteral("FrmPersonsDonator"), settings(),
+                        {u"اسم الدار :", u"كود المتبرع *", u"اسم المتبرع *",
+                         "IsDonator=1  and KfalaValue is null  and depid="},
+                        {DCGovern, DCCity, TxtAddress, TxtPhoneHome, TxtPhoneWork, TxtMobile, txtEmail, TxtNotes,
+                         DCJobs, DCKnownReading, dcProduct, chkKfaladeleted, dtCancel, places_}),
       FramAddress(FramCtrls, QStringLiteral("FramAddress"), QStringLiteral("تفصيل العنوان")),
       lblGovern(FramAddress, QStringLiteral("lblGovern"), QStringLiteral("المحافظة")),
       DCGovern(FramAddress, QStringLiteral("DCGovern")),
@@ -107,8 +89,6 @@ FrmPersonsDonator::FrmPersonsDonator()
   FilterKeys(core::kName, {&DCGovern, &DCCity, &DCJobs, &DCKnownReading, &DCKnownVisible, &DCKnownAudio, &DCDonatNtur,
                            &DCDonatStatus});
 
-  DCombHome.Click += [this] { DCombHome_Click(); };
-  DCombHome.Change += [this] { DCombHome_Click(); };
   chkKfaladeleted.Click += [this] { chkKfaladeleted_Click(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   cmdPlaces.Click += [] { core::CheckPermission(3, 14, false); };
@@ -131,27 +111,18 @@ FrmPersonsDonator::FrmPersonsDonator()
   ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
 }
 
-long FrmPersonsDonator::CurrentHome() const { return UserHome(); }
-
-long FrmPersonsDonator::Home() const { return dataentry::Val(DCombHome.BoundText()); }
-
 void FrmPersonsDonator::Form_Load() {
   if (!ConnOpen()) return;
   try {
     core::FillDataCombo(DCJobs, kJobsSql, false);
     jobsTypeAhead_.SetClient(DCJobs);
     places_.Fill();
-    core::FillDataCombo(dcProduct, QStringLiteral("select Product_ID,Product_Name from tblProducts"), false);
-    core::FillDataCombo(DCKnownReading, QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay "), false);
+    core::FillDataCombo(dcProduct, kProductsSql, false);
+    core::FillDataCombo(DCKnownReading, kKnowingSql, false);
     core::FillDataCombo(DCombHome, QStringLiteral("select distinct Dep_ID,Dep_Name from tblDepartment "), false);
   } catch (const std::exception&) {
   }
-  DCombHome.SetTag(QStringLiteral("not"));
-  if (CurrentHome() > 0) {
-    DCombHome.SetBoundText(QString::number(CurrentHome()));
-    DCombHome.SetEnabled(false);
-    LoadHomeOfficeId(CurrentHome());
-  }
+  LockToUserHome();
   DataEntryScreen::Form_Load();
 }
 
@@ -163,155 +134,82 @@ void FrmPersonsDonator::Form_Unload(int& Cancel) {
 
 void FrmPersonsDonator::OpenSearch() { forms::Form::Open<FrmPersonsDonatorSearch>().BringToFront(); }
 
-// A new donor's code follows the home's donors; another home chosen while typing him
-// gets that home's next code.
-void FrmPersonsDonator::DCombHome_Click() {
-  if (showing_) return;
-  LoadHomeOfficeId(Home());
-  if (TxtModFlag.Text() == QLatin1String("N")) NewRecordCode();
-}
-
 void FrmPersonsDonator::chkKfaladeleted_Click() { dtCancel.SetVisible(chkKfaladeleted.Value() == forms::vbChecked); }
-
-void FrmPersonsDonator::CmdUpdate_Click() {
-  if (!ConnOpen()) return;
-  try {
-    FillWithTypeAhead(DCJobs, kJobsSql, jobsTypeAhead_);
-    places_.Refresh();
-    RefillKeepingChoice(dcProduct, QStringLiteral("select Product_ID,Product_Name from tblProducts"));
-    RefillKeepingChoice(DCKnownReading, QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay "));
-  } catch (const std::exception&) {
-  }
-}
 
 void FrmPersonsDonator::NewRecordDefaults() {
   CmbCallPrmsion.SetListIndex(0);
   dtCancel.SetValue(QDate::currentDate());
 }
 
-void FrmPersonsDonator::NewRecordCode() {
-  TxtPersonCode.SetText(core::GetNewID(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Code"),
-                                       QStringLiteral("IsDonator=1  and KfalaValue is null  and depid=") +
-                                           QString::number(Home())));
-}
-
-QString FrmPersonsDonator::MoveQuery(dataentry::BrowseMove move, long key) {
-  using dataentry::BrowseMove;
-  QString base = QStringLiteral("select * from tblSuppClientDonator where ") + kDonors;
+QString FrmPersonsDonator::BrowseScope() const {
   QString among = kDonors;
-  if (CurrentHome() > 0) {
-    base += QStringLiteral(" and DepID=") + QString::number(CurrentHome());
-    among += QStringLiteral(" and DepID=") + QString::number(CurrentHome());
-  }
-  const bool smallest = move == BrowseMove::First || move == BrowseMove::Next;
-  if (move == BrowseMove::Next) among += QStringLiteral(" and Person_ID>") + QString::number(key);
-  if (move == BrowseMove::Previous) among += QStringLiteral(" and Person_ID<") + QString::number(key);
-  return base + QStringLiteral(" and Person_ID=(select ") + (smallest ? QStringLiteral("min") : QStringLiteral("max")) +
-         QStringLiteral("(Person_ID) from tblSuppClientDonator where ") + among + QStringLiteral(")");
+  if (UserHome() > 0) among += QStringLiteral(" and DepID=") + QString::number(UserHome());
+  return among;
 }
 
-void FrmPersonsDonator::ShowFields() {
-  ado::Recordset& rs = FormRecordset();
-  showing_ = true;
-  DCombHome.SetBoundText(Key(rs("DepID")));
-  showing_ = false;
-  TxtID.SetText(rs("Person_ID").toString());
-  TxtPersonCode.SetText(rs("Person_Code").toString());
-  TxtPersonName.SetText(rs("Person_Name").toString());
-  TxtAddress.SetText(rs("Address").toString());
-  TxtPhoneHome.SetText(rs("PhoneHome").toString());
-  TxtPhoneWork.SetText(rs("PhoneWork").toString());
-  TxtMobile.SetText(rs("Mobile").toString());
-  txtEmail.SetText(rs("Email").toString().trimmed());
-  TxtNotes.SetText(rs("Notes").toString());
-  // The governorate before the district: its districts are the district list.
-  DCGovern.SetBoundText(Key(rs("ParentPlace_ID")));
-  DCCity.SetBoundText(Key(rs("City_ID")));
-  DCJobs.SetBoundText(Key(rs("Pos_ID")));
+// The columns the screen keeps hidden; the call permission's list has "yes" first.
+void FrmPersonsDonator::ShowOwnFields(ado::Recordset& rs) {
   DCDonatNtur.SetBoundText(Key(rs("DonNtur_ID")));
   DCDonatStatus.SetBoundText(Key(rs("DonStatus_ID")));
   DCKnownVisible.SetBoundText(Key(rs("KnownVisbile_ID")));
   DCKnownAudio.SetBoundText(Key(rs("KnownAudio_ID")));
-  DCKnownReading.SetBoundText(Key(rs("KnownRead_ID")));
-  dcProduct.SetBoundText(Key(rs("product_ID")));
-  const bool cancelled = !rs("isDeleted").isNull() && rs("isDeleted").Value().toBool();
-  chkKfaladeleted.SetValue(cancelled ? forms::vbChecked : forms::vbUnchecked);
-  if (cancelled && !rs("CancelDate").isNull()) dtCancel.SetValue(rs("CancelDate").Value().toDate());
-  chkKfaladeleted_Click();
   CmbCallPrmsion.SetListIndex(dataentry::Val(rs("CallPrmsion").toString()) == 1 ? 1 : 0);
 }
 
 bool FrmPersonsDonator::CheckFields() {
   if (Home() == 0) return Refuse(QStringLiteral("عفوا يرجى تحديد اسم الدار"), &DCombHome, 0);
   if (TxtPersonName.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الشخص"), &TxtPersonName, 0);
-  const PhoneRefusal phones = CheckPhones(TxtPhoneHome.Text(), TxtMobile.Text());
-  if (phones.field != PhoneField::None)
-    return Refuse(phones.message, phones.field == PhoneField::Home ? &TxtPhoneHome : &TxtMobile, 0);
+  if (!PhonesPass(HomePhoneLength::ByArea)) return false;
   const QString name = TxtPersonName.Text().trimmed();
   if (name.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال اسم المتبرع"), &TxtPersonName, forms::vbInformation);
-  if (!IsFreeInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Name"), name,
-                     QStringLiteral("عفوا لقد سبق تسجيل هذا الشخص من قبل"), 0,
-                     QStringLiteral(" KfalaValue is null and IsDonator = 1 and depid=") + QString::number(Home()))) {
-    TxtPersonName.SetFocus();
-    return false;
-  }
-  return true;
+  return NameIsFree(name, QStringLiteral(" KfalaValue is null and IsDonator = 1 and depid=") + QString::number(Home()));
 }
 
 // A new donor: the columns the screen does not show start empty, the call permission at
-// "yes"; the cancel box is honoured from the start.
-QString FrmPersonsDonator::InsertStatement() const {
-  const bool cancelled = chkKfaladeleted.Value() == forms::vbChecked;
-  return QStringLiteral(
-             "insert into tblSuppClientDonator (Person_Code,Person_Name,IsDonator,User_ID,ParentPlace_ID,City_ID,"
-             "Address,Pos_ID,PhoneHome,PhoneWork,Mobile,DonNtur_ID,DonStatus_ID,KnownVisbile_ID,KnownAudio_ID,"
-             "KnownRead_ID,Notes,CallPrmsion,DepID,product_ID,Email,isDeleted,CancelDate) values(") +
-         QStringList{Text(TxtPersonCode),
-                     Text(TxtPersonName),
-                     QStringLiteral("1"),
-                     QString::number(dataentry::Val(core::CurrentUserID)),
-                     KeyValue(DCGovern),
-                     KeyValue(DCCity),
-                     Text(TxtAddress),
-                     KeyValue(DCJobs),
-                     Text(TxtPhoneHome),
-                     Text(TxtPhoneWork),
-                     Text(TxtMobile),
-                     QStringLiteral("null"),
-                     QStringLiteral("null"),
-                     KeyValue(DCKnownVisible),
-                     KeyValue(DCKnownAudio),
-                     KeyValue(DCKnownReading),
-                     Text(TxtNotes),
-                     QString::number(std::max(0, CmbCallPrmsion.ListIndex())),
-                     QString::number(Home()),
-                     KeyValue(dcProduct),
-                     Text(txtEmail),
-                     cancelled ? QStringLiteral("1") : QStringLiteral("0"),
-                     cancelled ? ado::sqlDate(dtCancel.Value()) : QStringLiteral("null")}
-             .join(QLatin1Char(',')) +
-         QStringLiteral(")");
-}
-
-// An edit writes what the screen shows; the columns it does not show stay as stored.
-QString FrmPersonsDonator::UpdateStatement() const {
-  const bool cancelled = chkKfaladeleted.Value() == forms::vbChecked;
-  return QStringLiteral("update  tblSuppClientDonator set Person_Code=") + Text(TxtPersonCode) +
-         QStringLiteral(",Person_Name=") + Text(TxtPersonName) + QStringLiteral(",User_ID=") +
-         QString::number(dataentry::Val(core::CurrentUserID)) + QStringLiteral(",ParentPlace_ID=") + KeyValue(DCGovern) +
-         QStringLiteral(",City_ID=") + KeyValue(DCCity) + QStringLiteral(",Address=") + Text(TxtAddress) +
-         QStringLiteral(",PhoneHome=") + Text(TxtPhoneHome) + QStringLiteral(",Mobile=") + Text(TxtMobile) +
-         QStringLiteral(",Notes=") + Text(TxtNotes) + QStringLiteral(",isDeleted=") +
-         (cancelled ? QStringLiteral("1") : QStringLiteral("0")) + QStringLiteral(",CancelDate=") +
-         (cancelled ? ado::sqlDate(dtCancel.Value()) : QStringLiteral("Null")) + QStringLiteral(",DepID=") +
-         QString::number(Home()) + QStringLiteral(",Email=") + Text(txtEmail) + QStringLiteral(" where Person_ID=") +
-         QString::number(ShownKey());
-}
-
-// Inside the save's transaction: the donor, then his calls waiting at his home's office.
-void FrmPersonsDonator::WriteRecord(bool isNew) {
-  core::Conn.Execute(isNew ? InsertStatement() : UpdateStatement());
-  CancelOldCalls(Home(), TxtPhoneHome.Text(), TxtMobile.Text());
+// "yes"; the cancel box is honoured from the start. An edit writes what the screen shows;
+// the columns it does not show stay as stored.
+Columns FrmPersonsDonator::WrittenColumns(bool isNew) const {
+  if (!isNew)
+    return {
+        {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
+        {QStringLiteral("Person_Name"), Text(TxtPersonName)},
+        {QStringLiteral("User_ID"), UserColumn()},
+        {QStringLiteral("ParentPlace_ID"), KeyValue(DCGovern)},
+        {QStringLiteral("City_ID"), KeyValue(DCCity)},
+        {QStringLiteral("Address"), Text(TxtAddress)},
+        {QStringLiteral("PhoneHome"), Text(TxtPhoneHome)},
+        {QStringLiteral("Mobile"), Text(TxtMobile)},
+        {QStringLiteral("Notes"), Text(TxtNotes)},
+        {QStringLiteral("isDeleted"), CancelledColumn()},
+        {QStringLiteral("CancelDate"), CancelDateColumn()},
+        {QStringLiteral("DepID"), QString::number(Home())},
+        {QStringLiteral("Email"), Text(txtEmail)},
+    };
+  return {
+      {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
+      {QStringLiteral("Person_Name"), Text(TxtPersonName)},
+      {QStringLiteral("IsDonator"), QStringLiteral("1")},
+      {QStringLiteral("User_ID"), UserColumn()},
+      {QStringLiteral("ParentPlace_ID"), KeyValue(DCGovern)},
+      {QStringLiteral("City_ID"), KeyValue(DCCity)},
+      {QStringLiteral("Address"), Text(TxtAddress)},
+      {QStringLiteral("Pos_ID"), KeyValue(DCJobs)},
+      {QStringLiteral("PhoneHome"), Text(TxtPhoneHome)},
+      {QStringLiteral("PhoneWork"), Text(TxtPhoneWork)},
+      {QStringLiteral("Mobile"), Text(TxtMobile)},
+      {QStringLiteral("DonNtur_ID"), QStringLiteral("null")},
+      {QStringLiteral("DonStatus_ID"), QStringLiteral("null")},
+      {QStringLiteral("KnownVisbile_ID"), KeyValue(DCKnownVisible)},
+      {QStringLiteral("KnownAudio_ID"), KeyValue(DCKnownAudio)},
+      {QStringLiteral("KnownRead_ID"), KeyValue(DCKnownReading)},
+      {QStringLiteral("Notes"), Text(TxtNotes)},
+      {QStringLiteral("CallPrmsion"), QString::number(std::max(0, CmbCallPrmsion.ListIndex()))},
+      {QStringLiteral("DepID"), QString::number(Home())},
+      {QStringLiteral("product_ID"), KeyValue(dcProduct)},
+      {QStringLiteral("Email"), Text(txtEmail)},
+      {QStringLiteral("isDeleted"), CancelledColumn()},
+      {QStringLiteral("CancelDate"), CancelDateColumn()},
+  };
 }
 
 }  // namespace fenvaro::persons

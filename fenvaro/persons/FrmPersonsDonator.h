@@ -3,25 +3,14 @@
 // that also cancels the call centre's waiting calls for his phones.
 #pragma once
 
-#include "AutoComplete.h"
-#include "DataEntryScreen.h"
-#include "PersonLists.h"
-#include "forms/DTPicker.h"
-#include "forms/DataCombo.h"
+#include "HomeDonorRegister.h"
 
 namespace fenvaro::persons {
 
-class FrmPersonsDonator : public dataentry::DataEntryScreen {
+class FrmPersonsDonator : public HomeDonorRegister {
  public:
   FrmPersonsDonator();
 
-  forms::Frame FramCtrls;
-  forms::Label lblHome;
-  forms::DataCombo DCombHome;
-  forms::Label lblPersonCode;
-  forms::TextBox TxtPersonCode;
-  forms::Label lblPersonName;
-  forms::TextBox TxtPersonName;
   forms::Frame FramAddress;
   forms::Label lblGovern;
   forms::DataCombo DCGovern;
@@ -56,35 +45,20 @@ class FrmPersonsDonator : public dataentry::DataEntryScreen {
   forms::ComboBox CmbCallPrmsion;
   forms::CommandButton CmdUpdate;
 
-  void CmdUpdate_Click();
-  void DCombHome_Click();
   void chkKfaladeleted_Click();
 
-  // The statements a donor's save runs, for the shown values.
-  QString InsertStatement() const;
-  QString UpdateStatement() const;
-
  protected:
-  forms::Frame& EntryFrame() override { return FramCtrls; }
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void ShowFields() override;
-  void WriteFields() override {}
-  void WriteRecord(bool isNew) override;
   bool CheckFields() override;
   void NewRecordDefaults() override;
-  void FocusFirstField() override { TxtPersonName.SetFocus(); }
-  void NewRecordCode() override;
-  QString MoveQuery(dataentry::BrowseMove move, long key) override;
   void OpenSearch() override;
+  QString BrowseScope() const override;
+  void ShowOwnFields(ado::Recordset& rs) override;
+  Columns WrittenColumns(bool isNew) const override;
 
  private:
-  long Home() const;
-  long CurrentHome() const;  // the user's home, 0 for a user of every home
-
   PlaceLists places_;
-  core::AutoComplete jobsTypeAhead_;
-  bool showing_ = false;
 };
 
 }  // namespace fenvaro::persons

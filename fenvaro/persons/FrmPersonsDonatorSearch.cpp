@@ -1,26 +1,16 @@
 #include "FrmPersonsDonatorSearch.h"
 
-#include <ado/quote.h>
 #include <ado/recordset.h>
 
 #include "DataEntryScreen.h"
 #include "FrmPersonsDonator.h"
-#include "LoginState.h"
-#include "LookupCombo.h"
 #include "ModDataBase.h"
-#include "ModFormUtils.h"
 #include "forms/MsgBox.h"
 
 namespace fenvaro::persons {
 
 FrmPersonsDonatorSearch::FrmPersonsDonatorSearch()
-    : forms::Form(QStringLiteral("FrmPersonsDonatorSearch"), forms::FormStyle::TopLevel),
-      lblHome(*this, QStringLiteral("lblHome"), QStringLiteral("اسم الدار :")),
-      DCombHome(*this, QStringLiteral("DCombHome")),
-      lblPersonCode(*this, QStringLiteral("lblPersonCode"), QStringLiteral("كود الشخص")),
-      TxtPersonCode(*this, QStringLiteral("TxtPersonCode")),
-      lblPersonName(*this, QStringLiteral("lblPersonName"), QStringLiteral("أسم الشخص")),
-      TxtPersonName(*this, QStringLiteral("TxtPersonName")),
+    : HomePersonSearch(QStringLiteral("FrmPersonsDonatorSearch"), Flex),
       lblFind(*this, QStringLiteral("lblFind"), QStringLiteral("نوع البحث")),
       ChkFind(*this, QStringLiteral("ChkFind"), QStringLiteral("بحث محدد")),
       CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
@@ -28,9 +18,6 @@ FrmPersonsDonatorSearch::FrmPersonsDonatorSearch()
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
       Flex(*this, QStringLiteral("Flex")) {
   SetCaption(QStringLiteral("بحث عن الاشخاص ..."));
-  SetKeyPreview(true);
-  TxtPersonCode.KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
-  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdShow.Click += [this] { CmdShow_Click(); };
   CmdExit.Click += [this] { CmdExit_Click(); };
@@ -66,51 +53,18 @@ FrmPersonsDonatorSearch::FrmPersonsDonatorSearch()
 }
 
 void FrmPersonsDonatorSearch::Form_Load() {
-  core::CenterForm(*this);
-  core::SetGridWallPaper(Flex);
+  HomePersonSearch::Form_Load();
   Flex.SetExtendLastCol(true);
-  Flex.SetRows(1);
-  core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
-  // A user of a home searches his home only.
-  const long home = dataentry::Val(core::CurrentDepID);
-  if (home > 0) {
-    DCombHome.SetBoundText(QString::number(home));
-    DCombHome.SetEnabled(false);
-    DCombHome.SetTag(QStringLiteral("not"));
-  }
-}
-
-void FrmPersonsDonatorSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode == forms::vbKeyReturn) {
-    KeyCode = 0;
-    FocusNext();
-  } else if (KeyCode == forms::vbKeyEscape) {
-    KeyCode = 0;
-    CmdExit_Click();
-  }
 }
 
 // Ticked: the code and the name as typed; clear: any code or name containing them.
 QString FrmPersonsDonatorSearch::SearchStatement() const {
-  QString where = QStringLiteral(" and DepID=") + QString::number(dataentry::Val(DCombHome.BoundText()));
-  const QString code = TxtPersonCode.Text();
-  const QString name = TxtPersonName.Text();
-  const bool exact = ChkFind.Value() == forms::vbChecked;
-  if (!code.trimmed().isEmpty())
-    where += exact ? QStringLiteral(" and Person_Code = ") + ado::sqlText(code)
-                   : QStringLiteral(" and Person_Code like ") + ado::sqlContains(code);
-  if (!name.trimmed().isEmpty())
-    where += exact ? QStringLiteral(" and Person_Name = ") + ado::sqlText(name)
-                   : QStringLiteral(" and Person_Name like ") + ado::sqlContains(name);
-  return QStringLiteral("select * from tblSuppClientDonator where KfalaValue is null and  Person_ID<> 0") + where;
+  return QStringLiteral("select * from tblSuppClientDonator where KfalaValue is null and  Person_ID<> 0") +
+         HomeCodeAndName(ChkFind.Value() == forms::vbChecked);
 }
 
 void FrmPersonsDonatorSearch::CmdFind_Click() {
-  if (dataentry::Val(DCombHome.BoundText()) == 0 || DCombHome.Text().isEmpty()) {
-    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم الدار"), forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
-    DCombHome.SetFocus();
-    return;
-  }
+  if (dataentry::Val(DCombHome.BoundText()) == 0 || DCombHome.Text().isEmpty()) return RefuseWithoutHome();
   Flex.SetRows(1);
   int row = 0;
   try {
@@ -132,18 +86,8 @@ void FrmPersonsDonatorSearch::CmdFind_Click() {
   if (row == 0) forms::MsgBox(QStringLiteral("عفوا لاتوجد بيانات للعرض"));
 }
 
-// Every row the user moves to is shown on the register at once.
-void FrmPersonsDonatorSearch::Flex_RowColChange() {
-  const int row = Flex.Row();
-  if (row <= 0 || row >= Flex.Rows()) return;
-  const long id = dataentry::Val(Flex.TextMatrix(row, QStringLiteral("Person_ID")));
-  if (id <= 0) return;
-  if (auto* donors = forms::Form::Find<FrmPersonsDonator>()) donors->FindRec(id);
-}
-
-void FrmPersonsDonatorSearch::CmdShow_Click() {
-  Flex_RowColChange();
-  Unload();
+void FrmPersonsDonatorSearch::ShowOnRegister(long personId) {
+  if (auto* donors = forms::Form::Find<FrmPersonsDonator>()) donors->FindRec(personId);
 }
 
 }  // namespace fenvaro::persons

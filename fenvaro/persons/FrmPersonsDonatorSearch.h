@@ -2,23 +2,14 @@
 // user moves to on the donor register.
 #pragma once
 
-#include "forms/Controls.h"
-#include "forms/DataCombo.h"
-#include "forms/FlexGrid.h"
-#include "forms/Form.h"
+#include "HomePersonSearch.h"
 
 namespace fenvaro::persons {
 
-class FrmPersonsDonatorSearch : public forms::Form {
+class FrmPersonsDonatorSearch : public HomePersonSearch {
  public:
   FrmPersonsDonatorSearch();
 
-  forms::Label lblHome;
-  forms::DataCombo DCombHome;
-  forms::Label lblPersonCode;
-  forms::TextBox TxtPersonCode;
-  forms::Label lblPersonName;
-  forms::TextBox TxtPersonName;
   forms::Label lblFind;
   forms::CheckBox ChkFind;
   forms::CommandButton CmdFind;
@@ -27,18 +18,13 @@ class FrmPersonsDonatorSearch : public forms::Form {
   forms::FlexGrid Flex;
 
   void CmdFind_Click();
-  void CmdShow_Click();
-  void CmdExit_Click() { Unload(); }
 
   // The search's statement for the shown boxes.
   QString SearchStatement() const;
 
  protected:
   void Form_Load() override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-
- private:
-  void Flex_RowColChange();
+  void ShowOnRegister(long personId) override;
 };
 
 }  // namespace fenvaro::persons

@@ -1,6 +1,7 @@
 #include "PersonLists.h"
 
 #include "DataEntryScreen.h"
+#include "LoginState.h"
 #include "LookupCombo.h"
 #include "ModFormUtils.h"
 #include "PlaceLists.h"
@@ -49,6 +50,16 @@ void PlaceLists::Refresh() {
 
 void FilterKeys(short fieldKind, std::initializer_list<forms::Control*> controls) {
   for (forms::Control* c : controls) c->KeyPress += [fieldKind](int& k) { k = core::KeyFilter(fieldKind, k); };
+}
+
+long ShowUserHomeOnly(forms::DataCombo& homes) {
+  const long home = dataentry::Val(core::CurrentDepID);
+  if (home > 0) {
+    homes.SetBoundText(QString::number(home));
+    homes.SetEnabled(false);
+    homes.SetTag(QStringLiteral("not"));
+  }
+  return home;
 }
 
 vb::Variant KeyOrNull(const forms::DataCombo& combo) {

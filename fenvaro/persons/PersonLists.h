@@ -37,6 +37,11 @@ void FillWithTypeAhead(forms::DataCombo& combo, const QString& sql, core::AutoCo
 // Every key typed into these controls goes through KeyFilter of the field kind.
 void FilterKeys(short fieldKind, std::initializer_list<forms::Control*> controls);
 
+// A user of a home sees his own home only: the home list shows it, locked, and clearing the
+// screen keeps it. Answers the user's home, 0 for a user of every home (the list is left
+// as it is).
+long ShowUserHomeOnly(forms::DataCombo& homes);
+
 // A lookup combo's chosen key for a column: Null when nothing is chosen or its text is
 // empty.
 vb::Variant KeyOrNull(const forms::DataCombo& combo);

@@ -2,11 +2,7 @@
 
 #include <ado/quote.h>
 
-#include <utility>
-#include <vector>
-
 #include "FrmPersonsDonatorKfalaSearch.h"
-#include "HomeOffice.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
 #include "LookupLists.h"
@@ -22,27 +18,13 @@ namespace fenvaro::sponsorship {
 namespace {
 constexpr int kScreen = 6;
 const QString kSponsors = QStringLiteral("IsDonator=1 and KfalaValue>0");
-const QString kProductsSql = QStringLiteral("select Product_ID,Product_Name from tblProducts");
-const QString kKnowingSql = QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay ");
-
-long UserHome() { return dataentry::Val(core::CurrentDepID); }
 
 dataentry::ScreenSettings settings() {
-  dataentry::ScreenSettings s;
-  s.screenId = kScreen;
-  s.table = QStringLiteral("tblSuppClientDonator");
-  s.keyColumn = QStringLiteral("Person_ID");
-  s.records = dataentry::RecordSource::OneRowQueries;
-  s.undo = dataentry::UndoVariant::B;
-  s.opening = dataentry::Opening::NewAtOnce;
-  s.afterSave = dataentry::AfterSave::New;
+  dataentry::ScreenSettings s = persons::HomeRegisterSettings(kScreen);
   s.searchNeedsRight = false;
   return s;
 }
 
-QString Key(const vb::Variant& v) { return QString::number(dataentry::Val(v.toString())); }
-QString Text(const forms::TextBox& box) { return ado::sqlText(box.Text().trimmed()); }
-QString KeyValue(const forms::DataCombo& combo) { return ado::sqlValue(persons::KeyOrNull(combo)); }
 bool Chosen(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()) != 0; }
 
 template <class Screen>
@@ -63,14 +45,10 @@ bool IsValidSponsorName(const QString& name) {
 }
 
 FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
-    : DataEntryScreen(QStringLiteral("FrmPersonsDonatorKfala"), settings()),
-      FramCtrls(*this, QStringLiteral("FramCtrls")),
-      lblHome(FramCtrls, QStringLiteral("lblHome"), QStringLiteral("اسم الدار")),
-      DCombHome(FramCtrls, QStringLiteral("DCombHome")),
-      lblPersonCode(FramCtrls, QStringLiteral("lblPersonCode"), QStringLiteral("كود الكفيل")),
-      TxtPersonCode(FramCtrls, QStringLiteral("TxtPersonCode")),
-      lblPersonName(FramCtrls, QStringLiteral("lblPersonName"), QStringLiteral("اسم الكفيل")),
-      TxtPersonName(FramCtrls, QStringLiteral("TxtPersonName")),
+    : HomeDonorRegister(QStringLiteral("FrmPersonsDonatorKfala"), settings(),
+                        {u"اسم الدار", u"كود الكفيل", u"اسم الكفيل", "IsDonator=1  and KfalaValue>0   and depid="},
+                        {DCGovern, DCCity, TxtAddress, TxtPhoneHome, TxtPhoneWork, TxtMobile, txtEmail, TxtNotes,
+                         DCJobs, DCKnownReading, dcProduct, chkKfaladeleted, dtCancel, places_}),
       lblKfalaValue(FramCtrls, QStringLiteral("lblKfalaValue"), QStringLiteral("قيمة الكفالة")),
       txtKfalaValue(FramCtrls, QStringLiteral("txtKfalaValue")),
       lblDate(FramCtrls, QStringLiteral("lblDate"), QStringLiteral("بداية الكفالة")),
@@ -122,8 +100,6 @@ FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
   filter(txtKfalaValue, core::kAmount);
   for (forms::Control* c : {&DCJobs, &DCGovern, &DCCity, &DCKnownReading}) filter(*c, core::kName);
 
-  DCombHome.Click += [this] { DCombHome_Click(); };
-  DCombHome.Change += [this] { DCombHome_Click(); };
   chkKfaladeleted.Click += [this] { chkKfaladeleted_Click(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   // The lookup screens open as they are, without asking for their rights.
@@ -143,26 +119,18 @@ FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
   ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
 }
 
-long FrmPersonsDonatorKfala::Home() const { return dataentry::Val(DCombHome.BoundText()); }
-
 void FrmPersonsDonatorKfala::Form_Load() {
   if (ConnOpen()) {
     try {
       core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
-      core::FillDataCombo(DCKnownReading, kKnowingSql, false);
-      core::FillDataCombo(dcProduct, kProductsSql, false);
+      core::FillDataCombo(DCKnownReading, persons::kKnowingSql, false);
+      core::FillDataCombo(dcProduct, persons::kProductsSql, false);
       core::FillDataCombo(DCJobs, persons::kJobsSql, false);
       places_.Fill();
     } catch (const std::exception&) {
     }
   }
-  // Clearing the screen for a new sponsor keeps the home.
-  DCombHome.SetTag(QStringLiteral("not"));
-  if (UserHome() > 0) {
-    DCombHome.SetBoundText(QString::number(UserHome()));
-    DCombHome.SetEnabled(false);
-    persons::LoadHomeOfficeId(UserHome());
-  }
+  LockToUserHome();
   DataEntryScreen::Form_Load();
 }
 
@@ -176,28 +144,10 @@ void FrmPersonsDonatorKfala::Form_Unload(int& Cancel) {
 
 void FrmPersonsDonatorKfala::OpenSearch() { forms::Form::Open<FrmPersonsDonatorKfalaSearch>().BringToFront(); }
 
-// A new sponsor's code follows the sponsors of the home chosen for him.
-void FrmPersonsDonatorKfala::DCombHome_Click() {
-  if (showing_) return;
-  persons::LoadHomeOfficeId(Home());
-  if (TxtModFlag.Text() == QLatin1String("N")) NewRecordCode();
-}
-
 void FrmPersonsDonatorKfala::chkKfaladeleted_Click() {
   const bool ticked = chkKfaladeleted.Value() == forms::vbChecked;
   dtCancel.SetVisible(ticked);
   if (ticked && !showing_) dtCancel.SetValue(QDate::currentDate());
-}
-
-void FrmPersonsDonatorKfala::CmdUpdate_Click() {
-  if (!ConnOpen()) return;
-  try {
-    persons::FillWithTypeAhead(DCJobs, persons::kJobsSql, jobsTypeAhead_);
-    places_.Refresh();
-    persons::RefillKeepingChoice(DCKnownReading, kKnowingSql);
-    persons::RefillKeepingChoice(dcProduct, kProductsSql);
-  } catch (const std::exception&) {
-  }
 }
 
 void FrmPersonsDonatorKfala::NewRecordDefaults() {
@@ -205,53 +155,18 @@ void FrmPersonsDonatorKfala::NewRecordDefaults() {
   dtCancel.SetVisible(false);
 }
 
-void FrmPersonsDonatorKfala::NewRecordCode() {
-  TxtPersonCode.SetText(core::GetNewID(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Code"),
-                                       QStringLiteral("IsDonator=1  and KfalaValue>0   and depid=") +
-                                           QString::number(Home())));
-}
-
 // A user of a home passes over the cancelled sponsors: the neighbour looked for is one he
 // may see, so browsing never stops at a cancelled one.
-QString FrmPersonsDonatorKfala::MoveQuery(dataentry::BrowseMove move, long key) {
-  using dataentry::BrowseMove;
+QString FrmPersonsDonatorKfala::BrowseScope() const {
   QString among = kSponsors;
   if (UserHome() > 0)
     among += QStringLiteral(" and isnull(isDeleted,0)=0 and DepID=") + QString::number(UserHome());
-  const bool smallest = move == BrowseMove::First || move == BrowseMove::Next;
-  if (move == BrowseMove::Next) among += QStringLiteral(" and Person_ID>") + QString::number(key);
-  if (move == BrowseMove::Previous) among += QStringLiteral(" and Person_ID<") + QString::number(key);
-  return QStringLiteral("select * from tblSuppClientDonator where ") + among +
-         QStringLiteral(" and Person_ID=(select ") + (smallest ? QStringLiteral("min") : QStringLiteral("max")) +
-         QStringLiteral("(Person_ID) from tblSuppClientDonator where ") + among + QStringLiteral(")");
+  return among;
 }
 
-void FrmPersonsDonatorKfala::ShowFields() {
-  ado::Recordset& rs = FormRecordset();
-  showing_ = true;
-  TxtID.SetText(rs("Person_ID").toString());
-  TxtPersonCode.SetText(rs("Person_Code").toString());
-  TxtPersonName.SetText(rs("Person_Name").toString());
-  // The governorate before the district: its districts are the district list.
-  DCGovern.SetBoundText(Key(rs("ParentPlace_ID")));
-  DCCity.SetBoundText(Key(rs("City_ID")));
-  TxtAddress.SetText(rs("Address").toString());
-  DCJobs.SetBoundText(Key(rs("Pos_ID")));
-  TxtPhoneHome.SetText(rs("PhoneHome").toString());
-  TxtPhoneWork.SetText(rs("PhoneWork").toString());
-  TxtMobile.SetText(rs("Mobile").toString());
-  DCKnownReading.SetBoundText(Key(rs("KnownRead_ID")));
+void FrmPersonsDonatorKfala::ShowOwnFields(ado::Recordset& rs) {
   txtKfalaValue.SetText(rs("KfalaValue").toString());
-  dcProduct.SetBoundText(Key(rs("product_ID")));
-  txtEmail.SetText(rs("Email").toString().trimmed());
   if (!rs("RecordDate").isNull()) DTDate.SetValue(rs("RecordDate").Value().toDate());
-  TxtNotes.SetText(rs("Notes").toString());
-  DCombHome.SetBoundText(Key(rs("DepID")));
-  const bool cancelled = !rs("isDeleted").isNull() && rs("isDeleted").Value().toBool();
-  chkKfaladeleted.SetValue(cancelled ? forms::vbChecked : forms::vbUnchecked);
-  dtCancel.SetVisible(cancelled);
-  if (cancelled && !rs("CancelDate").isNull()) dtCancel.SetValue(rs("CancelDate").Value().toDate());
-  showing_ = false;
 }
 
 bool FrmPersonsDonatorKfala::CheckFields() {
@@ -263,76 +178,42 @@ bool FrmPersonsDonatorKfala::CheckFields() {
   if (AmountValueText(txtKfalaValue.Text()).toDouble() == 0)
     return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الكفالة"), &txtKfalaValue, 0);
   if (!IsValidSponsorName(name)) return Refuse(QStringLiteral("عفوا هذا الاسم ليس ثلاثى"), &TxtPersonName, 0);
-  const persons::PhoneRefusal phones =
-      persons::CheckPhones(TxtPhoneHome.Text(), TxtMobile.Text(), persons::HomePhoneLength::TenDigits);
-  if (phones.field != persons::PhoneField::None)
-    return Refuse(phones.message, phones.field == persons::PhoneField::Home ? &TxtPhoneHome : &TxtMobile, 0);
+  if (!PhonesPass(persons::HomePhoneLength::TenDigits)) return false;
   // Cancelled sponsors count too: a name comes back to his old record.
-  if (!IsFreeInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Name"), name,
-                     QStringLiteral("عفوا لقد سبق تسجيل هذا الشخص من قبل"), 0,
-                     QStringLiteral("  KfalaValue>0 and DepID=") + QString::number(Home()))) {
-    TxtPersonName.SetFocus();
-    return false;
-  }
+  if (!NameIsFree(name, QStringLiteral("  KfalaValue>0 and DepID=") + QString::number(Home()))) return false;
   if (!Chosen(DCKnownReading))
     return Refuse(QStringLiteral("يرجى  تحديد وسيلة التعارف"), &DCKnownReading, forms::vbInformation);
   if (!Chosen(dcProduct)) return Refuse(QStringLiteral("يرجى  تحديد المنتج"), &dcProduct, forms::vbInformation);
   return true;
 }
 
-namespace {
-using Columns = std::vector<std::pair<QString, QString>>;
-}
-
 // The sponsor's columns as the screen writes them; the start is the first of its month.
-static Columns SponsorColumns(const FrmPersonsDonatorKfala& s, long home) {
-  const bool cancelled = s.chkKfaladeleted.Value() == forms::vbChecked;
-  const QDate start = s.DTDate.Value();
-  return {
-      {QStringLiteral("Person_Code"), Text(s.TxtPersonCode)},
-      {QStringLiteral("Person_Name"), Text(s.TxtPersonName)},
-      {QStringLiteral("User_ID"), QString::number(dataentry::Val(core::CurrentUserID))},
-      {QStringLiteral("ParentPlace_ID"), KeyValue(s.DCGovern)},
-      {QStringLiteral("City_ID"), KeyValue(s.DCCity)},
-      {QStringLiteral("Address"), Text(s.TxtAddress)},
-      {QStringLiteral("Pos_ID"), KeyValue(s.DCJobs)},
-      {QStringLiteral("PhoneHome"), Text(s.TxtPhoneHome)},
-      {QStringLiteral("PhoneWork"), Text(s.TxtPhoneWork)},
-      {QStringLiteral("Mobile"), Text(s.TxtMobile)},
-      {QStringLiteral("Notes"), Text(s.TxtNotes)},
-      {QStringLiteral("DepID"), QString::number(home)},
-      {QStringLiteral("KfalaValue"), AmountValueText(s.txtKfalaValue.Text())},
+persons::Columns FrmPersonsDonatorKfala::WrittenColumns(bool isNew) const {
+  const QDate start = DTDate.Value();
+  persons::Columns columns{
+      {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
+      {QStringLiteral("Person_Name"), Text(TxtPersonName)},
+      {QStringLiteral("User_ID"), UserColumn()},
+      {QStringLiteral("ParentPlace_ID"), KeyValue(DCGovern)},
+      {QStringLiteral("City_ID"), KeyValue(DCCity)},
+      {QStringLiteral("Address"), Text(TxtAddress)},
+      {QStringLiteral("Pos_ID"), KeyValue(DCJobs)},
+      {QStringLiteral("PhoneHome"), Text(TxtPhoneHome)},
+      {QStringLiteral("PhoneWork"), Text(TxtPhoneWork)},
+      {QStringLiteral("Mobile"), Text(TxtMobile)},
+      {QStringLiteral("Notes"), Text(TxtNotes)},
+      {QStringLiteral("DepID"), QString::number(Home())},
+      {QStringLiteral("KfalaValue"), AmountValueText(txtKfalaValue.Text())},
       {QStringLiteral("RecordDate"),
        start.isValid() ? ado::sqlDate(QDate(start.year(), start.month(), 1)) : QStringLiteral("Null")},
-      {QStringLiteral("KnownRead_ID"), KeyValue(s.DCKnownReading)},
-      {QStringLiteral("product_ID"), KeyValue(s.dcProduct)},
-      {QStringLiteral("isDeleted"), cancelled ? QStringLiteral("1") : QStringLiteral("0")},
-      {QStringLiteral("CancelDate"), cancelled ? ado::sqlDate(s.dtCancel.Value()) : QStringLiteral("Null")},
-      {QStringLiteral("Email"), Text(s.txtEmail)},
+      {QStringLiteral("KnownRead_ID"), KeyValue(DCKnownReading)},
+      {QStringLiteral("product_ID"), KeyValue(dcProduct)},
+      {QStringLiteral("isDeleted"), CancelledColumn()},
+      {QStringLiteral("CancelDate"), CancelDateColumn()},
+      {QStringLiteral("Email"), Text(txtEmail)},
   };
-}
-
-QString FrmPersonsDonatorKfala::InsertStatement() const {
-  QStringList names{QStringLiteral("IsDonator")}, values{QStringLiteral("1")};
-  for (const auto& [column, value] : SponsorColumns(*this, Home())) {
-    names << column;
-    values << value;
-  }
-  return QStringLiteral("insert into tblSuppClientDonator (") + names.join(QLatin1Char(',')) +
-         QStringLiteral(") values(") + values.join(QLatin1Char(',')) + QStringLiteral(")");
-}
-
-QString FrmPersonsDonatorKfala::UpdateStatement() const {
-  QStringList pairs;
-  for (const auto& [column, value] : SponsorColumns(*this, Home())) pairs << column + QLatin1Char('=') + value;
-  return QStringLiteral("update  tblSuppClientDonator set ") + pairs.join(QLatin1Char(',')) +
-         QStringLiteral(" where Person_ID=") + QString::number(ShownKey());
-}
-
-// Inside the save's transaction: the sponsor, then his calls waiting at his home's office.
-void FrmPersonsDonatorKfala::WriteRecord(bool isNew) {
-  core::Conn.Execute(isNew ? InsertStatement() : UpdateStatement());
-  persons::CancelOldCalls(Home(), TxtPhoneHome.Text(), TxtMobile.Text());
+  if (isNew) columns.insert(columns.begin(), {QStringLiteral("IsDonator"), QStringLiteral("1")});
+  return columns;
 }
 
 }  // namespace fenvaro::sponsorship

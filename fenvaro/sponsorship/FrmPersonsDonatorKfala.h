@@ -4,11 +4,7 @@
 // cancels the call centre's waiting calls for the sponsor's phones.
 #pragma once
 
-#include "AutoComplete.h"
-#include "DataEntryScreen.h"
-#include "PersonLists.h"
-#include "forms/DTPicker.h"
-#include "forms/DataCombo.h"
+#include "HomeDonorRegister.h"
 
 namespace fenvaro::sponsorship {
 
@@ -16,17 +12,10 @@ namespace fenvaro::sponsorship {
 // "الدكتور", ...); the parts are what single blanks separate, empty ones included.
 bool IsValidSponsorName(const QString& name);
 
-class FrmPersonsDonatorKfala : public dataentry::DataEntryScreen {
+class FrmPersonsDonatorKfala : public persons::HomeDonorRegister {
  public:
   FrmPersonsDonatorKfala();
 
-  forms::Frame FramCtrls;
-  forms::Label lblHome;
-  forms::DataCombo DCombHome;
-  forms::Label lblPersonCode;
-  forms::TextBox TxtPersonCode;
-  forms::Label lblPersonName;
-  forms::TextBox TxtPersonName;
   forms::Label lblKfalaValue;
   forms::TextBox txtKfalaValue;
   forms::Label lblDate;
@@ -61,33 +50,21 @@ class FrmPersonsDonatorKfala : public dataentry::DataEntryScreen {
   forms::TextBox TxtNotes;
   forms::CommandButton CmdUpdate;
 
-  void CmdUpdate_Click();
-  void DCombHome_Click();
   void chkKfaladeleted_Click();
 
  protected:
-  forms::Frame& EntryFrame() override { return FramCtrls; }
   void Form_Load() override;
   void Form_Activate() override;
   void Form_Unload(int& Cancel) override;
-  void ShowFields() override;
-  void WriteFields() override {}
-  void WriteRecord(bool isNew) override;
   bool CheckFields() override;
   void NewRecordDefaults() override;
-  void FocusFirstField() override { TxtPersonName.SetFocus(); }
-  void NewRecordCode() override;
-  QString MoveQuery(dataentry::BrowseMove move, long key) override;
   void OpenSearch() override;
+  QString BrowseScope() const override;
+  void ShowOwnFields(ado::Recordset& rs) override;
+  persons::Columns WrittenColumns(bool isNew) const override;
 
  private:
-  long Home() const;
-  QString InsertStatement() const;
-  QString UpdateStatement() const;
-
   persons::PlaceLists places_;
-  core::AutoComplete jobsTypeAhead_;
-  bool showing_ = false;
 };
 
 }  // namespace fenvaro::sponsorship

@@ -3,27 +3,16 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
-#include "DataEntryScreen.h"
 #include "FrmPersonsDonatorKfala.h"
-#include "LoginState.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "SearchGrid.h"
-#include "forms/MsgBox.h"
 
 namespace fenvaro::sponsorship {
 
-using dataentry::Val;
-
 FrmPersonsDonatorKfalaSearch::FrmPersonsDonatorKfalaSearch()
-    : forms::Form(QStringLiteral("FrmPersonsDonatorKfalaSearch"), forms::FormStyle::TopLevel),
-      lblHome(*this, QStringLiteral("lblHome"), QStringLiteral("اسم الدار :")),
-      DCombHome(*this, QStringLiteral("DCombHome")),
-      lblPersonCode(*this, QStringLiteral("lblPersonCode"), QStringLiteral("كود الشخص")),
-      TxtPersonCode(*this, QStringLiteral("TxtPersonCode")),
-      lblPersonName(*this, QStringLiteral("lblPersonName"), QStringLiteral("أسم الشخص")),
-      TxtPersonName(*this, QStringLiteral("TxtPersonName")),
+    : HomePersonSearch(QStringLiteral("FrmPersonsDonatorKfalaSearch"), Flex),
       lblPhoneHome(*this, QStringLiteral("lblPhoneHome"), QStringLiteral("تليفون منزل")),
       TxtPhoneHome(*this, QStringLiteral("TxtPhoneHome")),
       lblPhoneWork(*this, QStringLiteral("lblPhoneWork"), QStringLiteral("تليفون العمل")),
@@ -37,10 +26,8 @@ FrmPersonsDonatorKfalaSearch::FrmPersonsDonatorKfalaSearch()
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
       Flex(*this, QStringLiteral("Flex")) {
   SetCaption(QStringLiteral("بحث عن الكفلاء ..."));
-  SetKeyPreview(true);
-  for (forms::TextBox* box : {&TxtPersonCode, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile})
+  for (forms::TextBox* box : {&TxtPhoneHome, &TxtPhoneWork, &TxtMobile})
     box->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
-  TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdShow.Click += [this] { CmdShow_Click(); };
   CmdExit.Click += [this] { CmdExit_Click(); };
@@ -65,42 +52,10 @@ FrmPersonsDonatorKfalaSearch::FrmPersonsDonatorKfalaSearch()
   Resize(640, 520);
 }
 
-void FrmPersonsDonatorKfalaSearch::Form_Load() {
-  core::CenterForm(*this);
-  core::SetGridWallPaper(Flex);
-  Flex.SetRows(1);
-  core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
-  // A user of a home searches his home only.
-  if (Val(core::CurrentDepID) > 0) {
-    DCombHome.SetBoundText(core::CurrentDepID);
-    DCombHome.SetEnabled(false);
-    DCombHome.SetTag(QStringLiteral("not"));
-  }
-}
-
-void FrmPersonsDonatorKfalaSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode == forms::vbKeyReturn) {
-    KeyCode = 0;
-    FocusNext();
-  } else if (KeyCode == forms::vbKeyEscape) {
-    KeyCode = 0;
-    CmdExit_Click();
-  }
-}
-
 // Code and name as typed, equal when "بحث محدد" is ticked and contained otherwise; phones
 // always whole.
 QString FrmPersonsDonatorKfalaSearch::SearchStatement() const {
-  QString where = QStringLiteral(" and DepID=") + QString::number(Val(DCombHome.BoundText()));
-  const bool exact = ChkFind.Value() == forms::vbChecked;
-  auto text = [&](const char* column, const QString& typed) {
-    if (typed.trimmed().isEmpty()) return;
-    where += QStringLiteral(" and ") + QString::fromLatin1(column) +
-             (exact ? QStringLiteral(" = ") + ado::sqlText(typed)
-                    : QStringLiteral(" like ") + ado::sqlContains(typed));
-  };
-  text("Person_Code", TxtPersonCode.Text());
-  text("Person_Name", TxtPersonName.Text());
+  QString where = HomeCodeAndName(ChkFind.Value() == forms::vbChecked);
   auto phone = [&](const char* column, const QString& typed) {
     if (typed.trimmed().isEmpty()) return;
     where += QStringLiteral(" and ") + QString::fromLatin1(column) + QLatin1Char('=') + ado::sqlText(typed.trimmed());
@@ -114,11 +69,7 @@ QString FrmPersonsDonatorKfalaSearch::SearchStatement() const {
 
 void FrmPersonsDonatorKfalaSearch::CmdFind_Click() {
   Flex.SetRows(1);
-  if (DCombHome.Text().isEmpty()) {
-    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم الدار"), forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
-    DCombHome.SetFocus();
-    return;
-  }
+  if (DCombHome.Text().isEmpty()) return RefuseWithoutHome();
   try {
     ado::Recordset rs;
     rs.Open(SearchStatement(), core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
@@ -138,17 +89,8 @@ void FrmPersonsDonatorKfalaSearch::CmdFind_Click() {
   NumberResultRows(Flex);
 }
 
-// Every row the user moves to is shown on the register at once.
-void FrmPersonsDonatorKfalaSearch::Flex_RowColChange() {
-  const int row = Flex.Row();
-  if (row <= 0 || row >= Flex.Rows()) return;
-  const long id = Val(Flex.TextMatrix(row, QStringLiteral("Person_ID")));
-  if (auto* sponsors = forms::Form::Find<FrmPersonsDonatorKfala>()) sponsors->FindRec(id);
-}
-
-void FrmPersonsDonatorKfalaSearch::CmdShow_Click() {
-  Flex_RowColChange();
-  Unload();
+void FrmPersonsDonatorKfalaSearch::ShowOnRegister(long personId) {
+  if (auto* sponsors = forms::Form::Find<FrmPersonsDonatorKfala>()) sponsors->FindRec(personId);
 }
 
 }  // namespace fenvaro::sponsorship

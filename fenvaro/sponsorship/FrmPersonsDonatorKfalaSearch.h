@@ -2,23 +2,14 @@
 // asked, and shows the one the user moves to on the sponsor register.
 #pragma once
 
-#include "forms/Controls.h"
-#include "forms/DataCombo.h"
-#include "forms/FlexGrid.h"
-#include "forms/Form.h"
+#include "HomePersonSearch.h"
 
 namespace fenvaro::sponsorship {
 
-class FrmPersonsDonatorKfalaSearch : public forms::Form {
+class FrmPersonsDonatorKfalaSearch : public persons::HomePersonSearch {
  public:
   FrmPersonsDonatorKfalaSearch();
 
-  forms::Label lblHome;
-  forms::DataCombo DCombHome;
-  forms::Label lblPersonCode;
-  forms::TextBox TxtPersonCode;
-  forms::Label lblPersonName;
-  forms::TextBox TxtPersonName;
   forms::Label lblPhoneHome;
   forms::TextBox TxtPhoneHome;
   forms::Label lblPhoneWork;
@@ -33,18 +24,12 @@ class FrmPersonsDonatorKfalaSearch : public forms::Form {
   forms::FlexGrid Flex;
 
   void CmdFind_Click();
-  void CmdShow_Click();
-  void CmdExit_Click() { Unload(); }
 
   // The search's statement for the shown boxes.
   QString SearchStatement() const;
 
  protected:
-  void Form_Load() override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-
- private:
-  void Flex_RowColChange();
+  void ShowOnRegister(long personId) override;
 };
 
 }  // namespace fenvaro::sponsorship
