@@ -2,14 +2,15 @@
 
 #include <ado/quote.h>
 #include <ado/recordset.h>
-#include <vb/functions.h>
 
 #include "DataEntryScreen.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
+#include "PersonLists.h"
 #include "forms/MsgBox.h"
+#include "SearchGrid.h"
 #include "frmKfalaHomeIncome.h"
 
 namespace fenvaro::sponsorship {
@@ -42,31 +43,16 @@ FrmKfalaHomeIncomSearch::FrmKfalaHomeIncomSearch()
   DTPick.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
   SetKeyPreview(true);
 
-  struct Column {
-    const char* key;
-    const char16_t* header;
-    int twips;
-    bool hidden;
-  };
-  const Column columns[] = {
-      {"Ser", u"م", 495, false},
-      {"Trans_Code", u"رقم الايصال", 960, false},
-      {"Person_Name", u"أسم المتبرع", 2115, false},
-      {"Trans_Date", u"تاريخ التحصيل", 1185, false},
-      {"ColTrans_Type", u"نوع الايصال", 960, false},
-      {"KfalaMonth", u"شهر الكفالة", 1230, true},
-      {"Trans_Head_ID", u"Trans_Head_ID", 960, true},
-  };
-  Flex.SetCols(7);
-  Flex.SetRows(1);
-  for (int c = 0; c < 7; ++c) {
-    Flex.SetColKey(c, QString::fromLatin1(columns[c].key));
-    Flex.SetTextMatrix(0, c, QString::fromUtf16(columns[c].header));
-    Flex.SetColWidth(c, forms::TwipsToPixels(columns[c].twips) * 3 / 2);
-    Flex.SetColHidden(c, columns[c].hidden);
-    if (!columns[c].hidden) Flex.SetColAlignment(c, forms::flexAlignCenterCenter);
-  }
-  Flex.SetSelectionMode(forms::flexSelectionByRow);
+  // The columns stand half as wide again as the twips they were laid out in.
+  SetUpResultGrid(Flex,
+                  {{"Ser", u"م", 495 * 3 / 2},
+                   {"Trans_Code", u"رقم الايصال", 960 * 3 / 2},
+                   {"Person_Name", u"أسم المتبرع", 2115 * 3 / 2},
+                   {"Trans_Date", u"تاريخ التحصيل", 1185 * 3 / 2},
+                   {"ColTrans_Type", u"نوع الايصال", 960 * 3 / 2},
+                   {"KfalaMonth", u"شهر الكفالة", 1230 * 3 / 2, true},
+                   {"Trans_Head_ID", u"Trans_Head_ID", 960 * 3 / 2, true}},
+                  true);
 
   for (forms::TextBox* box : {&txtBookNo, &txtEsalNO, &txtEsalNOTo})
     box->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
@@ -94,10 +80,7 @@ void FrmKfalaHomeIncomSearch::Form_Load() {
   DTPick.SetValue(QDate::currentDate());
   DTPick.SetValue(QDate());
   core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
-  if (Val(core::CurrentDepID) > 0) {
-    DCombHome.SetBoundText(core::CurrentDepID);
-    DCombHome.SetEnabled(false);
-  }
+  persons::ShowUserHomeOnly(DCombHome);
 }
 
 void FrmKfalaHomeIncomSearch::Form_KeyDown(int& KeyCode, int) {
@@ -153,14 +136,7 @@ void FrmKfalaHomeIncomSearch::CmdFind_Click() {
       forms::MsgBox(QStringLiteral("عفوا لا توجد بيانات للعرض"));
     } else {
       for (; !rs.Eof(); rs.MoveNext()) {
-        const int r = Flex.Rows();
-        Flex.SetRows(r + 1);
-        Flex.SetTextMatrix(r, QStringLiteral("Trans_Code"), rs("Trans_Code").toString());
-        Flex.SetTextMatrix(r, QStringLiteral("Trans_Head_ID"), rs("Trans_Head_ID").toString());
-        Flex.SetTextMatrix(r, QStringLiteral("Person_Name"), rs("Person_Name").toString());
-        const vb::Variant date = rs("Trans_Date").Value();
-        Flex.SetTextMatrix(r, QStringLiteral("Trans_Date"),
-                           date.isNull() ? QString() : vb::CDate(date).date().toString(QStringLiteral("yyyy/MM/dd")));
+        const int r = AddReceiptRow(Flex, rs);
         Flex.SetTextMatrix(r, QStringLiteral("ColTrans_Type"),
                            Val(rs("Trans_Type").toString()) == kSponsorshipKind ? QStringLiteral("كفالة")
                                                                                   : QStringLiteral("تبرع"));
@@ -170,22 +146,10 @@ void FrmKfalaHomeIncomSearch::CmdFind_Click() {
   } catch (const std::exception&) {
     // A statement the database refuses leaves the grid empty.
   }
-  Flex.SetMergeCells(true);
-  Flex.SetMergeCol(Flex.ColIndex(QStringLiteral("Person_Name")), true);
-  Flex.SetMergeCol(Flex.ColIndex(QStringLiteral("Trans_Date")), true);
-  for (int r = 1; r < Flex.Rows(); ++r) Flex.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
+  MergeDonorAndDate(Flex);
+  NumberResultRows(Flex);
 }
 
-void FrmKfalaHomeIncomSearch::Flex_RowColChange() {
-  const int row = Flex.Row();
-  if (row <= 0 || row >= Flex.Rows()) return;
-  try {
-    auto& receipt = forms::Form::Instance<frmKfalaHomeIncome>();
-    receipt.Show();
-    receipt.FindRec(Val(Flex.TextMatrix(row, QStringLiteral("Trans_Head_ID"))));
-    Flex.SetFocus();
-  } catch (const std::exception&) {
-  }
-}
+void FrmKfalaHomeIncomSearch::Flex_RowColChange() { ShowReceiptOfRow(Flex); }
 
 }  // namespace fenvaro::sponsorship

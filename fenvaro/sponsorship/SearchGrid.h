@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+#include <ado/recordset.h>
+
 #include "forms/FlexGrid.h"
 
 namespace fenvaro::sponsorship {
@@ -26,5 +28,13 @@ void NumberResultRows(forms::FlexGrid& grid);
 
 // Equal neighbouring texts of the donor and date columns shown as one cell.
 void MergeDonorAndDate(forms::FlexGrid& grid);
+
+// Appends the receipt of the recordset's current row (number, key, donor and collection
+// date as yyyy/MM/dd) and answers its row.
+int AddReceiptRow(forms::FlexGrid& grid, ado::Recordset& rs);
+
+// Shows the receipt of the grid's current row on the receipt screen, opening it when
+// needed, and gives the focus back to the grid.
+void ShowReceiptOfRow(forms::FlexGrid& grid);
 
 }  // namespace fenvaro::sponsorship

@@ -2,16 +2,15 @@
 
 #include <ado/quote.h>
 #include <ado/recordset.h>
-#include <vb/functions.h>
 
 #include "DataEntryScreen.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
+#include "PersonLists.h"
 #include "SearchGrid.h"
 #include "forms/MsgBox.h"
-#include "frmKfalaHomeIncome.h"
 
 namespace fenvaro::sponsorship {
 
@@ -66,10 +65,7 @@ frmHomeIncomeSearch::frmHomeIncomeSearch()
 void frmHomeIncomeSearch::Form_Load() {
   core::FillDataCombo(DCombDonationAim, QStringLiteral("select Don_ID,Don_Name from tblDonations"), false);
   core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Dep_Type='2'"), false);
-  if (Val(core::CurrentDepID) > 0) {
-    DCombHome.SetBoundText(core::CurrentDepID);
-    DCombHome.SetEnabled(false);
-  }
+  persons::ShowUserHomeOnly(DCombHome);
   core::CenterForm(*this);
   core::SetGridWallPaper(Flex);
   Flex.SetRows(1);
@@ -117,15 +113,7 @@ void frmHomeIncomeSearch::CmdFind_Click() {
   try {
     ado::Recordset rs;
     rs.Open(SearchStatement(), core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    for (; !rs.Eof(); rs.MoveNext()) {
-      const int r = AddResultRow(Flex);
-      Flex.SetTextMatrix(r, QStringLiteral("Trans_Code"), rs("Trans_Code").toString());
-      Flex.SetTextMatrix(r, QStringLiteral("Trans_Head_ID"), rs("Trans_Head_ID").toString());
-      const vb::Variant date = rs("Trans_Date").Value();
-      Flex.SetTextMatrix(r, QStringLiteral("Trans_Date"),
-                         date.isNull() ? QString() : vb::CDate(date).date().toString(QStringLiteral("yyyy/MM/dd")));
-      Flex.SetTextMatrix(r, QStringLiteral("Person_Name"), rs("Person_Name").toString());
-    }
+    for (; !rs.Eof(); rs.MoveNext()) AddReceiptRow(Flex, rs);
   } catch (const std::exception&) {
     // A statement the database refuses leaves the grid empty.
     Flex.SetRows(1);
@@ -135,16 +123,6 @@ void frmHomeIncomeSearch::CmdFind_Click() {
 }
 
 // The receipt screen keeps the homes' donation receipts: the row moved to is shown there.
-void frmHomeIncomeSearch::Flex_RowColChange() {
-  const int row = Flex.Row();
-  if (row <= 0 || row >= Flex.Rows()) return;
-  try {
-    auto& receipt = forms::Form::Instance<frmKfalaHomeIncome>();
-    receipt.Show();
-    receipt.FindRec(Val(Flex.TextMatrix(row, QStringLiteral("Trans_Head_ID"))));
-    Flex.SetFocus();
-  } catch (const std::exception&) {
-  }
-}
+void frmHomeIncomeSearch::Flex_RowColChange() { ShowReceiptOfRow(Flex); }
 
 }  // namespace fenvaro::sponsorship
