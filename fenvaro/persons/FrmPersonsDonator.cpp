@@ -169,47 +169,22 @@ bool FrmPersonsDonator::CheckFields() {
 // "yes"; the cancel box is honoured from the start. An edit writes what the screen shows;
 // the columns it does not show stay as stored.
 Columns FrmPersonsDonator::WrittenColumns(bool isNew) const {
-  if (!isNew)
-    return {
-        {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
-        {QStringLiteral("Person_Name"), Text(TxtPersonName)},
-        {QStringLiteral("User_ID"), UserColumn()},
-        {QStringLiteral("ParentPlace_ID"), KeyValue(DCGovern)},
-        {QStringLiteral("City_ID"), KeyValue(DCCity)},
-        {QStringLiteral("Address"), Text(TxtAddress)},
-        {QStringLiteral("PhoneHome"), Text(TxtPhoneHome)},
-        {QStringLiteral("Mobile"), Text(TxtMobile)},
-        {QStringLiteral("Notes"), Text(TxtNotes)},
-        {QStringLiteral("isDeleted"), CancelledColumn()},
-        {QStringLiteral("CancelDate"), CancelDateColumn()},
-        {QStringLiteral("DepID"), QString::number(Home())},
-        {QStringLiteral("Email"), Text(txtEmail)},
-    };
-  return {
-      {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
-      {QStringLiteral("Person_Name"), Text(TxtPersonName)},
+  Columns columns = PersonColumns();
+  if (!isNew) return columns;
+  const Columns own{
       {QStringLiteral("IsDonator"), QStringLiteral("1")},
-      {QStringLiteral("User_ID"), UserColumn()},
-      {QStringLiteral("ParentPlace_ID"), KeyValue(DCGovern)},
-      {QStringLiteral("City_ID"), KeyValue(DCCity)},
-      {QStringLiteral("Address"), Text(TxtAddress)},
       {QStringLiteral("Pos_ID"), KeyValue(DCJobs)},
-      {QStringLiteral("PhoneHome"), Text(TxtPhoneHome)},
       {QStringLiteral("PhoneWork"), Text(TxtPhoneWork)},
-      {QStringLiteral("Mobile"), Text(TxtMobile)},
       {QStringLiteral("DonNtur_ID"), QStringLiteral("null")},
       {QStringLiteral("DonStatus_ID"), QStringLiteral("null")},
       {QStringLiteral("KnownVisbile_ID"), KeyValue(DCKnownVisible)},
       {QStringLiteral("KnownAudio_ID"), KeyValue(DCKnownAudio)},
       {QStringLiteral("KnownRead_ID"), KeyValue(DCKnownReading)},
-      {QStringLiteral("Notes"), Text(TxtNotes)},
       {QStringLiteral("CallPrmsion"), QString::number(std::max(0, CmbCallPrmsion.ListIndex()))},
-      {QStringLiteral("DepID"), QString::number(Home())},
       {QStringLiteral("product_ID"), KeyValue(dcProduct)},
-      {QStringLiteral("Email"), Text(txtEmail)},
-      {QStringLiteral("isDeleted"), CancelledColumn()},
-      {QStringLiteral("CancelDate"), CancelDateColumn()},
   };
+  columns.insert(columns.end(), own.begin(), own.end());
+  return columns;
 }
 
 }  // namespace fenvaro::persons

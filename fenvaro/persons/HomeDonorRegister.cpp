@@ -140,14 +140,25 @@ QString HomeDonorRegister::Text(const forms::TextBox& box) { return ado::sqlText
 
 QString HomeDonorRegister::KeyValue(const forms::DataCombo& combo) { return ado::sqlValue(KeyOrNull(combo)); }
 
-QString HomeDonorRegister::UserColumn() const { return QString::number(dataentry::Val(core::CurrentUserID)); }
-
 bool HomeDonorRegister::Cancelled() const { return person_.chkKfaladeleted.Value() == forms::vbChecked; }
 
-QString HomeDonorRegister::CancelledColumn() const { return Cancelled() ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QString HomeDonorRegister::CancelDateColumn() const {
-  return Cancelled() ? ado::sqlDate(person_.dtCancel.Value()) : QStringLiteral("Null");
+Columns HomeDonorRegister::PersonColumns() const {
+  const PersonControls& p = person_;
+  return {
+      {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
+      {QStringLiteral("Person_Name"), Text(TxtPersonName)},
+      {QStringLiteral("User_ID"), QString::number(dataentry::Val(core::CurrentUserID))},
+      {QStringLiteral("ParentPlace_ID"), KeyValue(p.DCGovern)},
+      {QStringLiteral("City_ID"), KeyValue(p.DCCity)},
+      {QStringLiteral("Address"), Text(p.TxtAddress)},
+      {QStringLiteral("PhoneHome"), Text(p.TxtPhoneHome)},
+      {QStringLiteral("Mobile"), Text(p.TxtMobile)},
+      {QStringLiteral("Notes"), Text(p.TxtNotes)},
+      {QStringLiteral("isDeleted"), Cancelled() ? QStringLiteral("1") : QStringLiteral("0")},
+      {QStringLiteral("CancelDate"), Cancelled() ? ado::sqlDate(p.dtCancel.Value()) : QStringLiteral("Null")},
+      {QStringLiteral("DepID"), QString::number(Home())},
+      {QStringLiteral("Email"), Text(p.txtEmail)},
+  };
 }
 
 QString HomeDonorRegister::InsertStatement() const {

@@ -98,13 +98,12 @@ class HomeDonorRegister : public dataentry::DataEntryScreen {
 
   // A key column as the lookup combos take it ("0" for none).
   static QString Key(const vb::Variant& v);
+  // The columns of what both registers show, as an edit writes them.
+  Columns PersonColumns() const;
   // Column values.
   static QString Text(const forms::TextBox& box);
   static QString KeyValue(const forms::DataCombo& combo);
-  QString UserColumn() const;
   bool Cancelled() const;
-  QString CancelledColumn() const;
-  QString CancelDateColumn() const;
 
   forms::Frame& EntryFrame() override { return FramCtrls; }
   void ShowFields() override;

@@ -3,7 +3,6 @@
 #include <ado/quote.h>
 
 #include "FrmPersonsDonatorKfalaSearch.h"
-#include "LoginState.h"
 #include "LookupCombo.h"
 #include "LookupLists.h"
 #include "ModDataBase.h"
@@ -190,29 +189,18 @@ bool FrmPersonsDonatorKfala::CheckFields() {
 // The sponsor's columns as the screen writes them; the start is the first of its month.
 persons::Columns FrmPersonsDonatorKfala::WrittenColumns(bool isNew) const {
   const QDate start = DTDate.Value();
-  persons::Columns columns{
-      {QStringLiteral("Person_Code"), Text(TxtPersonCode)},
-      {QStringLiteral("Person_Name"), Text(TxtPersonName)},
-      {QStringLiteral("User_ID"), UserColumn()},
-      {QStringLiteral("ParentPlace_ID"), KeyValue(DCGovern)},
-      {QStringLiteral("City_ID"), KeyValue(DCCity)},
-      {QStringLiteral("Address"), Text(TxtAddress)},
+  persons::Columns columns = PersonColumns();
+  const persons::Columns own{
       {QStringLiteral("Pos_ID"), KeyValue(DCJobs)},
-      {QStringLiteral("PhoneHome"), Text(TxtPhoneHome)},
       {QStringLiteral("PhoneWork"), Text(TxtPhoneWork)},
-      {QStringLiteral("Mobile"), Text(TxtMobile)},
-      {QStringLiteral("Notes"), Text(TxtNotes)},
-      {QStringLiteral("DepID"), QString::number(Home())},
       {QStringLiteral("KfalaValue"), AmountValueText(txtKfalaValue.Text())},
       {QStringLiteral("RecordDate"),
        start.isValid() ? ado::sqlDate(QDate(start.year(), start.month(), 1)) : QStringLiteral("Null")},
       {QStringLiteral("KnownRead_ID"), KeyValue(DCKnownReading)},
       {QStringLiteral("product_ID"), KeyValue(dcProduct)},
-      {QStringLiteral("isDeleted"), CancelledColumn()},
-      {QStringLiteral("CancelDate"), CancelDateColumn()},
-      {QStringLiteral("Email"), Text(txtEmail)},
   };
-  if (isNew) columns.insert(columns.begin(), {QStringLiteral("IsDonator"), QStringLiteral("1")});
+  columns.insert(columns.end(), own.begin(), own.end());
+  if (isNew) columns.push_back({QStringLiteral("IsDonator"), QStringLiteral("1")});
   return columns;
 }
 
