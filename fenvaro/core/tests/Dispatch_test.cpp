@@ -44,19 +44,19 @@ class DispatchTest : public CoreFixture {
   // The home user's rights on screen 21: enter, add, edit, print, search; no delete; no
   // other department (see the demo database).
   void Rights(const QString& values) {
-    Exec(QStringLiteral("update tblJunkUsersScreens set %1 where User_ID=2 and ScreenID=21").arg(values));
+    exec(QStringLiteral("update tblJunkUsersScreens set %1 where User_ID=2 and ScreenID=21").arg(values));
   }
 };
 
 TEST_F(DispatchTest, UserOneHoldsEveryRightWithoutAnyQuery) {
   LoginAs(1, "1", "1");
-  Exec(QStringLiteral("drop view VWJunkUsersScreens"));
+  exec(QStringLiteral("drop view VWJunkUsersScreens"));
   for (int kind = 4; kind <= 9; ++kind) EXPECT_TRUE(CheckPermission(kind, 21, false)) << kind;
   EXPECT_EQ(StandIn(), nullptr);  // only kind 3 opens
   EXPECT_TRUE(CheckPermission(3, 21, false));
   ASSERT_NE(StandIn(), nullptr);
   EXPECT_TRUE(StandIn()->IsVisible());
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
 }
 
 TEST_F(DispatchTest, EachKindReadsItsOwnRight) {
@@ -70,16 +70,16 @@ TEST_F(DispatchTest, EachKindReadsItsOwnRight) {
   for (Case c : {Case{4, true, nullptr}, Case{5, false, "عفوا غير مصرح لك بتعديل اي سجل"},
                  Case{6, false, "عفوا غير مصرح لك بحذف اي سجل"}, Case{7, true, nullptr},
                  Case{8, false, "عفوا غير مصرح لك بالبحث"}, Case{9, true, nullptr}}) {
-    answer_->Clear();
+    answers->Clear();
     EXPECT_EQ(CheckPermission(c.kind, 21, false), c.granted) << c.kind;
     if (c.refusal) {
-      ASSERT_EQ(answer_->Messages().size(), 1u) << c.kind;
-      EXPECT_EQ(answer_->Last().text, QString::fromUtf8(c.refusal));
-      EXPECT_EQ(answer_->Last().icon, 0);
-      EXPECT_TRUE(answer_->Last().rightToLeft());
-      EXPECT_TRUE(answer_->Last().rightAligned());
+      ASSERT_EQ(answers->Messages().size(), 1u) << c.kind;
+      EXPECT_EQ(answers->Last().text, QString::fromUtf8(c.refusal));
+      EXPECT_EQ(answers->Last().icon, 0);
+      EXPECT_TRUE(answers->Last().rightToLeft());
+      EXPECT_TRUE(answers->Last().rightAligned());
     } else {
-      EXPECT_TRUE(answer_->Empty()) << c.kind;
+      EXPECT_TRUE(answers->Empty()) << c.kind;
     }
   }
   EXPECT_EQ(StandIn(), nullptr);  // kinds 4 to 9 open nothing
@@ -90,15 +90,15 @@ TEST_F(DispatchTest, EachKindReadsItsOwnRight) {
 TEST_F(DispatchTest, NoRowOrNullOrFalseRefusesAndSilentShowsNothing) {
   LoginAs(2, "2", "3");
   EXPECT_FALSE(CheckPermission(3, 44, false));  // stored false
-  EXPECT_EQ(answer_->Last().text, kEnterRefused);
-  Exec(QStringLiteral("delete from tblJunkUsersScreens where User_ID=2 and ScreenID=44"));
-  answer_->Clear();
+  EXPECT_EQ(answers->Last().text, kEnterRefused);
+  exec(QStringLiteral("delete from tblJunkUsersScreens where User_ID=2 and ScreenID=44"));
+  answers->Clear();
   EXPECT_FALSE(CheckPermission(4, 44, false));  // no row
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا غير مصرح لك بإضافة سجل جديد"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا غير مصرح لك بإضافة سجل جديد"));
   Rights(QStringLiteral("Log_IN=null"));
-  answer_->Clear();
+  answers->Clear();
   EXPECT_FALSE(CheckPermission(3, 21, true));  // Null, silent
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
   EXPECT_EQ(StandIn(), nullptr);
 }
 
@@ -114,7 +114,7 @@ TEST_F(DispatchTest, LostConnectionRefusesWithoutAMessage) {
   LoginAs(2, "2", "3");
   Conn.simulateLostConnection();
   EXPECT_FALSE(CheckPermission(3, 21, false));
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
   EXPECT_EQ(StandIn(), nullptr);
 }
 
@@ -131,7 +131,7 @@ TEST_F(DispatchTest, NumbersWithoutAWindowOpenNothing) {
     EXPECT_TRUE(CheckPermission(3, n, false)) << n;
   }
   EXPECT_TRUE(forms::Form::OpenForms().empty());
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
 }
 
 TEST_F(DispatchTest, OpeningAnOpenScreenBringsItForwardWithItsContents) {
@@ -177,7 +177,7 @@ TEST_F(MenuTest, ScreenCommandRefusedShowsTheEnterMessage) {
   LoginAs(2, "2", "3");
   Rights(QStringLiteral("Log_IN=0"));
   Choose("mnuEradKfalat");
-  EXPECT_EQ(answer_->Last().text, kEnterRefused);
+  EXPECT_EQ(answers->Last().text, kEnterRefused);
   EXPECT_EQ(StandIn(), nullptr);
   Rights(QStringLiteral("Log_IN=1"));
   Choose("mnuEradKfalat");
@@ -202,15 +202,15 @@ TEST_F(MenuTest, LevelRulesAskTheLevelNotTheRights) {
     RegisterWindow<frmStandIn>(QString::fromLatin1(c.window));
     for (auto [level, opens] : c.levels) {
       forms::Form::UnloadAll();
-      answer_->Clear();
+      answers->Clear();
       LoginAs(2, "2", QString::fromLatin1(level));
       Choose(c.entry);
       EXPECT_EQ(StandIn() != nullptr, opens) << c.entry << " level " << level;
       if (!opens) {
-        ASSERT_EQ(answer_->Messages().size(), 1u);
-        EXPECT_EQ(answer_->Last().text, QStringLiteral("غير مصرح لك بدخول هذة الشاشة"));
-        EXPECT_FALSE(answer_->Last().rightToLeft());  // the one box that reads left to right
-        EXPECT_FALSE(answer_->Last().rightAligned());
+        ASSERT_EQ(answers->Messages().size(), 1u);
+        EXPECT_EQ(answers->Last().text, QStringLiteral("غير مصرح لك بدخول هذة الشاشة"));
+        EXPECT_FALSE(answers->Last().rightToLeft());  // the one box that reads left to right
+        EXPECT_FALSE(answers->Last().rightAligned());
       }
     }
   }
@@ -218,21 +218,21 @@ TEST_F(MenuTest, LevelRulesAskTheLevelNotTheRights) {
 
 TEST_F(MenuTest, DeleteUserAndRightsEditorAreForUserOneOnly) {
   for (const char* entry : {"mnuDelUser", "MnuUserRoles"}) {
-    answer_->Clear();
+    answers->Clear();
     LoginAs(2, "1", "1");  // a general manager, but not user 1
-    Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1 where User_ID=2"));
+    exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1 where User_ID=2"));
     Choose(entry);
-    ASSERT_EQ(answer_->Messages().size(), 1u) << entry;
-    EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا غير مصرح لك بدخول هذة الشاشة"));
-    EXPECT_TRUE(answer_->Last().rightToLeft());
+    ASSERT_EQ(answers->Messages().size(), 1u) << entry;
+    EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا غير مصرح لك بدخول هذة الشاشة"));
+    EXPECT_TRUE(answers->Last().rightToLeft());
     LoginAs(1, "1", "1");
     Choose(entry);
   }
-  EXPECT_EQ(answer_->ModalsShown(), (QStringList{"frmDelUser", "FrmUserRoles"}));
+  EXPECT_EQ(answers->ModalsShown(), (QStringList{"frmDelUser", "FrmUserRoles"}));
 }
 
 TEST_F(MenuTest, CommandsWithoutARightCheckOpenForAUserWithoutRights) {
-  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=0 where User_ID=2"));
+  exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=0 where User_ID=2"));
   LoginAs(2, "2", "3");
   for (auto [entry, window] : std::vector<std::pair<const char*, const char*>>{
            {"mnuEtslatRecordingComming", "FrmEtslatRecordingComming"},
@@ -249,7 +249,7 @@ TEST_F(MenuTest, CommandsWithoutARightCheckOpenForAUserWithoutRights) {
     Choose(entry);
     EXPECT_NE(StandIn(), nullptr) << entry;
   }
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
 }
 
 TEST_F(MenuTest, AccountsGuideRunsTheReportOncePerCommandWhenAllowed) {
@@ -258,9 +258,9 @@ TEST_F(MenuTest, AccountsGuideRunsTheReportOncePerCommandWhenAllowed) {
   LoginAs(2, "2", "3");
   Choose("MnuAccRep");
   EXPECT_TRUE(reports.isEmpty());
-  EXPECT_EQ(answer_->Last().text, kEnterRefused);
+  EXPECT_EQ(answers->Last().text, kEnterRefused);
   EXPECT_FALSE(AccountsGuideRequested);
-  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1 where User_ID=2 and ScreenID=81"));
+  exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1 where User_ID=2 and ScreenID=81"));
   Choose("MnuAccRep");
   Choose("MnuAccRep");
   EXPECT_EQ(reports, (QStringList{"Sec_level<5", "Sec_level<5"}));
@@ -271,8 +271,8 @@ TEST_F(MenuTest, AccountsGuideRunsTheReportOncePerCommandWhenAllowed) {
 TEST_F(MenuTest, EntriesWithoutActionDoNothing) {
   LoginAs(2, "2", "3");
   for (const char* entry : {"mnuIncomeSafe", "mnuMoneyTransfer"}) Choose(entry);
-  EXPECT_TRUE(answer_->Empty());
-  EXPECT_TRUE(answer_->ModalsShown().isEmpty());
+  EXPECT_TRUE(answers->Empty());
+  EXPECT_TRUE(answers->ModalsShown().isEmpty());
 }
 
 TEST_F(MenuTest, ExitClosesEveryWindowAndTheConnection) {
@@ -290,10 +290,10 @@ class NoticeTest : public CoreFixture {
  protected:
   // One start of the main window: its load runs the counter and maybe the notice.
   bool StartShowsNotice() {
-    const auto before = answer_->ModalsShown().size();
+    const auto before = answers->ModalsShown().size();
     mdiMain& m = forms::Form::Instance<mdiMain>();
     m.SetUserName(QStringLiteral("x"));
-    const bool shown = answer_->ModalsShown().size() > before;
+    const bool shown = answers->ModalsShown().size() > before;
     forms::Form::UnloadAll();
     QCoreApplication::processEvents();
     return shown;
@@ -312,7 +312,7 @@ TEST_F(NoticeTest, ShownAtTheFirstFourStartsAfterEachChange) {
   EXPECT_FALSE(StartShowsNotice());
   EXPECT_EQ(Setting("RepeatNo"), "4");
 
-  Exec(QStringLiteral("update tblLastModifications set mod_name=N'7.07'"));
+  exec(QStringLiteral("update tblLastModifications set mod_name=N'7.07'"));
   EXPECT_TRUE(StartShowsNotice());
   EXPECT_EQ(Setting("RepeatNo"), "1");
   EXPECT_EQ(Setting("ModName"), "7.07");
@@ -321,9 +321,9 @@ TEST_F(NoticeTest, ShownAtTheFirstFourStartsAfterEachChange) {
 TEST_F(NoticeTest, EmptyOrNamelessChangeDoesNotResetTheCounter) {
   forms::SaveSetting("RepeatNo", "RepeatNo", "4");
   forms::SaveSetting("ModName", "ModName", "7.06");
-  Exec(QStringLiteral("update tblLastModifications set mod_name=null"));
+  exec(QStringLiteral("update tblLastModifications set mod_name=null"));
   EXPECT_FALSE(StartShowsNotice());
-  Exec(QStringLiteral("delete from tblLastModifications"));
+  exec(QStringLiteral("delete from tblLastModifications"));
   EXPECT_FALSE(StartShowsNotice());
   EXPECT_EQ(Setting("RepeatNo"), "4");
   forms::SaveSetting("RepeatNo", "RepeatNo", "2");
@@ -335,7 +335,7 @@ TEST_F(NoticeTest, NoticeShowsTheDetailsAndTheMenuLeavesTheCounterAlone) {
   forms::SaveSetting("RepeatNo", "RepeatNo", "4");
   forms::SaveSetting("ModName", "ModName", "7.06");
   QString shownText;
-  answer_->OnModal([&](forms::Form& f) {
+  answers->OnModal([&](forms::Form& f) {
     shownText = static_cast<FrmLastModifications&>(f).txtLastModifications.Text();
     static_cast<FrmLastModifications&>(f).CmdOK.Press();
   });

@@ -50,12 +50,12 @@ TEST_F(LoginTest, RightPasswordFillsTheStateAndShowsTheMainWindow) {
 TEST_F(LoginTest, WrongOrCaseDifferentPasswordIsRefusedAndLeavesTheStateUntouched) {
   for (const QString typed : {QStringLiteral("ADMIN"), QStringLiteral("admin "), QStringLiteral("")}) {
     frmLogin& f = OpenLogin();
-    answer_->Clear();
+    answers->Clear();
     Attempt(f, 1, 1, typed);
-    ASSERT_EQ(answer_->Messages().size(), 1u) << typed.toStdString();
-    EXPECT_EQ(answer_->Last().text, QStringLiteral("كلمة المرور خاطئة\r\nيرجى اعادة ادخال كلمة المرور"));
-    EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
-    EXPECT_TRUE(answer_->Last().rightToLeft());
+    ASSERT_EQ(answers->Messages().size(), 1u) << typed.toStdString();
+    EXPECT_EQ(answers->Last().text, QStringLiteral("كلمة المرور خاطئة\r\nيرجى اعادة ادخال كلمة المرور"));
+    EXPECT_EQ(answers->Last().icon, forms::vbCritical);
+    EXPECT_TRUE(answers->Last().rightToLeft());
     EXPECT_TRUE(f.txtPassword.Text().isEmpty());
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_TRUE(CurrentUserID.isEmpty());
@@ -64,17 +64,17 @@ TEST_F(LoginTest, WrongOrCaseDifferentPasswordIsRefusedAndLeavesTheStateUntouche
 }
 
 TEST_F(LoginTest, NullPasswordLogsInWithAnEmptyBox) {
-  Exec(QStringLiteral("update tblUsers set User_Password=null where User_ID=2"));
+  exec(QStringLiteral("update tblUsers set User_Password=null where User_ID=2"));
   frmLogin& f = OpenLogin();
   Attempt(f, 2, 2, QString());
   EXPECT_EQ(CurrentUserID, "2");
-  EXPECT_TRUE(answer_->Texts().filter(QStringLiteral("كلمة المرور خاطئة")).isEmpty());
+  EXPECT_TRUE(answers->Texts().filter(QStringLiteral("كلمة المرور خاطئة")).isEmpty());
 }
 
 TEST_F(LoginTest, UserOfNoHomeIsOfferedUnderEveryHome) {
-  Exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID, EmpID) "
+  exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID, EmpID) "
                       "values (N'مراجع', N'r', 2, null, null)"));
-  const QString id = Scalar(QStringLiteral("select User_ID from tblUsers where Dep_ID is null"));
+  const QString id = text(QStringLiteral("select User_ID from tblUsers where Dep_ID is null"));
   frmLogin& f = OpenLogin();
   for (int home : {1, 2, 3, 4}) {
     f.dcHomeNames.SetBoundText(QString::number(home));
@@ -103,7 +103,7 @@ TEST_F(LoginTest, NoUserChosenDoesNothing) {
   frmLogin& f = OpenLogin();
   f.txtPassword.SetText(QStringLiteral("admin"));
   f.cmdLogin.Press();
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
   EXPECT_TRUE(f.IsLoaded());
   EXPECT_TRUE(CurrentUserID.isEmpty());
 }
@@ -115,19 +115,19 @@ TEST_F(LoginTest, VersionIsComparedAsText) {
   };
   for (Case c : {Case{"7.06", false}, Case{"7.05", false}, Case{"10.0", false}, Case{"7.1", true},
                  Case{"8.0", true}}) {
-    Exec(QStringLiteral("update tblUsers set AppVerision=N'%1' where User_ID=1").arg(QString::fromLatin1(c.stored)));
+    exec(QStringLiteral("update tblUsers set AppVerision=N'%1' where User_ID=1").arg(QString::fromLatin1(c.stored)));
     forms::DeleteSetting(QStringLiteral("Host Name"));
     ended_ = 0;
-    answer_->Clear();
+    answers->Clear();
     OpenLogin();
     EXPECT_EQ(ended_, c.ends ? 1 : 0) << c.stored;
     if (c.ends) {
-      ASSERT_EQ(answer_->Messages().size(), 1u);
-      EXPECT_TRUE(answer_->Last().text.startsWith(QStringLiteral("عفوا هذة النسخة قديمة يرجى تحديث النسخة\r\n\r\n")));
-      EXPECT_EQ(answer_->Last().icon, 0);
+      ASSERT_EQ(answers->Messages().size(), 1u);
+      EXPECT_TRUE(answers->Last().text.startsWith(QStringLiteral("عفوا هذة النسخة قديمة يرجى تحديث النسخة\r\n\r\n")));
+      EXPECT_EQ(answers->Last().icon, 0);
       EXPECT_TRUE(forms::GetSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name")).isEmpty());
     } else {
-      EXPECT_TRUE(answer_->Empty());
+      EXPECT_TRUE(answers->Empty());
       EXPECT_EQ(forms::GetSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name")), "localhost");
       EXPECT_EQ(forms::GetSetting(QStringLiteral("Login"), QStringLiteral("Login")), "fenvaro");
       EXPECT_FALSE(forms::GetSetting(QStringLiteral("AppPath"), QStringLiteral("AppPath")).isEmpty());
@@ -137,7 +137,7 @@ TEST_F(LoginTest, VersionIsComparedAsText) {
 }
 
 TEST_F(LoginTest, EmptyUsersTableWritesNoSettingsAndOffersNoUser) {
-  Exec(QStringLiteral("delete from tblUsers"));
+  exec(QStringLiteral("delete from tblUsers"));
   frmLogin& f = OpenLogin();
   EXPECT_EQ(ended_, 0);
   EXPECT_TRUE(forms::GetSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name")).isEmpty());

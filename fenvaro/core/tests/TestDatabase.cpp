@@ -2,9 +2,25 @@
 
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "Program.h"
 #include "forms/Application.h"
 
 namespace fenvaro::testing {
+
+bool OpenProgramDatabase(const QString& path) {
+  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
+  return core::OpenConnection();
+}
+
+void CloseProgramDatabase() {
+  try {
+    if (core::Conn.State() == ado::adStateOpen) {
+      if (core::Conn.InTransaction()) core::Conn.RollbackTrans();
+      core::Conn.Close();
+    }
+  } catch (...) {
+  }
+}
 
 void DatabaseTest::SetUp() {
   forms::EnsureApplication();
@@ -17,19 +33,19 @@ void DatabaseTest::TearDown() {
   // Unloaded windows are deleted from the event loop: the next test opens new ones.
   forms::App::DoEvents();
   forms::App::DoEvents();
-  try {
-    if (conn().State() == ado::adStateOpen) {
-      if (conn().InTransaction()) conn().RollbackTrans();
-      conn().Close();
-    }
-  } catch (...) {
-  }
+  CloseProgramDatabase();
   answers.reset();
 }
 
 void DatabaseTest::openDatabase(const QString& fileName) {
   if (conn().State() == ado::adStateOpen) conn().Close();
   conn().Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(fileName));
+}
+
+bool DatabaseTest::startProgramDatabase(const QString& fileName) {
+  forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+  forms::App::SetTitle(core::kProgramTitle);
+  return OpenProgramDatabase(dir.filePath(fileName));
 }
 
 void DatabaseTest::loginAdministrator() {

@@ -21,6 +21,13 @@ QT_END_NAMESPACE
 
 namespace fenvaro::testing {
 
+// Opens the program's connection as the program opens it, on a new database at that path
+// (made and filled by the program's scripts); false, with the program's message, when it
+// cannot.
+bool OpenProgramDatabase(const QString& path);
+// Rolls back a transaction left open and closes the program's connection.
+void CloseProgramDatabase();
+
 class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override;     // the application and the answerer
@@ -28,12 +35,16 @@ class DatabaseTest : public ::testing::Test {
 
   // Opens the program's connection on a new SQLite file of that name in the test's folder.
   void openDatabase(const QString& fileName);
+  // The program as it starts, on a new database of that name in the test's folder: settings
+  // of the test's own, the program's title on the boxes, and OpenProgramDatabase.
+  bool startProgramDatabase(const QString& fileName);
   // The administrator, user 1 of the main administration (department 1), logged in for every home.
   void loginAdministrator();
 
   ado::Connection& conn();
   void exec(const QString& sql);
   vb::Variant scalar(const QString& sql);
+  QString text(const QString& sql) { return scalar(sql).toString(); }  // "" when there is no row
   long long count(const QString& sqlFrom);  // "tblDepartment where ..." -> count(*)
 
   template <class F>

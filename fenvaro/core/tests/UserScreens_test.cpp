@@ -34,7 +34,7 @@ class AddUserTest : public CoreFixture {
     f.DCEmp.SetBoundText(QStringLiteral("5"));
     return f;
   }
-  QString Users() { return Scalar(QStringLiteral("select count(*) from tblUsers")); }
+  QString Users() { return text(QStringLiteral("select count(*) from tblUsers")); }
 };
 
 TEST_F(AddUserTest, PickingAnEmployeeProposesNamePasswordAndLevel) {
@@ -51,17 +51,17 @@ TEST_F(AddUserTest, NewUserIsStoredWithAnEmptyRightsRowPerNamedScreen) {
   f.txtPassword.SetText(QStringLiteral(" 99 "));
   f.CmbAuth.SetListIndex(1);
   f.cmdAddUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
-  EXPECT_EQ(answer_->Last().icon, forms::vbInformation);
-  const QString id = Scalar(QStringLiteral("select User_ID from tblUsers where User_Name=N'هدى'"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
+  EXPECT_EQ(answers->Last().icon, forms::vbInformation);
+  const QString id = text(QStringLiteral("select User_ID from tblUsers where User_Name=N'هدى'"));
   ASSERT_FALSE(id.isEmpty());
-  EXPECT_EQ(Scalar("select User_Password from tblUsers where User_ID=" + id), "99");
-  EXPECT_EQ(Scalar("select Sec_Level from tblUsers where User_ID=" + id), "2");
-  EXPECT_EQ(Scalar("select Dep_ID from tblUsers where User_ID=" + id), "3");
-  EXPECT_EQ(Scalar("select EmpID from tblUsers where User_ID=" + id), "5");
-  EXPECT_EQ(Scalar("select count(*) from tblJunkUsersScreens where User_ID=" + id),
-            Scalar("select count(*) from tblAppScreen where Screen_VBName is not null"));
-  EXPECT_EQ(Scalar("select count(*) from tblJunkUsersScreens where User_ID=" + id +
+  EXPECT_EQ(text("select User_Password from tblUsers where User_ID=" + id), "99");
+  EXPECT_EQ(text("select Sec_Level from tblUsers where User_ID=" + id), "2");
+  EXPECT_EQ(text("select Dep_ID from tblUsers where User_ID=" + id), "3");
+  EXPECT_EQ(text("select EmpID from tblUsers where User_ID=" + id), "5");
+  EXPECT_EQ(text("select count(*) from tblJunkUsersScreens where User_ID=" + id),
+            text("select count(*) from tblAppScreen where Screen_VBName is not null"));
+  EXPECT_EQ(text("select count(*) from tblJunkUsersScreens where User_ID=" + id +
                    " and (Log_IN=1 or NewRec=1 or EditRec=1 or DeleteRec=1 or PrintRec=1 or FindRec=1 or Auth_Dep=1)"),
             "0");
   EXPECT_TRUE(f.IsLoaded());  // the screen stays open
@@ -75,24 +75,24 @@ TEST_F(AddUserTest, ChecksComeInOrder) {
   f.txtUserName.SetText(QString());
   f.txtPassword.SetText(QString());
   f.cmdAddUser.Press();
-  ASSERT_EQ(answer_->Messages().size(), 1u);
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد نوع الصلاحية"));
-  EXPECT_EQ(answer_->Last().icon, 0);
+  ASSERT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا يرجى تحديد نوع الصلاحية"));
+  EXPECT_EQ(answers->Last().icon, 0);
   // A level, but a name of blanks alone.
   f.CmbAuth.SetListIndex(2);
   f.txtUserName.SetText(QStringLiteral("   "));
   f.txtPassword.SetText(QStringLiteral("1"));
   f.cmdAddUser.Press();
-  EXPECT_EQ(answer_->Last().text, kMissing);
-  EXPECT_EQ(answer_->Last().icon, forms::vbInformation);
+  EXPECT_EQ(answers->Last().text, kMissing);
+  EXPECT_EQ(answers->Last().icon, forms::vbInformation);
   // A taken name, whatever blanks surround it or its letter case.
-  Exec(QStringLiteral("update tblUsers set User_Name=N'Suad ' where User_ID=2"));
+  exec(QStringLiteral("update tblUsers set User_Name=N'Suad ' where User_ID=2"));
   for (const char* taken : {" مدير النظام ", "SUAD", "suad  "}) {
-    answer_->Clear();
+    answers->Clear();
     f.txtUserName.SetText(QString::fromUtf8(taken));
     f.cmdAddUser.Press();
-    EXPECT_EQ(answer_->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا")) << taken;
-    EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+    EXPECT_EQ(answers->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا")) << taken;
+    EXPECT_EQ(answers->Last().icon, forms::vbCritical);
   }
   EXPECT_EQ(Users(), before);
 }
@@ -101,20 +101,20 @@ TEST_F(AddUserTest, NameWithAnApostropheIsStoredAsTyped) {
   frmAddNewUser& f = Filled();
   f.txtUserName.SetText(QStringLiteral("O'Neil'; drop table tblUsers; --"));
   f.cmdAddUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_Name=N'O''Neil''; drop table tblUsers; --'")),
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_Name=N'O''Neil''; drop table tblUsers; --'")),
             "1");
 }
 
 TEST_F(AddUserTest, FailedInsertIsReportedAndLeavesNothingBehind) {
   frmAddNewUser& f = Filled();
   const QString before = Users();
-  const QString rights = Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens"));
-  Exec(QStringLiteral("create trigger refuse before insert on tblUsers begin select raise(abort, 'refused'); end"));
+  const QString rights = text(QStringLiteral("select count(*) from tblJunkUsersScreens"));
+  exec(QStringLiteral("create trigger refuse before insert on tblUsers begin select raise(abort, 'refused'); end"));
   f.cmdAddUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
   EXPECT_EQ(Users(), before);
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens")), rights);
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens")), rights);
 }
 
 TEST_F(AddUserTest, WithoutTheDepartmentRightTheUsersOwnDepartmentIsFixed) {
@@ -125,7 +125,7 @@ TEST_F(AddUserTest, WithoutTheDepartmentRightTheUsersOwnDepartmentIsFixed) {
   EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"3", "4"}));
   forms::Form::UnloadAll();
   QCoreApplication::processEvents();
-  Exec(QStringLiteral("update tblJunkUsersScreens set Auth_Dep=1 where User_ID=2 and ScreenID=98"));
+  exec(QStringLiteral("update tblJunkUsersScreens set Auth_Dep=1 where User_ID=2 and ScreenID=98"));
   frmAddNewUser& g = Open();
   EXPECT_TRUE(g.DCDep.Enabled());
 }
@@ -149,16 +149,16 @@ TEST_F(EditUserTest, DepartmentUserChangesOnlyHisOwnPasswordGivingTheOldOne) {
   f.txtOldPassword.SetText(QStringLiteral("4321"));
   f.txtNewPassword.SetText(QStringLiteral("5555"));
   f.cmdEditUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة"));
   f.txtOldPassword.SetText(QStringLiteral("1234"));
   f.txtNewPassword.SetText(QStringLiteral("   "));
   f.cmdEditUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد كلمة  المرور الجديدة"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا يرجى تحديد كلمة  المرور الجديدة"));
   f.txtNewPassword.SetText(QStringLiteral(" 5555 "));
   f.cmdEditUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم تعديل معلومات المستخدم"));
-  EXPECT_EQ(answer_->Last().caption, QStringLiteral("تمت العملية"));
-  EXPECT_EQ(Scalar(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "5555");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم تعديل معلومات المستخدم"));
+  EXPECT_EQ(answers->Last().caption, QStringLiteral("تمت العملية"));
+  EXPECT_EQ(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "5555");
   EXPECT_EQ(forms::Form::Find(QStringLiteral("frmEditUser")), nullptr);
 }
 
@@ -167,14 +167,14 @@ TEST_F(EditUserTest, UserOneSeesTheStoredPasswordAndIsNotAskedForIt) {
   frmEditUser& f = Open();
   EXPECT_TRUE(f.DCDepartment.Enabled());
   f.cmdEditUser.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
   f.dcUserName.SetBoundText(QStringLiteral("2"));
   EXPECT_EQ(f.txtOldPassword.Text(), "1234");
   f.txtOldPassword.SetText(QString());
   f.txtNewPassword.SetText(QStringLiteral("abc"));
   f.cmdEditUser.Press();
-  EXPECT_EQ(Scalar(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "abc");
+  EXPECT_EQ(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "abc");
 }
 
 class DelUserTest : public CoreFixture {
@@ -194,13 +194,13 @@ TEST_F(DelUserTest, DeletedUserTakesHisRightsWithHim) {
   ASSERT_EQ(f.cmbUserName.ListCount(), 1);
   f.cmbUserName.SetListIndex(0);
   f.cmdDel.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("تم حذف المستخدم"));
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "0");
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "0");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم حذف المستخدم"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "0");
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "0");
   // The list is not reloaded: deleting again finds nothing and says nothing.
-  answer_->Clear();
+  answers->Clear();
   f.cmdDel.Press();
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
 }
 
 TEST_F(DelUserTest, DepartmentWithoutUsersSaysSo) {
@@ -209,21 +209,21 @@ TEST_F(DelUserTest, DepartmentWithoutUsersSaysSo) {
   f.DCDepartment.Click();
   EXPECT_EQ(f.cmbUserName.Text(), QStringLiteral("لا توجد سجلات محفوظة مسبقا"));
   f.cmdDel.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لا توجد سجلات محفوظة مسبقا لكى تحذفها"));
-  EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لا توجد سجلات محفوظة مسبقا لكى تحذفها"));
+  EXPECT_EQ(answers->Last().icon, forms::vbCritical);
 }
 
 TEST_F(DelUserTest, UserThatOtherRowsNameIsKept) {
-  Exec(QStringLiteral("create table tblNotes (Note_ID integer primary key, User_ID integer references tblUsers (User_ID))"));
-  Exec(QStringLiteral("insert into tblNotes (User_ID) values (2)"));
+  exec(QStringLiteral("create table tblNotes (Note_ID integer primary key, User_ID integer references tblUsers (User_ID))"));
+  exec(QStringLiteral("insert into tblNotes (User_ID) values (2)"));
   frmDelUser& f = Open();
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
   f.DCDepartment.Click();
   f.cmbUserName.SetListIndex(0);
   f.cmdDel.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز حذف هذا المستخدم لارتباطة بسجلات اخرى"));
-  EXPECT_EQ(answer_->Last().icon, 0);
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "1");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لا يجوز حذف هذا المستخدم لارتباطة بسجلات اخرى"));
+  EXPECT_EQ(answers->Last().icon, 0);
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "1");
 }
 
 TEST_F(DelUserTest, TheBuiltInUserAndTheUserAtWorkAreKept) {
@@ -243,8 +243,8 @@ TEST_F(DelUserTest, TheBuiltInUserAndTheUserAtWorkAreKept) {
     ASSERT_EQ(f.cmbUserName.ListCount(), 1);
     f.cmbUserName.SetListIndex(0);
     f.cmdDel.Press();
-    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(c.message));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblUsers where User_ID=%1").arg(c.loggedIn)), "1");
+    EXPECT_EQ(answers->Last().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_ID=%1").arg(c.loggedIn)), "1");
   }
 }
 
@@ -271,7 +271,7 @@ class RightsEditorTest : public CoreFixture {
 };
 
 TEST_F(RightsEditorTest, GridListsTheNamedScreensInOrder) {
-  Exec(QStringLiteral("update tblAppScreen set Screen_VBName=null where ScreenID=45"));
+  exec(QStringLiteral("update tblAppScreen set Screen_VBName=null where ScreenID=45"));
   FrmUserRoles& f = Open();
   EXPECT_EQ(f.Grid.Rows(), 1 + 85);
   EXPECT_EQ(RowOf(f, 45), -1);
@@ -286,11 +286,11 @@ TEST_F(RightsEditorTest, ChoosingAUserShowsHisStoredRights) {
   EXPECT_EQ(Cell(f, 21, "DeleteRec"), "False");
   EXPECT_EQ(Cell(f, 21, "AllRoles"), "False");
   EXPECT_EQ(Cell(f, 44, "LogIN"), "False");
-  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1,NewRec=1,EditRec=1,DeleteRec=1,PrintRec=1,FindRec=1,"
+  exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1,NewRec=1,EditRec=1,DeleteRec=1,PrintRec=1,FindRec=1,"
                       "Auth_Dep=1 where User_ID=2 and ScreenID=5"));
-  Exec(QStringLiteral("update tblJunkUsersScreens set NewRec=null where User_ID=2 and ScreenID=21"));
-  Exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID) values (N'جديد', N'1', 3, 2)"));
-  const QString fresh = Scalar(QStringLiteral("select User_ID from tblUsers where User_Name=N'جديد'"));
+  exec(QStringLiteral("update tblJunkUsersScreens set NewRec=null where User_ID=2 and ScreenID=21"));
+  exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID) values (N'جديد', N'1', 3, 2)"));
+  const QString fresh = text(QStringLiteral("select User_ID from tblUsers where User_Name=N'جديد'"));
   f.DCUsers.Click();  // a click on the chosen user shows his rights again
   EXPECT_EQ(Cell(f, 5, "AllRoles"), "True");
   EXPECT_EQ(Cell(f, 21, "NewRec"), "False");
@@ -321,37 +321,37 @@ TEST_F(RightsEditorTest, AllAndClearAndTheAllColumn) {
 }
 
 TEST_F(RightsEditorTest, SaveRewritesTheUsersRightsAsAWhole) {
-  Exec(QStringLiteral("update tblAppScreen set Screen_VBName=null where ScreenID=45"));
+  exec(QStringLiteral("update tblAppScreen set Screen_VBName=null where ScreenID=45"));
   FrmUserRoles& f = Open();
   Choose(f, 2, 2);
   f.OpClrPrem.SetValue(true);
   f.Grid.SetTextMatrix(RowOf(f, 44), QStringLiteral("LogIN"), QStringLiteral("True"));
   f.btnSave.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "85");
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and ScreenID=45")), "0");
-  EXPECT_EQ(Scalar(QStringLiteral("select Log_IN from tblJunkUsersScreens where User_ID=2 and ScreenID=44")), "True");
-  EXPECT_EQ(Scalar(QStringLiteral("select Log_IN from tblJunkUsersScreens where User_ID=2 and ScreenID=21")), "False");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "85");
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and ScreenID=45")), "0");
+  EXPECT_EQ(text(QStringLiteral("select Log_IN from tblJunkUsersScreens where User_ID=2 and ScreenID=44")), "True");
+  EXPECT_EQ(text(QStringLiteral("select Log_IN from tblJunkUsersScreens where User_ID=2 and ScreenID=21")), "False");
 }
 
 TEST_F(RightsEditorTest, FailureOnAnyRowKeepsTheFormerRights) {
   FrmUserRoles& f = Open();
   Choose(f, 2, 2);
   f.OpAllPrem.SetValue(true);
-  Exec(QStringLiteral("create trigger refuse before insert on tblJunkUsersScreens when new.ScreenID=60 "
+  exec(QStringLiteral("create trigger refuse before insert on tblJunkUsersScreens when new.ScreenID=60 "
                       "begin select raise(abort, 'refused'); end"));
   f.btnSave.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لقد فشلت عملية الحفظ"));
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "2");
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "86");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "2");
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "86");
 }
 
 TEST_F(RightsEditorTest, SaveWithoutAUserChangesNothing) {
   FrmUserRoles& f = Open();
   f.OpAllPrem.SetValue(true);
   f.btnSave.Press();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
-  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJunkUsersScreens where Log_IN=1")), "2");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where Log_IN=1")), "2");
 }
 
 }  // namespace

@@ -1,21 +1,14 @@
 #include "PersonsFixture.h"
 
 #include "LoginState.h"
-#include "ModDataBase.h"
 #include "ModUserPermsion.h"
 #include "PersonsWindows.h"
-#include "Program.h"
-#include "forms/Application.h"
 
 using namespace fenvaro;
 
 void PersonsTest::SetUp() {
   DatabaseTest::SetUp();
-  forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-  forms::App::SetTitle(core::kProgramTitle);
-  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.path() +
-                  QStringLiteral("/persons.db");
-  ASSERT_TRUE(core::OpenConnection());
+  ASSERT_TRUE(startProgramDatabase(QStringLiteral("persons.db")));
   // The lists start empty: each test adds what it shows.
   for (const char* table : {"tblKnowledgeWay", "tblDonatNature", "tblDonatStatus", "tblDonPostion"})
     exec(QStringLiteral("delete from ") + QString::fromUtf8(table));

@@ -10,8 +10,6 @@ class PersonsTest : public fenvaro::testing::DatabaseTest {
   void SetUp() override;
   void TearDown() override;
 
-  QString text(const QString& sql) { return scalar(sql).toString(); }
-
   long addHome(const QString& name);
   long addPlace(const QString& name, long governorate = 0);
   long addPerson(const QString& columns, const QString& values);  // answers the new key
