@@ -35,7 +35,7 @@ TEST_F(AccountPickers, ThePickerListsEveryAccountWhoseCodeOrNameHoldsTheText) {
   picker.TxtAccName.SetText(QStringLiteral("x' or 1=1 --"));
   picker.SearchAccounts();
   EXPECT_EQ(picker.Flex.Rows(), 1);
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
 }
 
 TEST_F(AccountPickers, ListModeCollectsEachPickAndMarksItsRow) {
@@ -63,7 +63,7 @@ TEST_F(AccountPickers, ListModeCollectsEachPickAndMarksItsRow) {
 
 TEST_F(AccountPickers, SingleModeAnswersTheChosenCodeAndNothingAfterACancel) {
   frmGetAccountCode picker;
-  answer_->OnModal([](forms::Form& f) {
+  answers->OnModal([](forms::Form& f) {
     auto& p = dynamic_cast<frmGetAccountCode&>(f);
     p.TxtCode.SetText(QStringLiteral("050192"));
     p.SearchAccounts();
@@ -73,7 +73,7 @@ TEST_F(AccountPickers, SingleModeAnswersTheChosenCodeAndNothingAfterACancel) {
   picker.ShowModal();
   EXPECT_EQ(picker.AccCode(), QStringLiteral("050192"));
 
-  answer_->OnModal([](forms::Form& f) { dynamic_cast<frmGetAccountCode&>(f).CmdExit_Click(); });
+  answers->OnModal([](forms::Form& f) { dynamic_cast<frmGetAccountCode&>(f).CmdExit_Click(); });
   picker.ShowModal();
   EXPECT_EQ(picker.AccCode(), QString());
 }
@@ -81,7 +81,7 @@ TEST_F(AccountPickers, SingleModeAnswersTheChosenCodeAndNothingAfterACancel) {
 TEST_F(AccountPickers, TheJournalSearchWritesTheChosenAccountIntoTheCurrentLine) {
   auto& daily = forms::Form::Open<FrmDaily>();
   daily.Flex.Select(1, daily.Col("Acc_Num"));
-  answer_->OnModal([this](forms::Form& f) {
+  answers->OnModal([this](forms::Form& f) {
     auto& s = dynamic_cast<FrmDailyAccountSearch&>(f);
     s.TxtAccName.SetText(QStringLiteral("مصروفات"));
     s.CmdSearch_Click();
@@ -101,7 +101,7 @@ TEST_F(AccountPickers, TheJournalSearchWritesTheChosenAccountIntoTheCurrentLine)
   // "عرض" with no search run closes without writing.
   daily.Flex.Select(1, daily.Col("Acc_Num"));
   daily.Flex.SetTextMatrix(1, daily.Col("Acc_Name"), {});
-  answer_->OnModal([](forms::Form& f) { dynamic_cast<FrmDailyAccountSearch&>(f).CmdOK_Click(); });
+  answers->OnModal([](forms::Form& f) { dynamic_cast<FrmDailyAccountSearch&>(f).CmdOK_Click(); });
   daily.CmdShowDlg_Click();
   EXPECT_EQ(daily.Flex.TextMatrix(1, daily.Col("Acc_Name")), QString());
 }

@@ -22,10 +22,10 @@ class AccountsTree : public LedgerFixture {
     tree_ = &forms::Form::Open<frmAccountsDir>();
   }
   QString CodeOf(const QString& name) {
-    return Scalar(QStringLiteral("select Acc_Code from tblAccounts where Acc_Name=") + ado::sqlText(name));
+    return text(QStringLiteral("select Acc_Code from tblAccounts where Acc_Name=") + ado::sqlText(name));
   }
   QString ParentOf(const QString& name) {
-    return Scalar(QStringLiteral("select Parent_ID from tblAccounts where Acc_Name=") + ado::sqlText(name));
+    return text(QStringLiteral("select Parent_ID from tblAccounts where Acc_Name=") + ado::sqlText(name));
   }
   frmAccountsDir* tree_ = nullptr;
 };
@@ -37,7 +37,7 @@ TEST_F(AccountsTree, ChangingACodeCarriesItToTheAccountsBelowAndToNoneBeside) {
   EXPECT_EQ(tree_->txtChildCode.Text(), QStringLiteral("3"));
   tree_->txtChildCode.SetText(QStringLiteral("39"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
 
   const struct {
     const char* name;
@@ -66,7 +66,7 @@ TEST_F(AccountsTree, AnAccountAddedUnderTheRootHasNoParentAndItsSuffixAsCode) {
   tree_->txtAccName.SetText(QStringLiteral("حساب جديد"));
   tree_->cmdAdd_Click();
   EXPECT_EQ(CodeOf(QStringLiteral("حساب جديد")), QStringLiteral("77"));
-  EXPECT_EQ(Scalar("select count(*) from tblAccounts where Acc_Code='77' and Parent_ID is null and Sec_Level=3 "
+  EXPECT_EQ(text("select count(*) from tblAccounts where Acc_Code='77' and Parent_ID is null and Sec_Level=3 "
                    "and User_ID=1"),
             QStringLiteral("1"));
 
@@ -84,20 +84,20 @@ TEST_F(AccountsTree, SavingRefusesMissingDataNoChoiceAndATakenCode) {
   tree_->CmdNew_Click();
   tree_->txtChildCode.SetText(QStringLiteral("05"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("توجد بيانات ناقصة"));
-  EXPECT_EQ(answer_->Last().icon, forms::vbCritical);
+  EXPECT_EQ(answers->Last().text, QStringLiteral("توجد بيانات ناقصة"));
+  EXPECT_EQ(answers->Last().icon, forms::vbCritical);
 
   tree_->txtAccName.SetText(QStringLiteral("اسم"));
   tree_->SelectedNodeIndex = 0;
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("اختر بيان للاضافة اليه"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("اختر بيان للاضافة اليه"));
 
   tree_->tvAccounts.NodeClick(QStringLiteral("A301"));
   tree_->txtChildCode.SetText(QStringLiteral("01"));
   tree_->txtAccName.SetText(QStringLiteral("اسم"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("كود الحساب مسجل من قبل\r\nاختر كود اخر"));
-  EXPECT_EQ(answer_->Last().icon, forms::vbExclamation);
+  EXPECT_EQ(answers->Last().text, QStringLiteral("كود الحساب مسجل من قبل\r\nاختر كود اخر"));
+  EXPECT_EQ(answers->Last().icon, forms::vbExclamation);
   EXPECT_EQ(tree_->txtChildCode.Text(), QString());
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Name='اسم'"), 0);
 }
@@ -106,8 +106,8 @@ TEST_F(AccountsTree, DeleteIsRefusedForMainRecordParentAndLinkedAccounts) {
   AddAccount("35", "", "حساب رئيسى", 1);
   AddAccount("36", "", "حساب دار", 2);
   const long long linked = AddAccount("37", "", "حساب عليه قيود", 3);
-  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, MoneyType, User_ID) values ('1', 13, 1, 1)"));
-  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) "
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, MoneyType, User_ID) values ('1', 13, 1, 1)"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) "
                       "values ((select max(Trans_Head_ID) from tblTransHeaders), ") +
        QString::number(linked) + QStringLiteral(", 1, 5)"));
   tree_->RebuildTree();
@@ -121,10 +121,10 @@ TEST_F(AccountsTree, DeleteIsRefusedForMainRecordParentAndLinkedAccounts) {
       {"A37", "عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"},
   };
   for (const auto& r : refusals) {
-    answer_->Answer(forms::vbYes);
+    answers->Answer(forms::vbYes);
     tree_->tvAccounts.NodeClick(QString::fromLatin1(r.node));
     tree_->cmdDelete_Click();
-    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(r.message)) << r.node;
+    EXPECT_EQ(answers->Last().text, QString::fromUtf8(r.message)) << r.node;
     EXPECT_TRUE(tree_->tvAccounts.Exists(QString::fromLatin1(r.node))) << r.node;
   }
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Code in ('35','36','37')"), 3);
@@ -135,11 +135,11 @@ TEST_F(AccountsTree, DeleteIsRefusedForMainRecordParentAndLinkedAccounts) {
   // A leaf: the question, No keeps it, Yes deletes it.
   tree_->tvAccounts.NodeClick(QStringLiteral("A30111"));
   EXPECT_TRUE(tree_->cmdDelete.Enabled());
-  answer_->Answer(forms::vbNo);
+  answers->Answer(forms::vbNo);
   tree_->cmdDelete_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("سيتم حذف هذا السجل"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("سيتم حذف هذا السجل"));
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Code='30111'"), 1);
-  answer_->Answer(forms::vbYes);
+  answers->Answer(forms::vbYes);
   tree_->cmdDelete_Click();
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Code='30111'"), 0);
   EXPECT_FALSE(tree_->tvAccounts.Exists(QStringLiteral("A30111")));
@@ -152,14 +152,14 @@ TEST_F(AccountsTree, EditingAMainAccountMakesItDeletable) {
   tree_->cmdEdit_Click();
   tree_->txtAccName.SetText(QStringLiteral("حساب رئيسى معدل"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(Scalar("select Sec_Level from tblAccounts where Acc_Code='35'"), QStringLiteral("3"));
+  EXPECT_EQ(text("select Sec_Level from tblAccounts where Acc_Code='35'"), QStringLiteral("3"));
 }
 
 TEST_F(AccountsTree, SearchFindsTheFirstNodeHoldingTheText) {
   tree_->optByAccCode.SetValue(true);
   tree_->txtSearchStr.SetText(QStringLiteral("0111"));
   tree_->cmdSearch_Click();
-  EXPECT_TRUE(answer_->Empty());
+  EXPECT_TRUE(answers->Empty());
   EXPECT_EQ(tree_->tvAccounts.SelectedKey(), QStringLiteral("A30111"));
 
   const struct {
@@ -176,8 +176,8 @@ TEST_F(AccountsTree, SearchFindsTheFirstNodeHoldingTheText) {
     (r.byCode ? tree_->optByAccCode : tree_->optByAccName).SetValue(true);
     tree_->txtSearchStr.SetText(QString::fromUtf8(r.text));
     tree_->cmdSearch_Click();
-    ASSERT_FALSE(answer_->Empty());
-    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(r.message)) << r.text;
+    ASSERT_FALSE(answers->Empty());
+    EXPECT_EQ(answers->Last().text, QString::fromUtf8(r.message)) << r.text;
   }
   tree_->optByAccName.SetValue(true);
   tree_->txtSearchStr.SetText(QStringLiteral("مؤقت"));
@@ -201,18 +201,18 @@ TEST_F(AccountsTree, AnAccountWithoutItsParentShowsUnderTheRootAndTheTreeGoesOn)
   tree_->cmdEdit_Click();
   EXPECT_EQ(tree_->txtParentCode.Text(), QStringLiteral("55"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("كود الحساب الرئيسى غير موجود"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("كود الحساب الرئيسى غير موجود"));
   EXPECT_EQ(CodeOf(QStringLiteral("حساب بلا رئيسى")), QStringLiteral("5501"));
   tree_->txtParentCode.SetText(QStringLiteral("34"));
   tree_->txtChildCode.SetText(QStringLiteral("02"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(CodeOf(QStringLiteral("حساب بلا رئيسى")), QStringLiteral("3402"));
   EXPECT_FALSE(tree_->tvAccounts.NodeText(QStringLiteral("A3402")).contains(QStringLiteral("غير موجود")));
 
   // The other one can be deleted.
   tree_->tvAccounts.NodeClick(QStringLiteral("A13010101"));
-  answer_->Answer(forms::vbYes);
+  answers->Answer(forms::vbYes);
   tree_->cmdDelete_Click();
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Code='13010101'"), 0);
   EXPECT_TRUE(tree_->tvAccounts.Exists(QStringLiteral("A56")));
@@ -238,7 +238,7 @@ TEST_F(AccountsTree, ACodeOutsideThePlanIsRefused) {
     tree_->txtChildCode.SetText(QString::fromLatin1(c.suffix));
     tree_->txtAccName.SetText(QStringLiteral("حساب مرفوض"));
     tree_->cmdAdd_Click();
-    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(c.message)) << c.parent << "/" << c.suffix;
+    EXPECT_EQ(answers->Last().text, QString::fromUtf8(c.message)) << c.parent << "/" << c.suffix;
     tree_->CmdUndo_Click();
   }
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Name='حساب مرفوض'"), 0);
@@ -247,7 +247,7 @@ TEST_F(AccountsTree, ACodeOutsideThePlanIsRefused) {
   tree_->cmdEdit_Click();
   tree_->txtParentCode.SetText(QStringLiteral("3401"));
   tree_->cmdAdd_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لا يجوز أن يكون الحساب الرئيسى من الحسابات التابعة لهذا الحساب"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لا يجوز أن يكون الحساب الرئيسى من الحسابات التابعة لهذا الحساب"));
   EXPECT_EQ(CodeOf(QStringLiteral("حسابات مؤقتة")), QStringLiteral("34"));
 }
 

@@ -66,19 +66,19 @@ TEST(JournalSaver, SavesOneEntryOfMay) {
   EXPECT_TRUE(saved);
   forms::Form::UnloadAll();
   QCoreApplication::processEvents();
-  CloseTestDatabase();
+  CloseProgramDatabase();
   core::UnregisterWindowsForTest();
 }
 
 class JournalConcurrency : public LedgerFixture {};
 
 TEST_F(JournalConcurrency, EightCopiesSavingAtOnceNeverStoreANumberTwice) {
-  CloseTestDatabase();
+  CloseProgramDatabase();
   std::vector<std::unique_ptr<QProcess>> copies;
   for (int i = 0; i < kCopies; ++i) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFolderVariable), dir_.path());
+    env.insert(QString::fromLatin1(kFolderVariable), dir.path());
     env.insert(QString::fromLatin1(kNameVariable), QString::number(i));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p->setProcessEnvironment(env);
@@ -90,7 +90,7 @@ TEST_F(JournalConcurrency, EightCopiesSavingAtOnceNeverStoreANumberTwice) {
     ASSERT_TRUE(p->waitForFinished(240000)) << "a copy did not end";
     EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
   }
-  ASSERT_TRUE(OpenTestDatabase(dir_.path()));
+  ASSERT_TRUE(OpenTestDatabase(dir.path()));
   EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=13")), kCopies);
   EXPECT_EQ(Count(QStringLiteral("select count(distinct DailyCode) from tblTransHeaders where Trans_Type=13")), kCopies);
 }

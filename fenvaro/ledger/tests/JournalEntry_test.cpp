@@ -47,7 +47,7 @@ TEST_F(JournalEntry, TheNextNumberFollowsTheLargestOfItsMonthAndMoneyTypeForEver
   const QDate may(2026, 5, 10);
   const long long other = StoreEntry(QStringLiteral("5"), may, 0);
   // An entry whose lines name another home's account counts as much as any other.
-  Exec(QStringLiteral("update tblTransDetailsMoney set Acc_ID=") + QString::number(other_) +
+  exec(QStringLiteral("update tblTransDetailsMoney set Acc_ID=") + QString::number(other_) +
        QStringLiteral(" where Trans_Header_ID=") + QString::number(other));
   StoreEntry(QStringLiteral("9"), may, 1);
   StoreEntry(QStringLiteral("12"), QDate(2026, 6, 1), 0);
@@ -117,7 +117,7 @@ TEST_F(JournalEntry, TheSpaceKeyInACodeCellOpensTheAccountSearch) {
   int key = ' ';
   daily_->Flex.KeyPressEdit(1, daily_->Col("Acc_Num"), key);
   EXPECT_EQ(key, 0);
-  EXPECT_EQ(answer_->ModalsShown(), QStringList{QStringLiteral("FrmDailyAccountSearch")});
+  EXPECT_EQ(answers->ModalsShown(), QStringList{QStringLiteral("FrmDailyAccountSearch")});
 }
 
 TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
@@ -212,15 +212,15 @@ TEST_F(JournalEntry, DeletingAnEntryTakesItsLinesAndStartsANewOne) {
   daily_->FindRec(static_cast<int>(id));
   daily_->CmdUndo_Click();
   ASSERT_TRUE(daily_->CmdDelete.Enabled());
-  answer_->Answer(forms::vbNo);
+  answers->Answer(forms::vbNo);
   daily_->CmdDelete_Click();
   EXPECT_EQ(Count("select count(*) from tblTransHeaders"), 1);
-  answer_->Answer(forms::vbYes);
+  answers->Answer(forms::vbYes);
   daily_->CmdDelete_Click();
-  ASSERT_EQ(answer_->Messages().size(), 3u);
-  EXPECT_EQ(answer_->Messages()[1].text, QStringLiteral("سيتم حذف هذا السجل"));
-  EXPECT_EQ(answer_->Messages()[1].caption, QStringLiteral("تأكيد"));
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تم حذف هذا السجل"));
+  ASSERT_EQ(answers->Messages().size(), 3u);
+  EXPECT_EQ(answers->Messages()[1].text, QStringLiteral("سيتم حذف هذا السجل"));
+  EXPECT_EQ(answers->Messages()[1].caption, QStringLiteral("تأكيد"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تم حذف هذا السجل"));
   EXPECT_EQ(Count("select count(*) from tblTransHeaders"), 0);
   EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney"), 0);
   EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
@@ -241,7 +241,7 @@ TEST_F(JournalEntry, UndoKeepsWhatWasTypedOnScreenInBrowsing) {
 
 TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 5, 1));
-  Exec(QStringLiteral("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID=") + QString::number(spending));
+  exec(QStringLiteral("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID=") + QString::number(spending));
   // The spending permission's protocol.
   daily_->Show();
   daily_->CmdNew_Click();
@@ -264,8 +264,8 @@ TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
   Type(2, "Daen", QStringLiteral("5"));
   daily_->CmbMoneyType.SetListIndex(1);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
-  EXPECT_EQ(Scalar(QStringLiteral("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=") +
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(text(QStringLiteral("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=") +
                    QString::number(spending)),
             QStringLiteral("0"));
 }

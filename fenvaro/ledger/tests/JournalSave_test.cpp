@@ -66,13 +66,13 @@ TEST_F(JournalSave, TheChecksStopTheSaveInOrderWithTheirMessages) {
       if (!l[2].isEmpty()) Type(static_cast<int>(i) + 1, "Daen", l[2]);
     }
     daily_->CmbMoneyType.SetListIndex(k.moneyType);
-    answer_->Clear();
+    answers->Clear();
     daily_->CmdSave_Click();
-    ASSERT_EQ(answer_->Messages().size(), 1u) << k.name;
-    EXPECT_EQ(answer_->Last().text, QString::fromUtf8(k.message)) << k.name;
-    EXPECT_EQ(answer_->Last().icon, 0) << k.name;
-    EXPECT_EQ(answer_->Last().caption, core::kProgramTitle) << k.name;
-    EXPECT_TRUE(answer_->Last().rightToLeft()) << k.name;
+    ASSERT_EQ(answers->Messages().size(), 1u) << k.name;
+    EXPECT_EQ(answers->Last().text, QString::fromUtf8(k.message)) << k.name;
+    EXPECT_EQ(answers->Last().icon, 0) << k.name;
+    EXPECT_EQ(answers->Last().caption, core::kProgramTitle) << k.name;
+    EXPECT_TRUE(answers->Last().rightToLeft()) << k.name;
   }
   EXPECT_EQ(Entries(), 0);
 }
@@ -82,12 +82,12 @@ TEST_F(JournalSave, LinesThatCouldNotBeStoredAsCountedAreRefused) {
   Lines({{expenseCode_, "10", "10"}});
   daily_->CmbMoneyType.SetListIndex(1);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لا يجوز أن يحمل السطر رقم 1 مبلغا مدينا ومبلغا دائنا معا"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لا يجوز أن يحمل السطر رقم 1 مبلغا مدينا ومبلغا دائنا معا"));
   daily_->CmdNew_Click();
   Lines({{expenseCode_, "10", ""}, {"", "", "10"}});
   daily_->CmbMoneyType.SetListIndex(1);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا السطر رقم 2 به مبلغ بدون حساب"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا السطر رقم 2 به مبلغ بدون حساب"));
   EXPECT_EQ(Entries(), 0);
 }
 
@@ -96,16 +96,16 @@ TEST_F(JournalSave, ABalancedEntryIsStoredWithItsLinesAndTheNextOneStarts) {
   daily_->Flex.SetTextMatrix(1, daily_->Col("Note"), QStringLiteral("  شراء أدوات  "));
   daily_->CmbMoneyType.SetListIndex(1);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   ASSERT_EQ(Entries(), 1);
-  const QString id = Scalar("select max(Trans_Head_ID) from tblTransHeaders");
-  EXPECT_EQ(Scalar("select Trans_Code || '|' || DailyCode || '|' || Trans_Type || '|' || MoneyType || '|' || User_ID "
+  const QString id = text("select max(Trans_Head_ID) from tblTransHeaders");
+  EXPECT_EQ(text("select Trans_Code || '|' || DailyCode || '|' || Trans_Type || '|' || MoneyType || '|' || User_ID "
                    "from tblTransHeaders where Trans_Head_ID=" + id),
             QStringLiteral("1|1|13|1|1"));
-  EXPECT_EQ(Scalar("select count(*) from tblTransDetailsMoney where Trans_Header_ID=" + id), QStringLiteral("3"));
-  EXPECT_EQ(Scalar("select sum(Donation_Money) from tblTransDetailsMoney where Acc_Type=0 and Trans_Header_ID=" + id),
+  EXPECT_EQ(text("select count(*) from tblTransDetailsMoney where Trans_Header_ID=" + id), QStringLiteral("3"));
+  EXPECT_EQ(text("select sum(Donation_Money) from tblTransDetailsMoney where Acc_Type=0 and Trans_Header_ID=" + id),
             QStringLiteral("150.25"));
-  EXPECT_EQ(Scalar("select ReciverAcc_ID || '|' || isnull(GiverAcc_ID,'-') || '|' || Notes || '|' || Currency_Type_ID "
+  EXPECT_EQ(text("select ReciverAcc_ID || '|' || isnull(GiverAcc_ID,'-') || '|' || Notes || '|' || Currency_Type_ID "
                    "from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=" + id),
             expenseCode_ + QStringLiteral("|-|شراء أدوات|1"));
   // The next entry of the month, numbered after this one.
@@ -117,17 +117,17 @@ TEST_F(JournalSave, ABalancedEntryIsStoredWithItsLinesAndTheNextOneStarts) {
 TEST_F(JournalSave, AnUnbalancedEntryIsStoredOnlyAfterYes) {
   Lines({{expenseCode_, "100", ""}, {cashCode_, "", "60"}});
   daily_->CmbMoneyType.SetListIndex(1);
-  answer_->Answer(forms::vbNo);
+  answers->Answer(forms::vbNo);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Messages().size(), 1u);
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
-  EXPECT_EQ(answer_->Last().buttons, forms::vbYesNo);
+  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
+  EXPECT_EQ(answers->Last().buttons, forms::vbYesNo);
   EXPECT_EQ(Entries(), 0);
   EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Daen")), QStringLiteral("60"));
 
-  answer_->Answer(forms::vbYes);
+  answers->Answer(forms::vbYes);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(Entries(), 1);
 }
 
@@ -150,11 +150,11 @@ TEST_F(JournalSave, AmountsAreStoredAsTheChecksReadThem) {
     const long long before = Entries();
     daily_->CmdSave_Click();
     if (k.refusal) {
-      EXPECT_EQ(answer_->Last().text, QString::fromUtf8(k.refusal)) << k.name;
+      EXPECT_EQ(answers->Last().text, QString::fromUtf8(k.refusal)) << k.name;
       EXPECT_EQ(Entries(), before) << k.name;
       continue;
     }
-    ASSERT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << k.name;
+    ASSERT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << k.name;
     QStringList stored;
     auto rs = core::Conn.Execute(QStringLiteral(
         "select Acc_Type, Donation_Money from tblTransDetailsMoney where Trans_Header_ID="
@@ -185,10 +185,10 @@ TEST_F(JournalSave, ANumberIsUniqueWithinItsMonthYearAndMoneyType) {
     const long long before = Entries();
     daily_->CmdSave_Click();
     if (c.refused) {
-      EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل"));
+      EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل"));
       EXPECT_EQ(Entries(), before);
     } else {
-      EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << c.date.toString().toStdString();
+      EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << c.date.toString().toStdString();
       EXPECT_EQ(Entries(), before + 1);
     }
   }
@@ -206,23 +206,23 @@ TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
   Type(3, "Daen", QStringLiteral("5"));
   daily_->CmbMoneyType.SetListIndex(2);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(Entries(), 1);
   EXPECT_EQ(daily_->TxtID.Text(), QString::number(id));
   EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("E"));
   const QString key = QString::number(id);
-  EXPECT_EQ(Scalar("select Trans_Type || '|' || MoneyType from tblTransHeaders where Trans_Head_ID=" + key),
+  EXPECT_EQ(text("select Trans_Type || '|' || MoneyType from tblTransHeaders where Trans_Head_ID=" + key),
             QStringLiteral("16|2"));
   EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney where Trans_Header_ID=" + key), 3);
   EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney where Trans_Details_ID<=" + QString::number(oldLines)), 0);
-  EXPECT_EQ(Scalar("select sum(Donation_Money) from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=" + key),
+  EXPECT_EQ(text("select sum(Donation_Money) from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=" + key),
             QStringLiteral("45"));
 }
 
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 4, 1));
   const long long unrelated = StoreEntry(QStringLiteral("901"), QDate(2026, 4, 1));
-  Exec("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID in (" + QString::number(spending) + "," +
+  exec("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID in (" + QString::number(spending) + "," +
        QString::number(unrelated) + ")");
   daily_->CmdNew_Click();
   daily_->Flex.SetRows(2);
@@ -231,23 +231,23 @@ TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   daily_->MsrofID = static_cast<int>(spending);
   // Saved before any amount was edited: the check counts the lines, not the empty totals.
   daily_->CmbMoneyType.SetListIndex(1);
-  answer_->Answer(forms::vbNo);
+  answers->Answer(forms::vbNo);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
   EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("75"));
   daily_->CmdAddRow_Click();
   Type(2, "Acc_Num", cashCode_);
   Type(2, "Daen", QStringLiteral("75"));
   daily_->CmbMoneyType.SetListIndex(1);
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(daily_->MsrofID, 0);
-  EXPECT_EQ(Scalar("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(spending)),
+  EXPECT_EQ(text("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(spending)),
             QStringLiteral("1"));
-  EXPECT_EQ(Scalar("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(unrelated)),
+  EXPECT_EQ(text("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(unrelated)),
             QStringLiteral("0"));
   // The prefilled line carries its account's code.
-  EXPECT_EQ(Scalar("select ReciverAcc_ID from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=(select "
+  EXPECT_EQ(text("select ReciverAcc_ID from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=(select "
                    "max(Trans_Head_ID) from tblTransHeaders)"),
             expenseCode_);
 }
@@ -261,7 +261,7 @@ TEST_F(JournalSave, ALostConnectionIsOpenedAgainAndTheSaveRunOnce) {
   };
   daily_->CmdSave_Click();
   EXPECT_EQ(writes, 2);
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(Entries(), 1);
   EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney"), 2);
 }
@@ -277,7 +277,7 @@ TEST_F(JournalSave, AConnectionLostAgainAfterTheRetryIsReportedAndNothingIsLost)
   };
   daily_->CmdSave_Click();
   EXPECT_EQ(writes, 2);  // the first try and one more, no more
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
   FrmDaily::WriteFaultForTests = nullptr;
   EXPECT_EQ(Entries(), 0);
   // What the user typed is still there, in the new entry, ready to be saved again.
@@ -286,7 +286,7 @@ TEST_F(JournalSave, AConnectionLostAgainAfterTheRetryIsReportedAndNothingIsLost)
   EXPECT_EQ(daily_->TxtDlyNo1.Text(), number);
   EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Daen")), QStringLiteral("10"));
   daily_->CmdSave_Click();
-  EXPECT_EQ(answer_->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(Entries(), 1);
 }
 

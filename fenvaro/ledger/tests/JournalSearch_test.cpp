@@ -69,7 +69,7 @@ TEST_F(JournalSearch, EveryEntryMovedToIsShownOnTheJournal) {
   const long long a = StoreEntry(QStringLiteral("3"), QDate(2026, 5, 1), 1, QStringLiteral("30"));
   const long long b = StoreEntry(QStringLiteral("13"), QDate(2026, 6, 1), 0, QStringLiteral("130"));
   auto& daily = forms::Form::Open<FrmDaily>();
-  answer_->OnModal([&](forms::Form& f) {
+  answers->OnModal([&](forms::Form& f) {
     auto& s = dynamic_cast<FrmDailySearch&>(f);
     s.TxtDlyNo1.SetText(QStringLiteral("3"));
     s.SearchEntries();
@@ -84,7 +84,7 @@ TEST_F(JournalSearch, EveryEntryMovedToIsShownOnTheJournal) {
     s.CmdExit_Click();
   });
   daily.CmdSearch_Click();
-  EXPECT_EQ(answer_->ModalsShown(), QStringList{QStringLiteral("FrmDailySearch")});
+  EXPECT_EQ(answers->ModalsShown(), QStringList{QStringLiteral("FrmDailySearch")});
   EXPECT_EQ(daily.TxtModFlag.Text(), QString());  // shown in browsing, not editable
   EXPECT_FALSE(daily.CmdSave.Enabled());
   EXPECT_TRUE(daily.TxtID.Text() == QString::number(a) || daily.TxtID.Text() == QString::number(b));

@@ -36,15 +36,15 @@ TEST_F(LedgerDispatch, AUserWithoutTheRightsIsRefusedOnTheButtons) {
       {&FrmDaily::CmdSearch_Click, core::PermissionKind::FindRec},
   };
   for (const auto& b : buttons) {
-    answer_->Clear();
+    answers->Clear();
     (daily.*b.press)();
-    ASSERT_EQ(answer_->Messages().size(), 1u);
-    EXPECT_EQ(answer_->Last().text, core::PermissionDeniedMessage(b.kind));
+    ASSERT_EQ(answers->Messages().size(), 1u);
+    EXPECT_EQ(answers->Last().text, core::PermissionDeniedMessage(b.kind));
   }
   // Nothing was started, changed or deleted.
   EXPECT_EQ(daily.TxtID.Text(), QString::number(id));
   EXPECT_EQ(Count("select count(*) from tblTransHeaders"), 1);
-  EXPECT_TRUE(answer_->ModalsShown().isEmpty());
+  EXPECT_TRUE(answers->ModalsShown().isEmpty());
 }
 
 }  // namespace
