@@ -1,27 +1,17 @@
 #include "ReceiptFixture.h"
 
-#include <QCoreApplication>
-
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
-#include "Program.h"
 #include "SponsorshipWindows.h"
-#include "forms/Application.h"
 #include "forms/Printing.h"
 
 using namespace fenvaro;
 
 void ReceiptTest::SetUp() {
-  forms::EnsureApplication();
-  ASSERT_TRUE(dir.isValid());
-  forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-  forms::App::SetTitle(core::kProgramTitle);
-  answers = std::make_unique<forms::TestAnswerer>();
+  DatabaseTest::SetUp();
   forms::Printer::SetTestPrinters({QStringLiteral("HP LaserJet"), QStringLiteral("EPSON LQ-350")}, dir.path());
-  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.path() +
-                  QStringLiteral("/receipts.db");
-  ASSERT_TRUE(core::OpenConnection());
+  ASSERT_TRUE(startProgramDatabase(QStringLiteral("receipts.db")));
   exec(QStringLiteral(
       "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values "
       "(1, '1', N'الادارة الرئيسية', 1, -1), (2, '2', N'دار الامل', 2, 0), (3, '3', N'دار الرحمة', 2, 0)"));
@@ -49,29 +39,9 @@ void ReceiptTest::SetUp() {
 }
 
 void ReceiptTest::TearDown() {
-  forms::Form::UnloadAll();
-  QCoreApplication::processEvents();
+  DatabaseTest::TearDown();
   forms::Printer::ClearTestPrinters();
-  try {
-    if (core::Conn.State() == ado::adStateOpen) {
-      if (core::Conn.InTransaction()) core::Conn.RollbackTrans();
-      core::Conn.Close();
-    }
-  } catch (...) {
-  }
   core::UnregisterWindowsForTest();
-  answers.reset();
-}
-
-void ReceiptTest::exec(const QString& sql) { core::Conn.Execute(sql); }
-
-vb::Variant ReceiptTest::scalar(const QString& sql) {
-  auto rs = core::Conn.Execute(sql);
-  return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-}
-
-long long ReceiptTest::count(const QString& sqlFrom) {
-  return scalar(QStringLiteral("select count(*) from ") + sqlFrom).toString().toLongLong();
 }
 
 void ReceiptTest::login(long home, int secLevel, long employee) {

@@ -4,19 +4,10 @@
 // registered.
 #pragma once
 
-#include <QTemporaryDir>
-#include <ado/ado.h>
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include "forms/Form.h"
-#include "forms/TestAnswerer.h"
+#include "TestDatabase.h"
 #include "frmKfalaHomeIncome.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-class ReceiptTest : public ::testing::Test {
+class ReceiptTest : public fenvaro::testing::DatabaseTest {
  public:
   static constexpr long kHome = 2, kOtherHome = 3;
   static constexpr long kManager = 21, kReceiver = 22, kCaller = 23;
@@ -27,11 +18,6 @@ class ReceiptTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  void exec(const QString& sql);
-  vb::Variant scalar(const QString& sql);
-  QString text(const QString& sql) { return scalar(sql).toString(); }
-  long long count(const QString& sqlFrom);
-
   // Logs in as a user of `home` (0 for every home) with the security level and employee.
   void login(long home, int secLevel = 1, long employee = 0);
   // The receipt screen opened as the menu opens it.
@@ -41,10 +27,7 @@ class ReceiptTest : public ::testing::Test {
   void fillSponsorship(const QString& number, long sponsor = kSponsor, const QList<QDate>& months = {});
   // Saves; answers the message shown last ("" when none).
   QString save();
-  QString lastText() const { return answers->Empty() ? QString() : answers->Last().text; }
   long lastHeader() { return scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toString().toLong(); }
 
-  QTemporaryDir dir;
-  std::unique_ptr<forms::TestAnswerer> answers;
   fenvaro::sponsorship::frmKfalaHomeIncome* screen = nullptr;
 };
