@@ -35,6 +35,16 @@ bool IsNumber(const QString& text) {
   return number.match(t).hasMatch();
 }
 
+void EnterWalksEscapeCloses(forms::Form& form, int& KeyCode, const std::function<void()>& escape) {
+  if (KeyCode == forms::vbKeyReturn) {
+    KeyCode = 0;
+    form.FocusNext();
+  } else if (KeyCode == forms::vbKeyEscape) {
+    KeyCode = 0;
+    escape();
+  }
+}
+
 DataEntryScreen::DataEntryScreen(const QString& name, ScreenSettings settings)
     : forms::Form(name),
       TxtModFlag(*this, QStringLiteral("TxtModFlag")),
@@ -164,13 +174,7 @@ void DataEntryScreen::Form_Load() {
 }
 
 void DataEntryScreen::Form_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode == forms::vbKeyReturn) {
-    KeyCode = 0;
-    FocusNext();
-  } else if (KeyCode == forms::vbKeyEscape) {
-    KeyCode = 0;
-    cmdExit_Click();
-  }
+  EnterWalksEscapeCloses(*this, KeyCode, [this] { cmdExit_Click(); });
 }
 
 void DataEntryScreen::cmdExit_Click() { Unload(); }

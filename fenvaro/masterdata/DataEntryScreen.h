@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <ado/error.h>
@@ -105,6 +106,11 @@ long Val(const QString& text);
 
 // True when the trimmed text reads as a number as a whole ("12", "-3.5"; not "", "1a").
 bool IsNumber(const QString& text);
+
+// The keys the data-entry screens and their searches take before their controls: Enter
+// moves to the next control and Esc does `escape` (closing the window); either key is then
+// spent, any other passes on.
+void EnterWalksEscapeCloses(forms::Form& form, int& KeyCode, const std::function<void()>& escape);
 
 class DataEntryScreen : public forms::Form {
  public:

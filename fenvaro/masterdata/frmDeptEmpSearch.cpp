@@ -70,13 +70,7 @@ void frmDeptEmpSearch::Form_Load() {
 }
 
 void frmDeptEmpSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode == forms::vbKeyReturn) {
-    KeyCode = 0;
-    FocusNext();
-  } else if (KeyCode == forms::vbKeyEscape) {
-    KeyCode = 0;
-    cmdExit_Click();
-  }
+  dataentry::EnterWalksEscapeCloses(*this, KeyCode, [this] { cmdExit_Click(); });
 }
 
 void frmDeptEmpSearch::CmdFind_Click() {

@@ -35,13 +35,7 @@ void HomePersonSearch::Form_Load() {
 }
 
 void HomePersonSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {
-  if (KeyCode == forms::vbKeyReturn) {
-    KeyCode = 0;
-    FocusNext();
-  } else if (KeyCode == forms::vbKeyEscape) {
-    KeyCode = 0;
-    CmdExit_Click();
-  }
+  dataentry::EnterWalksEscapeCloses(*this, KeyCode, [this] { CmdExit_Click(); });
 }
 
 QString HomePersonSearch::HomeCodeAndName(bool exact) const {

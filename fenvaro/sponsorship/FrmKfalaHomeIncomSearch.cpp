@@ -83,14 +83,8 @@ void FrmKfalaHomeIncomSearch::Form_Load() {
   persons::ShowUserHomeOnly(DCombHome);
 }
 
-void FrmKfalaHomeIncomSearch::Form_KeyDown(int& KeyCode, int) {
-  if (KeyCode == forms::vbKeyReturn) {
-    KeyCode = 0;
-    FocusNext();
-  } else if (KeyCode == forms::vbKeyEscape) {
-    KeyCode = 0;
-    Unload();
-  }
+void FrmKfalaHomeIncomSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+  dataentry::EnterWalksEscapeCloses(*this, KeyCode, [this] { Unload(); });
 }
 
 QString FrmKfalaHomeIncomSearch::Condition() const {
