@@ -53,24 +53,6 @@ class OlderReceiptTest : public ReceiptTest {
     return lastText();
   }
 
-  // A document of the sponsor (or of `person`) written directly.
-  long document(const QString& code, const QString& date, int kind = 20, const QList<QDate>& months = {},
-                long person = kSponsor, long home = kHome) {
-    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dep_ID) "
-                        "values ('%1', %2, %3, '%4', %5, %5)")
-             .arg(code)
-             .arg(person)
-             .arg(kind)
-             .arg(date)
-             .arg(home));
-    const long key = lastHeader();
-    for (const QDate& m : months)
-      exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (%1, '%2')")
-               .arg(key)
-               .arg(m.toString(Qt::ISODate)));
-    return key;
-  }
-
   frmKfalaHomeIncomeOld* old = nullptr;
 };
 

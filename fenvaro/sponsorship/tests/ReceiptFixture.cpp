@@ -44,6 +44,23 @@ void ReceiptTest::TearDown() {
   core::UnregisterWindowsForTest();
 }
 
+long ReceiptTest::document(const QString& code, const QString& date, int kind, const QList<QDate>& months, long person,
+                           long home) {
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dep_ID) "
+                      "values ('%1', %2, %3, '%4', %5, %5)")
+           .arg(code)
+           .arg(person)
+           .arg(kind)
+           .arg(date)
+           .arg(home));
+  const long key = lastHeader();
+  for (const QDate& m : months)
+    exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (%1, '%2')")
+             .arg(key)
+             .arg(m.toString(Qt::ISODate)));
+  return key;
+}
+
 void ReceiptTest::login(long home, int secLevel, long employee) {
   core::CurrentUserID = QStringLiteral("1");
   core::CurrentDepID = QString::number(home);

@@ -27,6 +27,10 @@ class ReceiptTest : public fenvaro::testing::DatabaseTest {
   void fillSponsorship(const QString& number, long sponsor = kSponsor, const QList<QDate>& months = {});
   // Saves; answers the message shown last ("" when none).
   QString save();
+  // A document of the sponsor (or of `person`) at `home`, written directly, with the months
+  // it pays; answers its key.
+  long document(const QString& code, const QString& date, int kind = 20, const QList<QDate>& months = {},
+                long person = kSponsor, long home = kHome);
   long lastHeader() { return scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toString().toLong(); }
 
   fenvaro::sponsorship::frmKfalaHomeIncome* screen = nullptr;

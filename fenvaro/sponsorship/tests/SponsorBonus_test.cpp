@@ -42,16 +42,7 @@ TEST(SponsorBonus, TheAdditionNeedsAnEarlyReceiptFewDocumentsAndUnbrokenMonths) 
 class SponsorBonusDb : public ReceiptTest {
  protected:
   long receipt(const QString& code, const QList<QDate>& months) {
-    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Dep_ID) "
-                        "values ('%1', %2, 20, '2026-02-01', 2, 2)")
-             .arg(code)
-             .arg(kSponsor));
-    const long key = lastHeader();
-    for (const QDate& m : months)
-      exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (%1, '%2')")
-               .arg(key)
-               .arg(m.toString(Qt::ISODate)));
-    return key;
+    return document(code, QStringLiteral("2026-02-01"), 20, months);
   }
 };
 
