@@ -103,7 +103,6 @@ class HomeDonorRegister : public dataentry::DataEntryScreen {
   // Column values.
   static QString Text(const forms::TextBox& box);
   static QString KeyValue(const forms::DataCombo& combo);
-  bool Cancelled() const;
 
   forms::Frame& EntryFrame() override { return FramCtrls; }
   void ShowFields() override;
@@ -113,11 +112,13 @@ class HomeDonorRegister : public dataentry::DataEntryScreen {
   void NewRecordCode() override;
   QString MoveQuery(dataentry::BrowseMove move, long key) override;
 
-  PersonControls person_;
   core::AutoComplete jobsTypeAhead_;
   bool showing_ = false;
 
  private:
+  bool Cancelled() const;
+
+  PersonControls person_;
   QString codeScope_;
 };
 
