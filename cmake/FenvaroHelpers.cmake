@@ -9,6 +9,9 @@ function(fenvaro_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_sanitizer_options.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test code itself is compiled unoptimised: the code under test keeps the build's level,
+  # the sanitizers check the same, and the test files, most of the build, compile in half the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
