@@ -1,3 +1,9 @@
+include(CheckPIESupported)
+check_pie_supported(OUTPUT_VARIABLE _pie_out LANGUAGES CXX)
+if(CMAKE_CXX_LINK_NO_PIE_SUPPORTED)
+  set(FENVARO_TEST_NO_PIE ON)
+endif()
+
 # fenvaro_test(NAME SOURCES... LIBS ...)
 # One gtest executable; every test case is registered with ctest on its own, so a
 # failing case names itself and ctest -j spreads the work over the cores.
@@ -9,6 +15,14 @@ function(fenvaro_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_sanitizer_options.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test code itself is compiled unoptimised: the code under test keeps the build's level,
+  # the sanitizers check the same, and the test files, most of the build, compile in half the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Every test case starts the program anew; a position-dependent program has no relocations
+  # of its own to apply at each start.
+  if(FENVARO_TEST_NO_PIE)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
