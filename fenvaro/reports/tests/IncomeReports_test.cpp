@@ -69,8 +69,7 @@ TEST_F(IncomeReportsTest, TheIncomeSafeSumsEachDepartmentsIncomesAndLeavesOtherK
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter.toStdString());
     const QStringList texts = Shown(&ClsReport::ShowIncomeSafeInfo, c.filter);
-    for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
-    for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+    ExpectShown(texts, c.shown, c.hidden);
   }
 }
 
@@ -122,13 +121,7 @@ TEST_F(IncomeReportsTest, VisitsAreCountedAndSummedPerHomeAndListedByDonorAndDay
   AddReceipt(9645, 1, QStringLiteral("205"), 3, 9502, 55, QStringLiteral("2010-05-11"), QStringLiteral("IsVisit|1"));
   const QString period = QStringLiteral(" and convert(varchar,Trans_Date,111) >= '2010/05/01' and "
                                         "convert(varchar,Trans_Date,111) <='2010/05/31'");
-  struct Case {
-    const char* what;
-    void (ClsReport::*method)();
-    QString filter;
-    QStringList shown;
-    QStringList hidden;
-  };
+  using Case = ShownCase;
   const Case cases[] = {
       {"visits per home", &ClsReport::ShowVisitingInfo, period,
        {QStringLiteral("دار الامل"), QStringLiteral("425.00"), QStringLiteral("2"), QStringLiteral("دار الرحمة"),
@@ -154,8 +147,7 @@ TEST_F(IncomeReportsTest, VisitsAreCountedAndSummedPerHomeAndListedByDonorAndDay
     const QStringList texts = ShownTexts();
     ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(r.RepDate));
-    for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
-    for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+    ExpectShown(texts, c.shown, c.hidden);
   }
 }
 

@@ -40,13 +40,7 @@ class LedgerYearReportsTest : public ReportsFixture {
 TEST_F(LedgerYearReportsTest, EachYearlyReportSumsTheYearsLinesOfItsOwnAccountsOrEntries) {
   const QString year2010 = QStringLiteral(" AND TransDate >= CONVERT(int,'2010') AND  TransDate <= CONVERT(int,'2010')");
   const QString expenseName = Scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='%1'").arg(expense_));
-  struct Case {
-    const char* what;
-    void (ClsReport::*method)();
-    QString filter;
-    QStringList shown;
-    QStringList hidden;
-  };
+  using Case = ShownCase;
   const Case cases[] = {
       {"revenues and expenses", &ClsReport::ShowEradatMsrofat, year2010,
        {QStringLiteral("الإيرادات"), QStringLiteral("4101"), QStringLiteral("500.00"), QStringLiteral("المصروفات"),
@@ -63,9 +57,7 @@ TEST_F(LedgerYearReportsTest, EachYearlyReportSumsTheYearsLinesOfItsOwnAccountsO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QStringList texts = Shown(c.method, c.filter);
-    for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
-    for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+    ExpectShown(Shown(c.method, c.filter), c.shown, c.hidden);
   }
 }
 

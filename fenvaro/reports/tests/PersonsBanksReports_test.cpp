@@ -104,13 +104,7 @@ class PersonsBanksReportsTest : public ReportsFixture {
 
 TEST_F(PersonsBanksReportsTest, EachPersonsReportListsItsOwnKindAlone) {
   AddPersons();
-  struct Case {
-    const char* what;
-    void (ClsReport::*method)();
-    QString filter;
-    QStringList shown;
-    QStringList hidden;
-  };
+  using Case = ShownCase;
   const QString everyone[] = {QStringLiteral("أحمد فؤاد"), QStringLiteral("أحمد سامى"), QStringLiteral("شركة النور"),
                               QStringLiteral("محمود عبد الله"), QStringLiteral("فاطمة على")};
   const Case cases[] = {
@@ -130,9 +124,7 @@ TEST_F(PersonsBanksReportsTest, EachPersonsReportListsItsOwnKindAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QStringList texts = Shown(c.method, c.filter);
-    for (const QString& s : c.shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
-    for (const QString& s : c.hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+    ExpectShown(Shown(c.method, c.filter), c.shown, c.hidden);
   }
 }
 

@@ -136,4 +136,9 @@ QStringList ReportsFixture::Shown(void (ClsReport::*method)(), const QString& fi
   return ShownTexts();
 }
 
+void ReportsFixture::ExpectShown(const QStringList& texts, const QStringList& shown, const QStringList& hidden) {
+  for (const QString& s : shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
+  for (const QString& s : hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+}
+
 }  // namespace fenvaro::reports::testing

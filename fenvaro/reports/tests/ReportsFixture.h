@@ -47,6 +47,17 @@ class ReportsFixture : public ::testing::Test {
   // Runs one report method with a filter and gives every text of the pages it shows.
   QStringList Shown(void (ClsReport::*method)(), const QString& filter);
 
+  // One row of a table of reports: the method run with the filter shows every text of
+  // `shown` and none of `hidden`.
+  struct ShownCase {
+    const char* what;
+    void (ClsReport::*method)();
+    QString filter;
+    QStringList shown;
+    QStringList hidden;
+  };
+  static void ExpectShown(const QStringList& texts, const QStringList& shown, const QStringList& hidden);
+
   QTemporaryDir dir_;
   QString repFiles_;
   QStringList steps_;
