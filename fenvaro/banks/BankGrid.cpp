@@ -8,36 +8,19 @@
 namespace fenvaro::banks {
 
 namespace {
-constexpr int TwipsToPixels(int twips) { return twips / 15; }
 constexpr unsigned kRed = 255;
 constexpr unsigned kWhite = 0xFFFFFF;
 }  // namespace
 
 void SetUpGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns, int minRowTwips) {
   grid.widget()->setLayoutDirection(Qt::RightToLeft);
-  grid.SetFixedRows(1);
-  grid.SetFixedCols(1);
-  grid.SetCols(static_cast<int>(columns.size()));
-  grid.SetRows(1);
-  int c = 0;
-  for (const GridColumn& col : columns) {
-    grid.SetColKey(c, QString::fromLatin1(col.key));
-    grid.SetTextMatrix(0, c, QString::fromUtf8(col.header));
-    grid.SetColWidth(c, TwipsToPixels(col.twips));
-    grid.SetColHidden(c, col.hidden);
-    grid.SetColAlignment(c, forms::flexAlignCenterCenter);
-    ++c;
-  }
-  grid.SetRowHeightMin(TwipsToPixels(minRowTwips));
+  core::SetGridColumns(grid, columns, 1, true);
+  grid.SetRowHeightMin(forms::TwipsToPixels(minRowTwips));
 }
 
 void EmptyRows(forms::FlexGrid& grid, int rows) {
   grid.SetRows(1);
   grid.SetRows(rows);
-}
-
-void NumberRows(forms::FlexGrid& grid, const QString& serialKey) {
-  for (int r = 1; r < grid.Rows(); ++r) grid.SetTextMatrix(r, serialKey, QString::number(r));
 }
 
 QString SequenceCode(const QString& prefix, long sequence) {

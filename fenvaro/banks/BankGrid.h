@@ -5,16 +5,12 @@
 #include <QString>
 #include <initializer_list>
 
+#include "ModFormUtils.h"
 #include "forms/FlexGrid.h"
 
 namespace fenvaro::banks {
 
-struct GridColumn {
-  const char* key;
-  const char* header;  // UTF-8
-  int twips;
-  bool hidden = false;
-};
+using core::GridColumn;
 
 // Gives the grid its columns (the first one the fixed serial column), its header row
 // alone, right-to-left reading and centred cells.
@@ -24,9 +20,6 @@ void SetUpGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns,
 // Dropping the rows, rather than clearing their cells, keeps text cells free of the check
 // boxes that clearing gives every cell.
 void EmptyRows(forms::FlexGrid& grid, int rows);
-
-// Writes 1, 2, 3 ... into the serial column of the data rows.
-void NumberRows(forms::FlexGrid& grid, const QString& serialKey);
 
 // The data rows of a grid that keeps stored detail rows, each marked in its hidden
 // "ModFlag" cell: "R" loaded and untouched, "N" added, "E" edited, "D" a stored row to be

@@ -120,23 +120,23 @@ void FrmBanks::ShowFields() {
                      {"BankBranchPhone", branches("BankBranchPhone").toString()},
                      {"BankBranchAddress", branches("BankBranchAddress").toString()},
                      {"BankBranchID", branches("BankBranch_ID").toString()}});
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 void FrmBanks::NewRecordCode() {
   Flex.SetRows(1);
   TxtBankCode.SetText(core::GetNewCode(QStringLiteral("tblBank"), QStringLiteral("Bank_Code"), QString(), kBanksAccount));
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 void FrmBanks::CmdAddBranch_Click() {
   rows_.AddNew(TxtBankCode.Text());
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 void FrmBanks::CmdDelBranch_Click() {
   rows_.RemoveCurrent();
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 // ---- save ----------------------------------------------------------------------------------

@@ -117,7 +117,7 @@ void FrmBanksAccountNo::ShowFields() {
                      {"BankBranchAccNo", numbers("BankBranchAccNo").toString()},
                      {"BankBranchAccNoID", numbers("BankBranchAccNoID").toString()},
                      {"Notes", numbers("Notes").toString()}});
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
   if (rows_.Count() == 0) {
     CmdEdit.SetEnabled(false);
     CmdDelete.SetEnabled(false);
@@ -177,12 +177,12 @@ void FrmBanksAccountNo::CmdAddBranch_Click() {
     return;
   }
   rows_.AddNew(txtBankCode.Text());
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 void FrmBanksAccountNo::CmdDelBranch_Click() {
   rows_.RemoveCurrent();
-  NumberRows(Flex, QStringLiteral("Ser"));
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 bool FrmBanksAccountNo::CheckFields() {

@@ -39,7 +39,7 @@ class FrmBanksAccountNo : public dataentry::DataEntryScreen {
   bool Fill_Records(bool isNew) override;
   void DeleteRecord(long key) override;
   void FocusFirstField() override { txtBankCode.SetFocus(); }
-  void NewRecordCode() override { NumberRows(Flex, QStringLiteral("Ser")); }
+  void NewRecordCode() override { core::NumberGridRows(Flex, QStringLiteral("Ser")); }
   void StateChanged(const QString& state) override;
 
  private:

@@ -111,7 +111,7 @@ void frmCheq::LoadSlipCheques(const QString& number) {
   NumberChequeRows();
 }
 
-void frmCheq::NumberChequeRows() { NumberRows(FlexGrid, QStringLiteral("Serial")); }
+void frmCheq::NumberChequeRows() { core::NumberGridRows(FlexGrid, QStringLiteral("Serial")); }
 
 void frmCheq::CmdSave_Click() {
   const QString code = TxtCode.Text().trimmed();

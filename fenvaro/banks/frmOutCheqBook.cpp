@@ -385,7 +385,7 @@ void frmOutCheqBook::CmdAddBranch_Click() {
   const int row = VSGrid.Rows();
   VSGrid.SetRows(row + 1);
   VSGrid.SetTextMatrix(row, QStringLiteral("ModFlag"), QStringLiteral("N"));
-  NumberRows(VSGrid, QStringLiteral("Serial"));
+  core::NumberGridRows(VSGrid, QStringLiteral("Serial"));
 }
 
 void frmOutCheqBook::CmdDelBranch_Click() {
@@ -394,7 +394,7 @@ void frmOutCheqBook::CmdDelBranch_Click() {
     DTPickEarn.SetVisible(false);
     VSGrid.RemoveItem(row);
   }
-  NumberRows(VSGrid, QStringLiteral("Serial"));
+  core::NumberGridRows(VSGrid, QStringLiteral("Serial"));
   RecomputeTotal();
 }
 
@@ -432,7 +432,7 @@ void frmOutCheqBook::NewRecordDefaults() {
   DTPickEarn.SetVisible(false);
   VSGrid.SetRows(2);
   VSGrid.SetTextMatrix(1, QStringLiteral("ModFlag"), QStringLiteral("N"));
-  NumberRows(VSGrid, QStringLiteral("Serial"));
+  core::NumberGridRows(VSGrid, QStringLiteral("Serial"));
   DCombReciever.SetEnabled(cmbTypes.ListIndex() <= 0);
   DCombManager.SetEnabled(cmbTypes.ListIndex() <= 0);
 }
@@ -502,7 +502,7 @@ void frmOutCheqBook::ShowFields() {
       DCombCurrency.SetBoundText(lines("Currency_Type_ID").toString());
     }
   }
-  NumberRows(VSGrid, QStringLiteral("Serial"));
+  core::NumberGridRows(VSGrid, QStringLiteral("Serial"));
   RecomputeTotal();
 }
 

@@ -149,6 +149,26 @@ void SetDeskTopPicture() {
   });
 }
 
+void SetGridColumns(FlexGrid& grid, std::initializer_list<GridColumn> columns, int fixedCols, bool centred) {
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(fixedCols);
+  grid.SetCols(static_cast<int>(columns.size()));
+  grid.SetRows(1);
+  int c = 0;
+  for (const GridColumn& column : columns) {
+    grid.SetColKey(c, QString::fromLatin1(column.key));
+    grid.SetTextMatrix(0, c, QString::fromUtf8(column.header));
+    grid.SetColWidth(c, forms::TwipsToPixels(column.twips));
+    grid.SetColHidden(c, column.hidden);
+    if (centred) grid.SetColAlignment(c, forms::flexAlignCenterCenter);
+    ++c;
+  }
+}
+
+void NumberGridRows(FlexGrid& grid, const QString& serialKey) {
+  for (int r = 1; r < grid.Rows(); ++r) grid.SetTextMatrix(r, serialKey, QString::number(r));
+}
+
 bool GridColumnCheck(FlexGrid& grid, const QString& colKey) {
   for (int row = 1; row < grid.Rows(); ++row) {
     const QString text = grid.TextMatrix(row, colKey);

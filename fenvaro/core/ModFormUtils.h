@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 namespace forms {
 class Form;
@@ -49,6 +50,21 @@ void SetDeskTopPicture();
 // Reads the number in the keyed column of every data row; always true. Throws
 // std::out_of_range when the grid has data rows and no column has the key.
 bool GridColumnCheck(forms::FlexGrid& grid, const QString& colKey);
+
+// A grid column declared as a row of a table.
+struct GridColumn {
+  const char* key;
+  const char* header;  // UTF-8
+  int twips;
+  bool hidden = false;
+};
+
+// Gives the grid its keyed columns under one header row, at their widths, and cuts it to
+// that row; `fixedCols` columns stay fixed, and every cell is centred when asked.
+void SetGridColumns(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns, int fixedCols, bool centred);
+
+// Writes 1, 2, 3 ... into the serial column of the data rows.
+void NumberGridRows(forms::FlexGrid& grid, const QString& serialKey);
 
 // Shows the current error's number and description (vb::Err()), without clearing it.
 void ShowErrorMessage();

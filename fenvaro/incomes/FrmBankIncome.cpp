@@ -288,7 +288,7 @@ void FrmBankIncome::txtBankBranchCode_KeyUp() {
 
 // ---- lines ---------------------------------------------------------------------------------
 
-void FrmBankIncome::RenumberLines() { banks::NumberRows(FlexGrid, QStringLiteral("Serial")); }
+void FrmBankIncome::RenumberLines() { core::NumberGridRows(FlexGrid, QStringLiteral("Serial")); }
 
 void FrmBankIncome::CmdAddBranch_Click() {
   FlexGrid.SetRows(FlexGrid.Rows() + 1);

@@ -45,13 +45,13 @@ FrmKfalaHomeIncomSearch::FrmKfalaHomeIncomSearch()
 
   // The columns stand half as wide again as the twips they were laid out in.
   SetUpResultGrid(Flex,
-                  {{"Ser", u"م", 495 * 3 / 2},
-                   {"Trans_Code", u"رقم الايصال", 960 * 3 / 2},
-                   {"Person_Name", u"أسم المتبرع", 2115 * 3 / 2},
-                   {"Trans_Date", u"تاريخ التحصيل", 1185 * 3 / 2},
-                   {"ColTrans_Type", u"نوع الايصال", 960 * 3 / 2},
-                   {"KfalaMonth", u"شهر الكفالة", 1230 * 3 / 2, true},
-                   {"Trans_Head_ID", u"Trans_Head_ID", 960 * 3 / 2, true}},
+                  {{"Ser", "م", 495 * 3 / 2},
+                   {"Trans_Code", "رقم الايصال", 960 * 3 / 2},
+                   {"Person_Name", "أسم المتبرع", 2115 * 3 / 2},
+                   {"Trans_Date", "تاريخ التحصيل", 1185 * 3 / 2},
+                   {"ColTrans_Type", "نوع الايصال", 960 * 3 / 2},
+                   {"KfalaMonth", "شهر الكفالة", 1230 * 3 / 2, true},
+                   {"Trans_Head_ID", "Trans_Head_ID", 960 * 3 / 2, true}},
                   true);
 
   for (forms::TextBox* box : {&txtBookNo, &txtEsalNO, &txtEsalNOTo})
@@ -141,7 +141,7 @@ void FrmKfalaHomeIncomSearch::CmdFind_Click() {
     // A statement the database refuses leaves the grid empty.
   }
   MergeDonorAndDate(Flex);
-  NumberResultRows(Flex);
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 void FrmKfalaHomeIncomSearch::Flex_RowColChange() { ShowReceiptOfRow(Flex); }

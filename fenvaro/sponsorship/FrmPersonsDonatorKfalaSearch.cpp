@@ -34,11 +34,11 @@ FrmPersonsDonatorKfalaSearch::FrmPersonsDonatorKfalaSearch()
   Flex.RowColChange += [this] { Flex_RowColChange(); };
 
   SetUpResultGrid(Flex,
-                  {{"Ser", u"م", 495},
-                   {"Person_Code", u"كود الشخص", 1200},
-                   {"Person_Name", u"أسم  الشخص", 2400},
-                   {"colisDeleted", u"حالة الكفيل", 960},
-                   {"Person_ID", u"", 960, true}},
+                  {{"Ser", "م", 495},
+                   {"Person_Code", "كود الشخص", 1200},
+                   {"Person_Name", "أسم  الشخص", 2400},
+                   {"colisDeleted", "حالة الكفيل", 960},
+                   {"Person_ID", "", 960, true}},
                   false);
 
   Arrange(
@@ -86,7 +86,7 @@ void FrmPersonsDonatorKfalaSearch::CmdFind_Click() {
     // A statement the database refuses leaves the grid empty.
     Flex.SetRows(1);
   }
-  NumberResultRows(Flex);
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
 }
 
 void FrmPersonsDonatorKfalaSearch::ShowOnRegister(long personId) {

@@ -6,25 +6,18 @@
 
 #include <ado/recordset.h>
 
+#include "ModFormUtils.h"
 #include "forms/FlexGrid.h"
 
 namespace fenvaro::sponsorship {
 
-struct GridColumn {
-  const char* key;
-  const char16_t* header;
-  int twips;
-  bool hidden = false;
-};
+using core::GridColumn;
 
 // Lays the columns out (shown ones centred, when asked) and cuts the grid to its header.
 void SetUpResultGrid(forms::FlexGrid& grid, std::initializer_list<GridColumn> columns, bool centred);
 
 // Appends a row and answers its index.
 int AddResultRow(forms::FlexGrid& grid);
-
-// Writes 1, 2, ... into the "Ser" column of the data rows.
-void NumberResultRows(forms::FlexGrid& grid);
 
 // Equal neighbouring texts of the donor and date columns shown as one cell.
 void MergeDonorAndDate(forms::FlexGrid& grid);

@@ -39,11 +39,11 @@ frmHomeIncomeSearch::frmHomeIncomeSearch()
   DTPick.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
   SetKeyPreview(true);
   SetUpResultGrid(Flex,
-                  {{"Ser", u"م", 495},
-                   {"Trans_Code", u"رقم الايصال", 960},
-                   {"Person_Name", u"أسم المتبرع", 2115},
-                   {"Trans_Date", u"تاريخ التحصيل", 1185},
-                   {"Trans_Head_ID", u"Trans_Head_ID", 960, true}},
+                  {{"Ser", "م", 495},
+                   {"Trans_Code", "رقم الايصال", 960},
+                   {"Person_Name", "أسم المتبرع", 2115},
+                   {"Trans_Date", "تاريخ التحصيل", 1185},
+                   {"Trans_Head_ID", "Trans_Head_ID", 960, true}},
                   true);
 
   for (forms::TextBox* box : {&txtEsalNO, &txtEsalNOTo})
@@ -118,7 +118,7 @@ void frmHomeIncomeSearch::CmdFind_Click() {
     // A statement the database refuses leaves the grid empty.
     Flex.SetRows(1);
   }
-  NumberResultRows(Flex);
+  core::NumberGridRows(Flex, QStringLiteral("Ser"));
   MergeDonorAndDate(Flex);
 }
 
