@@ -10,16 +10,12 @@
 
 #include "plat/registry.h"
 #include "plat/text.h"
+#include "plat/xmlparser.h"
 
 namespace olapprovider {
 
 namespace {
 using namespace xercesc;
-
-void InitXerces() {
-  static std::once_flag once;
-  std::call_once(once, [] { XMLPlatformUtils::Initialize(); });
-}
 
 std::u16string Text(const XMLCh* s) {
   return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string();
@@ -69,12 +65,13 @@ std::shared_ptr<const Hierarchy> ReadHierarchy(const DOMElement* e) {
 }  // namespace
 
 std::shared_ptr<const Catalog> LoadCatalogFile(const std::string& path) {
-  InitXerces();
+  plat::EnsureXmlParserLibrary();
+  plat::XmlParserLimits limits;
   XercesDOMParser parser;
   parser.setDoNamespaces(false);
   parser.setValidationScheme(XercesDOMParser::Val_Never);
   parser.setCreateEntityReferenceNodes(false);
-  parser.setDisableDefaultEntityResolution(true);
+  limits.apply(parser);
   try {
     parser.parse(path.c_str());
   } catch (...) {

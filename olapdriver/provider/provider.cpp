@@ -136,27 +136,67 @@ std::u16string Trim(const std::u16string& s) {
 }
 
 // ---- Connection strings: "KEY=value;KEY=value" ---------------------------------------------
+// A value holding ";" or beginning with a quote is written between double quotes, a quote
+// inside doubled, so that a password such as "a;USER=admin" stays one value.
 
 struct ConnectionProperties {
   std::vector<std::pair<std::u16string, std::u16string>> items;
 
   void parse(const std::u16string& text) {
     items.clear();
-    size_t start = 0;
-    while (start <= text.size()) {
-      size_t end = text.find(u';', start);
-      if (end == std::u16string::npos) end = text.size();
-      const std::u16string item = text.substr(start, end - start);
-      const size_t eq = item.find(u'=');
-      if (eq != std::u16string::npos) items.emplace_back(Trim(item.substr(0, eq)), item.substr(eq + 1));
-      start = end + 1;
+    size_t at = 0;
+    while (at < text.size()) {
+      size_t eq = at;
+      while (eq < text.size() && text[eq] != u'=' && text[eq] != u';') ++eq;
+      if (eq >= text.size() || text[eq] == u';') {  // an item without "=" is no property
+        at = eq + 1;
+        continue;
+      }
+      const std::u16string key = Trim(text.substr(at, eq - at));
+      std::u16string value;
+      size_t i = eq + 1;
+      size_t first = i;
+      while (first < text.size() && text[first] == u' ') ++first;
+      if (first < text.size() && (text[first] == u'"' || text[first] == u'\'')) {
+        const char16_t quote = text[first];
+        for (i = first + 1; i < text.size(); ++i) {
+          if (text[i] != quote) {
+            value += text[i];
+          } else if (i + 1 < text.size() && text[i + 1] == quote) {
+            value += quote;
+            ++i;
+          } else {
+            ++i;
+            break;
+          }
+        }
+        while (i < text.size() && text[i] != u';') ++i;  // nothing counts after the quote
+      } else {
+        const size_t end = std::min(text.find(u';', i), text.size());
+        value = text.substr(i, end - i);
+        i = end;
+      }
+      items.emplace_back(key, value);
+      at = i + 1;
     }
+  }
+  static std::u16string quoted(const std::u16string& value) {
+    const bool needs = value.find(u';') != std::u16string::npos ||
+                       (!value.empty() && (value.front() == u'"' || value.front() == u'\'' ||
+                                           value.front() == u' '));
+    if (!needs) return value;
+    std::u16string out = u"\"";
+    for (char16_t c : value) {
+      out += c;
+      if (c == u'"') out += c;
+    }
+    return out + u'"';
   }
   std::u16string text() const {
     std::u16string out;
     for (const auto& [k, v] : items) {
       if (!out.empty()) out += u';';
-      out += k + u'=' + v;
+      out += k + u'=' + quoted(v);
     }
     return out;
   }

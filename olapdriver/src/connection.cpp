@@ -175,7 +175,10 @@ int32_t CreateView(OlapServerHandle& handle, IOlapConnection* connection) {
   return DbErr_NoError;
 }
 
-void OlapServerHandle::close() {
+}  // namespace olapdriver
+
+void DbServerHandle::close() {
+  using olapdriver::ComPtr;
   if (!view) return;
   ComPtr<IUnknown> previous;
   view->detach(previous.put());
@@ -189,5 +192,3 @@ void OlapServerHandle::close() {
   view->Release();
   view = nullptr;
 }
-
-}  // namespace olapdriver

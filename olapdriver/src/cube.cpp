@@ -280,20 +280,21 @@ int32_t ReadMemberText(const OlapRowset& rowset, const OlapFieldBinding& binding
   return DbErr_NoError;
 }
 
-OlapRowset::~OlapRowset() {
+}  // namespace olapdriver
+
+DbRowsetHandle::~DbRowsetHandle() {
   if (bindings) {
     for (uint32_t i = 0; i < fieldCount; ++i) delete bindings[i];
     delete[] bindings;
   }
-  for (OlapFieldBinding** handle : fieldHandles) delete handle;
+  for (DbFieldBinding* handle : fieldHandles) delete handle;
   if (tableObject) tableObject->Release();
   if (cursor) cursor->Release();
 }
 
-}  // namespace olapdriver
-
-DRIVER_EXPORT int32_t DbFetchTableList(OlapServerHandle* server, void*, void*, uint16_t flag,
-                                       DbTableInfo*** tables, uint32_t* count, void*) {
+DRIVER_EXPORT int32_t DbFetchTableList(DbServerHandle* server, const DbFetchTableOptions*,
+                                       const DbTableQualifier*, uint16_t flag,
+                                       DbTableInfo*** tables, uint32_t* count, DbErrorInfo**) {
   if (!tables || !count) return DbErr_InvalidArgument;
   *tables = nullptr;
   *count = 0;
@@ -320,8 +321,8 @@ DRIVER_EXPORT int32_t DbFetchTableList(OlapServerHandle* server, void*, void*, u
   });
 }
 
-DRIVER_EXPORT int32_t DbFetchTableInfo(OlapServerHandle* server, const char16_t* name,
-                                       DbTableInfo** table, void*) {
+DRIVER_EXPORT int32_t DbFetchTableInfo(DbServerHandle* server, const char16_t* name,
+                                       DbTableInfo** table, DbErrorInfo**) {
   if (!table) return DbErr_InvalidArgument;
   *table = nullptr;
   if (!server || !name) return DbErr_InvalidArgument;
@@ -333,8 +334,9 @@ DRIVER_EXPORT int32_t DbFetchTableInfo(OlapServerHandle* server, const char16_t*
   });
 }
 
-DRIVER_EXPORT int32_t DbFetchTableFields(OlapServerHandle* server, DbTableInfo* table, void*, void*,
-                                         void*, uint32_t* count, DbFieldInfo*** fields, void*) {
+DRIVER_EXPORT int32_t DbFetchTableFields(DbServerHandle* server, DbTableInfo* table, uint32_t,
+                                         DbValue**, void*, uint32_t* count, DbFieldInfo*** fields,
+                                         DbErrorInfo**) {
   if (!count || !fields) return DbErr_InvalidArgument;
   *count = 0;
   *fields = nullptr;
@@ -360,8 +362,8 @@ DRIVER_EXPORT int32_t DbFetchTableFields(OlapServerHandle* server, DbTableInfo* 
   });
 }
 
-DRIVER_EXPORT int32_t DbExecuteQuery(OlapServerHandle* server, void*, const DbQueryDefinition* query,
-                                     void*, const char16_t*, void*, OlapRowset** rowset, void*,
+DRIVER_EXPORT int32_t DbExecuteQuery(DbServerHandle* server, void*, const DbQueryDefinition* query,
+                                     void*, const char16_t*, void*, DbRowsetHandle** rowset, void*,
                                      DbErrorInfo**) {
   if (!rowset) return DbErr_InvalidArgument;
   *rowset = nullptr;
@@ -376,8 +378,8 @@ DRIVER_EXPORT int32_t DbExecuteQuery(OlapServerHandle* server, void*, const DbQu
   });
 }
 
-DRIVER_EXPORT int32_t DbBindToField(OlapRowset* rowset, const DbFieldBindingInfo* info,
-                                    OlapFieldBinding*** fieldHandle, DbErrorInfo**) {
+DRIVER_EXPORT int32_t DbBindToField(DbRowsetHandle* rowset, const DbFieldBindingInfo* info,
+                                    DbFieldBinding** fieldHandle, DbErrorInfo**) {
   if (!fieldHandle) return DbErr_InvalidArgument;
   *fieldHandle = nullptr;
   if (!rowset || !info) return DbErr_InvalidArgument;
@@ -397,7 +399,7 @@ DRIVER_EXPORT int32_t DbBindToField(OlapRowset* rowset, const DbFieldBindingInfo
       return int32_t{DbErr_Unexpected};
     }
     rowset->fieldHandles.reserve(rowset->fieldHandles.size() + 1);
-    auto* handle = new (std::nothrow) OlapFieldBinding*(selected);
+    auto* handle = new (std::nothrow) DbFieldBinding{selected};
     if (!handle) return int32_t{DbErr_OutOfMemory};
     rowset->fieldHandles.push_back(handle);
     *fieldHandle = handle;
@@ -405,7 +407,7 @@ DRIVER_EXPORT int32_t DbBindToField(OlapRowset* rowset, const DbFieldBindingInfo
   });
 }
 
-DRIVER_EXPORT int32_t DbReadRecord(OlapRowset* rowset, uint32_t location, void*,
+DRIVER_EXPORT int32_t DbReadRecord(DbRowsetHandle* rowset, uint32_t location, void*,
                                    const DbReadRecordOptions* options, DbErrorInfo**) {
   if (!rowset) return DbErr_InvalidArgument;
   // A query without fields opens no cursor: it has no records.
@@ -445,14 +447,14 @@ DRIVER_EXPORT int32_t DbReadRecord(OlapRowset* rowset, uint32_t location, void*,
   });
 }
 
-DRIVER_EXPORT int32_t DbReadFieldValue(OlapRowset* rowset, OlapFieldBinding** fieldHandle, void*,
+DRIVER_EXPORT int32_t DbReadFieldValue(DbRowsetHandle* rowset, DbFieldBinding* fieldHandle, void*,
                                        uint32_t, void** buffer, uint32_t* bufferSize, uint16_t*,
                                        uint32_t* valueType, uint32_t* bufferState, DbErrorInfo**) {
   if (!rowset || !fieldHandle || !buffer || !bufferSize) return DbErr_InvalidArgument;
-  if (!*fieldHandle) return DbErr_Unexpected;
+  if (!fieldHandle->field) return DbErr_Unexpected;
   return Guarded([&] {
     std::u16string text;
-    if (const int32_t status = ReadMemberText(*rowset, **fieldHandle, text)) return status;
+    if (const int32_t status = ReadMemberText(*rowset, *fieldHandle->field, text)) return status;
     const uint64_t needed = (uint64_t{text.size()} + 1) * sizeof(char16_t);
     if (needed > UINT32_MAX) return int32_t{DbErr_OutOfMemory};
     uint32_t state = 2;
@@ -472,7 +474,7 @@ DRIVER_EXPORT int32_t DbReadFieldValue(OlapRowset* rowset, OlapFieldBinding** fi
   });
 }
 
-DRIVER_EXPORT int32_t DbCloseRowset(OlapRowset* rowset, DbErrorInfo**) {
+DRIVER_EXPORT int32_t DbCloseRowset(DbRowsetHandle* rowset, DbErrorInfo**) {
   delete rowset;
   return DbErr_NoError;
 }

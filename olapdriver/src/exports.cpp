@@ -87,7 +87,7 @@ DRIVER_EXPORT int32_t DbTerminate(const char16_t*, DbErrorInfo**) {
   return DbErr_NoError;
 }
 
-DRIVER_EXPORT int32_t DbGetInfo(void*, uint32_t infoType, uint32_t* value, void*) {
+DRIVER_EXPORT int32_t DbGetInfo(DbServerHandle*, uint32_t infoType, uint32_t* value, void*) {
   if (!value) return DbErr_InvalidArgument;
   if ((infoType >= 1 && infoType <= 13) || infoType == 16 || infoType == 17 || infoType == 24 ||
       infoType == 26) {
@@ -114,7 +114,7 @@ DRIVER_EXPORT int32_t DbFetchDatabaseType(const char16_t* localeName, char16_t**
 
 DRIVER_EXPORT int32_t IsThreadSafe() { return 1; }
 
-DRIVER_EXPORT int32_t DbFetchServerName(OlapServerHandle* server, char16_t** name, void*) {
+DRIVER_EXPORT int32_t DbFetchServerName(DbServerHandle* server, char16_t** name, void*) {
   if (!server || !name) return DbErr_InvalidArgument;
   *name = CopyWideString(server->values.serverName.c_str());
   return *name ? DbErr_NoError : DbErr_OutOfMemory;

@@ -178,7 +178,7 @@ DRIVER_EXPORT int32_t DbMatchLogonInfo(DbLogonInfo* first, DbLogonInfo* second, 
   });
 }
 
-DRIVER_EXPORT int32_t DbFetchLogonUIInfo(OlapServerHandle* server, DbLogonInfo* input,
+DRIVER_EXPORT int32_t DbFetchLogonUIInfo(DbServerHandle* server, DbLogonInfo* input,
                                          const char16_t*, const char16_t* localeName,
                                          DbLogonInfo** output, DbErrorInfo**) {
   if (!output) return DbErr_InvalidArgument;
@@ -222,7 +222,7 @@ DRIVER_EXPORT int32_t DbUpdateLogonInfo(void*, DbLogonInfo* input, DbLogonInfo**
 }
 
 DRIVER_EXPORT int32_t DbLogonServer(DbLogonInfo* input, DbLogonInfo** output, void*, const char16_t*,
-                                    const char16_t* localeName, OlapServerHandle** server,
+                                    const char16_t* localeName, DbServerHandle** server,
                                     DbErrorInfo**) {
   if (!output || !server) return DbErr_InvalidArgument;
   *output = nullptr;
@@ -277,7 +277,7 @@ DRIVER_EXPORT int32_t DbLogonServer(DbLogonInfo* input, DbLogonInfo** output, vo
   });
 }
 
-DRIVER_EXPORT int32_t DbLogoffServer(OlapServerHandle* server, DbErrorInfo**) {
+DRIVER_EXPORT int32_t DbLogoffServer(DbServerHandle* server, DbErrorInfo**) {
   delete server;  // closes the view and the connection first
   return DbErr_NoError;
 }

@@ -49,42 +49,59 @@ struct LogonValues {
   const std::u16string& operator[](int index) const;
 };
 
-struct OlapServerHandle {
-  std::u16string locale;
-  LogonValues values;  // the connection string in its stored (encoded) form
-  olap::IOlapView* view = nullptr;
-
-  OlapServerHandle() = default;
-  OlapServerHandle(const OlapServerHandle&) = delete;
-  OlapServerHandle& operator=(const OlapServerHandle&) = delete;
-  ~OlapServerHandle() { close(); }
-  // Closes the view and its connection.
-  void close();
-};
-
 struct OlapFieldBinding {
   std::u16string fieldName;
   int32_t level = 0;
   uint16_t longName = 0;
 };
 
-struct OlapRowset {
+}  // namespace olapdriver
+
+// The handles the engine holds are the engine header's opaque types; this driver completes
+// them, so that every export is declared and defined with the engine's own signature.
+
+// A logon: the values it was made from and the view its connection serves.
+struct DbServerHandle {
+  std::u16string locale;
+  olapdriver::LogonValues values;  // the connection string in its stored (encoded) form
+  olap::IOlapView* view = nullptr;
+
+  DbServerHandle() = default;
+  DbServerHandle(const DbServerHandle&) = delete;
+  DbServerHandle& operator=(const DbServerHandle&) = delete;
+  ~DbServerHandle() { close(); }
+  // Closes the view and its connection.
+  void close();
+};
+
+// One field a DbBindToField handed out: the rowset's field it names, or none.
+struct DbFieldBinding {
+  olapdriver::OlapFieldBinding* field = nullptr;
+};
+
+// A query's rows: the members of the deepest level asked, walked by a cursor.
+struct DbRowsetHandle {
   std::u16string locale;
   std::u16string currentMember;
   int32_t deepestLevel = -1;
   uint32_t fieldCount = 0;
   olap::ITableObject* tableObject = nullptr;
   olap::IMemberCursor* cursor = nullptr;
-  OlapFieldBinding** bindings = nullptr;
+  olapdriver::OlapFieldBinding** bindings = nullptr;
   // The field handles given out by DbBindToField; the engine has no export to free them, so
   // they go with the rowset.
-  std::vector<OlapFieldBinding**> fieldHandles;
+  std::vector<DbFieldBinding*> fieldHandles;
 
-  OlapRowset() = default;
-  OlapRowset(const OlapRowset&) = delete;
-  OlapRowset& operator=(const OlapRowset&) = delete;
-  ~OlapRowset();
+  DbRowsetHandle() = default;
+  DbRowsetHandle(const DbRowsetHandle&) = delete;
+  DbRowsetHandle& operator=(const DbRowsetHandle&) = delete;
+  ~DbRowsetHandle();
 };
+
+namespace olapdriver {
+
+using OlapServerHandle = ::DbServerHandle;
+using OlapRowset = ::DbRowsetHandle;
 
 // ---- Logon values ------------------------------------------------------------------------
 bool IsLogonProperty(const DbProperty* property, uint32_t id, std::u16string_view locale);
@@ -152,3 +169,36 @@ int32_t Guarded(F body) noexcept {
 }
 
 }  // namespace olapdriver
+
+// The exports, declared from the engine's own signatures so that a definition that strays
+// from them does not compile.
+#include <type_traits>
+#define OLAP_DECLARE_EXPORT(name) extern "C" std::remove_pointer_t<name##Fn> name;
+OLAP_DECLARE_EXPORT(DbInitialize)
+OLAP_DECLARE_EXPORT(DbTerminate)
+OLAP_DECLARE_EXPORT(DbGetInfo)
+OLAP_DECLARE_EXPORT(DbFetchDatabaseType)
+OLAP_DECLARE_EXPORT(IsThreadSafe)
+OLAP_DECLARE_EXPORT(DbMatchLogonInfo)
+OLAP_DECLARE_EXPORT(DbFetchLogonUIInfo)
+OLAP_DECLARE_EXPORT(DbUpdateLogonInfo)
+OLAP_DECLARE_EXPORT(DbLogonServer)
+OLAP_DECLARE_EXPORT(DbLogoffServer)
+OLAP_DECLARE_EXPORT(DbFetchServerName)
+OLAP_DECLARE_EXPORT(DbFetchTableList)
+OLAP_DECLARE_EXPORT(DbFetchTableInfo)
+OLAP_DECLARE_EXPORT(DbFetchTableFields)
+OLAP_DECLARE_EXPORT(DbExecuteQuery)
+OLAP_DECLARE_EXPORT(DbBindToField)
+OLAP_DECLARE_EXPORT(DbReadRecord)
+OLAP_DECLARE_EXPORT(DbReadFieldValue)
+OLAP_DECLARE_EXPORT(DbCloseRowset)
+OLAP_DECLARE_EXPORT(DbFreeTableList)
+OLAP_DECLARE_EXPORT(DbFreeTableInfo)
+OLAP_DECLARE_EXPORT(DbFreeFieldList)
+OLAP_DECLARE_EXPORT(DbFreeFieldValue)
+OLAP_DECLARE_EXPORT(DbFreeString)
+OLAP_DECLARE_EXPORT(DbFreeLogonInfo)
+OLAP_DECLARE_EXPORT(DbFreeErrorInfo)
+OLAP_DECLARE_EXPORT(DbFreePropertyCollection)
+#undef OLAP_DECLARE_EXPORT

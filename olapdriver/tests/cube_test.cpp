@@ -42,12 +42,12 @@ struct Rowset {
   }
   ~Rowset() { DbCloseRowset(rowset, nullptr); }
 
-  OlapFieldBinding** bind(uint32_t method, uint32_t ordinal, const char16_t* name = nullptr) {
+  DbFieldBinding* bind(uint32_t method, uint32_t ordinal, const char16_t* name = nullptr) {
     DbFieldBindingInfo info;
     info.bindingMethod = method;
     info.fieldOrdinal = ordinal;
     info.fieldName = const_cast<char16_t*>(name);
-    OlapFieldBinding** handle = nullptr;
+    DbFieldBinding* handle = nullptr;
     EXPECT_EQ(DbBindToField(rowset, &info, &handle, nullptr), 0);
     return handle;
   }
@@ -56,7 +56,7 @@ struct Rowset {
     return DbReadRecord(rowset, location, nullptr, &options, nullptr);
   }
   // The field's text read through a buffer of `size` bytes; "<status>" on failure.
-  std::u16string value(OlapFieldBinding** field, uint32_t size = 256) {
+  std::u16string value(DbFieldBinding* field, uint32_t size = 256) {
     std::vector<char16_t> own(size / 2 + 1, u'#');
     void* buffer = own.data();
     uint32_t bufferSize = size;
@@ -118,7 +118,7 @@ TEST_F(CubeTables, ADimensionWithoutHierarchiesIsListedAlone) {
   DbTableInfo shelf;
   shelf.tableName = CopyWideString(u"Shelf");
   DbFieldInfo** fields = nullptr;
-  EXPECT_EQ(DbFetchTableFields(h, &shelf, nullptr, nullptr, nullptr, &count, &fields, nullptr), 0);
+  EXPECT_EQ(DbFetchTableFields(h, &shelf, 0, nullptr, nullptr, &count, &fields, nullptr), 0);
   EXPECT_EQ(count, 0u);
 }
 
@@ -142,7 +142,7 @@ TEST_F(CubeTables, EachLevelGivesACaptionAndALongNameField) {
   time.tableName = CopyWideString(u"Time");
   uint32_t count = 0;
   DbFieldInfo** fields = nullptr;
-  ASSERT_EQ(DbFetchTableFields(h, &time, nullptr, nullptr, nullptr, &count, &fields, nullptr), 0);
+  ASSERT_EQ(DbFetchTableFields(h, &time, 0, nullptr, nullptr, &count, &fields, nullptr), 0);
   std::vector<std::u16string> names;
   for (uint32_t i = 0; i < count; ++i) {
     names.push_back(fields[i]->name);
@@ -179,12 +179,12 @@ TEST_F(CubeRows, RecordsAreTheDeepestLevelsMembersWithTheirAncestors) {
   ASSERT_EQ(r.status, 0);
   ASSERT_NE(r.rowset, nullptr);
   EXPECT_EQ(r.rowset->deepestLevel, 2);
-  OlapFieldBinding** year = r.bind(BindFieldByName, 0, u"Time, level 0 (long)");
-  OlapFieldBinding** day = r.bind(BindFieldByOrdinal, 2);
-  ASSERT_NE(*year, nullptr);
-  EXPECT_EQ((*year)->level, 0);
-  EXPECT_EQ((*year)->longName, 1);
-  EXPECT_EQ((*day)->level, 2);
+  DbFieldBinding* year = r.bind(BindFieldByName, 0, u"Time, level 0 (long)");
+  DbFieldBinding* day = r.bind(BindFieldByOrdinal, 2);
+  ASSERT_NE(year->field, nullptr);
+  EXPECT_EQ(year->field->level, 0);
+  EXPECT_EQ(year->field->longName, 1);
+  EXPECT_EQ(day->field->level, 2);
   std::vector<std::pair<std::u16string, std::u16string>> rows;
   for (int32_t s = r.read(DbRead_FirstRecord); s == 0; s = r.read(DbRead_NextRecord))
     rows.emplace_back(r.value(year), r.value(day));
@@ -230,15 +230,15 @@ TEST_F(CubeRows, BindingsOutsideTheFieldsHoldNothing) {
   EXPECT_EQ(r.value(r.bind(BindFieldByOrdinal, 1)), u"Jan");
   EXPECT_EQ(r.value(r.bind(BindFieldByOrdinal, 2)), u"January 2001");
   for (uint32_t ordinal : {0u, 3u}) {
-    OlapFieldBinding** none = r.bind(BindFieldByOrdinal, ordinal);
+    DbFieldBinding* none = r.bind(BindFieldByOrdinal, ordinal);
     ASSERT_NE(none, nullptr);
-    EXPECT_EQ(*none, nullptr);
+    EXPECT_EQ(none->field, nullptr);
     EXPECT_EQ(r.value(none), u"<11>") << ordinal;
   }
-  EXPECT_EQ(*r.bind(BindFieldByName, 0, u"time, level 1"), nullptr);  // names match exactly
+  EXPECT_EQ(r.bind(BindFieldByName, 0, u"time, level 1")->field, nullptr);  // names match exactly
   DbFieldBindingInfo info;
   info.bindingMethod = 3;
-  OlapFieldBinding** handle = nullptr;
+  DbFieldBinding* handle = nullptr;
   EXPECT_EQ(DbBindToField(r.rowset, &info, &handle, nullptr), 11);
 }
 
@@ -248,7 +248,7 @@ TEST_F(CubeRows, ALongCaptionGetsABufferOfItsOwn) {
   Query q(u"Code", {u"Code, level 0"});
   Rowset r(h, q);
   ASSERT_EQ(r.status, 0);
-  OlapFieldBinding** code = r.bind(BindFieldByOrdinal, 1);
+  DbFieldBinding* code = r.bind(BindFieldByOrdinal, 1);
   ASSERT_EQ(r.read(DbRead_FirstRecord), 0);
   // 127 characters and the terminator fill the engine's 256 bytes.
   std::vector<char16_t> engine(128, u'#');
@@ -292,7 +292,7 @@ TEST_F(CubeRows, CursorAndMemberFailuresAnswerUnexpected) {
   Query q(u"Time", {u"Time, level 0", u"Time, level 2"});
   Rowset r(h, q);
   ASSERT_EQ(r.status, 0);
-  OlapFieldBinding** year = r.bind(BindFieldByOrdinal, 1);
+  DbFieldBinding* year = r.bind(BindFieldByOrdinal, 1);
   // Before the first read there is no current member.
   EXPECT_EQ(r.value(year), u"<11>");
   // Without options the first read goes to the first record.
@@ -323,7 +323,7 @@ TEST_F(CubeRows, HierarchiesAreReadAsTablesOfTheirOwn) {
     Query q(c.table, {c.field});
     Rowset r(h, q);
     ASSERT_EQ(r.status, 0) << std::string(c.table, c.table + 3);
-    OlapFieldBinding** field = r.bind(BindFieldByOrdinal, 1);
+    DbFieldBinding* field = r.bind(BindFieldByOrdinal, 1);
     std::vector<std::u16string> values;
     for (int32_t s = r.read(DbRead_FirstRecord); s == 0; s = r.read(DbRead_NextRecord))
       values.push_back(r.value(field));

@@ -63,39 +63,3 @@ class OlapTest : public ::testing::Test {
 
 }  // namespace olaptest
 
-extern "C" {
-int32_t DbInitialize(const DbInitializationInfo*, const char16_t*, void*);
-int32_t IsThreadSafe();
-int32_t DbTerminate(const char16_t*, DbErrorInfo**);
-int32_t DbGetInfo(void*, uint32_t, uint32_t*, void*);
-int32_t DbFetchDatabaseType(const char16_t*, char16_t**, void*);
-int32_t DbFetchServerName(olapdriver::OlapServerHandle*, char16_t**, void*);
-int32_t DbMatchLogonInfo(DbLogonInfo*, DbLogonInfo*, void*, void*, const char16_t*,
-                         DbMatchLogonInfoOptions*, uint16_t*);
-int32_t DbFetchLogonUIInfo(olapdriver::OlapServerHandle*, DbLogonInfo*, const char16_t*,
-                           const char16_t*, DbLogonInfo**, DbErrorInfo**);
-int32_t DbUpdateLogonInfo(void*, DbLogonInfo*, DbLogonInfo**, void*, const char16_t*, void*);
-int32_t DbLogonServer(DbLogonInfo*, DbLogonInfo**, void*, const char16_t*, const char16_t*,
-                      olapdriver::OlapServerHandle**, DbErrorInfo**);
-int32_t DbLogoffServer(olapdriver::OlapServerHandle*, DbErrorInfo**);
-int32_t DbFetchTableList(olapdriver::OlapServerHandle*, void*, void*, uint16_t, DbTableInfo***,
-                         uint32_t*, void*);
-int32_t DbFetchTableInfo(olapdriver::OlapServerHandle*, const char16_t*, DbTableInfo**, void*);
-int32_t DbFetchTableFields(olapdriver::OlapServerHandle*, DbTableInfo*, void*, void*, void*,
-                           uint32_t*, DbFieldInfo***, void*);
-int32_t DbExecuteQuery(olapdriver::OlapServerHandle*, void*, const DbQueryDefinition*, void*,
-                       const char16_t*, void*, olapdriver::OlapRowset**, void*, DbErrorInfo**);
-int32_t DbBindToField(olapdriver::OlapRowset*, const DbFieldBindingInfo*,
-                      olapdriver::OlapFieldBinding***, DbErrorInfo**);
-int32_t DbReadRecord(olapdriver::OlapRowset*, uint32_t, void*, const DbReadRecordOptions*,
-                     DbErrorInfo**);
-int32_t DbReadFieldValue(olapdriver::OlapRowset*, olapdriver::OlapFieldBinding**, void*, uint32_t,
-                         void**, uint32_t*, uint16_t*, uint32_t*, uint32_t*, DbErrorInfo**);
-int32_t DbCloseRowset(olapdriver::OlapRowset*, DbErrorInfo**);
-int32_t DbFreeTableList(uint32_t*, DbTableInfo**);
-int32_t DbFreeTableInfo(DbTableInfo*);
-int32_t DbFreeFieldList(uint32_t, DbFieldInfo**);
-int32_t DbFreeFieldValue(void*);
-int32_t DbFreeString(char16_t*);
-int32_t DbFreeLogonInfo(DbLogonInfo*);
-}

@@ -93,9 +93,11 @@ int main(int argc, char** argv) {
     PortableServer::POAManager_var manager = root->the_POAManager();
 
     auto* servant = new dataserver::JavaServerImpl(orb.in(), faults);
+    // Our own reference keeps the servant alive until the idle watcher below has been joined:
+    // a remote shutdown ends the adapter, which lets go of it while the watcher may still ask.
+    PortableServer::ServantBase_var keepServant = servant;
     PortableServer::ObjectId_var id = root->activate_object(servant);
     CORBA::Object_var object = root->id_to_reference(id.in());
-    servant->_remove_ref();
 
     CORBA::Object_var published = CORBA::Object::_duplicate(object.in());
     if (faults.forward) {

@@ -8,6 +8,7 @@
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "plat/xmlparser.h"
 #include "xmltables.h"
 
 XERCES_CPP_NAMESPACE_USE
@@ -71,17 +72,14 @@ bool AnswerServiceRequest(const std::u16string& name, const std::u16string& requ
     return false;
   }
 
-  static std::mutex platformMutex;
-  {
-    std::lock_guard<std::mutex> lock(platformMutex);
-    XMLPlatformUtils::Initialize();
-  }
+  plat::EnsureXmlParserLibrary();
   bool ok = false;
   {
+    plat::XmlParserLimits limits;
     XercesDOMParser parser;
     HandlerBase errors;
     parser.setErrorHandler(&errors);
-    parser.setLoadExternalDTD(false);
+    limits.apply(parser);
     try {
       parser.parse(path->c_str());
       const DOMDocument* doc = parser.getDocument();
@@ -118,10 +116,6 @@ bool AnswerServiceRequest(const std::u16string& name, const std::u16string& requ
     } catch (...) {
       error = u"The service description cannot be read: " + item(u"WebServiceUrl");
     }
-  }
-  {
-    std::lock_guard<std::mutex> lock(platformMutex);
-    XMLPlatformUtils::Terminate();
   }
   return ok;
 }

@@ -9,6 +9,8 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+
+#include "plat/xmlparser.h"
 #include <xercesc/util/XMLString.hpp>
 
 XERCES_CPP_NAMESPACE_USE
@@ -118,7 +120,7 @@ class Parser {
   Parser() {
     parser_.setValidationScheme(XercesDOMParser::Val_Never);
     parser_.setDoNamespaces(false);
-    parser_.setLoadExternalDTD(false);
+    limits_.apply(parser_);
     parser_.setErrorHandler(&errors_);
   }
   // The document, owned by the parser; null with a reason when it does not parse.
@@ -147,6 +149,7 @@ class Parser {
   }
 
  private:
+  plat::XmlParserLimits limits_;  // before the parser, which keeps a pointer to it
   XercesDOMParser parser_;
   HandlerBase errors_;  // throws on errors, so a broken file is reported, not half read
 };
@@ -162,18 +165,7 @@ std::shared_ptr<const XmlTable> XmlTables::find(std::u16string_view name) const 
 
 bool LoadXmlTables(const std::string& xmlPath, const std::string& schemaPath, XmlTables& out,
                    std::u16string& error) {
-  // The parser's start and end are counted but not thread-safe; several calls may run at once.
-  static std::mutex platformMutex;
-  {
-    std::lock_guard<std::mutex> lock(platformMutex);
-    XMLPlatformUtils::Initialize();
-  }
-  struct Done {
-    ~Done() {
-      std::lock_guard<std::mutex> lock(platformMutex);
-      XMLPlatformUtils::Terminate();
-    }
-  } done;
+  plat::EnsureXmlParserLibrary();
   bool ok = false;
   {
     std::map<std::u16string, std::u16string> schemaTypes;

@@ -160,6 +160,13 @@ DRIVER_EXPORT int32_t DbInitialize(const DbInitializationInfo* info, const char1
 DRIVER_EXPORT int32_t DbTerminate(const char16_t* localeName, DbErrorInfo**) {
   ExportFrame frame(__FILE__, u"In DbTerminate()", u"Leaving DbTerminate() ");
   plat::ScopedLock<plat::CriticalSection> lock(g_driverLock);
+  // A termination without an initialisation has nothing to end; counting below zero would
+  // make the next initialisation skip its first-time work and its termination never stop the
+  // data server.
+  if (g_initCount <= 0) {
+    g_initCount = 0;
+    return DbErr_NoError;
+  }
   if (--g_initCount != 0) return DbErr_NoError;
   // Stops the server (when one runs), destroys the one CJavaServer, empties the reference and
   // ends the broker, whose failures are only recorded.

@@ -8,6 +8,7 @@
 UIRequestHandlerMap g_uiRequestHandlers;
 std::atomic<uint16_t> g_rebuildingLogonDialog{0};
 DbPropertyCollection g_unmatchedLogonProperties;
+std::mutex g_logonDialogMutex;
 
 namespace {
 

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "uirequesthandler.h"
 #include "xmldriver.h"
 
-// The previous logon properties that matched no control at the last rebuild.
+// The previous logon properties that matched no control at the last rebuild. Several engine
+// threads open dialogs at once: every read and write holds g_logonDialogMutex.
 extern DbPropertyCollection g_unmatchedLogonProperties;
+// Guards the dialog's process-wide state: g_unmatchedLogonProperties and the last parameters
+// of the web-service page.
+extern std::mutex g_logonDialogMutex;
 
 // The dialog a data source of no kind of its own shows: a server, a user and a password.
 class LogonUIHandler {
@@ -98,5 +103,7 @@ class WSTabCreateRequestHandler : public DbUIRequestHandler {
   using DbUIRequestHandler::DbUIRequestHandler;
   int32_t HandleRequest(const char16_t* message, const DbPropertyCollection* current,
                         DbPropertyCollection** updates, DbErrorInfo** error) override;
+  // The parameters the page was last built for; one handler serves every thread's dialog,
+  // so it is read and written under g_logonDialogMutex only.
   std::u16string lastParameters;
 };

@@ -108,10 +108,11 @@ void ResetAllControlValues(DbPropertyCollection* dialog, const DbPropertyCollect
     ResetControlValue(n, dialog);
 }
 
-void RestoreControlValue(const DbProperty* previous, DbPropertyCollection* dialog) {
+void RestoreControlValue(const DbProperty* previous, DbPropertyCollection* dialog,
+                         DbPropertyCollection* unmatched) {
   DbProperty* control = dialog->findProperty(previous->propertyName, 0);
   if (control == nullptr) {
-    g_unmatchedLogonProperties.addProperty(previous);
+    unmatched->addProperty(previous);
     return;
   }
   if ((control->options & 1u) == 0 && previous->value != nullptr &&
@@ -260,8 +261,13 @@ int32_t XMLLogonUIHandler::RebuildLogonProperties(const DbPropertyCollection* pr
 
     ResetAllControlValues(target, &flat);
     RemovePreQEProp(&flat);
+    // Gathered apart and put in place at once: other engine threads read the list meanwhile.
+    DbPropertyCollection unmatched;
+    for (uint32_t i = 0; i < flat.nProperties; ++i)
+      RestoreControlValue(flat.properties[i], target, &unmatched);
+    std::lock_guard<std::mutex> lock(g_logonDialogMutex);
     g_unmatchedLogonProperties.clear();
-    for (uint32_t i = 0; i < flat.nProperties; ++i) RestoreControlValue(flat.properties[i], target);
+    g_unmatchedLogonProperties.addAll(&unmatched);
   }
   uint32_t first = 0;
   DbValue active(int32uValue, &first, 1);

@@ -63,6 +63,9 @@ const zdb::datum_value* CRowset::currentValue(uint16_t index) const {
 int CRowset::bindClientBuffer(uint16_t index, const DbFieldBindingInfo* info) {
   CColumn* c = column(index);
   if (c == nullptr || info == nullptr || info->clientBufferSize != c->m_bindSize) return 0;
+  // Large values travel as a memory handle or a buffer of their own length, never in a buffer
+  // of the engine's fixed size.
+  if (isLargeObjectType(c->m_type)) return 0;
   const uint32_t t = info->fieldType;
   const bool fixedInBuffer = t <= int32uValue || t == booleanValue || t == dateValue ||
                              t == timeValue || t == stringValue || t == datetimeValue ||

@@ -254,6 +254,15 @@ DRIVER_EXPORT int32_t DbReadFieldValue(DbRowsetHandle* rowset, DbFieldBinding* b
       case zdb::ct_picture:
       case zdb::ct_ole:
       case zdb::ct_chart: {
+        // The engine's own buffer holds bytes of a fixed form, never a handle: a large value
+        // arriving in a column bound to it (the server typed the column otherwise) is refused
+        // rather than written over the buffer or handed to the rowset to free as its own.
+        if (client) {
+          XML_TRACE(u"A large binary value cannot be read into the engine's buffer of column " +
+                        column->m_name + u".",
+                    kLogLevelError);
+          return DbErr_ConversionFailed;
+        }
         // Large binary values travel as a global memory block the engine releases itself.
         const zdb::SeqOctet& octets = Octets(*value);
         plat::GlobalHandle block = plat::globalAlloc(

@@ -172,13 +172,17 @@ int32_t WSTabCreateRequestHandler::HandleRequest(const char16_t*,
 
   std::u16string parameters;
   if (const int32_t status = BuildWebServiceParameters(current, parameters)) return status;
-  if (current == nullptr || current->nProperties == 0 || parameters.empty() ||
-      Morlib206::compareNoCase(parameters, lastParameters) != 0) {
+  bool sameParameters = false;
+  {
+    std::lock_guard<std::mutex> lock(g_logonDialogMutex);
+    sameParameters = Morlib206::compareNoCase(parameters, lastParameters) == 0;
+    lastParameters = parameters;
+  }
+  if (current == nullptr || current->nProperties == 0 || parameters.empty() || !sameParameters) {
     AddReplaceTabUpdate(*updates, kPortMethodPage, page.get());
   } else {
     AddReplaceTabKeepingSelections(*updates, kPortMethodPage, page.get(), current);
   }
-  lastParameters = parameters;
   return DbErr_NoError;
 }
 
@@ -195,6 +199,7 @@ int32_t AdvancedTabRequestHandler::HandleRequest(const char16_t*,
   entries.childProperties = new DbPropertyCollection();
   if (k == XMLDataSourceType_FromHttp) {
     if (g_rebuildingLogonDialog == 1) {
+      std::lock_guard<std::mutex> lock(g_logonDialogMutex);
       entries.childProperties->addAll(&g_unmatchedLogonProperties);
     } else {
       const std::u16string url = GetStringValueByProperty(current, u"Http(s) XML URL");

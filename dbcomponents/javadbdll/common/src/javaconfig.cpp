@@ -13,6 +13,7 @@
 #include "logger.h"
 #include "morlib.h"
 #include "plat/paths.h"
+#include "plat/xmlparser.h"
 #include "plat/text.h"
 
 XERCES_CPP_NAMESPACE_USE
@@ -76,7 +77,7 @@ class ParseErrors : public DOMErrorHandler {
 // ---- The reader ------------------------------------------------------------------------------
 
 struct JavaConfigReader::Impl {
-  bool platformUp = false;
+  plat::XmlParserLimits limits;
   DOMLSParser* parser = nullptr;
   DOMDocument* document = nullptr;
   ParseErrors errors;
@@ -102,8 +103,7 @@ bool JavaConfigReader::open() {
   if (path_.empty()) return false;
   impl_ = std::make_unique<Impl>();
   try {
-    XMLPlatformUtils::Initialize();
-    impl_->platformUp = true;
+    plat::EnsureXmlParserLibrary();
     static const XMLCh kLs[] = u"LS";
     DOMImplementation* dom = DOMImplementationRegistry::getDOMImplementation(kLs);
     if (dom == nullptr) return false;
@@ -112,7 +112,7 @@ bool JavaConfigReader::open() {
     DOMConfiguration* config = impl_->parser->getDomConfig();
     config->setParameter(XMLUni::fgDOMErrorHandler, &impl_->errors);
     // The file never needs anything from outside itself.
-    config->setParameter(XMLUni::fgXercesLoadExternalDTD, false);
+    impl_->limits.apply(config);
     const std::string narrow = plat::Utf16ToUtf8(path_);
     impl_->document = impl_->parser->parseURI(narrow.c_str());
   } catch (const OutOfMemoryException&) {
@@ -160,7 +160,6 @@ void JavaConfigReader::close() {
   if (impl_->parser != nullptr) impl_->parser->release();  // the document goes with it
   impl_->parser = nullptr;
   impl_->document = nullptr;
-  if (impl_->platformUp) XMLPlatformUtils::Terminate();
   impl_.reset();
 }
 

@@ -62,10 +62,15 @@ TEST(ExportFrame, InitialisationsAreCountedAndTheLastTerminationTearsDown) {
   EXPECT_FALSE(g_resDllManager->isInitialized());
   EXPECT_TRUE(g_javaServerRef.empty());
   EXPECT_FALSE(objectbus::IsObjectBusRunning());
-  // One more termination only counts.
+  // One termination too many ends nothing and leaves the count at 0, so that the next
+  // initialisation does the first-time work again and its termination tears down.
   EXPECT_EQ(DbTerminate(u"", nullptr), 0);
-  EXPECT_EQ(g_initCount, -1);
-  ++g_initCount;
+  EXPECT_EQ(g_initCount, 0);
+  ASSERT_EQ(DbInitialize(&info, u"", nullptr), 0);
+  EXPECT_NE(g_queryBuilder, nullptr);
+  EXPECT_EQ(DbTerminate(u"", nullptr), 0);
+  EXPECT_EQ(g_queryBuilder, nullptr);
+  EXPECT_EQ(g_initCount, 0);
 }
 
 TEST(ExportFrame, InformationTypesAnswerFromTheTable) {
