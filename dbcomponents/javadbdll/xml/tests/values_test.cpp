@@ -406,3 +406,89 @@ TEST(FieldValues, RowsetFieldsDescribeTheCachedColumns) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(untouched, reinterpret_cast<DbFieldInfo**>(&count));
 }
+
+namespace {
+
+zdb::datum_value Blob(std::initializer_list<uint8_t> bytes) {
+  zdb::SeqOctet octets;
+  octets.length(static_cast<CORBA::ULong>(bytes.size()));
+  CORBA::ULong i = 0;
+  for (uint8_t b : bytes) octets[i++] = b;
+  zdb::datum_value d;
+  d.blob(octets);
+  return d;
+}
+
+zdb::datum_value Number(double v) {
+  zdb::datum_value d;
+  d.number(v);
+  return d;
+}
+
+int32_t ReadRecordEx(DbRowsetHandle* r, uint32_t move, DbFieldBinding* b, uint16_t& isNull,
+                     uint32_t& type, uint32_t& owner) {
+  void* pass = nullptr;
+  uint32_t wanted = 8;
+  return DbReadRecordEx(r, move, nullptr, nullptr, &b, &pass, &wanted, 1, &isNull, &type, &owner,
+                        nullptr);
+}
+
+}  // namespace
+
+// A blob column the engine offers its own buffer of the column's size: the buffer is declined,
+// records move on without writing into it, and the blob comes as a block of its own.
+TEST(FieldValues, ABlobColumnNeverTakesTheEnginesBuffer) {
+  HandRowset r({{u"picture", zdb::ct_blob, 8}});
+  r.batch({{Blob({1, 2, 3})}, {Blob({4, 5, 6, 7, 8, 9, 10, 11, 12})}}, true);
+  DbFieldBindingInfo info;
+  info.fieldOrdinal = 1;
+  info.fieldType = numberValue;  // a kind that may take the engine's buffer, given or not
+  info.clientBufferSize = 8;
+  double engineBuffer = 0;
+  info.clientBuffer = &engineBuffer;
+  uint16_t uses = 9;
+  DbFieldBinding* b = nullptr;
+  ASSERT_EQ(DbBindToFieldEx(r.handle(), &info, &uses, &b, nullptr), 0);
+  EXPECT_EQ(uses, 0);
+  for (uint32_t move : {DbRead_FirstRecord, DbRead_NextRecord}) {
+    uint16_t isNull = 9;
+    uint32_t type = 999, owner = 9;
+    ASSERT_EQ(ReadRecordEx(r.handle(), move, b, isNull, type, owner), 0);
+    EXPECT_EQ(type, 999u);  // not a column of the engine's buffers: nothing written
+    const Read v = ReadValue(r.handle(), b, 8);
+    ASSERT_EQ(v.status, 0);
+    EXPECT_EQ(v.type, blobValue);
+    EXPECT_EQ(plat::globalSize(v.buffer), move == DbRead_FirstRecord ? 3u : 9u);
+    Release(v);
+  }
+  EXPECT_EQ(engineBuffer, 0.0);
+  DbFreeFieldBinding(b);
+}
+
+// A blob arriving in a number column bound to the engine's buffer is refused; the buffer stays
+// the engine's and the next number goes into it.
+TEST(FieldValues, ABlobInAColumnBoundToTheEnginesBufferIsRefused) {
+  HandRowset r({{u"amount", zdb::ct_number, 8}});
+  r.batch({{Blob({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})}, {Number(2.5)}}, true);
+  double engineBuffer = -1;
+  DbFieldBindingInfo info;
+  info.fieldOrdinal = 1;
+  info.fieldType = numberValue;
+  info.clientBufferSize = 8;
+  info.clientBuffer = &engineBuffer;
+  uint16_t uses = 9;
+  DbFieldBinding* b = nullptr;
+  ASSERT_EQ(DbBindToFieldEx(r.handle(), &info, &uses, &b, nullptr), 0);
+  ASSERT_EQ(uses, 1);
+  uint16_t isNull = 9;
+  uint32_t type = 999, owner = 9;
+  EXPECT_EQ(ReadRecordEx(r.handle(), DbRead_FirstRecord, b, isNull, type, owner),
+            DbErr_ConversionFailed);
+  EXPECT_EQ(engineBuffer, -1.0);
+  EXPECT_EQ(r.cache().column(0)->m_clientBuffer, &engineBuffer);
+  ASSERT_EQ(ReadRecordEx(r.handle(), DbRead_NextRecord, b, isNull, type, owner), 0);
+  EXPECT_EQ(type, numberValue);
+  EXPECT_EQ(owner, 2u);
+  EXPECT_EQ(engineBuffer, 250.0);  // the engine's own buffer takes numbers scaled by a hundred
+  DbFreeFieldBinding(b);
+}
