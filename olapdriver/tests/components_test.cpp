@@ -76,6 +76,10 @@ TEST(OlapProvider, OpensOnlyWithTheCataloguesUserAndPassword) {
       {u"SERVER=Main;CUBE=Sales;USER=analyst", false},
       {PlainConnection(u"NoSuchCube"), false},
       {u"SERVER=Elsewhere;CUBE=Sales;USER=analyst;PWD=s3cret", false},
+      // A quoted value is one value, whatever it holds.
+      {u"SERVER=Main;CUBE=Sales;USER=analyst;PWD=\"s3cret\"", true},
+      {u"SERVER=Main;CUBE=Sales;USER='analyst';PWD= \"s3cret\" ", true},
+      {u"SERVER=Main;CUBE=Sales;USER=\"analyst;PWD=s3cret\"", false},
   };
   for (const auto& c : cases) {
     ComPtr<IOlapConnection> connection;

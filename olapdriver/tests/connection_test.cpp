@@ -89,6 +89,31 @@ TEST_F(ConnectionStrings, ComposeWritesOnlyThePropertiesThatExist) {
   EXPECT_EQ(DecodeStoredText(stored), u"ASHOST=Main;CUBE=Sales;USER=analyst");
 }
 
+TEST_F(ConnectionStrings, AValueHoldingASeparatorStaysOneValue) {
+  const struct {
+    std::u16string user, password, composed;
+  } cases[] = {
+      {u"analyst;PWD=s3cret", u"", u"SERVER=Main;CUBE=Sales;USER=\"analyst;PWD=s3cret\";PWD="},
+      {u"analyst", u"a;\"b", u"SERVER=Main;CUBE=Sales;USER=analyst;PWD=\"a;\"\"b\""},
+      {u"analyst", u"\"quoted", u"SERVER=Main;CUBE=Sales;USER=analyst;PWD=\"\"\"quoted\""},
+  };
+  std::vector<std::u16string> stored;
+  for (const auto& c : cases) {
+    stored.emplace_back();
+    ASSERT_EQ(ComposeConnectionString(EncodeStoredText(u"SERVER=x;CUBE=y;USER=u;PWD=p"), u"Main",
+                                      u"Sales", c.user, c.password, stored.back()),
+              0);
+    EXPECT_EQ(DecodeStoredText(stored.back()), c.composed);
+  }
+  // A user's name carrying a password of its own logs nobody on.
+  DbServerHandle* handle = nullptr;
+  DbLogonInfo* updated = nullptr;
+  auto logon = StoredLogon(stored[0], u"Sales");
+  EXPECT_EQ(DbLogonServer(logon.get(), &updated, nullptr, nullptr, u"", &handle, nullptr), 202);
+  DbFreeLogonInfo(updated);
+  DbLogoffServer(handle, nullptr);
+}
+
 TEST_F(ConnectionStrings, CredentialsAreNamedByAUserOrAPassword) {
   for (const auto& [plain, named] :
        {std::pair{u"USER=a;CUBE=C", true}, std::pair{u"USER=;PWD=p", true},
