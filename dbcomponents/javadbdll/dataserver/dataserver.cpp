@@ -149,6 +149,7 @@ FaultSwitches FaultSwitches::FromEnvironment() {
   f.emptyReference = number("VANTA_DS_EMPTY_REF", 0) != 0;
   f.forward = number("VANTA_DS_FORWARD", 0) != 0;
   f.dieAfterRows = number("VANTA_DS_DIE_AFTER_ROWS", -1);
+  f.readStallMs = static_cast<int>(number("VANTA_DS_READ_STALL_MS", 0));
   if (const char* ops = std::getenv("VANTA_DS_ERROR_OPS")) {
     std::stringstream list(ops);
     std::string op;
@@ -529,6 +530,9 @@ CORBA::ULong JavaServerImpl::DbReadNRecords(CORBA::ULong rowsetId, CORBA::ULong 
   count = 0;
   endOfData = true;
   if (injectError("DbReadNRecords", errorInfo)) return zdb::DbErr_VendorError;
+  if (faults_.readStallMs > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(faults_.readStallMs));
+  }
   auto r = rowset(rowsetId);
   if (!r) {
     errorInfo = ErrorRecord(zdb::DbErr_NoMoreRecords, u"No such rowset");

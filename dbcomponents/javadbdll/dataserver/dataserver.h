@@ -26,6 +26,7 @@ struct FaultSwitches {
   std::set<std::string> errorOperations;  // VANTA_DS_ERROR_OPS: these answer an error record
   bool forward = false;                 // VANTA_DS_FORWARD: the published object forwards
   long dieAfterRows = -1;               // VANTA_DS_DIE_AFTER_ROWS: exit once this many rows went
+  int readStallMs = 0;                  // VANTA_DS_READ_STALL_MS: each batch read waits first
 
   static FaultSwitches FromEnvironment();
 };

@@ -111,4 +111,18 @@ TEST(ServerUse, AServerDyingInTheMiddleOfARowsetFailsTheReadAndTheNextCallStarts
   EXPECT_EQ(setup.launchCount(), 2);
 }
 
+TEST(ServerUse, AServerThatStopsAnsweringFailsTheReadWithinTheDataCallBound) {
+  DriverSetup setup;
+  setup.javaRunsServer();
+  ScopedEnv stall("VANTA_DS_READ_STALL_MS", "20000");
+  CJavaServer::timing().dataCallTimeoutMs = 500;
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::u16string> titles;
+  EXPECT_EQ(ReadTitles(titles), 4u);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_TRUE(titles.empty());
+  // The stalled server is let go of; the next call starts another.
+  EXPECT_TRUE(g_javaServerRef.empty());
+}
+
 }  // namespace

@@ -303,8 +303,8 @@ bool CJavaServer::tryConnect(JavaServerSlot& slot, const std::string& reference,
     objectbus::SetCallTimeout(server.in(), timing().callTimeoutMs);
     slot.set(ZUV::ZUVjavaserver::JavaServer::_duplicate(server.in()));
     const bool opened = OpenServerSession(server.in(), sessionClass, dataSourceKind);
-    // Data calls may take as long as the data needs.
-    objectbus::SetCallTimeout(server.in(), 0);
+    // Data calls may take as long as the data needs, within a bound.
+    objectbus::SetCallTimeout(server.in(), timing().dataCallTimeoutMs);
     return opened;
   } catch (const CORBA::Exception&) {
     return false;

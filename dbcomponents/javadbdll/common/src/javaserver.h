@@ -57,6 +57,9 @@ struct JavaServerTiming {
   uint32_t lockRetries = 20;             // waits for a busy lock file
   uint32_t lockWaitMs = 1000;
   uint32_t callTimeoutMs = 30000;        // bound on one ping or session opening
+  // Bound on one data call: a server that stops answering (a file it cannot finish reading,
+  // a hung process) fails the export instead of holding the engine's thread for ever.
+  uint32_t dataCallTimeoutMs = 600000;
   uint32_t stopWaitMs = 5000;            // a stopping server's grace before it is killed
 };
 
