@@ -5,10 +5,11 @@ CCACHE   := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 
 TEST_DIR  := build/test
+TSAN_DIR  := build/tsan
 RUN_DIR   := build/release
 BENCH_DIR := build/bench
 
-.PHONY: deps run test bench build clean
+.PHONY: deps run test tsan fuzz bench build clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -27,6 +28,19 @@ test: deps
 	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	@$(MAKE) --no-print-directory tsan
+
+# The report-engine drivers alone, built with ThreadSanitizer: eight engine threads at once on
+# both drivers in one process.
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	    -DFENVARO_TSAN=ON -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target driversoak
+	@cd $(TSAN_DIR) && ctest --output-on-failure -L tsan --timeout 900
+
+# The drivers' fuzz targets under clang's libFuzzer, each for FUZZ_SECONDS (60 unless told).
+fuzz: deps
+	@bash tools/fuzz/run.sh $(JOBS) "$(LAUNCHER)"
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DFENVARO_TESTS=OFF -DFENVARO_BENCH=ON $(LAUNCHER) >/dev/null

@@ -226,15 +226,17 @@ void Engine::driveDialog(const DbPropertyCollection* tree) {
 void Engine::logon() {
   auto fetchUi = d_.get<DbFetchLogonUIInfoFn>("DbFetchLogonUIInfo");
   auto freeLogon = d_.get<DbFreeLogonInfoFn>("DbFreeLogonInfo");
-  if (fetchUi) {
-    // A new report: no earlier logon to show.
+  // A new report shows an empty dialog; a stored one shows its earlier logon.
+  auto fetchDialog = [&](DbServerHandle* server, bool stored) {
     DbLogonInfo previous;
+    if (stored) logonProperties(*previous.logonProperties);
     DbLogonInfo* dialog = nullptr;
-    check("DbFetchLogonUIInfo", fetchUi(nullptr, &previous, nullptr, s_.locale.c_str(), &dialog, nullptr));
+    check("DbFetchLogonUIInfo", fetchUi(server, &previous, nullptr, s_.locale.c_str(), &dialog, nullptr));
     own_.received("logon info", dialog);
     if (dialog != nullptr && !s_.dialogSteps.empty()) driveDialog(dialog->logonProperties);
     free("logon info", freeLogon, dialog);
-  }
+  };
+  if (fetchUi && s_.storedDialog != "after") fetchDialog(nullptr, s_.storedDialog == "before");
   DbLogonInfo in;
   logonProperties(*in.logonProperties);
   DbLogonInfo* updated = nullptr;
@@ -246,6 +248,7 @@ void Engine::logon() {
   own_.received("logon info", updated);
   free("logon info", freeLogon, updated);
   if (!check("DbLogonServer", status)) return;
+  if (fetchUi && s_.storedDialog == "after") fetchDialog(server_, true);
 
   if (auto fetchName = d_.get<DbFetchServerNameFn>("DbFetchServerName")) {
     char16_t* name = nullptr;
@@ -493,6 +496,12 @@ bool ReadScenario(const std::string& path, Scenario& s, std::string& error) {
       s.threadDone = value;
     } else if (key == "dialog") {
       s.dialogSteps.push_back(plat::Utf8ToUtf16(value));
+    } else if (key == "stored-dialog") {
+      if (value != "before" && value != "after") {
+        error = path + ":" + std::to_string(number) + ": stored-dialog is before or after";
+        return false;
+      }
+      s.storedDialog = value;
     } else if (key == "searchpath") {
       s.dllSearchPath = plat::Utf8ToUtf16(value);
     } else {

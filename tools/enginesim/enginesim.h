@@ -75,6 +75,10 @@ struct Scenario {
   // handler the engine calls, with the scenario's logon properties as the dialog's values
   // ("dialog=Use Http(s) DataSource" or "dialog=List Services|UI_Message_DropDown").
   std::vector<std::u16string> dialogSteps;
+  // The logon dialog of a stored report: fetched with the scenario's logon properties as the
+  // earlier logon, "before" the logon or, for drivers that need the server handle for it,
+  // "after" it. Empty: a new report's empty dialog before the logon.
+  std::string storedDialog;
 };
 
 struct Run {
@@ -90,7 +94,7 @@ struct Run {
 Run RunScenario(const std::string& driverPath, const Scenario& scenario);
 
 // A scenario file: "[logon]" lines "name=value", "[query]" lines "table=", "field=" (repeated),
-// "dialog=" (repeated), "locale=", "initialisations=", "buffer=", "thread-init=", "thread-done=", "searchpath=".
+// "dialog=" (repeated), "stored-dialog=", "locale=", "initialisations=", "buffer=", "thread-init=", "thread-done=", "searchpath=".
 // UTF-8.
 bool ReadScenario(const std::string& path, Scenario& scenario, std::string& error);
 
