@@ -129,4 +129,22 @@ TEST(QueryTransfer, ParametersTravelOnePerValueInTheirOwnTypeAndTheEnginesValues
   EXPECT_EQ(Text(text), u"");
 }
 
+// A character beyond the basic plane (here an emoji, a surrogate pair) in a text parameter: the
+// broker cannot copy it inside a value, so it travels as U+FFFD rather than throwing out of
+// the transfer.
+TEST(QueryTransfer, ATextValueBeyondTheBasicPlaneTravelsWithoutThrowing) {
+  DbParameterInfo parameter;
+  parameter.name = CopyWideString(u"Note");
+  parameter.dataType = stringValue;
+  char16_t note[] = u"a\xD83D\xDE00" u"b";
+  DbValue value(stringValue, note, 1);
+  zdb::DbQueryDefinition2 second;
+  ASSERT_NO_THROW(CopyParameterForJava(second, &parameter, &value));
+  ASSERT_EQ(second.parameterInputValues.length(), 1u);
+  const CORBA::WChar* text = nullptr;
+  ASSERT_TRUE(second.parameterInputValues[0].value >>= text);
+  EXPECT_EQ(Text(text), u"a\uFFFDb");
+}
+
 }  // namespace
+

@@ -115,6 +115,10 @@ void CopyValueToRemote(zdb::DbValue& remote, const ::DbValue* value) {
     case stringValue: {
       CORBA::WString_var text =
           objectbus::ToBusText(std::u16string_view(static_cast<const char16_t*>(d)));
+      // The broker copies a value of an any only when every character lies in the basic
+      // plane; one beyond it would throw out of the copy. Such a character goes as U+FFFD.
+      for (CORBA::WChar* c = text.inout(); *c != 0; ++c)
+        if (static_cast<uint32_t>(*c) > 0xFFFFu) *c = 0xFFFD;
       any <<= CORBA::Any::from_wstring(text.in(), 0);
       break;
     }
