@@ -29,6 +29,11 @@ inline void EnsureXmlParserLibrary() {
   std::call_once(once, [] { xercesc::XMLPlatformUtils::Initialize(); });
 }
 
+// Each loaded library that reads XML (a driver, the OLAP provider) has its own copy of the flag
+// above; so that two of them never start the library at the same moment on two threads, each
+// starts it already while it is being loaded, which the loader does one library at a time.
+inline const bool kXmlParserLibraryStartedAtLoad = (EnsureXmlParserLibrary(), true);
+
 // The limits a parser keeps while it reads one document; it must outlive the parse.
 class XmlParserLimits {
  public:
