@@ -3,8 +3,10 @@
 // the refusals, the account picker, and each screen opened from the main menu.
 #include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "ClsReport.h"
 #include "DemoDatabase.h"
@@ -115,7 +117,7 @@ class LedgerReportScreens : public ReportsFixture {
 TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
   struct Case {
     const char* what;
-    std::function<frmRepJournal&()> open;
+    std::function<std::unique_ptr<frmRepJournal>()> open;
     std::function<void(frmRepJournal&)> choose;
     QString where, title, period;
     const char* view;
@@ -124,9 +126,9 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
     QStringList found;
   };
   auto open = [](auto* type) {
-    return [type]() -> frmRepJournal& {
+    return [type]() -> std::unique_ptr<frmRepJournal> {
       (void)type;
-      return forms::Form::Open<std::remove_pointer_t<decltype(type)>>();
+      return std::make_unique<std::remove_pointer_t<decltype(type)>>();
     };
   };
   const char* journal = "RptDailyJournal";
@@ -179,7 +181,7 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
        [](frmRepJournal& f) { f.txtAccFrom.SetText(QStringLiteral("abc")); },
        QStringLiteral(" and left (AccCode,4) =1301 and AccCode = 0"), QString(), QString(), journal, lineFixed,
        "Trans_Header_ID", {}},
-      {"85 unbalanced, account 0101 as 101", open((frmRepUnBalance*)nullptr),
+      {"85 unbalanced, a picked 050177 as 50177", open((frmRepUnBalance*)nullptr),
        [](frmRepJournal& f) { f.txtAccFrom.SetText(QStringLiteral("050177")); }, QStringLiteral(" and AccCode = 50177"),
        QString(), QString(), "RptVwUnBalanceAcount", " Where Trans_Head_ID<>0 ", "Trans_Head_ID", {"9106"}},
       {"85 the form of 0101", open((frmRepUnBalance*)nullptr),
@@ -221,7 +223,8 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    frmRepJournal& f = c.open();
+    const std::unique_ptr<frmRepJournal> screen = c.open();
+    frmRepJournal& f = *screen;
     c.choose(f);
     const frmRepJournal::Request r = f.BuildRequest();
     EXPECT_EQ(r.refusal, QString());
@@ -234,7 +237,6 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
         QString::fromUtf8(c.idColumn) == QLatin1String("Trans_Head_ID"))
       found = found.filter(QRegularExpression(QStringLiteral("^91")));
     EXPECT_EQ(found, c.found);
-    f.Unload();
   }
 }
 
@@ -408,6 +410,7 @@ TEST_F(LedgerReportScreens, TheTrialBalanceFiltersOnTheAccountItsLevelsAndTheCho
 
   // Accounts gathered with the picker narrow the report; "x" takes the current one away.
   f.txtAccFrom.SetText({});
+  f.txtAccTo.SetText({});
   f.ChkMainAccounts.SetValue(forms::vbUnchecked);
   answer_->OnModal([](forms::Form& w) {
     auto& p = dynamic_cast<ledger::frmGetAccountCode&>(w);
