@@ -4,10 +4,27 @@
 
 #include "ClsReport.h"
 #include "LedgerReportSupport.h"
+#include "ModDataBase.h"
 #include "ModFormUtils.h"
+#include "ado/recordset.h"
 #include "frmGetAccountCode.h"
 
 namespace fenvaro::reportforms {
+
+namespace {
+
+int MainCodeLength() {
+  try {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select min(len(Acc_Code)) from tblAccounts"), core::Conn, ado::adOpenForwardOnly,
+            ado::adLockReadOnly, ado::adCmdText);
+    if (!rs.Eof() && rs.Fields(0).Value().toInt() > 0) return rs.Fields(0).Value().toInt();
+  } catch (const std::exception&) {
+  }
+  return 1;
+}
+
+}  // namespace
 
 frmRepBalanceReviewAccount::frmRepBalanceReviewAccount()
     : ReportParamScreen(QStringLiteral("frmRepBalanceReviewAccount"), QStringLiteral("تقرير ميزان المراجعة ...")),
@@ -89,8 +106,11 @@ frmRepBalanceReviewAccount::Request frmRepBalanceReviewAccount::BuildRequest() c
     r.sqlWhere += QStringLiteral(" and AccCode >= '") + reports::Literal(from) + QStringLiteral("'");
   if (!to.isEmpty())
     r.sqlWhere += QStringLiteral(" and (AccCode <= '%1' or AccCode like '%1%')").arg(reports::Literal(to));
+  // The totals of the main accounts: those of the chart's shortest code (one character in a
+  // chart whose main accounts are 1, 2, ...; two in one whose main accounts are 01, 02, ...).
+  const int mainLength = MainCodeLength();
   if (ChkMainAccounts.Value() == forms::vbChecked)
-    r.sqlWhere += from.isEmpty() ? QStringLiteral(" and len(AccCode)=1")
+    r.sqlWhere += from.isEmpty() ? QStringLiteral(" and len(AccCode)=") + QString::number(mainLength)
                                  : QStringLiteral(" and len(AccCode)<=") + QString::number(from.size() + 2);
   QStringList chosen;
   for (int row = FlxSelectedAccount.FixedRows(); row < FlxSelectedAccount.Rows(); ++row)
@@ -112,7 +132,7 @@ frmRepBalanceReviewAccount::Request frmRepBalanceReviewAccount::BuildRequest() c
     r.sqlWhere += QStringLiteral(" and Trans_Date <= CONVERT(DATETIME,'") + r.to.toString(iso) + QStringLiteral("')");
   }
   r.repDate += QStringLiteral("  الى الفترة ") + r.to.toString(day);
-  r.codeLength = QString::number(from.isEmpty() ? 1 : from.size());
+  r.codeLength = QString::number(from.isEmpty() ? mainLength : from.size());
   return r;
 }
 

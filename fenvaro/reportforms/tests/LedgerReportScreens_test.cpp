@@ -387,8 +387,10 @@ TEST_F(LedgerReportScreens, TheTrialBalanceFiltersOnTheAccountItsLevelsAndTheCho
       {"01 and every account under it", "01", "", false,
        QStringLiteral(" and AccCode like '01%' and Trans_Date >= CONVERT(DATETIME,'2010-07-01')"), "2",
        {"01", "0101", "0102", "010201"}},
+      // The chart's main accounts have codes of two characters.
       {"totals without an account", "", "", true,
-       QStringLiteral(" and len(AccCode)=1 and Trans_Date >= CONVERT(DATETIME,'2010-07-01')"), "1", {}},
+       QStringLiteral(" and len(AccCode)=2 and Trans_Date >= CONVERT(DATETIME,'2010-07-01')"), "2",
+       {"01", "02", "05", "13", "41"}},
       {"a range of accounts", "02", "05", false,
        QStringLiteral(" and AccCode >= '02' and (AccCode <= '05' or AccCode like '05%') and Trans_Date >= "
                       "CONVERT(DATETIME,'2010-07-01')"),
