@@ -94,6 +94,11 @@ int main(int argc, char** argv) {
     auto& p = static_cast<ledger::frmGetAccountCode&>(f);
     Type(p.TxtAccName, QStringLiteral("الأهلى"));
     Settle();
+    std::printf("picker rows after typing: %d\n", p.Flex.Rows() - 1);
+    if (p.Flex.Rows() < 2) {
+      p.CmdSearch.Press();
+      std::printf("picker rows after \"بحث\": %d\n", p.Flex.Rows() - 1);
+    }
     Shot(QStringLiteral("1b-account-picker"));
     p.Flex.Select(1, 1);
     p.CmdOK.Press();
