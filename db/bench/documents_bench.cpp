@@ -501,6 +501,7 @@ void Ledger_JournalOfAMonth_Raw(benchmark::State& s)
 void Ledger_StatementOfAQuarter_Layer(benchmark::State& s)
 {
     measure(s, [](Database& d) {
+        d.conn.Execute(QStringLiteral("exec ColectAccountStatement '010201'"));
         ado::Recordset rs;
         rs.Open(QStringLiteral("select * from RptOstazAccount3   Where Trans_Header_ID<>0   and convert(varchar,AccCode) "
                                "='010201' AND Trans_Date >= CONVERT(DATETIME,'2010-07-01') AND  Trans_Date <= "

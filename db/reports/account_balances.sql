@@ -5,32 +5,6 @@ CREATE TABLE IF NOT EXISTS TblYearAccount (
 );
 INSERT INTO TblYearAccount (YearStart) SELECT '2010-07-01' WHERE NOT EXISTS (SELECT 1 FROM TblYearAccount);
 
--- The ledger account statement: every line of a journal entry on an account, in the order
--- the statement lists them (date, entry, line), with the account's balance after the line
--- (Balance: debit less credit of all its lines up to this one, so a statement that starts
--- at any date carries on from what the account held before it).
-DROP VIEW IF EXISTS RptOstazAccount3;
-CREATE VIEW RptOstazAccount3 AS
-SELECT x.Trans_Header_ID, x.Daily_Code, x.Trans_Date, x.MoneyType, x.AccCode, x.AccName,
-       x.DNValue, x.DDNValue, x.Notes, x.Trans_Details_ID,
-       SUM(x.DNValue - x.DDNValue) OVER (PARTITION BY x.AccCode
-                                         ORDER BY x.Trans_Date, x.Trans_Header_ID, x.Trans_Details_ID
-                                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance
-FROM (SELECT h.Trans_Head_ID                                           AS Trans_Header_ID,
-             h.DailyCode                                               AS Daily_Code,
-             h.Trans_Date                                              AS Trans_Date,
-             h.MoneyType                                               AS MoneyType,
-             a.Acc_Code                                                AS AccCode,
-             a.Acc_Name                                                AS AccName,
-             CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END AS DNValue,
-             CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END AS DDNValue,
-             m.Notes                                                   AS Notes,
-             m.Trans_Details_ID                                        AS Trans_Details_ID
-      FROM tblTransHeaders h
-      INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
-      INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID
-      WHERE h.Trans_Type IN (13, 16)) x;
-
 -- The money of the journal day by day: one row per entry with its debit and credit.
 CREATE VIEW IF NOT EXISTS RptDailyMoney AS
 SELECT h.Trans_Head_ID                                                   AS Trans_Header_ID,

@@ -87,11 +87,44 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     return {};
 }
 
+// ColectAccountStatement code: the lines of one ledger account into the connection's own
+// RptOstazAccount3, in the order its statement lists them (date, entry, line), each with the
+// account's balance after it (Balance: debit less credit of all its lines up to this one),
+// so a statement that starts at any date carries on from what the account held before it.
+// Only that account's lines are read and ordered, however large the journal is.
+ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
+{
+    if (args.size() != 1)
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code."));
+    conn.Execute(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
+        "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
+        "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
+        "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER)"));
+    conn.Execute(QStringLiteral("DELETE FROM AccountStatementLines"));
+    conn.Execute(QStringLiteral(
+        "INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, h.MoneyType, "
+        "a.Acc_Code, a.Acc_Name, CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END, "
+        "CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END, m.Notes, m.Trans_Details_ID "
+        "FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
+        "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+        "WHERE a.Acc_Code = %1 AND h.Trans_Type IN (13, 16)")
+                     .arg(ado::sqlText(args[0].toString().trimmed())));
+    conn.Execute(QStringLiteral(
+        "CREATE TEMP VIEW IF NOT EXISTS RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
+        "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, "
+        "SUM(l.DNValue - l.DDNValue) OVER (ORDER BY l.Trans_Date, l.Trans_Header_ID, l.Trans_Details_ID "
+        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance FROM AccountStatementLines l"));
+    return {};
+}
+
 } // namespace
 
 void registerProcedures()
 {
     ado::registerProcedure(QStringLiteral("ColectBalanceReviewData"), ColectBalanceReviewData);
+    ado::registerProcedure(QStringLiteral("ColectAccountStatement"), ColectAccountStatement);
 }
 
 } // namespace db::reports

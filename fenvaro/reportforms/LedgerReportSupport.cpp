@@ -60,6 +60,7 @@ bool CollectBalances(const QDate& from, const QDate& to) {
 std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from) {
   OpeningFigures f{QStringLiteral("0"), QStringLiteral("0")};
   try {
+    core::Conn.Execute(QStringLiteral("exec ColectAccountStatement ") + ado::sqlText(accCode.trimmed()));
     ado::Recordset rs;
     rs.Open(QStringLiteral("select sum(DNValue), sum(DDNValue) from RptOstazAccount3 where AccCode = ") +
                 ado::sqlText(accCode.trimmed()) + QStringLiteral(" and Trans_Date < ") + ado::sqlDate(from),

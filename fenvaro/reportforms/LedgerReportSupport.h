@@ -25,8 +25,8 @@ std::optional<QDate> FiscalYearStart(const QDate& from);
 // the answer is false: a report must then not be shown from figures of another request.
 bool CollectBalances(const QDate& from, const QDate& to);
 
-// The opening debit and credit of an account's statement: its lines dated before `from`;
-// none when they cannot be read.
+// Gathers the lines of an account's statement with their running balance, and answers its
+// opening debit and credit: its lines dated before `from`; none when they cannot be read.
 struct OpeningFigures {
   QString debit;
   QString credit;
