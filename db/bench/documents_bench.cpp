@@ -7,7 +7,10 @@
 #include <ado/ado.h>
 #include <db/database.h>
 #include <tsql.h>
+#include <report/Engine.h>
+#include <report/ReportRenderer.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -429,6 +432,95 @@ void Read10000_Raw(benchmark::State& s)
     measure(s, [](Database& d) { rawRead(d.raw, kTenThousand); });
 }
 
+// ---- the ledger reports (account balances, trial balance, journal of a month) ---------------
+
+// The first page of a report laid out from its shipped layout and the recordset's rows.
+QStringList firstPage(const char* layout, const ado::Recordset& rows)
+{
+    static int argc = 1;
+    static char name[] = "documents_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    auto rep = report::EngineApplication().OpenReport(QStringLiteral(FENVARO_REPORT_FILES "/") + QString::fromLatin1(layout));
+    rep->Database().SetDataSource(rows);
+    const auto shown = rep->Render();
+    notePeak();
+    return shown->pageTexts(0);
+}
+
+// A fiscal year's balances: the procedure, then the report's query and its first page.
+void Ledger_BalancesOfAYear_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        d.conn.Execute(QStringLiteral("exec ColectBalanceReviewData '2010-07-01','2010-07-01','2011-06-30'"));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from RptVWAccountBalance1   Where AccCode is not null "), d.conn);
+        benchmark::DoNotOptimize(firstPage("RptVwAccountRasied.rpt", rs));
+    });
+}
+// The same figures read straight from the tables: each account's opening and period sums.
+void Ledger_BalancesOfAYear_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral(
+            "SELECT p.Acc_Code, p.Acc_Name, SUM(l.fd), SUM(l.fc), SUM(l.sd), SUM(l.sc) FROM tblAccounts p JOIN ("
+            "SELECT a.Acc_Code AS Acc_Code, "
+            "SUM(CASE WHEN h.MoneyType = 2 AND m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS fd, "
+            "SUM(CASE WHEN h.MoneyType = 2 AND m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS fc, "
+            "SUM(CASE WHEN h.MoneyType < 2 AND m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS sd, "
+            "SUM(CASE WHEN h.MoneyType < 2 AND m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS sc "
+            "FROM tblTransHeaders h JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+            "JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) "
+            "AND h.Trans_Date >= '2010-07-01' AND h.Trans_Date < '2011-07-01' GROUP BY a.Acc_Code) l "
+            "ON substr(l.Acc_Code, 1, length(p.Acc_Code)) = p.Acc_Code GROUP BY p.Acc_Code, p.Acc_Name"));
+    });
+}
+
+// The journal report of one month to its first page.
+void Ledger_JournalOfAMonth_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from RptDailyJournal   Where Trans_Header_ID<>0   AND Trans_Date >= "
+                               "CONVERT(DATETIME,'2010-03-01') AND  Trans_Date <= CONVERT(DATETIME,'2010-03-31') "
+                               "order by dailycode"),
+                d.conn);
+        benchmark::DoNotOptimize(firstPage("RepDailyJournal.rpt", rs));
+    });
+}
+void Ledger_JournalOfAMonth_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral("select * from RptDailyJournal Where Trans_Header_ID<>0 AND Trans_Date >= "
+                                      "'2010-03-01' AND Trans_Date <= '2010-03-31' order by dailycode"));
+    });
+}
+
+// The ledger statement of one account for a quarter, with its running balance.
+void Ledger_StatementOfAQuarter_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        d.conn.Execute(QStringLiteral("exec ColectAccountStatement '010201'"));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from RptOstazAccount3   Where Trans_Header_ID<>0   and convert(varchar,AccCode) "
+                               "='010201' AND Trans_Date >= CONVERT(DATETIME,'2010-07-01') AND  Trans_Date <= "
+                               "CONVERT(DATETIME,'2010-09-30')"),
+                d.conn);
+        benchmark::DoNotOptimize(firstPage("RepOstazAccount.rpt", rs));
+    });
+}
+void Ledger_StatementOfAQuarter_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        rawRead(d.raw, QStringLiteral(
+            "select h.Trans_Head_ID, h.DailyCode, h.Trans_Date, m.Donation_Money, m.Acc_Type from tblTransHeaders h "
+            "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID join tblAccounts a on a.Acc_ID = m.Acc_ID "
+            "where h.Trans_Type in (13, 16) and a.Acc_Code = '010201' and h.Trans_Date >= '2010-07-01' "
+            "and h.Trans_Date <= '2010-09-30' order by h.Trans_Date, h.Trans_Head_ID"));
+    });
+}
+
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(10000)->Arg(1000000);
@@ -454,6 +546,9 @@ PAIR(Persons_SearchName);
 PAIR(Persons_Open);
 PAIR(Accounts_Tree);
 PAIR(Organisation_Open);
+PAIR(Ledger_BalancesOfAYear);
+PAIR(Ledger_JournalOfAMonth);
+PAIR(Ledger_StatementOfAQuarter);
 BENCHMARK(Read10000_Layer)->Apply(sizes);
 BENCHMARK(Read10000_ClientCursor_Layer)->Apply(sizes);
 BENCHMARK(Read10000_Raw)->Apply(sizes);

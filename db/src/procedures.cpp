@@ -12,6 +12,9 @@ void registerProcedures();
 namespace receipts {
 void registerProcedures();
 }
+namespace reports {
+void registerProcedures();
+}
 
 void registerProcedures()
 {
@@ -19,6 +22,7 @@ void registerProcedures()
     std::call_once(once, [] {
         core::registerProcedures();
         receipts::registerProcedures();
+        reports::registerProcedures();
     });
 }
 

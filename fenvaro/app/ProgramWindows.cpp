@@ -18,6 +18,7 @@
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
 #include "PersonsWindows.h"
+#include "ReportFormsWindows.h"
 #include "ReportScreens.h"
 #include "Program.h"
 #include "SponsorWindows.h"
@@ -41,6 +42,7 @@ void RegisterProgramWindows() {
   banks::RegisterBankWindows();
   reports::RegisterReports();
   reports::RegisterReportScreens();
+  reportforms::RegisterReportFormsWindows();
   persons::RegisterPersonsWindows();
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();

@@ -24,6 +24,7 @@ frmGetAccountCode::frmGetAccountCode() : forms::Form(QStringLiteral("frmGetAccou
   TxtAccName.KeyUp += [this](int&, int) { SearchAccounts(); };
   CmdOK.Click += [this] { CmdOK_Click(); };
   CmdExit.Click += [this] { CmdExit_Click(); };
+  CmdSearch.Click += [this] { SearchAccounts(); };
   Flex.DblClick += [this] { CmdOK_Click(); };
 }
 

@@ -176,6 +176,12 @@ void ClsReport::ShowEradDarInfo(const short& ShowPhone, const bool& ShowCaller) 
 
 void ClsReport::ShowAccountReview(QString prCodeLen) { Show("ShowAccountReview", prCodeLen); }
 
+void ClsReport::ShowOstazAccount(QString openingDebit, QString openingCredit) {
+  Show("ShowOstazAccount", openingDebit, openingCredit);
+}
+
+void ClsReport::ShowOstazAccount() { ShowOstazAccount(QStringLiteral("0"), QStringLiteral("0")); }
+
 #define FENVARO_REPORT(name) \
   void ClsReport::name() { Show(#name); }
 FENVARO_REPORT(ShowDonatorAccount)
@@ -234,7 +240,6 @@ FENVARO_REPORT(ShowEtsalatSending)
 FENVARO_REPORT(ShowDailyJournalEradat)
 FENVARO_REPORT(ShowDailyJournalMsrofat)
 FENVARO_REPORT(ShowDailyJournalBank)
-FENVARO_REPORT(ShowOstazAccount)
 FENVARO_REPORT(ShowYearlyComparisonInfo)
 FENVARO_REPORT(ShowMoneyLicenseInfo)
 FENVARO_REPORT(ShowRevisionBalanceInfo)

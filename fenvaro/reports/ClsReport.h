@@ -84,7 +84,9 @@ class ClsReport {
   void ShowDailyJournalEradat();
   void ShowDailyJournalMsrofat();
   void ShowDailyJournalBank();
-  void ShowOstazAccount();
+  // The account statement opens with the account's debit and credit before its period.
+  void ShowOstazAccount(QString openingDebit, QString openingCredit);
+  void ShowOstazAccount();  // opening at 0 / 0
   void ShowYearlyComparisonInfo();
   void ShowMoneyLicenseInfo();
   void ShowRevisionBalanceInfo();

@@ -168,7 +168,7 @@ std::vector<ReportMethod> Build() {
   m.push_back(titled("ShowDailyJournalBank", "RepDailyJournalBank.rpt", "select * from RptDailyJournal  ",
                      " Where Trans_Header_ID<>0  "));
   m.push_back(titled("ShowOstazAccount", "RepOstazAccount.rpt", "select * from RptOstazAccount3  ",
-                     " Where Trans_Header_ID<>0  ", {{false, 3, S::Fixed, "0"}, {false, 4, S::Fixed, "0"}}));
+                     " Where Trans_Header_ID<>0  ", {{false, 3, S::Argument1, ""}, {false, 4, S::Argument2, ""}}));
   m.push_back(plain("ShowYearlyComparisonInfo", "MonthCompRep.rpt", "select * from VWMonthComp "));
   m.push_back(plain("ShowMoneyLicenseInfo", "MoneyLicenseRep.rpt", "select * from RptMoneyLicense "));
   m.push_back(plain("ShowRevisionBalanceInfo", "RevissionBalance.rpt", "select * from VWRevBalance2 "));

@@ -87,6 +87,7 @@ Table tableOf(const QJsonValue& v, double bodyWidth) {
   t.headerFont = fontOf(o.value(QLatin1String("headerFont")));
   if (!o.contains(QLatin1String("headerFont"))) t.headerFont.bold = true;
   t.grid = o.value(QLatin1String("grid")).toBool(true);
+  t.totalOuter = o.value(QLatin1String("totalOuter")).toString();
   double fixed = 0;
   int open = 0;
   for (const QJsonValue& cv : o.value(QLatin1String("columns")).toArray()) {

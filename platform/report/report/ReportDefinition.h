@@ -71,6 +71,10 @@ struct Table {
   FontSpec font;
   FontSpec headerFont;
   bool grid = true;
+  // Rows nested by a code (an account and the accounts under it, in code order): a row
+  // whose value of this field begins with that of the last row counted is in the totals
+  // already, through that row. Empty: every row counts.
+  QString totalOuter;
   bool hasTotals() const;
 };
 

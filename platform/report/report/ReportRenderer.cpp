@@ -177,6 +177,7 @@ class Layouter {
   struct SumPlan {
     QStringList keys;
     std::vector<int> columns;
+    int outerColumn = -1;  // the detail's totalOuter field
     int slot(const QString& k) const { return static_cast<int>(keys.indexOf(k)); }
   };
 
@@ -185,8 +186,9 @@ class Layouter {
     const SumPlan* plan = nullptr;
     std::vector<qint64> sums;
     int count = 0;
-    void clear() { std::fill(sums.begin(), sums.end(), 0); count = 0; }
-    void start(const SumPlan& p) { plan = &p; sums.assign(p.columns.size(), 0); count = 0; }
+    QString outer;  // the nesting code of the last row counted
+    void clear() { std::fill(sums.begin(), sums.end(), 0); count = 0; outer.clear(); }
+    void start(const SumPlan& p) { plan = &p; sums.assign(p.columns.size(), 0); count = 0; outer.clear(); }
   };
 
   struct Context {
@@ -212,11 +214,17 @@ class Layouter {
     for (const Column& c : def.detail.columns)
       if (c.total == QLatin1String("sum")) addKey(c.field, c.column);
     for (const QString& f : sumFields(def)) addKey(f, -1);
+    if (!def.detail.totalOuter.isEmpty()) plan.outerColumn = columnOf(data, def.detail.totalOuter, -1);
     return plan;
   }
 
   static void add(Totals& t, const ReportData& data, int row) {
     ++t.count;
+    if (t.plan->outerColumn >= 0) {
+      const QString code = data.value(row, t.plan->outerColumn).toString().trimmed();
+      if (!t.outer.isEmpty() && code.startsWith(t.outer)) return;
+      t.outer = code;
+    }
     for (size_t i = 0; i < t.sums.size(); ++i) {
       const int c = t.plan->columns[i];
       if (c >= 0) t.sums[i] += scaled(data.value(row, c));

@@ -247,6 +247,34 @@ TEST_F(EngineTest, AReportWithNoRowsShowsItsColumnHeadersOverZeroTotals) {
   EXPECT_EQ(r->pageTexts(0), (QStringList{"الاسم", "المبلغ", "", "0.00"}));
 }
 
+// Accounts listed with the accounts under them, each parent carrying their sums: the total
+// counts each amount once, through the outermost account that holds it.
+TEST_F(EngineTest, NestedAccountsAreTotalledThroughTheirOutermostAccount) {
+  const QString path = writeFile(dir, QStringLiteral("Nested.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "detail": {"totalOuter": "AccCode",
+               "columns": [{"header": "الحساب", "field": "AccCode"},
+                           {"header": "مدين", "field": "Debit", "format": "money", "total": "sum"}]}})");
+  const struct {
+    std::vector<std::pair<const char*, double>> rows;
+    const char* total;
+  } cases[] = {
+      {{{"01", 300}, {"0101", 100}, {"0102", 200}, {"010201", 200}, {"02", 50}, {"0201", 50}}, "350.00"},
+      {{{"0101", 100}, {"0102", 200}, {"010201", 200}}, "300.00"},  // no parent listed
+      {{{"01", 300}, {"02", 50}}, "350.00"},
+      {{{"1", 10}, {"10", 4}, {"2", 7}}, "17.00"},
+  };
+  for (const auto& c : cases) {
+    auto rep = app.OpenReport(path);
+    ReportData data;
+    data.columns = {QStringLiteral("AccCode"), QStringLiteral("Debit")};
+    for (const auto& [code, debit] : c.rows) data.addRow({QString::fromLatin1(code), debit});
+    rep->Database().SetData(data);
+    const QStringList texts = rep->Render()->pageTexts(0);
+    EXPECT_EQ(texts.last(), QString::fromLatin1(c.total)) << texts.join(u'|').toStdString();
+  }
+}
+
 TEST_F(EngineTest, AnUnnamedColumnIsBoundByItsPosition) {
   const QString path = writeFile(dir, QStringLiteral("ByPosition.rpt"), R"({
     "format": "fenvaro-report/1",

@@ -1,0 +1,130 @@
+// Stored procedures of the ledger reports.
+
+#include <ado/connection.h>
+#include <ado/error.h>
+#include <ado/procedures.h>
+#include <ado/quote.h>
+#include <ado/recordset.h>
+#include <vb/variant.h>
+
+#include <QDate>
+
+namespace db::reports {
+
+namespace {
+
+QDate dateArgument(const vb::Variant& v)
+{
+    if (const QDateTime* dt = v.dateIf())
+        return dt->date();
+    return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+// ColectBalanceReviewData year start, from, to: the balances of every account for the
+// period, into the connection's own RptVWAccountBalance1 (so two copies of the program
+// asking for different periods at once each read their own). Per account: the opening
+// debit and credit (FrstDebit, FrstCredit: the opening-balance entries of the fiscal year
+// and the other entries from the year's start to the day before From) and the period's
+// (SumDebit, SumCredit: the other entries from From to To, both days included); an account
+// with accounts under it carries their sums as well, and Trans_Date is the From date.
+ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<vb::Variant>& args)
+{
+    if (args.size() != 3)
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("Procedure or function 'ColectBalanceReviewData' expects three dates."));
+    const QDate yearStart = dateArgument(args[0]);
+    const QDate from = dateArgument(args[1]);
+    const QDate to = dateArgument(args[2]);
+    if (!yearStart.isValid() || !from.isValid() || !to.isValid())
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("ColectBalanceReviewData: a date is not a date (yyyy-MM-dd)."));
+    if (yearStart > from)
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("ColectBalanceReviewData: the fiscal year starts after the From date."));
+
+    conn.Execute(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
+        "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
+        "SumCredit MONEY, Trans_Date DATETIME)"));
+    conn.Execute(QStringLiteral("DELETE FROM RptVWAccountBalance1"));
+
+    // Day bounds as the stored date texts compare: a day's entries at any hour are in it.
+    const QString ys = ado::sqlDate(yearStart);
+    const QString nextYear = ado::sqlDate(yearStart.addYears(1));
+    const QString f = ado::sqlDate(from);
+    const QString afterTo = ado::sqlDate(to.addDays(1));
+    const QString end = ado::sqlDate(std::max(yearStart.addYears(1), to.addDays(1)));
+    const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < %1) OR "
+                                           "(h.MoneyType < 2 AND h.Trans_Date < %2))")
+                                .arg(nextYear, f);
+    const QString period = QStringLiteral("(h.MoneyType < 2 AND h.Trans_Date >= %1 AND h.Trans_Date < %2)").arg(f, afterTo);
+    const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
+    const QString credit = QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END");
+    const QString lines =
+        QStringLiteral("SELECT a.Acc_Code AS Acc_Code, "
+                       "SUM(CASE WHEN %1 THEN %3 ELSE 0 END) AS FrstDebit, "
+                       "SUM(CASE WHEN %1 THEN %4 ELSE 0 END) AS FrstCredit, "
+                       "SUM(CASE WHEN %2 THEN %3 ELSE 0 END) AS SumDebit, "
+                       "SUM(CASE WHEN %2 THEN %4 ELSE 0 END) AS SumCredit "
+                       "FROM tblTransHeaders h "
+                       "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+                       "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
+                       "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= %5 AND h.Trans_Date < %6 "
+                       "GROUP BY a.Acc_Code")
+            .arg(opening, period, debit, credit, ys, end);
+    // Each account with the figures of its own lines and of every account whose code
+    // begins with its code; accounts with no figure at all are left out.
+    conn.Execute(QStringLiteral("INSERT INTO RptVWAccountBalance1 "
+                                "(AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit, Trans_Date) "
+                                "SELECT p.Acc_Code, p.Acc_Name, SUM(l.FrstDebit), SUM(l.FrstCredit), "
+                                "SUM(l.SumDebit), SUM(l.SumCredit), %1 "
+                                "FROM tblAccounts p "
+                                "INNER JOIN (%2) l ON SUBSTRING(l.Acc_Code, 1, LEN(p.Acc_Code)) = p.Acc_Code "
+                                "GROUP BY p.Acc_Code, p.Acc_Name "
+                                "HAVING SUM(l.FrstDebit) <> 0 OR SUM(l.FrstCredit) <> 0 "
+                                "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0")
+                     .arg(f, lines));
+    return {};
+}
+
+// ColectAccountStatement code: the lines of one ledger account into the connection's own
+// RptOstazAccount3, in the order its statement lists them (date, entry, line), each with the
+// account's balance after it (Balance: debit less credit of all its lines up to this one),
+// so a statement that starts at any date carries on from what the account held before it.
+// Only that account's lines are read and ordered, however large the journal is.
+ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
+{
+    if (args.size() != 1)
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code."));
+    conn.Execute(QStringLiteral(
+        "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
+        "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
+        "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
+        "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER)"));
+    conn.Execute(QStringLiteral("DELETE FROM AccountStatementLines"));
+    conn.Execute(QStringLiteral(
+        "INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, h.MoneyType, "
+        "a.Acc_Code, a.Acc_Name, CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END, "
+        "CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END, m.Notes, m.Trans_Details_ID "
+        "FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
+        "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+        "WHERE a.Acc_Code = %1 AND h.Trans_Type IN (13, 16)")
+                     .arg(ado::sqlText(args[0].toString().trimmed())));
+    conn.Execute(QStringLiteral(
+        "CREATE TEMP VIEW IF NOT EXISTS RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
+        "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, "
+        "SUM(l.DNValue - l.DDNValue) OVER (ORDER BY l.Trans_Date, l.Trans_Header_ID, l.Trans_Details_ID "
+        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance FROM AccountStatementLines l"));
+    return {};
+}
+
+} // namespace
+
+void registerProcedures()
+{
+    ado::registerProcedure(QStringLiteral("ColectBalanceReviewData"), ColectBalanceReviewData);
+    ado::registerProcedure(QStringLiteral("ColectAccountStatement"), ColectAccountStatement);
+}
+
+} // namespace db::reports

@@ -1,0 +1,237 @@
+#include "frmRepJournal.h"
+
+#include <string>
+#include <vector>
+
+#include "ClsReport.h"
+#include "LedgerReportSupport.h"
+#include "ModFormUtils.h"
+
+namespace fenvaro::reportforms {
+
+namespace {
+
+enum class Box { DailyCode, AccNum, MoneyType, AccFrom, AccTo };
+// How an account's text goes into a clause: trimmed between quotes, or as the number it
+// begins with (so a picked 010204 is 10204).
+enum class AccountForm { Text, Number };
+
+struct BoxClause {
+  Box box;
+  const char* label;
+  const char* before;
+  AccountForm form;
+  const char* after;
+};
+
+}  // namespace
+
+struct JournalScreen {
+  const char* window;
+  const char* caption;
+  const char* button;
+  const char* fixed;
+  std::vector<BoxClause> boxes;
+  bool years;     // the pickers stand for years, compared with TransDate
+  bool required;  // the account and the From date must be given
+  const char* method;
+};
+
+namespace {
+
+using F = AccountForm;
+constexpr const char* kAccount = "رقم الحساب:";
+const BoxClause kDailyCode{Box::DailyCode, "رقم القيد :", " and  Daily_Code = '", F::Text, "'"};
+const BoxClause kRangeFrom{Box::AccFrom, "من رقم الحساب:", " and AccCode >= ", F::Number, ""};
+const BoxClause kRangeTo{Box::AccTo, "الى رقم الحساب :", "  and  AccCode<= ", F::Number, ""};
+
+const JournalScreen kDaily{"frmRepDaily", "تقارير قيود اليومية", "عرض تقارير قيود اليومية", "",
+                           {kDailyCode,
+                            {Box::AccNum, kAccount, " and Acc_Code = '", F::Text, "'"},
+                            {Box::MoneyType, "نوع القيد :", " and MoneyType =", F::Number, ""}},
+                           false, false, "ShowDailyJournal"};
+const JournalScreen kEradat{"frmRepDailyEradat", "تقرير الايرادات للقيود اليومية", "عرض تقارير الايرادات",
+                            " and MoneyType =0", {kRangeFrom, kRangeTo}, false, false, "ShowDailyJournalEradat"};
+const JournalScreen kMsrofat{"frmRepDailyMsrofat", "تقرير المصروفات للقيود اليومية", "عرض تقارير المصروفات",
+                             " and MoneyType =1", {kRangeFrom, kRangeTo}, false, false, "ShowDailyJournalMsrofat"};
+const JournalScreen kBank{"frmRepDailyBank", "تقرير المعاملات البنكية...", "عرض تقارير المعاملات البنكية",
+                          " and left (AccCode,4) =1301", {{Box::AccFrom, kAccount, " and AccCode = ", F::Number, ""}},
+                          false, false, "ShowDailyJournalBank"};
+const JournalScreen kUnBalance{"frmRepUnBalance", "تقرير القيود غير المتوازنة ...", "عرض تقارير القيود غير المتوازنة",
+                               "", {kDailyCode, {Box::AccFrom, kAccount, " and AccCode = ", F::Number, ""}},
+                               false, false, "ShowRepUnBalance"};
+const JournalScreen kErdatMsrofat{"frmRepErdatMsrofat", "تقرير الايرادات والمصروفات...",
+                                  "عرض تقرير الايرادات والمصروفات ...", "", {}, true, false, "ShowEradatMsrofat"};
+const JournalScreen kAccountCenter{"frmRepAccountCenter", "تقارير مركز التكلفة", "عرض تقارير مركز التكلفة...", "",
+                                   {{Box::AccFrom, kAccount, " and Acc_Code ='", F::Number, "'"}},
+                                   true, false, "ShowAccountCenter"};
+const JournalScreen kOstaz{"frmRepOstazAccount", "تقرير حساب الاستاذ", "عرض تقارير حساب الاستاذ", "",
+                           {{Box::AccFrom, kAccount, " and convert(varchar,AccCode) ='", F::Text, "'"}},
+                           false, true, "ShowOstazAccount"};
+
+const QString kNoAccountMessage = QStringLiteral("عفوا يجب تحديد كود الحساب");
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+frmRepJournal::frmRepJournal(const JournalScreen& screen)
+    : ReportParamScreen(U(screen.window), U(screen.caption)),
+      FrameDaily(*this, QStringLiteral("FrameDaily"), QStringLiteral(" بيانات التقارير : ")),
+      OptTotalDaily(FrameDaily, QStringLiteral("OptTotalDaily"), QStringLiteral("تقارير قيود اليومية مجمعة")),
+      OptSelectDaily(FrameDaily, QStringLiteral("OptSelectDaily"), QStringLiteral("تخصيص البيانات")),
+      lblDailyCode0(FrameDaily, QStringLiteral("lblDailyCode0")),
+      txtDailyCode(FrameDaily, QStringLiteral("txtDailyCode")),
+      lblDailyCode1(FrameDaily, QStringLiteral("lblDailyCode1")),
+      TxtAccNum(FrameDaily, QStringLiteral("TxtAccNum")),
+      lblDailyCode2(FrameDaily, QStringLiteral("lblDailyCode2")),
+      txtAccFrom(FrameDaily, QStringLiteral("txtAccFrom")),
+      cmdAccountCode(FrameDaily, QStringLiteral("cmdAccountCode"), QStringLiteral("...")),
+      lblDailyCode3(FrameDaily, QStringLiteral("lblDailyCode3")),
+      TxtAccTo(FrameDaily, QStringLiteral("TxtAccTo")),
+      cmdAccountCodeTo(FrameDaily, QStringLiteral("cmdAccountCodeTo"), QStringLiteral("...")),
+      lblDailyCode4(FrameDaily, QStringLiteral("lblDailyCode4")),
+      CmbMoneyType(FrameDaily, QStringLiteral("CmbMoneyType"), forms::vbComboDropdown),
+      Frame2(FrameDaily, QStringLiteral("Frame2"), QStringLiteral(" إختيار مدة زمنية : ")),
+      lblDateFrom(Frame2, QStringLiteral("lblDateFrom"), QStringLiteral("من الفترة :")),
+      DTPickFrom(Frame2, QStringLiteral("DTPickFrom")),
+      lblDateTo(Frame2, QStringLiteral("lblDateTo"), QStringLiteral("الى الفترة :")),
+      DTPickTo(Frame2, QStringLiteral("DTPickTo")),
+      cmdShowDailyRep(FrameDaily, QStringLiteral("cmdShowDailyRep"), U(screen.button)),
+      screen_(screen) {
+  // The option pair is shown as the screens always had it; it switches nothing.
+  OptTotalDaily.SetValue(true);
+  for (forms::DTPicker* p : {&DTPickFrom, &DTPickTo}) {
+    reports::SetUpPeriodPicker(*p);
+    if (screen.years) p->SetCustomFormat(QStringLiteral("yyyy"));
+  }
+  CmbMoneyType.AddItem(QStringLiteral("إيرادات "));
+  CmbMoneyType.AddItem(QStringLiteral("مصروفات"));
+  CmbMoneyType.AddItem(QStringLiteral("رصيد أول المدة"));
+  CmbMoneyType.SetListIndex(-1);
+  core::FilterInput(TxtAccNum, core::kCode);
+
+  // Each box of the screen on a line of its own, with its label and its picker button.
+  std::string lines = "OptTotalDaily OptSelectDaily\n";
+  forms::Label* labels[] = {&lblDailyCode0, &lblDailyCode1, &lblDailyCode2, &lblDailyCode3, &lblDailyCode4};
+  forms::Control* boxes[] = {&txtDailyCode, &TxtAccNum, &txtAccFrom, &TxtAccTo, &CmbMoneyType};
+  const char* names[] = {"lblDailyCode0 txtDailyCode", "lblDailyCode1 TxtAccNum cmdAccountCode",
+                         "lblDailyCode2 txtAccFrom cmdAccountCode", "lblDailyCode3 TxtAccTo cmdAccountCodeTo",
+                         "lblDailyCode4 CmbMoneyType"};
+  bool shown[5] = {};
+  for (const BoxClause& b : screen.boxes) {
+    const int i = static_cast<int>(b.box);
+    shown[i] = true;
+    labels[i]->SetCaption(U(b.label));
+    lines += names[i];
+    lines += "\n";
+  }
+  for (int i = 0; i < 5; ++i) {
+    labels[i]->SetVisible(shown[i]);
+    boxes[i]->SetVisible(shown[i]);
+  }
+  cmdAccountCode.SetVisible(shown[1] || shown[2]);
+  cmdAccountCodeTo.SetVisible(shown[3]);
+  lines += "Frame2:3\n> cmdShowDailyRep";
+  Frame2.Arrange("lblDateFrom DTPickFrom lblDateTo DTPickTo");
+  FrameDaily.Arrange(lines);
+  Arrange("FrameDaily");
+
+  cmdAccountCode.Click += [this] { cmdAccountCode_Click(); };
+  cmdAccountCodeTo.Click += [this] { cmdAccountCodeTo_Click(); };
+  cmdShowDailyRep.Click += [this] { cmdShowDailyRep_Click(); };
+}
+
+void frmRepJournal::Form_Load() { core::CenterForm(*this); }
+
+void frmRepJournal::cmdAccountCode_Click() {
+  bool accNum = false;
+  for (const BoxClause& b : screen_.boxes) accNum = accNum || b.box == Box::AccNum;
+  PickAccountInto(accNum ? TxtAccNum : txtAccFrom);
+}
+
+void frmRepJournal::cmdAccountCodeTo_Click() { PickAccountInto(TxtAccTo); }
+
+frmRepJournal::Request frmRepJournal::BuildRequest() const {
+  Request r;
+  if (screen_.required) {
+    if (txtAccFrom.Text().isEmpty()) {
+      r.refusal = kNoAccountMessage;
+      return r;
+    }
+    if (!DTPickFrom.Value().isValid()) {
+      r.refusal = kNoFromDateMessage;
+      return r;
+    }
+  }
+  reports::FilterText w(reports::FilterStyle::FixedTest, U(screen_.fixed));
+  for (const BoxClause& b : screen_.boxes) {
+    QString value;
+    switch (b.box) {
+      case Box::DailyCode: value = txtDailyCode.Text(); break;
+      case Box::AccNum: value = TxtAccNum.Text(); break;
+      case Box::AccFrom: value = txtAccFrom.Text(); break;
+      case Box::AccTo: value = TxtAccTo.Text(); break;
+      case Box::MoneyType: value = CmbMoneyType.Text(); break;
+    }
+    if (value.isEmpty()) continue;
+    if (b.box == Box::MoneyType) {
+      int position = -1;
+      for (int i = 0; i < CmbMoneyType.ListCount(); ++i)
+        if (CmbMoneyType.List(i) == value) position = i;
+      w.Add(U(b.before) + QString::number(position));
+      r.repTitle = QStringLiteral("قيود ") + value;
+      continue;
+    }
+    w.Add(U(b.before) + (b.form == F::Text ? reports::Literal(value) : reports::Number(value)) + U(b.after));
+  }
+  if (screen_.years) {
+    const QDate from = DTPickFrom.Value(), to = DTPickTo.Value();
+    if (from.isValid()) {
+      w.Add(QStringLiteral(" AND TransDate >= CONVERT(int,'%1')").arg(from.year()));
+      r.repDate = QStringLiteral("عن الفترة من %1").arg(from.year());
+    }
+    if (to.isValid()) {
+      w.Add(QStringLiteral(" AND  TransDate <= CONVERT(int,'%1')").arg(to.year()));
+      r.repDate += QStringLiteral("  الى الفترة %1").arg(to.year());
+    }
+  } else {
+    w.AddPeriod(DTPickFrom, DTPickTo);
+    r.repDate = reports::PeriodCaption(DTPickFrom, DTPickTo);
+  }
+  r.sqlWhere = w.Text();
+  return r;
+}
+
+void frmRepJournal::cmdShowDailyRep_Click() {
+  const Request r = BuildRequest();
+  if (!r.refusal.isEmpty()) {
+    Notify(r.refusal);
+    return;
+  }
+  if (screen_.required) {
+    // The statement opens with what the account held before the From date.
+    const auto opening = AccountOpening(txtAccFrom.Text(), DTPickFrom.Value());
+    if (!opening) {
+      Notify(reports::kNoDataMessage);
+      return;
+    }
+    HandOver(r.sqlWhere, r.repDate, r.repTitle, [&](reports::ClsReport& report) {
+      report.ShowOstazAccount(AmountText(opening->debit), AmountText(opening->credit));
+    });
+    return;
+  }
+  HandOver(r.sqlWhere, r.repDate, r.repTitle,
+           [this](reports::ClsReport& report) { report.Show(screen_.method); });
+}
+
+frmRepDaily::frmRepDaily() : frmRepJournal(kDaily) {}
+frmRepDailyEradat::frmRepDailyEradat() : frmRepJournal(kEradat) {}
+frmRepDailyMsrofat::frmRepDailyMsrofat() : frmRepJournal(kMsrofat) {}
+frmRepDailyBank::frmRepDailyBank() : frmRepJournal(kBank) {}
+frmRepUnBalance::frmRepUnBalance() : frmRepJournal(kUnBalance) {}
+frmRepAccountCenter::frmRepAccountCenter() : frmRepJournal(kAccountCenter) {}
+frmRepErdatMsrofat::frmRepErdatMsrofat() : frmRepJournal(kErdatMsrofat) {}
+frmRepOstazAccount::frmRepOstazAccount() : frmRepJournal(kOstaz) {}
+
+}  // namespace fenvaro::reportforms
