@@ -68,10 +68,6 @@ std::optional<vb::Currency> ReadAmount(const QString& text) {
   if (text.trimmed().isEmpty()) return std::nullopt;
   return core::ReadAmount(text);
 }
-  if (t.startsWith(u'+')) t.remove(0, 1);
-  if (t.endsWith(u'.')) t.chop(1);
-  return vb::Currency::parse(t);
-}
 
 vb::Currency AccountBalance(ado::Connection& conn, long account, long currency) {
   ado::Recordset rs = conn.Execute(
