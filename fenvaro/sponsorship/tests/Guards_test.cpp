@@ -13,6 +13,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ReceiptFixture.h"
+#include "forms/Application.h"
 #include "forms/Keyboard.h"
 #include "forms/MsgBox.h"
 
@@ -172,6 +173,9 @@ TEST_F(ReceiptTest, ANumberOrMonthTakenWhileCheckingIsRefusedInsideTheSaveAndTol
     EXPECT_EQ(raced.TxtModFlag.Text(), QStringLiteral("N"));
     raced.meanwhile = nullptr;
     raced.Unload();
+    // An unloaded window is deleted from the event loop: the next case opens a new one.
+    forms::App::DoEvents();
+    forms::App::DoEvents();
   }
 }
 
