@@ -4,8 +4,9 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
-#include <QRegularExpression>
 #include <map>
+
+#include "Amounts.h"
 
 namespace fenvaro::banks {
 
@@ -64,15 +65,8 @@ QString MonthRange(const QDate& date) {
 }  // namespace
 
 std::optional<vb::Currency> ReadAmount(const QString& text) {
-  QString t = text.trimmed();
-  if (t.contains(u',')) {
-    static const QRegularExpression grouped(QStringLiteral("^[-+]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
-    if (!grouped.match(t).hasMatch()) return std::nullopt;
-    t.remove(u',');
-  }
-  if (t.startsWith(u'+')) t.remove(0, 1);
-  if (t.endsWith(u'.')) t.chop(1);
-  return vb::Currency::parse(t);
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  return core::ReadAmount(text);
 }
 
 vb::Currency AccountBalance(ado::Connection& conn, long account, long currency) {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <array>
+#include <ado/recordset.h>
 
 #include "ModDataBase.h"
 #include "forms/Application.h"
@@ -136,6 +137,34 @@ void FilterInput(TextBox& box, short kind) {
     line->setText(kept);
     line->setCursorPosition(cursor);
   });
+}
+
+void KeyFollowsName(TextBox& name, TextBox& key) {
+  auto* line = qobject_cast<QLineEdit*>(name.widget());
+  if (!line) return;
+  // textEdited comes of the user alone: typing, pasting, cutting, undoing, dropping.
+  QObject::connect(line, &QLineEdit::textEdited, line, [&key] {
+    if (!key.Text().isEmpty()) key.SetText(QString());
+  });
+}
+
+long KeyOfName(const TextBox& name, TextBox& key, const QString& exactNameQuery) {
+  const long chosen = static_cast<long>(vb::Val(key.Text()));
+  if (chosen != 0) return chosen;
+  if (name.Text().trimmed().isEmpty()) return 0;
+  try {
+    ado::Recordset rs;
+    rs.Open(exactNameQuery, Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (rs.Eof()) return 0;
+    const QString found = rs.Fields(0).Value().toString();
+    rs.MoveNext();
+    // Two people of one name: the name alone does not say which of them is meant.
+    if (!rs.Eof()) return 0;
+    key.SetText(found);
+    return static_cast<long>(vb::Val(found));
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 void SetGridWallPaper(FlexGrid& grid) {

@@ -42,6 +42,16 @@ int KeyFilter(short kind, int keyAscii);
 // pasted or dropped into it, which no key press announces.
 void FilterInput(forms::TextBox& box, short kind);
 
+// A name box with a hidden key box beside it, holding the key of the row chosen for the
+// name: the key belongs to that name. Every change of the name by the user (typed, pasted,
+// cut, dropped) empties the key box; the program putting a name in keeps it.
+void KeyFollowsName(forms::TextBox& name, forms::TextBox& key);
+// The key the name box stands for when a record is saved: the chosen key; else, when the
+// query (the rows whose name is exactly the typed name, the key in the first column) finds
+// exactly one row, that row's key, put into the key box; else 0 (no name, no such
+// row, several rows of that name, or a query that cannot run).
+long KeyOfName(const forms::TextBox& name, forms::TextBox& key, const QString& exactNameQuery);
+
 // The grids' background picture and the main window's, from the program's Graphic folder;
 // a missing or unreadable file changes nothing.
 void SetGridWallPaper(forms::FlexGrid& grid);

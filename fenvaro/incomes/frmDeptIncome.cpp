@@ -108,6 +108,7 @@ frmDeptIncome::frmDeptIncome()
   DCombHome.Change += [this] { DCombHome_Change(); };
   txtDonatorName.KeyDown += [this](int&, int) { typedName_ = txtDonatorName.Text(); };
   txtDonatorName.KeyUp += [this](int&, int) { txtDonatorName_KeyUp(); };
+  core::KeyFollowsName(txtDonatorName, txtPersonID);
   txtDonatorName.LostFocus += [this] { txtDonatorName_LostFocus(); };
   DCombDonatorName.Click += [this] { DCombDonatorName_Click(); };
   DCombDonatorName.Change += [this] { DCombDonatorName_Click(); };
@@ -237,14 +238,16 @@ void frmDeptIncome::DCombDonatorName_Click() {
   txtPersonID.SetText(QString::number(banks::KeyOf(DCombDonatorName)));
 }
 
+QString frmDeptIncome::DonorByNameQuery() const {
+  return QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue IS NULL AND IsDonator=1 and "
+                        "Person_Name = %1 and DepID=%2")
+      .arg(ado::sqlText(txtDonatorName.Text().trimmed()))
+      .arg(Department());
+}
+
 void frmDeptIncome::txtDonatorName_LostFocus() {
   if (dataentry::Val(txtPersonID.Text()) == 0) {
-    const QString found = LookUp(
-        QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue IS NULL AND IsDonator=1 and "
-                       "Person_Name = %1 and DepID=%2")
-            .arg(ado::sqlText(txtDonatorName.Text().trimmed()))
-            .arg(Department()),
-        "Person_ID");
+    const QString found = LookUp(DonorByNameQuery(), "Person_ID");
     if (found.isEmpty())
       txtDonatorName.SetText(QString());
     else
@@ -303,7 +306,8 @@ bool frmDeptIncome::CheckFields() {
   if (code.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال رقم ايصال استلام النقدية"), &txtMoneyDeliveryCode);
   const auto number = WholeNumber(code);
   if (!number) return Refuse(QStringLiteral("يرجى ادخال رقم ايصال استلام النقدية بقيمة عددية"), &txtMoneyDeliveryCode);
-  if (dataentry::Val(txtPersonID.Text()) == 0) return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &txtDonatorName);
+  if (core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery()) == 0)
+    return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &txtDonatorName);
   if (txtMoneyAmount.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
   if (!banks::ReadAmount(txtMoneyAmount.Text()))
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);

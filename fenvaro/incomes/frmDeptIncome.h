@@ -75,6 +75,8 @@ class frmDeptIncome : public dataentry::DataEntryScreen {
 
  private:
   long Department() const;
+  // The department's donors of exactly the name typed.
+  QString DonorByNameQuery() const;
   void FillDonatorNames();
   void FillStaff();
   long keptDepartment_ = 0;

@@ -215,7 +215,10 @@ void DataEntryScreen::FindRec(long recID) {
     return;
   }
   try {
-    rs_.MoveFirst();
+    // The rows held were read when the window opened: read them again, so that a record
+    // another copy of the program saved since is found, and every record is shown as it is
+    // stored now.
+    rs_.Requery();
     rs_.Find(KeyIs(recID));
     if (!rs_.Eof()) Show_Record();
   } catch (const std::exception&) {

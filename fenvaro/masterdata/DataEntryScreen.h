@@ -114,8 +114,9 @@ void EnterWalksEscapeCloses(forms::Form& form, int& KeyCode, const std::function
 
 class DataEntryScreen : public forms::Form {
  public:
-  // Shows the record whose key is recID; a key not found leaves the cursor past the end
-  // and the screen as it was.
+  // Shows the record whose key is recID as it is stored now (also one another copy of the
+  // program saved after this window read its rows); a key not found leaves the cursor past
+  // the end and the screen as it was.
   void FindRec(long recID);
 
   const ScreenSettings& Settings() const { return settings_; }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <ado/quote.h>
 
+#include "Amounts.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 
@@ -43,15 +44,7 @@ QString Number(const QString& typed) {
   return PlainDigits(m.hasMatch() ? m.captured(1) : QString());
 }
 
-QString Amount(const QString& typed) {
-  static const QRegularExpression lead(QStringLiteral("^\\s*(\\d*)(?:\\.(\\d*))?"));
-  const auto m = lead.match(typed);
-  const QString whole = m.captured(1);
-  QString fraction = m.captured(2);
-  while (fraction.endsWith(u'0')) fraction.chop(1);
-  if (whole.isEmpty() && fraction.isEmpty()) return QStringLiteral("0");
-  return PlainDigits(whole) + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
-}
+QString Amount(const QString& typed) { return core::ReadAmount(typed).value_or(vb::Currency()).toString(); }
 
 QString KeyNumber(const forms::DataCombo& combo) { return Number(combo.BoundText()); }
 

@@ -49,7 +49,8 @@ QString Literal(const QString& typed);
 // The whole number a text begins with (leading blanks skipped), as plain digits; "0" when
 // it begins with none.
 QString Number(const QString& typed);
-// The same for an amount: the number a text begins with, decimals kept ("250.5", "0").
+// An amount, read whole as every amount box reads it ("250.5", "1,500" is "1500"); "0"
+// for a blank box or one that holds no amount, which the screens refuse before.
 QString Amount(const QString& typed);
 // The bound key of a lookup combo read as a number ("0" when no row is chosen).
 QString KeyNumber(const forms::DataCombo& combo);

@@ -1,7 +1,9 @@
 #include "frmRepDarIncome.h"
 
+#include "Amounts.h"
 #include "LoginState.h"
 #include "ModFormUtils.h"
+#include "forms/MsgBox.h"
 #include "frmTransCodeIN.h"
 
 namespace fenvaro::reports {
@@ -207,6 +209,16 @@ frmRepDarIncome::Request frmRepDarIncome::BuildRequest() const {
 }
 
 void frmRepDarIncome::cmdShowIncomeRep_Click() {
+  // An amount is read whole or not at all: "1,5" is asked for again, never reported as 1.
+  if (OptSelectHomeIncome.Value()) {
+    for (forms::TextBox* box : {&txtEsalValue, &txtEsalValueTo}) {
+      if (!Filled(*box) || core::ReadAmount(box->Text())) continue;
+      forms::MsgBox(QStringLiteral("عفوا يرجى ادخال المبلغ بقيمة عددية"),
+                    forms::vbInformation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+      box->SetFocus();
+      return;
+    }
+  }
   const Request r = BuildRequest();
   HandOver(r.sqlWhere, r.repDate, QString(), [&r](ClsReport& report) { report.ShowEradDarInfo(r.layout, r.caller); });
 }

@@ -2,6 +2,7 @@
 
 #include <ado/quote.h>
 
+#include "Amounts.h"
 #include "FrmPersonsDonatorKfalaSearch.h"
 #include "LookupCombo.h"
 #include "LookupLists.h"
@@ -174,7 +175,8 @@ bool FrmPersonsDonatorKfala::CheckFields() {
   if (name.contains(QStringLiteral("فاعل خير"))) return Refuse(QStringLiteral("عفوا لا يصلح هذا الاسم"), &TxtPersonName, 0);
   if (TxtPersonName.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الشخص"), &TxtPersonName, 0);
   if (name.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال اسم الكفيل"), &TxtPersonName, forms::vbInformation);
-  if (AmountValueText(txtKfalaValue.Text()).toDouble() == 0)
+  // The monthly amount is read whole ("1,500" is 1500), never in part; a sponsor pays a sum.
+  if (const auto amount = core::ReadAmount(txtKfalaValue.Text()); !amount || *amount <= vb::Currency())
     return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الكفالة"), &txtKfalaValue, 0);
   if (!IsValidSponsorName(name)) return Refuse(QStringLiteral("عفوا هذا الاسم ليس ثلاثى"), &TxtPersonName, 0);
   if (!PhonesPass(persons::HomePhoneLength::TenDigits)) return false;
@@ -193,7 +195,7 @@ persons::Columns FrmPersonsDonatorKfala::WrittenColumns(bool isNew) const {
   const persons::Columns own{
       {QStringLiteral("Pos_ID"), KeyValue(DCJobs)},
       {QStringLiteral("PhoneWork"), Text(TxtPhoneWork)},
-      {QStringLiteral("KfalaValue"), AmountValueText(txtKfalaValue.Text())},
+      {QStringLiteral("KfalaValue"), ado::sqlValue(vb::Variant(core::ReadAmount(txtKfalaValue.Text()).value_or(vb::Currency())))},
       {QStringLiteral("RecordDate"),
        start.isValid() ? ado::sqlDate(QDate(start.year(), start.month(), 1)) : QStringLiteral("Null")},
       {QStringLiteral("KnownRead_ID"), KeyValue(DCKnownReading)},

@@ -1,5 +1,6 @@
 #include "ReceiptRules.h"
 
+#include "Amounts.h"
 #include "DataEntryScreen.h"
 
 namespace fenvaro::sponsorship {
@@ -40,20 +41,9 @@ QString MonthText(const QDate& month) {
 }
 
 QString AmountValueText(const QString& typed) {
-  QString out;
-  bool point = false;
-  for (QChar c : typed.trimmed()) {
-    if (c.isDigit() && c.unicode() < 128) {
-      out += c;
-    } else if (c == QLatin1Char('.') && !point) {
-      point = true;
-      out += c;
-    } else {
-      break;
-    }
-  }
-  if (out == QLatin1String(".")) return {};
-  return out;
+  if (typed.trimmed().isEmpty()) return {};
+  const auto amount = core::ReadAmount(typed);
+  return amount ? amount->toString() : QString();
 }
 
 }  // namespace fenvaro::sponsorship

@@ -33,8 +33,8 @@ bool IsSponsorshipAim(const QString& aimName);
 // A month as the months grid shows it: the Arabic month name, "/", the year ("مارس/2026").
 QString MonthText(const QDate& month);
 
-// The numeric value of an amount as typed: the leading digits and at most one point
-// ("12.5.3" is 12.5, "" and "." are empty).
+// An amount as typed, read whole as every amount box reads it, written as plain digits
+// ("1,500" is "1500"); empty when the box is blank or holds no amount ("12.5.3", "1,5").
 QString AmountValueText(const QString& typed);
 
 }  // namespace fenvaro::sponsorship

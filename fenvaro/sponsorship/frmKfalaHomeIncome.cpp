@@ -14,6 +14,7 @@
 #include <vb/functions.h>
 
 #include "AmountInWords.h"
+#include "Amounts.h"
 #include "FrmKfalaHomeIncomSearch.h"
 #include "HomeOffice.h"
 #include "LoginState.h"
@@ -194,6 +195,7 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   txtMoneyDeliveryCode.LostFocus += [this] { txtMoneyDeliveryCode_LostFocus(); };
   txtDonatorName.KeyDown += [this](int&, int) { typedName_ = txtDonatorName.Text(); };
   txtDonatorName.KeyUp += [this](int& key, int) { txtDonatorName_KeyUp(key); };
+  core::KeyFollowsName(txtDonatorName, txtPersonID);
   txtDonatorName.LostFocus += [this] { txtDonatorName_LostFocus(); };
   DCombDonatorName.Click += [this] { DCombDonatorName_Click(); };
   DCombDonatorName.KeyUp += [this](int& key, int) {
@@ -474,18 +476,19 @@ void frmKfalaHomeIncome::txtDonatorName_KeyUp(int keyCode) {
   DCombDonatorName.SetVisible(true);
 }
 
+QString frmKfalaHomeIncome::DonorByNameQuery() const {
+  return (IsSponsorship() ? QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue >0 "
+                                           "AND IsDonator=1 and Person_Name = ")
+                          : QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue IS "
+                                           "NULL AND IsDonator=1 and Person_Name = ")) +
+         ado::sqlText(txtDonatorName.Text().trimmed()) + QStringLiteral(" and DepID=") + KeyText(Home());
+}
+
 void frmKfalaHomeIncome::txtDonatorName_LostFocus() {
   if (Val(txtPersonID.Text()) == 0) {
-    const QString name = txtDonatorName.Text().trimmed();
     try {
-      const QString sql =
-          (IsSponsorship() ? QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue >0 "
-                                            "AND IsDonator=1 and Person_Name = ")
-                           : QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue IS "
-                                            "NULL AND IsDonator=1 and Person_Name = ")) +
-          ado::sqlText(name) + QStringLiteral(" and DepID=") + KeyText(Home());
       ado::Recordset rs;
-      rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+      rs.Open(DonorByNameQuery(), core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
       if (rs.Eof())
         txtDonatorName.SetText(QString());
       else
@@ -564,9 +567,11 @@ void frmKfalaHomeIncome::ShowDonorContacts() {
 
 void frmKfalaHomeIncome::txtMoneyAmount_Change() {
   txtNumToAlpha.SetText(QString());
-  const QString value = AmountValueText(txtMoneyAmount.Text());
-  if (value.isEmpty()) return;
-  if (const auto words = core::AmountInWords::Words(value)) txtNumToAlpha.SetText(*words);
+  if (txtMoneyAmount.Text().trimmed().isEmpty()) return;
+  // Words only for an amount read whole: "1,500" is one thousand five hundred, never one.
+  const auto amount = core::ReadAmount(txtMoneyAmount.Text());
+  if (!amount) return;
+  if (const auto words = core::AmountInWords::Words(amount->toString())) txtNumToAlpha.SetText(*words);
 }
 
 void frmKfalaHomeIncome::cmdDonatorName_Click() { core::CheckPermission(3, IsSponsorship() ? 6 : 5, false); }
@@ -728,11 +733,12 @@ bool frmKfalaHomeIncome::CheckFields() {
   const bool donation = OptIncomeType0.Value();
   if (donation && IsSponsorshipAim(DCombDonationAim.Text())) return Refuse(msg::SponsorshipAim, &DCombDonationAim);
   if (!donation && !IsSponsorship()) return Refuse(msg::Kind, &OptIncomeType0);
-  if (Val(txtPersonID.Text()) == 0) return Refuse(msg::Donor, &txtDonatorName);
+  // The donor is the one the name names: the chosen one, or the one of exactly that name.
+  if (core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery()) == 0) return Refuse(msg::Donor, &txtDonatorName);
   const QString amount = txtMoneyAmount.Text().trimmed();
   if (amount.isEmpty()) return Refuse(msg::Amount, &txtMoneyAmount);
-  const auto money = vb::Currency::parse(amount);
-  if (!dataentry::IsNumber(amount) || !money || *money < vb::Currency()) return Refuse(msg::AmountNumeric, &txtMoneyAmount);
+  const auto money = core::ReadAmount(amount);
+  if (!money || *money < vb::Currency()) return Refuse(msg::AmountNumeric, &txtMoneyAmount);
   if (KeyOf(DCombReciever) == 0) return Refuse(msg::Receiver, &DCombReciever);
   if (KeyOf(DCKnownReading) == 0) return Refuse(msg::Knowing, &DCKnownReading);
   const bool isVoid = IsVoidDonor(txtDonatorName.Text());
@@ -765,16 +771,17 @@ bool frmKfalaHomeIncome::CheckFields() {
   return true;
 }
 
+vb::Currency frmKfalaHomeIncome::Amount() const { return core::ReadAmount(txtMoneyAmount.Text()).value_or(vb::Currency()); }
+
 void frmKfalaHomeIncome::WriteRecord(bool isNew) {
   // The office is the one of the receipt's home, whichever home was looked at last.
   LoadHomeOfficeId();
-  // Inside the save's transaction no other copy of the program can write: a number taken
-  // since the check is refused here, before anything is written.
-  if (NumberTaken(txtMoneyDeliveryCode.Text().trimmed())) {
-    Say(msg::NumberTaken, forms::vbInformation);
-    txtMoneyDeliveryCode.SetFocus();
-    throw dataentry::SaveRefused();
-  }
+  // Inside the save's transaction no other copy of the program can write: a number or a
+  // month another copy stored since the checks is refused here, before anything is
+  // written, and told once the transaction is let go.
+  if (NumberTaken(txtMoneyDeliveryCode.Text().trimmed()))
+    throw dataentry::SaveRefused(msg::NumberTaken, &txtMoneyDeliveryCode);
+  if (!OptIncomeType0.Value() && IsMonthPaidBefore()) throw dataentry::SaveRefused(msg::MonthPaid, nullptr, 0);
   if (OptIncomeType0.Value())
     SaveDonationReceipt(isNew);
   else
@@ -830,7 +837,7 @@ void frmKfalaHomeIncome::WriteHeader(bool isNew, int kind) {
   } else {
     rs("Dest_Employee_ID") = KeyOrNull(KeyOf(DCombReciever));
     rs("Dest_Manager_ID") = KeyOrNull(KeyOf(DCombDeptManager));
-    rs("Donation_Money") = vb::Variant(*vb::Currency::parse(txtMoneyAmount.Text().trimmed()));
+    rs("Donation_Money") = vb::Variant(Amount());
     rs("Donation_Aim_ID") = KeyOrNull(KeyOf(DCombDonationAim));
     rs("Notes_Money") = vb::Variant(txtNotes.Text().trimmed());
     rs("BounsValue") = vb::Variant(0);
@@ -859,7 +866,7 @@ void frmKfalaHomeIncome::SaveDonationReceipt(bool isNew) {
                      ado::sqlValue(KeyOrNull(KeyOf(DCombDeptManager))) + QStringLiteral(",") + key + QStringLiteral(")"));
   core::Conn.Execute(
       QStringLiteral("insert into tblTransDetailsMoney (Donation_Money,Donation_Aim_ID,Currency_Type_ID,Notes,Trans_Header_ID) values(") +
-      ado::sqlValue(vb::Variant(*vb::Currency::parse(txtMoneyAmount.Text().trimmed()))) + QStringLiteral(",") +
+      ado::sqlValue(vb::Variant(Amount())) + QStringLiteral(",") +
       ado::sqlValue(KeyOrNull(KeyOf(DCombDonationAim))) + QStringLiteral(",12,") + ado::sqlText(txtNotes.Text().trimmed()) +
       QStringLiteral(",") + key + QStringLiteral(")"));
   TellCallCentre(dcCaller_ID.Text());

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <vb/currency.h>
 
 #include "DataEntryScreen.h"
 #include "forms/DTPicker.h"
@@ -154,6 +155,10 @@ class frmKfalaHomeIncome : public dataentry::DataEntryScreen {
   void LoadHomeOfficeId();
   void KeepOnNew();
   bool NumberTaken(const QString& number) const;
+  // The home's donors (or sponsors, for a sponsorship) of exactly the name typed.
+  QString DonorByNameQuery() const;
+  // The amount as the checks let it through: read whole.
+  vb::Currency Amount() const;
   void WriteHeader(bool isNew, int kind);
   void WriteCommon(bool isNew);
   void TellCallCentre(const QString& text);

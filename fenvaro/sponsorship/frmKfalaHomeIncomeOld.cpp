@@ -144,6 +144,7 @@ frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
   txtHomeCode.KeyUp += [this](int&, int) { txtHomeCode_KeyUp(); };
   txtDonatorCode.KeyUp += [this](int&, int) { txtDonatorCode_KeyUp(); };
   txtDonatorName.KeyUp += [this](int&, int) { txtDonatorName_KeyUp(); };
+  core::KeyFollowsName(txtDonatorName, txtPersonID);
   txtDonatorName.LostFocus += [this] { txtDonatorName_LostFocus(); };
   DCombDonatorName.Change += [this] { DCombDonatorName_Change(); };
   DCombDonatorName.LostFocus += [this] { DCombDonatorName.SetVisible(false); };
@@ -282,14 +283,17 @@ void frmKfalaHomeIncomeOld::DCombDonatorName_Change() {
 }
 
 // A name typed whole names the home's sponsor of that name; any other text is no donor.
+QString frmKfalaHomeIncomeOld::SponsorByNameQuery() const {
+  return QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue >0 AND "
+                        "IsDonator=1 and Person_Name = ") +
+         ado::sqlText(txtDonatorName.Text().trimmed()) + QStringLiteral(" and DepID=") + QString::number(Home());
+}
+
 void frmKfalaHomeIncomeOld::txtDonatorName_LostFocus() {
   if (Donor() == 0) {
     try {
       ado::Recordset rs;
-      rs.Open(QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue >0 AND "
-                             "IsDonator=1 and Person_Name = ") +
-                  ado::sqlText(txtDonatorName.Text().trimmed()) + QStringLiteral(" and DepID=") + QString::number(Home()),
-              core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+      rs.Open(SponsorByNameQuery(), core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
       if (rs.Eof()) {
         txtDonatorName.SetText(QString());
       } else {
@@ -459,9 +463,10 @@ bool frmKfalaHomeIncomeOld::CheckFields() {
   if (number.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال رقم ايصال استلام النقدية"), &txtMoneyDeliveryCode);
   if (!dataentry::IsNumber(number))
     return Refuse(QStringLiteral("يرجى ادخال رقم ايصال استلام النقدية بقيمة عددية"), &txtMoneyDeliveryCode);
-  if (Donor() == 0) return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &DCombDonatorName);
+  if (core::KeyOfName(txtDonatorName, txtPersonID, SponsorByNameQuery()) == 0)
+    return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &DCombDonatorName);
   if (amount.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
-  if (!vb::Currency::parse(amount)) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
+  if (AmountValueText(amount).isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
   if (KeyOf(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار حالة التبرع"), &DCombDonationAim);
   if (KeyOf(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);
   if (FlxMonthes.Rows() <= 1) return Refuse(QStringLiteral("عفوا يرجى تحديد شهر او اشهر التحصيل"), &FlxMonthes);
@@ -517,7 +522,7 @@ void frmKfalaHomeIncomeOld::WriteRecord(bool isNew) {
   rs("Dest_ID") = vb::Variant(home);
   rs("Dest_Employee_ID") = vb::Variant(KeyOf(DCombReciever));
   rs("Dest_Manager_ID") = manager == 0 ? vb::Variant(vb::Null) : vb::Variant(manager);
-  rs("Donation_Money") = vb::Variant(*vb::Currency::parse(txtMoneyAmount.Text().trimmed()));
+  rs("Donation_Money") = vb::Variant(*vb::Currency::parse(AmountValueText(txtMoneyAmount.Text())));
   rs("Donation_Aim_ID") = vb::Variant(KeyOf(DCombDonationAim));
   rs("Notes_Money") = vb::Variant(txtNotes.Text().trimmed());
   rs("BounsValue") = vb::Variant(bonus_);

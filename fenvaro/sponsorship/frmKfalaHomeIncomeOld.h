@@ -101,6 +101,8 @@ class frmKfalaHomeIncomeOld : public dataentry::DataEntryScreen {
  private:
   long Home() const;
   long Donor() const;
+  // The home's sponsors of exactly the name typed.
+  QString SponsorByNameQuery() const;
   // The documents that hold the receipt's number: any of the home in the receipt's year.
   QString ReceiptNoQuery() const;
   void FillHomeStaff();

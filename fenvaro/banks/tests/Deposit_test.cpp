@@ -137,6 +137,28 @@ TEST_F(Deposit, SearchFindsAHomesReceiptsByYearAndExactNumber) {
   EXPECT_EQ(forms::Form::Find<frmInCheqBookSearch>(), nullptr) << "the search closes with the deposit screen";
 }
 
+// The screen read its receipts when it opened; one another copy of the program saved since
+// is listed by the search, and shown when chosen.
+TEST_F(Deposit, AReceiptAnotherCopySavedAfterTheScreenOpenedIsShownWhenChosen) {
+  auto& deposit = open<frmInCheqBook>();
+  const long key = addMoney(11, 1, QStringLiteral("2500"), 1, QStringLiteral("77"));
+  exec(QStringLiteral("update tblTransHeaders set Trans_Date='%1-05-01' where Trans_Head_ID=%2")
+           .arg(QDate::currentDate().year())
+           .arg(key));
+  deposit.CmdSearch.Press();
+  auto* search = forms::Form::Find<frmInCheqBookSearch>();
+  ASSERT_NE(search, nullptr);
+  search->DCombHome.SetBoundText(QStringLiteral("2"));
+  search->txtEsalNo.SetText(QStringLiteral("77"));
+  search->cmdSearch.Press();
+  ASSERT_EQ(search->flxJunkBooksEda3Search.Rows(), 2);
+  search->flxJunkBooksEda3Search.SetRow(1);
+  search->flxJunkBooksEda3Search.Click();
+  EXPECT_EQ(deposit.TxtID.Text(), QString::number(key));
+  EXPECT_EQ(deposit.txtDocCode.Text(), QStringLiteral("77"));
+  EXPECT_EQ(deposit.txtTotal.Text(), QStringLiteral("2500"));
+}
+
 // ---- cheque collection ---------------------------------------------------------------------
 
 class Collection : public Deposit {

@@ -1,6 +1,8 @@
 // Department income: the checks in order, the receipt number after the department's newest
 // document, its uniqueness in the department, the receipt as stored, the printed receipt's
 // values and the search that hands a receipt back.
+#include <QLineEdit>
+
 #include "IncomesFixture.h"
 #include "LoginState.h"
 #include "frmDeptIncome.h"
@@ -8,6 +10,7 @@
 #include "frmPrintDeptIncome.h"
 #include "IncomeWindows.h"
 #include "ModUserPermsion.h"
+#include "forms/Keyboard.h"
 #include "forms/Printing.h"
 
 using fenvaro::incomes::frmDeptIncome;
@@ -301,6 +304,49 @@ TEST_F(DeptIncomeSearch, AChosenRowIsShownOnTheIncomeScreen) {
   EXPECT_TRUE(f().IsVisible());
   EXPECT_EQ(f().txtMoneyDeliveryCode.Text(), QStringLiteral("10"));
   EXPECT_EQ(f().TxtModFlag.Text(), QStringLiteral("R"));
+}
+
+// Typing over the chosen donor's name drops his key: the save takes the donor of exactly the
+// name typed, or asks for one; never the donor chosen first.
+TEST_F(DeptIncome, ANameTypedOverTheChosenDonorDropsHisKey) {
+  exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsClient, DepID) "
+                      "values (5, '14', N'نادية حسن', 1, 0, 1)"));
+  const struct {
+    const char* typed;
+    QString said;
+    const char* storedFor;  // nullptr: nothing stored
+  } cases[] = {{"نادية حسن", kSaved, "5"}, {"نادية", QStringLiteral("يرجى اختيار اسم المتبرع"), nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    exec(QStringLiteral("delete from tblTransHeaders"));
+    auto& f = fill();
+    ASSERT_EQ(f.txtPersonID.Text(), QStringLiteral("1"));
+    f.txtDonatorName.SetFocus();
+    static_cast<QLineEdit*>(f.txtDonatorName.widget())->selectAll();
+    forms::keyboard::Type(f.txtDonatorName, QString::fromUtf8(c.typed));
+    EXPECT_EQ(f.txtPersonID.Text(), QString());
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.said);
+    EXPECT_EQ(scalar(QStringLiteral("select Person_ID from tblTransHeaders where Trans_Type=1")).toString(),
+              c.storedFor ? QString::fromLatin1(c.storedFor) : QString());
+  }
+}
+
+// The screen read its receipts when it opened; one another copy of the program saved since
+// is listed by the search, and shown when chosen.
+TEST_F(DeptIncome, AReceiptAnotherCopySavedAfterTheScreenOpenedIsShown) {
+  auto& f = open<frmDeptIncome>();
+  const long key = addDocument(1, QStringLiteral("77"), 1);
+  exec(QStringLiteral("update tblTransHeaders set Person_ID=1 where Trans_Head_ID=%1").arg(key));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, 2500)").arg(key));
+  exec(QStringLiteral("insert into tblDetailsDest (Trans_Header_ID, Dest_Employee_ID) values (%1, 2)").arg(key));
+  f.CmdUndo_Click();
+  f.FindRec(key);
+  EXPECT_EQ(f.TxtID.Text(), QString::number(key));
+  EXPECT_EQ(f.txtMoneyDeliveryCode.Text(), QStringLiteral("77"));
+  EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("2500"));
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
 }
 
 }  // namespace

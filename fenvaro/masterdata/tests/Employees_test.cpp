@@ -151,7 +151,7 @@ TEST_F(Employees, AListLeftOnNoChoiceByTheRefreshIsNoChoice) {
   f.CmdEdit.SetEnabled(true);
   f.CmdEdit.Press();
   f.CmdUpdate.Press();
-  EXPECT_EQ(f.DCombDeptCode.BoundText(), QStringLiteral("0"));
+  EXPECT_EQ(f.DCombDeptCode.BoundText(), QString());  // no row holds the key 0: no choice
   f.txtEmpCode.SetText(QStringLiteral("060201"));
   f.txtEmpName.SetText(QStringLiteral("منى"));
   f.cmdSave.Press();

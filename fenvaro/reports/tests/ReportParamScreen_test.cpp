@@ -85,7 +85,7 @@ TEST(ReportFilterTest, TypedValuesGoIntoClausesAsNumbersOrSafeLiterals) {
       {"", "0"}, {"abc", "0"}, {"  0101", "101"}, {"12x", "12"}, {"000", "0"}, {"-5", "0"}};
   for (const auto& [typed, number] : numbers) EXPECT_EQ(Number(QString::fromUtf8(typed)), QString::fromUtf8(number)) << typed;
   const std::pair<const char*, const char*> amounts[] = {
-      {"", "0"}, {"250", "250"}, {"250.50", "250.5"}, {"250.", "250"}, {".5", "0.5"}, {" 07.25x", "7.25"}, {"x1", "0"}};
+      {"", "0"}, {"250", "250"}, {"250.50", "250.5"}, {"250.", "250"}, {".5", "0.5"}, {"1,500", "1500"}, {" 07.25x", "0"}, {"1,5", "0"}, {"x1", "0"}};
   for (const auto& [typed, amount] : amounts) EXPECT_EQ(Amount(QString::fromUtf8(typed)), QString::fromUtf8(amount)) << typed;
   EXPECT_EQ(Literal(QStringLiteral("  x' or '1'='1  ")), QStringLiteral("x'' or ''1''=''1"));
 }

@@ -66,7 +66,10 @@ TEST_F(OlderReceiptTest, TheChecksRefuseInTheirOrder) {
       {u"يرجى اختيار اسم الدار", [](auto& f) { f.DCombHome.SetBoundText(QStringLiteral("0")); }},
       {u"يرجى ادخال رقم ايصال استلام النقدية", [](auto& f) { f.txtMoneyDeliveryCode.SetText(QStringLiteral("  ")); }},
       {u"يرجى ادخال رقم ايصال استلام النقدية بقيمة عددية", [](auto& f) { f.txtMoneyDeliveryCode.SetText(QStringLiteral("12a")); }},
-      {u"يرجى اختيار اسم المتبرع", [](auto& f) { f.txtPersonID.SetText(QString()); }},
+      {u"يرجى اختيار اسم المتبرع", [](auto& f) {
+         f.txtDonatorName.SetText(QStringLiteral("لا احد"));
+         f.txtPersonID.SetText(QString());
+       }},
       {u"يرجى ادخال قيمة مبلغ التبرع", [](auto& f) { f.txtMoneyAmount.SetText(QString()); }},
       {u"يرجى ادخال قيمة مبلغ التبرع بقيمة عددية", [](auto& f) { f.txtMoneyAmount.SetText(QStringLiteral("1.2.3")); }},
       {u"يرجى اختيار حالة التبرع", [](auto& f) { f.DCombDonationAim.SetBoundText(QStringLiteral("0")); }},

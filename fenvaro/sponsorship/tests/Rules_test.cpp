@@ -51,7 +51,7 @@ TEST(ReceiptRules, VoidDonorsSponsorshipAimsMonthsAndAmounts) {
   EXPECT_TRUE(IsSponsorshipAim(QStringLiteral("اسر مكفالة")));
   EXPECT_FALSE(IsSponsorshipAim(QStringLiteral("صدقة جارية")));
   EXPECT_EQ(MonthText(QDate(2026, 3, 9)), QStringLiteral("مارس/2026"));
-  const std::pair<const char*, const char*> amounts[] = {{"150", "150"}, {"12.5.3", "12.5"}, {" 7 ", "7"}, {".", ""}, {"", ""}};
+  const std::pair<const char*, const char*> amounts[] = {{"150", "150"}, {"1,500", "1500"}, {"2,750.5", "2750.5"}, {" 7 ", "7"}, {"12.5.3", ""}, {"1,5", ""}, {".", ""}, {"", ""}};
   for (const auto& [typed, value] : amounts)
     EXPECT_EQ(AmountValueText(QString::fromLatin1(typed)), QString::fromLatin1(value)) << typed;
 }

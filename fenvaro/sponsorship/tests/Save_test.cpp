@@ -106,7 +106,7 @@ TEST_F(ReceiptTest, TheSaveChecksRefuseInTheirOrderWithTheirMessages) {
       {"five digits", [&](frmKfalaHomeIncome& s) { s.txtMoneyDeliveryCode.SetText(QStringLiteral("12345")); laterToo(s); }, "عفوا يجب ان يكون رقم الايصال و نفس رقم الايصال المطبوع"},
       {"sponsorship aim", [&](frmKfalaHomeIncome& s) { s.DCombDonationAim.SetBoundText(QString::number(kKfalaAim)); laterToo(s); }, "عفوا لايجوز تسجيل كفالة فى ايصال تبرع"},
       {"kind", [&](frmKfalaHomeIncome& s) { s.OptIncomeType0.SetValue(false); s.txtPersonID.SetText(QString()); }, "عفوا يرجى تحديد نوع الايصال"},
-      {"donor", [&](frmKfalaHomeIncome& s) { s.txtPersonID.SetText(QString()); laterToo(s); }, "يرجى اختيار اسم المتبرع"},
+      {"donor", [&](frmKfalaHomeIncome& s) { s.txtDonatorName.SetText(QStringLiteral("لا احد")); s.txtPersonID.SetText(QString()); laterToo(s); }, "يرجى اختيار اسم المتبرع"},
       {"amount", [&](frmKfalaHomeIncome& s) { laterToo(s); s.DCombReciever.SetBoundText(QString()); }, "يرجى ادخال قيمة مبلغ التبرع"},
       {"amount numeric", [&](frmKfalaHomeIncome& s) { s.txtMoneyAmount.SetText(QStringLiteral("1.2.3")); s.DCombReciever.SetBoundText(QString()); }, "يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"},
       {"receiver", [&](frmKfalaHomeIncome& s) { s.DCombReciever.SetBoundText(QString()); s.DCKnownReading.SetBoundText(QString()); }, "يرجى اختيار الموظف مستلم التبرع"},

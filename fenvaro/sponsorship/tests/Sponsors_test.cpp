@@ -184,6 +184,38 @@ TEST_F(SponsorsTest, TheSaveStoresTheStartMonthTheCancellingAndCancelsWaitingCal
   EXPECT_FALSE(s.dtCancel.Visible());
 }
 
+// The monthly amount as pasted or typed: read whole with its thousands separators, or
+// refused with the amount's message; never stored as the digits before the comma.
+TEST_F(SponsorsTest, TheMonthlyAmountIsStoredWholeOrRefused) {
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"1,500", "1500"}, {"2,750.5", "2750.5"}, {" 300 ", "300"}, {"1,5", nullptr}, {"1.500,5", nullptr},
+               {"12a", nullptr},  {"0", nullptr},        {"-200", nullptr}};
+  auto& s = openRegister();
+  const QStringList names = {QStringLiteral("سامي نبيل عادل"), QStringLiteral("نبيل عادل سامي"),
+                             QStringLiteral("عادل سامي نبيل"), QStringLiteral("منى سامي نبيل"),
+                             QStringLiteral("هدى سامي نبيل"), QStringLiteral("رشا سامي نبيل"),
+                             QStringLiteral("سها سامي نبيل"), QStringLiteral("علا سامي نبيل")};
+  int i = 0;
+  for (const auto& c : cases) {
+    const QString name = names[i++];
+    fill(s, name);
+    s.txtKfalaValue.SetText(QString::fromLatin1(c.typed));
+    const QString said = save(s);
+    const QString stored =
+        text(QStringLiteral("select KfalaValue from tblSuppClientDonator where Person_Name=N'%1'").arg(name));
+    if (c.stored) {
+      EXPECT_EQ(said, QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << c.typed;
+      EXPECT_EQ(stored, QString::fromLatin1(c.stored)) << c.typed;
+    } else {
+      EXPECT_EQ(said, QStringLiteral("عفوا يرجى إدخال قيمة الكفالة")) << c.typed;
+      EXPECT_EQ(stored, QString()) << c.typed;
+      EXPECT_EQ(s.TxtModFlag.Text(), QStringLiteral("N")) << c.typed;
+    }
+  }
+}
+
 TEST_F(SponsorsTest, AFailedWriteKeepsTheSponsorOnScreen) {
   exec(QStringLiteral("drop table oldcalls"));
   auto& s = openRegister();

@@ -3,7 +3,10 @@
 // at the keyboard and saved, printed on the home's Epson (a print queue that writes its pages
 // to the screenshot folder) and written as the PDF a user can open. Screenshots of each step
 // and the PDF go to the folder given as the first argument.
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <cstdio>
 
 #include "SponsorshipWindows.h"
@@ -59,6 +62,42 @@ int main(int argc, char** argv) {
   const QString pdf = QDir(ShotsFolder()).filePath(QStringLiteral("receipt-000105.pdf"));
   std::printf("pdf %s: %s\n", qPrintable(pdf), r->PrintReceiptToPdf(pdf) ? "written" : "failed");
   PrintMessages(answer);
+
+  // A donation: the clerk picks one donor, then types another's name over it, and pastes an
+  // amount written with a thousands separator.
+  r->cmdNew.Press();
+  Key(r->OptIncomeType0, Qt::Key_Space);
+  Type(r->txtMoneyDeliveryCode, QStringLiteral("000106"));
+  Type(r->txtDonatorName, QStringLiteral("محمد عبد"));
+  r->DCombDonatorName.SetBoundText(QStringLiteral("1"));
+  r->DCombDonatorName.Click();
+  Settle();
+  std::printf("donor chosen: %s (%s)\n", qPrintable(r->txtDonatorName.Text()), qPrintable(r->txtPersonID.Text()));
+  r->txtDonatorName.SetFocus();
+  static_cast<QLineEdit*>(r->txtDonatorName.widget())->selectAll();
+  Type(r->txtDonatorName, QStringLiteral("سلوى احمد"));
+  std::printf("name typed over it: %s, key now '%s'\n", qPrintable(r->txtDonatorName.Text()),
+              qPrintable(r->txtPersonID.Text()));
+  Key(r->txtDonatorName, Qt::Key_Tab);
+  std::printf("after leaving the box: key %s\n", qPrintable(r->txtPersonID.Text()));
+  QGuiApplication::clipboard()->setText(QStringLiteral("1,500"));
+  r->txtMoneyAmount.SetFocus();
+  static_cast<QLineEdit*>(r->txtMoneyAmount.widget())->paste();
+  Settle();
+  std::printf("amount pasted %s, in words %s\n", qPrintable(r->txtMoneyAmount.Text()), qPrintable(r->txtNumToAlpha.Text()));
+  Key(r->DCombDonationAim, Qt::Key_Down);
+  Key(r->cmbDonationType, Qt::Key_Down);
+  Key(r->cmbDonCat, Qt::Key_Down);
+  Key(r->DCKnownReading, Qt::Key_Down);
+  Shot(QStringLiteral("6-donation-typed"));
+  r->chkPrint.SetValue(forms::vbUnchecked);
+  Key(r->cmdSave, Qt::Key_Space);
+  PrintMessages(answer);
+  r->CmdUndo.Press();
+  r->CmdLast.Press();
+  Settle();
+  std::printf("stored for %s, amount %s\n", qPrintable(r->txtDonatorName.Text()), qPrintable(r->txtMoneyAmount.Text()));
+  Shot(QStringLiteral("7-donation-saved"));
 
   core::CloseAllForms();
   return 0;

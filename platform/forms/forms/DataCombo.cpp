@@ -101,12 +101,14 @@ void DataCombo::Rebuild() {
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
-  // The choice stands when the new rows still hold the key.
+  // The choice stands when the new rows still hold the key; otherwise there is none.
   const int row = keys_.indexOf(boundText_);
   if (row >= 0 && !boundText_.isEmpty()) {
     updating_ = true;
     combo_->setCurrentIndex(row);
     updating_ = false;
+  } else {
+    boundText_.clear();
   }
 }
 
@@ -123,8 +125,9 @@ int DataCombo::RowOfText(const QString& text) const {
 }
 
 void DataCombo::SetBoundText(const QString& key) {
-  boundText_ = key;
+  // A key that no row holds is no choice: the box shows nothing and answers no key.
   const int row = key.isEmpty() ? -1 : static_cast<int>(keys_.indexOf(key));
+  boundText_ = row >= 0 ? key : QString();
   const QString before = Text();
   updating_ = true;
   combo_->setCurrentIndex(row);

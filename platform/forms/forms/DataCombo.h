@@ -55,8 +55,9 @@ class DataCombo : public Control {
   QString ListField() const { return listField_; }
   void SetListField(const QString& field);
 
-  // The key of the chosen row; setting it chooses the row with that key (nothing shows
-  // for a key no row has).
+  // The key of the chosen row; setting it chooses the row with that key. A key that no row
+  // holds is no choice: nothing shows and the key reads "" (new rows that no longer hold
+  // the chosen key end the choice too).
   QString BoundText() const { return boundText_; }
   void SetBoundText(const QString& key);
   // The shown text; a text equal to a row's shown text chooses that row.

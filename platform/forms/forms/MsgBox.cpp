@@ -66,7 +66,18 @@ QString Plain(const QString& text) {
   return t;
 }
 
+MessageBoxCheck& Check() {
+  static MessageBoxCheck check;
+  return check;
+}
+
 }  // namespace
+
+MessageBoxCheck SetMessageBoxCheck(MessageBoxCheck check) {
+  MessageBoxCheck previous = std::move(Check());
+  Check() = std::move(check);
+  return previous;
+}
 
 MsgBoxResult DefaultAnswer(int style) {
   const auto buttons = ButtonsOf(style);
@@ -77,6 +88,7 @@ MsgBoxResult DefaultAnswer(int style) {
 }
 
 MsgBoxResult MsgBox(const QString& prompt, int style, const QString& caption) {
+  if (Check()) Check()(prompt);
   ShownMessage shown;
   shown.text = prompt;
   shown.caption = caption.isEmpty() ? App::Title() : caption;

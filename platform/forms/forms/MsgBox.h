@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes with the style flags and answers the screens are written against.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QMessageBox;
@@ -52,6 +53,13 @@ inline const QString vbLf = QStringLiteral("\n");
 // its queued answer. Without a display (offscreen) and without an answerer, the box is
 // not shown either: it answers its default button, so nothing ever waits for a person.
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& caption = {});
+
+// A check run before every box, shown or answered by a test answerer, with the box's text:
+// the program states there what must never be true while a box waits for a person (a
+// write lock held that every other copy of the program waits on). One check at a time;
+// an empty one removes it. Answers the check it replaces.
+using MessageBoxCheck = std::function<void(const QString& prompt)>;
+MessageBoxCheck SetMessageBoxCheck(MessageBoxCheck check);
 
 // The box MsgBox shows, built but not shown: its buttons, texts and window flags.
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, const QString& caption = {});

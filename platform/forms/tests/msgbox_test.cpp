@@ -73,4 +73,18 @@ TEST(MsgBoxTest, HeadlessWithoutAnswererNeverWaits) {
   EXPECT_EQ(MsgBox("لا أحد هنا", vbYesNo | vbDefaultButton2), vbNo);
 }
 
+TEST(MsgBoxTest, TheProgramsCheckSeesEveryBoxAnsweredOrShown) {
+  EnsureApplication();
+  QStringList seen;
+  const MessageBoxCheck before = SetMessageBoxCheck([&](const QString& prompt) { seen << prompt; });
+  {
+    TestAnswerer answerer;
+    MsgBox("answered");
+  }
+  MsgBox("headless");
+  EXPECT_FALSE(SetMessageBoxCheck(before) == nullptr);
+  MsgBox("after");
+  EXPECT_EQ(seen, QStringList({"answered", "headless"}));
+}
+
 }  // namespace

@@ -79,9 +79,10 @@ TEST_F(WidgetsTest, DataComboBindsKeyAndShownText) {
   EXPECT_EQ(dc.ListIndex(), 2);
   EXPECT_EQ(changes, 1);
 
-  dc.SetBoundText("99");  // a key no row has shows nothing
+  dc.SetBoundText("99");  // a key no row has shows nothing and is no choice
   EXPECT_EQ(dc.Text(), "");
   EXPECT_EQ(dc.ListIndex(), -1);
+  EXPECT_EQ(dc.BoundText(), "");
 
   dc.SetText("دار البنين");  // a row's shown text chooses that row
   EXPECT_EQ(dc.BoundText(), "2");
@@ -109,6 +110,28 @@ TEST_F(WidgetsTest, DataComboBindsKeyAndShownText) {
   keyboard::Type(dc, "x");
   EXPECT_EQ(dc.Text(), "الإدارة");
   EXPECT_EQ(dc.Style(), dbcDropdownCombo);
+}
+
+// A key that no row holds is no choice, however it came: set before the rows were read,
+// set while rows are there, or left over when the rows are read again without it.
+TEST_F(WidgetsTest, DataComboKeyThatNoRowHoldsIsNoChoice) {
+  auto& dc = f.DCDepartment;
+  dc.SetBoundColumn("Dep_ID");
+  dc.SetListField("Dep_Name");
+  dc.SetBoundText("1");  // no rows yet
+  EXPECT_EQ(dc.BoundText(), "");
+  dc.SetRowSource(Departments());
+  EXPECT_EQ(dc.BoundText(), "");
+  EXPECT_EQ(dc.Text(), "");
+
+  dc.SetBoundText("2");
+  EXPECT_EQ(dc.Text(), "دار البنين");
+  dc.SetRowSource(Departments());  // the same rows again: the choice stands
+  EXPECT_EQ(dc.BoundText(), "2");
+  dc.SetRowSource(std::make_shared<TableRowSource>(QStringList{"Dep_ID", "Dep_Name"},
+                                                   std::vector<QStringList>{{"3", "دار البنات"}}));
+  EXPECT_EQ(dc.BoundText(), "");
+  EXPECT_EQ(dc.ListIndex(), -1);
 }
 
 TEST_F(WidgetsTest, DataComboTypedTextChoosesOnlyAnExactRow) {
