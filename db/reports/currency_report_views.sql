@@ -204,3 +204,59 @@ FROM vwIncomeReceiptLines r
 LEFT JOIN tblMoneyLicense l ON l.Lic_ID = r.MoneyGat_License_ID
 LEFT JOIN tblCurrencies c ON c.Cur_ID = COALESCE(r.Currency_Type_ID, 1)
 WHERE r.Trans_Type = 4;
+
+-- Kfala_Months: a sponsor's paid months with the receipt that paid each, the amount that
+-- came for it (Donation_Money) and the currency the receipt was paid in.
+DROP VIEW IF EXISTS Kfala_Months;
+CREATE VIEW Kfala_Months AS
+SELECT k.Person_ID                 AS Person_ID,
+       p.Person_Code               AS Person_Code,
+       p.Person_Name               AS Person_Name,
+       k.DepID                     AS DepID,
+       d.Dep_Name                  AS Dep_Name,
+       COALESCE(p.KfalaValue, 0)   AS KfalaValue,
+       k.YearThseal                AS YearThseal,
+       k.MonthNo                   AS MonthNo,
+       k.KfalaMonth                AS KfalaMonth,
+       k.Trans_Head_ID             AS Trans_Head_ID,
+       k.Trans_Code                AS Trans_Code,
+       k.Trans_Date                AS Trans_Date,
+       k.MonthValue                AS Donation_Money,
+       c.Cur_Name                  AS Cur_Name
+FROM RptVWKfalaMonthPaid k
+INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = k.Trans_Head_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = COALESCE(h.Currency_Type_ID, 1)
+LEFT JOIN tblSuppClientDonator p ON p.Person_ID = k.Person_ID
+LEFT JOIN tblDepartment d ON d.Dep_ID = k.DepID;
+
+-- QryKfalaMonthYearly: each sponsor's collection in a year in each currency he paid in,
+-- month by month (M1 to M12) and in all (TotalPaid), beside the monthly sponsorship.
+DROP VIEW IF EXISTS QryKfalaMonthYearly;
+CREATE VIEW QryKfalaMonthYearly AS
+SELECT k.DepID                     AS DepID,
+       d.Dep_Name                  AS Dep_Name,
+       k.YearThseal                AS YearThseal,
+       k.Person_ID                 AS Person_ID,
+       p.Person_Code               AS Person_Code,
+       p.Person_Name               AS Person_Name,
+       COALESCE(p.KfalaValue, 0)   AS KfalaValue,
+       c.Cur_Name                  AS Cur_Name,
+       SUM(CASE WHEN k.MonthNo = 1 THEN k.MonthValue ELSE 0 END)  AS M1,
+       SUM(CASE WHEN k.MonthNo = 2 THEN k.MonthValue ELSE 0 END)  AS M2,
+       SUM(CASE WHEN k.MonthNo = 3 THEN k.MonthValue ELSE 0 END)  AS M3,
+       SUM(CASE WHEN k.MonthNo = 4 THEN k.MonthValue ELSE 0 END)  AS M4,
+       SUM(CASE WHEN k.MonthNo = 5 THEN k.MonthValue ELSE 0 END)  AS M5,
+       SUM(CASE WHEN k.MonthNo = 6 THEN k.MonthValue ELSE 0 END)  AS M6,
+       SUM(CASE WHEN k.MonthNo = 7 THEN k.MonthValue ELSE 0 END)  AS M7,
+       SUM(CASE WHEN k.MonthNo = 8 THEN k.MonthValue ELSE 0 END)  AS M8,
+       SUM(CASE WHEN k.MonthNo = 9 THEN k.MonthValue ELSE 0 END)  AS M9,
+       SUM(CASE WHEN k.MonthNo = 10 THEN k.MonthValue ELSE 0 END) AS M10,
+       SUM(CASE WHEN k.MonthNo = 11 THEN k.MonthValue ELSE 0 END) AS M11,
+       SUM(CASE WHEN k.MonthNo = 12 THEN k.MonthValue ELSE 0 END) AS M12,
+       SUM(k.MonthValue)           AS TotalPaid
+FROM RptVWKfalaMonthPaid k
+INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = k.Trans_Head_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = COALESCE(h.Currency_Type_ID, 1)
+LEFT JOIN tblSuppClientDonator p ON p.Person_ID = k.Person_ID
+LEFT JOIN tblDepartment d ON d.Dep_ID = k.DepID
+GROUP BY k.DepID, d.Dep_Name, k.YearThseal, k.Person_ID, p.Person_Code, p.Person_Name, p.KfalaValue, c.Cur_Name;
