@@ -280,9 +280,11 @@ class Layouter {
     return out;
   }
 
-  static bool showsFigures(const Band& band) {
+  // Only a band that shows sums is repeated per part; a count of rows alone (receipts of
+  // whatever currency) stands once, for all of them.
+  static bool showsSums(const Band& band) {
     for (const Item& i : band.items)
-      if (i.kind == ItemKind::Sum || i.kind == ItemKind::Count) return true;
+      if (i.kind == ItemKind::Sum) return true;
     return false;
   }
 
@@ -290,7 +292,7 @@ class Layouter {
   // that part's figures and reading its fields from a row of that part.
   void emitFooter(const Band& band, const Context& c) {
     const Totals* own = c.group ? c.group : c.report;
-    if (band.empty() || !own || !own->split() || !showsFigures(band)) {
+    if (band.empty() || !own || !own->split() || !showsSums(band)) {
       emitBand(band, c);
       return;
     }
