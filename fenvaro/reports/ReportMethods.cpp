@@ -94,18 +94,21 @@ std::vector<ReportMethod> Build() {
   // File and view chosen by the arguments (see ClsReport::ShowEradDarInfo).
   m.push_back({"ShowEradDarInfo", "EradDarRep.rpt", "select * from RptVWEradDar ", kWhere,
                " order by convert(int,trans_code)", true, {kF1Date}});
+  // The visit reports sum per currency too: one day's pounds and dollars are two lines.
   m.push_back({"ShowVisitingInfo", "VisitingCountRep.rpt",
                "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date"
-               ",Dep_ID,Dep_Name  from VwSumDonationManyVisit ",
-               " Where Dep_ID>0 and isvisit=1 ", " group by Dep_ID,Dep_Name,person_Name,Trans_Date ", true, {kF1Date}});
+               ",Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit ",
+               " Where Dep_ID>0 and isvisit=1 ", " group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ", true,
+               {kF1Date}});
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
                {kF1Date, kTitle},
                {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false},
                 {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true}}});
   m.push_back({"ShowVisitingInfoDetails", "VisitingCountRepDetails.rpt",
                "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date"
-               ",Dep_ID,Dep_Name,person_Name  from VwSumDonationManyVisit ",
-               " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date ", true, {kF1Date}});
+               ",Dep_ID,Dep_Name,person_Name,Cur_Name  from VwSumDonationManyVisit ",
+               " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name ", true,
+               {kF1Date}});
   m.push_back(plain("ShowEradBankInfo", "EradBankRep.rpt", "select * from RptVWEradBank "));
   m.push_back(plain("ShowMoneyGatheringInfo", "GatheringLicenseRep.rpt", "select * from RptVWGatheringLicense "));
   m.push_back(plain("ShowOtherIncomeInfo", "OtherIncomeRep.rpt", "select * from RptOtherIncome "));

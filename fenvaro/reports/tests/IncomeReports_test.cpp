@@ -1,7 +1,10 @@
 // The income reports through the layouts the program ships: the departments' income safe and
 // their other incomes, grouped and summed per department; the money-gathering receipts per
 // licence and the licences with what each collected; the visits counted and summed per home;
-// the donations summed per home and activity; one month's incomes compared over the years.
+// the donations summed per home and activity; one month's incomes compared over the years;
+// and each of them with amounts in several currencies.
+#include <functional>
+
 #include "ClsReport.h"
 #include "ReportsFixture.h"
 
@@ -188,6 +191,85 @@ TEST_F(IncomeReportsTest, TheYearlyComparisonSetsOneMonthOfEachYearSideBySideByK
   for (const char* s : {"دار الامل", "2009", "2010", "40.00", "100.00", "300.00", "60.00", "460.00", "500.00"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   for (const char* s : {"77.00", "88.00", "دار الرحمة"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing
+
+namespace fenvaro::reports::testing {
+namespace {
+
+// One home's May receipts in three currencies, taken on visits: pounds on two days
+// (16,000.50 and 752.25), dollars chosen on a home receipt's header, euros on a department
+// income's money line; and a pound income of June, not on a visit.
+class CurrencyReportsTest : public IncomeReportsTest {
+ protected:
+  void SetUp() override {
+    IncomeReportsTest::SetUp();
+    AddShippedLayout(QStringLiteral("EradDarRep.rpt"));
+    Add(9701, 0, "2010-05-03", 9502, 16000.50, "1", "12", 1);
+    Add(9702, 0, "2010-05-04", 9503, 752.25, "1", "12", 1);
+    Add(9703, 0, "2010-05-05", 9502, 2500.25, "2", "12", 1);
+    Add(9704, 1, "2010-05-06", 9503, 2000.75, "NULL", "3", 1);
+    Add(9705, 1, "2010-06-07", 9503, 100, "NULL", "12", 0);
+  }
+  void Add(int id, int kind, const char* date, int person, double amount, const char* headerCurrency,
+           const char* lineCurrency, int visit) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, Person_ID, "
+                        "IsVisit, Currency_Type_ID) values (%1, '%1', '%2', %3, 2, %4, %5, %6)")
+             .arg(id).arg(QString::fromUtf8(date)).arg(kind).arg(person).arg(visit).arg(QString::fromUtf8(headerCurrency)));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID) "
+                      "values (%1, %2, 9501, %3)").arg(id).arg(amount, 0, 'f', 2).arg(QString::fromUtf8(lineCurrency)));
+  }
+};
+
+// Where an amount stands within a few texts of its currency's name on the page.
+bool Beside(const QStringList& texts, const QString& currency, const QString& amount) {
+  for (qsizetype i = 0; i < texts.size(); ++i)
+    if (texts[i] == amount)
+      for (qsizetype j = std::max<qsizetype>(0, i - 3); j <= std::min(texts.size() - 1, i + 3); ++j)
+        if (texts[j] == currency) return true;
+  return false;
+}
+
+TEST_F(CurrencyReportsTest, EachCurrencyIsSummedApartWithItsNameAndNeverAddedToAnother) {
+  const QString pounds = QStringLiteral("جنيه مصرى"), dollars = QStringLiteral("دولار أمريكى"), euros = QStringLiteral("يورو");
+  const QString pounds12 = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID=12"));
+  const QString may = QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2010-05-01') and "
+                                     "Trans_Date <= CONVERT(DATETIME,'2010-05-31')");
+  struct Case {
+    const char* what;
+    std::function<void(ClsReport&)> run;
+    QString filter;
+    std::vector<std::pair<QString, QString>> sums;  // currency, its sum
+    QStringList mixed;                               // figures of different money added together
+  };
+  const Case cases[] = {
+      {"visits per home", [](ClsReport& r) { r.ShowVisitingInfo(); }, may,
+       {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75", "19,253.00"}},
+      {"visits by donor and day", [](ClsReport& r) { r.ShowVisitingInfoDetails(); }, " and IsVisit=1" + may,
+       {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75", "18,500.75"}},
+      {"donations by activity", [](ClsReport& r) { r.ShowEradatTypeSum(); }, may,
+       {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75"}},
+      {"yearly comparison", [](ClsReport& r) { r.ShowYearlyComparisonInfo(); },
+       " Dep_Code LIKE '060102%' AND MonthNum = 5 And RecYear >= 2010 And RecYear <= 2010",
+       {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75", "19,253.00"}},
+      {"income safe", [](ClsReport& r) { r.ShowIncomeSafeInfo(); }, " Dep_Code Like '060102%'",
+       {{euros, "2,000.75"}, {pounds12, "100.00"}}, {"2,100.75"}},
+      {"home incomes", [](ClsReport& r) { r.ShowEradDarInfo(0, false); }, " dep_ID=2" + may,
+       {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClsReport r;
+    r.SQLWhere = c.filter;
+    c.run(r);
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    for (const auto& [currency, sum] : c.sums)
+      EXPECT_TRUE(Beside(texts, currency, sum)) << sum.toStdString() << "\n" << texts.join(u'|').toStdString();
+    for (const QString& m : c.mixed) EXPECT_FALSE(texts.contains(m)) << m.toStdString();
+  }
 }
 
 }  // namespace

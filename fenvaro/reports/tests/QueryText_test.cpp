@@ -67,14 +67,14 @@ const std::vector<QueryCase>& Cases() {
       {"ShowEradDarInfo", [](ClsReport& r) { r.ShowEradDarInfo(0, false); }, "select * from RptVWEradDar ", " Where ",
        " order by convert(int,trans_code)"},
       {M(ShowVisitingInfo),
-       "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name  from "
+       "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  from "
        "VwSumDonationManyVisit ",
-       " Where Dep_ID>0 and isvisit=1 ", " group by Dep_ID,Dep_Name,person_Name,Trans_Date "},
+       " Where Dep_ID>0 and isvisit=1 ", " group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name "},
       {M(ShowTswiaOhdaInfo), "select * from  vwDepData ", " Where Dep_ID>0 "},
       {M(ShowVisitingInfoDetails),
-       "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name  from "
+       "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
        "VwSumDonationManyVisit ",
-       " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date "},
+       " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name "},
       {M(ShowEradBankInfo), "select * from RptVWEradBank ", " Where "},
       {M(ShowMoneyGatheringInfo), "select * from RptVWGatheringLicense ", " Where "},
       {M(ShowOtherIncomeInfo), "select * from RptOtherIncome ", " Where "},

@@ -1,7 +1,9 @@
 // The reports whose tables stand now, through the layouts the program ships: the accounts
 // guide from the main window's menu, the departments and their staff, and the journal
 // entries that do not balance.
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "ModDataBase.h"
 #include "ado/recordset.h"
@@ -12,6 +14,7 @@
 #include "ReportsFixture.h"
 #include "forms/Form.h"
 #include "mdiMain.h"
+#include "report/ReportDefinition.h"
 
 namespace fenvaro::reports::testing {
 namespace {
@@ -126,6 +129,95 @@ TEST_F(ShippedReportsTest, TheAccountStatementShowsOneAccountsLinesAndItsOpening
   EXPECT_FALSE(texts.contains(QStringLiteral("المدينون")));
   EXPECT_EQ(texts.count(QStringLiteral("0")), 2);  // the opening debit and credit
   EXPECT_TRUE(texts.contains(QStringLiteral("30.00")));
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing
+
+namespace fenvaro::reports::testing {
+namespace {
+
+TEST_F(ShippedReportsTest, TheAccountsGuideListsTheAccountsInCodeOrder) {
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.MnuAccRep_Click();
+  ASSERT_EQ(ReportWindows(), 1);
+  const QStringList texts = ShownTexts();
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select Acc_Code from tblAccounts where Sec_Level<5"), core::Conn);
+  QStringList codes;
+  for (; !rs.Eof(); rs.MoveNext()) codes << rs.Fields(0).Value().toString();
+  ASSERT_GT(codes.size(), 20);
+  std::sort(codes.begin(), codes.end());
+  // Each account's own row is where its code first stands: a parent's row comes before
+  // the rows that name it as their parent.
+  qsizetype last = -1;
+  for (const QString& code : codes) {
+    const qsizetype at = texts.indexOf(code);
+    EXPECT_GT(at, last) << code.toStdString();
+    last = at;
+  }
+}
+
+// The text of one page of a PDF as its reader copies it: letters in their plain forms,
+// no blanks or direction marks.
+QString PdfPageText(const QString& pdf, int page) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                        QString::number(page), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  QString s = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  s.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
+  return s;
+}
+
+QString Plain(const QString& s) {
+  QString out = s.normalized(QString::NormalizationForm_KC);
+  out.removeIf([](QChar c) { return c.isSpace() || c.category() == QChar::Other_Format; });
+  return out;
+}
+
+TEST_F(ShippedReportsTest, EveryPageOfALongStatementNamesTheReportAndTheAccount) {
+  for (int i = 0; i < 60; ++i) AddEntry(1000 + i, QString::number(100 + i), 10 + i, 10 + i);
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and convert(varchar,AccCode) = '010201'");
+  r.repTitle = QStringLiteral("حساب الخزينة");
+  r.ShowOstazAccount();
+  ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  auto rendered = LastReportWindow()->VantaViewer1.Viewer().rendered();
+  ASSERT_GE(rendered->pageCount(), 2);
+  const QString pdf = dir_.filePath(QStringLiteral("statement.pdf"));
+  ASSERT_TRUE(LastReportWindow()->VantaViewer1.Viewer().exportPdf(pdf));
+  for (int page = 2; page <= rendered->pageCount(); ++page) {
+    const QString text = PdfPageText(pdf, page);
+    for (const char* s : {"حساب الأستاذ", "حساب الخزينة", "010201", "الخزينة الرئيسية", "مدين", "دائن"})
+      EXPECT_TRUE(text.contains(Plain(QString::fromUtf8(s)))) << page << ": " << s << "\n" << text.toStdString();
+  }
+}
+
+// Every amount of every layout the program ships stands against the right edge of its cell,
+// so that the decimal points of a column line up.
+TEST(ShippedLayoutsTest, EveryAmountIsRightAligned) {
+  const QDir folder(QStringLiteral(FENVARO_REPORT_FILES));
+  const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+  ASSERT_GT(files.size(), 40);
+  const auto right = [](int align, bool rtl) {
+    return (align & Qt::AlignRight) || (align == 0 && rtl) || ((align & Qt::AlignTrailing) && !rtl);
+  };
+  const auto amount = [](const QString& format) {
+    return format == QLatin1String("money") || format == QLatin1String("number");
+  };
+  for (const QString& f : files) {
+    const report::ReportDefinition d = report::ReportDefinition::load(folder.filePath(f));
+    for (const report::Column& c : d.detail.columns)
+      if (amount(c.format)) EXPECT_TRUE(right(c.align, d.rightToLeft)) << f.toStdString() << ": " << c.header.toStdString();
+    std::vector<const report::Band*> bands{&d.reportHeader, &d.pageHeader, &d.pageFooter, &d.reportFooter};
+    for (const report::Group& g : d.groups) bands.insert(bands.end(), {&g.header, &g.footer});
+    for (const report::Band* b : bands)
+      for (const report::Item& i : b->items)
+        if ((i.kind == report::ItemKind::Sum && (i.format.isEmpty() || amount(i.format))) ||
+            (i.kind == report::ItemKind::Field && amount(i.format)))
+          EXPECT_TRUE(right(i.align, d.rightToLeft)) << f.toStdString() << ": " << i.field.toStdString();
+  }
 }
 
 }  // namespace

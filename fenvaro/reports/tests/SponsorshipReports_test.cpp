@@ -114,3 +114,40 @@ TEST_F(SponsorshipReportsTest, TheSponsorsDueForAMonthAreThoseWhoDidNotPayIt) {
 
 }  // namespace
 }  // namespace fenvaro::reports::testing
+
+namespace fenvaro::reports::testing {
+namespace {
+
+// The first sponsor pays August in dollars: his pounds and his dollars are summed apart.
+TEST_F(SponsorshipReportsTest, APaymentInAnotherCurrencyIsSummedApartBesideItsName) {
+  AddReceipt(9714, 9701, QStringLiteral("304"), QStringLiteral("2010-08-02"), 200, {"2010-08-01"});
+  Exec(QStringLiteral("update tblTransHeaders set Currency_Type_ID=2 where Trans_Head_ID=9714"));
+  const QString dollars = QStringLiteral("دولار أمريكى");
+  struct Case {
+    const char* what;
+    void (ClsReport::*method)();
+    QString filter;
+  };
+  const Case cases[] = {
+      {"a sponsor's account", &ClsReport::ShowDonatorAccount,
+       QStringLiteral("DepID<>0  and DepID=2 and YearThseal=2010 and Person_ID=9701")},
+      {"the yearly collection", nullptr, QStringLiteral(" DepID=2 and YearThseal=2010 and Person_ID=9701")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClsReport r;
+    r.SQLWhere = c.filter;
+    if (c.method) (r.*c.method)();
+    else r.ShowThseelKfalaYearlyRep(QStringLiteral("2010"), QString());
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    const qsizetype pounds = texts.indexOf(QStringLiteral("450.00")), dollar = texts.lastIndexOf(QStringLiteral("200.00"));
+    ASSERT_GE(pounds, 0);
+    ASSERT_GE(dollar, 0);
+    EXPECT_EQ(texts.value(dollar + 1), dollars) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("650.00")));
+  }
+}
+
+}  // namespace
+}  // namespace fenvaro::reports::testing

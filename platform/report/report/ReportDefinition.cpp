@@ -71,6 +71,7 @@ Band bandOf(const QJsonValue& v) {
     it.scope = io.value(QLatin1String("scope")).toString() == QLatin1String("report") ? Scope::Report : Scope::Group;
     it.name = io.value(QLatin1String("name")).toString();
     if (io.contains(QLatin1String("lineWidth"))) it.lineWidth = io.value(QLatin1String("lineWidth")).toDouble();
+    it.continuedOnly = io.value(QLatin1String("continued")).toBool();
     if (it.kind == ItemKind::PageNumber && it.text.isEmpty()) it.text = QStringLiteral("%1 / %2");
     if (it.kind == ItemKind::Formula && it.index < 1) throw ReportError("a formula item needs its position");
     b.items.push_back(std::move(it));
@@ -100,6 +101,8 @@ Table tableOf(const QJsonValue& v, double bodyWidth) {
     c.format = co.value(QLatin1String("format")).toString();
     c.align = alignOf(co.value(QLatin1String("align")).toString());
     c.total = co.value(QLatin1String("total")).toString();
+    c.indentBy = co.value(QLatin1String("indentBy")).toString();
+    c.indentStep = mm(co.value(QLatin1String("indent")), 0);
     if (c.width > 0) fixed += c.width; else ++open;
     t.columns.push_back(std::move(c));
   }
@@ -146,6 +149,7 @@ void parseInto(ReportDefinition& d, const QJsonObject& o) {
     g.field = go.value(QLatin1String("field")).toString();
     g.column = go.value(QLatin1String("column")).toInt(-1);
     g.newPage = go.value(QLatin1String("newPage")).toBool();
+    g.repeat = go.value(QLatin1String("repeat")).toBool();
     const QString order = go.value(QLatin1String("order")).toString();
     if (order == QLatin1String("descending")) g.order = GroupOrder::Descending;
     else if (order == QLatin1String("data")) g.order = GroupOrder::Data;
@@ -156,6 +160,8 @@ void parseInto(ReportDefinition& d, const QJsonObject& o) {
     d.groups.push_back(std::move(g));
   }
   d.detail = tableOf(o.value(QLatin1String("detail")), d.bodyWidth());
+  for (const QJsonValue& f : o.value(QLatin1String("sort")).toArray()) d.sort << f.toString();
+  d.totalsPer = o.value(QLatin1String("totalsPer")).toString();
   const QJsonObject link = o.value(QLatin1String("link")).toObject();
   d.linkMain = link.value(QLatin1String("main")).toString();
   d.linkSub = link.value(QLatin1String("sub")).toString();

@@ -46,6 +46,9 @@ struct Item {
   Scope scope = Scope::Group;
   QString name;          // Subreport, Image (a path relative to the layout file)
   double lineWidth = 0.7;
+  // Drawn only where its band stands for a continuation: a page header on every page
+  // after the first, a group header repeated at the top of a page its group runs onto.
+  bool continuedOnly = false;
 };
 
 struct Band {
@@ -62,6 +65,10 @@ struct Column {
   QString format;
   int align = 0;
   QString total;  // "sum" or "count": shown under the column at each group and at the end
+  // The text stands in from the leading edge by indentStep for each level above the first
+  // that this field of the row holds (an account's level in a chart of accounts).
+  QString indentBy;
+  double indentStep = 0;
 };
 
 struct Table {
@@ -89,6 +96,9 @@ struct Group {
   Band header;
   Band footer;
   bool newPage = false;
+  // The header stands again at the top of each further page that the group's rows run
+  // onto, so a reader of any page knows whose rows they are.
+  bool repeat = false;
   GroupOrder order = GroupOrder::Ascending;
 };
 
@@ -102,6 +112,12 @@ struct ReportDefinition {
   Band reportHeader, pageHeader, pageFooter, reportFooter;
   std::vector<Group> groups;
   Table detail;
+  // Rows ordered on these fields inside the innermost group (stable, ascending).
+  QStringList sort;
+  // Amounts of different kinds (currencies) are never added together: every sum, count and
+  // totals row is kept apart per value of this field, and a band or totals row that shows
+  // them is repeated once per value, its fields read from a row of that value.
+  QString totalsPer;
   QString linkMain, linkSub;  // a sub-report shows the rows whose linkSub equals the main row's linkMain
   QString folder;             // where the file lay: images are found beside it
   std::map<QString, std::shared_ptr<ReportDefinition>> subreports;  // by lower-case name

@@ -178,17 +178,50 @@ class Layouter {
     QStringList keys;
     std::vector<int> columns;
     int outerColumn = -1;  // the detail's totalOuter field
+    int splitColumn = -1;  // the figures are kept apart per value of this column
     int slot(const QString& k) const { return static_cast<int>(keys.indexOf(k)); }
   };
 
-  // Running figures of one scope (a group or the whole report).
+  // The figures of the rows of one value of the split column, and the last such row.
+  struct Part {
+    QVariant value;
+    int lastRow = -1;
+    std::vector<qint64> sums;
+    int count = 0;
+  };
+
+  // Running figures of one scope (a group or the whole report), and per value of the
+  // split column when the layout keeps them apart.
   struct Totals {
     const SumPlan* plan = nullptr;
     std::vector<qint64> sums;
     int count = 0;
     QString outer;  // the nesting code of the last row counted
-    void clear() { std::fill(sums.begin(), sums.end(), 0); count = 0; outer.clear(); }
-    void start(const SumPlan& p) { plan = &p; sums.assign(p.columns.size(), 0); count = 0; outer.clear(); }
+    std::vector<Part> parts;
+    size_t lastPart = 0;
+    void clear() { std::fill(sums.begin(), sums.end(), 0); count = 0; outer.clear(); parts.clear(); lastPart = 0; }
+    void start(const SumPlan& p) {
+      plan = &p;
+      sums.assign(p.columns.size(), 0);
+      count = 0;
+      outer.clear();
+      parts.clear();
+      lastPart = 0;
+    }
+    bool split() const { return plan && plan->splitColumn >= 0 && !parts.empty(); }
+    // The figures of one part as a scope of their own.
+    Totals only(const Part& part) const {
+      Totals t;
+      t.plan = plan;
+      t.sums = part.sums;
+      t.count = part.count;
+      return t;
+    }
+    const Part* partOf(const QVariant& value) const {
+      for (const Part& p : parts)
+        if (sameValue(p.value, value)) return &p;
+      return nullptr;
+    }
   };
 
   struct Context {
@@ -215,6 +248,13 @@ class Layouter {
       if (c.total == QLatin1String("sum")) addKey(c.field, c.column);
     for (const QString& f : sumFields(def)) addKey(f, -1);
     if (!def.detail.totalOuter.isEmpty()) plan.outerColumn = columnOf(data, def.detail.totalOuter, -1);
+    if (!def.totalsPer.isEmpty()) {
+      plan.splitColumn = data.column(def.totalsPer);
+      // Figures that cannot be kept apart must not be added together instead.
+      if (plan.splitColumn < 0 && !data.columns.isEmpty())
+        throw ReportError("the report keeps its totals apart by " + def.totalsPer.toStdString() +
+                          ", which its rows do not hold");
+    }
     return plan;
   }
 
@@ -228,6 +268,57 @@ class Layouter {
     for (size_t i = 0; i < t.sums.size(); ++i) {
       const int c = t.plan->columns[i];
       if (c >= 0) t.sums[i] += scaled(data.value(row, c));
+    }
+    if (t.plan->splitColumn < 0) return;
+    const QVariant value = data.value(row, t.plan->splitColumn);
+    if (t.parts.empty() || !sameValue(t.parts[t.lastPart].value, value)) {
+      t.lastPart = t.parts.size();
+      for (size_t p = 0; p < t.parts.size(); ++p)
+        if (sameValue(t.parts[p].value, value)) t.lastPart = p;
+      if (t.lastPart == t.parts.size()) t.parts.push_back({value, row, std::vector<qint64>(t.sums.size(), 0), 0});
+    }
+    Part& part = t.parts[t.lastPart];
+    part.lastRow = row;
+    ++part.count;
+    for (size_t i = 0; i < part.sums.size(); ++i) {
+      const int c = t.plan->columns[i];
+      if (c >= 0) part.sums[i] += scaled(data.value(row, c));
+    }
+  }
+
+  // The parts of a scope in the order of their values.
+  std::vector<const Part*> partsInOrder(const Totals& t) const {
+    std::vector<const Part*> out;
+    for (const Part& p : t.parts) out.push_back(&p);
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const Part* a, const Part* b) { return valueOrder_.compare(a->value, b->value) < 0; });
+    return out;
+  }
+
+  // Only a band that shows sums is repeated per part; a count of rows alone (receipts of
+  // whatever currency) stands once, for all of them.
+  static bool showsSums(const Band& band) {
+    for (const Item& i : band.items)
+      if (i.kind == ItemKind::Sum) return true;
+    return false;
+  }
+
+  // A footer: once, or once per part where the figures are kept apart, each time showing
+  // that part's figures and reading its fields from a row of that part.
+  void emitFooter(const Band& band, const Context& c) {
+    const Totals* own = c.group ? c.group : c.report;
+    if (band.empty() || !own || !own->split() || !showsSums(band)) {
+      emitBand(band, c);
+      return;
+    }
+    for (const Part* p : partsInOrder(*own)) {
+      const Totals mine = own->only(*p);
+      Totals whole;
+      if (c.group && c.report) {
+        const Part* same = c.report->partOf(p->value);
+        whole = same ? c.report->only(*same) : c.report->only({p->value, -1, std::vector<qint64>(own->sums.size(), 0), 0});
+      }
+      emitBand(band, {c.def, c.data, p->lastRow, c.group ? &mine : nullptr, c.group ? &whole : &mine});
     }
   }
 
@@ -277,9 +368,17 @@ class Layouter {
     out_.pages_.emplace_back();
     y_ = def_.marginTop;
     needHeader_ = true;
+    const bool continued = out_.pages_.size() > 1;
     if (!def_.pageHeader.empty()) {
-      emitItems(def_.pageHeader, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, y_);
+      emitItems(def_.pageHeader, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, y_, continued);
       y_ += def_.pageHeader.height;
+    }
+    // The groups whose rows go on here say again whose rows these are.
+    for (size_t g = 0; continued && g < openLevels_ && g < def_.groups.size(); ++g) {
+      const Band& header = def_.groups[g].header;
+      if (!def_.groups[g].repeat || header.empty()) continue;
+      emitItems(header, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, y_, true);
+      y_ += header.height;
     }
   }
 
@@ -299,8 +398,9 @@ class Layouter {
     return formatValue(sumOf(*t, key(i.field, i.column)), i.format.isEmpty() ? QStringLiteral("money") : i.format);
   }
 
-  void emitItems(const Band& band, const Context& c, double top) {
+  void emitItems(const Band& band, const Context& c, double top, bool continued = false) {
     for (const Item& i : band.items) {
+      if (i.continuedOnly && !continued) continue;
       PageOp op;
       op.rect = place(*c.def, i.rect, top);
       op.font = &i.font;
@@ -402,6 +502,15 @@ class Layouter {
 
   void emitTotalsRow(const ReportDefinition& def, const ReportData& data, const Totals& t) {
     if (!def.detail.hasTotals()) return;
+    if (t.split()) {
+      for (const Part* p : partsInOrder(t)) emitTotalsLine(def, data, t.only(*p), p->value);
+      return;
+    }
+    emitTotalsLine(def, data, t, {});
+  }
+
+  // One totals row; the column of the split field shows the part's value.
+  void emitTotalsLine(const ReportDefinition& def, const ReportData& data, const Totals& t, const QVariant& part) {
     // Totals under no rows, or carried to a page of their own, still stand under their
     // column headers.
     ensure(def.detail.rowHeight + (needHeader_ ? def.detail.headerHeight : 0));
@@ -418,6 +527,8 @@ class Layouter {
       if (c.total == QLatin1String("count")) op.texts << QString::number(t.count);
       else if (c.total == QLatin1String("sum"))
         op.texts << formatValue(sumOf(t, key(c.field, c.column)), c.format.isEmpty() ? QStringLiteral("money") : c.format);
+      else if (part.isValid() && !c.field.isEmpty() && c.field.compare(def.totalsPer, Qt::CaseInsensitive) == 0)
+        op.texts << formatValue(part, c.format);
       else op.texts << QString();
     }
     page().push_back(std::move(op));
@@ -428,14 +539,14 @@ class Layouter {
   // level above, the rows are ordered on this level's field (stable, so the query's order
   // holds inside a group), or cut where the value changes for a level kept in data order.
   // Each row's value is read once; only the distinct values are compared with each other.
-  void gather(const ReportDefinition& def, const ReportData& data, const std::vector<int>& groupCols, size_t level,
-              std::vector<int>::iterator first, std::vector<int>::iterator last) {
+  void gather(const std::vector<GroupOrder>& orders, const ReportData& data, const std::vector<int>& groupCols,
+              size_t level, std::vector<int>::iterator first, std::vector<int>::iterator last) {
     if (level >= groupCols.size() || last - first < 2) return;
     const int col = groupCols[level];
     const size_t n = static_cast<size_t>(last - first);
     std::vector<int> valueOf(n);  // the index of each row's value among the distinct ones
     std::vector<QVariant> values;
-    if (def.groups[level].order == GroupOrder::Data) {
+    if (orders[level] == GroupOrder::Data) {
       for (size_t i = 0; i < n; ++i) {
         const QVariant v = data.value(first[static_cast<std::ptrdiff_t>(i)], col);
         if (values.empty() || !sameValue(v, values.back())) values.push_back(v);
@@ -456,7 +567,7 @@ class Layouter {
       if (values.size() > 1) {
         std::vector<int> byOrder(values.size());
         std::iota(byOrder.begin(), byOrder.end(), 0);
-        const int sign = def.groups[level].order == GroupOrder::Descending ? -1 : 1;
+        const int sign = orders[level] == GroupOrder::Descending ? -1 : 1;
         std::stable_sort(byOrder.begin(), byOrder.end(),
                          [&](int a, int b) { return sign * valueOrder_.compare(values[static_cast<size_t>(a)], values[static_cast<size_t>(b)]) < 0; });
         std::vector<int> rank(values.size());
@@ -479,7 +590,7 @@ class Layouter {
     size_t begin = 0;
     for (size_t i = 1; i <= n; ++i)
       if (i == n || valueOf[i] != valueOf[begin]) {
-        gather(def, data, groupCols, level + 1, first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(i));
+        gather(orders, data, groupCols, level + 1, first + static_cast<std::ptrdiff_t>(begin), first + static_cast<std::ptrdiff_t>(i));
         begin = i;
       }
   }
@@ -498,7 +609,19 @@ class Layouter {
                                                          : def.groups[g].field.toStdString()) +
                           ", which its rows do not hold");
     }
-    gather(def, data, groupCols, 0, rows.begin(), rows.end());
+    // The sort fields order the rows inside the innermost group; only groups break.
+    std::vector<GroupOrder> orders;
+    for (const Group& g : def.groups) orders.push_back(g.order);
+    std::vector<int> orderCols = groupCols;
+    for (const QString& f : def.sort) {
+      const int col = data.column(f);
+      if (col < 0 && !data.columns.isEmpty())
+        throw ReportError("the report sorts by " + f.toStdString() + ", which its rows do not hold");
+      if (col < 0) continue;
+      orderCols.push_back(col);
+      orders.push_back(GroupOrder::Ascending);
+    }
+    gather(orders, data, orderCols, 0, rows.begin(), rows.end());
     // Sub-reports are flowed once per main row: their plans are kept for the whole layout.
     auto& plan = plans_[{&def, &data}];
     if (!plan) plan = std::make_unique<SumPlan>(planFor(def, data));
@@ -531,6 +654,7 @@ class Layouter {
       for (size_t g = breakAt; g < levels; ++g) {
         if (def.groups[g].newPage && prev >= 0 && isMain) newPage();
         emitBand(def.groups[g].header, {&def, &data, r, &groupTotals[g], isMain ? &reportTotals_ : &report});
+        if (isMain) openLevels_ = g + 1;
         needHeader_ = true;
       }
       for (Totals& t : groupTotals) add(t, data, r);
@@ -542,14 +666,15 @@ class Layouter {
       for (size_t g = levels; g-- > 0;) closeGroup(def, data, g, prev, groupTotals, isMain ? reportTotals_ : report);
     const Totals& all = isMain ? reportTotals_ : report;
     emitTotalsRow(def, data, all);
-    emitBand(def.reportFooter, {&def, &data, prev, nullptr, &all});
+    emitFooter(def.reportFooter, {&def, &data, prev, nullptr, &all});
   }
 
   void closeGroup(const ReportDefinition& def, const ReportData& data, size_t g, int lastRow,
                   std::vector<Totals>& totals, const Totals& report) {
     emitTotalsRow(def, data, totals[g]);
-    emitBand(def.groups[g].footer, {&def, &data, lastRow, &totals[g], &report});
+    emitFooter(def.groups[g].footer, {&def, &data, lastRow, &totals[g], &report});
     totals[g].clear();
+    if (&def == &def_) openLevels_ = std::min(openLevels_, g);
   }
 
   RenderedReport& out_;
@@ -559,6 +684,7 @@ class Layouter {
   double bottom_ = 0;
   bool needHeader_ = true;
   int currentRow_ = -1;
+  size_t openLevels_ = 0;  // the main report's groups whose rows are being laid out
   Totals reportTotals_;
   ValueOrder valueOrder_;
   std::map<QString, QString> imagePaths_;
@@ -660,6 +786,16 @@ QStringList rowTexts(const PageOp& op, int n) {
   return out;
 }
 
+// How far a cell's text stands in from the leading edge: a step for each level above the
+// first, never more than half the cell.
+double indentOf(const Column& c, const ReportData& data, int row) {
+  if (c.indentBy.isEmpty() || c.indentStep <= 0) return 0;
+  const int col = data.column(c.indentBy);
+  double level = 0;
+  if (col < 0 || !numberOf(data.value(row, col), &level) || level <= 1) return 0;
+  return std::min((level - 1) * c.indentStep, c.width / 2);
+}
+
 }  // namespace
 
 void RenderedReport::paintPage(QPainter& p, int index) const {
@@ -719,7 +855,12 @@ void RenderedReport::paintPage(QPainter& p, int index) const {
           const QStringList texts = rowTexts(op, n);
           for (size_t i = 0; i < rects.size(); ++i) {
             if (t.grid || header) p.drawRect(rects[i]);
-            drawText(p, rects[i], texts.value(static_cast<int>(i)),
+            QRectF textRect = rects[i];
+            if (op.kind == PageOp::Row) {
+              const double indent = indentOf(t.columns[i], *op.data, op.row + n);
+              textRect = rightToLeft_ ? textRect.adjusted(0, 0, -indent, 0) : textRect.adjusted(indent, 0, 0, 0);
+            }
+            drawText(p, textRect, texts.value(static_cast<int>(i)),
                      header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : t.columns[i].align, rightToLeft_);
           }
         }

@@ -3,9 +3,13 @@
 #include <ado/ado.h>
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "forms/Application.h"
 #include "helpers.h"
 #include "report/Engine.h"
 
@@ -360,3 +364,129 @@ TEST_F(EngineTest, FilesAreFoundWithoutRegardToLetterCaseButNeverAHiddenFileOrAF
 }
 
 }  // namespace
+
+namespace {
+
+// Two homes' receipts in three currencies, summed per home and for the report, with the
+// totals kept apart per currency.
+const QByteArray kCurrenciesLayout = R"({
+  "format": "fenvaro-report/1",
+  "totalsPer": "Cur_Name",
+  "groups": [{"field": "Dep_Name",
+    "header": {"height": 5, "items": [{"type": "field", "field": "Dep_Name", "rect": [0, 0, 60, 5]}]},
+    "footer": {"height": 5, "items": [
+      {"type": "field", "field": "Dep_Name", "rect": [0, 0, 40, 5]},
+      {"type": "field", "field": "Cur_Name", "rect": [40, 0, 30, 5]},
+      {"type": "count", "rect": [70, 0, 10, 5]},
+      {"type": "sum", "field": "Amount", "rect": [80, 0, 30, 5]}]}}],
+  "detail": {"columns": [{"header": "العملة", "field": "Cur_Name"},
+                         {"header": "المبلغ", "field": "Amount", "format": "money", "total": "sum"}]},
+  "reportFooter": {"height": 5, "items": [
+    {"type": "text", "text": "الإجمالى", "rect": [0, 0, 40, 5]},
+    {"type": "field", "field": "Cur_Name", "rect": [40, 0, 30, 5]},
+    {"type": "sum", "field": "Amount", "scope": "report", "rect": [80, 0, 30, 5]}]}})";
+
+}  // namespace
+
+TEST_F(EngineTest, AmountsOfDifferentCurrenciesAreSummedApartEachBesideItsName) {
+  const QString amal = QStringLiteral("دار الأمل"), nour = QStringLiteral("دار النور");
+  const QString pound = QStringLiteral("جنيه مصرى"), dollar = QStringLiteral("دولار أمريكى"), euro = QStringLiteral("يورو");
+  ReportData data;
+  data.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Cur_Name"), QStringLiteral("Amount")};
+  data.addRow({amal, pound, 16000.5});
+  data.addRow({amal, dollar, 2500.25});
+  data.addRow({amal, pound, 752.25});
+  data.addRow({amal, euro, 2000.75});
+  data.addRow({nour, pound, 100});
+  auto rep = app.OpenReport(writeFile(dir, QStringLiteral("Currencies.rpt"), kCurrenciesLayout));
+  rep->Database().SetData(data);
+  const QStringList texts = allTexts(*rep->Render());
+  // Each home's footer, its totals rows and the report's totals: a line per currency, the
+  // currency's name before its sum, pounds first; never one figure of different money.
+  const QStringList expected = {
+      // دار الأمل: its rows, its totals row per currency and its footer per currency.
+      amal, "العملة", "المبلغ", pound, "16,000.50", dollar, "2,500.25", pound, "752.25", euro, "2,000.75",
+      pound, "16,752.75", dollar, "2,500.25", euro, "2,000.75",
+      amal, pound, "2", "16,752.75", amal, dollar, "1", "2,500.25", amal, euro, "1", "2,000.75",
+      // دار النور: one currency, one line.
+      nour, "العملة", "المبلغ", pound, "100.00", pound, "100.00", nour, pound, "1", "100.00",
+      // The report: per currency, in the table's totals and in the footer.
+      pound, "16,852.75", dollar, "2,500.25", euro, "2,000.75",
+      "الإجمالى", pound, "16,852.75", "الإجمالى", dollar, "2,500.25", "الإجمالى", euro, "2,000.75"};
+  EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("21,253.75")));
+
+  // Rows without the field the totals are kept apart by refuse the report: their
+  // amounts would otherwise be added together.
+  ReportData plain;
+  plain.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Amount")};
+  plain.addRow({amal, 5});
+  rep->Database().SetData(plain);
+  EXPECT_THROW(rep->Render(), ReportError);
+}
+
+TEST_F(EngineTest, EveryPageAfterTheFirstSaysWhatReportAndWhoseRowsItHolds) {
+  // The grouped layout with its title repeated in the page header after the first page,
+  // and its group header repeated where a home's rows run onto a new page.
+  QByteArray json = kGroupedLayout;
+  json.replace(R"("pageHeader": {"height": 5, "items": [{"type": "text", "text": "تقرير الإدارات", "rect": [0, 0, 90, 5]}]})",
+               R"("pageHeader": {"height": 5, "items": [{"type": "title", "continued": true, "rect": [0, 0, 90, 5]}]})");
+  json.replace(R"("groups": [{"field": "Dep_Name",)", R"("groups": [{"field": "Dep_Name", "repeat": true,)");
+  auto rep = app.OpenReport(writeFile(dir, QStringLiteral("Continued.rpt"), json));
+  rep->SetTitle(QStringLiteral("تقرير التبرعات"));
+  rep->Database().SetData(departments(10));
+  const auto r = rep->Render();
+  ASSERT_GE(r->pageCount(), 3);
+  EXPECT_EQ(r->pageTexts(0).count(QStringLiteral("تقرير التبرعات")), 1);  // the report header's alone
+  for (int p = 0; p < r->pageCount(); ++p) {
+    const QStringList texts = r->pageTexts(p);
+    if (p > 0) EXPECT_EQ(texts.value(0), QStringLiteral("تقرير التبرعات")) << p;
+    // The first donor on the page stands under his home's name, on this page.
+    const int firstDonor = static_cast<int>(texts.indexOf(QRegularExpression(QStringLiteral("^متبرع \\d+$"))));
+    ASSERT_GE(firstDonor, 0) << p;
+    const int n = texts[firstDonor].mid(6).toInt();
+    const QString home = n <= 10 ? QStringLiteral("دار الأمل") : QStringLiteral("دار النور");
+    const int homeAt = static_cast<int>(texts.indexOf(home));
+    EXPECT_TRUE(homeAt >= 0 && homeAt < firstDonor) << p << ": " << texts.join(u'|').toStdString();
+  }
+}
+
+TEST_F(EngineTest, SortFieldsOrderTheRowsAndALevelIndentsItsText) {
+  forms::EnsureApplication();
+  const QString path = writeFile(dir, QStringLiteral("Accounts.rpt"), R"({
+    "format": "fenvaro-report/1", "font": {"size": 8},
+    "page": {"size": [100, 60], "margins": [5, 5, 5, 5]},
+    "sort": ["Acc_Code"],
+    "detail": {"grid": false, "rowHeight": 6, "columns": [
+      {"header": "الحساب", "field": "Acc_Name", "width": 90, "indentBy": "Acc_Level", "indent": 8}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData data;
+  data.columns = {QStringLiteral("Acc_Code"), QStringLiteral("Acc_Name"), QStringLiteral("Acc_Level")};
+  data.addRow({QStringLiteral("0102"), QStringLiteral("ب"), 2});
+  data.addRow({QStringLiteral("01"), QStringLiteral("ا"), 1});
+  data.addRow({QStringLiteral("010201"), QStringLiteral("ج"), 3});
+  data.addRow({QStringLiteral("02"), QStringLiteral("د"), 1});
+  rep->Database().SetData(data);
+  const auto r = rep->Render();
+  EXPECT_EQ(r->pageTexts(0), (QStringList{"الحساب", "ا", "ب", "ج", "د"}));
+  // Where the ink of each row ends on the right: a level further in, 8 mm per level.
+  QImage page(r->pageSize().toSize(), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    r->paintPage(p, 0);
+  }
+  const double rowTop = (5 + 8 /* header */) * 72 / 25.4, rowHeight = 6 * 72 / 25.4;
+  std::vector<int> rightmost;
+  for (int row = 0; row < 4; ++row) {
+    int right = -1;
+    for (int y = int(rowTop + row * rowHeight) + 1; y < int(rowTop + (row + 1) * rowHeight) - 1; ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 128) right = std::max(right, x);
+    rightmost.push_back(right);
+  }
+  const double step = 8 * 72 / 25.4;
+  EXPECT_NEAR(rightmost[0], rightmost[3], 2);                 // two accounts of level 1
+  EXPECT_NEAR(rightmost[0] - rightmost[1], step, 3);          // level 2
+  EXPECT_NEAR(rightmost[0] - rightmost[2], 2 * step, 3);      // level 3
+}
