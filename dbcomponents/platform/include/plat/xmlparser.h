@@ -15,11 +15,12 @@
 namespace plat {
 
 // Expansions of declared entities one document may make (the five predefined ones, such as
-// "&amp;", and character references do not count). A data file needs a handful at most; a file
-// of a few hundred bytes that nests entities ten deep would otherwise expand to a thousand
-// million characters. Each expansion costs the parser a reader of its own, so the bound is
-// kept low enough for a refusal to come at once.
-inline constexpr XMLSize_t kXmlEntityExpansionLimit = 500;
+// "&amp;", and character references do not count); a document past it is refused with the
+// parser's message. Data files need few or none; a file of a few hundred bytes that nests
+// entities ten deep would otherwise expand to a thousand million characters. Each expansion
+// costs the parser a reader of its own, so the bound is kept low enough for the refusal to
+// come at once.
+inline constexpr XMLSize_t kXmlEntityExpansionLimit = 100;
 
 // Starts the library the first time any thread asks, and never ends it: its start and end are
 // counted without a lock, and ending it while another thread (the engine, another driver)
