@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -56,10 +57,16 @@ void Label::SetStrikethrough(bool on) {
 // ---- TextBox ----
 
 namespace {
-// A notes box asks for a few lines; a grid or a tree takes the spare height.
+// A notes box asks for a few lines; a grid or a tree takes the spare height. What is pasted
+// or dropped into it passes the box's key filters as typed text would.
 class NotesEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
+  std::function<QString(const QString&)> filter;
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!filter || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+    insertPlainText(filter(source->text()));
+  }
   QSize sizeHint() const override {
     const int frame = 2 * frameWidth() + 8;
     return {QPlainTextEdit::sizeHint().width(), 3 * fontMetrics().lineSpacing() + frame};
@@ -77,6 +84,7 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
                         : static_cast<QWidget*>(new QLineEdit(parent.Body()))) {
   if (multiLine) {
     multi_ = static_cast<QPlainTextEdit*>(widget());
+    static_cast<NotesEdit*>(multi_)->filter = [this](const QString& text) { return FilterTyped(text); };
     multi_->setTabChangesFocus(true);
     multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Every paragraph starts on the right, whatever its first letter: notes mix Arabic,
@@ -103,7 +111,28 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     line_ = static_cast<QLineEdit*>(widget());
     line_->setMaxLength(32767);
     WatchInput(line_);
-    QObject::connect(line_, &QLineEdit::textChanged, line_, [this] { Change(); });
+    QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString& text) {
+      shownText_ = text;
+      Change();
+    });
+    // Text pasted or dropped (no key announced it) passes the box's key filters as typed
+    // text would; what the program sets is never filtered.
+    QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
+      const QString before = shownText_;
+      if (Typing()) return;
+      qsizetype head = 0;
+      while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
+      qsizetype tail = 0;
+      while (tail < before.size() - head && tail < text.size() - head &&
+             before[before.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+      const QString put = text.mid(head, text.size() - head - tail);
+      if (put.isEmpty()) return;
+      const QString kept = FilterTyped(put);
+      if (kept == put) return;
+      line_->setText(text.left(head) + kept + text.right(tail));
+      line_->setCursorPosition(static_cast<int>(head + kept.size()));
+    });
   }
 }
 
@@ -186,9 +215,31 @@ CommandButton::CommandButton(Container& parent, const QString& name, const QStri
   button_->setAutoDefault(false);
   WatchInput(button_);
   QObject::connect(button_, &QPushButton::clicked, button_, [this] { Click(); });
+  SetCaption(caption);
 }
-QString CommandButton::Caption() const { return button_->text(); }
-void CommandButton::SetCaption(const QString& caption) { button_->setText(caption); }
+
+namespace {
+// The caption as shown: "&" marks the access key and is not drawn ("&&" is one "&"). No
+// letter is underlined either: an underline splits an Arabic word's joined letters.
+QString ShownCaption(const QString& caption, QChar* accessKey) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+      ++i;
+      if (caption[i] != QLatin1Char('&') && accessKey && accessKey->isNull()) *accessKey = caption[i].toUpper();
+    }
+    shown += caption[i];
+  }
+  return shown;
+}
+}  // namespace
+
+QString CommandButton::Caption() const { return caption_; }
+void CommandButton::SetCaption(const QString& caption) {
+  caption_ = caption;
+  accessKey_ = QChar();
+  button_->setText(ShownCaption(caption, &accessKey_));
+}
 void CommandButton::Press() {
   if (button_->isEnabled()) button_->click();
 }
@@ -199,11 +250,11 @@ void CommandButton::SetCancel(bool on) {
 void CommandButton::SetArrow(const QString& arrow) {
   // The arrow points the way it is written: the screens give "first" and "previous" as
   // pointing right, toward the side a right-to-left reader starts from.
-  if (arrow == QLatin1String(">>")) button_->setText(QStringLiteral("⏭"));
-  else if (arrow == QLatin1String("<<")) button_->setText(QStringLiteral("⏮"));
-  else if (arrow == QLatin1String(">")) button_->setText(QStringLiteral("▶"));
-  else if (arrow == QLatin1String("<")) button_->setText(QStringLiteral("◀"));
-  else button_->setText(arrow);
+  if (arrow == QLatin1String(">>")) SetCaption(QStringLiteral("⏭"));
+  else if (arrow == QLatin1String("<<")) SetCaption(QStringLiteral("⏮"));
+  else if (arrow == QLatin1String(">")) SetCaption(QStringLiteral("▶"));
+  else if (arrow == QLatin1String("<")) SetCaption(QStringLiteral("◀"));
+  else SetCaption(arrow);
 }
 
 // ---- CheckBox ----
