@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -16,6 +19,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace forms {
 
@@ -76,12 +80,30 @@ class NotesEdit : public QPlainTextEdit {
     return {QPlainTextEdit::minimumSizeHint().width(), 2 * fontMetrics().lineSpacing() + frame};
   }
 };
+// A one-line box: a paste from the keyboard passes the box's key filters before the
+// box's length limit cuts it ("رقم ٠٠٠٠٤٢" into a six-digit box is 000042).
+class BoxLine : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<QString(const QString&)> filter;
+  bool inserting = false;  // the text being put in is filtered already
+  void keyPressEvent(QKeyEvent* e) override {
+    if (filter && !isReadOnly() && e->matches(QKeySequence::Paste)) {
+      const QString kept = filter(QGuiApplication::clipboard()->text());
+      inserting = true;
+      insert(kept);
+      inserting = false;
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+};
 }  // namespace
 
 TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     : Control(parent, name, ControlKind::TextBox,
               multiLine ? static_cast<QWidget*>(new NotesEdit(parent.Body()))
-                        : static_cast<QWidget*>(new QLineEdit(parent.Body()))) {
+                        : static_cast<QWidget*>(new BoxLine(parent.Body()))) {
   if (multiLine) {
     multi_ = static_cast<QPlainTextEdit*>(widget());
     static_cast<NotesEdit*>(multi_)->filter = [this](const QString& text) { return FilterTyped(text); };
@@ -110,6 +132,7 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
   } else {
     line_ = static_cast<QLineEdit*>(widget());
     line_->setMaxLength(32767);
+    static_cast<BoxLine*>(line_)->filter = [this](const QString& text) { return FilterTyped(text); };
     WatchInput(line_);
     QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString& text) {
       shownText_ = text;
@@ -119,7 +142,7 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     // text would; what the program sets is never filtered.
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
       const QString before = shownText_;
-      if (Typing()) return;
+      if (Typing() || static_cast<BoxLine*>(line_)->inserting) return;
       qsizetype head = 0;
       while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
       qsizetype tail = 0;
@@ -171,6 +194,16 @@ bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : multi_->isRe
 void TextBox::SetLocked(bool locked) {
   if (line_) line_->setReadOnly(locked);
   else multi_->setReadOnly(locked);
+  // A box that takes no typing is passed over by Tab, by Enter moving on and by the focus a
+  // window opens with; a click still reaches it (to copy its text).
+  QWidget* w = widget();
+  if (locked && (w->focusPolicy() & Qt::TabFocus)) {
+    w->setFocusPolicy(Qt::ClickFocus);
+    skippedWhileLocked_ = true;
+  } else if (!locked && skippedWhileLocked_) {
+    w->setFocusPolicy(Qt::StrongFocus);
+    skippedWhileLocked_ = false;
+  }
 }
 int TextBox::SelStart() const {
   if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();

@@ -38,7 +38,8 @@ class Label : public Control {
 };
 
 // A text box: one line, or several with MultiLine; PasswordChar, MaxLength (0 for no
-// limit) and Locked (read-only) may change while the screen runs.
+// limit) and Locked (read-only) may change while the screen runs. A locked box is no tab
+// stop until it is unlocked.
 class TextBox : public Control {
  public:
   TextBox(Container& parent, const QString& name, bool multiLine = false);
@@ -66,6 +67,7 @@ class TextBox : public Control {
   int maxLength_ = 0;
   bool settingText_ = false;
   QString shownText_;  // the line's text before the edit that is being reported
+  bool skippedWhileLocked_ = false;
 };
 
 class CommandButton : public Control {
