@@ -16,39 +16,45 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   bin=$1 out=$2
-  setxkbmap ara
-  echo "layout: $(setxkbmap -query | grep layout)" > "$out/keys.txt"
+  setxkbmap ara || true
+  echo "$(setxkbmap -query | grep layout)" > "$out/keys.txt"
   "$bin" "$out" > "$out/session.txt" 2>&1 &
   p=$!
   for i in $(seq 1 240); do grep -q "^ready" "$out/session.txt" && break; kill -0 $p 2>/dev/null || exit 1; sleep 0.5; done
-  k() { echo "key $*" >> "$out/keys.txt"; xdotool key --delay 120 "$@"; sleep 0.5; }
-  t() { echo "type $1" >> "$out/keys.txt"; xdotool type --delay 120 "$1"; sleep 0.8; }
+  # Keys by their Arabic keysyms: the X server sends each as the key that types it (when
+  # the Arabic layout did not load, on a key it lends for the moment), so the program gets
+  # what an Arabic keyboard gives: the letter, its code point, no Latin key.
+  k() { echo "key $*" >> "$out/keys.txt"; xdotool key --delay 150 "$@"; sleep 0.5; }
   shot() { sleep 0.5; import -window root "$out/$1.png"; }
   shot 1-opened
   # The kind: back from the number box to the option pair, then "كفالة".
   k shift+Tab
-  k Left
-  k Right
-  shot 2-kind
+  k space
   k Tab
-  t "٠٠٠١٠٦"
+  # The receipt number in Arabic-Indic digits; Tab fills the book.
+  k Arabic_0 Arabic_0 Arabic_0 Arabic_1 Arabic_0 Arabic_6
   k Tab
   k Tab
-  t "ممدوح"
-  shot 3-sponsor-list
+  # The sponsor: "ممدوح" typed in Arabic, Down into the list, Enter picks him.
+  k Arabic_meem Arabic_meem Arabic_dal Arabic_waw Arabic_hah
+  shot 2-sponsor-list
   k Down
+  shot 3-sponsor-chosen
   k Return
-  t "٣٠٠"
+  # The amount in Arabic-Indic digits with the Arabic decimal separator.
+  k Arabic_3 Arabic_0 Arabic_0 0x100066b Arabic_5
   shot 4-amount
+  # The sponsorship status, then the way of knowing.
   k Tab
   k Tab
   k Down
-  k Tab k Tab k Tab k Tab
+  for i in 1 2 3; do k Tab; done
   k Down
   shot 5-before-save
+  # Alt and the access key of the save button.
   k alt+Arabic_hah
   shot 6-after-save
   touch "$out/done"
   wait $p
 ' bash "$bin" "$out"
-cat "$out/session.txt"
+cat "$out/keys.txt" "$out/session.txt"

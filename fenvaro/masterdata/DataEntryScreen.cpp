@@ -187,7 +187,6 @@ void DataEntryScreen::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
       list->SetFocus();
       if (list->ListIndex() < 0) list->SetBoundText(list->ListKey(0));
-      list->Click();
       return;
     }
     if ((KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyEscape) && list->HasFocus()) {

@@ -220,7 +220,7 @@ class DataEntryScreen : public forms::Form {
   void Form_Unload(int& Cancel) override;
 
   // A list of matches under a name box: Down in the box goes into the list (its first row
-  // chosen when none is), Enter in the list picks the chosen row (the list's Click) and
+  // marked when none is), Enter in the list picks the marked row (the list's Click) and
   // goes on past the box, Esc returns to the box without closing the window. The list keeps
   // its place while hidden, so that the window does not move when it shows.
   void ListUnderBox(forms::TextBox& box, forms::DataCombo& list);

@@ -202,6 +202,8 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
       DCombDonatorName.SetVisible(false);
       return;
     }
+    // The arrows walk the list; Enter picks (a sponsor's pick hides the list at once).
+    if (key == forms::vbKeyUp || key == forms::vbKeyDown) return;
     DCombDonatorName_Click();
   };
   ListUnderBox(txtDonatorName, DCombDonatorName);

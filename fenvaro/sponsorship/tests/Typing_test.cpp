@@ -192,6 +192,23 @@ TEST_F(ReceiptTyping, YesSavesBeforeClosingAndARefusedSaveKeepsTheWindow) {
   EXPECT_EQ(screen->txtMoneyDeliveryCode.Text(), QStringLiteral("9"));
 }
 
+TEST_F(ReceiptTyping, ASponsorIsPickedByDownAndEnterAndTheTypingGoesOnInTheAmount) {
+  openNew();
+  screen->OptIncomeType1.SetValue(true);
+  screen->txtDonatorName.SetFocus();
+  TypeArabic(QStringLiteral("عاد"), LetterCodes::CodePoints);
+  ASSERT_EQ(screen->DCombDonatorName.ListCount(), 1);
+  PressFocused(Qt::Key_Down);
+  PressFocused(Qt::Key_Return);
+  EXPECT_EQ(screen->txtPersonID.Text(), QString::number(kSponsor));
+  EXPECT_TRUE(screen->txtMoneyAmount.HasFocus()) << focusName().toStdString();
+  // Digits as the X server delivers an Arabic keyboard's: the Latin digit's key, the
+  // Arabic-Indic digit as text.
+  for (auto [key, text] : {std::pair{Qt::Key_1, "١"}, {Qt::Key_5, "٥"}, {Qt::Key_0, "٠"}})
+    PressFocused(key, Qt::NoModifier, QString::fromUtf8(text));
+  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150"));
+}
+
 TEST_F(ReceiptTyping, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
   exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Name, IsDonator, KfalaValue, DepID) values "
                       "(105, N'محمد على', 1, null, 2)"));
@@ -204,8 +221,9 @@ TEST_F(ReceiptTyping, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
     const int top = screen->framControls.widget()->mapTo(screen->Window(), QPoint()).y();
     PressFocused(Qt::Key_Down);
     EXPECT_TRUE(screen->DCombDonatorName.HasFocus());
-    EXPECT_EQ(screen->txtPersonID.Text(), QString::number(kDonor)) << "the first row is chosen";
+    EXPECT_EQ(screen->DCombDonatorName.BoundText(), QString::number(kDonor)) << "the first row is marked";
     PressFocused(Qt::Key_Down);
+    EXPECT_TRUE(screen->DCombDonatorName.HasFocus()) << "walking the list chose no one yet";
     PressFocused(Qt::Key_Return);
     EXPECT_EQ(screen->txtDonatorName.Text(), QStringLiteral("محمد على"));
     EXPECT_EQ(screen->txtPersonID.Text(), QStringLiteral("105"));

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTimer>
 #include <ado/recordset.h>
 #include <cstdio>
@@ -22,6 +23,20 @@ using namespace fenvaro;
 using namespace fenvaro::walkthrough;
 
 namespace {
+// Prints each key as the X server delivered it to Qt.
+class KeyLog : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
+      auto* ke = static_cast<QKeyEvent*>(e);
+      std::printf("key: code 0x%x text \"%s\" modifiers 0x%x\n", ke->key(), qPrintable(ke->text()),
+                  static_cast<unsigned>(ke->modifiers()));
+      std::fflush(stdout);
+    }
+    return false;
+  }
+};
+
 QString ControlName(QWidget* w) {
   for (; w; w = w->parentWidget())
     if (auto* f = forms::Form::Find<sponsorship::frmKfalaHomeIncome>())
@@ -47,6 +62,11 @@ int main(int argc, char** argv) {
     std::printf("focus: %s\n", qPrintable(ControlName(now)));
     std::fflush(stdout);
   });
+  qApp->installEventFilter(new KeyLog);
+  r->txtMoneyAmount.Change += [r] {
+    std::printf("amount: %s\n", qPrintable(r->txtMoneyAmount.Text()));
+    std::fflush(stdout);
+  };
   std::printf("focus at opening: %s\nready\n", qPrintable(ControlName(QApplication::focusWidget())));
   std::fflush(stdout);
 
