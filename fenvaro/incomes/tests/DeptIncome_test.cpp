@@ -176,6 +176,7 @@ TEST_F(DeptIncome, ADonorNameWithoutAnExactMatchIsErased) {
 TEST_F(DeptIncome, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
   using forms::keyboard::PressFocused;
   for (auto codes : {forms::keyboard::LetterCodes::CodePoints, forms::keyboard::LetterCodes::None}) {
+    QCoreApplication::processEvents();  // the window closed before is gone
     auto& f = open<frmDeptIncome>();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
     if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
