@@ -116,12 +116,12 @@ bool Main() {
   }
 }
 
-void CloseAllForms() {
+void CloseAllForms(forms::UnloadMode mode) {
   static bool closing = false;
   if (closing) return;  // the main window's own closing comes back here
   closing = true;
   try {
-    if (forms::Form::UnloadAll() && Conn.State() == ado::adStateOpen) Conn.Close();
+    if (forms::Form::UnloadAll(mode) && Conn.State() == ado::adStateOpen) Conn.Close();
   } catch (...) {
   }
   closing = false;

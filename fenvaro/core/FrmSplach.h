@@ -47,8 +47,9 @@ bool Main();
 QString ProgramFolder();
 
 // Unloads every open window, the newest first, and closes the connection. A failure stops
-// it silently; what remains open stays open.
-void CloseAllForms();
+// it silently; what remains open stays open. The user's closing (forms::vbFormMDIForm)
+// lets a window with unsaved work ask first, and keep itself open.
+void CloseAllForms(forms::UnloadMode mode = forms::vbFormCode);
 
 // Registers the windows of this area with the screen dispatch.
 void RegisterCoreWindows();

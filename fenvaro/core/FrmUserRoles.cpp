@@ -1,5 +1,9 @@
 #include "FrmUserRoles.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+#include <algorithm>
+
 #include <array>
 #include <map>
 
@@ -117,10 +121,16 @@ void FrmUserRoles::FiLLGrid() {
     Grid.SetRows(1 + rs.RecordCount());
     const int idCol = Grid.ColIndex(QStringLiteral("ScreenID"));
     const int nameCol = Grid.ColIndex(QStringLiteral("ScreenName"));
+    // Each screen's whole name shows: the column is as wide as the longest one.
+    const QFontMetrics metrics(Grid.widget()->font());
+    int widest = Grid.ColWidth(nameCol);
     for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row) {
+      const QString name = rs.Fields("Screen_VBName").Value().toString();
       Grid.SetTextMatrix(row, idCol, rs.Fields("ScreenID").Value().toString());
-      Grid.SetTextMatrix(row, nameCol, rs.Fields("Screen_VBName").Value().toString());
+      Grid.SetTextMatrix(row, nameCol, name);
+      widest = std::max(widest, metrics.horizontalAdvance(name) + 24);
     }
+    Grid.SetColWidth(nameCol, widest);
   } catch (...) {
   }
 }

@@ -1,6 +1,5 @@
 #include "ModFormUtils.h"
 
-#include <QLineEdit>
 #include <algorithm>
 
 #include <QGuiApplication>
@@ -12,6 +11,7 @@
 #include "ModDataBase.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
@@ -105,38 +105,92 @@ void ClearControls(Form& window) {
   }
 }
 
+QString ControlValues(const Form& window) {
+  QString values;
+  const QChar sep(0x1F);
+  for (Control* c : window.Controls()) {
+    QString v;
+    switch (c->Kind()) {
+      case ControlKind::TextBox: v = static_cast<TextBox*>(c)->Text(); break;
+      case ControlKind::CheckBox: v = QString::number(static_cast<CheckBox*>(c)->Value()); break;
+      case ControlKind::OptionButton: v = static_cast<OptionButton*>(c)->Value() ? QStringLiteral("1") : QStringLiteral("0"); break;
+      case ControlKind::ComboBox: {
+        auto* combo = static_cast<ComboBox*>(c);
+        v = QString::number(combo->ListIndex()) + sep + combo->Text();
+        break;
+      }
+      case ControlKind::DataCombo: {
+        auto* combo = static_cast<DataCombo*>(c);
+        v = combo->BoundText() + sep + combo->Text();
+        break;
+      }
+      case ControlKind::DTPicker: v = static_cast<DTPicker*>(c)->Text(); break;
+      case ControlKind::FlexGrid: {
+        auto* grid = static_cast<FlexGrid*>(c);
+        for (int r = 0; r < grid->Rows(); ++r)
+          for (int col = 0; col < grid->Cols(); ++col) v += grid->TextMatrix(r, col) + sep;
+        break;
+      }
+      default: continue;
+    }
+    values += c->Name() + QLatin1Char('=') + v + QChar(0x1E);
+  }
+  return values;
+}
+
+bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save) {
+  if (!changed()) return true;
+  switch (MsgBox(QStringLiteral("هل تريد حفظ التغييرات؟"), vbYesNoCancel | vbQuestion | vbMsgBoxRtlReading | vbMsgBoxRight)) {
+    case vbYes:
+      save();
+      return !changed();  // a refused save keeps the window and what it holds
+    case vbNo: return true;
+    default: return false;
+  }
+}
+
 int KeyFilter(short kind, int keyAscii) {
-  if (keyAscii == 8 || keyAscii == 13) return keyAscii;
-  const char16_t c = static_cast<char16_t>(keyAscii);
+  // Keys that type no character (Backspace, Enter, Tab, Esc, Ctrl and a letter) are not
+  // the filter's to refuse.
+  if (keyAscii < 0x20 || keyAscii == 0x7F) return keyAscii;
+  if (kind < kPhone || kind > kNumberList) return keyAscii;
+  char16_t c = static_cast<char16_t>(keyAscii);
+  // The digits of an Arabic keyboard are the digits: every number is stored in 0-9.
+  if (c >= 0x0660 && c <= 0x0669) c = static_cast<char16_t>(u'0' + (c - 0x0660));
+  else if (c >= 0x06F0 && c <= 0x06F9) c = static_cast<char16_t>(u'0' + (c - 0x06F0));
   bool pass = true;
   switch (kind) {
     case kPhone: pass = IsDigit(c) || c == u'-' || c == u'/'; break;
-    case kName: pass = !IsDigit(c) && c != u'"' && !InNameSymbols(c); break;
+    case kName:
+    case kFreeText:
+      // A letter with hamza or madda is written as the plain alef: dropping it would make
+      // another name ("أحمد" is not "حمد").
+      if (c == 0x0623 || c == 0x0625 || c == 0x0622) c = 0x0627;
+      if (kind == kName) pass = !IsDigit(c) && c != u'"' && !InNameSymbols(c);
+      // Free text holds addresses and phones: digits, "." and "-" are theirs.
+      else pass = c == u'.' || c == u'-' || (c != u'"' && !InNameSymbols(c));
+      break;
     case kCode: pass = IsDigit(c); break;
-    case kAmount: pass = IsDigit(c) || c == u'.'; break;
-    case kPercent: pass = IsDigit(c) || c == u'%' || c == u'.'; break;
+    case kAmount:
+      // An amount is kept whole as typed, only its Arabic separators read as "." and ",":
+      // ReadAmount then reads it whole or refuses it, never a part of it ("1e3" is not 13).
+      if (c == 0x066B) c = u'.';
+      else if (c == 0x066C) c = u',';
+      break;
+    case kPercent:
+      if (c == 0x066B) c = u'.';
+      pass = IsDigit(c) || c == u'%' || c == u'.';
+      break;
     case kSigned: pass = IsDigit(c) || c == u'-'; break;
-    case kFreeText: pass = c == u'.' || (c != u'"' && !InNameSymbols(c)); break;
     case kNumberList: pass = IsDigit(c) || c == u' '; break;
     default: break;
   }
-  return pass ? keyAscii : 0;
+  return pass ? c : 0;
 }
 
 void FilterInput(TextBox& box, short kind) {
+  // Pasted and dropped text reaches KeyPress character by character as well.
   box.KeyPress += [kind](int& key) { key = KeyFilter(kind, key); };
-  auto* line = qobject_cast<QLineEdit*>(box.widget());
-  if (!line) return;
-  // Only what the user put in is filtered (textEdited), never a text the program sets.
-  QObject::connect(line, &QLineEdit::textEdited, line, [line, kind](const QString& text) {
-    QString kept;
-    for (QChar c : text)
-      if (KeyFilter(kind, c.unicode()) != 0) kept += c;
-    if (kept == text) return;
-    const int cursor = std::max(0, line->cursorPosition() - static_cast<int>(text.size() - kept.size()));
-    line->setText(kept);
-    line->setCursorPosition(cursor);
-  });
 }
 
 void KeyFollowsName(TextBox& name, TextBox& key) {

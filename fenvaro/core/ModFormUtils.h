@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 namespace forms {
@@ -19,7 +20,7 @@ enum FieldKind : short {
   kPhone = 1,      // digits, "-" and "/"
   kName = 2,       // no digits, no double quote, nothing of the name symbol set
   kCode = 3,       // digits only
-  kAmount = 4,     // digits and "."
+  kAmount = 4,     // an amount, kept whole (Arabic-Indic digits and separators read as 0-9, ".", ",")
   kPercent = 5,    // digits, "%" and "."
   kSigned = 6,     // digits and "-"
   kFreeText = 7,   // no double quote, nothing of the free-text symbol set
@@ -35,11 +36,24 @@ void CenterForm(forms::Form& window);
 // unset, text boxes emptied, grids cut back to their header row.
 void ClearControls(forms::Form& window);
 
-// The key to use for a key typed into a field of the given kind: the key itself, or 0
-// to swallow it. Backspace and Enter always pass.
+// What the window's entry controls hold (texts, choices, ticks, dates, grid cells), as
+// one text: equal texts mean nothing was changed between them.
+QString ControlValues(const forms::Form& window);
+
+// Before a window drops a record with changes (`changed`): "هل تريد حفظ التغييرات؟" with
+// نعم / لا / إلغاء. Yes saves (`save`) and lets the window close unless the save was refused;
+// No drops the changes; Cancel keeps the window. True when the window may close.
+bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save);
+
+// The key to use for a key typed into a field of the given kind: the key itself, another
+// character in its place, or 0 to swallow it. Keys that type no character (Backspace,
+// Enter, Tab, Esc, Ctrl and a letter) always pass. Arabic-Indic digits are read as 0-9
+// (and the Arabic decimal separator as "." in amounts); an alef with hamza or madda is
+// written as the plain alef where a name or free text refuses it; an amount keeps every
+// character, so that it is read whole or refused whole.
 int KeyFilter(short kind, int keyAscii);
 // Passes what reaches a text box through KeyFilter of `kind`: the keys typed, and the text
-// pasted or dropped into it, which no key press announces.
+// pasted or dropped into it (the text box passes it through KeyPress).
 void FilterInput(forms::TextBox& box, short kind);
 
 // A name box with a hidden key box beside it, holding the key of the row chosen for the

@@ -20,33 +20,44 @@ using namespace fenvaro::core;
 
 namespace {
 
-TEST(KeyFilter, KindsLetThroughOrSwallowAsTheirRuleSays) {
+TEST(KeyFilter, KindsLetThroughReplaceOrSwallowAsTheirRuleSays) {
+  constexpr char16_t kAlef = 0x0627, kHamzaAbove = 0x0623, kHamzaBelow = 0x0625, kMadda = 0x0622;
   struct Case {
     short kind;
     char16_t ch;
-    bool passes;
+    char16_t out;  // 0: swallowed
   } cases[] = {
-      {3, u'5', true},     {3, u'a', false},   {2, u'7', false},  {7, u'7', true},
-      {2, u'.', false},    {7, u'.', true},    {2, 0x0623, false}, {7, 0x0623, false},
-      {2, 0x0627, true},   {7, 0x0627, true},  {2, u'\'', false}, {7, u'\'', false},
-      {2, u'"', false},    {7, u'"', false},   {5, u'%', true},   {4, u'%', false},
-      {8, u' ', true},     {8, u'x', false},   {1, u'/', true},   {1, u'-', true},
-      {1, u'(', false},    {4, u'.', true},    {6, u'-', true},   {6, u'.', false},
-      {2, u' ', true},     {2, u'Z', true},    {7, 0x064E, false}, {2, 0x061F, false},
-      {0, u'\'', true},    {9, u'"', true},    {0, 0x0623, true},
+      {3, u'5', u'5'},   {3, u'a', 0},       {2, u'7', 0},          {7, u'7', u'7'},
+      {2, u'.', 0},      {7, u'.', u'.'},    {2, 0x0627, kAlef},    {7, 0x0627, kAlef},
+      {2, u'\'', 0},     {7, u'\'', 0},      {2, u'"', 0},          {7, u'"', 0},
+      {5, u'%', u'%'},   {8, u' ', u' '},    {8, u'x', 0},          {1, u'/', u'/'},
+      {1, u'-', u'-'},   {1, u'(', 0},       {4, u'.', u'.'},       {6, u'-', u'-'},
+      {6, u'.', 0},      {2, u' ', u' '},    {2, u'Z', u'Z'},       {7, 0x064E, 0},
+      {2, 0x061F, 0},    {0, u'\'', u'\''},  {9, u'"', u'"'},       {0, 0x0623, 0x0623},
+      // A letter with hamza or madda inside a name is written as the plain alef.
+      {2, kHamzaAbove, kAlef}, {7, kHamzaAbove, kAlef}, {2, kHamzaBelow, kAlef}, {7, kMadda, kAlef},
+      // Free text lets "-" through: addresses and phones hold it.
+      {7, u'-', u'-'},   {2, u'-', 0},
+      // The digits of an Arabic keyboard are read as 0-9 wherever digits are read.
+      {3, 0x0663, u'3'}, {1, 0x0660, u'0'},  {4, 0x0669, u'9'},     {8, 0x0665, u'5'},
+      {6, 0x06F4, u'4'}, {7, 0x0667, u'7'},  {2, 0x0663, 0},        {0, 0x0663, 0x0663},
+      // The Arabic decimal separator is the decimal point of amounts and percentages.
+      {4, 0x066B, u'.'}, {5, 0x066B, u'.'},  {3, 0x066B, 0},
+      // An amount is kept whole: ReadAmount reads "1,500" or refuses "1,5" and "1e3".
+      {4, u',', u','},   {4, 0x066C, u','},  {4, u'e', u'e'},       {4, u'%', u'%'},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(KeyFilter(c.kind, c.ch), c.passes ? c.ch : 0) << "kind " << c.kind << " char U+" << std::hex << int(c.ch);
+    EXPECT_EQ(KeyFilter(c.kind, c.ch), c.out) << "kind " << c.kind << " char U+" << std::hex << int(c.ch);
 }
 
-TEST(KeyFilter, BackspaceAndEnterPassEveryKind) {
-  for (short kind = 0; kind <= 9; ++kind) {
-    EXPECT_EQ(KeyFilter(kind, 8), 8);
-    EXPECT_EQ(KeyFilter(kind, 13), 13);
-  }
+TEST(KeyFilter, KeysThatTypeNoCharacterPassEveryKind) {
+  // Backspace, Tab, Enter, Esc and Ctrl+A/C/V/X/Z: a filter never stops a box being left,
+  // closed or edited.
+  for (short kind = 0; kind <= 9; ++kind)
+    for (int key : {8, 9, 13, 27, 1, 3, 22, 24, 26}) EXPECT_EQ(KeyFilter(kind, key), key) << kind << " " << key;
 }
 
-TEST(KeyFilter, NamesRefuseTheWholeSymbolSetAndFreeTextAllButTheFullStop) {
+TEST(KeyFilter, NamesRefuseTheWholeSymbolSetAndFreeTextAllButTheFullStopAndDash) {
   const char16_t symbols[] = {0x0623, 0x0625, 0x0622, 0x0028, 0x0029, 0x002D, 0x002E, 0x003D, 0x002B,
                               0x003A, 0x007B, 0x007D, 0x005B, 0x005D, 0x003F, 0x002C, 0x003C, 0x003E,
                               0x002A, 0x0040, 0x0023, 0x0024, 0x0025, 0x005E, 0x0026, 0x0021, 0x007E,
@@ -54,8 +65,9 @@ TEST(KeyFilter, NamesRefuseTheWholeSymbolSetAndFreeTextAllButTheFullStop) {
                               0x064C, 0x064F, 0x064B, 0x064E, 0x0650, 0x064D, 0x0652, 0x2019, 0x061F};
   static_assert(std::size(symbols) == 45);
   for (char16_t s : symbols) {
-    EXPECT_EQ(KeyFilter(kName, s), 0) << std::hex << int(s);
-    EXPECT_EQ(KeyFilter(kFreeText, s), s == u'.' ? s : 0) << std::hex << int(s);
+    const bool alef = s == 0x0623 || s == 0x0625 || s == 0x0622;
+    EXPECT_EQ(KeyFilter(kName, s), alef ? 0x0627 : 0) << std::hex << int(s);
+    EXPECT_EQ(KeyFilter(kFreeText, s), alef ? 0x0627 : s == u'.' || s == u'-' ? s : 0) << std::hex << int(s);
   }
   // Letters of any script and the blank pass both.
   for (char16_t ok : {u'a', u'Q', char16_t(0x0628), char16_t(0x0629), u' ', char16_t(0x0649)}) {

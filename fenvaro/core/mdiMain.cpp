@@ -130,7 +130,7 @@ void mdiMain::RunMenuCommand(const MenuEntry& e) {
       forms::Form::Instance<frmReLogin>().ShowModal();
       return;
     case MenuCommand::Exit:
-      CloseAllForms();
+      CloseAllForms(forms::vbFormMDIForm);
       return;
     case MenuCommand::LastModifications:
       forms::Form::Instance<FrmLastModifications>().ShowModal();
@@ -208,9 +208,13 @@ void mdiMain::LayoutFooter() {
   if (QLayout* bar = picFooter.widget()->layout()) bar->activate();
 }
 
-void mdiMain::Form_QueryUnload(int& /*Cancel*/, int UnloadMode) {
-  // Closing the main window in any way closes every window and the connection.
-  if (UnloadMode != forms::vbFormCode) CloseAllForms();
+void mdiMain::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  // Closing the main window in any way closes every window and the connection; a window
+  // whose unsaved work the user keeps keeps the program open.
+  if (UnloadMode == forms::vbFormCode) return;
+  CloseAllForms(forms::vbFormMDIForm);
+  for (forms::Form* f : forms::Form::OpenForms())
+    if (f != this) Cancel = 1;
 }
 
 FrmLastModifications::FrmLastModifications()

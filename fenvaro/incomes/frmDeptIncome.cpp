@@ -113,6 +113,7 @@ frmDeptIncome::frmDeptIncome()
   DCombDonatorName.Click += [this] { DCombDonatorName_Click(); };
   DCombDonatorName.Change += [this] { DCombDonatorName_Click(); };
   DCombDonatorName.LostFocus += [this] { DCombDonatorName.SetVisible(false); };
+  ListUnderBox(txtDonatorName, DCombDonatorName);
   txtMoneyAmount.Change += [this] { txtMoneyAmount_Change(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   CmdFind.Click += [this] { CmdFind_Click(); };

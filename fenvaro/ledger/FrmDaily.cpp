@@ -596,7 +596,7 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   EntryInput entry{TxtDlyNo1.Text(), Lines(), MoneyTypeIndex()};
   SaveCheck check = CheckEntry(entry, false);
   if (check.stop == SaveStop::Unbalanced) {
-    if (forms::MsgBox(kUnbalanced, forms::vbYesNo | kRtl) != forms::vbYes) return SaveResult::Done;
+    if (forms::MsgBox(kUnbalanced, forms::vbYesNo | forms::vbDefaultButton2 | kRtl) != forms::vbYes) return SaveResult::Done;
     check = CheckEntry(entry, true);
   }
   switch (check.stop) {

@@ -1,6 +1,7 @@
 #include "DataEntryScreen.h"
 
 #include <QRegularExpression>
+#include <QSizePolicy>
 #include <QWidget>
 #include <ado/error.h>
 #include <vb/err.h>
@@ -49,13 +50,13 @@ DataEntryScreen::DataEntryScreen(const QString& name, ScreenSettings settings)
     : forms::Form(name),
       TxtModFlag(*this, QStringLiteral("TxtModFlag")),
       TxtID(*this, QStringLiteral("TxtID")),
-      cmdNew(*this, QStringLiteral("cmdNew"), QStringLiteral("جديد")),
-      cmdSave(*this, QStringLiteral("cmdSave"), QStringLiteral("حفظ")),
-      CmdEdit(*this, QStringLiteral("CmdEdit"), QStringLiteral("تعديل")),
-      CmdUndo(*this, QStringLiteral("CmdUndo"), QStringLiteral("تراجع")),
-      CmdDelete(*this, QStringLiteral("CmdDelete"), QStringLiteral("حذف")),
-      CmdSearch(*this, QStringLiteral("CmdSearch"), QStringLiteral("بحث")),
-      cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("خروج")),
+      cmdNew(*this, QStringLiteral("cmdNew"), QStringLiteral("&جديد")),
+      cmdSave(*this, QStringLiteral("cmdSave"), QStringLiteral("&حفظ")),
+      CmdEdit(*this, QStringLiteral("CmdEdit"), QStringLiteral("&تعديل")),
+      CmdUndo(*this, QStringLiteral("CmdUndo"), QStringLiteral("ترا&جع")),
+      CmdDelete(*this, QStringLiteral("CmdDelete"), QStringLiteral("ح&ذف")),
+      CmdSearch(*this, QStringLiteral("CmdSearch"), QStringLiteral("&بحث")),
+      cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("&خروج")),
       CmdFrist(*this, QStringLiteral("CmdFrist")),
       CmdPrevious(*this, QStringLiteral("CmdPrevious")),
       CmdNext(*this, QStringLiteral("CmdNext")),
@@ -173,11 +174,57 @@ void DataEntryScreen::Form_Load() {
   }
 }
 
-void DataEntryScreen::Form_KeyDown(int& KeyCode, int /*Shift*/) {
+void DataEntryScreen::ListUnderBox(forms::TextBox& box, forms::DataCombo& list) {
+  QSizePolicy keepPlace = list.widget()->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  list.widget()->setSizePolicy(keepPlace);
+  listsUnderBoxes_.emplace_back(&box, &list);
+}
+
+void DataEntryScreen::Form_KeyDown(int& KeyCode, int Shift) {
+  for (auto [box, list] : listsUnderBoxes_) {
+    if (KeyCode == forms::vbKeyDown && Shift == 0 && box->HasFocus() && list->Visible() && list->ListCount() > 0) {
+      KeyCode = 0;
+      list->SetFocus();
+      if (list->ListIndex() < 0) list->SetBoundText(list->ListKey(0));
+      return;
+    }
+    if ((KeyCode == forms::vbKeyReturn || KeyCode == forms::vbKeyEscape) && list->HasFocus()) {
+      const bool pick = KeyCode == forms::vbKeyReturn;
+      KeyCode = 0;
+      if (pick && list->ListIndex() >= 0) list->Click();
+      box->SetFocus();
+      list->SetVisible(false);
+      if (pick) FocusNext();
+      return;
+    }
+  }
   EnterWalksEscapeCloses(*this, KeyCode, [this] { cmdExit_Click(); });
 }
 
-void DataEntryScreen::cmdExit_Click() { Unload(); }
+void DataEntryScreen::cmdExit_Click() {
+  if (!MayCloseAfterAsking()) return;
+  asked_ = true;
+  Unload();
+  asked_ = false;
+}
+
+void DataEntryScreen::MarkUnchanged() { unchangedValues_ = core::ControlValues(*this); }
+
+bool DataEntryScreen::HasUnsavedChanges() const {
+  const QString state = TxtModFlag.Text();
+  return (state == kNew || state == kEdit) && core::ControlValues(*this) != unchangedValues_;
+}
+
+bool DataEntryScreen::MayCloseAfterAsking() {
+  return core::MayCloseAfterAsking([this] { return HasUnsavedChanges(); }, [this] { cmdSave_Click(); });
+}
+
+void DataEntryScreen::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  // The user closing the window or the main window; Esc and the exit button asked already.
+  if (asked_ || (UnloadMode != forms::vbFormControlMenu && UnloadMode != forms::vbFormMDIForm)) return;
+  if (!MayCloseAfterAsking()) Cancel = 1;
+}
 
 void DataEntryScreen::Form_Unload(int& /*Cancel*/) {
   try {
@@ -314,11 +361,13 @@ void DataEntryScreen::StartNewRecord() {
   TxtModFlag.SetText(kNew);
   FocusFirstField();
   NewRecordCode();
+  MarkUnchanged();
 }
 
 void DataEntryScreen::CmdEdit_Click() {
   if (!CheckRight(5)) return;
   TxtModFlag.SetText(kEdit);
+  MarkUnchanged();
 }
 
 void DataEntryScreen::CmdUndo_Click() {

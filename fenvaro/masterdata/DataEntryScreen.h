@@ -17,7 +17,10 @@
 #include <ado/error.h>
 #include <ado/recordset.h>
 
+#include <vector>
+
 #include "forms/Controls.h"
+#include "forms/DataCombo.h"
 #include "forms/Form.h"
 
 namespace fenvaro::dataentry {
@@ -214,7 +217,20 @@ class DataEntryScreen : public forms::Form {
   // Form events.
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
+
+  // A list of matches under a name box: Down in the box goes into the list (its first row
+  // marked when none is), Enter in the list picks the marked row (the list's Click) and
+  // goes on past the box, Esc returns to the box without closing the window. The list keeps
+  // its place while hidden, so that the window does not move when it shows.
+  void ListUnderBox(forms::TextBox& box, forms::DataCombo& list);
+
+  // Unsaved work: what the controls hold when a new record is ready or an edit begins is
+  // the unchanged record; closing a record in "N" or "E" that differs from it asks first.
+  void MarkUnchanged();
+  bool HasUnsavedChanges() const;
+  bool MayCloseAfterAsking();
 
   // A refused check: its message (program title, right to left, right-aligned, with the
   // icon), the focus on the control, and false.
@@ -253,6 +269,9 @@ class DataEntryScreen : public forms::Form {
 
   ScreenSettings settings_;
   ado::Recordset rs_;
+  QString unchangedValues_;
+  bool asked_ = false;
+  std::vector<std::pair<forms::TextBox*, forms::DataCombo*>> listsUnderBoxes_;
 };
 
 }  // namespace fenvaro::dataentry

@@ -44,6 +44,7 @@ const QString kKinds = QStringLiteral("(Trans_Type=0 or Trans_Type=1 or  Trans_T
 namespace msg {
 const QString NoPrinter = QStringLiteral("عفوا يرجى التاكد من توصيل الطابعة");
 const QString PrintFailed = QStringLiteral("عفوا تاكد من توصيل الطابعة");
+const QString NoPdfViewer = QStringLiteral("لا يوجد برنامج لعرض ملفات PDF، تم حفظ الايصال فى الملف:");
 const QString Book = QStringLiteral("يرجى تحديد رقم الدفتر");
 const QString Home = QStringLiteral("يرجى اختيار اسم الدار");
 const QString Number = QStringLiteral("يرجى ادخال رقم ايصال استلام النقدية");
@@ -148,8 +149,8 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
       CmdDelRow(framSubContgrols, QStringLiteral("CmdDelRow"), QStringLiteral("x")),
       FlxMonthes(framSubContgrols, QStringLiteral("FlxMonthes")),
       txtLastEsalNo(*this, QStringLiteral("txtLastEsalNo")),
-      CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
-      cmdPrint(*this, QStringLiteral("cmdPrint"), QStringLiteral("طباعة")),
+      CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("&بحث")),
+      cmdPrint(*this, QStringLiteral("cmdPrint"), QStringLiteral("&طباعة")),
       cmdPreview(*this, QStringLiteral("cmdPreview"), QStringLiteral("معاينة PDF")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
   SetCaption(QStringLiteral("ايرادات نقدية  /  كفالات"));
@@ -203,8 +204,11 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
       DCombDonatorName.SetVisible(false);
       return;
     }
+    // The arrows walk the list; Enter picks (a sponsor's pick hides the list at once).
+    if (key == forms::vbKeyUp || key == forms::vbKeyDown) return;
     DCombDonatorName_Click();
   };
+  ListUnderBox(txtDonatorName, DCombDonatorName);
   DCombDonatorName.DblClick += [this] { DCombDonatorName.SetVisible(false); };
   DCombDonatorName.LostFocus += [this] { DCombDonatorName.SetVisible(false); };
   txtPersonID.Change += [this] { txtPersonID_Change(); };
@@ -964,7 +968,9 @@ void frmKfalaHomeIncome::cmdPreview_Click() {
     Say(msg::PrintFailed);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  // Without a PDF viewer the user learns where the receipt was written.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+    Say(msg::NoPdfViewer + forms::vbCrLf + QDir::toNativeSeparators(file), forms::vbInformation);
 }
 
 }  // namespace fenvaro::sponsorship

@@ -5,6 +5,9 @@
 
 #include "ComboHelpers.h"
 #include "CoreFixture.h"
+#include <QFontMetrics>
+#include <QWidget>
+
 #include "FrmUserRoles.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -277,6 +280,16 @@ TEST_F(RightsEditorTest, GridListsTheNamedScreensInOrder) {
   EXPECT_EQ(RowOf(f, 45), -1);
   EXPECT_EQ(f.Grid.TextMatrix(1, QStringLiteral("ScreenID")), "1");
   EXPECT_EQ(f.Grid.TextMatrix(0, QStringLiteral("AllRoles")), QStringLiteral("الكل "));
+}
+
+TEST_F(RightsEditorTest, EachScreensWholeNameFitsItsColumn) {
+  FrmUserRoles& f = Open();
+  const QFontMetrics metrics(f.Grid.widget()->font());
+  const int col = f.Grid.ColIndex(QStringLiteral("ScreenName"));
+  for (int r = 1; r < f.Grid.Rows(); ++r) {
+    const QString name = f.Grid.TextMatrix(r, col);
+    EXPECT_GT(f.Grid.ColWidth(col), metrics.horizontalAdvance(name)) << name.toStdString();
+  }
 }
 
 TEST_F(RightsEditorTest, ChoosingAUserShowsHisStoredRights) {

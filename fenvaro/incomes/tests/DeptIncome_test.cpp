@@ -13,6 +13,8 @@
 #include "forms/Keyboard.h"
 #include "forms/Printing.h"
 
+#include <QTest>
+
 using fenvaro::incomes::frmDeptIncome;
 using fenvaro::incomes::frmDeptIncomeSearch;
 using fenvaro::incomes::frmPrintDeptIncome;
@@ -171,6 +173,32 @@ TEST_F(DeptIncome, ADonorNameWithoutAnExactMatchIsErased) {
   f.txtDonatorName.SetText(QStringLiteral("محمد"));
   f.txtDonatorName_KeyUp();
   EXPECT_EQ(f.DCombDonatorName.ListCount(), 2);
+}
+
+TEST_F(DeptIncome, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
+  using forms::keyboard::PressFocused;
+  for (auto codes : {forms::keyboard::LetterCodes::CodePoints, forms::keyboard::LetterCodes::None}) {
+    QCoreApplication::processEvents();  // the window closed before is gone
+    auto& f = open<frmDeptIncome>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+    f.DCombHome.SetBoundText(QStringLiteral("1"));
+    f.txtDonatorName.SetFocus();
+    forms::keyboard::TypeArabic(QStringLiteral("محمد"), codes);
+    ASSERT_TRUE(f.DCombDonatorName.Visible());
+    ASSERT_EQ(f.DCombDonatorName.ListCount(), 2);
+    PressFocused(Qt::Key_Down);
+    EXPECT_TRUE(f.DCombDonatorName.HasFocus());
+    PressFocused(Qt::Key_Down);
+    const QString second = f.DCombDonatorName.ListKey(1);
+    PressFocused(Qt::Key_Return);
+    EXPECT_EQ(f.txtPersonID.Text(), second);
+    EXPECT_EQ(f.txtDonatorName.Text(), QStringLiteral("محمد علي"));
+    EXPECT_FALSE(f.DCombDonatorName.Visible());
+    EXPECT_FALSE(f.txtDonatorName.HasFocus()) << "Enter went on past the name";
+    f.TxtModFlag.SetText(QStringLiteral("R"));
+    f.Unload();
+  }
 }
 
 TEST_F(DeptIncome, ThePrintCommandFillsTheReceiptAndOpensItsPreview) {

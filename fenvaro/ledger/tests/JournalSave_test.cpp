@@ -117,6 +117,11 @@ TEST_F(JournalSave, ABalancedEntryIsStoredWithItsLinesAndTheNextOneStarts) {
 TEST_F(JournalSave, AnUnbalancedEntryIsStoredOnlyAfterYes) {
   Lines({{expenseCode_, "100", ""}, {cashCode_, "", "60"}});
   daily_->CmbMoneyType.SetListIndex(1);
+  // Enter on the question (its default button) is No: a reflex never stores it.
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answers->Last().answer, forms::vbNo);
+  EXPECT_EQ(Entries(), 0);
+  answers->Clear();
   answers->Answer(forms::vbNo);
   daily_->CmdSave_Click();
   EXPECT_EQ(answers->Messages().size(), 1u);

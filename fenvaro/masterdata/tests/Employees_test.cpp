@@ -190,7 +190,7 @@ TEST_F(Employees, ANamePastedIntoTheNameBoxPassesTheNameFilter) {
   ASSERT_NE(line, nullptr);
   QGuiApplication::clipboard()->setText(QStringLiteral("أحمد إبراهيم 12"));
   line->paste();
-  EXPECT_EQ(f.txtEmpName.Text(), QStringLiteral("حمد براهيم "));
+  EXPECT_EQ(f.txtEmpName.Text(), QStringLiteral("احمد ابراهيم "));
 }
 
 TEST_F(Employees, SearchFindsByFragmentOrExactlyAndHandsThePickBack) {

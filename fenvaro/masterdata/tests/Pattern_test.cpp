@@ -1,5 +1,6 @@
 // The data-entry pattern at its edges, on the donation-aims screen (Undo variant A) and on
 // a lookup screen of variant B over the same table.
+#include <QCoreApplication>
 #include <ado/ado.h>
 
 #include "DataEntryScreen.h"
@@ -204,15 +205,33 @@ TEST_F(Pattern, TheLookupStyleDuplicateCheckLeavesOutTheShownRecord) {
   EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'O''Brien'")), 1);
 }
 
-TEST_F(Pattern, EscClosesTheWindowAndLosesTheTypingWithoutAQuestion) {
+TEST_F(Pattern, EscClosesAnUntouchedRecordAtOnceAndAsksOnceBeforeDroppingTyping) {
   auto& f = open();
   f.cmdNew.Press();
-  f.txtDonName.SetText(QStringLiteral("جديد"));
   int key = forms::vbKeyEscape;
   f.DispatchKeyDown(&f.txtDonName, key, 0);
   EXPECT_EQ(forms::Form::Find<frmDonations>(), nullptr);
   EXPECT_TRUE(answers->Empty());
-  EXPECT_EQ(count(QStringLiteral("tblDonations")), 0);
+
+  struct Case {
+    forms::MsgBoxResult answer;
+    bool closed;
+    int stored;
+  } const cases[] = {{forms::vbCancel, false, 0}, {forms::vbNo, true, 0}, {forms::vbYes, true, 1}};
+  for (const Case& c : cases) {
+    QCoreApplication::processEvents();
+    auto& g = open();
+    if (g.TxtModFlag.Text() != QLatin1String("N")) g.cmdNew.Press();
+    g.txtDonName.SetText(QStringLiteral("جديد"));
+    answers->Clear();
+    answers->Answer(c.answer);
+    key = forms::vbKeyEscape;
+    g.DispatchKeyDown(&g.txtDonName, key, 0);
+    EXPECT_EQ(answers->Messages().front().text, QStringLiteral("هل تريد حفظ التغييرات؟"));
+    EXPECT_EQ(answers->Messages().front().buttons, forms::vbYesNoCancel);
+    EXPECT_EQ(forms::Form::Find<frmDonations>() == nullptr, c.closed) << c.answer;
+    EXPECT_EQ(count(QStringLiteral("tblDonations")), c.stored) << c.answer;
+  }
 }
 
 TEST_F(Pattern, DeleteAnsweredNoChangesNothing) {

@@ -144,11 +144,11 @@ TEST_F(LookupLists, AnEntryThatPersonsUseCannotBeDeleted) {
   EXPECT_EQ(f.TxtJobName.Text(), QStringLiteral("مهندس"));
 }
 
-TEST_F(LookupLists, TheNameBoxTakesFreeTextWithoutSymbolsOrHamzaForms) {
+TEST_F(LookupLists, TheNameBoxTakesFreeTextWithoutSymbolsAndHamzaFormsAsThePlainAlef) {
   auto& f = open<FrmAddJobs>();
   f.cmdNew.Press();
   forms::keyboard::Type(f.TxtJobName, QStringLiteral("أ\"(مهندس) 2."));
-  EXPECT_EQ(f.TxtJobName.Text(), QStringLiteral("مهندس 2."));
+  EXPECT_EQ(f.TxtJobName.Text(), QStringLiteral("امهندس 2."));
   f.TxtJobName.SetText(QString());
   forms::keyboard::Type(f.TxtJobName, QString(51, QChar(0x0645)));
   EXPECT_EQ(f.TxtJobName.Text().size(), 50);

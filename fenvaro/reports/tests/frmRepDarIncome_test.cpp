@@ -213,7 +213,9 @@ TEST_F(frmRepDarIncomeTest, NumberBoxesKeepOnlyWhatTheirKindTakes) {
   };
   const Case cases[] = {{&f.txtEsalNum, "1a2-3.", "123"},      {&f.txtEsalNO2, "9' or 1=1", "911"},
                         {&f.txtBeginWith, "12x", "12"},         {&f.txtdontBeginWith, " 3", "3"},
-                        {&f.txtBookNO, "7'", "7"},               {&f.txtEsalValue, "25.5ab", "25.5"}};
+                        {&f.txtBookNO, "7'", "7"},
+                        // An amount is kept whole: it is read whole or refused, never as 25.5.
+                        {&f.txtEsalValue, "25.5ab", "25.5ab"}};
   for (const Case& c : cases) {
     forms::keyboard::Type(*c.box, QString::fromUtf8(c.typed));
     EXPECT_EQ(c.box->Text(), QString::fromUtf8(c.kept)) << c.box->Name().toStdString();

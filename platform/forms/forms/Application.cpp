@@ -17,6 +17,9 @@
 #include <QTranslator>
 
 namespace forms {
+
+void InstallAccessKeys(QApplication& app);  // Form.cpp
+
 namespace {
 
 QString& TitleStore() {
@@ -73,6 +76,7 @@ void SetUp(QApplication& app) {
   QApplication::setFont(font);
   QApplication::setStyle(new FormsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   KeepDisabledFieldsReadable();
+  InstallAccessKeys(app);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   for (const char* catalog : {"qtbase_ar", "qt_ar"}) {
     auto* tr = new QTranslator(&app);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -39,6 +40,73 @@ int KeyCodeOf(int k) {
   }
 }
 
+namespace {
+// The codes of the punctuation keys; their characters' own numbers would read as arrows
+// and Delete ("(" is 40, "." is 46).
+int PunctuationKeyCode(char16_t c) {
+  switch (c) {
+    case u';': case u':': return 186;
+    case u'=': case u'+': return 187;
+    case u',': case u'<': return 188;
+    case u'-': case u'_': return 189;
+    case u'.': case u'>': return 190;
+    case u'/': case u'?': return 191;
+    case u'`': case u'~': return 192;
+    case u'[': case u'{': return 219;
+    case u'\\': case u'|': return 220;
+    case u']': case u'}': return 221;
+    case u'\'': case u'"': return 222;
+    default: return kKeyOther;
+  }
+}
+}  // namespace
+
+int KeyCodeOf(int qtKey, const QString& text) {
+  if (const int code = KeyCodeOf(qtKey)) return code;
+  // A letter of another script (an Arabic layout gives its code point, or no key at all):
+  // the key is known by the character it types.
+  char16_t c = 0;
+  if (qtKey > 0x7F && qtKey <= 0xFFFF) c = static_cast<char16_t>(qtKey);
+  else if (!text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F) c = text.at(0).unicode();
+  else if (qtKey > 0x20 && qtKey < 0x7F) c = static_cast<char16_t>(qtKey);
+  if (c == 0) return 0;
+  if (c >= u'a' && c <= u'z') return c - u'a' + 'A';
+  if (c >= u'A' && c <= u'Z') return c;
+  if (c >= u'0' && c <= u'9') return c;
+  if (c < 0x80) return PunctuationKeyCode(c);
+  return QChar(c).toUpper().unicode();
+}
+
+namespace {
+// Ctrl and a letter key of an Arabic layout types no Latin letter, so Qt's edit keys
+// (select all, copy, paste, cut, undo, redo) would not know it: the letter on the same key
+// of the standard Arabic layout, or the key's place on the keyboard, gives the Latin key.
+int LatinEditKey(const QKeyEvent* ke) {
+  switch (ke->key()) {
+    case 0x0634: return Qt::Key_A;  // ش
+    case 0x0624: return Qt::Key_C;  // ؤ
+    case 0x0631: return Qt::Key_V;  // ر
+    case 0x0621: return Qt::Key_X;  // ء
+    case 0x0626: return Qt::Key_Z;  // ئ
+    case 0x063A: return Qt::Key_Y;  // غ
+    default: break;
+  }
+  // X11 key numbers of the A, C, V, X, Z and Y keys.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    switch (ke->nativeScanCode()) {
+      case 38: return Qt::Key_A;
+      case 54: return Qt::Key_C;
+      case 55: return Qt::Key_V;
+      case 53: return Qt::Key_X;
+      case 52: return Qt::Key_Z;
+      case 29: return Qt::Key_Y;
+      default: break;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
 int ShiftOf(Qt::KeyboardModifiers m) {
   int s = 0;
   if (m & Qt::ShiftModifier) s |= vbShiftMask;
@@ -46,6 +114,13 @@ int ShiftOf(Qt::KeyboardModifiers m) {
   if (m & Qt::AltModifier) s |= vbAltMask;
   return s;
 }
+
+namespace {
+int& SpentKey() {
+  static int key = 0;
+  return key;
+}
+}  // namespace
 
 // Turns the widget's key and focus events into the control's events.
 class InputWatcher : public QObject {
@@ -57,8 +132,14 @@ class InputWatcher : public QObject {
       case QEvent::KeyPress: return OnKeyPress(watched, static_cast<QKeyEvent*>(e));
       case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
-        int code = KeyCodeOf(ke->key());
+        int code = KeyCodeOf(ke->key(), ke->text());
         if (code == 0 || ke->isAutoRepeat()) return false;
+        // A key spent on its way down (Enter moving on, Esc leaving a list) is spent: its
+        // coming up, wherever the focus went meanwhile, is no key typed there.
+        if (SpentKey() == code) {
+          SpentKey() = 0;
+          return false;
+        }
         control_->HandleKeyUp(code, ShiftOf(ke->modifiers()));
         return code == 0;
       }
@@ -92,27 +173,51 @@ class InputWatcher : public QObject {
  private:
   bool OnKeyPress(QObject* watched, QKeyEvent* ke) {
     if (replaying_) return false;
-    int code = KeyCodeOf(ke->key());
-    const int shift = ShiftOf(ke->modifiers());
-    if (code != 0 && !control_->HandleKeyDown(code, shift)) return true;
+    const Qt::KeyboardModifiers mods = ke->modifiers();
+    const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    if (ctrl && (ke->key() < Qt::Key_A || ke->key() > Qt::Key_Z)) {
+      if (const int latin = LatinEditKey(ke)) {
+        QKeyEvent again(QEvent::KeyPress, latin, mods, ke->nativeScanCode(), ke->nativeVirtualKey(),
+                        ke->nativeModifiers(), QString(QChar(static_cast<char16_t>(latin - Qt::Key_A + 1))));
+        QApplication::sendEvent(watched, &again);
+        return true;
+      }
+    }
+    int code = KeyCodeOf(ke->key(), ke->text());
+    const int shift = ShiftOf(mods);
+    SpentKey() = 0;
+    if (code != 0) {
+      const int down = code;
+      if (!control_->HandleKeyDown(code, shift)) {
+        SpentKey() = down;
+        return true;
+      }
+    }
+    // Tab moves the focus before any key filter sees it; Ctrl and a letter edits (select,
+    // copy, paste, cut, undo) and types nothing.
+    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab || ctrl) return false;
     const QString text = ke->text();
     if (text.isEmpty()) return false;
     const int original = text.at(0).unicode();
     int ascii = original;
     if (!control_->HandleKeyPress(ascii)) return true;
-    if (ascii == original) return false;
-    // A handler changed the key: the widget gets the new character instead.
+    if (ascii == original && original < 0x20) return false;
+    // The widget gets the character the handlers let through, marked as typed so that a
+    // text box does not filter it again as pasted text.
     const QString replaced(QChar(static_cast<char16_t>(ascii)));
     int qtKey = ke->key();
-    if (ascii == vbKeyReturn) qtKey = Qt::Key_Return;
+    if (ascii == original) qtKey = ke->key();
+    else if (ascii == vbKeyReturn) qtKey = Qt::Key_Return;
     else if (ascii == vbKeyBack) qtKey = Qt::Key_Backspace;
     else if (ascii == vbKeyTab) qtKey = Qt::Key_Tab;
     else if (ascii == vbKeyEscape) qtKey = Qt::Key_Escape;
     else if (ascii >= 'a' && ascii <= 'z') qtKey = Qt::Key_A + (ascii - 'a');
     else if (ascii < 128) qtKey = ascii;
-    QKeyEvent again(QEvent::KeyPress, qtKey, ke->modifiers(), replaced);
+    QKeyEvent again(QEvent::KeyPress, qtKey, mods, ascii == original ? text : replaced);
     replaying_ = true;
+    ++control_->typing_;
     QApplication::sendEvent(watched, &again);
+    --control_->typing_;
     replaying_ = false;
     return true;
   }
@@ -268,6 +373,20 @@ bool Control::TakesEnterForDefault() const {
   if (kind_ == ControlKind::FlexGrid || kind_ == ControlKind::CommandButton) return false;
   if (kind_ == ControlKind::TextBox && static_cast<const TextBox*>(this)->MultiLine()) return false;
   return true;
+}
+
+QString Control::FilterTyped(const QString& text) {
+  QString kept;
+  for (const QChar ch : text) {
+    int key = ch.unicode();
+    if (key >= 0x20) {
+      if (!form_->DispatchKeyPress(this, key)) continue;
+      KeyPress(key);
+      if (key == 0) continue;
+    }
+    kept += QChar(static_cast<char16_t>(key));
+  }
+  return kept;
 }
 
 void Control::HandleKeyUp(int& keyCode, int shift) {

@@ -134,6 +134,12 @@ class Control {
   bool HandleKeyDown(int& keyCode, int shift);
   bool HandleKeyPress(int& keyAscii);
   void HandleKeyUp(int& keyCode, int shift);
+  // Text put in without keys (pasted, dropped) as the keys would have typed it: each
+  // character through the form's preview and the control's KeyPress; what they swallow
+  // is left out, what they replace is replaced.
+  QString FilterTyped(const QString& text);
+  // True while a typed key (already through KeyPress) reaches the control's widget.
+  bool Typing() const { return typing_ > 0; }
 
  protected:
   // Whether Enter typed here presses the window's default button.
@@ -152,6 +158,7 @@ class Control {
   QPointer<QWidget> widget_;
   QString tag_;
   int index_ = -1;
+  int typing_ = 0;
 };
 
 // A list or date box that cannot be edited keeps its text as readable as an editable one.
@@ -162,6 +169,13 @@ constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 
 // Key code (VB numbering) of a Qt key, 0 when it has none.
 int KeyCodeOf(int qtKey);
+// The same for a key as a layout delivers it: a key of another script (an Arabic letter or
+// digit, delivered with its code point or with no key code at all) is known by the
+// character it types, upper case; a punctuation key by its own code (186 to 222); any
+// other key that types something by kKeyOther. 0 only for a key that types nothing and
+// has no code.
+int KeyCodeOf(int qtKey, const QString& text);
+inline constexpr int kKeyOther = 255;
 int ShiftOf(Qt::KeyboardModifiers modifiers);
 
 }  // namespace forms

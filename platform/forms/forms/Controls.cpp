@@ -6,7 +6,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +19,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace forms {
 
@@ -56,10 +61,16 @@ void Label::SetStrikethrough(bool on) {
 // ---- TextBox ----
 
 namespace {
-// A notes box asks for a few lines; a grid or a tree takes the spare height.
+// A notes box asks for a few lines; a grid or a tree takes the spare height. What is pasted
+// or dropped into it passes the box's key filters as typed text would.
 class NotesEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
+  std::function<QString(const QString&)> filter;
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!filter || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
+    insertPlainText(filter(source->text()));
+  }
   QSize sizeHint() const override {
     const int frame = 2 * frameWidth() + 8;
     return {QPlainTextEdit::sizeHint().width(), 3 * fontMetrics().lineSpacing() + frame};
@@ -69,14 +80,33 @@ class NotesEdit : public QPlainTextEdit {
     return {QPlainTextEdit::minimumSizeHint().width(), 2 * fontMetrics().lineSpacing() + frame};
   }
 };
+// A one-line box: a paste from the keyboard passes the box's key filters before the
+// box's length limit cuts it ("رقم ٠٠٠٠٤٢" into a six-digit box is 000042).
+class BoxLine : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+  std::function<QString(const QString&)> filter;
+  bool inserting = false;  // the text being put in is filtered already
+  void keyPressEvent(QKeyEvent* e) override {
+    if (filter && !isReadOnly() && e->matches(QKeySequence::Paste)) {
+      const QString kept = filter(QGuiApplication::clipboard()->text());
+      inserting = true;
+      insert(kept);
+      inserting = false;
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+};
 }  // namespace
 
 TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     : Control(parent, name, ControlKind::TextBox,
               multiLine ? static_cast<QWidget*>(new NotesEdit(parent.Body()))
-                        : static_cast<QWidget*>(new QLineEdit(parent.Body()))) {
+                        : static_cast<QWidget*>(new BoxLine(parent.Body()))) {
   if (multiLine) {
     multi_ = static_cast<QPlainTextEdit*>(widget());
+    static_cast<NotesEdit*>(multi_)->filter = [this](const QString& text) { return FilterTyped(text); };
     multi_->setTabChangesFocus(true);
     multi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Every paragraph starts on the right, whatever its first letter: notes mix Arabic,
@@ -102,8 +132,30 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
   } else {
     line_ = static_cast<QLineEdit*>(widget());
     line_->setMaxLength(32767);
+    static_cast<BoxLine*>(line_)->filter = [this](const QString& text) { return FilterTyped(text); };
     WatchInput(line_);
-    QObject::connect(line_, &QLineEdit::textChanged, line_, [this] { Change(); });
+    QObject::connect(line_, &QLineEdit::textChanged, line_, [this](const QString& text) {
+      shownText_ = text;
+      Change();
+    });
+    // Text pasted or dropped (no key announced it) passes the box's key filters as typed
+    // text would; what the program sets is never filtered.
+    QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
+      const QString before = shownText_;
+      if (Typing() || static_cast<BoxLine*>(line_)->inserting) return;
+      qsizetype head = 0;
+      while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
+      qsizetype tail = 0;
+      while (tail < before.size() - head && tail < text.size() - head &&
+             before[before.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+      const QString put = text.mid(head, text.size() - head - tail);
+      if (put.isEmpty()) return;
+      const QString kept = FilterTyped(put);
+      if (kept == put) return;
+      line_->setText(text.left(head) + kept + text.right(tail));
+      line_->setCursorPosition(static_cast<int>(head + kept.size()));
+    });
   }
 }
 
@@ -142,6 +194,16 @@ bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : multi_->isRe
 void TextBox::SetLocked(bool locked) {
   if (line_) line_->setReadOnly(locked);
   else multi_->setReadOnly(locked);
+  // A box that takes no typing is passed over by Tab, by Enter moving on and by the focus a
+  // window opens with; a click still reaches it (to copy its text).
+  QWidget* w = widget();
+  if (locked && (w->focusPolicy() & Qt::TabFocus)) {
+    w->setFocusPolicy(Qt::ClickFocus);
+    skippedWhileLocked_ = true;
+  } else if (!locked && skippedWhileLocked_) {
+    w->setFocusPolicy(Qt::StrongFocus);
+    skippedWhileLocked_ = false;
+  }
 }
 int TextBox::SelStart() const {
   if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
@@ -186,9 +248,31 @@ CommandButton::CommandButton(Container& parent, const QString& name, const QStri
   button_->setAutoDefault(false);
   WatchInput(button_);
   QObject::connect(button_, &QPushButton::clicked, button_, [this] { Click(); });
+  SetCaption(caption);
 }
-QString CommandButton::Caption() const { return button_->text(); }
-void CommandButton::SetCaption(const QString& caption) { button_->setText(caption); }
+
+namespace {
+// The caption as shown: "&" marks the access key and is not drawn ("&&" is one "&"). No
+// letter is underlined either: an underline splits an Arabic word's joined letters.
+QString ShownCaption(const QString& caption, QChar* accessKey) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) {
+      ++i;
+      if (caption[i] != QLatin1Char('&') && accessKey && accessKey->isNull()) *accessKey = caption[i].toUpper();
+    }
+    shown += caption[i];
+  }
+  return shown;
+}
+}  // namespace
+
+QString CommandButton::Caption() const { return caption_; }
+void CommandButton::SetCaption(const QString& caption) {
+  caption_ = caption;
+  accessKey_ = QChar();
+  button_->setText(ShownCaption(caption, &accessKey_));
+}
 void CommandButton::Press() {
   if (button_->isEnabled()) button_->click();
 }
@@ -199,11 +283,11 @@ void CommandButton::SetCancel(bool on) {
 void CommandButton::SetArrow(const QString& arrow) {
   // The arrow points the way it is written: the screens give "first" and "previous" as
   // pointing right, toward the side a right-to-left reader starts from.
-  if (arrow == QLatin1String(">>")) button_->setText(QStringLiteral("⏭"));
-  else if (arrow == QLatin1String("<<")) button_->setText(QStringLiteral("⏮"));
-  else if (arrow == QLatin1String(">")) button_->setText(QStringLiteral("▶"));
-  else if (arrow == QLatin1String("<")) button_->setText(QStringLiteral("◀"));
-  else button_->setText(arrow);
+  if (arrow == QLatin1String(">>")) SetCaption(QStringLiteral("⏭"));
+  else if (arrow == QLatin1String("<<")) SetCaption(QStringLiteral("⏮"));
+  else if (arrow == QLatin1String(">")) SetCaption(QStringLiteral("▶"));
+  else if (arrow == QLatin1String("<")) SetCaption(QStringLiteral("◀"));
+  else SetCaption(arrow);
 }
 
 // ---- CheckBox ----

@@ -38,7 +38,8 @@ class Label : public Control {
 };
 
 // A text box: one line, or several with MultiLine; PasswordChar, MaxLength (0 for no
-// limit) and Locked (read-only) may change while the screen runs.
+// limit) and Locked (read-only) may change while the screen runs. A locked box is no tab
+// stop until it is unlocked.
 class TextBox : public Control {
  public:
   TextBox(Container& parent, const QString& name, bool multiLine = false);
@@ -65,13 +66,18 @@ class TextBox : public Control {
   QPlainTextEdit* multi_ = nullptr;
   int maxLength_ = 0;
   bool settingText_ = false;
+  QString shownText_;  // the line's text before the edit that is being reported
+  bool skippedWhileLocked_ = false;
 };
 
 class CommandButton : public Control {
  public:
   CommandButton(Container& parent, const QString& name, const QString& caption = {});
+  // The caption as the screen gives it: "&حفظ" shows "حفظ" and Alt+ح presses the button.
   QString Caption() const;
   void SetCaption(const QString& caption);
+  // The letter after "&" in the caption, upper case; null when there is none.
+  QChar AccessKey() const { return accessKey_; }
   // Presses the button as a user would: nothing happens while it (or its frame) is disabled.
   void Press();
   void SetDefault(bool on);  // Enter anywhere in the window presses it
@@ -83,6 +89,8 @@ class CommandButton : public Control {
 
  private:
   QPushButton* button_;
+  QString caption_;
+  QChar accessKey_;
 };
 
 // Value: 0 unticked, 1 ticked, 2 greyed.

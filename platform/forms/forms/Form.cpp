@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QAbstractButton>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -47,6 +48,7 @@ bool Headless() {
 class FormWindow : public QMainWindow {
  public:
   explicit FormWindow(Form* form) : form_(form) {}
+  Form* form() const { return form_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -69,7 +71,55 @@ class FormWindow : public QMainWindow {
   Form* form_;
 };
 
+// The window's form of a widget: the innermost form around it.
+Form* FormOf(QObject* o) {
+  for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget())
+    if (auto* window = dynamic_cast<FormWindow*>(w)) return window->form();
+  return nullptr;
+}
+
+// The letter an Alt key types, whatever the layout: an Arabic layout gives the letter's
+// code point, or no key code at all and the letter as text.
+QChar AltLetter(const QKeyEvent* ke) {
+  const auto mods = ke->modifiers();
+  if (!(mods & Qt::AltModifier) || (mods & Qt::ControlModifier)) return {};
+  const int key = ke->key();
+  if (key > 0x7F && key <= 0xFFFF) return QChar(static_cast<char16_t>(key)).toUpper();
+  if (!ke->text().isEmpty() && ke->text().at(0).isLetterOrNumber()) return ke->text().at(0).toUpper();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return QChar(static_cast<char16_t>(key));
+  return {};
+}
+
+// Alt and a button's access key press the button of the window that has the focus; the
+// key is taken before the menu bar's Alt keys and before the box that has the focus.
+class AccessKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    if (!watched->isWidgetType()) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const QChar letter = AltLetter(ke);
+    if (letter.isNull()) return false;
+    Form* form = FormOf(watched);
+    if (!form || !form->HasAccessKey(letter)) return false;
+    if (e->type() == QEvent::ShortcutOverride) {
+      e->accept();  // no shortcut: the key comes here as a key press
+      return true;
+    }
+    form->PressAccessKey(letter);
+    return true;
+  }
+};
+
 }  // namespace
+
+void InstallAccessKeys(QApplication& app) {
+  static AccessKeys* keys = nullptr;
+  if (keys) return;
+  keys = new AccessKeys(&app);
+  app.installEventFilter(keys);
+}
 
 std::vector<Form*>& Form::Created() {
   static std::vector<Form*> all;
@@ -445,6 +495,35 @@ CommandButton* Form::DefaultButton() const {
       if (b->button()->isDefault() && b->button()->isVisible() && b->button()->isEnabled()) return b;
     }
   return nullptr;
+}
+
+namespace {
+std::vector<CommandButton*> ButtonsWithKey(const std::vector<Control*>& controls, QChar letter) {
+  std::vector<CommandButton*> found;
+  for (Control* c : controls)
+    if (c->Kind() == ControlKind::CommandButton) {
+      auto* b = static_cast<CommandButton*>(c);
+      if (b->AccessKey() == letter && b->button()->isVisible() && b->button()->isEnabled()) found.push_back(b);
+    }
+  return found;
+}
+}  // namespace
+
+bool Form::HasAccessKey(QChar letter) const { return !ButtonsWithKey(controls_, letter.toUpper()).empty(); }
+
+bool Form::PressAccessKey(QChar letter) {
+  const std::vector<CommandButton*> found = ButtonsWithKey(controls_, letter.toUpper());
+  if (found.empty()) return false;
+  if (found.size() == 1) {
+    found.front()->SetFocus();
+    found.front()->Press();
+    return true;
+  }
+  // Several buttons share the key: it walks the focus among them, pressing none.
+  auto at = std::find_if(found.begin(), found.end(), [](CommandButton* b) { return b->HasFocus(); });
+  CommandButton* next = at == found.end() || std::next(at) == found.end() ? found.front() : *std::next(at);
+  next->SetFocus();
+  return true;
 }
 
 std::vector<Form*> Form::OpenForms() { return Opened(); }

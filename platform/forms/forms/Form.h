@@ -136,6 +136,10 @@ class Form : public Container {
   Control* ControlByName(const QString& name) const;
   // The enabled, visible button that Enter presses (SetDefault), nullptr when none.
   CommandButton* DefaultButton() const;
+  // Alt and a letter: whether a shown, enabled button has it as access key ("&حفظ"), and
+  // pressing it (with several such buttons, the focus moves to the next of them instead).
+  bool HasAccessKey(QChar letter) const;
+  bool PressAccessKey(QChar letter);
 
   // The open (loaded) forms, oldest first.
   static std::vector<Form*> OpenForms();

@@ -49,8 +49,29 @@ void Type(Control& control, const QString& text) {
   }
 }
 
+void Send(Control& control, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (QWidget* w = InputOf(control)) Send(w, qtKey, modifiers, text);
+}
+
 void Press(Control& control, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   if (QWidget* w = InputOf(control)) Send(w, key, modifiers, TextOf(key));
+}
+
+void TypeArabic(const QString& text, LetterCodes codes) {
+  for (const QChar ch : text) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) return;
+    const char16_t u = ch.unicode();
+    int key = 0;
+    if (u >= 0x20 && u < 0x7F) key = (u >= 'a' && u <= 'z') ? Qt::Key_A + (u - 'a') : u;
+    else if (codes == LetterCodes::CodePoints) key = QChar(u).toUpper().unicode();
+    Send(w, key, Qt::NoModifier, QString(ch));
+  }
+}
+
+void PressFocused(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+  if (QWidget* w = QApplication::focusWidget())
+    Send(w, qtKey, modifiers, text.isEmpty() ? TextOf(static_cast<Qt::Key>(qtKey)) : text);
 }
 
 }  // namespace forms::keyboard

@@ -1,0 +1,196 @@
+// Keys as an Arabic keyboard layout delivers them: a letter comes with its code point as
+// key code, or with none at all, and its text; Ctrl and a letter key types an Arabic
+// letter, not the Latin one Qt's edit keys know.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/Keyboard.h"
+#include "forms/TestAnswerer.h"
+
+using namespace forms;
+
+namespace {
+
+// Two boxes: one whose KeyPress lets only digits through (Arabic-Indic digits become
+// 0-9), one that takes everything; buttons with access keys.
+class frmKeys : public Form {
+ public:
+  frmKeys() : Form("frmKeys") {
+    Arrange("txtCode\ntxtName\ntxtNotes\n> cmdSave cmdNew cmdUndo cmdPrint");
+    txtCode.KeyPress += [](int& k) {
+      if (k >= 0x0660 && k <= 0x0669) k = '0' + (k - 0x0660);
+      if (k >= 0x20 && (k < '0' || k > '9')) k = 0;
+    };
+    txtNotes.KeyPress += [](int& k) {
+      if (k == 0x0623) k = 0x0627;  // أ written as ا
+    };
+    for (TextBox* box : {&txtCode, &txtName}) {
+      box->KeyDown += [this, box](int& code, int shift) { downs.push_back({box->Name(), code, shift}); };
+      box->KeyUp += [this, box](int& code, int) { ups.push_back({box->Name(), code, 0}); };
+    }
+    cmdSave.Click += [this] { ++saves; };
+    cmdNew.Click += [this] { ++news; };
+    cmdUndo.Click += [this] { ++undos; };
+  }
+  TextBox txtCode{*this, "txtCode"};
+  TextBox txtName{*this, "txtName"};
+  TextBox txtNotes{*this, "txtNotes", true};
+  CommandButton cmdSave{*this, "cmdSave", "&حفظ"};
+  CommandButton cmdNew{*this, "cmdNew", "&جديد"};
+  CommandButton cmdUndo{*this, "cmdUndo", "ترا&جع"};
+  CommandButton cmdPrint{*this, "cmdPrint", "طباعة && حفظ"};
+  struct Seen {
+    QString box;
+    int code;
+    int shift;
+  };
+  std::vector<Seen> downs, ups;
+  int saves = 0, news = 0, undos = 0;
+};
+
+class Keys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  }
+  void TearDown() override { Form::UnloadAll(); }
+  TestAnswerer answerer;
+  frmKeys f;
+};
+
+TEST_F(Keys, ArabicLettersRaiseKeyDownAndKeyUpWhateverKeyCodeTheLayoutGives) {
+  constexpr char16_t kTah = 0x0637;
+  struct Case {
+    const char* what;
+    int qtKey;  // as the layout delivers it
+  } const cases[] = {{"with its code point", kTah}, {"with no key code", 0}};
+  for (const Case& c : cases) {
+    f.downs.clear();
+    f.ups.clear();
+    f.txtName.SetText({});
+    f.txtName.SetFocus();
+    keyboard::Send(f.txtName, c.qtKey, Qt::NoModifier, QString(QChar(kTah)));
+    EXPECT_EQ(f.txtName.Text(), QString(QChar(kTah))) << c.what;
+    ASSERT_EQ(f.downs.size(), 1u) << c.what;
+    ASSERT_EQ(f.ups.size(), 1u) << c.what;
+    EXPECT_EQ(f.downs[0].code, kTah) << c.what;
+    EXPECT_EQ(f.ups[0].code, kTah) << c.what;
+  }
+}
+
+TEST_F(Keys, PunctuationKeysDoNotReadAsArrowsOrDelete) {
+  // "(" is 40 (the down arrow) and "." 46 (Delete) as character numbers.
+  struct Case {
+    int qtKey;
+    const char* text;
+    int code;
+  } const cases[] = {{Qt::Key_ParenLeft, "(", 255}, {Qt::Key_Period, ".", 190}, {Qt::Key_Minus, "-", 189},
+                     {Qt::Key_Comma, ",", 188},     {0, "\u066B", 0x066B},       {0x0663, "\u0663", 0x0663}};
+  for (const Case& c : cases) {
+    f.downs.clear();
+    f.txtName.SetFocus();
+    keyboard::Send(f.txtName, c.qtKey, Qt::NoModifier, QString::fromUtf8(c.text));
+    ASSERT_EQ(f.downs.size(), 1u) << c.text;
+    EXPECT_EQ(f.downs[0].code, c.code) << c.text;
+  }
+}
+
+TEST_F(Keys, TabLeavesABoxWhoseFilterRefusesEverythingElse) {
+  f.txtCode.SetFocus();
+  keyboard::Send(f.txtCode, 0, Qt::NoModifier, QStringLiteral("ط"));
+  keyboard::Send(f.txtCode, 0x0663, Qt::NoModifier, QStringLiteral("٣"));
+  EXPECT_EQ(f.txtCode.Text(), "3");
+  keyboard::Press(f.txtCode, Qt::Key_Tab);
+  EXPECT_TRUE(f.txtName.HasFocus());
+  EXPECT_EQ(f.txtCode.Text(), "3");
+  keyboard::Press(f.txtName, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.txtCode.HasFocus());
+}
+
+TEST_F(Keys, CtrlAndTheArabicLetterOfAnEditKeyEditsAndPastePassesTheFilter) {
+  // On the Arabic layout Ctrl+A types ش, Ctrl+C ؤ, Ctrl+V ر, Ctrl+X ء, Ctrl+Z ئ.
+  auto ctrl = [](Control& box, char16_t letter) {
+    keyboard::Send(box, letter, Qt::ControlModifier, QString(QChar(letter)));
+  };
+  QApplication::clipboard()->setText(QStringLiteral("رقم ١٢٣٫٥"));
+  f.txtCode.SetFocus();
+  ctrl(f.txtCode, 0x0631);  // paste
+  EXPECT_EQ(f.txtCode.Text(), "1235") << "the paste went through the box's KeyPress";
+
+  f.txtName.SetText(QStringLiteral("أحمد"));
+  f.txtName.SetFocus();
+  ctrl(f.txtName, 0x0634);  // select all
+  EXPECT_EQ(f.txtName.SelText(), QStringLiteral("أحمد"));
+  ctrl(f.txtName, 0x0624);  // copy
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("أحمد"));
+  ctrl(f.txtName, 0x0621);  // cut
+  EXPECT_EQ(f.txtName.Text(), QString());
+  ctrl(f.txtName, 0x0626);  // undo
+  EXPECT_EQ(f.txtName.Text(), QStringLiteral("أحمد"));
+  // The same keys delivered as Latin ones (a Latin layout) still work.
+  f.txtCode.SetText({});
+  f.txtCode.SetFocus();
+  keyboard::Press(f.txtCode, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.txtCode.Text(), QString()) << "nothing of أحمد is a digit";
+
+  // A notes box: the paste passes its filter too.
+  f.txtNotes.SetFocus();
+  ctrl(f.txtNotes, 0x0631);
+  EXPECT_EQ(f.txtNotes.Text(), QStringLiteral("احمد"));
+}
+
+TEST_F(Keys, AltAndTheAccessKeyPressTheButtonAndTheCaptionShowsNoMark) {
+  EXPECT_EQ(f.cmdSave.Caption(), QStringLiteral("&حفظ"));
+  EXPECT_EQ(f.cmdSave.button()->text(), QStringLiteral("حفظ"));
+  EXPECT_EQ(f.cmdPrint.button()->text(), QStringLiteral("طباعة & حفظ"));
+  EXPECT_TRUE(f.cmdPrint.AccessKey().isNull());
+
+  f.txtName.SetText(QStringLiteral("نص"));
+  f.txtName.SetFocus();
+  // With its code point, or with no key code and the letter as text.
+  keyboard::Send(f.txtName, 0x062D, Qt::AltModifier, QStringLiteral("ح"));
+  keyboard::Send(f.txtName, 0, Qt::AltModifier, QStringLiteral("ح"));
+  EXPECT_EQ(f.saves, 2);
+  EXPECT_EQ(f.txtName.Text(), QStringLiteral("نص")) << "the letter was not typed";
+
+  // Two buttons share ج: while both can be pressed the key walks between them; when one
+  // is disabled (a screen's new and undo never are at once) it presses the other.
+  keyboard::Send(f.txtName, 0x062C, Qt::AltModifier, QStringLiteral("ج"));
+  EXPECT_TRUE(f.cmdNew.HasFocus());
+  keyboard::Send(f.cmdNew, 0x062C, Qt::AltModifier, QStringLiteral("ج"));
+  EXPECT_TRUE(f.cmdUndo.HasFocus());
+  EXPECT_EQ(f.news + f.undos, 0);
+  f.cmdUndo.SetEnabled(false);
+  keyboard::Send(f.cmdNew, 0x062C, Qt::AltModifier, QStringLiteral("ج"));
+  EXPECT_EQ(f.news, 1);
+  // A disabled button's key does nothing.
+  f.cmdSave.SetEnabled(false);
+  f.txtName.SetFocus();
+  keyboard::Send(f.txtName, 0x062D, Qt::AltModifier, QStringLiteral("ح"));
+  EXPECT_EQ(f.saves, 2);
+}
+
+TEST_F(Keys, TextPutInWithoutKeysPassesTheFilterAndTypedKeysPassItOnce) {
+  // A drop or a context-menu paste reaches the box as an edit no key announced.
+  auto* line = qobject_cast<QLineEdit*>(f.txtCode.widget());
+  ASSERT_NE(line, nullptr);
+  f.txtCode.SetText(QStringLiteral("12"));
+  line->setCursorPosition(1);
+  line->insert(QStringLiteral("x٣y"));  // as QLineEdit's paste does
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("132"));
+  EXPECT_EQ(line->cursorPosition(), 2);
+  // The program's own text is not filtered.
+  f.txtCode.SetText(QStringLiteral("abc"));
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("abc"));
+}
+
+}  // namespace
