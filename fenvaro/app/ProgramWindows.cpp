@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "BankWindows.h"
+#include "CallsWindows.h"
 #include "ClsReport.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
@@ -45,6 +46,7 @@ void RegisterProgramWindows() {
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();
   incomes::RegisterIncomeWindows();
+  calls::RegisterCallsWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
