@@ -73,7 +73,7 @@ EtslatRecording::EtslatRecording(const QString& name, CallerType type)
   core::FilterInput(TxtNotes, core::kFreeText);
   core::FilterInput(TxtPhoneHome, core::kPhone);
   core::FilterInput(TxtMobile, core::kPhone);
-  DCKnownReading.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
+  DCKnownReading.KeyPress += [](int& k) { k = core::TypedKey(core::kName, k); };
 
   forms::FlexGrid& g = flxSelectionData;
   g.widget()->setLayoutDirection(Qt::RightToLeft);
@@ -85,11 +85,11 @@ EtslatRecording::EtslatRecording(const QString& name, CallerType type)
   g.SetExtendLastCol(true);
   g.SetTag(QStringLiteral("not"));
   g.KeyPressEdit += [this](int, int col, int& k) {
-    k = core::KeyFilter(core::kFreeText, k);
+    k = core::TypedKey(core::kFreeText, k);
     if (col == flxSelectionData.ColIndex(QStringLiteral("colPersonPhone"))) k = core::KeyFilter(core::kPhone, k);
   };
   g.KeyPress += [this](int& k) {
-    k = core::KeyFilter(core::kFreeText, k);
+    k = core::TypedKey(core::kFreeText, k);
     if (flxSelectionData.Col() == flxSelectionData.ColIndex(QStringLiteral("colPersonPhone")))
       k = core::KeyFilter(core::kPhone, k);
   };

@@ -154,20 +154,20 @@ frmEda3at::frmEda3at()
       txtJunkNO(*this, QStringLiteral("txtJunkNO")),
       txtJunkNOOld(*this, QStringLiteral("txtJunkNOOld")),
       fraBooks(*this, QStringLiteral("fraBooks")),
-      Label2_0(fraBooks, QStringLiteral("Label2"), QStringLiteral("قائمة الدفاتر")),
+      Label2_0(fraBooks, QStringLiteral("Label2_0"), QStringLiteral("قائمة الدفاتر")),
       flxBooksNoList(fraBooks, QStringLiteral("flxBooksNoList")),
       cmdAddBookNo(fraBooks, QStringLiteral("cmdAddBookNo"), QStringLiteral("اضافة ▼")),
       flxBookesNoListSaved(fraBooks, QStringLiteral("flxBookesNoListSaved")),
       cmdDelBook(fraBooks, QStringLiteral("cmdDelBook"), QStringLiteral("حذف ▲")),
-      Label4_0(fraBooks, QStringLiteral("Label4"), QStringLiteral("الاجمالى")),
+      Label4_0(fraBooks, QStringLiteral("Label4_0"), QStringLiteral("الاجمالى")),
       txtBooksTotal(fraBooks, QStringLiteral("txtBooksTotal")),
       fraEda3(*this, QStringLiteral("fraEda3")),
-      Label2_1(fraEda3, QStringLiteral("Label2"), QStringLiteral("قائمة ارقام الايداع")),
+      Label2_1(fraEda3, QStringLiteral("Label2_1"), QStringLiteral("قائمة ارقام الايداع")),
       flxEda3NoList(fraEda3, QStringLiteral("flxEda3NoList")),
       cmdAddEda3No(fraEda3, QStringLiteral("cmdAddEda3No"), QStringLiteral("اضافة ▼")),
       flxEda3NoListSaved(fraEda3, QStringLiteral("flxEda3NoListSaved")),
       cmdDelEda3(fraEda3, QStringLiteral("cmdDelEda3"), QStringLiteral("حذف ▲")),
-      Label4_1(fraEda3, QStringLiteral("Label4"), QStringLiteral("الاجمالى")),
+      Label4_1(fraEda3, QStringLiteral("Label4_1"), QStringLiteral("الاجمالى")),
       txtEda3Total(fraEda3, QStringLiteral("txtEda3Total")),
       framCtrl(*this, QStringLiteral("framCtrl")),
       CmdExit(framCtrl, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
@@ -211,16 +211,16 @@ frmEda3at::frmEda3at()
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdExit.Click += [this] { Unload(); };
 
-  fraBooks.Arrange(R"(Label2
+  fraBooks.Arrange(R"(Label2_0
                       flxBooksNoList ~
                       > cmdAddBookNo
                       flxBookesNoListSaved ~
-                      > cmdDelBook Label4 txtBooksTotal)");
-  fraEda3.Arrange(R"(Label2
+                      > cmdDelBook Label4_0 txtBooksTotal)");
+  fraEda3.Arrange(R"(Label2_1
                      flxEda3NoList ~
                      > cmdAddEda3No
                      flxEda3NoListSaved ~
-                     > cmdDelEda3 Label4 txtEda3Total)");
+                     > cmdDelEda3 Label4_1 txtEda3Total)");
   framCtrl.Arrange("> CmdNew CmdDelete CmdFind CmdSave CmdExit");
   Arrange(R"(lblHomeName DCombHome:2 CmdRefresh lblYear dtYearJunk Label5 txtJunkNO
              fraBooks:4 fraEda3:4 ~
@@ -230,7 +230,7 @@ frmEda3at::frmEda3at()
 long frmEda3at::Home() const { return ChosenKey(DCombHome); }
 
 void frmEda3at::Form_Load() {
-  Body()->setMinimumSize(900, 600);
+  Body()->setMinimumSize(900, 560);
   core::CenterForm(*this);
   FillHomeCombo();
   ShowCtrlFrame();

@@ -21,11 +21,11 @@ frmEda3atSearch::frmEda3atSearch()
     : forms::Form(QStringLiteral("frmEda3atSearch")),
       Label4(*this, QStringLiteral("Label4"), QStringLiteral("اسم الدار")),
       DCombHome(*this, QStringLiteral("DCombHome")),
-      Label5_0(*this, QStringLiteral("Label5"), QStringLiteral("رقم الربط")),
+      Label5_0(*this, QStringLiteral("Label5_0"), QStringLiteral("رقم الربط")),
       txtJunkNO(*this, QStringLiteral("txtJunkNO")),
-      Label5_1(*this, QStringLiteral("Label5"), QStringLiteral("رقم الدفتر")),
+      Label5_1(*this, QStringLiteral("Label5_1"), QStringLiteral("رقم الدفتر")),
       txtBookNO(*this, QStringLiteral("txtBookNO")),
-      Label5_2(*this, QStringLiteral("Label5"), QStringLiteral("رقم الايداع")),
+      Label5_2(*this, QStringLiteral("Label5_2"), QStringLiteral("رقم الايداع")),
       txtEda3No(*this, QStringLiteral("txtEda3No")),
       cmdSearch(*this, QStringLiteral("cmdSearch"), QStringLiteral("بحث")),
       cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("خروج")),
@@ -51,7 +51,7 @@ frmEda3atSearch::frmEda3atSearch()
   cmdExit.Click += [this] { Unload(); };
   g.Click += [this] { flxJunkBooksEda3Search_Click(); };
   Arrange(R"(Label4 DCombHome:5
-             Label5 txtJunkNO Label5 txtBookNO Label5 txtEda3No
+             Label5_0 txtJunkNO Label5_1 txtBookNO Label5_2 txtEda3No
              flxJunkBooksEda3Search:6 ~
              > cmdSearch cmdExit)");
 }

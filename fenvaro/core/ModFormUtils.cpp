@@ -122,15 +122,21 @@ int KeyFilter(short kind, int keyAscii) {
   return pass ? keyAscii : 0;
 }
 
+int TypedKey(short kind, int keyAscii) {
+  if ((kind == kName || kind == kFreeText) && (keyAscii == 0x0623 || keyAscii == 0x0625 || keyAscii == 0x0622))
+    keyAscii = 0x0627;
+  return KeyFilter(kind, keyAscii);
+}
+
 void FilterInput(TextBox& box, short kind) {
-  box.KeyPress += [kind](int& key) { key = KeyFilter(kind, key); };
+  box.KeyPress += [kind](int& key) { key = TypedKey(kind, key); };
   auto* line = qobject_cast<QLineEdit*>(box.widget());
   if (!line) return;
   // Only what the user put in is filtered (textEdited), never a text the program sets.
   QObject::connect(line, &QLineEdit::textEdited, line, [line, kind](const QString& text) {
     QString kept;
     for (QChar c : text)
-      if (KeyFilter(kind, c.unicode()) != 0) kept += c;
+      if (const int key = TypedKey(kind, c.unicode()); key != 0) kept += QChar(key);
     if (kept == text) return;
     const int cursor = std::max(0, line->cursorPosition() - static_cast<int>(text.size() - kept.size()));
     line->setText(kept);

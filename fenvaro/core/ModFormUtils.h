@@ -38,7 +38,11 @@ void ClearControls(forms::Form& window);
 // The key to use for a key typed into a field of the given kind: the key itself, or 0
 // to swallow it. Backspace and Enter always pass.
 int KeyFilter(short kind, int keyAscii);
-// Passes what reaches a text box through KeyFilter of `kind`: the keys typed, and the text
+// KeyFilter for a key typed into a field: in names and free text the alef with hamza or
+// madda (أ إ آ), which those kinds refuse, is taken as the plain alef, so that a name is
+// never shortened by a dropped letter.
+int TypedKey(short kind, int keyAscii);
+// Passes what reaches a text box through TypedKey of `kind`: the keys typed, and the text
 // pasted or dropped into it, which no key press announces.
 void FilterInput(forms::TextBox& box, short kind);
 

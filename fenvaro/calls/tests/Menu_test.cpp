@@ -111,3 +111,35 @@ TEST_F(CallsMenu, TheBookNumberScreenIsBarredToOrdinaryUsers) {
 }
 
 }  // namespace
+
+#include <db/database.h>
+
+#include "DemoDatabase.h"
+
+namespace {
+
+TEST(CallsDemo, TheDemoHoldsCallsOfTwoHomesAndALinkOfTheFirst) {
+  QTemporaryDir dir;
+  ado::Connection c;
+  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  db::prepare(c);
+  fenvaro::core::SeedDemoDatabase(c);
+  auto all = [&](const char* sql) {
+    QStringList rows;
+    for (ado::Recordset rs = c.Execute(QString::fromUtf8(sql)); !rs.Eof(); rs.MoveNext()) rows << rs.Fields(0).Value().toString();
+    return rows.join(u' ');
+  };
+  EXPECT_EQ(all("select Dep_ID || ':' || Caller_type || ':' || (select count(*) from tblSuggestPersonData s where "
+                "s.Caller_ID=c.Caller_ID) from tblCaller_Details c order by Caller_ID"),
+            QStringLiteral("2:0:0 2:1:2 3:1:0"));
+  // The linked book and deposit are offered no more; the others wait for a link.
+  EXPECT_EQ(all("select Book_NO || '=' || SumDonation_Money from VwGetKafala_DonationBookNo_Sum where dep_ID=2 and "
+                "transyear=2026 order by Book_NO"),
+            QStringLiteral("3=1250 4=750"));
+  EXPECT_EQ(all("select Trans_Code || '=' || Donation_Money from VwGetBankEda3No where dep_ID=2 order by Trans_Code"),
+            QStringLiteral("41=2000 51=50000"));
+  EXPECT_EQ(all("select Code_NO || ':' || Book_NO || ':' || Eda3_NO from VwJunkEd3aNo_JunkBooksNo"), QStringLiteral("1:2:21"));
+  c.Close();
+}
+
+}  // namespace
