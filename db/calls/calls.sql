@@ -106,24 +106,19 @@ GROUP BY h.Trans_Head_ID, h.Dep_ID, h.Trans_Date, h.Trans_Code;
 -- receipts (kind 0, their money lines) and sponsorship receipts (kind 20, the amount on the
 -- header) in the local pound took on each book.
 CREATE VIEW VwGetKafala_DonationBookNo_Sum AS
-SELECT r.dep_ID        AS dep_ID,
-       r.transyear     AS transyear,
-       r.Book_NO       AS Book_NO,
-       SUM(r.Money)    AS SumDonation_Money
-FROM (SELECT h.Dest_ID AS dep_ID, CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS transyear, h.BookNo AS Book_NO,
-             m.Donation_Money AS Money
-      FROM tblTransHeaders h
-      INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
-      WHERE h.Trans_Type = 0 AND COALESCE(h.Currency_Type_ID, 1) = 1
-      UNION ALL
-      SELECT h.Dest_ID, CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), h.BookNo, h.Donation_Money
-      FROM tblTransHeaders h
-      WHERE h.Trans_Type = 20 AND COALESCE(h.Currency_Type_ID, 1) = 1) r
-WHERE r.Book_NO IS NOT NULL AND TRIM(r.Book_NO) <> ''
-  AND NOT EXISTS (SELECT 1 FROM tblJunkBooksNo j
-                  WHERE j.Dep_ID = r.dep_ID AND j.Book_NO = r.Book_NO
-                    AND CAST(SUBSTR(j.Junk_Date, 1, 4) AS INTEGER) = r.transyear)
-GROUP BY r.dep_ID, r.transyear, r.Book_NO;
+SELECT h.Dest_ID                                     AS dep_ID,
+       CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER)   AS transyear,
+       h.BookNo                                      AS Book_NO,
+       SUM(CASE WHEN h.Trans_Type = 20 THEN h.Donation_Money ELSE m.Donation_Money END) AS SumDonation_Money
+FROM tblTransHeaders h
+LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type = 0
+WHERE h.Trans_Type IN (0, 20)
+  AND COALESCE(h.Currency_Type_ID, 1) = 1
+  AND h.BookNo IS NOT NULL AND TRIM(h.BookNo) <> ''
+GROUP BY h.Dest_ID, CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), h.BookNo
+HAVING NOT EXISTS (SELECT 1 FROM tblJunkBooksNo j
+                   WHERE j.Dep_ID = h.Dest_ID AND j.Book_NO = h.BookNo
+                     AND CAST(SUBSTR(j.Junk_Date, 1, 4) AS INTEGER) = CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER));
 
 -- Every book of a link beside every deposit of the same link, for the link search.
 CREATE VIEW VwJunkEd3aNo_JunkBooksNo AS

@@ -4,6 +4,7 @@
 #include <ado/recordset.h>
 
 #include <QWidget>
+#include <vector>
 
 #include "CallsCommon.h"
 #include "DataEntryScreen.h"
@@ -64,11 +65,21 @@ void FillList(forms::FlexGrid& grid, const QString& sql, const QString& noKey, c
               const QString& valueKey, const char* valueField) {
   grid.SetRows(1);
   if (core::Conn.State() != ado::adStateOpen) return;
+  std::vector<std::pair<QString, QString>> rows;
   try {
     for (ado::Recordset rs = core::Conn.Execute(sql); !rs.Eof(); rs.MoveNext())
-      AppendRow(grid, noKey, rs(noField).toString().trimmed(), valueKey, StoredAmount(rs(valueField).Value()));
+      rows.emplace_back(rs(noField).toString().trimmed(), StoredAmount(rs(valueField).Value()));
   } catch (const std::exception&) {
+    rows.clear();
   }
+  grid.SetRedraw(false);
+  grid.SetRows(static_cast<int>(rows.size()) + 1);
+  for (int row = 1; row <= static_cast<int>(rows.size()); ++row) {
+    grid.SetTextMatrix(row, QStringLiteral("colSer"), QString::number(row));
+    grid.SetTextMatrix(row, noKey, rows[row - 1].first);
+    grid.SetTextMatrix(row, valueKey, rows[row - 1].second);
+  }
+  grid.SetRedraw(true);
 }
 
 // Moves the current candidate into the link unless its number is there already.
@@ -277,6 +288,12 @@ void frmEda3at::ForgetLink() {
 }
 
 void frmEda3at::CmdRefresh_Click() {
+  if (Home() == 0) {
+    // No home has no candidates.
+    flxEda3NoList.SetRows(1);
+    flxBooksNoList.SetRows(1);
+    return;
+  }
   FillEda3NoList();
   FillBooksNoList();
 }
