@@ -4,14 +4,11 @@
 // beside the engine used directly for the same reads and writes. The documents: 450,000
 // donation and 450,000 sponsorship receipts of four homes over ten years, 50 receipts to a
 // book, 5,000 bank deposits, and journal entries for the rest.
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "RawEngine.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstring>
 
 #include "FrmEtslatRecording.h"
 #include "LoginState.h"
@@ -25,46 +22,12 @@ using namespace fenvaro::calls;
 
 namespace {
 
+using namespace fenvaro::bench;
+
 constexpr int kDocuments = 1000000;
 constexpr int kPersons = 100000;
 constexpr long kHome = 2;
 constexpr int kYear = 2020;
-
-int PlainCompare(void*, int n1, const void* a, int n2, const void* b) {
-  const int c = memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-  return c != 0 ? c : n1 - n2;
-}
-
-sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  sqlite3_busy_timeout(db, 10000);
-  sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
-  return db;
-}
-
-void Raw(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "%s\n%s\n", sql, error ? error : "");
-    sqlite3_free(error);
-    std::abort();
-  }
-}
-
-void RawRead(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-    fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
-    std::abort();
-  }
-  long long sum = 0;
-  const int n = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW)
-    for (int i = 0; i < n; ++i) sum += sqlite3_column_bytes(st, i);
-  sqlite3_finalize(st);
-  benchmark::DoNotOptimize(sum);
-}
 
 struct Database {
   QTemporaryDir dir;
