@@ -240,8 +240,7 @@ VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 2, 2000, 1);
 INSERT INTO tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date) VALUES ('1', 2, '2', 400, '2026-02-28');
 INSERT INTO tblJunkEda3No (Code_NO, Dep_ID, Eda3_NO, Eda3_Value, Junk_Date) VALUES ('1', 2, '21', 400, '2026-02-28');
 
--- Calls of two homes; during the outgoing call to دار الامل the donor named two persons. The
--- home user logs the outgoing calls of her home too.
+-- Calls of two homes; during the outgoing call to دار الامل the donor named two persons.
 INSERT INTO tblCaller_Details (Caller_Name, Caller_Phone, product_ID, Dep_ID, KnownMethod_ID, Caller_Mobile,
                                RecieverEmployee_ID, Notes, Call_Time, EtsalResult_ID, EtsalReason_ID, EtsalSource_ID,
                                DonationType_ID, Address, Caller_type) VALUES
@@ -257,4 +256,3 @@ INSERT INTO tblCaller_Details (Caller_Name, Caller_Phone, product_ID, Dep_ID, Kn
                                DonationType_ID, Address, Caller_type) VALUES
   ('نادية كمال', '', 2, 3, (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'),
    '01098765432', 6, 'ستتبرع فى رمضان', '2026-05-06', 2, 2, 1, -1, 'المنتزه', 1);
-UPDATE tblJunkUsersScreens SET Log_IN = 1, NewRec = 1 WHERE User_ID = 2 AND ScreenID = 45;

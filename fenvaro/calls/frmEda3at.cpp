@@ -212,8 +212,6 @@ frmEda3at::frmEda3at()
   CmdRefresh.Click += [this] { CmdRefresh_Click(); };
   cmdAddBookNo.Click += [this] { cmdAddBookNo_Click(); };
   cmdAddEda3No.Click += [this] { cmdAddEda3No_Click(); };
-  flxBooksNoList.DblClick += [this] { cmdAddBookNo_Click(); };
-  flxEda3NoList.DblClick += [this] { cmdAddEda3No_Click(); };
   cmdDelBook.Click += [this] { cmdDelBook_Click(); };
   cmdDelEda3.Click += [this] { cmdDelEda3_Click(); };
   CmdSave.Click += [this] { CmdSave_Click(); };

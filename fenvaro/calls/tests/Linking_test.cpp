@@ -307,6 +307,19 @@ TEST_F(Linking, AValueThatIsNoAmountRollsTheWholeSaveBack) {
   }
 }
 
+TEST_F(Linking, AFailedDeleteSaysSoAndKeepsTheWholeLink) {
+  addLink(2, QStringLiteral("1"), QStringLiteral("2026-04-01"), {{"3", "200"}}, {{"41", "200"}});
+  exec(QStringLiteral("CREATE TRIGGER broken BEFORE DELETE ON tblJunkEda3No BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  auto& f = linking(2, 2026);
+  f.FindRec(QStringLiteral("1"), 2, 2026);
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(lastText(), linktext::DeleteFailed);
+  EXPECT_EQ(count(QStringLiteral("tblJunkBooksNo")), 1) << "the books' rows come back with the deposits'";
+  EXPECT_EQ(f.txtJunkNOOld.Text(), QStringLiteral("1")) << "the link stays on screen";
+  EXPECT_FALSE(conn().InTransaction());
+}
+
 TEST_F(Linking, AHomeChangeForgetsTheLinkOnScreen) {
   addLink(2, QStringLiteral("1"), QStringLiteral("2026-04-01"), {{"3", "200"}}, {{"41", "200"}});
   addLink(3, QStringLiteral("1"), QStringLiteral("2026-04-01"), {{"5", "200"}}, {{"42", "200"}});

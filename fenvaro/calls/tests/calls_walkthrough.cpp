@@ -8,6 +8,7 @@
 
 #include "CallsWindows.h"
 #include "FrmEtslatRecording.h"
+#include "ModDataBase.h"
 #include "Walkthrough.h"
 #include "forms/Keyboard.h"
 #include "frmEda3at.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   forms::TestAnswerer answer;
   core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
   if (!mdi) return 1;
+  // The manager has given her the right to the outgoing calls.
+  core::Conn.Execute(QStringLiteral("update tblJunkUsersScreens set Log_IN=1, NewRec=1 where User_ID=2 and ScreenID=45"));
 
   // An incoming call.
   auto* in = Open<calls::FrmEtslatRecordingComming>(*mdi, "mnuEtslatRecordingComming");

@@ -190,7 +190,7 @@ TEST_F(Employees, ANamePastedIntoTheNameBoxPassesTheNameFilter) {
   ASSERT_NE(line, nullptr);
   QGuiApplication::clipboard()->setText(QStringLiteral("أحمد إبراهيم 12"));
   line->paste();
-  EXPECT_EQ(f.txtEmpName.Text(), QStringLiteral("حمد براهيم "));
+  EXPECT_EQ(f.txtEmpName.Text(), QStringLiteral("احمد ابراهيم ")) << "an alef with hamza is taken as the plain alef";
 }
 
 TEST_F(Employees, SearchFindsByFragmentOrExactlyAndHandsThePickBack) {
