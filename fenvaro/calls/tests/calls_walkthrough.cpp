@@ -3,6 +3,8 @@
 // persons; then the manager links two receipt books of the home to the deposit that paid
 // them in, and finds the link again through the search. Screenshots of each step go to the
 // folder given as the first argument; messages are answered as a user would and printed.
+#include <ado/recordset.h>
+
 #include <QDate>
 #include <cstdio>
 
