@@ -211,3 +211,48 @@ INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type
 VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 600, 1,
         (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'زكاة مال'), 1,
         (SELECT Lic_ID FROM tblMoneyLicense WHERE Lic_Code = '15'));
+
+-- Receipt books and bank deposits of دار الامل: book 2 (February) is linked to deposit 21
+-- as link 1; book 3 (March) and book 4 (April) wait for deposit 41, which paid in both.
+-- Both deposits went to the second account, so the first keeps its figures.
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID,
+                             IsVisit, BookNo, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000090', 3, 0, '2026-02-10', 0, 0, 0, 2, 0, '2', NULL, 0, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 400, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '');
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID,
+                             IsVisit, BookNo, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000105', 2, 0, '2026-04-02', 0, 0, 0, 2, 0, '4', NULL, 0, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 750, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '');
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES ('21', '2026-02-25', 11, 2);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money, Currency_Type_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 2, 400, 1);
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES ('41', '2026-04-20', 11, 2);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money, Currency_Type_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 2, 2000, 1);
+
+INSERT INTO tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date) VALUES ('1', 2, '2', 400, '2026-02-28');
+INSERT INTO tblJunkEda3No (Code_NO, Dep_ID, Eda3_NO, Eda3_Value, Junk_Date) VALUES ('1', 2, '21', 400, '2026-02-28');
+
+-- Calls of two homes; during the outgoing call to دار الامل the donor named two persons.
+INSERT INTO tblCaller_Details (Caller_Name, Caller_Phone, product_ID, Dep_ID, KnownMethod_ID, Caller_Mobile,
+                               RecieverEmployee_ID, Notes, Call_Time, EtsalResult_ID, EtsalReason_ID, EtsalSource_ID,
+                               DonationType_ID, Address, Caller_type) VALUES
+  ('محمد عبد الرحمن', '0222345678', 1, 2, (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'),
+   '01001234567', 3, 'يسأل عن كفالة يتيم', '2026-05-04', 1, 1, 3, 0, 'شارع شبرا', 0),
+  ('عادل سعيد', '0224567890', 3, 2, (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'التليفزيون'),
+   '01112345678', 3, '', '2026-05-05', 1, 3, 3, 1, 'شارع عباس العقاد', 1);
+INSERT INTO tblSuggestPersonData (SuggestPerson_Name, SuggestPerson_Phone, Caller_ID) VALUES
+  ('سامح عادل', '01005556677', (SELECT max(Caller_ID) FROM tblCaller_Details)),
+  ('هبة سعيد', '', (SELECT max(Caller_ID) FROM tblCaller_Details));
+INSERT INTO tblCaller_Details (Caller_Name, Caller_Phone, product_ID, Dep_ID, KnownMethod_ID, Caller_Mobile,
+                               RecieverEmployee_ID, Notes, Call_Time, EtsalResult_ID, EtsalReason_ID, EtsalSource_ID,
+                               DonationType_ID, Address, Caller_type) VALUES
+  ('نادية كمال', '', 2, 3, (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'),
+   '01098765432', 6, 'ستتبرع فى رمضان', '2026-05-06', 2, 2, 1, -1, 'المنتزه', 1);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "BankWindows.h"
+#include "CallsWindows.h"
 #include "ClsReport.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
@@ -47,6 +48,7 @@ void RegisterProgramWindows() {
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();
   incomes::RegisterIncomeWindows();
+  calls::RegisterCallsWindows();
 }
 
 bool StartReviewSession(const QString& folder) {

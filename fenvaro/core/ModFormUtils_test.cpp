@@ -12,6 +12,7 @@
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
 #include "vb/err.h"
 
@@ -219,6 +220,25 @@ TEST_F(FormUtilsTest, PicturesComeFromTheGraphicFolderWhateverItsLetterCase) {
   SetDeskTopPicture();
   EXPECT_TRUE(f.Flex.HasWallPaper());
   EXPECT_TRUE(main.HasPicture());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormUtilsTest, ANameTypedWithAHamzaOnItsAlefKeepsTheLetter) {
+  frmClear f;
+  FilterInput(f.txtName, kName);
+  FilterInput(f.txtDep, kFreeText);
+  f.Show();
+  f.txtName.SetText(QString());
+  f.txtDep.SetText(QString());
+  forms::keyboard::Type(f.txtName, QStringLiteral("أحمد إبراهيم آدم 3"));
+  forms::keyboard::Type(f.txtDep, QStringLiteral("أمين \"إدارة\""));
+  EXPECT_EQ(f.txtName.Text(), QStringLiteral("احمد ابراهيم ادم "));
+  EXPECT_EQ(f.txtDep.Text(), QStringLiteral("امين ادارة"));
+  EXPECT_EQ(KeyFilter(kCode, 0x0623), 0) << "a field of digits takes no letter";
+  f.Unload();
 }
 
 }  // namespace

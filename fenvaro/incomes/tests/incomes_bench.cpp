@@ -3,8 +3,7 @@
 // and writes. The documents: 960,000 of the homes' and the journal's kinds spread over four
 // departments, and 10,000 of each income kind (department, bank, other, money-gathering)
 // with their money lines and receiving-side rows.
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "RawEngine.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -27,33 +26,11 @@ using namespace fenvaro::incomes;
 
 namespace {
 
+using namespace fenvaro::bench;
+
 constexpr int kDocuments = 1000000;
 constexpr int kPerIncomeKind = 10000;
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
-
-// The engine's own connection knows the data layer's collation only by name: a plain
-// comparison stands in for it, which is no slower than the real one.
-int PlainCompare(void*, int n1, const void* a, int n2, const void* b) {
-  const int c = memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-  return c != 0 ? c : n1 - n2;
-}
-
-sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  sqlite3_busy_timeout(db, 10000);
-  sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
-  return db;
-}
-
-void Raw(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "%s\n%s\n", sql, error ? error : "");
-    sqlite3_free(error);
-    std::abort();
-  }
-}
 
 struct Database {
   QTemporaryDir dir;
@@ -137,18 +114,6 @@ Database& database() {
 }
 
 // ---- the engine alone -----------------------------------------------------------------------
-
-// Reads every row of the query, every value as its kind.
-void RawRead(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  long long sum = 0;
-  const int n = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW)
-    for (int i = 0; i < n; ++i) sum += sqlite3_column_bytes(st, i);
-  sqlite3_finalize(st);
-  benchmark::DoNotOptimize(sum);
-}
 
 void BM_Raw_OpenRead(benchmark::State& state, const QString& query) {
   const QByteArray sql = query.toUtf8();

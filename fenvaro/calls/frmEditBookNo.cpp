@@ -1,0 +1,110 @@
+#include "frmEditBookNo.h"
+
+#include <ado/quote.h>
+#include <ado/recordset.h>
+
+#include <QWidget>
+
+#include "DataEntryScreen.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "forms/Application.h"
+#include "forms/MsgBox.h"
+
+namespace fenvaro::calls {
+
+QString booktext::PartlyUpdated(int updated, int marked) {
+  return QStringLiteral("تم تحديث %1 ايصال ولم يتم العثور على %2 ايصال (المميزة بعلامة X)").arg(updated).arg(marked);
+}
+
+frmEditBookNo::frmEditBookNo()
+    : forms::Form(QStringLiteral("frmEditBookNo")),
+      lblBookNo(*this, QStringLiteral("lblBookNo"), QStringLiteral("رقم الدفتر")),
+      txtBookNo(*this, QStringLiteral("txtBookNo")),
+      lblDate(*this, QStringLiteral("lblDate"), QStringLiteral("تاريخ ")),
+      dtDate(*this, QStringLiteral("dtDate")),
+      flxData(*this, QStringLiteral("flxData")),
+      cmdNew(*this, QStringLiteral("cmdNew"), QStringLiteral("جديد")),
+      cmdExecute(*this, QStringLiteral("cmdExecute"), QStringLiteral("تنفيذ")),
+      cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("خروج")) {
+  SetCaption(QStringLiteral("تعديل رقم الدفتر"));
+  dtDate.SetCheckBox(true);
+  dtDate.SetCustomFormat(QStringLiteral("dd/MM/yyyy"));
+  core::FilterInput(txtBookNo, core::kCode);
+  flxData.widget()->setLayoutDirection(Qt::RightToLeft);
+  core::SetGridColumns(flxData, {{"colSer", "م", 480}, {"colEsalNo", "رقم الايصال", 2400}, {"colExe", "تم", 600}}, 1, true);
+  flxData.SetEditable(forms::flexEDKbdMouse);
+  flxData.SetColEditable(flxData.ColIndex(QStringLiteral("colExe")), false);
+  flxData.SetExtendLastCol(true);
+  flxData.KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
+  flxData.KeyPressEdit += [](int, int, int& k) { k = core::KeyFilter(core::kCode, k); };
+  cmdNew.Click += [this] { cmdNew_Click(); };
+  cmdExecute.Click += [this] { cmdExecute_Click(); };
+  cmdExit.Click += [this] { Unload(); };
+  Arrange(R"(lblBookNo txtBookNo lblDate dtDate
+             flxData:4 ~
+             > cmdNew cmdExecute cmdExit)");
+}
+
+void frmEditBookNo::Form_Load() {
+  Body()->setMinimumSize(420, 520);
+  core::CenterForm(*this);
+  dtDate.SetValue(QDate::currentDate());
+  dtDate.SetValue(QDate());
+  cmdNew_Click();
+}
+
+void frmEditBookNo::cmdNew_Click() {
+  flxData.SetRows(1);
+  flxData.SetRows(kEntryRows + 1);
+  for (int row = 1; row <= kEntryRows; ++row) flxData.SetTextMatrix(row, QStringLiteral("colSer"), QString::number(row));
+  txtBookNo.SetText(QString());
+}
+
+void frmEditBookNo::cmdExecute_Click() {
+  constexpr int style = forms::vbMsgBoxRtlReading;
+  if (txtBookNo.Text().isEmpty()) {
+    forms::MsgBox(booktext::NoBookNo, style);
+    txtBookNo.SetFocus();
+    return;
+  }
+  const QDate date = dtDate.Value();
+  if (!date.isValid()) {
+    forms::MsgBox(booktext::NoDate, style);
+    dtDate.SetFocus();
+    return;
+  }
+  flxData.CommitEdit();
+  forms::App::BeginHourglass();
+  int updated = 0, marked = 0;
+  for (int row = 1; row < flxData.Rows(); ++row) {
+    const QString receipt = flxData.TextMatrix(row, QStringLiteral("colEsalNo")).trimmed();
+    if (receipt.isEmpty()) continue;
+    long long changed = 0;
+    try {
+      // Only the home's receipts carry a book number; a document of another kind with the
+      // same number in that month is left alone.
+      core::Conn.Execute(QStringLiteral("update tblTransHeaders set BookNo=%1 where Dest_ID=%2 and Trans_Code=%3 and "
+                                        "month(Trans_Date)=%4 and year(Trans_Date)=%5 and Trans_Type in (0,20)")
+                             .arg(ado::sqlText(txtBookNo.Text().trimmed()))
+                             .arg(dataentry::Val(core::CurrentDepID))
+                             .arg(ado::sqlText(receipt))
+                             .arg(date.month())
+                             .arg(date.year()),
+                         &changed);
+    } catch (const std::exception&) {
+      changed = 0;
+    }
+    if (changed == 0) {
+      flxData.SetTextMatrix(row, QStringLiteral("colExe"), QStringLiteral("X"));
+      ++marked;
+    } else {
+      ++updated;
+    }
+  }
+  forms::App::EndHourglass();
+  forms::MsgBox(marked == 0 ? booktext::Updated : booktext::PartlyUpdated(updated, marked));
+}
+
+}  // namespace fenvaro::calls

@@ -1,0 +1,56 @@
+// The engine used directly, beside which the benchmarks time the screens: the same database
+// file opened without the data layer, statements run and queries read through.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace fenvaro::bench {
+
+// The engine's own connection knows the data layer's collation only by name: a plain
+// comparison stands in for it, which is no slower than the real one.
+inline int PlainCompare(void*, int n1, const void* a, int n2, const void* b) {
+  const int c = memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+  return c != 0 ? c : n1 - n2;
+}
+
+inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  sqlite3_busy_timeout(db, 10000);
+  sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
+  return db;
+}
+
+// Runs statements; a failure ends the benchmark with the statement and the engine's message.
+inline void Raw(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    fprintf(stderr, "%s\n%s\n", sql, error ? error : "");
+    sqlite3_free(error);
+    std::abort();
+  }
+}
+
+// Reads every row of the query, every value as its kind.
+inline void RawRead(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    fprintf(stderr, "%s\n%s\n", sql, sqlite3_errmsg(db));
+    std::abort();
+  }
+  long long sum = 0;
+  const int n = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < n; ++i) sum += sqlite3_column_bytes(st, i);
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(sum);
+}
+
+}  // namespace fenvaro::bench
