@@ -11,6 +11,7 @@
 #include "ClsReport.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
+#include "InKindWindows.h"
 #include "IncomeWindows.h"
 #include "LedgerWindows.h"
 #include "LoginState.h"
@@ -45,6 +46,7 @@ void RegisterProgramWindows() {
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();
   incomes::RegisterIncomeWindows();
+  inkind::RegisterInKindWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
