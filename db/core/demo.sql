@@ -223,7 +223,7 @@ INSERT INTO tblEmployees (Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
   ('060218', 'وفاء منير', 8, 2),      ('060219', 'طارق زكى', 9, 2),        ('060220', 'مصطفى نبيه', 11, 2),
   ('060221', 'هالة عثمان', 2, 3),     ('060222', 'جمال رضوان', 5, 3),      ('060223', 'عادل بدر', 6, 3),
   ('060224', 'نجوى حافظ', 8, 3),      ('060225', 'كريم فهمى', 9, 3),       ('060226', 'وليد سعد', 11, 3),
-  ('060227', 'دعاء مختار', 2, 4),     ('060228', 'أشرف حلمى', 5, 4),       ('060229', 'منصور عزت', 6, 4),
+  ('060227', 'دعاء مختار', 2, 4),     ('060228', 'اشرف حلمى', 5, 4),       ('060229', 'منصور عزت', 6, 4),
   ('060230', 'سحر البنا', 8, 4),      ('060231', 'ممدوح شاكر', 9, 4),      ('060232', 'حسام الدين على', 11, 4);
 
 INSERT INTO tblItems (Item_ID, Item_Code, Item_Name, Notes) VALUES
@@ -239,9 +239,10 @@ INSERT INTO tblItemsBranched (Item_Branched_Code, Item_Branched_Name, Item_Main_
   ('070103001', 'ثلاجة', 3, '070103', 9500, 6000, 3500, 1000),
   ('070103002', 'بوتاجاز', 3, '070103', 4200, 2800, 1500, NULL);
 
--- The permanent advance of the administration's custody: a journal entry from the bank.
+-- The permanent advance of the administration's custody: an opening-balance entry of the
+-- journal, from the bank.
 INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, HeadNotes)
-VALUES ('1', '1', '2026-05-02', 13, 1, 'سلفة مستديمة لعهدة الإدارة الرئيسية');
+VALUES ('1', '1', '2026-01-01', 16, 2, 'سلفة مستديمة لعهدة الإدارة الرئيسية');
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, ReciverAcc_ID, GiverAcc_ID, Donation_Money,
                                   Currency_Type_ID, Notes)
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), a.Acc_ID, v.kind,

@@ -27,10 +27,11 @@ CREATE TABLE tblDep_Debits (
 CREATE INDEX IX_tblDep_Debits_DepDate ON tblDep_Debits (Dep_ID, Check_Date);
 CREATE INDEX IX_tblDep_Debits_Date ON tblDep_Debits (Check_Date);
 
--- A department's or home's documents of one kind: what it spent or gave (Dep_ID) and what
--- it received (Dest_ID).
-CREATE INDEX IX_tblTransHeaders_DepType ON tblTransHeaders (Dep_ID, Trans_Type, Trans_Date);
-CREATE INDEX IX_tblTransHeaders_DestType ON tblTransHeaders (Dest_ID, Trans_Type, Trans_Date);
+-- A department's or home's documents of one kind: what it spent or gave (Dep_ID), and the
+-- transfers it received (Dest_ID). The receiving side is indexed for the kinds these views
+-- count alone, so that a read of a department's other documents keeps the order it had.
+CREATE INDEX IX_tblTransHeaders_DepType ON tblTransHeaders (Dep_ID, Trans_Type);
+CREATE INDEX IX_tblTransHeaders_DestTransfer ON tblTransHeaders (Dest_ID) WHERE Trans_Type = 14;
 
 -- The permanent advance of each custody: its account's journal balance.
 CREATE VIEW VWLoanPermanent AS
@@ -58,7 +59,12 @@ SELECT d.Dep_ID   AS Dest_ID,
            SELECT -m.Donation_Money
            FROM tblTransHeaders h
            INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
-           WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type IN (9, 14)
+           WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 9
+           UNION ALL
+           SELECT -m.Donation_Money
+           FROM tblTransHeaders h
+           INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+           WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 14
            UNION ALL
            SELECT m.Donation_Money
            FROM tblTransHeaders h

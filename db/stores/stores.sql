@@ -26,5 +26,8 @@ WHERE h.Trans_Type = 5
   AND NOT EXISTS (SELECT 1 FROM tblTransHeaders p
                   WHERE p.Trans_Head_ID_Child = h.Trans_Head_ID AND p.Trans_Type = 7);
 
--- A document's permits are found by the document they name.
-CREATE INDEX IX_tblTransHeaders_ChildType ON tblTransHeaders (Trans_Head_ID_Child, Trans_Type);
+-- A store's permits, a department's receipts, and the permits that name a document, each
+-- kind's documents alone (a store's issues are found by IX_tblTransHeaders_DepType).
+CREATE INDEX IX_tblTransHeaders_DestReceipt ON tblTransHeaders (Dest_ID) WHERE Trans_Type = 5;
+CREATE INDEX IX_tblTransHeaders_DestPermit ON tblTransHeaders (Dest_ID) WHERE Trans_Type = 7;
+CREATE INDEX IX_tblTransHeaders_ChildPermit ON tblTransHeaders (Trans_Head_ID_Child) WHERE Trans_Type = 7;

@@ -241,19 +241,20 @@ TEST_F(Catalogue, TheMenuOpensBothScreensByTheirNumbers) {
   EXPECT_TRUE(forms::Form::Instance<frmDonationItems>().IsVisible());
 }
 
-// Two copies save a sub-item under one main item with the same proposed code at once: one
-// is stored, the other told the code is taken, with its code emptied.
-TEST_F(Catalogue, TwoCopiesSavingOneCodeStoreItOnce) {
+// Copies of the program save a sub-item under one main item with the same proposed code at
+// once: one is stored, every other told the code is taken, with its code emptied.
+TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
   addMain(1, QStringLiteral("070101"), QStringLiteral("ملابس"));
   const QString database = dir.filePath(QStringLiteral("test.db"));
   fenvaro::core::Conn.Close();
   frmDonationItems* f = nullptr;
+  constexpr int kCopies = 8;
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
-      2,
+      kCopies,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
         fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-        f = &newSub(1, copy == 0 ? QStringLiteral("قميص") : QStringLiteral("بنطلون"));
+        f = &newSub(1, QStringLiteral("قميص %1").arg(QChar(u'أ' + copy)));
         if (f->txtDonationCode.Text() != QStringLiteral("070101001")) throw std::runtime_error("another code proposed");
       },
       [&](int) {
@@ -267,7 +268,9 @@ TEST_F(Catalogue, TwoCopiesSavingOneCodeStoreItOnce) {
   fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
   std::vector<int> sorted = statuses;
   std::sort(sorted.begin(), sorted.end());
-  EXPECT_EQ(sorted, (std::vector<int>{1, 2})) << "one stored, one refused with its code emptied";
+  std::vector<int> expected(kCopies, 2);
+  expected[0] = 1;
+  EXPECT_EQ(sorted, expected) << "one stored, every other refused with its code emptied";
   EXPECT_EQ(count(QStringLiteral("tblItemsBranched where Item_Branched_Code='070101001'")), 1);
 }
 
