@@ -93,8 +93,8 @@ WHERE EXISTS (SELECT 1 FROM tblTransDetailsMoney m
 -- What a home's committee still may spend in a year and governorate: the cheques handed to
 -- the home for them, less the home's spending permissions (kind 10) of that year and
 -- governorate. No governorate counts as 0; the year is text ('2011'). A row stands for each
--- home, year and governorate that has a cheque or a permission; its figure is one exact sum
--- over that home's rows alone.
+-- home, year and governorate the home received a cheque for (without one a committee has
+-- nothing to spend); its figure is one exact sum over that home's rows alone.
 CREATE VIEW vwGetLgnaDataYearSum AS
 SELECT k.Dep_ID   AS Dep_ID,
        k.yearDate AS yearDate,
@@ -116,19 +116,7 @@ FROM (SELECT c.Dep_ID                                        AS Dep_ID,
              SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) AS yearDate,
              COALESCE(c.Place_ID, 0)                         AS place_id
       FROM tblDep_Debits c
-      GROUP BY c.Dep_ID, SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4), COALESCE(c.Place_ID, 0)
-      UNION ALL
-      SELECT h.Dep_ID,
-             SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4),
-             COALESCE(h.Place_ID, 0)
-      FROM tblTransHeaders h
-      WHERE h.Trans_Type = 10
-        AND NOT EXISTS (SELECT 1 FROM tblDep_Debits c
-                        WHERE c.Dep_ID = h.Dep_ID
-                          AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4)
-                              = SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4)
-                          AND COALESCE(c.Place_ID, 0) = COALESCE(h.Place_ID, 0))
-      GROUP BY h.Dep_ID, SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4), COALESCE(h.Place_ID, 0)) k;
+      GROUP BY c.Dep_ID, SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4), COALESCE(c.Place_ID, 0)) k;
 
 -- Each cheque of a home with the home's name and the bank of its branch.
 CREATE VIEW vwDep_Debits_Info AS

@@ -154,13 +154,15 @@ TEST_F(CustodyStores, AHomesCommitteeHasItsChequesOfTheYearLessItsPermissions)
 
     struct Case { int home; const char* year; int place; double money; };
     const Case cases[] = {
-        {3, "2011", 0, 600}, {3, "2012", 0, 500}, {3, "2011", 900, 50}, {4, "2011", 0, 70}, {4, "2013", 0, -25},
+        {3, "2011", 0, 600}, {3, "2012", 0, 500}, {3, "2011", 900, 50}, {4, "2011", 0, 70},
     };
     for (const Case& c : cases)
         EXPECT_EQ(committee(c.home, c.year, c.place), c.money) << c.home << " " << c.year << " " << c.place;
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from vwGetLgnaDataYearSum where Dep_ID=3")).toInt(), 3)
         << "one row per year and governorate";
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from vwGetLgnaDataYearSum where Dep_ID=3 and yearDate='2010'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from vwGetLgnaDataYearSum where Dep_ID=4 and yearDate='2013'")).toInt(), 0)
+        << "a year without a cheque has nothing to spend";
 
     // The expense follow-up lists each permission of the home with its total.
     EXPECT_EQ(scalar(QStringLiteral("select sumDonation_Money from vwDap_MsrofatSum where Trans_Head_ID=%1").arg(spent)).toDouble(), 400.0);

@@ -58,6 +58,7 @@ frmDonationItems::frmDonationItems()
   txtNotes.SetMaxLength(150);
   for (forms::TextBox* price : {&txtItemNewPrice, &txtItemNewUsedPrice, &txtItemBadPrice, &txtItemOldUsedPrice}) {
     core::FilterInput(*price, core::kAmount);
+    price->SetAlignment(forms::vbRightJustify);
   }
   CmdSearch.SetVisible(false);
   DCombMainItems.Change += [this] { DCombMainItems_Change(); };
