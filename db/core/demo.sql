@@ -256,3 +256,55 @@ INSERT INTO tblCaller_Details (Caller_Name, Caller_Phone, product_ID, Dep_ID, Kn
                                DonationType_ID, Address, Caller_type) VALUES
   ('نادية كمال', '', 2, 3, (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'),
    '01098765432', 6, 'ستتبرع فى رمضان', '2026-05-06', 2, 2, 1, -1, 'المنتزه', 1);
+-- Custody, in-kind donations and stores: the staff positions their screens list in the
+-- administration and in every home, the in-kind catalogue with prices, an advance to the
+-- administration's custody, the expense accounts of the homes and a cheque to each home.
+-- (Suppliers and beneficiaries are registered above.)
+INSERT INTO tblEmployees (Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
+  ('060209', 'ياسر كامل', 2, 1),      ('060210', 'شريف عبد الحميد', 5, 1), ('060211', 'نبيل السيد', 6, 1),
+  ('060212', 'ماجدة رشاد', 8, 1),     ('060213', 'عصام فوزى', 9, 1),       ('060214', 'رامى جلال', 11, 1),
+  ('060215', 'ايمان صبرى', 2, 2),     ('060216', 'حمدى شوقى', 5, 2),       ('060217', 'سمير لطفى', 6, 2),
+  ('060218', 'وفاء منير', 8, 2),      ('060219', 'طارق زكى', 9, 2),        ('060220', 'مصطفى نبيه', 11, 2),
+  ('060221', 'هالة عثمان', 2, 3),     ('060222', 'جمال رضوان', 5, 3),      ('060223', 'عادل بدر', 6, 3),
+  ('060224', 'نجوى حافظ', 8, 3),      ('060225', 'كريم فهمى', 9, 3),       ('060226', 'وليد سعد', 11, 3),
+  ('060227', 'دعاء مختار', 2, 4),     ('060228', 'اشرف حلمى', 5, 4),       ('060229', 'منصور عزت', 6, 4),
+  ('060230', 'سحر البنا', 8, 4),      ('060231', 'ممدوح شاكر', 9, 4),      ('060232', 'حسام الدين على', 11, 4);
+
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name, Notes) VALUES
+  (1, '070101', 'ملابس', NULL),
+  (2, '070102', 'مواد غذائية', 'غير قابلة للتلف'),
+  (3, '070103', 'أدوات منزلية', NULL);
+INSERT INTO tblItemsBranched (Item_Branched_Code, Item_Branched_Name, Item_Main_ID, Item_Main_Code,
+                              ItemNewPrice, ItemNewUsedPrice, ItemOldUsedPrice, ItemBadPrice) VALUES
+  ('070101001', 'بطانية', 1, '070101', 150, 100, 60, NULL),
+  ('070101002', 'ملابس أطفال', 1, '070101', 80.5, 50, 30, 10),
+  ('070102001', 'كرتونة رمضان', 2, '070102', 250, NULL, NULL, NULL),
+  ('070102002', 'أرز (كيلو)', 2, '070102', 18.75, NULL, NULL, NULL),
+  ('070103001', 'ثلاجة', 3, '070103', 9500, 6000, 3500, 1000),
+  ('070103002', 'بوتاجاز', 3, '070103', 4200, 2800, 1500, NULL);
+
+-- The permanent advance of the administration's custody: an opening-balance entry of the
+-- journal, from the bank.
+INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, HeadNotes)
+VALUES ('1', '1', '2026-01-01', 16, 2, 'سلفة مستديمة لعهدة الإدارة الرئيسية');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, ReciverAcc_ID, GiverAcc_ID, Donation_Money,
+                                  Currency_Type_ID, Notes)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), a.Acc_ID, v.kind,
+       CASE WHEN v.kind = 1 THEN a.Acc_Code END, CASE WHEN v.kind = 0 THEN a.Acc_Code END, 20000, 1, v.note
+FROM (SELECT 1 AS kind, 'tblDepartment/1' AS owner, '010204' AS parent, 'سلفة العهدة' AS note
+      UNION ALL SELECT 0, NULL, NULL, 'من حساب البنك') v
+JOIN tblAccounts a ON (v.kind = 1 AND a.RltedTblID = v.owner AND a.Parent_ID = v.parent)
+                   OR (v.kind = 0 AND a.Acc_Code = '13010101');
+
+-- Two expense accounts under each home's expense account.
+INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level)
+SELECT d.AccMsrof_ID || v.suffix, d.AccMsrof_ID, v.name || ' ' || d.Dep_Name, 4, 3
+FROM tblDepartment d
+CROSS JOIN (SELECT '01' AS suffix, 'أغذية' AS name UNION ALL SELECT '02', 'كهرباء ومياه') v
+WHERE d.Dep_Type = 2 AND d.AccMsrof_ID IS NOT NULL;
+
+-- A cheque to each home, received by the home's financial manager.
+INSERT INTO tblDep_Debits (Dep_ID, Emp_ID, BankBranch_ID, Place_ID, Check_NO, Check_Value, Check_Date, Notes)
+SELECT d.Dep_ID, (SELECT Emp_ID FROM tblEmployees e WHERE e.Dep_ID = d.Dep_ID AND e.Emp_Position = 9), 1, NULL,
+       '8001' || d.Dep_ID, 10000, '2026-05-05', 'مصروفات شهر مايو'
+FROM tblDepartment d WHERE d.Dep_Type = 2;

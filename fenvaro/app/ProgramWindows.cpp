@@ -12,6 +12,7 @@
 #include "ClsReport.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
+#include "InKindWindows.h"
 #include "IncomeWindows.h"
 #include "LedgerWindows.h"
 #include "LoginState.h"
@@ -49,6 +50,7 @@ void RegisterProgramWindows() {
   sponsorship::RegisterSponsorWindows();
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
+  inkind::RegisterInKindWindows();
 }
 
 bool StartReviewSession(const QString& folder) {

@@ -45,7 +45,9 @@ TEST_F(AddUserTest, PickingAnEmployeeProposesNamePasswordAndLevel) {
   EXPECT_EQ(f.txtUserName.Text(), QStringLiteral("هدى سالم"));
   EXPECT_EQ(f.txtPassword.Text(), "8296");
   EXPECT_EQ(f.CmbAuth.Text(), QStringLiteral("مستخدم"));
-  EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"5", "6"}));
+  // The home's staff: its manager and employee, and one of each position the custody and
+  // store screens list.
+  EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"21", "22", "23", "24", "25", "26", "5", "6"}));
 }
 
 TEST_F(AddUserTest, NewUserIsStoredWithAnEmptyRightsRowPerNamedScreen) {
@@ -125,7 +127,7 @@ TEST_F(AddUserTest, WithoutTheDepartmentRightTheUsersOwnDepartmentIsFixed) {
   frmAddNewUser& f = Open();
   EXPECT_EQ(f.DCDep.BoundText(), "2");
   EXPECT_FALSE(f.DCDep.Enabled());
-  EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"3", "4"}));
+  EXPECT_EQ(Sorted(ComboKeys(f.DCEmp)), (QStringList{"15", "16", "17", "18", "19", "20", "3", "4"}));
   forms::Form::UnloadAll();
   QCoreApplication::processEvents();
   exec(QStringLiteral("update tblJunkUsersScreens set Auth_Dep=1 where User_ID=2 and ScreenID=98"));

@@ -53,7 +53,7 @@ TEST_F(DemoEntry, TwoNewEmployeesInARowTakeTheProposedCodes) {
     EXPECT_EQ(lastText(), text::Saved) << name;
     EXPECT_EQ(count(QStringLiteral("tblEmployees where Emp_Code='%1'").arg(code)), 1) << code.toStdString();
   }
-  EXPECT_EQ(count(QStringLiteral("tblEmployees where Emp_Code in ('060209', '060210')")), 2);
+  EXPECT_EQ(count(QStringLiteral("tblEmployees where Emp_Code in ('060233', '060234')")), 2);
 }
 
 TEST_F(DemoEntry, EveryDemoNameCanBeTypedIntoANameBox) {

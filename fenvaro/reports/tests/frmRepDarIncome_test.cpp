@@ -292,7 +292,8 @@ TEST_F(frmRepDarIncomeTest, AUserOfAHomeSeesThatHomeAloneAndASecretaryHisOwnRece
     EXPECT_TRUE(f.OptSelectHomeIncome.Value());
     EXPECT_FALSE(f.DCombHome.Enabled());
     EXPECT_EQ(f.DCombHome.Text(), QStringLiteral("دار الرحمة"));
-    EXPECT_EQ(f.DCombReciever.ListCount(), 2);  // the home's employees
+    // The home's staff: two employees and one of each position the custody and store screens list.
+    EXPECT_EQ(f.DCombReciever.ListCount(), 8);
     EXPECT_TRUE(f.DCombReciever.Enabled());
     EXPECT_EQ(f.BuildRequest().sqlWhere, kStart + QStringLiteral(" and Dep_Name = N'دار الرحمة'") + kCurrency);
     EXPECT_EQ(Found(f.BuildRequest()), QStringList({"130001", "140001"}));

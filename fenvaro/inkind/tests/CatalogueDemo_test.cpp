@@ -1,0 +1,61 @@
+// The demo database holds the catalogue with its prices, the staff the custody and store
+// screens list in every department, an advance in the administration's custody, the homes'
+// expense accounts and a cheque to each home; the menu opens the catalogue onto it.
+#include <db/database.h>
+
+#include "DemoDatabase.h"
+#include "InKindWindows.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ModUserPermsion.h"
+#include "TestDatabase.h"
+#include "forms/Form.h"
+#include "frmDonationItems.h"
+#include "frmMainItems.h"
+
+namespace {
+
+using namespace fenvaro::inkind;
+
+class CatalogueDemo : public fenvaro::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    openDatabase(QStringLiteral("demo.db"));
+    db::prepare(conn());
+    fenvaro::core::SeedDemoDatabase(conn());
+    fenvaro::core::CurrentUserID = QStringLiteral("1");
+    fenvaro::core::CurrentDepID = QStringLiteral("0");
+    RegisterInKindWindows();
+  }
+};
+
+TEST_F(CatalogueDemo, TheDemoHoldsWhatTheCustodyAndStoreScreensList) {
+  const long departments = count(QStringLiteral("tblDepartment"));
+  for (int position : {2, 5, 6, 8, 9, 11})
+    EXPECT_EQ(count(QStringLiteral("(select distinct Dep_ID from tblEmployees where Emp_Position=%1)").arg(position)), departments)
+        << "position " << position;
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("20000"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from VWLoanPermanent where Donation_Money=20000")), QStringLiteral("1"));
+  EXPECT_EQ(count(QStringLiteral("vwGetLgnaDataYearSum where yearDate='2026' and place_id=0 and curr_Money=10000")),
+            count(QStringLiteral("tblDepartment where Dep_Type=2")));
+  EXPECT_EQ(count(QStringLiteral("VWLastAccountName v join tblDepartment d on v.par_acc_code = d.AccMsrof_ID where d.Dep_Type=2")),
+            2 * count(QStringLiteral("tblDepartment where Dep_Type=2")));
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where IsSupp=1")) > 0 && count(QStringLiteral("tblSuppClientDonator where IsBeneficary=1")) > 0,
+            true);
+
+  ASSERT_TRUE(fenvaro::core::CheckPermission(3, 19, false));
+  auto* sub = forms::Form::Find<frmDonationItems>();
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->DCombMainItems.Text(), QStringLiteral("ملابس"));
+  EXPECT_EQ(sub->txtDonationCode.Text(), QStringLiteral("070101001"));
+  EXPECT_EQ(sub->txtItemNewPrice.Text(), QStringLiteral("150"));
+  ASSERT_TRUE(fenvaro::core::CheckPermission(3, 18, false));
+  auto* main = forms::Form::Find<frmMainItems>();
+  ASSERT_NE(main, nullptr);
+  main->cmdNew_Click();
+  EXPECT_EQ(main->txtItemCode.Text(), QStringLiteral("070104")) << "New proposes a free code";
+  EXPECT_TRUE(answers->Empty());
+}
+
+}  // namespace

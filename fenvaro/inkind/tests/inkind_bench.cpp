@@ -1,0 +1,288 @@
+// The custody, committee and store views read for one custody, home, store or account, and
+// the catalogue screens (opening, New and a save), on a database of 1,000,000 documents,
+// beside the engine used directly for the same reads and writes. The documents: 100,000
+// journal entries (one in twenty moves money on a custody), 50,000 spending permissions of
+// two departments, 100,000 of six homes, 50,000 transfers between safes, 100,000 store
+// addition permits and 100,000 store issue vouchers over eight stores, 50,000 in-kind
+// receipts (half of them taken into a store) and 450,000 receipts and deposits of other
+// kinds; 12,000 cheques to the homes; 200 main items with 2,000 sub-items.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstring>
+
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "forms/Application.h"
+#include "forms/TestAnswerer.h"
+#include "frmDonationItems.h"
+#include "frmMainItems.h"
+
+using namespace fenvaro;
+using namespace fenvaro::inkind;
+
+namespace {
+
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+
+// The engine's own connection knows the data layer's collation only by name: a plain
+// comparison stands in for it, which is no slower than the real one.
+int PlainCompare(void*, int n1, const void* a, int n2, const void* b) {
+  const int c = memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+  return c != 0 ? c : n1 - n2;
+}
+
+sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  sqlite3_busy_timeout(db, 10000);
+  sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
+  return db;
+}
+
+void Raw(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    fprintf(stderr, "%s\n%s\n", sql, error ? error : "");
+    sqlite3_free(error);
+    std::abort();
+  }
+}
+
+// `count` rows numbered i = 1..count.
+std::string Numbered(int count, const std::string& insert) {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
+}
+
+struct Database {
+  QTemporaryDir dir;
+  QString path;
+  forms::TestAnswerer answer;
+  int next = 0;
+
+  Database() {
+    forms::EnsureApplication();
+    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    path = dir.filePath(QStringLiteral("bench.db"));
+    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
+    core::OpenConnection();
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepID = QStringLiteral("0");
+    // Seeded through the engine's own connection: the data layer is what is measured.
+    sqlite3* db = OpenRaw(path);
+    Raw(db, "BEGIN");
+    Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
+    // Departments 1 and 2 of the administration, homes 3 to 8; each gets its custody.
+    Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1), (2, '2', 'الحسابات', 1), "
+            "(3, '3', 'دار 3', 2), (4, '4', 'دار 4', 2), (5, '5', 'دار 5', 2), (6, '6', 'دار 6', 2), (7, '7', 'دار 7', 2), (8, '8', 'دار 8', 2)");
+    Raw(db, Numbered(2000, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Name, IsDonator) SELECT i, 'متبرع ' || i, 1 FROM n").c_str());
+    Raw(db, "INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (1, '1', 'البنك')");
+    Raw(db, "INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (1, 1, '101', 'فرع')");
+    // The catalogue: 200 main items of ten sub-items each.
+    Raw(db, Numbered(200, "INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) SELECT i, printf('0701%03d', i), 'صنف ' || i FROM n").c_str());
+    Raw(db, Numbered(2000, "INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID, "
+                           "Item_Main_Code, ItemNewPrice) SELECT i, printf('0701%03d%03d', 1 + (i - 1) / 10, 1 + (i - 1) % 10), "
+                           "'فرعى ' || i, 1 + (i - 1) / 10, printf('0701%03d', 1 + (i - 1) / 10), 10 + i % 50 FROM n")
+                  .c_str());
+
+    const char* date = "date('2016-01-01', '+' || (i % 3650) || ' days')";
+    auto headers = [&](int count, int kind, const std::string& dep, const std::string& dest, const std::string& child = "NULL") {
+      Raw(db, Numbered(count, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, Trans_Head_ID_Child, "
+                              "TreatType, DailyCode) SELECT CAST(i AS TEXT), " + std::string(date) + ", " + std::to_string(kind) +
+                              ", " + dep + ", " + dest + ", " + child + ", " + (kind == 6 || kind == 7 ? "2" : "NULL") +
+                              ", CASE WHEN " + std::to_string(kind) + " = 13 THEN CAST(i AS TEXT) END FROM n")
+                  .c_str());
+    };
+    // Other kinds first, so that the kinds read below are spread among them.
+    headers(450000, 0, "NULL", "3 + i % 6");
+    headers(50000, 5, "NULL", "1 + i % 8");
+    headers(100000, 13, "NULL", "NULL");
+    headers(50000, 9, "1 + i % 2", "NULL");
+    headers(100000, 10, "3 + i % 6", "NULL");
+    headers(50000, 14, "1 + i % 8", "1 + (i + 3) % 8");
+    headers(100000, 6, "1 + i % 8", "1 + (i + 1) % 8");
+    // Half the receipts are taken into their store by a permit.
+    // (the receipts hold the keys after the 450,000 receipts of kind 0).
+    headers(100000, 7, "NULL", "1 + i % 8", "CASE WHEN i <= 25000 THEN 450000 + i END");
+    // Journal lines: one entry in twenty debits a custody, the others two other accounts.
+    Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+            "SELECT h.Trans_Head_ID, CASE WHEN h.Trans_Head_ID % 20 = 0 THEN (SELECT Acc_ID FROM tblAccounts WHERE Parent_ID = '010204' "
+            "AND RltedTblID = 'tblDepartment/' || (1 + h.Trans_Head_ID % 8)) ELSE 1 + h.Trans_Head_ID % 10 END, 1, 100, 1 "
+            "FROM tblTransHeaders h WHERE h.Trans_Type = 13");
+    Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+            "SELECT h.Trans_Head_ID, 11 + h.Trans_Head_ID % 10, 0, 100, 1 FROM tblTransHeaders h WHERE h.Trans_Type = 13");
+    Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
+            "SELECT Trans_Head_ID, 1, 12.5 FROM tblTransHeaders WHERE Trans_Type IN (9, 14, 10)");
+    Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
+            "SELECT Trans_Head_ID, 1, 7.25 FROM tblTransHeaders WHERE Trans_Type = 10");
+    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
+            "SELECT Trans_Head_ID, 1 + (Trans_Head_ID % 2000) / 10, 1 + Trans_Head_ID % 2000, 3 FROM tblTransHeaders "
+            "WHERE Trans_Type IN (5, 6, 7)");
+    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
+            "SELECT Trans_Head_ID, 1 + ((Trans_Head_ID + 7) % 2000) / 10, 1 + (Trans_Head_ID + 7) % 2000, 1.5 FROM tblTransHeaders "
+            "WHERE Trans_Type IN (6, 7)");
+    Raw(db, Numbered(12000, "INSERT INTO tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
+                            "SELECT 3 + i % 6, 1, CAST(i AS TEXT), 5000, date('2016-01-01', '+' || (i % 3650) || ' days') FROM n")
+                .c_str());
+    Raw(db, "COMMIT");
+    Raw(db, "ANALYZE");
+    sqlite3_close(db);
+  }
+  ~Database() {
+    forms::Form::UnloadAll();
+    QCoreApplication::processEvents();
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  }
+};
+
+Database& database() {
+  static Database db;
+  return db;
+}
+
+// The reads of the views, one custody, home, store or account each.
+const char* const kViewReads[] = {
+    "select * from VWDepTotalMoney where Account_Code='01020401'",
+    "select * from VWDepTotalMoney where Dest_ID=1",
+    "select * from VWLoanPermanent where ReciverAcc_ID='01020401'",
+    "select * from VWDepDonationBalance where Acc_Code='01020401'",
+    "select * from vwGetLgnaDataYearSum where Dep_ID=3 and yearDate='2020' and place_id=0",
+    "select * from VWStoreItems where Item_Total>0 and Dest_ID=3",
+    "select * from VWStoreItems where Dest_ID=3 AND Item_ID=17",
+    "select * from VWUnionDocTreats3 where  Dest_ID=3",
+    "select * from vwDap_MsrofatSum where Dep_ID=3",
+    "select * from vwDep_Debits_Info where Dep_ID=3",
+    "select * from VWItems_BranchedItems",
+};
+
+// Reads every row of the query, every value as its kind.
+void RawRead(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  long long sum = 0;
+  const int n = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < n; ++i) sum += sqlite3_column_bytes(st, i);
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_Raw_View(benchmark::State& state) {
+  const char* sql = kViewReads[state.range(0)];
+  state.SetLabel(sql);
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  for (auto _ : state) RawRead(raw, sql);
+  sqlite3_close(raw);
+}
+
+void BM_View(benchmark::State& state) {
+  const QString sql = QString::fromUtf8(kViewReads[state.range(0)]);
+  state.SetLabel(kViewReads[state.range(0)]);
+  database();
+  for (auto _ : state) {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    long long n = 0;
+    for (; !rs.Eof(); rs.MoveNext()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+
+template <class F>
+void BM_Open(benchmark::State& state) {
+  database();
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
+// The screens' reads at opening, by the engine alone.
+void BM_Raw_OpenCatalogue(benchmark::State& state) {
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  for (auto _ : state) {
+    RawRead(raw, "select Item_ID,Item_Name from tblItems");
+    RawRead(raw, "Select * from tblItemsBranched");
+  }
+  sqlite3_close(raw);
+}
+
+// Opens the screen once, then times New with its fill and the save.
+template <class F, class Fill>
+void NewAndSave(benchmark::State& state, Fill fill) {
+  auto& db = database();
+  auto& f = forms::Form::Instance<F>();
+  f.Show();
+  for (auto _ : state) {
+    db.answer.Clear();
+    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+    fill(f, ++db.next);
+    f.cmdSave_Click();
+    state.PauseTiming();
+    if (db.answer.Empty() || db.answer.Last().text != kSaved) {
+      static std::string why;
+      why = db.answer.Empty() ? std::string("not saved") : db.answer.Last().text.toStdString();
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  f.Unload();
+}
+
+void BM_NewAndSave_MainItem(benchmark::State& state) {
+  NewAndSave<frmMainItems>(state, [](frmMainItems& f, int n) { f.txtDonationType.SetText(QStringLiteral("صنف جديد %1").arg(n)); });
+}
+
+// Sub-items go under main items in turn, each save under the next one's proposed code.
+void BM_NewAndSave_SubItem(benchmark::State& state) {
+  NewAndSave<frmDonationItems>(state, [](frmDonationItems& f, int n) {
+    f.DCombMainItems.SetBoundText(QString::number(1 + n % 200));
+    f.txtDonationType.SetText(QStringLiteral("فرعى جديد"));
+    f.txtItemNewPrice.SetText(QStringLiteral("125.5"));
+  });
+}
+
+// The same save by the engine alone: the next code under a main item, the test of the code,
+// and the row, in one transaction.
+void BM_Raw_SaveSubItem(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  for (auto _ : state) {
+    const QByteArray main = QByteArray::number(1 + (++db.next) % 200);
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select Item_Code from tblItems where Item_ID=" + main).constData());
+    RawRead(raw, ("select max(Item_Branched_Code) from tblItemsBranched where Item_Main_Code=(select Item_Code from tblItems where "
+                  "Item_ID=" + main + ")")
+                     .constData());
+    RawRead(raw, ("select * from tblItemsBranched where CAST(Item_Branched_Code AS INTEGER)=" + QByteArray::number(900000000 + db.next))
+                     .constData());
+    Raw(raw, ("insert into tblItemsBranched (Item_Branched_Code, Item_Branched_Name, Item_Main_ID, ItemNewPrice) values ('" +
+              QByteArray::number(900000000 + db.next) + "', 'x', " + main + ", 125.5)")
+                 .constData());
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+#define INKIND_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+
+BENCHMARK(BM_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Raw_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
+INKIND_BENCH(BM_Open<frmMainItems>);
+INKIND_BENCH(BM_Open<frmDonationItems>);
+INKIND_BENCH(BM_Raw_OpenCatalogue);
+INKIND_BENCH(BM_NewAndSave_MainItem);
+INKIND_BENCH(BM_NewAndSave_SubItem);
+INKIND_BENCH(BM_Raw_SaveSubItem);
+
+}  // namespace
