@@ -23,18 +23,22 @@ INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALU
   (8, '060208', 'عمر فتحي', 1, 4);
 
 -- The first row carries the newest program version and the host values the login copies.
+-- User 1 belongs to no home: he is offered under every home and works for all of them. Each
+-- home has a user of its own, its plain employee who takes its receipts.
 INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
                       AppVerision, HostName, HostLogin, HostPassword) VALUES
-  (1, 'مدير النظام', 'admin', 1, 1, 1, '7.06', 'localhost', 'fenvaro', ''),
-  (2, 'سعاد ابراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL);
+  (1, 'مدير النظام', 'admin', 1, NULL, 1, '7.06', 'localhost', 'fenvaro', ''),
+  (2, 'سعاد ابراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL),
+  (3, 'محمد عادل', '1234', 3, 3, 6, NULL, NULL, NULL, NULL),
+  (4, 'عمر فتحي', '1234', 3, 4, 8, NULL, NULL, NULL, NULL);
 
--- The home user may take receipts and keep donors, and nothing else.
+-- A home user may take receipts and keep donors, and nothing else.
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,
                                  PrintRec, FindRec, Auth_Dep)
-SELECT 2, ScreenID,
-       ScreenID IN (5, 21), ScreenID IN (5, 21), ScreenID IN (5, 21), 0,
-       ScreenID = 21, ScreenID IN (5, 21), 0
-FROM tblAppScreen WHERE Screen_VBName IS NOT NULL;
+SELECT u.User_ID, s.ScreenID,
+       s.ScreenID IN (5, 21), s.ScreenID IN (5, 21), s.ScreenID IN (5, 21), 0,
+       s.ScreenID = 21, s.ScreenID IN (5, 21), 0
+FROM tblUsers u, tblAppScreen s WHERE u.User_ID > 1 AND s.Screen_VBName IS NOT NULL;
 
 INSERT INTO tblLastModifications (mod_name, mod_details) VALUES
   ('7.06', 'الإصدار 7.06' || char(13) || char(10) ||

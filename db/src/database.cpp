@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QtGlobal>
 
@@ -41,6 +42,34 @@ QString literal(const QString& s)
     return u'\'' + q + u'\'';
 }
 
+// Applies what is pending, in one transaction that holds the write lock from the start.
+template <class Pending>
+void apply(ado::Connection& conn, const Pending& pending)
+{
+    // The write lock first, then look again: another copy may have just done the work.
+    conn.BeginTrans();
+    try {
+        const auto todo = pending(applied(conn));
+        conn.ExecuteScript(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS SchemaScripts (Name TEXT PRIMARY KEY, Checksum TEXT NOT NULL, AppliedAt TEXT NOT NULL)"));
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        for (const Script* s : todo) {
+            conn.ExecuteScript(QString::fromUtf8(s->sql));
+            conn.ExecuteScript(QStringLiteral("INSERT INTO SchemaScripts (Name, Checksum, AppliedAt) VALUES (%1, %2, %3)")
+                                   .arg(literal(QString::fromLatin1(s->name)), literal(checksum(s->sql)), literal(now)));
+        }
+        conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(static_cast<int>(applied(conn).size())));
+        conn.CommitTrans();
+    } catch (...) {
+        if (conn.State() == ado::adStateOpen && conn.InTransaction())
+            conn.RollbackTrans();
+        throw;
+    }
+}
+
+// How long a copy waits in all for another that is bringing the database up to date.
+constexpr qint64 kLongestWaitMs = 10 * 60 * 1000;
+
 } // namespace
 
 int schemaVersion()
@@ -74,27 +103,21 @@ void prepareUpTo(ado::Connection& conn, std::size_t count)
         }
         return out;
     };
-    if (pending(applied(conn)).empty())
-        return;
-
-    // The write lock first, then look again: another copy may have just done the work.
-    conn.BeginTrans();
-    try {
-        const auto todo = pending(applied(conn));
-        conn.ExecuteScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS SchemaScripts (Name TEXT PRIMARY KEY, Checksum TEXT NOT NULL, AppliedAt TEXT NOT NULL)"));
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        for (const Script* s : todo) {
-            conn.ExecuteScript(QString::fromUtf8(s->sql));
-            conn.ExecuteScript(QStringLiteral("INSERT INTO SchemaScripts (Name, Checksum, AppliedAt) VALUES (%1, %2, %3)")
-                                   .arg(literal(QString::fromLatin1(s->name)), literal(checksum(s->sql)), literal(now)));
+    // Copies of the program started together wait for the one that lays the schema down,
+    // which may take longer than a connection waits for a lock: a copy whose wait ran out
+    // waits again, for a bounded time, and then usually finds the work done.
+    QElapsedTimer waiting;
+    waiting.start();
+    for (;;) {
+        try {
+            if (pending(applied(conn)).empty())
+                return;
+            apply(conn, pending);
+            return;
+        } catch (const ado::Error& e) {
+            if (e.number() != ado::hr::Timeout || waiting.elapsed() > kLongestWaitMs)
+                throw;
         }
-        conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(appliedVersion(conn)));
-        conn.CommitTrans();
-    } catch (...) {
-        if (conn.State() == ado::adStateOpen && conn.InTransaction())
-            conn.RollbackTrans();
-        throw;
     }
 }
 

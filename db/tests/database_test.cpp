@@ -6,6 +6,9 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +37,124 @@ TEST_F(Database, NewFileGetsEveryScriptOnceAndKeepsItsVersion)
     // A second start changes nothing (and does not apply the seed rows twice).
     db::prepare(conn);
     EXPECT_EQ(conn.Execute(QStringLiteral("select count(*) from tblAppScreen")).Fields(0).Value().toLongLong(), screens);
+}
+
+// Eight copies started at once on a database file that none has opened yet, several times
+// over: each copy opens it and brings it up to date, and each script is applied once. The
+// copies wait for a write lock at most a second at a time, far less than laying the schema
+// down takes: one that waits longer for the copy doing it still does not give up.
+TEST_F(Database, EightCopiesStartingAtOnceOnANewFileAllPrepareIt)
+{
+    constexpr int kCopies = 8;
+    constexpr int kRounds = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString file = dir.filePath(QStringLiteral("round%1.db").arg(round));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(go[1]);
+                char none;
+                (void)!read(go[0], &none, 1); // all copies start together
+                int status = 0;
+                try {
+                    ado::Connection c;
+                    c.setCommandTimeout(1);
+                    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+                    db::prepare(c);
+                    status = db::appliedVersion(c) == db::schemaVersion() ? 0 : 2;
+                } catch (const ado::Error& e) {
+                    std::fprintf(stderr, "copy %d: %s\n", i, qPrintable(e.description()));
+                    status = 1;
+                } catch (...) {
+                    status = 3;
+                }
+                _exit(status);
+            }
+            copies.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t pid : copies) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        ado::Connection c;
+        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from SchemaScripts")).Fields(0).Value().toLongLong(),
+                  db::schemaVersion());
+    }
+}
+
+// A user's name and password compare as the other texts do: letter case and trailing blanks
+// do not count. A database made before keeps its users, and a copy that had it open already
+// compares so too once the database is brought up to date.
+TEST_F(Database, UserNamesCompareWithoutLetterCaseOrTrailingBlanks)
+{
+    auto older = open();
+    const auto collation = std::find_if(db::scripts().begin(), db::scripts().end(), [](const db::Script& s) {
+        return QString::fromLatin1(s.name) == QLatin1String("core/user_collation.sql");
+    });
+    ASSERT_NE(collation, db::scripts().end());
+    db::prepareUpTo(older, static_cast<std::size_t>(collation - db::scripts().begin()));
+    older.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level) values "
+                                 "(1, N'Ahmed', N'Secret', 1), (2, N'سعاد', N'1234', 3)"));
+    auto count = [](ado::Connection& c, const char* where) {
+        return c.Execute(QStringLiteral("select count(*) from tblUsers where ") + QString::fromUtf8(where))
+            .Fields(0).Value().toLongLong();
+    };
+    auto other = open();
+    ASSERT_EQ(count(other, "User_Name=N'ahmed '"), 0);
+
+    db::prepare(older);
+    for (ado::Connection* c : {&older, &other}) {
+        EXPECT_EQ(count(*c, "User_Name=N'ahmed '"), 1);
+        EXPECT_EQ(count(*c, "User_Name=N'AHMED'"), 1);
+        EXPECT_EQ(count(*c, "User_Name=N'سعاد  '"), 1);
+        EXPECT_EQ(count(*c, "User_Password=N'secret' and User_ID=1"), 1);
+        EXPECT_EQ(count(*c, "User_Name=N'ahme'"), 0);
+    }
+    EXPECT_EQ(older.Execute(QStringLiteral("select User_Name from tblUsers where User_ID=1")).Fields(0).Value().toString(),
+              QStringLiteral("Ahmed"));
+    EXPECT_EQ(older.Execute(QStringLiteral("pragma integrity_check")).Fields(0).Value().toString(), QStringLiteral("ok"));
+    // The rights of the users are still theirs.
+    older.Execute(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) "
+                                 "select 2, min(ScreenID), 1 from tblAppScreen"));
+    EXPECT_EQ(count(older, "User_ID in (select User_ID from tblJunkUsersScreens)"), 1);
+}
+
+// A balance worked out in a statement is the amount it means: a journal entry of 1000.10
+// debit and 999.90 credit is 0.20 out, in the report of unbalanced entries, in the
+// statements the screens build and in the yearly balances.
+TEST_F(Database, BalancesComparedInStatementsAreExactAmounts)
+{
+    auto conn = open();
+    db::prepare(conn);
+    conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
+                                "values ('1', '1', '2026-01-05', 13, 0)"));
+    conn.Execute(QStringLiteral(
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) "
+        "select (select max(Trans_Head_ID) from tblTransHeaders), (select min(Acc_ID) from tblAccounts), v.kind, v.amount "
+        "from (select 1 as kind, 1000.10 as amount union all select 0, 999.90) v"));
+    auto count = [&](const QString& sql) {
+        return conn.Execute(QStringLiteral("select count(*) from ") + sql).Fields(0).Value().toLongLong();
+    };
+    EXPECT_EQ(count(QStringLiteral("RptVwUnBalanceAcount where Difference = 0.2")), 2);
+    EXPECT_EQ(count(QStringLiteral("RptVwUnBalanceAcount where Difference > 0.19 and Difference < 0.21")), 2);
+    EXPECT_EQ(count(QStringLiteral("(select Trans_Header_ID from tblTransDetailsMoney group by Trans_Header_ID "
+                                   "having sum(case when Acc_Type = 1 then Donation_Money else 0 end) - "
+                                   "sum(case when Acc_Type = 0 then Donation_Money else 0 end) = 0.2) x")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney a, tblTransDetailsMoney b where a.Acc_Type = 1 and "
+                                   "b.Acc_Type = 0 and a.Donation_Money - b.Donation_Money = 0.2")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("VIEWTarvo where Balance = 0.2")), 1);
+    EXPECT_EQ(count(QStringLiteral("VWRevBalance2 where DebitBalance = 0.2")), 1);
+    EXPECT_EQ(conn.Execute(QStringLiteral("select sum(Difference) from RptVwUnBalanceAcount")).Fields(0).Value().toString(),
+              QStringLiteral("0.4"));
 }
 
 TEST_F(Database, OlderDatabaseGetsOnlyTheScriptsItLacks)

@@ -28,6 +28,9 @@ dataentry::ScreenSettings settings() {
   s.undo = dataentry::UndoVariant::B;
   s.opening = dataentry::Opening::Empty;
   s.afterSave = dataentry::AfterSave::Browse;
+  // Anyone who may open the screen may look a receipt up: the search shows only what the
+  // screen itself may show (a home user's own home).
+  s.searchNeedsRight = false;
   return s;
 }
 

@@ -38,8 +38,6 @@ dataentry::ScreenSettings settings() {
 const char* const kPayeeKinds[] = {"دار / إدارة",    "مورد",           "مستفيد من العاملين", "مستفيد من  غير العاملين",
                                    "خدمات للعاملين", "خدمات غير العاملين"};
 
-bool PaysDepartmentSide(int kind) { return kind == 0 || kind == 2 || kind == 4; }
-
 QString Cell(const forms::FlexGrid& g, int row, const char* key) { return g.TextMatrix(row, QString::fromLatin1(key)); }
 
 }  // namespace
@@ -429,6 +427,8 @@ void frmOutCheqBook::PlaceDatePicker() {
 }
 
 void frmOutCheqBook::NewRecordDefaults() {
+  // A new voucher is dated today, not with the date of whichever voucher was shown last.
+  DTPick.SetValue(core::ServerDate());
   DTPickEarn.SetVisible(false);
   VSGrid.SetRows(2);
   VSGrid.SetTextMatrix(1, QStringLiteral("ModFlag"), QStringLiteral("N"));

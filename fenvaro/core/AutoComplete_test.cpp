@@ -138,7 +138,9 @@ TEST_F(LookupTest, TypingWalksTheListAndSelectsTheGuessedRest) {
     const Shown now = Now();
     EXPECT_EQ(now.text, s.text) << s.keys.toStdString();
     EXPECT_EQ(now.selLength, s.selLength) << s.keys.toStdString();
-    if (s.selLength) EXPECT_EQ(now.selStart, s.selStart) << s.keys.toStdString();
+    if (s.selLength) {
+      EXPECT_EQ(now.selStart, s.selStart) << s.keys.toStdString();
+    }
   }
   EXPECT_EQ(ac.Typed(), "ALI");
   EXPECT_EQ(f.DCName.BoundText(), "1");

@@ -16,14 +16,19 @@ long long Count(ado::Connection& c, const QString& sql) {
     return 0;  // a table not made yet holds nothing
   }
 }
+
+bool Empty(ado::Connection& c) {
+  return Count(c, QStringLiteral("select count(*) from tblUsers")) == 0 &&
+         Count(c, QStringLiteral("select count(*) from tblDepartment")) == 0;
+}
 }  // namespace
 
 void SeedDemoDatabase(ado::Connection& connection) {
-  if (Count(connection, QStringLiteral("select count(*) from tblUsers")) > 0) return;
-  if (Count(connection, QStringLiteral("select count(*) from tblDepartment")) > 0) return;
+  if (!Empty(connection)) return;
   connection.BeginTrans();
   try {
-    connection.ExecuteScript(QString::fromUtf8(kDemoScript));
+    // Another copy started at the same moment may have put the rows there meanwhile.
+    if (Empty(connection)) connection.ExecuteScript(QString::fromUtf8(kDemoScript));
     connection.CommitTrans();
   } catch (...) {
     connection.RollbackTrans();

@@ -102,8 +102,11 @@ TEST(MainMenu, NineMenusHold134EntriesInOrder) {
   const char* order[] = {"mnuBasicData", "mnuIncoming", "mnuSafe", "mnuStore", "mnuBankTransactions",
                          "mnuSpend", "mnuDailyRep", "mnuReports", "mnuUsers"};
   int i = 0;
-  for (const MenuEntry& e : MainMenuEntries())
-    if (e.command == MenuCommand::Menu) EXPECT_STREQ(e.name, order[i++]);
+  for (const MenuEntry& e : MainMenuEntries()) {
+    if (e.command == MenuCommand::Menu) {
+      EXPECT_STREQ(e.name, order[i++]);
+    }
+  }
 }
 
 TEST(MainMenu, ScreenCommandsNameScreensWithWindows) {

@@ -130,6 +130,20 @@ bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<
     }
 }
 
+QDate ServerDate()
+{
+    try {
+        ado::Recordset now = Conn.Execute(QStringLiteral("select getdate()"));
+        if (!now.Eof()) {
+            const QDate day = vb::CDate(now.Fields(0).Value()).date();
+            if (day.isValid())
+                return day;
+        }
+    } catch (...) {
+    }
+    return QDate::currentDate();
+}
+
 void RollBackQuietly()
 {
     try {

@@ -5,6 +5,7 @@
 
 #include <ado/connection.h>
 
+#include <QDate>
 #include <QString>
 
 namespace fenvaro::core {
@@ -68,6 +69,10 @@ bool ConnHoldsErrors();
 // of either rolls everything back (when the connection still allows it) and is thrown on.
 bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write);
 
+// Today on the database server ("select getdate()"), the date a new document proposes, so
+// that every copy of the program dates alike whatever its own clock says; the local date
+// when the server cannot be asked.
+QDate ServerDate();
 // Rolls back a transaction still open on Conn; a failing rollback is swallowed, since the
 // caller is already on its failure path and reports that failure itself.
 void RollBackQuietly();

@@ -1,5 +1,7 @@
 #include "mdiMain.h"
 
+#include <algorithm>
+
 #include <QMainWindow>
 #include <QGroupBox>
 #include <QLayout>
@@ -44,6 +46,19 @@ bool FirstModification(QString* name, QString* details) {
 
 }  // namespace
 
+bool CloseUserWindows() {
+  for (;;) {
+    forms::Form* newest = nullptr;
+    for (forms::Form* f : forms::Form::OpenForms())
+      if (f->Style() != forms::FormStyle::MdiParent) newest = f;
+    if (!newest) return true;
+    // A window that stays open (it refused, or its own events are closing it) ends the round.
+    if (!newest->Unload()) return false;
+    const std::vector<forms::Form*> open = forms::Form::OpenForms();
+    if (std::find(open.begin(), open.end(), newest) != open.end()) return false;
+  }
+}
+
 void SetAccountsGuideReport(AccountsGuideReport report) { GuideReport() = std::move(report); }
 
 mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::MdiParent) {
@@ -59,7 +74,7 @@ mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::Md
   }
   userLogo.SetStretch(true);
   userLogo.widget()->setFixedSize(16, 16);
-  userLogo.LoadPicture(forms::App::FindPath(QStringLiteral("Graphic\Fenvaro.png")));
+  userLogo.LoadPicture(forms::App::FindPath(QStringLiteral("Graphic/Fenvaro.png")));
   MainWindow()->statusBar()->addWidget(picFooter.widget(), 1);
   MainWindow()->statusBar()->setSizeGripEnabled(false);
   BuildMenu();
@@ -127,6 +142,9 @@ void mdiMain::RunMenuCommand(const MenuEntry& e) {
       ShowWindow(window, false);
       return;
     case MenuCommand::ReLogin:
+      // The next user starts with no window of the previous one: what was open was opened
+      // under the previous user's rights and home.
+      if (!CloseUserWindows()) return;
       forms::Form::Instance<frmReLogin>().ShowModal();
       return;
     case MenuCommand::Exit:

@@ -69,6 +69,10 @@ class FrmLastModifications : public forms::Form {
   void Form_Load() override;
 };
 
+// Unloads every window but the main one, newest first, as the re-login does before another
+// user takes over; false when a window stays open.
+bool CloseUserWindows();
+
 // The accounts-guide report over the accounts whose level is below 5 ("Sec_level<5"). The
 // reports area provides it; until then the command opens nothing after its check.
 using AccountsGuideReport = std::function<void(const QString& sqlWhere)>;

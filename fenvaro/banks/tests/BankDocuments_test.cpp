@@ -97,10 +97,11 @@ TEST_F(BankDocuments, TypedAmountsAreReadWholeOrRefused) {
                {"1,5", nullptr},  {"12ab", nullptr},  {"", nullptr},           {"1.2.3", nullptr}};
   for (const auto& c : cases) {
     const auto v = ReadAmount(QString::fromLatin1(c.text));
-    if (c.value)
+    if (c.value) {
       EXPECT_EQ(v, Money(c.value)) << c.text;
-    else
+    } else {
       EXPECT_FALSE(v.has_value()) << c.text;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include "BankDocuments.h"
 #include "BanksFixture.h"
 #include "DataEntryScreen.h"
+#include "LoginState.h"
 #include "frmCheq.h"
 #include "frmInCheqBook.h"
 #include "frmInCheqBookSearch.h"
@@ -157,6 +158,23 @@ TEST_F(Deposit, AReceiptAnotherCopySavedAfterTheScreenOpenedIsShownWhenChosen) {
   EXPECT_EQ(deposit.TxtID.Text(), QString::number(key));
   EXPECT_EQ(deposit.txtDocCode.Text(), QStringLiteral("77"));
   EXPECT_EQ(deposit.txtTotal.Text(), QStringLiteral("2500"));
+}
+
+TEST_F(Deposit, SearchOpensForAUserWithoutTheSearchRight) {
+  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values "
+                      "(2, N'مستخدم الدار', '1', 3, 2)"));
+  exec(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, "
+                      "FindRec) values (2, 33, 1, 0, 0, 0, 0, 0)"));
+  fenvaro::core::CurrentUserID = QStringLiteral("2");
+  fenvaro::core::CurrentDepID = QStringLiteral("2");
+  auto& deposit = open<frmInCheqBook>();
+  answers->Clear();
+  deposit.CmdSearch.Press();
+  EXPECT_TRUE(answers->Empty()) << lastText().toStdString();
+  auto* search = forms::Form::Find<frmInCheqBookSearch>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->DCombHome.BoundText(), QStringLiteral("2")) << "a home user searches his own home";
+  EXPECT_FALSE(search->DCombHome.Enabled());
 }
 
 // ---- cheque collection ---------------------------------------------------------------------

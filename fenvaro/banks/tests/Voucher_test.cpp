@@ -198,4 +198,16 @@ TEST_F(Voucher, AStoredVoucherIsShownAsSavedAndBrowsingLocksTheLines) {
   EXPECT_FALSE(f.FrameInfo.Enabled());
 }
 
+TEST_F(Voucher, ANewVoucherIsDatedTodayWhicheverVoucherWasShown) {
+  addMoney(8, 1, QStringLiteral("100"), 1, QStringLiteral("3"));  // dated 2026-05-01
+  auto& f = open<frmOutCheqBook>();
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(f.DTPick.Value(), QDate::currentDate()) << "opening";
+  f.CmdUndo.Press();
+  f.CmdFrist.Press();
+  ASSERT_EQ(f.DTPick.Value(), QDate(2026, 5, 1));
+  f.cmdNew.Press();
+  EXPECT_EQ(f.DTPick.Value(), QDate::currentDate()) << "new after a stored voucher was shown";
+}
+
 }  // namespace

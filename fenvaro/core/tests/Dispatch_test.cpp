@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
 
@@ -154,6 +156,18 @@ class MenuTest : public DispatchTest {
     item->Click();  // as choosing it does (hidden entries cannot be chosen by a user)
   }
 };
+
+TEST_F(MenuTest, TheFooterShowsTheProgramLogo) {
+  const QString program = forms::App::Path();
+  QImage logo(16, 16, QImage::Format_RGB32);
+  logo.fill(Qt::darkGreen);
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Graphic")));
+  ASSERT_TRUE(logo.save(dir.filePath(QStringLiteral("Graphic/Fenvaro.png"))));
+  forms::App::SetPath(dir.path());
+  const bool shown = Main().userLogo.HasPicture();
+  forms::App::SetPath(program);
+  EXPECT_TRUE(shown);
+}
 
 TEST_F(MenuTest, MenuBarHoldsTheNineMenusInOrder) {
   QList<QAction*> top = Main().MainWindow()->menuBar()->actions();

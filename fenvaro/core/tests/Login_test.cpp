@@ -48,7 +48,7 @@ TEST_F(LoginTest, RightPasswordFillsTheStateAndShowsTheMainWindow) {
 }
 
 TEST_F(LoginTest, WrongOrCaseDifferentPasswordIsRefusedAndLeavesTheStateUntouched) {
-  for (const QString typed : {QStringLiteral("ADMIN"), QStringLiteral("admin "), QStringLiteral("")}) {
+  for (const QString& typed : {QStringLiteral("ADMIN"), QStringLiteral("admin "), QStringLiteral("")}) {
     frmLogin& f = OpenLogin();
     answers->Clear();
     Attempt(f, 1, 1, typed);
@@ -74,7 +74,7 @@ TEST_F(LoginTest, NullPasswordLogsInWithAnEmptyBox) {
 TEST_F(LoginTest, UserOfNoHomeIsOfferedUnderEveryHome) {
   exec(QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID, EmpID) "
                       "values (N'مراجع', N'r', 2, null, null)"));
-  const QString id = text(QStringLiteral("select User_ID from tblUsers where Dep_ID is null"));
+  const QString id = text(QStringLiteral("select User_ID from tblUsers where User_Name=N'مراجع'"));
   frmLogin& f = OpenLogin();
   for (int home : {1, 2, 3, 4}) {
     f.dcHomeNames.SetBoundText(QString::number(home));
@@ -91,12 +91,28 @@ TEST_F(LoginTest, UserOfNoHomeIsOfferedUnderEveryHome) {
   EXPECT_EQ(CurrentDepAccMsrofID, "050202");
 }
 
-TEST_F(LoginTest, HomeListsOnlyItsOwnUsers) {
+TEST_F(LoginTest, EachHomeListsItsOwnUserBesideTheGeneralManager) {
   frmLogin& f = OpenLogin();
-  f.dcHomeNames.SetBoundText(QStringLiteral("2"));
-  EXPECT_EQ(ComboKeys(f.dcUserNames), QStringList{QStringLiteral("2")});
-  f.dcHomeNames.SetBoundText(QStringLiteral("1"));
-  EXPECT_EQ(ComboKeys(f.dcUserNames), QStringList{QStringLiteral("1")});
+  struct Case {
+    int home;
+    QStringList users;  // keys, in the order of the names
+  };
+  for (const Case& c : {Case{1, {QStringLiteral("1")}}, Case{2, {QStringLiteral("2"), QStringLiteral("1")}},
+                        Case{3, {QStringLiteral("3"), QStringLiteral("1")}},
+                        Case{4, {QStringLiteral("4"), QStringLiteral("1")}}}) {
+    f.dcHomeNames.SetBoundText(QString::number(c.home));
+    EXPECT_EQ(ComboKeys(f.dcUserNames), c.users) << c.home;
+  }
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where Sec_Level=3 and Dep_ID in (2, 3, 4)")), "3");
+}
+
+TEST_F(LoginTest, TheGeneralManagerWorksForEveryHome) {
+  frmLogin& f = OpenLogin();
+  Attempt(f, 3, 1, QStringLiteral("admin"));
+  EXPECT_EQ(CurrentUserID, "1");
+  EXPECT_EQ(CurrentDepID, "0");
+  EXPECT_EQ(CurrentSecLevel, "1");
+  EXPECT_EQ(CurrentDepName, QStringLiteral("دار الرحمة"));
 }
 
 TEST_F(LoginTest, NoUserChosenDoesNothing) {
@@ -152,6 +168,16 @@ TEST_F(LoginTest, CancelEndsTheProgram) {
   EXPECT_EQ(ended_, 1);
 }
 
+// Windows the previous user left open: a screen inside the main window and one of its own.
+class frmLeftOpen : public forms::Form {
+ public:
+  frmLeftOpen() : forms::Form(QStringLiteral("frmLeftOpen")) {}
+};
+class frmLeftOpenOutside : public forms::Form {
+ public:
+  frmLeftOpenOutside() : forms::Form(QStringLiteral("frmLeftOpenOutside"), forms::FormStyle::TopLevel) {}
+};
+
 class ReLoginTest : public LoginTest {
  protected:
   void SetUp() override {
@@ -181,6 +207,27 @@ TEST_F(ReLoginTest, AnotherUserTakesOverButTheExpenseAccountStays) {
   EXPECT_EQ(forms::Form::Find<mdiMain>()->lblUserName.Caption(), QStringLiteral("سعاد ابراهيم"));
 }
 
+TEST_F(ReLoginTest, EveryWindowOfThePreviousUserClosesBeforeTheDialogShows) {
+  forms::Form::Open<frmLeftOpen>();
+  forms::Form::Open<frmLeftOpenOutside>();
+  QStringList openWhenAsked;
+  answers->OnModal([&](forms::Form& dialog) {
+    for (forms::Form* f : forms::Form::OpenForms()) openWhenAsked << f->Name();
+    auto& relogin = dynamic_cast<frmReLogin&>(dialog);
+    relogin.DCDepartment.SetBoundText(QStringLiteral("2"));
+    relogin.dcUserNames.SetBoundText(QStringLiteral("2"));
+    relogin.txtPassword.SetText(QStringLiteral("1234"));
+    relogin.cmdLogin.Press();
+  });
+  forms::Form::Instance<mdiMain>().Menu(QStringLiteral("mnuSignOut"))->Click();
+  EXPECT_EQ(openWhenAsked, (QStringList{QStringLiteral("mdiMain"), QStringLiteral("frmReLogin")}));
+  EXPECT_EQ(CurrentUserID, "2");
+  EXPECT_EQ(forms::Form::Find<frmLeftOpen>(), nullptr);
+  EXPECT_EQ(forms::Form::Find<frmLeftOpenOutside>(), nullptr);
+  ASSERT_NE(forms::Form::Find<mdiMain>(), nullptr);
+  EXPECT_TRUE(forms::Form::Find<mdiMain>()->IsVisible());
+}
+
 TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {
   frmReLogin& f = OpenReLogin();
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
@@ -188,7 +235,7 @@ TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {
   f.txtPassword.SetText(QStringLiteral("wrong"));
   f.cmdLogin.Press();
   EXPECT_EQ(CurrentUserID, "1");
-  EXPECT_EQ(CurrentDepID, "1");
+  EXPECT_EQ(CurrentDepID, "0");
   EXPECT_EQ(CurrentSecLevel, "1");
   EXPECT_TRUE(f.IsLoaded());
 }

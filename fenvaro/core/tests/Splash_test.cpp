@@ -1,4 +1,5 @@
-// The splash picture alternates from one start to the next.
+// The start of the program: the splash picture alternates from one start to the next, and
+// several copies started at once on a new database all open it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -6,7 +7,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <ado/error.h>
+
+#include "CopiesAtOnce.h"
+#include "DemoDatabase.h"
 #include "FrmSplach.h"
+#include "ModDataBase.h"
+#include "TestDatabase.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 
@@ -51,6 +58,40 @@ TEST_F(SplashTest, MissingSecondPictureLeavesTheFirstRemembered) {
   EXPECT_TRUE(Start().endsWith(QStringLiteral("Splach1.jpg")));
   EXPECT_TRUE(Start().endsWith(QStringLiteral("Splach1.jpg")));
   EXPECT_TRUE(Start().endsWith(QStringLiteral("Splach1.jpg")));
+}
+
+// Eight copies started at once on a database file that none has opened yet, round after
+// round: each opens it, lays the schema down or waits for the copy that does, and finds the
+// demo rows a first login needs (put there once).
+class FirstStartTest : public fenvaro::testing::DatabaseTest {};
+
+TEST_F(FirstStartTest, EightCopiesStartingTogetherOnANewDatabaseAllOpenIt) {
+  constexpr int kCopies = 8;
+  constexpr int kRounds = 3;
+  fenvaro::testing::CloseProgramDatabase();
+  for (int round = 0; round < kRounds; ++round) {
+    const QString file = dir.filePath(QStringLiteral("first%1.db").arg(round));
+    const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+        kCopies, [](int) {},
+        [&](int copy) {
+          if (!fenvaro::testing::OpenProgramDatabase(file)) {
+            for (const QString& m : answers->Texts()) std::fprintf(stderr, "copy %d: %s\n", copy, qPrintable(m));
+            return 1;
+          }
+          try {
+            SeedDemoDatabase(Conn);
+          } catch (const ado::Error& e) {
+            std::fprintf(stderr, "copy %d seeding: %s\n", copy, qPrintable(e.description()));
+            return 2;
+          }
+          return 0;
+        });
+    EXPECT_EQ(statuses, std::vector<int>(kCopies, 0)) << "round " << round;
+    ASSERT_TRUE(fenvaro::testing::OpenProgramDatabase(file));
+    EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers")), "4") << "round " << round;
+    EXPECT_EQ(text(QStringLiteral("select count(*) from tblDepartment")), "4") << "round " << round;
+    fenvaro::testing::CloseProgramDatabase();
+  }
 }
 
 }  // namespace

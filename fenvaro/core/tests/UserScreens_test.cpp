@@ -210,7 +210,8 @@ TEST_F(DelUserTest, DeletedUserTakesHisRightsWithHim) {
 
 TEST_F(DelUserTest, DepartmentWithoutUsersSaysSo) {
   frmDelUser& f = Open();
-  f.DCDepartment.SetBoundText(QStringLiteral("4"));
+  // User 1 belongs to no department, so the main administration has no user of its own.
+  f.DCDepartment.SetBoundText(QStringLiteral("1"));
   f.DCDepartment.Click();
   EXPECT_EQ(f.cmbUserName.Text(), QStringLiteral("لا توجد سجلات محفوظة مسبقا"));
   f.cmdDel.Press();
@@ -240,6 +241,8 @@ TEST_F(DelUserTest, TheBuiltInUserAndTheUserAtWorkAreKept) {
       {1, "1", "عفوا لا يجوز حذف مدير النظام"},
       {2, "2", "عفوا لا يجوز حذف المستخدم الحالى"},
   };
+  // User 1 is listed only where he belongs to a department.
+  exec(QStringLiteral("update tblUsers set Dep_ID=1 where User_ID=1"));
   for (const auto& c : cases) {
     frmDelUser& f = Open();
     LoginAs(c.loggedIn, QString::fromLatin1(c.department), "1");
@@ -362,11 +365,13 @@ TEST_F(RightsEditorTest, FailureOnAnyRowKeepsTheFormerRights) {
 }
 
 TEST_F(RightsEditorTest, SaveWithoutAUserChangesNothing) {
+  const QString granted = QStringLiteral("select count(*) from tblJunkUsersScreens where Log_IN=1");
+  const QString before = text(granted);
   FrmUserRoles& f = Open();
   f.OpAllPrem.SetValue(true);
   f.btnSave.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
-  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where Log_IN=1")), "2");
+  EXPECT_EQ(text(granted), before);
 }
 
 }  // namespace

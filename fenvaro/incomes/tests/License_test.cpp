@@ -59,7 +59,9 @@ TEST_F(Licenses, ANumberIsGivenOnceACalendarYearCountedAsANumber) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(saveNew(f, c.code, c.from), c.message) << c.code.toStdString() << " " << c.from.toString().toStdString();
-    if (c.message == kTaken) EXPECT_TRUE(f.txtLicenseCode.Text().isEmpty());
+    if (c.message == kTaken) {
+      EXPECT_TRUE(f.txtLicenseCode.Text().isEmpty());
+    }
   }
   EXPECT_EQ(count(QStringLiteral("tblMoneyLicense")), 3);
   EXPECT_EQ(count(QStringLiteral("tblMoneyLicense where Lic_Code='7' and Lic_Date_From='2026-01-01'")), 1);

@@ -69,7 +69,9 @@ TEST_F(MoneyGathering, TheChecksComeInOrderForACheque) {
     s.fill();
     f.cmdSave_Click();
     EXPECT_EQ(lastText(), s.message);
-    if (s.emptied) EXPECT_TRUE(static_cast<forms::TextBox*>(s.emptied)->Text().isEmpty()) << s.message.toStdString();
+    if (s.emptied) {
+      EXPECT_TRUE(static_cast<forms::TextBox*>(s.emptied)->Text().isEmpty()) << s.message.toStdString();
+    }
   }
   EXPECT_EQ(count(QStringLiteral("VWTransactions where Trans_Type=4 and Payment_Type_ID=2 and Cheq_No='44' and "
                                  "Bank_Name=N'بنك القاهرة' and Bank_Branch=N'المعادي' and Donation_Money=12500 and "

@@ -28,7 +28,9 @@ TEST_F(ReceiptTest, TheReceiptPrinterIsTheFirstListedEpsonWhateverItsLetterCase)
   for (const auto& c : cases) {
     forms::Printer::SetTestPrinters(c.printers, dir.path());
     EXPECT_EQ(FindReceiptPrinter(), *c.chosen != 0);
-    if (*c.chosen) EXPECT_EQ(forms::Printer::Current(), QString::fromLatin1(c.chosen));
+    if (*c.chosen) {
+      EXPECT_EQ(forms::Printer::Current(), QString::fromLatin1(c.chosen));
+    }
   }
 }
 

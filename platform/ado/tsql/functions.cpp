@@ -3,6 +3,7 @@
 
 #include "datetime.h"
 #include "functions.h"
+#include "tsql.h"
 #include "utf8.h"
 
 #include <QDateTime>
@@ -368,6 +369,17 @@ constexpr auto toBigint =
 
 } // namespace
 
+// The result of arithmetic in a statement: a number that differs from an amount of four
+// decimals only by the rounding of the engine's arithmetic is that amount, so that it compares
+// equal to the amount written in the statement (sum(debit) - sum(credit) = 0.2).
+static void amount(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+        sqlite3_result_double(ctx, ado::tsql::nearestAmount(sqlite3_value_double(argv[0])));
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
 void registerScalarFunctions(sqlite3* db)
 {
     struct Entry {
@@ -393,6 +405,7 @@ void registerScalarFunctions(sqlite3* db)
         {"tsql_len", 1, len, true},
         {"tsql_left", 2, side<true>, true},
         {"tsql_right", 2, side<false>, true},
+        {"tsql_amount", 1, amount, true},
     };
     for (const Entry& e : entries) {
         const int flags = SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0);
@@ -403,3 +416,21 @@ void registerScalarFunctions(sqlite3* db)
 }
 
 } // namespace ado::tsql::detail
+
+namespace ado::tsql {
+
+double nearestAmount(double x)
+{
+    const double units = x * 10000.0;
+    // Beyond this the four decimals are no longer told apart by a double.
+    if (!std::isfinite(units) || std::fabs(units) > 1.0e15)
+        return x;
+    const double whole = std::nearbyint(units);
+    // Arithmetic on amounts below a thousand million errs far less than this; a ratio or rate
+    // lands this close to a four-decimal amount only by chance.
+    if (std::fabs(units - whole) > 1.0e-4)
+        return x;
+    return whole / 10000.0;
+}
+
+} // namespace ado::tsql

@@ -8,6 +8,7 @@
 //   number-valued <op> '5'      -> ... <op> 5;   date <op> 'text' -> ... <op> tsql_datetime('text')
 //   text + text                 -> text || text
 //   5and                        -> 5 and
+//   a - b (+, -, *, / on numbers) -> tsql_amount(a - b): arithmetic on amounts gives the amount
 //   year(d)=y [and month(d)=m], convert(varchar,d,111)='yyyy/MM/dd'  -> a range of d, which
 //                                  an index on d serves (d a column that holds dates only)
 // Anything else reaches the engine as it came.
@@ -119,6 +120,7 @@ public:
         top();
         functions();
         operators();
+        arithmetic();
         Statement s;
         s.sql = render().toStdString();
         return s;
@@ -793,6 +795,137 @@ private:
                     continue;
                 compare(leftOperand(i), rightOperand(i), true);
             }
+        }
+    }
+
+    // ---- arithmetic ----------------------------------------------------------------------
+    // Amounts are held as doubles, so a difference of two amounts is off by a rounding error
+    // (1000.10 - 999.90 is 0.20000000000004547) and would not equal the amount it means.
+    // Every arithmetic expression becomes tsql_amount(expression), which answers the amount.
+
+    bool arithmeticOp(int i) const
+    {
+        return op(i, QLatin1StringView("+")) || op(i, QLatin1StringView("-")) || op(i, QLatin1StringView("*"))
+            || op(i, QLatin1StringView("/"));
+    }
+
+    static bool keyword(const QString& w)
+    {
+        static const char* const kWords[] = {"and", "or", "not", "where", "on", "having", "select", "when", "then",
+                                             "else", "end", "case", "in", "exists", "as", "by", "from", "join",
+                                             "set", "values", "between", "like", "is", "null", "distinct", "all",
+                                             "union", "top", "group", "order", "into", "update", "delete", "insert",
+                                             "inner", "left", "right", "outer", "cross", "with", "asc", "desc"};
+        for (const char* k : kWords)
+            if (is(w, QLatin1StringView(k)))
+                return true;
+        return false;
+    }
+
+    // A plain column or identifier: a word that is no keyword, or a quoted name.
+    bool identifier(int i) const
+    {
+        return i >= 0 && i < size() && !t_[i].deleted
+            && (t_[i].kind == Tok::Quoted || (t_[i].kind == Tok::Word && !keyword(t_[i].text)));
+    }
+
+    // The first token of the operand that ends at `last`, -1 when it is none (a keyword, a
+    // CASE expression, punctuation).
+    int operandStart(int last) const
+    {
+        if (last < 0 || t_[last].deleted)
+            return -1;
+        int first = -1;
+        if (t_[last].kind == Tok::Number || t_[last].kind == Tok::String) {
+            first = last;
+        } else if (op(last, QLatin1StringView(")"))) {
+            if (match_[last] < 0 || match_[last] > last)
+                return -1;
+            first = match_[last];
+            const int f = prev(first);
+            if (identifier(f) && !op(prev(f), QLatin1StringView(".")))
+                first = f; // a function call
+        } else if (identifier(last)) {
+            first = last;
+            while (op(prev(first), QLatin1StringView(".")) && identifier(prev(prev(first))))
+                first = prev(prev(first));
+        } else {
+            return -1;
+        }
+        return first;
+    }
+
+    // The last token of the operand that starts at `first`, -1 when it is none.
+    int operandEnd(int first) const
+    {
+        if (first >= size())
+            return -1;
+        if (t_[first].kind == Tok::Number || t_[first].kind == Tok::String)
+            return first;
+        if (op(first, QLatin1StringView("(")))
+            return match_[first] > first ? match_[first] : -1;
+        if (!identifier(first))
+            return -1;
+        const int paren = next(first);
+        if (op(paren, QLatin1StringView("(")))
+            return match_[paren] > paren ? match_[paren] : -1;
+        int last = first;
+        while (op(next(last), QLatin1StringView(".")) && identifier(next(next(last))))
+            last = next(next(last));
+        return last;
+    }
+
+    // A sign that stands before an operand rather than between two.
+    bool unarySign(int i) const
+    {
+        if (!op(i, QLatin1StringView("-")) && !op(i, QLatin1StringView("+")))
+            return false;
+        const int p = prev(i);
+        return p < 0 || (t_[p].kind == Tok::Op && !op(p, QLatin1StringView(")"))) || (t_[p].kind == Tok::Word && keyword(t_[p].text));
+    }
+
+    void arithmetic()
+    {
+        int covered = -1; // the last token of the expression wrapped last
+        for (int i = 0; i < size(); ++i) {
+            if (i <= covered || t_[i].deleted || !arithmeticOp(i) || unarySign(i))
+                continue;
+            // Leftwards over operands joined by arithmetic operators.
+            int first = operandStart(prev(i));
+            if (first < 0)
+                continue;
+            for (;;) {
+                int before = prev(first);
+                if (unarySign(before)) {
+                    first = before;
+                    before = prev(first);
+                }
+                if (before < 0 || !arithmeticOp(before) || unarySign(before))
+                    break;
+                const int earlier = operandStart(prev(before));
+                if (earlier < 0)
+                    break;
+                first = earlier;
+            }
+            // Rightwards likewise.
+            int last = -1;
+            for (int at = i;;) {
+                int start = next(at);
+                if (unarySign(start))
+                    start = next(start);
+                const int end = operandEnd(start);
+                if (end < 0)
+                    break;
+                last = end;
+                if (!arithmeticOp(next(end)))
+                    break;
+                at = next(end);
+            }
+            if (last < 0)
+                continue;
+            t_[first].pre = QStringLiteral("tsql_amount(") + t_[first].pre;
+            t_[last].post += u')';
+            covered = last;
         }
     }
 

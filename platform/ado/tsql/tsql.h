@@ -63,6 +63,12 @@ Statement translate(const QString& tsql, const Schema& schema = {});
 // wildcards and SQL Server's [abc] / [a-z] / [^abc] classes ("[%]" matches a percent sign).
 void registerFunctions(sqlite3* db);
 
+// Money is held by the engine as the double nearest an amount of four decimals. A computed
+// number that lies within the rounding error of arithmetic on such amounts (1000.10 - 999.90
+// gives 0.20000000000004547) becomes that amount; any other number is answered as is.
+// Statements get it as tsql_amount(x) around their arithmetic.
+double nearestAmount(double x);
+
 // Changes when the collation library on this machine orders or equates text differently
 // from before (another ICU). Indexes over ARABIC_CI columns are kept in the old order then:
 // a database indexed under another version needs "REINDEX ARABIC_CI" before it is used.

@@ -10,7 +10,6 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -90,20 +89,6 @@ bool installMoneyGuards(sqlite3* db)
     if (script.isEmpty())
         return true;
     return sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-double nearestAmount(double x)
-{
-    const double units = x * 10000.0;
-    // Beyond this the four decimals are no longer told apart by a double.
-    if (!std::isfinite(units) || std::fabs(units) > 1.0e15)
-        return x;
-    const double whole = std::nearbyint(units);
-    // Arithmetic on amounts below a thousand million errs far less than this; a ratio or rate
-    // lands this close to a four-decimal amount only by chance.
-    if (std::fabs(units - whole) > 1.0e-4)
-        return x;
-    return whole / 10000.0;
 }
 
 } // namespace ado::sqlite

@@ -10,8 +10,4 @@ namespace ado::sqlite {
 // when the guards could not be installed.
 bool installMoneyGuards(sqlite3* db);
 
-// A computed number that lies within the rounding error of arithmetic on amounts (1000.10 −
-// 999.90 gives 0.20000000000004547) becomes that amount; any other number is answered as is.
-double nearestAmount(double x);
-
 } // namespace ado::sqlite

@@ -180,7 +180,7 @@ vb::Variant readCell(sqlite3_stmt* st, int i, DataTypeEnum type)
     if (t == SQLITE_INTEGER)
         return vb::Variant(static_cast<long long>(sqlite3_column_int64(st, i)));
     if (t == SQLITE_FLOAT)
-        return vb::Variant(type == adVariant ? ado::sqlite::nearestAmount(sqlite3_column_double(st, i)) : sqlite3_column_double(st, i));
+        return vb::Variant(type == adVariant ? tsql::nearestAmount(sqlite3_column_double(st, i)) : sqlite3_column_double(st, i));
     return vb::Variant(text());
 }
 
@@ -241,7 +241,7 @@ void storeCell(RowStore& out, sqlite3_stmt* st, int i, DataTypeEnum type)
             return out.addLong(sqlite3_column_int64(st, i));
         // A computed column: arithmetic on amounts reads back as the amount.
         if (t == SQLITE_FLOAT)
-            return out.addDouble(ado::sqlite::nearestAmount(sqlite3_column_double(st, i)));
+            return out.addDouble(tsql::nearestAmount(sqlite3_column_double(st, i)));
         return text();
     }
     // The rarer readings (a number in a text column, a text in a money column, ...).

@@ -61,6 +61,10 @@ insert into tblAccounts values (1, '1202', '12', 'ودائع'), (2, '120201', '1
 create table RptDailyJournal(AccCode integer, Trans_Date text, DNValue real);
 insert into RptDailyJournal values (130101, '2010-07-01', 10), (130105, '2010-07-02', 20),
     (1401, '2010-07-03', 30);
+
+create table tblLines(ID integer primary key, Head integer, Debit real, Credit real, Rate real);
+insert into tblLines values (1, 1, 1000.10, 0, 0.333333), (2, 1, 0, 999.90, 0.5), (3, 2, 0.1, 0, 1),
+    (4, 2, 0.2, 0, 1);
 )sql";
 
 const QSet<QString> kTextColumns = {
@@ -148,6 +152,28 @@ void runTable(const std::vector<Case>& cases)
 }
 
 } // namespace
+
+// Arithmetic on amounts gives the amount it means, wherever the statement compares it.
+TEST(TsqlTable, ArithmeticOnAmountsComparesExactly)
+{
+    runTable({
+        {"select Head from tblLines group by Head having sum(Debit) - sum(Credit) = 0.2", "1"},
+        {"select Head from tblLines group by Head having sum(Debit)-sum(Credit)>=0.3 order by Head", "2"},
+        {"select count(*) from tblLines a, tblLines b where a.ID = 1 and b.ID = 2 and a.Debit - b.Credit = 0.2", "1"},
+        {"select count(*) from tblLines where Debit + 0.2 = 0.3", "1"},
+        {"select count(*) from tblLines where 0.3 = Debit + 0.2", "1"},
+        {"select count(*) from (select Head, sum(Debit) - sum(Credit) as Diff from tblLines group by Head) x "
+         "where Diff = 0.2", "1"},
+        {"select count(*) from tblLines where -(Debit - 1000) * 10 = -1", "1"},
+        {"update tblLines set Debit = Debit - 999.8 where ID = 1", "1", "select count(*) from tblLines where Debit = 0.3"},
+        // Numbers that are no amounts keep every digit; signs, stars and concatenation are no arithmetic.
+        {"select count(*) from tblLines where Rate * 3 < 1", "1"},
+        {"select count(*) from tblLines where ID = -1 or ID in (-2, 3) or ID between -5 and 0", "1"},
+        {"select count(*) from tblLines where ID * 2 = 4", "1"},
+        {"select top 1 * from tblJunkUsersScreens order by User_ID", "7|3"},
+        {"select Dep_Name + N'!' from tblDepartment where Dep_ID = 2", "دار البنات!"},
+    });
+}
 
 TEST(TsqlTable, LiteralsNamesAndPrefixes)
 {
