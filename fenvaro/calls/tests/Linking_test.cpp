@@ -185,7 +185,9 @@ TEST_F(Linking, TheChecksOfASaveComeInOrderWithTheirFocus) {
     EXPECT_EQ(save(f), s.message);
     EXPECT_EQ(answers->Messages().size(), 1u);
     EXPECT_TRUE(answers->Last().rightToLeft() && answers->Last().rightAligned() && answers->Last().icon == 0);
-    if (s.focus) EXPECT_TRUE(s.focus->HasFocus()) << s.message.toStdString();
+    if (s.focus) {
+      EXPECT_TRUE(s.focus->HasFocus()) << s.message.toStdString();
+    }
   }
   EXPECT_EQ(count(QStringLiteral("tblJunkBooksNo")), 0);
 }

@@ -90,7 +90,9 @@ TEST_F(Catalogue, AMainItemNeedsANameOfLetters) {
     answers->Clear();
     f.cmdSave_Click();
     EXPECT_EQ(lastText(), QString::fromUtf8(c.message));
-    if (c.emptied) EXPECT_TRUE(f.txtDonationType.Text().isEmpty());
+    if (c.emptied) {
+      EXPECT_TRUE(f.txtDonationType.Text().isEmpty());
+    }
   }
   EXPECT_EQ(text(QStringLiteral("select Item_Name from tblItems")), QStringLiteral("ملابس"));
   EXPECT_EQ(text(QStringLiteral("select Item_Code from tblItems")), QStringLiteral("070101"));

@@ -209,14 +209,17 @@ TEST(ShippedLayoutsTest, EveryAmountIsRightAligned) {
   for (const QString& f : files) {
     const report::ReportDefinition d = report::ReportDefinition::load(folder.filePath(f));
     for (const report::Column& c : d.detail.columns)
-      if (amount(c.format)) EXPECT_TRUE(right(c.align, d.rightToLeft)) << f.toStdString() << ": " << c.header.toStdString();
+      if (amount(c.format)) {
+        EXPECT_TRUE(right(c.align, d.rightToLeft)) << f.toStdString() << ": " << c.header.toStdString();
+      }
     std::vector<const report::Band*> bands{&d.reportHeader, &d.pageHeader, &d.pageFooter, &d.reportFooter};
     for (const report::Group& g : d.groups) bands.insert(bands.end(), {&g.header, &g.footer});
     for (const report::Band* b : bands)
       for (const report::Item& i : b->items)
         if ((i.kind == report::ItemKind::Sum && (i.format.isEmpty() || amount(i.format))) ||
-            (i.kind == report::ItemKind::Field && amount(i.format)))
+            (i.kind == report::ItemKind::Field && amount(i.format))) {
           EXPECT_TRUE(right(i.align, d.rightToLeft)) << f.toStdString() << ": " << i.field.toStdString();
+        }
   }
 }
 

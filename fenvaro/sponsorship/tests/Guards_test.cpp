@@ -66,7 +66,9 @@ TEST_F(ReceiptTest, ANameTypedOrPastedOverTheChosenDonorDropsHisKey) {
     EXPECT_EQ(screen->txtPersonID.Text(), QString());
     EXPECT_EQ(save(), c.said);
     EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), c.storedFor ? 1 : 0);
-    if (c.storedFor) EXPECT_EQ(text(QStringLiteral("select Person_ID from tblTransHeaders")), QString::number(c.storedFor));
+    if (c.storedFor) {
+      EXPECT_EQ(text(QStringLiteral("select Person_ID from tblTransHeaders")), QString::number(c.storedFor));
+    }
   }
   // The program putting a name in (a donor picked from the list) keeps the key it sets.
   fillDonation(QStringLiteral("000700"), kOtherDonor);

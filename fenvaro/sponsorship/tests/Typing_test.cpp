@@ -71,8 +71,9 @@ TEST_F(ReceiptTyping, EachBoxHoldsWhatEachArabicKeyMeansAndTabAlwaysLeavesIt) {
     PressFocused(Qt::Key_Tab);
     EXPECT_FALSE(box->HasFocus()) << "Tab left " << c.box;
     const QString expected = next.at(QString::fromUtf8(c.box));
-    if (!expected.isEmpty() && expected != "DCombDonatorName")
+    if (!expected.isEmpty() && expected != "DCombDonatorName") {
       EXPECT_EQ(focusName().toStdString(), expected.toStdString()) << "Tab from " << c.box;
+    }
   }
 }
 
