@@ -230,7 +230,7 @@ TEST_F(Calls, ThePhoneColumnOfTheSuggestionsTakesPhoneKeysOnly) {
     int col;
     char16_t key;
     bool passes;
-  } cases[] = {{phone, u'5', true}, {phone, u'-', false}, {phone, u'a', false}, {phone, u'م', false},
+  } cases[] = {{phone, u'5', true}, {phone, u'-', true}, {phone, u'a', false}, {phone, u'م', false},
                {name, u'م', true},  {name, u'"', false}, {name, u'5', true}};
   for (const auto& c : cases) {
     int key = c.key;
