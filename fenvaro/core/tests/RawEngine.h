@@ -6,10 +6,13 @@
 #include <sqlite3.h>
 
 #include <QString>
+
+#include "forms/Form.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace fenvaro::bench {
 
@@ -51,6 +54,30 @@ inline void RawRead(sqlite3* db, const char* sql) {
     for (int i = 0; i < n; ++i) sum += sqlite3_column_bytes(st, i);
   sqlite3_finalize(st);
   benchmark::DoNotOptimize(sum);
+}
+
+// Opens the screen once, then times New with its fill (`fill(screen, n)`, n counting up from
+// `db.next`) and the save; a save that does not report `saved` ends the benchmark with the
+// screen's own message. `db` holds the benchmark's answerer (`answer`) and counter (`next`).
+template <class F, class Db, class Fill>
+void NewAndSave(benchmark::State& state, Db& db, const QString& saved, Fill fill) {
+  auto& f = forms::Form::Instance<F>();
+  f.Show();
+  for (auto _ : state) {
+    db.answer.Clear();
+    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+    fill(f, ++db.next);
+    f.cmdSave_Click();
+    state.PauseTiming();
+    if (db.answer.Empty() || db.answer.Last().text != saved) {
+      static std::string why;
+      why = db.answer.Empty() ? std::string("not saved") : db.answer.Last().text.toStdString();
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  f.Unload();
 }
 
 }  // namespace fenvaro::bench

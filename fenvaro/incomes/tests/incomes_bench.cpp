@@ -158,27 +158,9 @@ void BM_Open(benchmark::State& state) {
   }
 }
 
-// Opens the screen once, then times New with its fill and the save.
 template <class F, class Fill>
 void NewAndSave(benchmark::State& state, Fill fill) {
-  auto& db = database();
-  auto& f = forms::Form::Instance<F>();
-  f.Show();
-  for (auto _ : state) {
-    db.answer.Clear();
-    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
-    fill(f, ++db.next);
-    f.cmdSave_Click();
-    state.PauseTiming();
-    if (db.answer.Empty() || db.answer.Last().text != kSaved) {
-      static std::string why;
-      why = db.answer.Empty() ? std::string("not saved") : db.answer.Last().text.toStdString();
-      state.SkipWithError(why.c_str());
-      break;
-    }
-    state.ResumeTiming();
-  }
-  f.Unload();
+  bench::NewAndSave<F>(state, database(), kSaved, fill);
 }
 
 void BM_NewAndSave_OtherIncome(benchmark::State& state) {

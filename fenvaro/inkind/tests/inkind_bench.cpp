@@ -6,6 +6,8 @@
 // addition permits and 100,000 store issue vouchers over eight stores, 50,000 in-kind
 // receipts (half of them taken into a store) and 450,000 receipts and deposits of other
 // kinds; 12,000 cheques to the homes; 200 main items with 2,000 sub-items.
+#include "RawEngine.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,34 +25,11 @@
 
 using namespace fenvaro;
 using namespace fenvaro::inkind;
+using namespace fenvaro::bench;
 
 namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
-
-// The engine's own connection knows the data layer's collation only by name: a plain
-// comparison stands in for it, which is no slower than the real one.
-int PlainCompare(void*, int n1, const void* a, int n2, const void* b) {
-  const int c = memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-  return c != 0 ? c : n1 - n2;
-}
-
-sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  sqlite3_busy_timeout(db, 10000);
-  sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
-  return db;
-}
-
-void Raw(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    fprintf(stderr, "%s\n%s\n", sql, error ? error : "");
-    sqlite3_free(error);
-    std::abort();
-  }
-}
 
 // `count` rows numbered i = 1..count.
 std::string Numbered(int count, const std::string& insert) {
@@ -158,17 +137,6 @@ const char* const kViewReads[] = {
     "select * from VWItems_BranchedItems",
 };
 
-// Reads every row of the query, every value as its kind.
-void RawRead(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-  long long sum = 0;
-  const int n = sqlite3_column_count(st);
-  while (sqlite3_step(st) == SQLITE_ROW)
-    for (int i = 0; i < n; ++i) sum += sqlite3_column_bytes(st, i);
-  sqlite3_finalize(st);
-  benchmark::DoNotOptimize(sum);
-}
 
 void BM_Raw_View(benchmark::State& state) {
   const char* sql = kViewReads[state.range(0)];
@@ -214,27 +182,9 @@ void BM_Raw_OpenCatalogue(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
-// Opens the screen once, then times New with its fill and the save.
 template <class F, class Fill>
 void NewAndSave(benchmark::State& state, Fill fill) {
-  auto& db = database();
-  auto& f = forms::Form::Instance<F>();
-  f.Show();
-  for (auto _ : state) {
-    db.answer.Clear();
-    if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
-    fill(f, ++db.next);
-    f.cmdSave_Click();
-    state.PauseTiming();
-    if (db.answer.Empty() || db.answer.Last().text != kSaved) {
-      static std::string why;
-      why = db.answer.Empty() ? std::string("not saved") : db.answer.Last().text.toStdString();
-      state.SkipWithError(why.c_str());
-      break;
-    }
-    state.ResumeTiming();
-  }
-  f.Unload();
+  bench::NewAndSave<F>(state, database(), kSaved, fill);
 }
 
 void BM_NewAndSave_MainItem(benchmark::State& state) {
