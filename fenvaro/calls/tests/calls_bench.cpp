@@ -29,20 +29,8 @@ constexpr int kPersons = 100000;
 constexpr long kHome = 2;
 constexpr int kYear = 2020;
 
-struct Database {
-  QTemporaryDir dir;
-  QString path;
-  forms::TestAnswerer answer;
-  int next = 0;  // numbers of the books and deposits the benchmarks link, above every seeded one
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    path = dir.filePath(QStringLiteral("bench.db"));
-    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
-    core::OpenConnection();
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
+struct Database : ProgramDatabase {
+  Database() : ProgramDatabase(0) {
     sqlite3* db = OpenRaw(path);
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
@@ -75,11 +63,6 @@ struct Database {
     Raw(db, "COMMIT");
     Raw(db, "ANALYZE");
     sqlite3_close(db);
-  }
-  ~Database() {
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
   }
 };
 

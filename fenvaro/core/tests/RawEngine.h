@@ -7,7 +7,14 @@
 
 #include <QString>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "forms/Application.h"
 #include "forms/Form.h"
+#include "forms/TestAnswerer.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +62,32 @@ inline void RawRead(sqlite3* db, const char* sql) {
   sqlite3_finalize(st);
   benchmark::DoNotOptimize(sum);
 }
+
+// The program's database of a benchmark: a new file in a folder of its own, opened through the
+// program's connection as user 1 of every home, with an answerer for the screens' messages.
+// A benchmark seeds it through the engine's own connection (OpenRaw(path)), so that what is
+// timed is the data layer, not how the rows got there.
+struct ProgramDatabase {
+  QTemporaryDir dir;
+  QString path;
+  forms::TestAnswerer answer;
+  int next;  // numbers the benchmarks save, above every seeded one
+
+  explicit ProgramDatabase(int firstNumber = 0) : next(firstNumber) {
+    forms::EnsureApplication();
+    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    path = dir.filePath(QStringLiteral("bench.db"));
+    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
+    core::OpenConnection();
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepID = QStringLiteral("0");
+  }
+  ~ProgramDatabase() {
+    forms::Form::UnloadAll();
+    QCoreApplication::processEvents();
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  }
+};
 
 // Opens the screen once, then times New with its fill (`fill(screen, n)`, n counting up from
 // `db.next`) and the save; a save that does not report `saved` ends the benchmark with the

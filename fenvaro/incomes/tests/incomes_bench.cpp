@@ -32,20 +32,8 @@ constexpr int kDocuments = 1000000;
 constexpr int kPerIncomeKind = 10000;
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
-struct Database {
-  QTemporaryDir dir;
-  QString path;
-  forms::TestAnswerer answer;
-  int next = 2000000;  // numbers of the documents the benchmarks save, above every seeded one
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    path = dir.filePath(QStringLiteral("bench.db"));
-    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
-    core::OpenConnection();
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
+struct Database : ProgramDatabase {
+  Database() : ProgramDatabase(2000000) {
     // Seeded through the engine's own connection: the data layer is what is measured, not
     // how the rows got there.
     sqlite3* db = OpenRaw(path);
@@ -100,11 +88,6 @@ struct Database {
     Raw(db, "COMMIT");
     Raw(db, "ANALYZE");
     sqlite3_close(db);
-  }
-  ~Database() {
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
   }
 };
 

@@ -36,20 +36,8 @@ std::string Numbered(int count, const std::string& insert) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
 }
 
-struct Database {
-  QTemporaryDir dir;
-  QString path;
-  forms::TestAnswerer answer;
-  int next = 0;
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    path = dir.filePath(QStringLiteral("bench.db"));
-    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
-    core::OpenConnection();
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
+struct Database : ProgramDatabase {
+  Database() : ProgramDatabase(0) {
     // Seeded through the engine's own connection: the data layer is what is measured.
     sqlite3* db = OpenRaw(path);
     Raw(db, "BEGIN");
@@ -109,11 +97,6 @@ struct Database {
     Raw(db, "COMMIT");
     Raw(db, "ANALYZE");
     sqlite3_close(db);
-  }
-  ~Database() {
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
   }
 };
 
