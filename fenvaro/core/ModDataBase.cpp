@@ -115,15 +115,25 @@ bool ConnHoldsErrors()
 
 bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write)
 {
+    return SaveGuarded([&] { return numberTaken() ? QStringLiteral("taken") : QString(); }, write, {}).saved;
+}
+
+GuardedSave SaveGuarded(const std::function<QString()>& before, const std::function<void()>& write,
+                        const std::function<QString()>& after)
+{
     Conn.BeginTrans();
     try {
-        if (numberTaken()) {
-            Conn.RollbackTrans();
-            return false;
+        QString refusal = before ? before() : QString();
+        if (refusal.isEmpty()) {
+            write();
+            refusal = after ? after() : QString();
         }
-        write();
+        if (!refusal.isEmpty()) {
+            Conn.RollbackTrans();
+            return {false, refusal};
+        }
         Conn.CommitTrans();
-        return true;
+        return {true, {}};
     } catch (...) {
         RollBackQuietly();
         throw;

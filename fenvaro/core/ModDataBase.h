@@ -69,6 +69,23 @@ bool ConnHoldsErrors();
 // of either rolls everything back (when the connection still allows it) and is thrown on.
 bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write);
 
+// A save guarded by tests that must hold of the database as the save leaves it: a number not
+// yet taken, a balance, a custody or a stock that no document may take below nothing, also
+// when several copies of the program save at once. One transaction on Conn holds the write
+// lock from before `before`: `before` tests what must hold before writing (a number), `write`
+// writes, `after` tests what the writes left (a balance read back through the same views the
+// windows show). Each test answers "" when it passes, else the message the screen shows; an
+// empty function passes. A refusal rolls everything back and is answered, never shown: the
+// caller shows it once the transaction has ended. A failure of any step rolls back and is
+// thrown on.
+struct GuardedSave {
+    bool saved = false;
+    QString refusal;  // the failing test's message when not saved
+    explicit operator bool() const { return saved; }
+};
+GuardedSave SaveGuarded(const std::function<QString()>& before, const std::function<void()>& write,
+                        const std::function<QString()>& after);
+
 // Today on the database server ("select getdate()"), the date a new document proposes, so
 // that every copy of the program dates alike whatever its own clock says; the local date
 // when the server cannot be asked.

@@ -1,7 +1,10 @@
 #include "ModDataBase.h"
+#include "tests/CopiesAtOnce.h"
 
 #include <ado/ado.h>
 #include <forms/TestAnswerer.h>
+
+#include <algorithm>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -201,6 +204,76 @@ TEST_F(DataRoutines, ReConnectFailureShowsItsMessage)
     ASSERT_EQ(answerer.Messages().size(), 1u);
     EXPECT_TRUE(answerer.Last().text.startsWith(QStringLiteral("عفواُ لقد انقطع الاتصال بالسيرفر يرجى إعادة المحاولة \r")));
     EXPECT_EQ(answerer.Last().icon, forms::vbCritical);
+}
+
+// The guarded save: whichever test refuses, nothing of the save stays and the refusal comes
+// back unshown; a write that fails rolls back and is thrown on.
+TEST_F(DataRoutines, SaveGuardedKeepsAllOrNothing)
+{
+    struct Case {
+        const char* name;
+        QString before, after;
+        bool writeThrows;
+        bool saved;
+        QString refusal;
+        int rowsLeft;
+    };
+    const QString no = QStringLiteral("عفوا");
+    const Case cases[] = {
+        {"both pass", {}, {}, false, true, {}, 1},
+        {"before refuses", no, {}, false, false, no, 0},
+        {"after refuses", {}, no, false, false, no, 0},
+        {"write throws", {}, {}, true, false, {}, 0},
+    };
+    openBare();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Conn.Execute(QStringLiteral("delete from tItems"));
+        bool wrote = false;
+        auto write = [&] {
+            Conn.Execute(QStringLiteral("insert into tItems (Code) values ('1')"));
+            wrote = true;
+            if (c.writeThrows)
+                Conn.Execute(QStringLiteral("insert into NoSuchTable values (1)"));
+        };
+        GuardedSave result;
+        try {
+            result = SaveGuarded([&] { return c.before; }, write, [&] { return c.after; });
+            EXPECT_FALSE(c.writeThrows);
+        } catch (const ado::Error&) {
+            EXPECT_TRUE(c.writeThrows);
+        }
+        EXPECT_EQ(result.saved, c.saved);
+        EXPECT_EQ(result.refusal, c.refusal);
+        EXPECT_EQ(wrote, c.before.isEmpty());
+        EXPECT_FALSE(Conn.InTransaction());
+        EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tItems")).Fields(0).Value(), vb::Variant(c.rowsLeft));
+        EXPECT_TRUE(answerer.Empty());
+    }
+}
+
+// Eight copies each take 2 from a stock of 10 at once, the stock read back after the write:
+// five are stored, three refused, and the stock never goes below nothing.
+TEST_F(DataRoutines, SaveGuardedHoldsAStockAcrossCopiesAtOnce)
+{
+    openBare();
+    Conn.Execute(QStringLiteral("insert into tItems (Code, Kind) values ('in', 10)"));
+    Conn.Close();
+    const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+        8, [&](int) { Conn.Open(ConnStr); },
+        [&](int) {
+            const GuardedSave result = SaveGuarded(
+                {}, [] { Conn.Execute(QStringLiteral("insert into tItems (Code, Kind) values ('out', -2)")); },
+                [] {
+                    const vb::Variant left = Conn.Execute(QStringLiteral("select sum(Kind) from tItems")).Fields(0).Value();
+                    return left.toLongLong() < 0 ? QStringLiteral("لا يكفي") : QString();
+                });
+            return result.saved ? 1 : (result.refusal == QStringLiteral("لا يكفي") ? 2 : 3);
+        });
+    Conn.Open(ConnStr);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 5);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), 3);
+    EXPECT_EQ(Conn.Execute(QStringLiteral("select sum(Kind) from tItems")).Fields(0).Value(), vb::Variant(0));
 }
 
 TEST(AppFolder, EndsWithOneSeparatorAlsoAtARoot)
