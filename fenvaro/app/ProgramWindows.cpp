@@ -12,6 +12,7 @@
 #include "ClsReport.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
+#include "HomeCustodyWindows.h"
 #include "InKindWindows.h"
 #include "IncomeWindows.h"
 #include "LedgerWindows.h"
@@ -51,6 +52,7 @@ void RegisterProgramWindows() {
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
+  custody::RegisterHomeCustodyWindows();
 }
 
 bool StartReviewSession(const QString& folder) {

@@ -630,7 +630,7 @@ void DataEntryScreen::DeleteByStatement(long key) {
     core::ShowErrorMessage();
     return;
   }
-  cmdNew_Click();
+  AfterStatementDelete();
   Say(text::Deleted, 0, text::Confirm);
 }
 

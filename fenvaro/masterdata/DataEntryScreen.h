@@ -209,6 +209,8 @@ class DataEntryScreen : public forms::Form {
   virtual bool DeleteAllowed(long /*key*/) { return true; }
   // Delete: the rows the record owns elsewhere, deleted in the same transaction.
   virtual void DeleteOwnedRows(long /*key*/) {}
+  // OneRowQueries: what the screen shows once a record was deleted (a new record).
+  virtual void AfterStatementDelete() { cmdNew_Click(); }
   // Search: opens the screen's search dialog (right 8 granted).
   virtual void OpenSearch() {}
   // After the buttons followed a state letter.
