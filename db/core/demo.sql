@@ -312,3 +312,28 @@ INSERT INTO tblDep_Debits (Dep_ID, Emp_ID, BankBranch_ID, Place_ID, Check_NO, Ch
 SELECT d.Dep_ID, (SELECT Emp_ID FROM tblEmployees e WHERE e.Dep_ID = d.Dep_ID AND e.Emp_Position = 9), 1, NULL,
        '8001' || d.Dep_ID, 10000, '2026-05-05', 'مصروفات شهر مايو'
 FROM tblDepartment d WHERE d.Dep_Type = 2;
+
+-- The homes' spending: the home user of دار الامل records its cheques and its committee's
+-- spending permissions. Two permissions of دار الامل (the first followed, its journal entry
+-- taken) and one of دار الرحمة, each signed by the home's secretary, with lines on the home's
+-- expense accounts, within the cheque each home received.
+UPDATE tblJunkUsersScreens SET Log_IN = 1, NewRec = 1, EditRec = 1, FindRec = 1
+WHERE User_ID = 2 AND ScreenID IN (40, 46);
+INSERT INTO tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, ReciverName, User_ID, IsSk) VALUES
+  ('1', '1', '2026-06-01', 10, 2, 1, 'لجنة المشتريات', 2, 1),
+  ('2', '2', '2026-06-15', 10, 2, 1, 'لجنة المشتريات', 2, NULL),
+  ('1', '1', '2026-06-10', 10, 3, 1, 'لجنة الصيانة', 1, NULL);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT h.Trans_Head_ID, (SELECT min(e.Emp_ID) FROM tblEmployees e WHERE e.Dep_ID = h.Dep_ID AND e.Emp_Position = 2)
+FROM tblTransHeaders h WHERE h.Trans_Type = 10;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Cheq_No, Donation_Money, Msroof_ID, Earn_Date, Bank_Name, Notes)
+SELECT h.Trans_Head_ID, 1, v.no, v.amount, a.Acc_ID, h.Trans_Date, v.receiver, v.note
+FROM tblTransHeaders h
+JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
+JOIN (SELECT 2 AS dep, '1' AS code, '101' AS no, 1500 AS amount, '01' AS suffix, 'سوق الجملة' AS receiver, 'خضروات وفاكهة' AS note
+      UNION ALL SELECT 2, '1', '102', 750, '02', 'شركة الكهرباء', 'فاتورة الكهرباء'
+      UNION ALL SELECT 2, '2', '103', 420.5, '01', 'مخبز النور', 'خبز الشهر'
+      UNION ALL SELECT 3, '1', '201', 980, '02', 'شركة المياه', 'فاتورة المياه') v
+  ON v.dep = h.Dep_ID AND v.code = h.Trans_Code
+JOIN tblAccounts a ON a.Acc_Code = d.AccMsrof_ID || v.suffix
+WHERE h.Trans_Type = 10;
