@@ -6,6 +6,9 @@
 -- before its lines, and takes an edited document's old lines away before it moves the
 -- header, so every step of a save that is within the balance passes.
 
+-- A committee's permissions of one year, for the next committee number read in the save.
+CREATE INDEX IX_tblTransHeaders_TypeDepDate ON tblTransHeaders (Trans_Type, Dep_ID, Trans_Date);
+
 CREATE TRIGGER TR_tblTransDetailsMoney_CommitteeIns AFTER INSERT ON tblTransDetailsMoney
 WHEN COALESCE(NEW.Donation_Money, 0) > 0
  AND EXISTS (SELECT 1 FROM tblTransHeaders h

@@ -30,9 +30,6 @@ const QString kNoTotal = QStringLiteral("عفوا يرجى إدخال قيمة �
 const QString kFollowed = QStringLiteral("عفوا لقد تمت متابعة هذا الايصال ");
 const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 const QString kRefreshed = QStringLiteral("لقد تمت عملية التحديث");
-// The governorate may be chosen by this home's users only; every other committee spends
-// without one.
-constexpr long kHomeWithGovernorates = 51;
 
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
@@ -130,6 +127,7 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
   Flex.LostFocus += [this] { SumSpendingLines(); };
   Flex.RowColChange += [this] { Flex_EnterCell(); };
   Flex.StartEdit += [this](int, int) { Flex_EnterCell(); };
+  Flex.Click += [this] { Flex_EnterCell(); };
   DTPick.Change += [this] { DTPick_Change(); };
   DTPick.LostFocus += [this] { HidePicker(false); };
 
@@ -149,7 +147,7 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
   ArrangeScreen(R"(FramCtrls
                    chkFollow lblCode txtCode CmdAddMsroof
                    Flex:8
-                   CmdAddBranch CmdDelBranch DTPick flxDaily)",
+                   CmdAddBranch CmdDelBranch . . . . .)",
                 QStringLiteral("CmdUpdate cmdDaily"));
   TabOrder({&DCombHome, &txtBookNo, &DCEmp, &dcPlace, &DTDate, &txtRecivier, &Flex});
 }
@@ -339,7 +337,7 @@ void FrmPermisionSafeSpendHome::ShowFields() {
     Flex.SetRows(r + 1);
     SetCell(r, "CheckNo", lines("Cheq_No").toString());
     const vb::Variant value = lines("Donation_Money").Value();
-    SetCell(r, "Value", value.isBlank() ? QString() : value.toCurrency().toFixedString());
+    SetCell(r, "Value", value.isBlank() ? QString() : core::GroupedAmount(value.toCurrency(), 2));
     SetCell(r, "MsroofType", lines("Msroof_ID").toString());
     const vb::Variant earned = lines("Earn_Date").Value();
     SetCell(r, "colEsalDate", earned.isBlank() ? QString() : earned.toDate().toString(kLineDate));
@@ -366,7 +364,7 @@ void FrmPermisionSafeSpendHome::SumSpendingLines() {
     }
     total += *value;
   }
-  TxtTotal.SetText(total == vb::Currency() ? QString() : total.toString());
+  TxtTotal.SetText(total == vb::Currency() ? QString() : core::GroupedAmount(total, 2));
 }
 
 void FrmPermisionSafeSpendHome::CmdAddBranch_Click() {
@@ -399,7 +397,6 @@ void FrmPermisionSafeSpendHome::Flex_EnterCell() {
   Flex.FloatOverCell(DTPick, row, col);
   pickerRow_ = row;
   DTPick.SetFocus();
-  DTPick.DropDown();
 }
 
 void FrmPermisionSafeSpendHome::DTPick_Change() {

@@ -1,5 +1,7 @@
 #include "HomeCommittee.h"
 
+#include <QDate>
+#include <ado/quote.h>
 #include <ado/recordset.h>
 
 #include "DataEntryScreen.h"
@@ -10,7 +12,10 @@ namespace fenvaro::custody {
 QString NextCommitteeNumber(const Committee& committee) {
   const QString next = core::GetNewID(
       QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"),
-      QStringLiteral("Trans_Type=%1 and Dep_ID=%2 and year(Trans_Date)=%3").arg(kHomeSpendingKind).arg(committee.home).arg(committee.year));
+      QStringLiteral("Trans_Type=%1 and Dep_ID=%2 and Trans_Date >= %3 and Trans_Date < %4")
+          .arg(kHomeSpendingKind)
+          .arg(committee.home)
+          .arg(ado::sqlDate(QDate(committee.year, 1, 1)), ado::sqlDate(QDate(committee.year + 1, 1, 1))));
   if (next.isEmpty()) throw ado::Error(ado::hr::Fail, QStringLiteral("The committee's numbers cannot be read."));
   return next;
 }

@@ -12,6 +12,10 @@ namespace fenvaro::custody {
 // The kind of a home's spending permission.
 constexpr int kHomeSpendingKind = 10;
 
+// The home whose users may choose the governorate of a permission or a cheque; every other
+// home's committee spends without one.
+constexpr long kHomeWithGovernorates = 51;
+
 inline const QString kNoBalance = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ");
 
 struct Committee {

@@ -5,6 +5,7 @@
 
 #include "Amounts.h"
 #include "DataEntryScreen.h"
+#include "HomeCommittee.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
@@ -18,8 +19,6 @@ using dataentry::Val;
 
 namespace {
 constexpr int kBox = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
-// The governorate may be chosen by this home's users only.
-constexpr long kHomeWithGovernorates = 51;
 
 vb::Variant KeyOrNull(long key) { return key > 0 ? vb::Variant(static_cast<long long>(key)) : vb::Variant(vb::Null); }
 }  // namespace
@@ -180,7 +179,7 @@ void frmDarDebits::retriveData(long recID) {
     DcBankNames.SetBoundText(rs("Bank_ID").toString());
     dcBankBranchesName.SetBoundText(rs("BankBranch_ID").toString());
     const vb::Variant value = rs("Check_Value").Value();
-    txtChecksValue.SetText(value.isBlank() ? QString() : value.toCurrency().toString());
+    txtChecksValue.SetText(value.isBlank() ? QString() : core::GroupedAmount(value.toCurrency(), 2));
     dcEmpName.SetBoundText(rs("Emp_ID").toString());
     const vb::Variant date = rs("Check_Date").Value();
     if (!date.isBlank()) dtChecksDate.SetValue(date.toDate());

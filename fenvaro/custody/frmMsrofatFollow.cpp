@@ -4,6 +4,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "DataEntryScreen.h"
 #include "HomeCommittee.h"
 #include "LoginState.h"
@@ -111,7 +112,7 @@ void frmMsrofatFollow::CmdFind_Click() {
       g.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
       g.SetTextMatrix(r, QStringLiteral("Trans_Code"), rs("Trans_Code").toString());
       const vb::Variant sum = rs("sumDonation_Money").Value();
-      g.SetTextMatrix(r, QStringLiteral("sumDonation_Money"), sum.isBlank() ? QString() : sum.toCurrency().toString());
+      g.SetTextMatrix(r, QStringLiteral("sumDonation_Money"), sum.isBlank() ? QString() : core::GroupedAmount(sum.toCurrency(), 2));
       const vb::Variant date = rs("Trans_Date").Value();
       g.SetTextMatrix(r, QStringLiteral("Trans_Date"), date.isBlank() ? QString() : date.toDate().toString(QStringLiteral("yyyy/MM/dd")));
       g.SetCellChecked(r, follow, IsMarked(rs("IsSk").Value()));

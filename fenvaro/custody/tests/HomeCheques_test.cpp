@@ -3,6 +3,9 @@
 #include "frmDarDebitSearch.h"
 #include "frmDarDebits.h"
 #include "frmMsrofatFollow.h"
+#include "ModUserPermsion.h"
+#include "forms/Menu.h"
+#include "mdiMain.h"
 
 using namespace fenvaro::custody;
 using namespace fenvaro::custody::testing;
@@ -105,7 +108,7 @@ TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
   const int follow = f.flxLoadData.ColIndex(QStringLiteral("colFollow"));
   EXPECT_TRUE(f.flxLoadData.CellChecked(1, follow));
   EXPECT_FALSE(f.flxLoadData.CellChecked(2, follow));
-  EXPECT_EQ(f.flxLoadData.TextMatrix(2, QStringLiteral("sumDonation_Money")), QStringLiteral("30"));
+  EXPECT_EQ(f.flxLoadData.TextMatrix(2, QStringLiteral("sumDonation_Money")), QStringLiteral("30.00"));
   f.chkSelectAll.SetValue(forms::vbChecked);
   f.chkSelectAll.SetValue(forms::vbUnchecked);
   // One document cannot be written: the other keeps its mark too.
@@ -125,6 +128,30 @@ TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
   answers->Clear();
   f.cmdSave_Click();
   EXPECT_TRUE(answers->Empty());
+}
+
+TEST_F(HomeCheques, TheMenuOpensTheScreensAndTheFollowUpForManagersOnly) {
+  fenvaro::core::UnregisterWindowsForTest();
+  RegisterHomeCustodyWindows();
+  const auto choose = [&](const char* entry) {
+    forms::MenuItem* item = forms::Form::Instance<fenvaro::core::mdiMain>().Menu(QString::fromLatin1(entry));
+    ASSERT_NE(item, nullptr) << entry;
+    answers->Clear();
+    item->Click();
+  };
+  choose("mnuHomeSpends");
+  EXPECT_NE(forms::Form::Find<FrmPermisionSafeSpendHome>(), nullptr);
+  choose("mnuLoanSafe");
+  EXPECT_NE(forms::Form::Find<frmDarDebits>(), nullptr);
+  fenvaro::core::CurrentSecLevel = QStringLiteral("3");
+  choose("mnuMsrofatFollow");
+  EXPECT_EQ(forms::Form::Find<frmMsrofatFollow>(), nullptr);
+  EXPECT_EQ(lastText(), QStringLiteral("غير مصرح لك بدخول هذة الشاشة"));
+  fenvaro::core::CurrentSecLevel = QStringLiteral("2");
+  choose("mnuMsrofatFollow");
+  EXPECT_NE(forms::Form::Find<frmMsrofatFollow>(), nullptr);
+  fenvaro::core::CurrentSecLevel.clear();
+  fenvaro::core::UnregisterWindowsForTest();
 }
 
 }  // namespace

@@ -204,7 +204,7 @@ TEST_F(HomeSpending, AFailedSaveIsToldAndKeepsTheDocumentAsTyped) {
   EXPECT_EQ(lastText(), kFailed);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(f.Flex.Rows(), 3);
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("100"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("100.00"));
   EXPECT_EQ(f.txtRecivier.Text(), QStringLiteral("على"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10")), 0);
   exec(QStringLiteral("drop trigger TestBreaksIssuingSide"));
@@ -236,7 +236,7 @@ TEST_F(HomeSpending, ASavedPermissionIsShownAsStoredWithItsLineDatesReadDayFirst
   f.FindRec(key);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("colEsalDate")), QStringLiteral("05-03-2026"));
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("150"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("150.00"));
   EXPECT_EQ(f.txtRecivier.Text(), QStringLiteral("O'Neil"));
   EXPECT_EQ(f.DCEmp.BoundText(), QStringLiteral("10"));
   EXPECT_TRUE(f.CmdEdit.Enabled());
