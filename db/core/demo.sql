@@ -319,10 +319,10 @@ FROM tblDepartment d WHERE d.Dep_Type = 2;
 -- expense accounts, within the cheque each home received.
 UPDATE tblJunkUsersScreens SET Log_IN = 1, NewRec = 1, EditRec = 1, FindRec = 1
 WHERE User_ID = 2 AND ScreenID IN (40, 46);
-INSERT INTO tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, ReciverName, User_ID, IsSk) VALUES
-  ('1', '1', '2026-06-01', 10, 2, 1, 'لجنة المشتريات', 2, 1),
-  ('2', '2', '2026-06-15', 10, 2, 1, 'لجنة المشتريات', 2, NULL),
-  ('1', '1', '2026-06-10', 10, 3, 1, 'لجنة الصيانة', 1, NULL);
+INSERT INTO tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, ReciverName, IsSk) VALUES
+  ('1', '1', '2026-06-01', 10, 2, 1, 'لجنة المشتريات', 1),
+  ('2', '2', '2026-06-15', 10, 2, 1, 'لجنة المشتريات', NULL),
+  ('1', '1', '2026-06-10', 10, 3, 1, 'لجنة الصيانة', NULL);
 INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
 SELECT h.Trans_Head_ID, (SELECT min(e.Emp_ID) FROM tblEmployees e WHERE e.Dep_ID = h.Dep_ID AND e.Emp_Position = 2)
 FROM tblTransHeaders h WHERE h.Trans_Type = 10;

@@ -7,7 +7,7 @@
 -- header, so every step of a save that is within the balance passes.
 
 -- A committee's permissions of one year, for the next committee number read in the save.
-CREATE INDEX IX_tblTransHeaders_TypeDepDate ON tblTransHeaders (Trans_Type, Dep_ID, Trans_Date);
+CREATE INDEX IX_tblTransHeaders_DepTypeDate ON tblTransHeaders (Dep_ID, Trans_Type, Trans_Date);
 
 CREATE TRIGGER TR_tblTransDetailsMoney_CommitteeIns AFTER INSERT ON tblTransDetailsMoney
 WHEN COALESCE(NEW.Donation_Money, 0) > 0

@@ -103,6 +103,7 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
                         {"Note", "البيــــــــان ", 3000}},
                        1, true);
   Flex.SetExtendLastCol(true);
+  Flex.SetColAlignment(Flex.ColIndex(QStringLiteral("Value")), forms::flexAlignRightCenter);
   // A date is chosen on the picker laid over its cell.
   Flex.SetColEditable(Flex.ColIndex(QStringLiteral("colEsalDate")), false);
   core::SetGridColumns(flxDaily, {{"", "", 300}, {"colAcc_ID", "", 1000}, {"colAccValue", "", 1000}}, 0, false);

@@ -51,6 +51,7 @@ frmMsrofatFollow::frmMsrofatFollow()
                         {"colFollow", "تمت المتابعة", 1200},
                         {"Trans_Head_ID", "", 500, true}},
                        0, true);
+  flxLoadData.SetColAlignment(flxLoadData.ColIndex(QStringLiteral("sumDonation_Money")), forms::flexAlignRightCenter);
   const int follow = flxLoadData.ColIndex(QStringLiteral("colFollow"));
   flxLoadData.SetColDataType(follow, forms::flexDTBoolean);
   for (int c = 0; c < flxLoadData.Cols(); ++c) flxLoadData.SetColEditable(c, c == follow);

@@ -89,6 +89,20 @@ struct ProgramDatabase {
   }
 };
 
+// Times opening the screen (its load and first showing); each opened window is unloaded
+// again outside the timing.
+template <class F>
+void OpenScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 // Opens the screen once, then times New with its fill (`fill(screen, n)`, n counting up from
 // `db.next`) and the save; a save that does not report `saved` ends the benchmark with the
 // screen's own message. `db` holds the benchmark's answerer (`answer`) and counter (`next`).

@@ -19,7 +19,6 @@
 #include "Walkthrough.h"
 #include "forms/Keyboard.h"
 #include "frmDarDebits.h"
-#include "frmLogin.h"
 #include "frmMsrofatFollow.h"
 
 using namespace fenvaro;
@@ -100,19 +99,7 @@ int main(int argc, char** argv) {
   Settle();
 
   // The administration signs in.
-  answer.OnModal([](forms::Form& w) {
-    auto* login = dynamic_cast<core::frmReLogin*>(&w);
-    if (!login) return;
-    Settle();
-    login->DCDepartment.SetBoundText(QStringLiteral("1"));
-    Settle();
-    login->dcUserNames.SetBoundText(QStringLiteral("1"));
-    login->txtPassword.SetFocus();
-    forms::keyboard::Type(login->txtPassword, QStringLiteral("admin"));
-    login->cmdLogin.Press();
-  });
-  mdi->Menu(QStringLiteral("mnuSignOut"))->Choose();
-  Settle();
+  SignInAgain(answer, *mdi, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
   PrintMessages(answer);
 
   f = Open<custody::FrmPermisionSafeSpendHome>(*mdi, "mnuHomeSpends");

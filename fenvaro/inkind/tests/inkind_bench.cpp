@@ -145,14 +145,7 @@ void BM_View(benchmark::State& state) {
 template <class F>
 void BM_Open(benchmark::State& state) {
   database();
-  for (auto _ : state) {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    state.PauseTiming();
-    f.Unload();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  OpenScreen<F>(state);
 }
 
 // The screens' reads at opening, by the engine alone.
