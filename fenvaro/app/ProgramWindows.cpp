@@ -10,6 +10,7 @@
 #include "BankWindows.h"
 #include "CallsWindows.h"
 #include "ClsReport.h"
+#include "CustodyWindows.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
 #include "InKindWindows.h"
@@ -51,6 +52,7 @@ void RegisterProgramWindows() {
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
+  custody::RegisterCustodyWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
