@@ -1,5 +1,6 @@
 #include "CustodyWindows.h"
 
+#include "FrmMoneyTransfair.h"
 #include "FrmPermisionSafeSpendDep.h"
 #include "ModUserPermsion.h"
 
@@ -7,6 +8,7 @@ namespace fenvaro::custody {
 
 void RegisterCustodyWindows() {
   core::RegisterWindow<FrmPermisionSafeSpendDep>(QStringLiteral("FrmPermisionSafeSpendDep"));
+  core::RegisterWindow<FrmMoneyTransfair>(QStringLiteral("FrmMoneyTransfair"));
 }
 
 }  // namespace fenvaro::custody

@@ -6,6 +6,7 @@
 #include <db/database.h>
 
 #include "CustodyWindows.h"
+#include "LoginState.h"
 #include "TestDatabase.h"
 
 namespace fenvaro::custody::testing {
@@ -33,6 +34,8 @@ class CustodyTest : public fenvaro::testing::DatabaseTest {
     exec(QStringLiteral("insert into tblMsroofatType (Msroof_ID, MsroofName, MsroofType) values (901, 'أدوات مكتبية', 0), "
                         "(902, 'صيانة', 1)"));
     loginAdministrator();
+    core::CurrentSecLevel = QStringLiteral("1");
+    core::CurrentEmpID = QStringLiteral("0");
     RegisterCustodyWindows();
   }
 
