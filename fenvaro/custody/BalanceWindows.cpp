@@ -83,11 +83,7 @@ FrmMoneySafe::FrmMoneySafe()
 }
 
 void FrmMoneySafe::LoadLists() {
-  typeAhead_ = std::make_unique<core::AutoComplete>();
-  try {
-    typeAhead_->SetClient(DCombHome);
-  } catch (const std::exception&) {
-  }
+  typeAhead_.Attach(DCombHome);
 }
 
 // The first currency's balance alone: the custody is kept in one.

@@ -5,9 +5,7 @@
 // department sees his own only.
 #pragma once
 
-#include <memory>
-
-#include "AutoComplete.h"
+#include "TypeAheads.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
@@ -51,7 +49,7 @@ class FrmMoneySafe : public DepartmentBalanceWindow {
 
  private:
   void LoadLists() override;
-  std::unique_ptr<core::AutoComplete> typeAhead_;
+  TypeAheads typeAhead_;
 };
 
 class FrmDonationMoneyDep : public DepartmentBalanceWindow {

@@ -99,10 +99,7 @@ void FrmMoneyTransfair::Form_Load() {
   core::FillDataCombo(DCDepFrom, kDepartments, false);
   core::FillDataCombo(DCDepTo, kDepartments, false);
   DTPick.SetValue(core::ServerDate());
-  for (forms::DataCombo* c : {&DCDepFrom, &DCDepTo}) {
-    typeAheads_.push_back(std::make_unique<core::AutoComplete>());
-    typeAheads_.back()->SetClient(*c);
-  }
+  for (forms::DataCombo* c : {&DCDepFrom, &DCDepTo}) typeAheads_.Attach(*c);
   ApplyUserScope();
   DataEntryScreen::Form_Load();
 }
@@ -138,12 +135,7 @@ void FrmMoneyTransfair::FillEmployees(forms::DataCombo& department, forms::DataC
                       QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=%1")
                           .arg(KeyOf(department)),
                       false);
-  auto typeAhead = std::make_unique<core::AutoComplete>();
-  try {
-    typeAhead->SetClient(employees);
-    typeAheads_.push_back(std::move(typeAhead));
-  } catch (const std::exception&) {
-  }
+  typeAheads_.Attach(employees);
 }
 
 void FrmMoneyTransfair::CmdUpdate_Click() {

@@ -5,11 +5,8 @@
 // transfer is refused beyond what the giving custody holds.
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "AutoComplete.h"
 #include "DataEntryScreen.h"
+#include "TypeAheads.h"
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
 
@@ -66,7 +63,7 @@ class FrmMoneyTransfair : public dataentry::DataEntryScreen {
   void FillEmployees(forms::DataCombo& department, forms::DataCombo& employees);
 
   QString scopeFilter_;
-  std::vector<std::unique_ptr<core::AutoComplete>> typeAheads_;
+  TypeAheads typeAheads_;
 };
 
 }  // namespace fenvaro::custody

@@ -153,10 +153,7 @@ void FrmPermisionSafeSpendDep::Form_Load() {
   if (!ConnOpen()) return;
   core::FillDataCombo(DCombHome, kDepartments, false);
   core::FillDataCombo(DCMsroofID, QStringLiteral("select Msroof_ID,MsroofName from tblMsroofatType where  MsroofType=0"), false);
-  for (forms::DataCombo* c : {&DCombHome, &DCMsroofID}) {
-    typeAheads_.push_back(std::make_unique<core::AutoComplete>());
-    typeAheads_.back()->SetClient(*c);
-  }
+  for (forms::DataCombo* c : {&DCombHome, &DCMsroofID}) typeAheads_.Attach(*c);
   Flex.SetRows(2);
   core::SetGridWallPaper(Flex);
   DataEntryScreen::Form_Load();
@@ -172,6 +169,7 @@ void FrmPermisionSafeSpendDep::CmdUpdate_Click() {
   for (forms::DataCombo* c : combos) kept.push_back(QString::number(KeyOf(*c)));
   core::FillDataCombo(DCombHome, kDepartments, false);
   core::FillDataCombo(DCMsroofID, QStringLiteral("select Msroof_ID,MsroofName from tblMsroofatType"), false);
+  for (forms::DataCombo* c : {&DCombHome, &DCMsroofID}) typeAheads_.Attach(*c);
   DCombHome_Change();
   for (size_t i = 0; i < kept.size(); ++i) combos[i]->SetBoundText(kept[i]);
 }
@@ -182,14 +180,7 @@ void FrmPermisionSafeSpendDep::FillStaff(long dep) {
   core::FillDataCombo(DCAccEmp, QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=8 and ") + of, false);
   core::FillDataCombo(DCMonyMang, QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=9 and ") + of, false);
   core::FillDataCombo(DCGenMang, QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=4 and ") + of, false);
-  for (forms::DataCombo* c : {&DCEmp, &DCAccEmp, &DCMonyMang, &DCGenMang}) {
-    auto typeAhead = std::make_unique<core::AutoComplete>();
-    try {
-      typeAhead->SetClient(*c);
-      typeAheads_.push_back(std::move(typeAhead));
-    } catch (const std::exception&) {
-    }
-  }
+  for (forms::DataCombo* c : {&DCEmp, &DCAccEmp, &DCMonyMang, &DCGenMang}) typeAheads_.Attach(*c);
 }
 
 // The department chosen: its staff, its custody's figures (also while editing, so that a

@@ -5,11 +5,8 @@
 // it; the screen shows the custody's balance, its permanent advance and the share spent.
 #pragma once
 
-#include <memory>
-#include <vector>
-
-#include "AutoComplete.h"
 #include "DataEntryScreen.h"
+#include "TypeAheads.h"
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
@@ -96,7 +93,7 @@ class FrmPermisionSafeSpendDep : public dataentry::DataEntryScreen {
   void WriteSpendingDocument(bool isNew, long oldKey, long& key);
 
   bool typingCode_ = false;
-  std::vector<std::unique_ptr<core::AutoComplete>> typeAheads_;
+  TypeAheads typeAheads_;
 };
 
 }  // namespace fenvaro::custody

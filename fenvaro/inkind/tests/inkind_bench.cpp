@@ -81,8 +81,11 @@ struct Database : ProgramDatabase {
             "FROM tblTransHeaders h WHERE h.Trans_Type = 13");
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
             "SELECT h.Trans_Head_ID, 11 + h.Trans_Head_ID % 10, 0, 100, 1 FROM tblTransHeaders h WHERE h.Trans_Type = 13");
+    // The spending and transfer lines go in whole; the custody rules are what single saves meet.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 12.5 FROM tblTransHeaders WHERE Trans_Type IN (9, 14, 10)");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 7.25 FROM tblTransHeaders WHERE Trans_Type = 10");
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
