@@ -3,7 +3,6 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
-#include "ModDataBase.h"
 
 namespace fenvaro::custody {
 
@@ -66,6 +65,34 @@ QString CustodyCovers(long depId, const vb::Currency& asked, long ownKey, const 
 QString CustodyNotBelowNothing(long depId, const QString& refusal) {
   const auto left = CurrentValueOfDepartment(depId);
   return left && *left < vb::Currency() ? refusal : QString();
+}
+
+core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownKey, long depId, const vb::Currency& asked,
+                                      const QString& numberUsed, const QString& noBalance, const std::function<void()>& write) {
+  try {
+    if (core::Conn.State() != ado::adStateOpen) return {};
+    return core::SaveGuarded(
+        [&] {
+          if (core::IsRecordExist(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), number,
+                                  QStringLiteral("Trans_Type=%1 and Trans_Head_ID<>%2").arg(kind).arg(ownKey)) !=
+              QLatin1String("false"))
+            return numberUsed;
+          return CustodyCovers(depId, asked, ownKey, noBalance);
+        },
+        write, [&] { return CustodyNotBelowNothing(depId, noBalance); });
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void ReadAgain(ado::Recordset& rs, long key) {
+  try {
+    if (rs.State() != ado::adStateOpen) return;
+    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
+    rs.Requery();
+    if (key != 0) rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(key));
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace fenvaro::custody

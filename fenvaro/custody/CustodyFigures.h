@@ -5,7 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
+
+#include <ado/recordset.h>
+
+#include "ModDataBase.h"
 
 #include "vb/currency.h"
 
@@ -35,5 +40,18 @@ QString CustodyCovers(long depId, const vb::Currency& asked, long ownKey, const 
 // The test after the writes: "" unless the department's custody, as the view counts it
 // now, is below nothing; then `refusal`.
 QString CustodyNotBelowNothing(long depId, const QString& refusal);
+
+// A document of `kind` that takes `asked` out of the custody of department `depId`, saved so
+// that no two documents of the kind share a number and no custody goes below nothing, also
+// when several copies of the program save at once: inside one transaction the number is
+// tested (`numberUsed` answered when another document of the kind holds it), then the
+// custody (`noBalance`), then `write` writes and the custody is read back. Not saved: the
+// refusal, or an empty one for a failure (everything rolled back).
+core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownKey, long depId, const vb::Currency& asked,
+                                      const QString& numberUsed, const QString& noBalance, const std::function<void()>& write);
+
+// After a save that was not stored: the screen's recordset without the rows the rollback
+// took back, standing on the document shown (`key`, 0 for a new one).
+void ReadAgain(ado::Recordset& rs, long key);
 
 }  // namespace fenvaro::custody

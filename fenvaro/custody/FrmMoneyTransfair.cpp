@@ -219,46 +219,24 @@ bool FrmMoneyTransfair::Fill_Records(bool isNew) {
   const vb::Currency amount = Amount(TxtValue.Text()).value_or(vb::Currency());
   const QString number = txtCode.Text().trimmed();
   long key = oldKey;
-  core::GuardedSave result;
-  try {
-    if (!ConnOpen()) throw ado::Error(ado::hr::Fail, QStringLiteral("no connection"));
-    result = core::SaveGuarded(
-        [&] {
-          if (core::IsRecordExist(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), number,
-                                  QStringLiteral("Trans_Type=%1 and Trans_Head_ID<>%2").arg(kTransfer).arg(oldKey)) !=
-              QLatin1String("false"))
-            return kNumberUsed;
-          return CustodyCovers(giver, amount, oldKey, kNoBalance);
-        },
-        [&] {
-          if (isNew) {
-            rs.AddNew();
-          } else {
-            rs.Requery();
-            rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
-            if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-          }
-          WriteFields();
-          rs.Update();
-          key = static_cast<long>(rs("Trans_Head_ID").toString().toLongLong());
-          for (const char* link : {"Trans_Header_ID_Money", "Trans_Header_ID_Dest", "Trans_Header_ID_Dep"}) {
-            rs(QString::fromLatin1(link)) = vb::Variant(static_cast<long long>(key));
-            rs.Update();
-          }
-        },
-        [&] { return CustodyNotBelowNothing(giver, kNoBalance); });
-  } catch (const std::exception&) {
-    result = {};
-  }
-  if (!result) {
-    try {
-      if (rs.State() == ado::adStateOpen) {
-        if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-        rs.Requery();
-        if (oldKey != 0) rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
-      }
-    } catch (const std::exception&) {
+  const core::GuardedSave result = SaveCustodyDocument(kTransfer, number, oldKey, giver, amount, kNumberUsed, kNoBalance, [&] {
+    if (isNew) {
+      rs.AddNew();
+    } else {
+      rs.Requery();
+      rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
+      if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
     }
+    WriteFields();
+    rs.Update();
+    key = static_cast<long>(rs("Trans_Head_ID").toString().toLongLong());
+    for (const char* link : {"Trans_Header_ID_Money", "Trans_Header_ID_Dest", "Trans_Header_ID_Dep"}) {
+      rs(QString::fromLatin1(link)) = vb::Variant(static_cast<long long>(key));
+      rs.Update();
+    }
+  });
+  if (!result) {
+    ReadAgain(rs, oldKey);
     if (result.refusal.isEmpty()) {
       Say(dataentry::text::SaveFailed);
       return false;

@@ -366,31 +366,10 @@ bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
   const vb::Currency total = LinesTotal().value_or(vb::Currency());
   const QString number = txtCode.Text().trimmed();
   long key = oldKey;
-  core::GuardedSave result;
-  try {
-    if (!ConnOpen()) throw ado::Error(ado::hr::Fail, QStringLiteral("no connection"));
-    result = core::SaveGuarded(
-        [&] {
-          if (core::IsRecordExist(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), number,
-                                  QStringLiteral("Trans_Type=%1 and Trans_Head_ID<>%2").arg(kPermission).arg(oldKey)) !=
-              QLatin1String("false"))
-            return kNumberUsed;
-          return CustodyCovers(dep, total, oldKey, kNoBalance);
-        },
-        [&] { WriteSpendingDocument(isNew, oldKey, key); }, [&] { return CustodyNotBelowNothing(dep, kNoBalance); });
-  } catch (const std::exception&) {
-    result = {};
-  }
+  const core::GuardedSave result = SaveCustodyDocument(kPermission, number, oldKey, dep, total, kNumberUsed, kNoBalance,
+                                                       [&] { WriteSpendingDocument(isNew, oldKey, key); });
   if (!result) {
-    try {
-      if (header.State() == ado::adStateOpen) {
-        if (header.EditMode() != ado::adEditNone) header.CancelUpdate();
-        // The recordset may hold a header the rollback took back: it is read again.
-        header.Requery();
-        if (oldKey != 0) header.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
-      }
-    } catch (const std::exception&) {
-    }
+    ReadAgain(header, oldKey);
     if (result.refusal.isEmpty()) {
       Say(dataentry::text::SaveFailed);
       return false;

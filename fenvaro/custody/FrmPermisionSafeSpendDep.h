@@ -7,6 +7,7 @@
 
 #include "DataEntryScreen.h"
 #include "TypeAheads.h"
+#include <optional>
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"

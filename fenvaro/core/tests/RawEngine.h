@@ -89,6 +89,24 @@ struct ProgramDatabase {
   }
 };
 
+// A statement over the rows numbered i = 1 .. count: `insert` reads them from "n".
+inline std::string Numbered(int count, const std::string& insert) {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
+}
+
+// Times the opening of the window (its Show); the unloading between two openings is not timed.
+template <class F>
+void OpenTimed(benchmark::State& state) {
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+
 // Opens the screen once, then times New with its fill (`fill(screen, n)`, n counting up from
 // `db.next`) and the save; a save that does not report `saved` ends the benchmark with the
 // screen's own message. `db` holds the benchmark's answerer (`answer`) and counter (`next`).

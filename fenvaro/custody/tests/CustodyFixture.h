@@ -5,6 +5,13 @@
 
 #include <db/database.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "CopiesAtOnce.h"
+#include "ModDataBase.h"
+
 #include "CustodyWindows.h"
 #include "LoginState.h"
 #include "TestDatabase.h"
@@ -48,6 +55,34 @@ class CustodyTest : public fenvaro::testing::DatabaseTest {
                         "from tblAccounts where RltedTblID='tblDepartment/%2' and Parent_ID='010204'")
              .arg(amount)
              .arg(dep));
+  }
+  template <class F>
+  QString save(F& f) {
+    answers->Clear();
+    f.cmdSave_Click();
+    return lastText();
+  }
+  // Eight copies of the program, each with its own connection on the test's database and its
+  // document made ready by `prepare(copy)`, save at the same moment. Answers how many were
+  // saved and how many were told `refusal`.
+  template <class F>
+  std::pair<long, long> savedAndRefusedAtOnce(const std::function<F&(int)>& prepare, const QString& refusal) {
+    const QString database = dir.filePath(QStringLiteral("test.db"));
+    core::Conn.Close();
+    F* f = nullptr;
+    const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+        8,
+        [&](int copy) {
+          core::Conn = ado::Connection();
+          core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+          f = &prepare(copy);
+        },
+        [&](int) {
+          const QString said = save(*f);
+          return said == QStringLiteral("لقد تمت عملية الحفظ بنجاح") ? 1 : said == refusal ? 2 : 3;
+        });
+    openDatabase(QStringLiteral("test.db"));
+    return {std::count(statuses.begin(), statuses.end(), 1), std::count(statuses.begin(), statuses.end(), 2)};
   }
   QString currentValue(long dep) {
     return text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=%1").arg(dep));

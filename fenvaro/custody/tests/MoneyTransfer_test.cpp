@@ -2,7 +2,6 @@
 // links to the header, its numbers, the custody it is tested against, what each level of
 // user gives and browses, a failed write, and copies of the program transferring from one
 // custody at once.
-#include "CopiesAtOnce.h"
 #include "CustodyFixture.h"
 #include "FrmMoneyTransfair.h"
 #include "LoginState.h"
@@ -28,11 +27,6 @@ class MoneyTransfer : public fenvaro::custody::testing::CustodyTest {
     f.DCDepToEmp.SetBoundText(QString::number(Staff(to, 5)));
     f.TxtValue.SetText(QString::fromUtf8(amount));
     return f;
-  }
-  QString save(FrmMoneyTransfair& f) {
-    answers->Clear();
-    f.cmdSave_Click();
-    return lastText();
   }
   // A stored transfer, as another copy of the program wrote it.
   void stored(const QString& code, long from, long fromEmp, long to, const QString& amount) {
@@ -209,24 +203,15 @@ TEST_F(MoneyTransfer, AFailedWriteSaysSoAndTheWindowGoesOnWorking) {
 // Eight copies each transfer 200 out of a custody of 1000 at the same moment.
 TEST_F(MoneyTransfer, CopiesTransferringFromOneCustodyAtOnceNeverOverdrawIt) {
   advance(1, QStringLiteral("1000"));
-  const QString database = dir.filePath(QStringLiteral("test.db"));
-  fenvaro::core::Conn.Close();
-  FrmMoneyTransfair* f = nullptr;
-  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
-      8,
-      [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-        f = &fill(1, 2, "200");
-        f->txtCode.SetText(QString::number(100 + copy));
+  const auto [saved, refused] = savedAndRefusedAtOnce<FrmMoneyTransfair>(
+      [&](int copy) -> FrmMoneyTransfair& {
+        auto& f = fill(1, 2, "200");
+        f.txtCode.SetText(QString::number(100 + copy));
+        return f;
       },
-      [&](int) {
-        const QString said = save(*f);
-        return said == kSaved ? 1 : said == kNoBalance ? 2 : 3;
-      });
-  openDatabase(QStringLiteral("test.db"));
-  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 5);
-  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), 3);
+      kNoBalance);
+  EXPECT_EQ(saved, 5);
+  EXPECT_EQ(refused, 3);
   EXPECT_EQ(currentValue(1), QStringLiteral("0"));
   EXPECT_EQ(currentValue(2), QStringLiteral("1000"));
 }

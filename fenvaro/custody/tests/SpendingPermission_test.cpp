@@ -1,7 +1,6 @@
 // The department's spending permission: its checks in order, what a save stores, the
 // custody figures it shows, the custody it tests against while a permission is edited or
 // moved, a failed write, and copies of the program spending one custody at once.
-#include "CopiesAtOnce.h"
 #include "CustodyFixture.h"
 #include "FrmPermisionSafeSpendDep.h"
 #include "ModDataBase.h"
@@ -42,11 +41,6 @@ class SpendingPermission : public fenvaro::custody::testing::CustodyTest {
       f.Flex.SetTextMatrix(r, QStringLiteral("Note"), QStringLiteral("بند %1").arg(r));
       ++r;
     }
-  }
-  QString save(FrmPermisionSafeSpendDep& f) {
-    answers->Clear();
-    f.cmdSave_Click();
-    return lastText();
   }
 };
 
@@ -278,24 +272,15 @@ TEST_F(SpendingPermission, TheMenuCommandOpensScreen41) {
 // three told the custody does not allow it, and the custody ends at 0.
 TEST_F(SpendingPermission, CopiesSpendingOneCustodyAtOnceNeverOverdrawIt) {
   advance(1, QStringLiteral("1000"));
-  const QString database = dir.filePath(QStringLiteral("test.db"));
-  fenvaro::core::Conn.Close();
-  FrmPermisionSafeSpendDep* f = nullptr;
-  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
-      8,
-      [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-        f = &fill(1, {"200"});
-        f->txtCode.SetText(QString::number(100 + copy));
+  const auto [saved, refused] = savedAndRefusedAtOnce<FrmPermisionSafeSpendDep>(
+      [&](int copy) -> FrmPermisionSafeSpendDep& {
+        auto& f = fill(1, {"200"});
+        f.txtCode.SetText(QString::number(100 + copy));
+        return f;
       },
-      [&](int) {
-        const QString said = save(*f);
-        return said == kSaved ? 1 : said == kNoBalance ? 2 : 3;
-      });
-  openDatabase(QStringLiteral("test.db"));
-  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 5);
-  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), 3);
+      kNoBalance);
+  EXPECT_EQ(saved, 5);
+  EXPECT_EQ(refused, 3);
   EXPECT_EQ(currentValue(1), QStringLiteral("0"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=9")), 5);
 }

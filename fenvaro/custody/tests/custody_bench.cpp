@@ -26,9 +26,6 @@ namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
-std::string Numbered(int count, const std::string& insert) {
-  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
-}
 
 struct Database : ProgramDatabase {
   Database() : ProgramDatabase(1000000) {
@@ -84,14 +81,7 @@ Database& database() {
 template <class F>
 void BM_Open(benchmark::State& state) {
   database();
-  for (auto _ : state) {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    state.PauseTiming();
-    f.Unload();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  OpenTimed<F>(state);
 }
 
 // What each window reads as it opens, by the engine alone.

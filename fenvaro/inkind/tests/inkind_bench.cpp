@@ -31,10 +31,6 @@ namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
-// `count` rows numbered i = 1..count.
-std::string Numbered(int count, const std::string& insert) {
-  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
-}
 
 struct Database : ProgramDatabase {
   Database() : ProgramDatabase(0) {
@@ -148,14 +144,7 @@ void BM_View(benchmark::State& state) {
 template <class F>
 void BM_Open(benchmark::State& state) {
   database();
-  for (auto _ : state) {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    state.PauseTiming();
-    f.Unload();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  OpenTimed<F>(state);
 }
 
 // The screens' reads at opening, by the engine alone.
