@@ -32,6 +32,7 @@ dataentry::ScreenSettings settings() {
   s.undo = dataentry::UndoVariant::B;
   s.opening = dataentry::Opening::Empty;
   s.afterSave = dataentry::AfterSave::Undo;
+  s.searchNeedsRight = false;  // the search button has nothing to open
   return s;
 }
 

@@ -85,6 +85,8 @@ class FrmPermisionSafeSpendDep : public dataentry::DataEntryScreen {
   void FocusFirstField() override { txtCode.SetFocus(); }
   void NewRecordCode() override;
   void StateChanged(const QString& state) override;
+  // The custody's figures as the saved permission left them.
+  void AfterSaved(bool /*isNew*/) override { LoadCustodyBalance(); }
 
  private:
   void FillStaff(long dep);

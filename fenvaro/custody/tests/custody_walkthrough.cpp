@@ -94,8 +94,11 @@ int main(int argc, char** argv) {
   daily->CmdExit.Press();
   PrintMessages(answer);
 
-  // Two permissions against the custody, from the spending menu.
-  auto* permission = Open<custody::FrmPermisionSafeSpendDep>(*mdi, "mnuDepSpends");
+  // Two permissions against the custody. The menu keeps its entry hidden, so the screen is
+  // opened by its number, as that entry would open it.
+  core::CheckPermission(3, 41, false);
+  Settle();
+  auto* permission = forms::Form::Find<custody::FrmPermisionSafeSpendDep>();
   if (!permission) return 1;
   Settle();
   Shot(QStringLiteral("3-permission-opened"));
