@@ -102,11 +102,14 @@ FrmDonationMoneyDep::FrmDonationMoneyDep()
                        false);
   Flex.SetColAlignment(Flex.ColIndex(QStringLiteral("Value")), forms::flexAlignRightCenter);
   Flex.SetRows(2);
+  Flex.SetExtendLastCol(true);
   Arrange(R"(lblHome DCombHome
              lblFlex .
              Flex:2
              ~
              > CmdUpdate CmdOk)");
+  // Every column in sight at once.
+  Body()->setMinimumWidth(420);
 }
 
 void FrmDonationMoneyDep::LoadLists() {
