@@ -337,3 +337,32 @@ JOIN (SELECT 2 AS dep, '1' AS code, '101' AS no, 1500 AS amount, '01' AS suffix,
   ON v.dep = h.Dep_ID AND v.code = h.Trans_Code
 JOIN tblAccounts a ON a.Acc_Code = d.AccMsrof_ID || v.suffix
 WHERE h.Trans_Type = 10;
+-- Two spending permissions of the administration against its custody, paid to its
+-- employee and signed by its accounts manager, financial manager and general manager; and a
+-- transfer of cash from the administration's safe to دار الأمل.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, MoneyType, HeadNotes) VALUES
+  ('1', '2026-02-03', 9, 1, 1, 'مستلزمات الإدارة لشهر فبراير');
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, StoreKeeper_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1,
+       (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060212'), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060213');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, Acc_Type)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), (SELECT min(Msroof_ID) FROM tblMsroofatType WHERE MsroofType = 0),
+       v.amount, v.note, 1
+FROM (SELECT 750 AS amount, 'ورق وأحبار طباعة' AS note UNION ALL SELECT 320.5, 'أدوات نظافة') v;
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, MoneyType) VALUES
+  ('2', '2026-03-10', 9, 1, 1);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, StoreKeeper_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1,
+       (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060212'), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060213');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, Acc_Type)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), (SELECT min(Msroof_ID) FROM tblMsroofatType WHERE MsroofType = 0),
+       1200, 'صيانة أجهزة التكييف', 1;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, Notes_Money) VALUES
+  ('1', '2026-03-15', 14, 1, 2, 'عهدة مصروفات دار الأمل');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money)
+SELECT max(Trans_Head_ID), 3000 FROM tblTransHeaders;
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), Emp_ID FROM tblEmployees WHERE Emp_Code = '060214';
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), Emp_ID FROM tblEmployees WHERE Emp_Code = '060220';

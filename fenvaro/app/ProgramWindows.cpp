@@ -10,6 +10,7 @@
 #include "BankWindows.h"
 #include "CallsWindows.h"
 #include "ClsReport.h"
+#include "CustodyWindows.h"
 #include "DemoDatabase.h"
 #include "FrmSplach.h"
 #include "HomeCustodyWindows.h"
@@ -53,6 +54,7 @@ void RegisterProgramWindows() {
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
   custody::RegisterHomeCustodyWindows();
+  custody::RegisterCustodyWindows();
 }
 
 bool StartReviewSession(const QString& folder) {

@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "DocumentCodes.h"
@@ -310,7 +311,7 @@ bool frmDeptIncome::CheckFields() {
   if (core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery()) == 0)
     return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &txtDonatorName);
   if (txtMoneyAmount.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
-  if (!banks::ReadAmount(txtMoneyAmount.Text()))
+  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text()))
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
   if (banks::KeyOf(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار هدف التبرع"), &DCombDonationAim);
   if (banks::KeyOf(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);
@@ -352,7 +353,7 @@ void frmDeptIncome::WriteFields() {
   rs("IsVisit") = vb::Variant(chkVisit.Value() ? 1 : 0);
   rs("Dest_Employee_ID") = KeyOrNull(banks::KeyOf(DCombReciever));
   rs("Dest_Manager_ID") = KeyOrNull(banks::KeyOf(DCombDeptManager));
-  rs("Donation_Money") = vb::Variant(*banks::ReadAmount(txtMoneyAmount.Text()));
+  rs("Donation_Money") = vb::Variant(*core::ReadAmount(txtMoneyAmount.Text()));
   rs("Donation_Aim_ID_Money") = KeyOrNull(banks::KeyOf(DCombDonationAim));
   rs("Currency_Type_ID") = vb::Variant(static_cast<long long>(ledger::CashDonationCurrency));
   rs("Notes_Money") = vb::Variant(txtNotes.Text().trimmed());
@@ -392,7 +393,7 @@ void frmDeptIncome::cmdPrint_Click() {
   ReceiptPrint.ReceiptPrintDocCode = code.isEmpty() ? 0 : WholeNumber(code).value_or(dataentry::Val(code));
   // The donor shown on the screen, also for a receipt reached by browsing.
   ReceiptPrint.ReceiptPrintDonatorName = txtDonatorName.Text().trimmed();
-  const auto value = banks::ReadAmount(amount);
+  const auto value = core::ReadAmount(amount);
   ReceiptPrint.ReceiptPrintAmount = amount.isEmpty() || !value ? QStringLiteral("0") : value->toString();
   ReceiptPrint.ReceiptPrintDonationAim = DCombDonationAim.Text().trimmed();
   ReceiptPrint.ReceiptPrintDate = DTPick.Value();

@@ -139,7 +139,7 @@ void DataEntryScreen::Form_Load() {
   try {
     // A window opened again starts from a fresh copy of the table.
     if (rs_.State() == ado::adStateOpen) rs_.Close();
-    rs_.Open(settings_.source, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    rs_.Open(SourceQuery(), core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     switch (settings_.opening) {
       case Opening::ShowFirst:
         TxtID.SetText(kNoKey);
@@ -347,7 +347,10 @@ void DataEntryScreen::CmdPrevious_Click() { Browse(BrowseMove::Previous); }
 
 // ---- new, edit, undo -----------------------------------------------------------------------
 
-bool DataEntryScreen::CheckRight(int kind) { return core::CheckPermission(kind, settings_.screenId, false); }
+// A window without a screen number has no rights of its own to ask.
+bool DataEntryScreen::CheckRight(int kind) {
+  return settings_.screenId == 0 || core::CheckPermission(kind, settings_.screenId, false);
+}
 
 void DataEntryScreen::cmdNew_Click() {
   if (!CheckRight(4)) return;

@@ -66,7 +66,7 @@ enum class RecordSource {
 enum class BrowseMove { First, Previous, Next, Last };
 
 struct ScreenSettings {
-  int screenId = 0;          // the screen whose rights New, Edit, Delete and Search ask
+  int screenId = 0;          // the screen whose rights New, Edit, Delete and Search ask (0: none asked)
   QString source;            // the form recordset's query
   QString keyColumn;         // the key column, for FindRec and the duplicate queries
   UndoVariant undo = UndoVariant::A;
@@ -156,6 +156,9 @@ class DataEntryScreen : public forms::Form {
  protected:
   DataEntryScreen(const QString& name, ScreenSettings settings);
 
+  // The form recordset's query as the window opens: the settings' source, unless the screen
+  // narrows it to what the user may see.
+  virtual QString SourceQuery() const { return settings_.source; }
   // The frame that holds every entry control; enabled only in "N" and "E".
   virtual forms::Frame& EntryFrame() = 0;
   // Lays the window out: the entry frame, then the button bar and the arrows. Screens

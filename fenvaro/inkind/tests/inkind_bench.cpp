@@ -31,10 +31,6 @@ namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
-// `count` rows numbered i = 1..count.
-std::string Numbered(int count, const std::string& insert) {
-  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
-}
 
 struct Database : ProgramDatabase {
   Database() : ProgramDatabase(0) {
@@ -81,8 +77,11 @@ struct Database : ProgramDatabase {
             "FROM tblTransHeaders h WHERE h.Trans_Type = 13");
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
             "SELECT h.Trans_Head_ID, 11 + h.Trans_Head_ID % 10, 0, 100, 1 FROM tblTransHeaders h WHERE h.Trans_Type = 13");
+    // The spending and transfer lines go in whole; the custody rules are what single saves meet.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 12.5 FROM tblTransHeaders WHERE Trans_Type IN (9, 14, 10)");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 7.25 FROM tblTransHeaders WHERE Trans_Type = 10");
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "

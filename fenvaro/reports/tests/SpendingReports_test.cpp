@@ -56,6 +56,11 @@ TEST_F(SpendingReportsTest, HomePermissionsShowEachLineAndTheGovernorateAskedFor
                 QStringLiteral("'3', N'لجنة المشتريات', ") + cairo,
                 {{80, account, QStringLiteral("خضروات")}, {45, account, QStringLiteral("فاكهة")}});
   AddPermission(9922, 10, QStringLiteral("4"), 3, 5, QStringLiteral("Place_ID"), cairo, {{999, account, QStringLiteral("دار اخرى")}});
+  // A department's permission spends from its custody, so the home's custody gets an advance first.
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType) values ('99', '2010-01-01', 16, 2)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                      "select (select max(Trans_Head_ID) from tblTransHeaders), Acc_ID, 1, 1000, 1 from tblAccounts "
+                      "where RltedTblID='tblDepartment/2' and Parent_ID='010204'"));
   AddPermission(9923, 9, QStringLiteral("5"), 2, 3, QStringLiteral("Place_ID"), cairo, {{888, account, QStringLiteral("اذن ادارة")}});
   ClsReport r;
   r.SQLWhere = QStringLiteral(" and Dep_ID=2 and Place_ID=") + cairo;
