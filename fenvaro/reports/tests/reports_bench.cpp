@@ -26,6 +26,7 @@
 #include "FrmShowReport.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "RawEngine.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -122,7 +123,7 @@ struct Database {
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QStringLiteral("0");
     core::CurrentSecLevel = QStringLiteral("1");
-    sqlite3_open_v2(path().toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    raw = bench::OpenRaw(path(), SQLITE_OPEN_READONLY);
     ClsReport::SetTrace([this](const QString& step) {
       if (step.startsWith(QLatin1String("query: "))) query = step.mid(7);
     });
