@@ -196,7 +196,7 @@ void BM_HomeYear_FirstPage(benchmark::State& state) { FirstPage(state, true); }
 BENCHMARK(BM_HomeYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_AllHomesAndYears_FirstPage(benchmark::State& state) { FirstPage(state, false); }
-BENCHMARK(BM_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The whole all-years report into a PDF from the window the click opened.
 void BM_AllHomesAndYears_WholePdf(benchmark::State& state) {
@@ -295,7 +295,7 @@ void RawRows(benchmark::State& state, const char* sql, int limit) {
 void BM_Raw_HomeYear_FirstPage(benchmark::State& state) { RawRows(state, kHomeYearRaw, 21); }
 BENCHMARK(BM_Raw_HomeYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Raw_AllHomesAndYears_FirstPage(benchmark::State& state) { RawRows(state, kAllRaw, 21); }
-BENCHMARK(BM_Raw_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Raw_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_Raw_AllHomesAndYears_AllRows(benchmark::State& state) { RawRows(state, kAllRaw, -1); }
 BENCHMARK(BM_Raw_AllHomesAndYears_AllRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
