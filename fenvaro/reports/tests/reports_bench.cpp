@@ -17,10 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <db/database.h>
 
 #include "ClsReport.h"
 #include "FrmShowReport.h"
@@ -75,13 +73,6 @@ INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
 SELECT Trans_Head_ID, 102 + (Trans_Head_ID / 20) % 10 FROM tblTransHeaders WHERE Trans_Type IN (0, 1);
 )SQL";
 
-QString CacheFile() {
-  QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QStringLiteral("reports-1M-v%1.db").arg(db::schemaVersion()));
-}
-
 // The highest memory the process held since the last reset, in megabytes; reset sets it to
 // what the process holds now.
 void ResetPeakMemory() {
@@ -106,20 +97,7 @@ struct Database {
     forms::EnsureApplication();
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
-    const QString cache = CacheFile();
-    if (!QFile::exists(cache)) {
-      core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + cache + QStringLiteral(".part");
-      QFile::remove(cache + QStringLiteral(".part"));
-      core::OpenConnection();
-      core::Conn.BeginTrans();
-      core::Conn.ExecuteScript(QString::fromUtf8(kFill));
-      core::Conn.CommitTrans();
-      core::Conn.Close();
-      QFile::rename(cache + QStringLiteral(".part"), cache);
-    }
-    QFile::copy(cache, path());
-    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path();
-    core::OpenConnection();
+    bench::OpenCopyOfCachedDatabase(QStringLiteral("reports-1M"), kFill, path());
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QStringLiteral("0");
     core::CurrentSecLevel = QStringLiteral("1");
