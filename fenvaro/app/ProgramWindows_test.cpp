@@ -8,6 +8,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QAbstractItemView>
+#include <QTest>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -65,12 +69,17 @@ TEST(ProgramWindows, EveryWindowShowsAllItsButtonsOnA1366x768Screen) {
   fenvaro::app::EndReviewSession();
 }
 
-// A box the user types or chooses in, shown and enabled, inside the window.
-bool TakesInput(const QWidget* w, const QWidget* outer) {
+// A box the user types or chooses in, shown and enabled, inside the window; with `choices`,
+// also a choice (a report's kind) or a list or tree of rows, where some windows start.
+bool TakesInput(const QWidget* w, const QWidget* outer, bool choices = false) {
   if (!w || !w->isVisibleTo(outer) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
-  if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+  if (auto* line = qobject_cast<const QLineEdit*>(w))
+    return !line->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+           !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
   if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return !notes->isReadOnly();
-  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+  if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) return true;
+  return choices && (qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
+                     qobject_cast<const QAbstractItemView*>(w));
 }
 
 QString NameOf(const QWidget* w) {
@@ -96,7 +105,10 @@ TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
     forms::Form* form = fenvaro::app::OpenForReview(name);
     if (form == nullptr) continue;
     QWidget* outer = form->Window();
+    (void)QTest::qWaitForWindowActive(outer->window(), 1000);
+    // Where the cursor stands, or stands once the window is the active one.
     QWidget* focus = QApplication::focusWidget();
+    if (!focus || !outer->isAncestorOf(focus)) focus = outer->focusWidget();
     bool anyInput = false;
     for (QWidget* w : outer->findChildren<QWidget*>()) anyInput = anyInput || TakesInput(w, outer);
     const bool inside = focus && outer->isAncestorOf(focus);
@@ -107,7 +119,7 @@ TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
     const auto expected = first.find(name);
     if (expected != first.end()) {
       if (!inside || NameOf(box) != expected->second) wrong << name + QStringLiteral(": ") + NameOf(focus);
-    } else if (anyInput && !(inside && TakesInput(box, outer))) {
+    } else if (anyInput && !(inside && TakesInput(box, outer, true))) {
       wrong << name + QStringLiteral(": ") + (inside ? NameOf(focus) : QStringLiteral("outside"));
     }
     form->Unload();

@@ -493,6 +493,9 @@ QString frmKfalaHomeIncome::DonorByNameQuery() const {
 }
 
 void frmKfalaHomeIncome::txtDonatorName_LostFocus() {
+  // Down into the list of matches is choosing the name, not leaving it: the typing stays in
+  // sight until a row is picked (or Esc brings the cursor back).
+  if (DCombDonatorName.HasFocus()) return;
   if (Val(txtPersonID.Text()) == 0) {
     try {
       ado::Recordset rs;

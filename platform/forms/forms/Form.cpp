@@ -270,21 +270,22 @@ bool TakesInput(const QWidget* w) {
   if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return !notes->isReadOnly();
   return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
-}  // namespace
 
-void Form::FocusFirstInput() {
-  if (main_->focusWidget()) return;  // the window's load put the cursor where it belongs
-  QWidget* w = main_;
+// A window its load gave no focus opens with the cursor in its first box that takes input.
+void FocusFirstInput(QWidget* window) {
+  if (window->focusWidget()) return;  // the window's load put the cursor where it belongs
+  QWidget* w = window;
   for (int guard = 0; guard < 10000; ++guard) {
     w = w->nextInFocusChain();
-    if (!w || w == main_) return;
-    if (main_->isAncestorOf(w) && w->isVisibleTo(main_) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+    if (!w || w == window) return;
+    if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
         !w->focusProxy() && TakesInput(w)) {
       w->setFocus(Qt::OtherFocusReason);
       return;
     }
   }
 }
+}  // namespace
 
 void Form::Load() {
   if (loaded_) return;
@@ -327,7 +328,7 @@ void Form::Show() {
     // A dialog its load did not place stands in the middle of the screen.
     if (!sub_ && !placed_ && style_ == FormStyle::TopLevel) StandInMiddleOfScreen();
     KeepInWorkArea();
-    FocusFirstInput();
+    FocusFirstInput(main_);
   }
   BringToFront();
 }
@@ -379,7 +380,7 @@ void Form::ShowModal() {
   main_->show();
   if (!placed_) StandInMiddleOfScreen();
   KeepInWorkArea();
-  FocusFirstInput();
+  FocusFirstInput(main_);
   BringToFront();
   if (TestAnswerer* answerer = TestAnswerer::Current()) {
     auto handler = answerer->TakeModalHandler(name_);

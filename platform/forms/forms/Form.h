@@ -228,8 +228,6 @@ class Form : public Container {
   // Keeps the whole window inside the main window's work area (a child window) or the
   // screen's (a window of its own).
   void KeepInWorkArea();
-  // A window its load gave no focus opens with the cursor in its first box that takes input.
-  void FocusFirstInput();
   void StandInMiddleOfScreen();
   void Finish();
 
