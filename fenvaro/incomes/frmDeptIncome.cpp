@@ -154,9 +154,13 @@ long frmDeptIncome::Department() const { return banks::KeyOf(DCombHome); }
 
 void frmDeptIncome::FillDonatorNames() {
   if (txtDonatorName.Text().trimmed().isEmpty()) return;
+  // Each row shows the donor's code and home beside the name: two donors of one name are told
+  // apart before one of them is chosen.
+  DCombDonatorName.SetDetailFields({QStringLiteral("Person_Code"), QStringLiteral("Dep_Name")});
   banks::FillList(DCombDonatorName,
-                  QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue is null and "
-                                 "IsDonator=1 and Person_Name like N'%1%' and  DepID=%2")
+                  QStringLiteral("Select p.Person_ID,p.Person_Name,p.Person_Code,d.Dep_Name from tblSuppClientDonator p "
+                                 "left join tblDepartment d on d.Dep_ID=p.DepID where p.KfalaValue is null and "
+                                 "p.IsDonator=1 and p.Person_Name like N'%1%' and  p.DepID=%2")
                       .arg(ado::sqlTextBody(txtDonatorName.Text()))
                       .arg(Department()),
                   "Person_ID", "Person_Name");

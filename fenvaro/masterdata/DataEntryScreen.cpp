@@ -202,29 +202,15 @@ void DataEntryScreen::Form_KeyDown(int& KeyCode, int Shift) {
   EnterWalksEscapeCloses(*this, KeyCode, [this] { cmdExit_Click(); });
 }
 
-void DataEntryScreen::cmdExit_Click() {
-  if (!MayCloseAfterAsking()) return;
-  asked_ = true;
-  Unload();
-  asked_ = false;
-}
+void DataEntryScreen::cmdExit_Click() { unsaved_.Close(); }
 
-void DataEntryScreen::MarkUnchanged() { unchangedValues_ = core::ControlValues(*this); }
+void DataEntryScreen::MarkUnchanged() { unsaved_.MarkUnchanged(); }
 
-bool DataEntryScreen::HasUnsavedChanges() const {
-  const QString state = TxtModFlag.Text();
-  return (state == kNew || state == kEdit) && core::ControlValues(*this) != unchangedValues_;
-}
+bool DataEntryScreen::HasUnsavedChanges() const { return unsaved_.HasChanges(); }
 
-bool DataEntryScreen::MayCloseAfterAsking() {
-  return core::MayCloseAfterAsking([this] { return HasUnsavedChanges(); }, [this] { cmdSave_Click(); });
-}
+bool DataEntryScreen::MayCloseAfterAsking() { return unsaved_.MayClose(); }
 
-void DataEntryScreen::Form_QueryUnload(int& Cancel, int UnloadMode) {
-  // The user closing the window or the main window; Esc and the exit button asked already.
-  if (asked_ || (UnloadMode != forms::vbFormControlMenu && UnloadMode != forms::vbFormMDIForm)) return;
-  if (!MayCloseAfterAsking()) Cancel = 1;
-}
+void DataEntryScreen::Form_QueryUnload(int& Cancel, int UnloadMode) { unsaved_.QueryUnload(Cancel, UnloadMode); }
 
 void DataEntryScreen::Form_Unload(int& /*Cancel*/) {
   try {

@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "ModFormUtils.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
 #include "forms/Form.h"
@@ -274,8 +275,7 @@ class DataEntryScreen : public forms::Form {
 
   ScreenSettings settings_;
   ado::Recordset rs_;
-  QString unchangedValues_;
-  bool asked_ = false;
+  core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { cmdSave_Click(); }};
   std::vector<std::pair<forms::TextBox*, forms::DataCombo*>> listsUnderBoxes_;
 };
 
