@@ -24,6 +24,7 @@
 #include "ReportScreens.h"
 #include "Program.h"
 #include "SponsorWindows.h"
+#include "StoresWindows.h"
 #include "SponsorshipWindows.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -51,6 +52,7 @@ void RegisterProgramWindows() {
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
+  stores::RegisterStoresWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
