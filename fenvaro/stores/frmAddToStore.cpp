@@ -107,6 +107,7 @@ frmAddToStore::frmAddToStore()
   DCDestDep.Change += [this] { DCDestDep_Change(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   cmdDeptEmployee.Click += [] { core::CheckPermission(3, 4, false); };
+  cmdDeptEmployee.widget()->setMaximumWidth(32);
   VSGrid.CellChanged += [this](int, int col) {
     const QString key = VSGrid.ColKey(col);
     if (key == QLatin1String("Item_Quantity") || key == QLatin1String("ItemValue")) Totals();

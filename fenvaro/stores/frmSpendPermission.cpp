@@ -95,7 +95,7 @@ frmSpendPermission::frmSpendPermission()
   FlexGrid.widget()->setLayoutDirection(Qt::RightToLeft);
   core::SetGridColumns(FlexGrid,
                        {{"Serial", "م", 450},
-                        {"Main_Item_Name", "الصنف الأساسى", 2000},
+                        {"Main_Item_Name", "الصنف الأساسى", 2300},
                         {"ItemName", "الصنف الفرعى", 2400},
                         {"ItemCode", "الكود", 1300},
                         {"ItemUnit", "الوحدة", 800, true},
@@ -134,6 +134,8 @@ frmSpendPermission::frmSpendPermission()
   for (forms::CommandButton* b : {&cmdAddEmployee, &CmdAddEmp, &cmdAddRevisor})
     b->Click += [] { core::CheckPermission(3, 4, false); };
   cmdManager.Click += [] { core::OpenScreen(4); };
+  for (forms::CommandButton* b : {&cmdAddHomes, &cmdDestination, &cmdAddEmployee, &CmdAddEmp, &cmdAddRevisor, &cmdManager})
+    b->widget()->setMaximumWidth(32);
 
   FrameKind.Arrange("OptDonation OptTransfer OptInternalUse");
   FrameInfo.Arrange(R"(lblPermissionCode txtPermissionCode . lblDate DTPicker1 .
