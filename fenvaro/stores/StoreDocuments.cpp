@@ -125,6 +125,15 @@ void AppendLines(long key, const std::vector<ItemLine>& lines, bool withUnitAndN
   }
 }
 
+// What a guarded save answers the screen: the stored key once saved, else the refusal.
+SaveOutcome Outcome(const core::GuardedSave& saved, long key, long ownKey) {
+  SaveOutcome out;
+  out.saved = saved.saved;
+  out.key = saved.saved ? key : ownKey;
+  out.refusal = saved.refusal;
+  return out;
+}
+
 long KeyOf(ado::Recordset& rs) { return static_cast<long>(rs("Trans_Head_ID").Value().toLongLong()); }
 
 // A guarded save's failure as the screen reports it: the database's refusal of linked
@@ -261,11 +270,7 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
             if (StockOf(store, item) < vb::Currency{}) return dataentry::text::Linked;
           return {};
         });
-    SaveOutcome out;
-    out.saved = saved.saved;
-    out.key = saved.saved ? key : permit.key;
-    out.refusal = saved.refusal;
-    return out;
+    return Outcome(saved, key, permit.key);
   } catch (const std::exception& e) {
     return Failed(e);
   }
@@ -327,11 +332,7 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
           }
           return {};
         });
-    SaveOutcome out;
-    out.saved = saved.saved;
-    out.key = saved.saved ? key : voucher.key;
-    out.refusal = saved.refusal;
-    return out;
+    return Outcome(saved, key, voucher.key);
   } catch (const std::exception& e) {
     return Failed(e);
   }

@@ -51,15 +51,6 @@ void FillColumnList(forms::FlexGrid& grid, const QString& colKey, const QString&
   }
 }
 
-void AttachTypeAhead(std::vector<std::unique_ptr<core::AutoComplete>>& kept, forms::DataCombo& combo) {
-  auto typeAhead = std::make_unique<core::AutoComplete>();
-  try {
-    typeAhead->SetClient(combo);
-    kept.push_back(std::move(typeAhead));
-  } catch (const std::exception&) {
-  }
-}
-
 long ChoiceOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
 
 }  // namespace fenvaro::stores

@@ -20,8 +20,7 @@ long RunningTotal(const forms::FlexGrid& grid, const QString& colKey);
 QString TotalInWords(long total);
 // "#key;name|..." from the rows of a query; left as it was when the query fails.
 void FillColumnList(forms::FlexGrid& grid, const QString& colKey, const QString& sql, const char* key, const char* name);
-// A new type-ahead on the combo, kept with the window's others.
-void AttachTypeAhead(std::vector<std::unique_ptr<core::AutoComplete>>& kept, forms::DataCombo& combo);
+using core::AttachTypeAhead;
 // The numeric value of a combo's choice, 0 for none.
 long ChoiceOf(const forms::DataCombo& combo);
 
