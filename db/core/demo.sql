@@ -366,3 +366,60 @@ INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), Emp_ID FROM tblEmployees WHERE Emp_Code = '060214';
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), Emp_ID FROM tblEmployees WHERE Emp_Code = '060220';
+-- Stores: a receipt of blankets and children's clothes taken into دار الامل's store, part
+-- of it issued to a beneficiary and part transferred to دار الرحمة, which took it in; a
+-- receipt of دار الرحمة still waits for its store.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID, HeadNotes)
+VALUES ('7001', '2026-03-10', 5, 0, 1, 2, 'تبرع عينى لدار الامل');
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, v.q, 0, v.value
+FROM (SELECT '070101001' AS code, 20 AS q, 3000 AS value UNION ALL SELECT '070101002', 30, 2415) v
+JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID)
+VALUES ('7002', '2026-03-12', 5, 0, 4, 3);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 2500
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070102001';
+
+-- The permit of دار الامل that takes receipt 7001 into its store.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID, Trans_Head_ID_Child)
+SELECT '1', '2026-03-11', 7, 0, 1, 2, Trans_Head_ID FROM tblTransHeaders WHERE Trans_Type = 5 AND Trans_Code = '7001';
+INSERT INTO tblDetailsDep (Trans_Header_ID) SELECT max(Trans_Head_ID) FROM tblTransHeaders;
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), l.Main_Item_ID, l.Item_ID, l.Item_Quantity, l.Item_Status_ID, l.Item_Value
+FROM tblTransDetailsItems l JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+WHERE h.Trans_Type = 5 AND h.Trans_Code = '7001' ORDER BY l.Trans_Details_ID;
+
+-- Five blankets to a beneficiary family.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, Reciever_ID, MoneyType)
+VALUES ('1', '2026-03-15', 6, 0, 2, 40, 40, 1);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Manager_ID, StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Unit_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 0, 5, 0, 750
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101001';
+
+-- Ten sets of children's clothes transferred to دار الرحمة ...
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, MoneyType)
+VALUES ('2', '2026-03-16', 6, 2, 2, 3, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
+SELECT max(Trans_Head_ID), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060222') FROM tblTransHeaders;
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Manager_ID, StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Unit_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 0, 10, 0, 805
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101002';
+
+-- ... and taken into its store by its own permit.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, Trans_Head_ID_Child)
+SELECT '2', '2026-03-17', 7, 2, 2, 3, Trans_Head_ID FROM tblTransHeaders WHERE Trans_Type = 6 AND Trans_Code = '2';
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT max(Trans_Head_ID), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 5, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060222') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 805
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101002';

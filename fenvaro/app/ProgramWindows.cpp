@@ -26,6 +26,7 @@
 #include "ReportScreens.h"
 #include "Program.h"
 #include "SponsorWindows.h"
+#include "StoresWindows.h"
 #include "SponsorshipWindows.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -55,6 +56,7 @@ void RegisterProgramWindows() {
   inkind::RegisterInKindWindows();
   custody::RegisterHomeCustodyWindows();
   custody::RegisterCustodyWindows();
+  stores::RegisterStoresWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
