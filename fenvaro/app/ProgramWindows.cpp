@@ -25,6 +25,7 @@
 #include "Program.h"
 #include "SponsorWindows.h"
 #include "SponsorshipWindows.h"
+#include "SupplyWindows.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "mdiMain.h"
@@ -51,6 +52,7 @@ void RegisterProgramWindows() {
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
+  stores::RegisterSupplyWindows();
 }
 
 bool StartReviewSession(const QString& folder) {

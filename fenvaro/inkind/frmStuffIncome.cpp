@@ -16,6 +16,7 @@
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
 #include "VoucherCodes.h"
+#include "ItemLists.h"
 #include "forms/MsgBox.h"
 #include "frmStuffIncomeSearch.h"
 
@@ -51,23 +52,8 @@ QString KeyText(long key) { return QString::number(key); }
 long KeyOf(const forms::DataCombo& combo) { return Val(combo.BoundText()); }
 vb::Variant KeyOrNull(long key) { return key > 0 ? vb::Variant(key) : vb::Variant(vb::Null); }
 
-// A cell's numeric value as the grid's rules read it: the number at the start of its text.
-double CellNumber(const QString& text) {
-  const QString t = text.trimmed();
-  int end = 0;
-  while (end < t.size() && (t[end].isDigit() || (t[end] == u'.' && !t.left(end).contains(u'.')) ||
-                            (end == 0 && (t[end] == u'-' || t[end] == u'+'))))
-    ++end;
-  bool ok = false;
-  const double v = t.left(end).toDouble(&ok);
-  return ok ? v : 0.0;
-}
-
 // A number as the screen writes it: whole numbers without a point, others as exact money.
 QString NumberText(const vb::Currency& value) { return value.toString(); }
-
-// The whole number a receipt number stands for, halves going to the even number.
-long WholeOf(const QString& number) { return static_cast<long>(std::nearbyint(number.trimmed().toDouble())); }
 
 }  // namespace
 
@@ -242,26 +228,10 @@ void frmStuffIncome::LoadHomeStaff() {
                       false);
 }
 
-namespace {
-// "#key;name|..." from the first two columns of a query; names cannot break the list.
-QString ListOf(const QString& sql, const char* key, const char* name) {
-  ado::Recordset rs;
-  rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-  QStringList items;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QString text = rs(QString::fromLatin1(name)).toString();
-    text.replace(u'|', u'/');
-    items << QStringLiteral("#") + rs(QString::fromLatin1(key)).toString() + QStringLiteral(";") + text;
-  }
-  rs.Close();
-  return items.isEmpty() ? QString() : items.join(u'|') + QStringLiteral("|");
-}
-}  // namespace
-
 void frmStuffIncome::FillMainItemList() {
   if (!ConnOpen()) return;
   try {
-    const QString list = ListOf(QStringLiteral("select * from tblItems"), "Item_ID", "Item_Name");
+    const QString list = KeyedList(QStringLiteral("select * from tblItems"), "Item_ID", "Item_Name");
     if (!list.isEmpty()) VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Main_Item_Name")), list);
   } catch (const std::exception&) {
   }
@@ -271,7 +241,7 @@ void frmStuffIncome::FillSubItemList() {
   if (!ConnOpen()) return;
   try {
     VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Name")),
-                           ListOf(QStringLiteral("select * from tblItemsBranched"), "Item_Branched_ID", "Item_Branched_Name"));
+                           KeyedList(QStringLiteral("select * from tblItemsBranched"), "Item_Branched_ID", "Item_Branched_Name"));
   } catch (const std::exception&) {
   }
 }
@@ -437,8 +407,8 @@ void frmStuffIncome::VSGrid_CellChanged(int row, int col) {
     }
     if (Cell(row, "Main_Item_Name") == QLatin1String("0")) SetCell(row, "Main_Item_Name", QString());
     if (Cell(row, "Item_Name") == QLatin1String("0")) SetCell(row, "Item_Name", QString());
-    const auto price = vb::Currency::fromDouble(CellNumber(Cell(row, "Item_Price")));
-    const auto quantity = vb::Currency::fromDouble(CellNumber(Cell(row, "Item_Quantity")));
+    const auto price = vb::Currency::fromDouble(LeadingNumber(Cell(row, "Item_Price")));
+    const auto quantity = vb::Currency::fromDouble(LeadingNumber(Cell(row, "Item_Quantity")));
     SetCell(row, "Item_Value", NumberText(price.value_or(vb::Currency()) * quantity.value_or(vb::Currency())));
   } catch (const std::exception&) {
   }
@@ -447,7 +417,7 @@ void frmStuffIncome::VSGrid_CellChanged(int row, int col) {
 long frmStuffIncome::GridItemTotals() const {
   try {
     double total = 0;
-    for (int r = 1; r < VSGrid.Rows(); ++r) total = std::nearbyint(total + CellNumber(Cell(r, "Item_Quantity")));
+    for (int r = 1; r < VSGrid.Rows(); ++r) total = std::nearbyint(total + LeadingNumber(Cell(r, "Item_Quantity")));
     return static_cast<long>(total);
   } catch (const std::exception&) {
     return 0;
@@ -592,7 +562,7 @@ bool frmStuffIncome::CheckFields() {
     }
   }
   if (!ConnOpen()) return false;
-  if (dataentry::IsVoucherCodeUsed(kKind, ShownKey(), WholeOf(number)))
+  if (dataentry::IsVoucherCodeUsed(kKind, ShownKey(), WholeNumberOf(number)))
     return Refuse(dataentry::VoucherCodeUsedMessage, nullptr, forms::vbExclamation);
   return true;
 }
@@ -662,7 +632,7 @@ bool frmStuffIncome::Fill_Records(bool isNew) {
     return false;
   }
   const long key = isNew ? 0 : ShownKey();
-  const long number = WholeOf(txtDocCode.Text());
+  const long number = WholeNumberOf(txtDocCode.Text());
   long saved = key;
   core::GuardedSave result;
   try {
