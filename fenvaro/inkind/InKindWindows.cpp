@@ -5,6 +5,7 @@
 #include "frmMainItems.h"
 #include "frmStuffIncome.h"
 #include "frmStuffIncomeSearch.h"
+#include "frmcheckItems.h"
 
 namespace fenvaro::inkind {
 
@@ -13,6 +14,7 @@ void RegisterInKindWindows() {
   core::RegisterWindow<frmDonationItems>(QStringLiteral("frmDonationItems"));
   core::RegisterWindow<frmStuffIncome>(QStringLiteral("frmStuffIncome"));
   core::RegisterWindow<frmStuffIncomeSearch>(QStringLiteral("frmStuffIncomeSearch"));
+  core::RegisterWindow<frmcheckItems>(QStringLiteral("frmcheckItems"));
 }
 
 }  // namespace fenvaro::inkind
