@@ -1,5 +1,6 @@
 #include "frmStuffIncome.h"
 
+#include <QWidget>
 #include <cmath>
 
 #include <ado/error.h>
@@ -161,6 +162,8 @@ frmStuffIncome::frmStuffIncome()
     }
   };
 
+  for (forms::CommandButton* b : {&cmdAddHomes, &cmdDonatorName, &cmdDeptEmployee, &cmdDeptManager})
+    b->widget()->setMaximumWidth(40);
   FrameDocInfo.Arrange(
       "lblDocCode txtDocCode lblDate DTPick\n"
       "lblHome DCombHome:2 cmdAddHomes\n"

@@ -1,5 +1,6 @@
 #include "frmcheckItems.h"
 
+#include <QWidget>
 #include <cmath>
 
 #include <ado/error.h>
@@ -152,18 +153,21 @@ frmcheckItems::frmcheckItems()
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 
   FrameReceipt.Arrange("lblDocAddNo TxtDocAddNo lblDocAddDate DTDocAddDate");
+  FrameReceipt.widget()->setMinimumHeight(64);
+  for (forms::CommandButton* b : {&cmdDonatorName, &CmdAddDepEmp, &cmdAddHomes, &CmdMang, &cmdDeptManager, &CmdRevisor, &cmdDeptEmployee})
+    b->widget()->setMaximumWidth(40);
   FrameDocInfo.Arrange(
-      "lblDocCode txtDocCode lblAddingDate DTAddingDate .\n"
-      "FrameReceipt:5\n"
-      "lblTreatType CmbTreatType lblDonatorDepCode txtDonatorDepCode .\n"
-      "lblDonatorDep DCDonatorDep:3 cmdDonatorName\n"
-      "lblDepEmp DCDepEmp:3 CmdAddDepEmp\n"
-      "lblDestDep DCDestDep:3 cmdAddHomes\n"
-      "lblMang DCMang_ID lblSecEmp DCSecEmpID CmdMang\n"
-      "lblRevisor DCDestRevisorID lblStoreKeeper DCDestStoreKeeper CmdRevisor\n"
-      "lblNotes txtNotes:3 cmdDeptEmployee\n"
-      "CmdAddBranch CmdDelBranch lblTotalItems txtTotalItems .\n"
-      "lblMoneyAlpha txtMoneyAlpha:4");
+      "lblDocCode txtDocCode:2 lblAddingDate DTAddingDate:2\n"
+      "FrameReceipt:6\n"
+      "lblTreatType CmbTreatType:2 lblDonatorDepCode txtDonatorDepCode:2\n"
+      "lblDonatorDep DCDonatorDep:4 cmdDonatorName\n"
+      "lblDepEmp DCDepEmp:4 CmdAddDepEmp\n"
+      "lblDestDep DCDestDep:4 cmdAddHomes\n"
+      "lblMang DCMang_ID CmdMang lblSecEmp DCSecEmpID cmdDeptManager\n"
+      "lblRevisor DCDestRevisorID CmdRevisor lblStoreKeeper DCDestStoreKeeper cmdDeptEmployee\n"
+      "lblNotes txtNotes:5\n"
+      "CmdAddBranch CmdDelBranch . lblTotalItems txtTotalItems:2\n"
+      "lblMoneyAlpha txtMoneyAlpha:5");
   ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid"), QStringLiteral("CmdUpdate"));
   TabOrder({&txtDocCode, &DTAddingDate, &TxtDocAddNo, &CmbTreatType, &DCDonatorDep, &DCDepEmp, &DCDestDep, &DCMang_ID,
             &DCSecEmpID, &DCDestRevisorID, &DCDestStoreKeeper, &txtNotes, &CmdAddBranch, &VSGrid, &cmdSave});

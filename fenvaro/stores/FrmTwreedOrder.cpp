@@ -1,5 +1,6 @@
 #include "FrmTwreedOrder.h"
 
+#include <QWidget>
 #include <cmath>
 #include <limits>
 
@@ -142,6 +143,7 @@ FrmTwreedOrder::FrmTwreedOrder()
   CmdDelRow.Click += [this] { CmdDelRow_Click(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 
+  for (forms::CommandButton* b : {&cmdDonatorName, &cmdUpdateHomes}) b->widget()->setMaximumWidth(40);
   Frame1.Arrange("lblDestDep DCDestDep:2");
   FramCtrls.Arrange(
       "lblCode txtCode lblDate DT_Date\n"
