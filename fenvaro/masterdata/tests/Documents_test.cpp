@@ -2,6 +2,7 @@
 // VWTransactions, edited through it, deleted with its lines, and the refusals of rows that
 // other rows still name.
 #include <ado/ado.h>
+#include <db/database.h>
 
 #include "DocumentCodes.h"
 #include "VoucherCodes.h"
@@ -257,11 +258,17 @@ TEST_F(Documents, VoucherNumberIsTakenByAnotherDocumentOfTheKindAsAWholeNumber) 
     EXPECT_EQ(fenvaro::dataentry::IsVoucherCodeUsed(c.kind, c.ownKey, c.code), c.used);
   }
   EXPECT_TRUE(answers->Empty());
-  // The test reads the number index, not every document of the kind.
-  ado::Recordset plan = conn().Execute(QStringLiteral(
-      "explain query plan select count(*) from tblTransHeaders where Trans_Type=7 and CAST(Trans_Code AS INTEGER)=12 "
-      "and Trans_Head_ID<>0"));
-  EXPECT_TRUE(plan.Fields(3).Value().toString().contains(QStringLiteral("IX_tblTransHeaders_TypeNumber")));
+  // The test reads the number index, not every document of the kind, beside the other
+  // indexes of the headers.
+  for (const db::Script& s : db::scripts())
+    if (QByteArray(s.name).startsWith("indexes/")) conn().ExecuteScript(QString::fromUtf8(s.sql));
+  QStringList steps;
+  for (ado::Recordset plan = conn().Execute(QStringLiteral(
+           "explain query plan select count(*) from tblTransHeaders where Trans_Type=7 and CAST(Trans_Code AS INTEGER)=12 "
+           "and Trans_Head_ID<>0"));
+       !plan.Eof(); plan.MoveNext())
+    steps << plan.Fields(3).Value().toString();
+  EXPECT_TRUE(steps.join(u'\n').contains(QStringLiteral("IX_tblTransHeaders_TypeNumber"))) << steps.join(u'\n').toStdString();
   conn().Close();
   EXPECT_TRUE(fenvaro::dataentry::IsVoucherCodeUsed(7, 0, 99));
 }
