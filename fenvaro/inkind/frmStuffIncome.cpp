@@ -49,9 +49,6 @@ dataentry::ScreenSettings settings() {
   return s;
 }
 
-QString KeyText(long key) { return QString::number(key); }
-long KeyOf(const forms::DataCombo& combo) { return Val(combo.BoundText()); }
-vb::Variant KeyOrNull(long key) { return key > 0 ? vb::Variant(key) : vb::Variant(vb::Null); }
 
 // A number as the screen writes it: whole numbers without a point, others as exact money.
 QString NumberText(const vb::Currency& value) { return value.toString(); }
@@ -604,25 +601,9 @@ long frmStuffIncome::WriteReceipt(bool isNew, long key) {
     core::Conn.Execute(QStringLiteral("update tblDetailsDest set Dest_Employee_ID=") + receiver +
                        QStringLiteral(",Dest_Manager_ID=") + manager + QStringLiteral(" where Trans_Header_ID=") + keyText);
   core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + keyText);
-  auto numberOrNull = [](const QString& cell) {
-    const QString t = cell.trimmed();
-    return t.isEmpty() ? QStringLiteral("NULL") : KeyText(Val(t));
-  };
-  auto amountOrNull = [](const QString& cell) {
-    const QString t = cell.trimmed();
-    if (t.isEmpty()) return QStringLiteral("NULL");
-    const auto amount = core::ReadAmount(t);
-    return amount ? ado::sqlValue(vb::Variant(*amount)) : QStringLiteral("NULL");
-  };
-  for (int r = 1; r < VSGrid.Rows(); ++r) {
-    core::Conn.Execute(
-        QStringLiteral("insert into tblTransDetailsItems (Main_Item_ID,Item_ID,Item_Quantity,Item_Status_ID,Item_Value,"
-                       "Trans_Header_ID) values (") +
-        numberOrNull(Cell(r, "Main_Item_Name")) + QStringLiteral(",") + numberOrNull(Cell(r, "Item_Name")) +
-        QStringLiteral(",") + amountOrNull(Cell(r, "Item_Quantity")) + QStringLiteral(",") +
-        numberOrNull(Cell(r, "Item_Status")) + QStringLiteral(",") + amountOrNull(Cell(r, "Item_Price")) +
-        QStringLiteral(",") + keyText + QStringLiteral(")"));
-  }
+  for (int r = 1; r < VSGrid.Rows(); ++r)
+    WriteItemLine(saved, {Cell(r, "Main_Item_Name"), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
+                          Cell(r, "Item_Price")});
   return saved;
 }
 

@@ -40,10 +40,7 @@ dataentry::ScreenSettings settings() {
   return s;
 }
 
-QString KeyText(long key) { return QString::number(key); }
-long KeyOf(const forms::DataCombo& combo) { return Val(combo.BoundText()); }
-vb::Variant KeyOrNull(long key) { return key > 0 ? vb::Variant(key) : vb::Variant(vb::Null); }
-vb::Variant KeyOrNull(const forms::DataCombo& combo) { return KeyOrNull(KeyOf(combo)); }
+vb::Variant KeyOrNull(const forms::DataCombo& combo) { return inkind::KeyOrNull(KeyOf(combo)); }
 
 }  // namespace
 
@@ -196,9 +193,18 @@ void frmcheckItems::Form_Load() {
   DataEntryScreen::Form_Load();
   if (TxtID.Text().isEmpty()) TxtID.SetText(QStringLiteral("a"));
   core::SetGridWallPaper(VSGrid);
+  listsFresh_ = true;
 }
 
-void frmcheckItems::Form_Activate() { CmdUpdate_Click(); }
+// The lists are read again each time the window comes back to the front; the first time,
+// right after the opening read them, there is nothing new to read.
+void frmcheckItems::Form_Activate() {
+  if (listsFresh_) {
+    listsFresh_ = false;
+    return;
+  }
+  CmdUpdate_Click();
+}
 
 void frmcheckItems::FillGridLists() {
   try {
@@ -575,25 +581,10 @@ long frmcheckItems::WriteReport(bool isNew) {
   dest.Close();
 
   core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + keyText);
-  auto numberOrNull = [](const QString& cell) {
-    return cell.trimmed().isEmpty() ? QStringLiteral("NULL") : KeyText(Val(cell));
-  };
-  auto amountOrNull = [](const QString& cell) {
-    const QString t = cell.trimmed();
-    if (t.isEmpty()) return QStringLiteral("NULL");
-    const auto amount = core::ReadAmount(t);
-    if (!amount) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("not an amount"));
-    return ado::sqlValue(vb::Variant(*amount));
-  };
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     if (rows_.Mark(r) == dataentry::MarkedRows::Removed) continue;
-    core::Conn.Execute(
-        QStringLiteral("insert into tblTransDetailsItems (Main_Item_ID,Item_ID,Item_Quantity,Item_Status_ID,Item_Value,"
-                       "Trans_Header_ID) values (") +
-        numberOrNull(Cell(r, "ItemCatgory")) + QStringLiteral(",") + numberOrNull(Cell(r, "Item_Name")) +
-        QStringLiteral(",") + amountOrNull(Cell(r, "Item_Quantity")) + QStringLiteral(",") +
-        numberOrNull(Cell(r, "Item_Status")) + QStringLiteral(",") + amountOrNull(Cell(r, "ItemValue")) +
-        QStringLiteral(",") + keyText + QStringLiteral(")"));
+    WriteItemLine(key, {Cell(r, "ItemCatgory"), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
+                        Cell(r, "ItemValue")});
   }
   return key;
 }
@@ -621,23 +612,14 @@ bool frmcheckItems::Fill_Records(bool isNew) {
         },
         [&] { saved = WriteReport(isNew); }, {});
   } catch (const std::exception& e) {
-    try {
-      if (head.EditMode() != ado::adEditNone) head.CancelUpdate();
-      head.Requery();
-      if (oldKey) head.Find(QStringLiteral("Trans_Head_ID=") + KeyText(oldKey));
-    } catch (const std::exception&) {
-    }
+    StandOnStored(head, oldKey);
     const auto* error = dynamic_cast<const ado::Error*>(&e);
     if (error && ado::isIntegrityViolation(error->number())) Say(dataentry::text::Linked, forms::vbInformation);
     Say(dataentry::text::SaveFailed);
     return false;
   }
   if (!result) {
-    try {
-      head.Requery();
-      if (oldKey) head.Find(QStringLiteral("Trans_Head_ID=") + KeyText(oldKey));
-    } catch (const std::exception&) {
-    }
+    StandOnStored(head, oldKey);
     Say(result.refusal, forms::vbExclamation);
     return false;
   }

@@ -122,6 +122,7 @@ class frmcheckItems : public dataentry::DataEntryScreen {
   dataentry::MarkedRows rows_;
   core::AutoComplete homeTypeAhead_;
   bool showing_ = false;
+  bool listsFresh_ = false;  // the lists were just read by the opening
 };
 
 }  // namespace fenvaro::inkind

@@ -23,6 +23,9 @@
 namespace fenvaro::stores {
 
 using dataentry::Val;
+using inkind::KeyOf;
+using inkind::KeyOrNull;
+using inkind::KeyText;
 using inkind::LeadingNumber;
 
 namespace {
@@ -41,9 +44,6 @@ dataentry::ScreenSettings settings() {
   return s;
 }
 
-QString KeyText(long key) { return QString::number(key); }
-long KeyOf(const forms::DataCombo& combo) { return Val(combo.BoundText()); }
-vb::Variant KeyOrNull(long key) { return key > 0 ? vb::Variant(key) : vb::Variant(vb::Null); }
 
 // A cell or box read as exact money: its leading number, 0 for none.
 vb::Currency MoneyOf(const QString& text) {
@@ -182,10 +182,19 @@ void FrmTwreedOrder::Form_Load() {
   // The orders recordset, "R" and "a"; then a new order for a user who may add one (a
   // user who may not is told so).
   DataEntryScreen::Form_Load();
+  listsFresh_ = true;
   if (core::CheckPermission(4, kSupplyOrderScreen, false)) StartNewRecord();
 }
 
-void FrmTwreedOrder::Form_Activate() { CmdUpdate_Click(); }
+// The lists are read again each time the window comes back to the front; the first time,
+// right after the opening read them, there is nothing new to read.
+void FrmTwreedOrder::Form_Activate() {
+  if (listsFresh_) {
+    listsFresh_ = false;
+    return;
+  }
+  CmdUpdate_Click();
+}
 
 void FrmTwreedOrder::FillSuppliers() {
   core::FillDataCombo(DCSupplier, QStringLiteral("select  Person_ID,Person_Name from tblSuppClientDonator where IsSupp=1"),
@@ -404,19 +413,9 @@ void FrmTwreedOrder::WriteOrder(bool isNew) {
   head.Update();
   const long key = Val(head("Trans_Head_ID").toString());
   core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + KeyText(key));
-  auto numberOrNull = [](const QString& cell) {
-    return cell.trimmed().isEmpty() ? QStringLiteral("NULL") : KeyText(Val(cell));
-  };
-  auto moneyOrNull = [](const QString& cell) {
-    return cell.trimmed().isEmpty() ? QStringLiteral("NULL") : ado::sqlValue(vb::Variant(MoneyOf(cell)));
-  };
   for (int r = 1; r < Flex.Rows(); ++r)
-    core::Conn.Execute(
-        QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID,Item_ID,Item_Quantity,Item_Status_ID,Item_Value) "
-                       "values (") +
-        KeyText(key) + QStringLiteral(",") + numberOrNull(Cell(r, "Item_Name")) + QStringLiteral(",") +
-        moneyOrNull(Cell(r, "Item_Quantity")) + QStringLiteral(",") + numberOrNull(Cell(r, "Item_Status")) +
-        QStringLiteral(",") + moneyOrNull(Cell(r, "Item_Pounds")) + QStringLiteral(")"));
+    inkind::WriteItemLine(key, {QString(), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
+                                Cell(r, "Item_Pounds")});
 }
 
 // The number is tested again inside the save's transaction, which holds the write lock until
@@ -434,23 +433,14 @@ bool FrmTwreedOrder::Fill_Records(bool isNew) {
     saved = core::SaveNumbered([&] { return dataentry::IsVoucherCodeUsed(kKind, oldKey, number); },
                                [&] { WriteOrder(isNew); });
   } catch (const std::exception& e) {
-    try {
-      if (head.EditMode() != ado::adEditNone) head.CancelUpdate();
-      head.Requery();
-      if (oldKey) head.Find(QStringLiteral("Trans_Head_ID=") + KeyText(oldKey));
-    } catch (const std::exception&) {
-    }
+    inkind::StandOnStored(head, oldKey);
     const auto* error = dynamic_cast<const ado::Error*>(&e);
     if (error && ado::isIntegrityViolation(error->number())) Say(dataentry::text::Linked, forms::vbInformation);
     Say(dataentry::text::SaveFailed);
     return false;
   }
   if (!saved) {
-    try {
-      head.Requery();
-      if (oldKey) head.Find(QStringLiteral("Trans_Head_ID=") + KeyText(oldKey));
-    } catch (const std::exception&) {
-    }
+    inkind::StandOnStored(head, oldKey);
     Say(dataentry::VoucherCodeUsedMessage, forms::vbExclamation);
     return false;
   }

@@ -99,6 +99,7 @@ class FrmTwreedOrder : public dataentry::DataEntryScreen {
   long defaultDep_ = 0;
   bool loading_ = false;
   bool following_ = false;
+  bool listsFresh_ = false;  // the lists were just read by the opening
 };
 
 }  // namespace fenvaro::stores

@@ -1,8 +1,6 @@
 // The in-kind receipt: the checks of its save in their order, the catalogue prices its lines
 // take, what it stores, the lock once a store document names it, its search, and one number
 // saved by several copies of the program at once.
-#include <algorithm>
-
 #include <db/database.h>
 
 #include "CopiesAtOnce.h"
@@ -264,16 +262,9 @@ TEST_F(StuffIncome, TheSearchMatchesNumberExactlyAndNamesAnywhere) {
 
 TEST_F(StuffIncome, EightCopiesSavingOneNumberStoreOneReceipt) {
   constexpr int kCopies = 8;
-  const QString database = dir.filePath(QStringLiteral("test.db"));
-  fenvaro::core::Conn.Close();
   frmStuffIncome* f = nullptr;
-  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
-      kCopies,
-      [&](int) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-        f = &newReceipt(QStringLiteral("77"));
-      },
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newReceipt(QStringLiteral("77")); },
       [&](int) {
         answers->Clear();
         f->cmdSave_Click();
@@ -281,13 +272,7 @@ TEST_F(StuffIncome, EightCopiesSavingOneNumberStoreOneReceipt) {
         if (lastText() == fenvaro::dataentry::VoucherCodeUsedMessage && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
       });
-  fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-  std::vector<int> sorted = statuses;
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<int> expected(kCopies, 2);
-  expected[0] = 1;
-  EXPECT_EQ(sorted, expected) << "one stored, every other refused";
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5 and Trans_Code='77'")), 1);
 }
 

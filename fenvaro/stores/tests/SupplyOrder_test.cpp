@@ -1,8 +1,6 @@
 // The supply order: the checks of its save in their order, its exact values and total, what
 // it stores and shows again, the supplier found by code, and one number saved by several
 // copies of the program at once.
-#include <algorithm>
-
 #include <db/database.h>
 
 #include "CopiesAtOnce.h"
@@ -151,16 +149,9 @@ TEST_F(SupplyOrder, AShownOrderKeepsItsStoredValues) {
 
 TEST_F(SupplyOrder, EightCopiesSavingOneNumberStoreOneOrder) {
   constexpr int kCopies = 8;
-  const QString database = dir.filePath(QStringLiteral("test.db"));
-  fenvaro::core::Conn.Close();
   FrmTwreedOrder* f = nullptr;
-  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
-      kCopies,
-      [&](int) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-        f = &newOrder(QStringLiteral("55"));
-      },
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newOrder(QStringLiteral("55")); },
       [&](int) {
         answers->Clear();
         f->cmdSave_Click();
@@ -168,13 +159,7 @@ TEST_F(SupplyOrder, EightCopiesSavingOneNumberStoreOneOrder) {
         if (lastText() == fenvaro::dataentry::VoucherCodeUsedMessage && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
       });
-  fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
-  std::vector<int> sorted = statuses;
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<int> expected(kCopies, 2);
-  expected[0] = 1;
-  EXPECT_EQ(sorted, expected) << "one stored, every other refused";
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=12 and Trans_Code='55'")), 1);
 }
 
