@@ -182,6 +182,23 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
 }
 
+TEST_F(StuffIncome, AFailedWriteKeepsTheReceiptOnTheScreenAndStoresNothing) {
+  auto& f = newReceipt(QStringLiteral("31"));
+  setLine(f, 2, 2, 32, 1, 0);
+  // A quantity no user can type (the box takes digits only) fails the second line's write.
+  f.VSGrid.SetTextMatrix(2, QStringLiteral("Item_Quantity"), QStringLiteral("1,2,3"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), fenvaro::dataentry::text::SaveFailed);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(f.txtDocCode.Text(), QStringLiteral("31"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 0) << "nothing half-written";
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems")), 0);
+  f.VSGrid.SetTextMatrix(2, QStringLiteral("Item_Quantity"), QStringLiteral("2"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems")), 2);
+}
+
 TEST_F(StuffIncome, AReceiptANamedDocumentTookCannotChange) {
   newReceipt().cmdSave_Click();
   const long key = lastReceipt();
