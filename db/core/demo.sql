@@ -423,3 +423,40 @@ SELECT max(Trans_Head_ID), 5, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = 
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 805
 FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101002';
+-- In-kind donations: a receipt at دار الامل, inspected by the home's committee, and one at
+-- دار الرحمة; a supply order of the main administration from a clothes supplier. A receipt's
+-- line keeps the unit price, a report's and an order's line its value.
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, TreatType, Dest_ID, HeadNotes)
+VALUES ('1', 1, 5, '2026-03-10', 0, 0, 2, 'تبرع لفصل الشتاء');
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, v.quantity, v.status, v.price
+FROM (SELECT '070101001' AS code, 5 AS quantity, 0 AS status, 150 AS price
+      UNION ALL SELECT '070101002', 10, 1, 50) v
+JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Type, Trans_Date, TreatType, Person_ID, Dest_ID, Trans_Head_ID_Child)
+VALUES ('1', 17, '2026-03-11', 0, 1, 2, (SELECT max(Trans_Head_ID) FROM tblTransHeaders WHERE Trans_Type = 5));
+INSERT INTO tblDetailsDep (Trans_Header_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders));
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216'));
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), i.Main_Item_ID, i.Item_ID, i.Item_Quantity, i.Item_Status_ID,
+       i.Item_Value * i.Item_Quantity
+FROM tblTransDetailsItems i
+WHERE i.Trans_Header_ID = (SELECT max(Trans_Head_ID) FROM tblTransHeaders WHERE Trans_Type = 5);
+
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, TreatType, Dest_ID, HeadNotes)
+VALUES ('2', 4, 5, '2026-03-12', 0, 0, 3, '');
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 6, 5);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 1, 2, 3500
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070103001';
+
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, HeadNotes, Surrender_Date, Late_Fine,
+                             SurrnderCondition)
+VALUES ('1', 21, 12, '2026-03-15', 1, '', '2026-04-01', 50, 'التسليم بمخازن الإدارة الرئيسية');
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Branched_ID, v.quantity, 0, v.value
+FROM (SELECT '070101002' AS code, 20 AS quantity, 1000 AS value UNION ALL SELECT '070101001', 10, 1400) v
+JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;

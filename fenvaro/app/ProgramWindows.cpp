@@ -28,6 +28,7 @@
 #include "SponsorWindows.h"
 #include "StoresWindows.h"
 #include "SponsorshipWindows.h"
+#include "SupplyWindows.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "mdiMain.h"
@@ -57,6 +58,7 @@ void RegisterProgramWindows() {
   custody::RegisterHomeCustodyWindows();
   custody::RegisterCustodyWindows();
   stores::RegisterStoresWindows();
+  stores::RegisterSupplyWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
