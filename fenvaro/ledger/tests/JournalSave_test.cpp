@@ -228,6 +228,10 @@ TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
 }
 
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
+  // Spending written here stands for documents of any committee, funded or not: the
+  // committee rule has its own tests.
+  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
+    exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 4, 1));
   const long long unrelated = StoreEntry(QStringLiteral("901"), QDate(2026, 4, 1));
   exec("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID in (" + QString::number(spending) + "," +
