@@ -11,6 +11,7 @@
 #include "CallsWindows.h"
 #include "ClsReport.h"
 #include "DemoDatabase.h"
+#include "DepositWindows.h"
 #include "FrmSplach.h"
 #include "InKindWindows.h"
 #include "IncomeWindows.h"
@@ -51,6 +52,7 @@ void RegisterProgramWindows() {
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
+  deposits::RegisterDepositWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
