@@ -273,3 +273,22 @@ TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
 }
 
 }  // namespace
+
+#include "FrmBankIncome.h"
+
+namespace {
+
+// The bank incomes offer the deposits saved here by their numbers.
+TEST_F(Deposits, BankIncomesListADepositSavedHere) {
+  auto& f = newDeposit(QStringLiteral("41"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  auto& income = open<fenvaro::incomes::FrmBankIncome>();
+  bool listed = false;
+  for (int i = 0; i < income.DCombDepositCode.ListCount(); ++i)
+    listed = listed || (income.DCombDepositCode.ListText(i) == QStringLiteral("41") &&
+                        income.DCombDepositCode.ListKey(i) == f.TxtID.Text());
+  EXPECT_TRUE(listed);
+}
+
+}  // namespace
