@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 
 #include "Amounts.h"
+#include "BankDocuments.h"
 #include "BankLists.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -27,12 +28,6 @@ dataentry::ScreenSettings settings() {
   s.opening = dataentry::Opening::Empty;
   s.afterSave = dataentry::AfterSave::Browse;
   return s;
-}
-
-// An amount or a rate as typed: read whole, a blank box being none.
-std::optional<vb::Currency> Typed(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return core::ReadAmount(text);
 }
 
 vb::Variant KeyOrNull(long key) { return key == 0 ? vb::Variant(vb::Null) : vb::Variant(key); }
@@ -178,8 +173,8 @@ void FrmMoneyExchange::ShowBalance() {
 // The local amount as it will be stored, and its words; nothing while the amount or the
 // rate is no number.
 void FrmMoneyExchange::CalcExchangeValue() {
-  amount_ = Typed(TxtValue.Text());
-  rate_ = Typed(TxtExchang.Text());
+  amount_ = banks::ReadAmount(TxtValue.Text());
+  rate_ = banks::ReadAmount(TxtExchang.Text());
   if (!amount_ || !rate_) {
     TxtExchangeValue.SetText(QString());
     TxtMoneyMean.SetText(QString());

@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 
 #include "Amounts.h"
+#include "BankDocuments.h"
 #include "BankLists.h"
 #include "LedgerAccounts.h"
 #include "LoginState.h"
@@ -30,15 +31,9 @@ dataentry::ScreenSettings settings() {
   return s;
 }
 
-// An amount, a rate or a return as typed: read whole or not at all.
-std::optional<vb::Currency> Number(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return core::ReadAmount(text);
-}
-
 // The deposit number: a whole number ("007" is 7).
 std::optional<long> WholeNumber(const QString& text) {
-  const auto n = Number(text);
+  const auto n = banks::ReadAmount(text);
   if (!n || n->scaled() % 10000 != 0) return std::nullopt;
   return static_cast<long>(n->scaled() / 10000);
 }
@@ -403,7 +398,7 @@ bool frmDeposits::CheckFields() {
   };
   for (const Box& b : boxes) {
     if (b.box->Text().trimmed().isEmpty()) return Refuse(QString::fromUtf8(b.empty), b.box);
-    if (!Number(b.box->Text())) {
+    if (!banks::ReadAmount(b.box->Text())) {
       b.box->SetText(QString());
       return Refuse(QString::fromUtf8(b.notNumber), b.box);
     }
@@ -429,9 +424,9 @@ void frmDeposits::WriteFields() {
   ado::Recordset& rs = FormRecordset();
   rs("Deposit_Code") = vb::Variant(*WholeNumber(txtDepositsCode.Text()));
   rs("Deposit_Person_ID") = vb::Variant(banks::KeyOf(DCombDepositor));
-  rs("Deposit_Value") = vb::Variant(*Number(txtDepositValue.Text()));
-  rs("Deposit_Percentage") = vb::Variant(*Number(txtDepositPercentage.Text()));
-  rs("Deposit_Returns") = vb::Variant(*Number(txtDepositReturn.Text()));
+  rs("Deposit_Value") = vb::Variant(*banks::ReadAmount(txtDepositValue.Text()));
+  rs("Deposit_Percentage") = vb::Variant(*banks::ReadAmount(txtDepositPercentage.Text()));
+  rs("Deposit_Returns") = vb::Variant(*banks::ReadAmount(txtDepositReturn.Text()));
   rs("Deposit_Returns_Type") = vb::Variant(OptRuningAcc.Value() ? 0 : 1);
   rs("Deposit_Bank_ID") = vb::Variant(banks::KeyOf(DCBankName));
   rs("Deposit_Bank_Branch_ID") = vb::Variant(banks::KeyOf(DCombBankBranch));
