@@ -101,8 +101,8 @@ FrmMoneyExchange::FrmMoneyExchange()
       "lblAccount DCBankAccount lblCurrency DCombCurrency\n"
       "lblRasied txtRasied lblValue TxtValue\n"
       "lblExchang TxtExchang lblExchangeValue TxtExchangeValue\n"
-      "lblMoneyMean TxtMoneyMean\n"
-      "lblNotes txtNotes");
+      "lblMoneyMean TxtMoneyMean:3\n"
+      "lblNotes txtNotes:3");
   ArrangeScreen(QStringLiteral("FramCtrl"), QStringLiteral("CmdUpdate"));
   TabOrder({&txtCode, &DTPick, &txtBankCode, &DCBankName, &txtBankBranchCode, &DCombBankBranch, &DCBankAccount,
             &DCombCurrency, &TxtValue, &TxtExchang, &txtNotes});

@@ -183,7 +183,7 @@ frmDeposits::frmDeposits()
       "lblBankBranchCode txtBankBranchCode lblBankBranch DCombBankBranch\n"
       "lblBankAccount DCBankAccount\n"
       "lblStart DTStart lblEnd DTEnd cmdApply CmdDelBranch\n"
-      "FlexGrid\n"
+      "FlexGrid:6\n"
       "ChkDepositProperties FrameDeposit FrameEndDeposit\n"
       "lblLegendStart lblLegendRenew lblLegendBreak");
   ArrangeScreen(QStringLiteral("FrameInfo"), QStringLiteral("CmdUpdate"));

@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
   // The bank balances.
   auto* b = Open<banks::FrmBankMoneyRep>(*mdi, "mnuBankBalance");
   if (!b) return 1;
+  b->DCBankName.SetBoundText(QStringLiteral("1"));
+  b->DCombBankBranch.SetBoundText(QStringLiteral("1"));
+  b->CmdUpdate.Press();
   Shot(QStringLiteral("8-bank-balances"));
   b->CmdOk.Press();
   PrintMessages(answer);
