@@ -460,3 +460,38 @@ INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Branched_ID, v.quantity, 0, v.value
 FROM (SELECT '070101002' AS code, 20 AS quantity, 1000 AS value UNION ALL SELECT '070101001', 10, 1400) v
 JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+-- Euros at the society's second account and two conversions of part of them into pounds
+-- (each a foreign line out at its rate and the local line in), and the rates of the dollar
+-- and the euro.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID)
+VALUES ('52', '2026-05-14', 11, 2);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money,
+                                  Currency_Type_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 2, 5000, 3);
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, HeadNotes)
+VALUES ('1', '2026-05-20', 15, 'تحويل جزء من اليورو'), ('2', '2026-06-02', 15, NULL);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money,
+                                  Currency_Type_ID, ExchangeValue, ExchangeType)
+SELECT h.Trans_Head_ID, 1, 1, 2, v.amount, v.currency, v.rate, v.kind
+FROM tblTransHeaders h
+JOIN (SELECT '1' AS code, 1000 AS amount, 3 AS currency, 33.6 AS rate, 2 AS kind
+      UNION ALL SELECT '1', 33600, 1, NULL, 1
+      UNION ALL SELECT '2', 1500.5, 3, 34.1, 2
+      UNION ALL SELECT '2', 51167.05, 1, NULL, 1) v ON v.code = h.Trans_Code
+WHERE h.Trans_Type = 15;
+INSERT INTO tblCurrencyExchange (Cur_ID, Exc_Date, Exc_value, Usr_ID) VALUES
+  (2, '2026-05-20', 30.85, 1), (3, '2026-05-20', 33.6, 1), (3, '2026-06-02', 34.1, 1);
+
+-- Two time deposits of a donor, each with its account under "1202": the first renewed once,
+-- the second broken before its end.
+INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Person_ID, Deposit_Value, Deposit_Percentage,
+                         Deposit_Returns, Deposit_Returns_Type, Deposit_Bank_ID, Deposit_Bank_Branch_ID,
+                         Deposit_Bank_Acc_ID, User_ID) VALUES
+  (1, 1, 1, 100000, 12.5, 6250, 0, 1, 1, 2, 1),
+  (2, 2, 2, 50000, 11, 2750, 1, 2, 3, 3, 1);
+INSERT INTO tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) VALUES
+  (1, '2025-07-01', '2025-12-31', NULL), (1, '2026-01-01', '2026-12-31', 0),
+  (2, '2026-02-01', '2027-01-31', NULL), (2, '2026-06-15', '2026-06-15', 1);
+INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) VALUES
+  ('120201', '1202', '1البنك الأهلي', 4, 2, 'tblDeposits/1'),
+  ('120202', '1202', '2بنك مصر', 4, 2, 'tblDeposits/2');

@@ -12,6 +12,7 @@
 #include "ClsReport.h"
 #include "CustodyWindows.h"
 #include "DemoDatabase.h"
+#include "DepositWindows.h"
 #include "FrmSplach.h"
 #include "HomeCustodyWindows.h"
 #include "InKindWindows.h"
@@ -59,6 +60,7 @@ void RegisterProgramWindows() {
   custody::RegisterCustodyWindows();
   stores::RegisterStoresWindows();
   stores::RegisterSupplyWindows();
+  deposits::RegisterDepositWindows();
 }
 
 bool StartReviewSession(const QString& folder) {
