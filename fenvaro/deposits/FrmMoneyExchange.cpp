@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 
 #include "Amounts.h"
+#include "TypedAmount.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "LoginState.h"
@@ -173,8 +174,8 @@ void FrmMoneyExchange::ShowBalance() {
 // The local amount as it will be stored, and its words; nothing while the amount or the
 // rate is no number.
 void FrmMoneyExchange::CalcExchangeValue() {
-  amount_ = core::ReadAmount(TxtValue.Text());
-  rate_ = core::ReadAmount(TxtExchang.Text());
+  amount_ = TypedAmount(TxtValue.Text());
+  rate_ = TypedAmount(TxtExchang.Text());
   if (!amount_ || !rate_) {
     TxtExchangeValue.SetText(QString());
     TxtMoneyMean.SetText(QString());
