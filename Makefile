@@ -22,9 +22,11 @@ build: deps
 run: build
 	@$(RUN_DIR)/bin/Fenvaro
 
-# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, headless.
+# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, headless. Line tables
+# (-g1) are all a sanitizer's report needs; full debug information at -O1 costs a third of the
+# build.
 test: deps
-	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
 	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
