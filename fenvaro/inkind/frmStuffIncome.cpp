@@ -24,12 +24,12 @@
 namespace fenvaro::inkind {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
-const QString kNew = QStringLiteral("N");
-const QString kEdit = QStringLiteral("E");
 constexpr int kKind = ledger::InKindReceipt;
 // A failed write that another document's link refused.
 const QString kLinkedOnSave = QStringLiteral("عفوا لا يجوز حذف هذا السجل لدخوله المخزن ");

@@ -23,10 +23,12 @@
 namespace fenvaro::inkind {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
 constexpr int kKind = ledger::Inspection;
 
 dataentry::ScreenSettings settings() {

@@ -15,9 +15,6 @@
 namespace fenvaro::dataentry {
 
 namespace {
-const QString kBrowse = QStringLiteral("R");
-const QString kNew = QStringLiteral("N");
-const QString kEdit = QStringLiteral("E");
 // The text that forces TxtID's Change event while its value stays 0.
 const QString kNoKey = QStringLiteral("a");
 constexpr int kBoxStyle = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;

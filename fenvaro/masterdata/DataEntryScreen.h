@@ -87,6 +87,11 @@ struct ScreenSettings {
   QString rows;
 };
 
+// The state letters of TxtModFlag.
+inline const QString kBrowse = QStringLiteral("R");
+inline const QString kNew = QStringLiteral("N");
+inline const QString kEdit = QStringLiteral("E");
+
 // The texts every screen of the pattern shows.
 namespace text {
 inline const QString Saved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");

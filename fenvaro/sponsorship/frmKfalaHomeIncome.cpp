@@ -33,12 +33,12 @@
 namespace fenvaro::sponsorship {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
-const QString kNew = QStringLiteral("N");
-const QString kEdit = QStringLiteral("E");
 const QString kKinds = QStringLiteral("(Trans_Type=0 or Trans_Type=1 or  Trans_Type=20)");
 
 namespace msg {

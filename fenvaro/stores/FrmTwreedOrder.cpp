@@ -23,6 +23,9 @@
 namespace fenvaro::stores {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 using inkind::KeyOf;
 using inkind::KeyOrNull;
 using inkind::KeyText;
@@ -30,7 +33,6 @@ using inkind::LeadingNumber;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
 constexpr int kKind = ledger::SupplyOrder;
 
 dataentry::ScreenSettings settings() {
