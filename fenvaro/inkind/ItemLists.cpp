@@ -41,13 +41,13 @@ void WriteItemLine(long header, const ItemLine& line) {
       AmountOrNull(line.value) + QStringLiteral(",") + KeyText(header) + QStringLiteral(")"));
 }
 
-void StandOnStored(ado::Recordset& rs, long key) {
-  try {
-    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-    rs.Requery();
-    if (key) rs.Find(QStringLiteral("Trans_Head_ID=") + KeyText(key));
-  } catch (const std::exception&) {
-  }
+void OpenHeaderForWrite(ado::Recordset& head, bool isNew, long key) {
+  head.Open(QStringLiteral("select * from tblTransHeaders where Trans_Head_ID=") + KeyText(isNew ? 0 : key), core::Conn,
+            ado::adOpenKeyset, ado::adLockPessimistic);
+  if (isNew)
+    head.AddNew();
+  else if (head.Eof())
+    throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
 }
 
 QString KeyedList(const QString& sql, const char* keyColumn, const char* nameColumn) {

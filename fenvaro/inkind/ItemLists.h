@@ -33,9 +33,25 @@ struct ItemLine {
 // empty cell as Null. A quantity or value that is no amount fails the write.
 void WriteItemLine(long header, const ItemLine& line);
 
-// After a save that wrote nothing: the screen's recordset read again and standing on the
-// record shown (key 0: anywhere).
-void StandOnStored(ado::Recordset& rs, long key);
+// Opens the header row a document's save writes (inside the caller's transaction): a new
+// row for a new document, else the stored row of that key, which must still be there.
+void OpenHeaderForWrite(ado::Recordset& head, bool isNew, long key);
+
+// The lists of a window are read again each time it comes back to the front; the first time,
+// right after the opening read them, there is nothing new to read.
+class ListsOnReturn {
+ public:
+  void Opened() { fresh_ = true; }
+  // Whether the lists are to be read again now that the window is active.
+  bool Stale() {
+    const bool stale = !fresh_;
+    fresh_ = false;
+    return stale;
+  }
+
+ private:
+  bool fresh_ = false;
+};
 
 // "#key;name|..." from the rows of a query (key and name named by column), for a grid
 // column that keeps keys and shows names; a name cannot break the list. Empty when the

@@ -24,12 +24,12 @@
 namespace fenvaro::inkind {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
-const QString kNew = QStringLiteral("N");
-const QString kEdit = QStringLiteral("E");
 constexpr int kKind = ledger::InKindReceipt;
 // A failed write that another document's link refused.
 const QString kLinkedOnSave = QStringLiteral("عفوا لا يجوز حذف هذا السجل لدخوله المخزن ");
@@ -40,8 +40,11 @@ dataentry::ScreenSettings settings() {
   s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
   s.records = dataentry::RecordSource::OneRowQueries;
+  // A home's user keeps his home's receipts: the home a receipt went to is its Dest_ID.
+  s.scope = QStringLiteral("Trans_Type=5");
+  s.homeColumn = QStringLiteral("Dest_ID");
   s.undo = dataentry::UndoVariant::A;
-  s.opening = dataentry::Opening::Empty;
+  s.opening = dataentry::Opening::NewIfAllowed;
   s.afterSave = dataentry::AfterSave::New;
   // The search dialog asks no right of its own.
   s.searchNeedsRight = false;
@@ -195,19 +198,12 @@ void frmStuffIncome::Form_Load() {
     LoadHomes();
     FillMainItemList();
     FillSubItemList();
-    core::CenterForm(*this);
     core::SetGridWallPaper(VSGrid);
     DTPick.SetValue(core::ServerDate());
-    TxtModFlag.SetText(kBrowse);
-    TxtID.SetText(QStringLiteral("a"));
-    if (Val(core::CurrentDepID) > 0) {
-      DCombHome.SetBoundText(core::CurrentDepID);
-      DCombHome.SetEnabled(false);
-      DCombHome.SetTag(QStringLiteral("not"));
-    }
-    if (core::CheckPermission(4, kStuffIncomeScreen, true)) StartNewRecord();
+    FixToUserHome(DCombHome);
   } catch (const std::exception&) {
   }
+  DataEntryScreen::Form_Load();
 }
 
 void frmStuffIncome::LoadHomes() {
@@ -508,29 +504,6 @@ void frmStuffIncome::ShowReceipt(long key) {
   RenumberLines();
 }
 
-QString frmStuffIncome::MoveQuery(dataentry::BrowseMove move, long key) {
-  // A home's user keeps his home's receipts: the home a receipt went to is its Dest_ID.
-  const QString home = Val(core::CurrentDepID) > 0 ? QStringLiteral(" and Dest_ID=") + core::CurrentDepID : QString();
-  const QString kind = QStringLiteral("from tblTransHeaders where Trans_Type=5") + home;
-  QString pick;
-  switch (move) {
-    case dataentry::BrowseMove::First:
-      pick = QStringLiteral("min(Trans_Head_ID) ") + kind;
-      break;
-    case dataentry::BrowseMove::Last:
-      pick = QStringLiteral("max(Trans_Head_ID) ") + kind;
-      break;
-    case dataentry::BrowseMove::Next:
-      pick = QStringLiteral("min(Trans_Head_ID) ") + kind + QStringLiteral(" and Trans_Head_ID>") + KeyText(key);
-      break;
-    case dataentry::BrowseMove::Previous:
-      pick = QStringLiteral("max(Trans_Head_ID) ") + kind + QStringLiteral(" and Trans_Head_ID<") + KeyText(key);
-      break;
-  }
-  return QStringLiteral("select * from tblTransHeaders where Trans_Type=5") + home +
-         QStringLiteral(" and Trans_Head_ID=(select ") + pick + QStringLiteral(")");
-}
-
 void frmStuffIncome::OpenSearch() {
   auto& search = forms::Form::Instance<frmStuffIncomeSearch>();
   search.ShowModal();
@@ -569,16 +542,12 @@ bool frmStuffIncome::CheckFields() {
 
 long frmStuffIncome::WriteReceipt(bool isNew, long key) {
   ado::Recordset head;
-  head.Open(QStringLiteral("select * from tblTransHeaders where Trans_Head_ID=") + KeyText(isNew ? 0 : key), core::Conn,
-            ado::adOpenKeyset, ado::adLockPessimistic);
+  OpenHeaderForWrite(head, isNew, key);
   if (isNew) {
-    head.AddNew();
     head("Trans_Type") = vb::Variant(kKind);
     head("DailyCode") = vb::Variant(vb::Null);
     head("MoneyType") = vb::Variant(static_cast<int>(ledger::Revenues));
     head("TreatType") = vb::Variant(static_cast<int>(ledger::ByDonation));
-  } else if (head.Eof()) {
-    throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
   }
   head("Trans_Code") = vb::Variant(txtDocCode.Text().trimmed());
   head("Person_ID") = KeyOrNull(Val(txtPersonID.Text()));

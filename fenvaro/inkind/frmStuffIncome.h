@@ -85,7 +85,6 @@ class frmStuffIncome : public dataentry::DataEntryScreen {
   bool Fill_Records(bool isNew) override;
   void NewRecordDefaults() override;
   void FocusFirstField() override { txtDocCode.SetFocus(); }
-  QString MoveQuery(dataentry::BrowseMove move, long key) override;
   void StateChanged(const QString& state) override;
   void OpenSearch() override;
 

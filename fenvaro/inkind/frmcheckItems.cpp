@@ -23,17 +23,21 @@
 namespace fenvaro::inkind {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
 constexpr int kKind = ledger::Inspection;
 
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = kCheckItemsScreen;
-  s.source = QStringLiteral("Select * from tblTransHeaders where Trans_Type=17");
+  s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.scope = QStringLiteral("Trans_Type=17");
   s.undo = dataentry::UndoVariant::Clear;
   s.opening = dataentry::Opening::NewIfAllowed;
   s.afterSave = dataentry::AfterSave::Browse;
@@ -191,19 +195,12 @@ void frmcheckItems::Form_Load() {
   } catch (const std::exception&) {
   }
   DataEntryScreen::Form_Load();
-  if (TxtID.Text().isEmpty()) TxtID.SetText(QStringLiteral("a"));
   core::SetGridWallPaper(VSGrid);
-  listsFresh_ = true;
+  lists_.Opened();
 }
 
-// The lists are read again each time the window comes back to the front; the first time,
-// right after the opening read them, there is nothing new to read.
 void frmcheckItems::Form_Activate() {
-  if (listsFresh_) {
-    listsFresh_ = false;
-    return;
-  }
-  CmdUpdate_Click();
+  if (lists_.Stale()) CmdUpdate_Click();
 }
 
 void frmcheckItems::FillGridLists() {
@@ -534,14 +531,8 @@ bool ReceiptTaken(long ownKey, long receipt) {
 }  // namespace
 
 long frmcheckItems::WriteReport(bool isNew) {
-  ado::Recordset& head = FormRecordset();
-  if (isNew) {
-    head.AddNew();
-  } else {
-    head.MoveFirst();
-    head.Find(QStringLiteral("Trans_Head_ID=") + KeyText(ShownKey()));
-    if (head.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-  }
+  ado::Recordset head;
+  OpenHeaderForWrite(head, isNew, ShownKey());
   head("Trans_Code") = vb::Variant(txtDocCode.Text().trimmed());
   head("Trans_Date") = vb::Variant(DTAddingDate.Value());
   head("Dest_ID") = DCDestDep.Text().trimmed().isEmpty() ? vb::Variant(vb::Null) : KeyOrNull(DCDestDep);
@@ -557,6 +548,7 @@ long frmcheckItems::WriteReport(bool isNew) {
   head("Trans_Type") = vb::Variant(kKind);
   head.Update();
   const long key = Val(head("Trans_Head_ID").toString());
+  head.Close();
   const QString keyText = KeyText(key);
 
   ado::Recordset dep;
@@ -600,7 +592,6 @@ bool frmcheckItems::Fill_Records(bool isNew) {
   const long oldKey = isNew ? 0 : ShownKey();
   const long number = WholeNumberOf(txtDocCode.Text());
   const long receipt = Val(TxtDocID.Text());
-  ado::Recordset& head = FormRecordset();
   long saved = oldKey;
   core::GuardedSave result;
   try {
@@ -612,14 +603,10 @@ bool frmcheckItems::Fill_Records(bool isNew) {
         },
         [&] { saved = WriteReport(isNew); }, {});
   } catch (const std::exception& e) {
-    StandOnStored(head, oldKey);
-    const auto* error = dynamic_cast<const ado::Error*>(&e);
-    if (error && ado::isIntegrityViolation(error->number())) Say(dataentry::text::Linked, forms::vbInformation);
-    Say(dataentry::text::SaveFailed);
+    ReportWriteFailure(e);
     return false;
   }
   if (!result) {
-    StandOnStored(head, oldKey);
     Say(result.refusal, forms::vbExclamation);
     return false;
   }

@@ -8,6 +8,7 @@
 
 #include "AutoComplete.h"
 #include "DataEntryScreen.h"
+#include "ItemLists.h"
 #include "MarkedRows.h"
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
@@ -106,6 +107,7 @@ class frmcheckItems : public dataentry::DataEntryScreen {
   void NewRecordDefaults() override;
   void FocusFirstField() override { txtDocCode.SetFocus(); }
   void StateChanged(const QString& state) override;
+  void AfterStatementDelete() override { ShowLastOrClear(); }
 
  private:
   QString Cell(int row, const char* key) const;
@@ -122,7 +124,7 @@ class frmcheckItems : public dataentry::DataEntryScreen {
   dataentry::MarkedRows rows_;
   core::AutoComplete homeTypeAhead_;
   bool showing_ = false;
-  bool listsFresh_ = false;  // the lists were just read by the opening
+  ListsOnReturn lists_;
 };
 
 }  // namespace fenvaro::inkind

@@ -15,9 +15,6 @@
 namespace fenvaro::dataentry {
 
 namespace {
-const QString kBrowse = QStringLiteral("R");
-const QString kNew = QStringLiteral("N");
-const QString kEdit = QStringLiteral("E");
 // The text that forces TxtID's Change event while its value stays 0.
 const QString kNoKey = QStringLiteral("a");
 constexpr int kBoxStyle = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
@@ -129,21 +126,20 @@ void DataEntryScreen::TxtID_Change() {
 
 void DataEntryScreen::Form_Load() {
   if (!ConnOpen()) return;
-  if (OneRow()) {
-    // Every move reads its own row: nothing is held open.
-    core::CenterForm(*this);
-    TxtModFlag.SetText(kBrowse);
-    if (settings_.opening == Opening::NewAtOnce) cmdNew_Click();
-    return;
-  }
   try {
-    // A window opened again starts from a fresh copy of the table.
-    if (rs_.State() == ado::adStateOpen) rs_.Close();
-    rs_.Open(SourceQuery(), core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    if (!OneRow()) {
+      // A window opened again starts from a fresh copy of the table.
+      if (rs_.State() == ado::adStateOpen) rs_.Close();
+      rs_.Open(SourceQuery(), core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    }
+    // With one-row queries every move reads its own row: nothing is held open.
     switch (settings_.opening) {
       case Opening::ShowFirst:
         TxtID.SetText(kNoKey);
-        Show_Record();
+        if (OneRow())
+          Browse(BrowseMove::First);
+        else
+          Show_Record();
         core::CenterForm(*this);
         TxtModFlag.SetText(kBrowse);
         break;
@@ -151,7 +147,10 @@ void DataEntryScreen::Form_Load() {
         core::CenterForm(*this);
         TxtModFlag.SetText(kBrowse);
         TxtID.SetText(kNoKey);
-        Show_Record();
+        if (OneRow())
+          Browse(BrowseMove::First);
+        else
+          Show_Record();
         break;
       case Opening::Empty:
         TxtModFlag.SetText(kBrowse);
@@ -166,12 +165,21 @@ void DataEntryScreen::Form_Load() {
       case Opening::NewIfAllowed:
         core::CenterForm(*this);
         TxtModFlag.SetText(kBrowse);
+        if (OneRow()) TxtID.SetText(kNoKey);
         if (core::CheckPermission(4, settings_.screenId, true)) StartNewRecord();
         break;
     }
   } catch (const std::exception&) {
     // The window shows whatever it has.
   }
+}
+
+bool DataEntryScreen::FixToUserHome(forms::DataCombo& home) {
+  if (Val(core::CurrentDepID) <= 0) return false;
+  home.SetBoundText(core::CurrentDepID);
+  home.SetEnabled(false);
+  home.SetTag(QStringLiteral("not"));
+  return true;
 }
 
 void DataEntryScreen::ListUnderBox(forms::TextBox& box, forms::DataCombo& list) {
@@ -240,7 +248,8 @@ void DataEntryScreen::Show_Record() {
 void DataEntryScreen::FindRec(long recID) {
   if (OneRow()) {
     try {
-      ShowOneRow(QStringLiteral("select * from ") + settings_.table + QStringLiteral(" where ") + KeyIs(recID));
+      const QString scope = settings_.scope.isEmpty() ? QString() : QStringLiteral(" and ") + settings_.scope;
+      ShowOneRow(QStringLiteral("select * from ") + settings_.table + QStringLiteral(" where ") + KeyIs(recID) + scope);
     } catch (const std::exception&) {
     }
     // A key that is gone leaves the screen as it was, browsing.
@@ -287,6 +296,32 @@ bool DataEntryScreen::ShowOneRow(const QString& sql) {
   rs_.Close();
   if (found) TxtModFlag.SetText(kBrowse);
   return found;
+}
+
+QString DataEntryScreen::MoveQuery(BrowseMove move, long key) {
+  if (settings_.scope.isEmpty()) return {};
+  QString scope = settings_.scope;
+  if (!settings_.homeColumn.isEmpty() && Val(core::CurrentDepID) > 0)
+    scope += QStringLiteral(" and ") + settings_.homeColumn + QStringLiteral("=") + QString::number(Val(core::CurrentDepID));
+  const QString& k = settings_.keyColumn;
+  const bool up = move == BrowseMove::First || move == BrowseMove::Next;
+  QString pick = (up ? QStringLiteral("min(") : QStringLiteral("max(")) + k + QStringLiteral(") from ") + settings_.table +
+                 QStringLiteral(" where ") + scope;
+  if (move == BrowseMove::Next) pick += QStringLiteral(" and ") + k + QStringLiteral(">") + QString::number(key);
+  if (move == BrowseMove::Previous) pick += QStringLiteral(" and ") + k + QStringLiteral("<") + QString::number(key);
+  const QString& rows = settings_.rows.isEmpty() ? settings_.table : settings_.rows;
+  return QStringLiteral("select * from ") + rows + QStringLiteral(" where ") + scope + QStringLiteral(" and ") + k +
+         QStringLiteral("=(select ") + pick + QStringLiteral(")");
+}
+
+void DataEntryScreen::ShowLastOrClear() {
+  try {
+    if (ShowOneRow(MoveQuery(BrowseMove::Last, 0))) return;
+  } catch (const std::exception&) {
+  }
+  core::ClearControls(*this);
+  TxtID.SetText(kNoKey);
+  TxtModFlag.SetText(kBrowse);
 }
 
 // With one-row queries, nothing changes at either end or with no record. With the
@@ -530,6 +565,12 @@ void DataEntryScreen::WriteRecord(bool isNew) {
     PositionOn(ShownKey());
   WriteFields();
   rs_.Update();
+}
+
+void DataEntryScreen::ReportWriteFailure(const std::exception& e) {
+  const auto* error = dynamic_cast<const ado::Error*>(&e);
+  if (error && ado::isIntegrityViolation(error->number())) Say(text::Linked, forms::vbInformation);
+  Say(text::SaveFailed);
 }
 
 void DataEntryScreen::ReportSaveFailure(const QString& description) {

@@ -78,7 +78,19 @@ struct ScreenSettings {
   bool searchNeedsRight = true;      // CmdSearch asks for the search right first
   RecordSource records = RecordSource::Recordset;
   QString table;  // OneRowQueries: the table FindRec and the delete name
+  // OneRowQueries over documents: the rows of `table` the arrows walk ("Trans_Type=5"), the
+  // column that names a record's home when a home's user sees his home's records alone
+  // ("Dest_ID"; empty: every user sees all), and where the row shown is read (a view that
+  // gives more of the record than its table; empty: `table`).
+  QString scope;
+  QString homeColumn;
+  QString rows;
 };
+
+// The state letters of TxtModFlag.
+inline const QString kBrowse = QStringLiteral("R");
+inline const QString kNew = QStringLiteral("N");
+inline const QString kEdit = QStringLiteral("E");
 
 // The texts every screen of the pattern shows.
 namespace text {
@@ -203,8 +215,10 @@ class DataEntryScreen : public forms::Form {
   // form recordset's new or current row, set by WriteFields. Screens that write by
   // statement override it.
   virtual void WriteRecord(bool isNew);
-  // OneRowQueries: the query whose one row a browse button shows (`key` is the shown key).
-  virtual QString MoveQuery(BrowseMove /*move*/, long /*key*/) { return {}; }
+  // OneRowQueries: the query whose one row a browse button shows (`key` is the shown key):
+  // by default the smallest or largest key of the settings' scope, or the nearest key above
+  // or below the shown one.
+  virtual QString MoveQuery(BrowseMove move, long key);
   // OneRowQueries: shows the row the query finds and enters "R"; false when none is found.
   bool ShowOneRow(const QString& sql);
   // Delete: a refusal of this screen before the question (answers true when refused).
@@ -215,6 +229,11 @@ class DataEntryScreen : public forms::Form {
   virtual void DeleteOwnedRows(long /*key*/) {}
   // OneRowQueries: what the screen shows once a record was deleted (a new record).
   virtual void AfterStatementDelete() { cmdNew_Click(); }
+  // OneRowQueries: the last record of the scope, or a cleared screen when none is left.
+  void ShowLastOrClear();
+  // A home's user works for his home alone: the list of homes holds it, disabled and kept
+  // by the clearing. Answers whether the user belongs to a home.
+  static bool FixToUserHome(forms::DataCombo& home);
   // Search: opens the screen's search dialog (right 8 granted).
   virtual void OpenSearch() {}
   // After the buttons followed a state letter.
@@ -249,6 +268,8 @@ class DataEntryScreen : public forms::Form {
   // the rows compared.
   bool IsFreeInTable(const QString& table, const QString& column, const QString& value, const QString& message,
                      int icon = 64 /*vbInformation*/, const QString& scope = {});
+  // A write that failed: a refusal for linked rows says so first, then the failure message.
+  void ReportWriteFailure(const std::exception& e);
   // A plain message box of the screen (program title, right to left, right-aligned).
   void Say(const QString& message, int icon = 0, const QString& caption = {});
 

@@ -33,12 +33,12 @@
 namespace fenvaro::sponsorship {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
-const QString kNew = QStringLiteral("N");
-const QString kEdit = QStringLiteral("E");
 const QString kKinds = QStringLiteral("(Trans_Type=0 or Trans_Type=1 or  Trans_Type=20)");
 
 namespace msg {
@@ -85,8 +85,12 @@ dataentry::ScreenSettings settings() {
   s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
   s.records = dataentry::RecordSource::OneRowQueries;
+  // A home's user keeps his home's receipts, read with their money line and staff.
+  s.scope = kKinds;
+  s.homeColumn = QStringLiteral("Dest_ID");
+  s.rows = QStringLiteral("VWTransactions");
   s.undo = dataentry::UndoVariant::A;
-  s.opening = dataentry::Opening::Empty;
+  s.opening = dataentry::Opening::NewIfAllowed;
   s.afterSave = dataentry::AfterSave::New;
   return s;
 }
@@ -256,7 +260,6 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
 frmKfalaHomeIncome::~frmKfalaHomeIncome() = default;
 
 long frmKfalaHomeIncome::Home() const { return KeyOf(DCombHome); }
-long frmKfalaHomeIncome::UserHome() const { return Val(core::CurrentDepID); }
 
 frmKfalaHomeIncomePrint& frmKfalaHomeIncome::PrintForm() {
   auto& form = forms::Form::Instance<frmKfalaHomeIncomePrint>();
@@ -274,8 +277,6 @@ void frmKfalaHomeIncome::Form_Load() {
     ado::Recordset now = core::Conn.Execute(QStringLiteral("select getdate()"));
     serverDate_ = vb::CDate(now.Fields(0).Value()).date();
     now.Close();
-    baseQuery_ = QStringLiteral("select * from VWTransactions where ") + kKinds;
-    if (UserHome() > 0) baseQuery_ += QStringLiteral(" and Dest_ID=") + core::CurrentDepID;
     core::FillDataCombo(DCKnownReading, QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay "), false);
     core::FillDataCombo(DCombCurrency, QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies "), false);
     LoadHomes();
@@ -283,22 +284,17 @@ void frmKfalaHomeIncome::Form_Load() {
     LoadDonationAims();
     // Centred at the size its contents ask for, the months' place included.
     Window()->adjustSize();
-    core::CenterForm(*this);
-    TxtModFlag.SetText(kBrowse);
-    if (UserHome() > 0) {
-      DCombHome.SetBoundText(core::CurrentDepID);
+    if (FixToUserHome(DCombHome)) {
       if (Val(core::CurrentSecLevel) == 3) {
         DCombReciever.SetBoundText(core::CurrentEmpID);
         DCombReciever.SetEnabled(false);
       }
-      DCombHome.SetEnabled(false);
-      DCombHome.SetTag(QStringLiteral("not"));
       LoadHomeOfficeId();
     }
-    if (core::CheckPermission(4, kReceiptScreen, true)) cmdNew_Click();
     core::SetGridWallPaper(FlxMonthes);
   } catch (const std::exception&) {
   }
+  DataEntryScreen::Form_Load();
 }
 
 void frmKfalaHomeIncome::Form_Unload(int& Cancel) {
@@ -694,29 +690,6 @@ void frmKfalaHomeIncome::ShowReceipt(const ado::Recordset& row) {
   } catch (const std::exception&) {
   }
   showing_ = false;
-}
-
-QString frmKfalaHomeIncome::MoveQuery(dataentry::BrowseMove move, long key) {
-  const bool ofHome = UserHome() > 0;
-  const QString home = ofHome ? QStringLiteral(" and Dest_ID=") + core::CurrentDepID : QString();
-  const QString after = QStringLiteral(" and Trans_Head_ID>") + KeyText(key);
-  const QString before = QStringLiteral(" and Trans_Head_ID<") + KeyText(key);
-  QString pick;
-  switch (move) {
-    case dataentry::BrowseMove::First:
-      pick = QStringLiteral("min(Trans_Head_ID) from tblTransHeaders where ") + kKinds + home;
-      break;
-    case dataentry::BrowseMove::Next:
-      pick = QStringLiteral("min(Trans_Head_ID) from tblTransHeaders where ") + kKinds + home + after;
-      break;
-    case dataentry::BrowseMove::Previous:
-      pick = QStringLiteral("max(Trans_Head_ID) from tblTransHeaders where ") + kKinds + home + before;
-      break;
-    case dataentry::BrowseMove::Last:
-      pick = QStringLiteral("max(Trans_Head_ID) from tblTransHeaders where ") + kKinds + home;
-      break;
-  }
-  return baseQuery_ + QStringLiteral(" and Trans_Head_ID=(select ") + pick + QStringLiteral(")");
 }
 
 // ---- save -----------------------------------------------------------------------------------

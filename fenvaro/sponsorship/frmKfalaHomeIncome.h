@@ -126,7 +126,6 @@ class frmKfalaHomeIncome : public dataentry::DataEntryScreen {
   // The server's date kept from the opening (the past-month rule compares with it).
   QDate ServerDate() const { return serverDate_; }
   void SetServerDateForTests(const QDate& d) { serverDate_ = d; }
-  QString BaseQuery() const { return baseQuery_; }
   frmKfalaHomeIncomePrint& PrintForm();
 
  protected:
@@ -142,12 +141,10 @@ class frmKfalaHomeIncome : public dataentry::DataEntryScreen {
   void NewRecordDefaults() override;
   void FocusFirstField() override { txtMoneyDeliveryCode.SetFocus(); }
   void NewRecordCode() override;
-  QString MoveQuery(dataentry::BrowseMove move, long key) override;
   void StateChanged(const QString& state) override;
 
  private:
   long Home() const;
-  long UserHome() const;
   void LoadHomes();
   void LoadDonationAims();
   void LoadHomeStaff();
@@ -164,7 +161,6 @@ class frmKfalaHomeIncome : public dataentry::DataEntryScreen {
   void TellCallCentre(const QString& text);
 
   QDate serverDate_;
-  QString baseQuery_;
   QString typedName_;
   long keptAim_ = 0, keptManager_ = 0, keptHome_ = 0, keptCaller_ = 0;
   long savedKey_ = 0;

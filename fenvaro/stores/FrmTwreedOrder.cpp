@@ -23,6 +23,9 @@
 namespace fenvaro::stores {
 
 using dataentry::Val;
+using dataentry::kBrowse;
+using dataentry::kEdit;
+using dataentry::kNew;
 using inkind::KeyOf;
 using inkind::KeyOrNull;
 using inkind::KeyText;
@@ -30,14 +33,15 @@ using inkind::LeadingNumber;
 
 namespace {
 
-const QString kBrowse = QStringLiteral("R");
 constexpr int kKind = ledger::SupplyOrder;
 
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = kSupplyOrderScreen;
-  s.source = QStringLiteral("select * from tblTransHeaders where Trans_Type=12");
+  s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.scope = QStringLiteral("Trans_Type=12");
   s.undo = dataentry::UndoVariant::Clear;
   s.opening = dataentry::Opening::Empty;
   s.afterSave = dataentry::AfterSave::Browse;
@@ -179,21 +183,14 @@ void FrmTwreedOrder::Form_Load() {
     DTSurrDate.SetValue(DT_Date.Value());
   } catch (const std::exception&) {
   }
-  // The orders recordset, "R" and "a"; then a new order for a user who may add one (a
-  // user who may not is told so).
+  // "R" and "a"; then a new order for a user who may add one (a user who may not is told so).
   DataEntryScreen::Form_Load();
-  listsFresh_ = true;
+  lists_.Opened();
   if (core::CheckPermission(4, kSupplyOrderScreen, false)) StartNewRecord();
 }
 
-// The lists are read again each time the window comes back to the front; the first time,
-// right after the opening read them, there is nothing new to read.
 void FrmTwreedOrder::Form_Activate() {
-  if (listsFresh_) {
-    listsFresh_ = false;
-    return;
-  }
-  CmdUpdate_Click();
+  if (lists_.Stale()) CmdUpdate_Click();
 }
 
 void FrmTwreedOrder::FillSuppliers() {
@@ -388,15 +385,9 @@ bool FrmTwreedOrder::CheckFields() {
   return true;
 }
 
-void FrmTwreedOrder::WriteOrder(bool isNew) {
-  ado::Recordset& head = FormRecordset();
-  if (isNew) {
-    head.AddNew();
-  } else {
-    head.MoveFirst();
-    head.Find(QStringLiteral("Trans_Head_ID=") + KeyText(ShownKey()));
-    if (head.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-  }
+long FrmTwreedOrder::WriteOrder(bool isNew) {
+  ado::Recordset head;
+  inkind::OpenHeaderForWrite(head, isNew, ShownKey());
   head("Trans_Code") = vb::Variant(txtCode.Text().trimmed());
   head("Person_ID") = KeyOrNull(KeyOf(DCSupplier));
   head("Trans_Date") = vb::Variant(DT_Date.Value());
@@ -412,10 +403,12 @@ void FrmTwreedOrder::WriteOrder(bool isNew) {
   head("SurrnderCondition") = vb::Variant(txtSurrnderCondition.Text().trimmed());
   head.Update();
   const long key = Val(head("Trans_Head_ID").toString());
+  head.Close();
   core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + KeyText(key));
   for (int r = 1; r < Flex.Rows(); ++r)
     inkind::WriteItemLine(key, {QString(), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
                                 Cell(r, "Item_Pounds")});
+  return key;
 }
 
 // The number is tested again inside the save's transaction, which holds the write lock until
@@ -427,24 +420,20 @@ bool FrmTwreedOrder::Fill_Records(bool isNew) {
   }
   const long oldKey = isNew ? 0 : ShownKey();
   const long number = OrderNumber(txtCode.Text()).value_or(0);
-  ado::Recordset& head = FormRecordset();
+  long key = oldKey;
   bool saved = false;
   try {
     saved = core::SaveNumbered([&] { return dataentry::IsVoucherCodeUsed(kKind, oldKey, number); },
-                               [&] { WriteOrder(isNew); });
+                               [&] { key = WriteOrder(isNew); });
   } catch (const std::exception& e) {
-    inkind::StandOnStored(head, oldKey);
-    const auto* error = dynamic_cast<const ado::Error*>(&e);
-    if (error && ado::isIntegrityViolation(error->number())) Say(dataentry::text::Linked, forms::vbInformation);
-    Say(dataentry::text::SaveFailed);
+    ReportWriteFailure(e);
     return false;
   }
   if (!saved) {
-    inkind::StandOnStored(head, oldKey);
     Say(dataentry::VoucherCodeUsedMessage, forms::vbExclamation);
     return false;
   }
-  TxtID.SetText(head("Trans_Head_ID").toString());
+  TxtID.SetText(KeyText(key));
   Say(dataentry::text::Saved);
   return true;
 }

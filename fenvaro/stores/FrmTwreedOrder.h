@@ -8,6 +8,7 @@
 
 #include "AutoComplete.h"
 #include "DataEntryScreen.h"
+#include "ItemLists.h"
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
@@ -86,6 +87,7 @@ class FrmTwreedOrder : public dataentry::DataEntryScreen {
   void FocusFirstField() override { txtCode.SetFocus(); }
   void NewRecordCode() override;
   void StateChanged(const QString& state) override;
+  void AfterStatementDelete() override { ShowLastOrClear(); }
 
  private:
   QString Cell(int row, const char* key) const;
@@ -93,13 +95,14 @@ class FrmTwreedOrder : public dataentry::DataEntryScreen {
   void FillSubItemColumn();
   void FillStatusColumn();
   void FillSuppliers();
-  void WriteOrder(bool isNew);
+  // Writes the order inside the save's transaction; answers its key.
+  long WriteOrder(bool isNew);
 
   core::AutoComplete supplierTypeAhead_;
   long defaultDep_ = 0;
   bool loading_ = false;
   bool following_ = false;
-  bool listsFresh_ = false;  // the lists were just read by the opening
+  inkind::ListsOnReturn lists_;
 };
 
 }  // namespace fenvaro::stores

@@ -226,10 +226,7 @@ void frmSpendPermission::Form_Load() {
                  "Item_Branched_Name");
   core::SetGridWallPaper(FlexGrid);
   EmptyGrid();
-  if (UserHome() > 0) {
-    DCombHome.SetBoundText(QString::number(UserHome()));
-    DCombHome.SetEnabled(false);
-    DCombHome.SetTag(QStringLiteral("not"));
+  if (FixToUserHome(DCombHome)) {
     txtHomeCode.SetTag(QStringLiteral("not"));
     txtHomeCode.SetEnabled(false);
   }

@@ -68,6 +68,27 @@ inline void RawRead(sqlite3* db, const char* sql) {
   benchmark::DoNotOptimize(sum);
 }
 
+// The highest memory the process held since the last reset, in megabytes; the reset sets it
+// to what the process holds now.
+inline void ResetPeakMemory() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+inline double PeakMemoryMB() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+// Records beside a benchmark's time the process's peak memory while it ran ("peak_MB").
+struct PeakMemory {
+  explicit PeakMemory(benchmark::State& s) : state(s) { ResetPeakMemory(); }
+  ~PeakMemory() { state.counters["peak_MB"] = PeakMemoryMB(); }
+  benchmark::State& state;
+};
+
 // The program's database of a benchmark: a new file in a folder of its own, opened through the
 // program's connection as user 1 of every home, with an answerer for the screens' messages.
 // A benchmark seeds it through the engine's own connection (OpenRaw(path)), so that what is
@@ -129,6 +150,7 @@ inline std::string Numbered(int count, const std::string& insert) {
 // again outside the timing.
 template <class F>
 void OpenScreen(benchmark::State& state) {
+  PeakMemory peak(state);
   for (auto _ : state) {
     auto& f = forms::Form::Instance<F>();
     f.Show();
@@ -146,6 +168,7 @@ template <class F, class Db, class Fill>
 void NewAndSave(benchmark::State& state, Db& db, const QString& saved, Fill fill) {
   auto& f = forms::Form::Instance<F>();
   f.Show();
+  PeakMemory peak(state);
   for (auto _ : state) {
     db.answer.Clear();
     if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();

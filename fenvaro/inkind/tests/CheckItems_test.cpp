@@ -224,4 +224,33 @@ TEST_F(CheckItems, ValueTotalsRoundEachStep) {
   EXPECT_TRUE(f.txtMoneyAlpha.Text().isEmpty());
 }
 
+TEST_F(CheckItems, BrowsingReadsOneReportAtATimeAndFindsThoseSavedSince) {
+  auto report = [&](const char* number) {
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, TreatType, Person_ID, Dest_ID) values ('%1', 17, 0, 21, 2)")
+             .arg(QString::fromLatin1(number)));
+  };
+  report("1");
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Dest_ID) values ('50', 5, 2)"));
+  report("2");
+  auto& f = open<frmcheckItems>();
+  EXPECT_NE(f.FormRecordset().State(), ado::adStateOpen) << "the opening holds no reports";
+  f.CmdUndo_Click();
+  f.CmdFrist_Click();
+  EXPECT_EQ(f.txtDocCode.Text(), QStringLiteral("1"));
+  f.CmdNext_Click();
+  EXPECT_EQ(f.txtDocCode.Text(), QStringLiteral("2")) << "a document of another kind is passed over";
+  EXPECT_NE(f.FormRecordset().State(), ado::adStateOpen) << "a move holds no reports either";
+  // Another copy of the program saves a report: the next step finds it.
+  report("3");
+  f.CmdNext_Click();
+  EXPECT_EQ(f.txtDocCode.Text(), QStringLiteral("3"));
+  f.CmdNext_Click();
+  EXPECT_EQ(f.txtDocCode.Text(), QStringLiteral("3")) << "past the last the screen stays";
+  // Deleting the last report shows the one before it.
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(f.txtDocCode.Text(), QStringLiteral("2"));
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 // addition permits and 100,000 store issue vouchers over eight stores, 50,000 in-kind
 // receipts (half of them taken into a store, 5,000 inspected), 5,000 supply orders and
 // 450,000 receipts and deposits of other kinds; 12,000 cheques to the homes; 200 main items
-// with 2,000 sub-items.
+// with 2,000 sub-items; 100,000 persons: 2,000 donors who are suppliers too, the others donors,
+// one in twenty of them a beneficiary. Each figure is printed with the process's peak memory
+// while it ran (peak_MB). The stock figures (the issue's check, window 31) read the stock view
+// as it stands; a running-sums table is to make them fast.
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +25,10 @@
 #include "forms/Application.h"
 #include "forms/TestAnswerer.h"
 #include "FrmTwreedOrder.h"
+#include "StockWindows.h"
+#include "frmAddToStore.h"
 #include "frmDonationItems.h"
+#include "frmSpendPermission.h"
 #include "frmMainItems.h"
 #include "frmStuffIncome.h"
 #include "frmStuffIncomeSearch.h"
@@ -35,6 +41,7 @@ using namespace fenvaro::bench;
 namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kHome = QStringLiteral("3");
 
 
 struct Database : ProgramDatabase {
@@ -46,8 +53,9 @@ struct Database : ProgramDatabase {
     // Departments 1 and 2 of the administration, homes 3 to 8; each gets its custody.
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1), (2, '2', 'الحسابات', 1), "
             "(3, '3', 'دار 3', 2), (4, '4', 'دار 4', 2), (5, '5', 'دار 5', 2), (6, '6', 'دار 6', 2), (7, '7', 'دار 7', 2), (8, '8', 'دار 8', 2)");
-    Raw(db, Numbered(2000, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsSupp, DepID) "
-                           "SELECT i, CAST(i AS TEXT), 'متبرع ' || i, 1, 1, 3 + i % 6 FROM n").c_str());
+    Raw(db, Numbered(100000, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsSupp, "
+                             "IsBeneficary, DepID) SELECT i, CAST(i AS TEXT), 'متبرع ' || i, 1, i <= 2000, i % 20 = 0, 3 + i % 6 FROM n")
+                  .c_str());
     Raw(db, "UPDATE tblDepartment SET Mandatory = CASE WHEN Dep_ID = 1 THEN 1 ELSE 0 END");
     // Home 3's receiver, manager and store keeper.
     Raw(db, "INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES (1, '1', 'مستلم', 1, 3), "
@@ -107,6 +115,10 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
             "SELECT Trans_Head_ID, 1 + ((Trans_Head_ID + 7) % 2000) / 10, 1 + (Trans_Head_ID + 7) % 2000, 1.5 FROM tblTransHeaders "
             "WHERE Trans_Type IN (6, 7)");
+    // A large stock of sub-item 17 in store 3, which the issue benchmark takes from.
+    Raw(db, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES ('999999', '2026-01-01', 7, 3, 0)");
+    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
+            "VALUES (last_insert_rowid(), 2, 17, 1000000, 10)");
     Raw(db, Numbered(12000, "INSERT INTO tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
                             "SELECT 3 + i % 6, 1, CAST(i AS TEXT), 5000, date('2016-01-01', '+' || (i % 3650) || ' days') FROM n")
                 .c_str());
@@ -214,19 +226,61 @@ void BM_Raw_SaveSubItem(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
-// The in-kind document screens' reads at opening, by the engine alone.
+// The document screens' reads at opening, by the engine alone, screen by screen: the lists
+// they fill and, for the screens that keep one, the documents' recordset.
+struct OpeningReads {
+  const char* screen;
+  std::vector<const char*> reads;
+};
+const OpeningReads kOpeningReads[] = {
+    {"25 receipt", {"select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems", "select * from tblItemsBranched"}},
+    {"28 store addition",
+     {"Select * from tblTransHeaders where Trans_Type=7", "select * from VWItems_BranchedItems",
+      "select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
+    {"29 store issue",
+     {"select * from tblTransHeaders where Trans_Type = 6", "select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems",
+      "select * from tblItemsBranched"}},
+    {"32 inspection",
+     {"select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
+    {"42 supply order",
+     {"select Person_ID,Person_Name from tblSuppClientDonator where IsSupp=1",
+      "select Dep_ID,Dep_Name from tblDepartment where Mandatory=1", "select * from tblItemsBranched"}},
+    {"30 items not taken in, store 3",
+     {"select distinct dep_id,dep_name from tblDepartment", "select * from VWUnionDocTreats3 where  Dest_ID=3"}},
+    {"31 store items, store 3",
+     {"select distinct dep_id,dep_name from tblDepartment", "select * from tblItemsBranched",
+      "select * from VWStoreItems where Item_Total>0 and Dest_ID=3"}},
+};
+
 void BM_Raw_OpenDocuments(benchmark::State& state) {
+  const OpeningReads& o = kOpeningReads[state.range(0)];
+  state.SetLabel(o.screen);
   sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
-  for (auto _ : state) {
-    RawRead(raw, "select Dep_ID,Dep_Name from tblDepartment");
-    RawRead(raw, "select * from tblItems");
-    RawRead(raw, "select * from tblItemsBranched");
-    RawRead(raw, "select * from tblTransHeaders where Trans_Type=17");
-  }
+  for (auto _ : state)
+    for (const char* sql : o.reads) RawRead(raw, sql);
   sqlite3_close(raw);
 }
 
-const QString kHome = QStringLiteral("3");
+// The stock windows opened on store 3: the window, then the store chosen.
+template <class F>
+void BM_OpenStock(benchmark::State& state) {
+  database();
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    if constexpr (std::is_same_v<F, stores::FrmItemsNotAdded>) f.ChkDep.SetValue(forms::vbChecked);
+    f.DCombHome.SetBoundText(kHome);
+    if (f.Flex.Rows() < 2) {
+      state.SkipWithError("nothing listed");
+      break;
+    }
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
 
 // A receipt of one line at home 3, from one of its donors, under a new number.
 void BM_NewAndSave_Receipt(benchmark::State& state) {
@@ -267,6 +321,111 @@ void BM_NewAndSave_SupplyOrder(benchmark::State& state) {
     f.Flex.SetTextMatrix(1, QStringLiteral("Item_Quantity"), QStringLiteral("3"));
     f.Flex.SetTextMatrix(1, QStringLiteral("Unit_Price"), QStringLiteral("2.5"));
   });
+}
+
+// A store addition permit that takes in a receipt no permit has taken yet (receipts numbered
+// 30,001 to 50,000 wait for theirs), one of home 3's, by its store keeper.
+void BM_NewAndSave_StoreAddition(benchmark::State& state) {
+  NewAndSave<stores::frmAddToStore>(state, [](stores::frmAddToStore& f, int n) {
+    f.txtDocCode.SetText(QString::number(900000 + n));
+    f.TxtDocAddNo.SetText(QString::number(30002 + 8 * (n % 2500)));
+    f.TxtDocAddNo_KeyUp();
+    f.DCDestStoreKeeper.SetBoundText(QStringLiteral("3"));
+  });
+}
+
+// A store issue of one of sub-item 17 from store 3 to a beneficiary, with its stock check.
+void BM_NewAndSave_StoreIssue(benchmark::State& state) {
+  NewAndSave<stores::frmSpendPermission>(state, [](stores::frmSpendPermission& f, int n) {
+    f.txtPermissionCode.SetText(QString::number(900000 + n));
+    f.DCombHome.SetBoundText(kHome);
+    f.OptDonation.SetValue(true);
+    f.DCombDestination.SetBoundText(QStringLiteral("20"));
+    f.DCombReciever.SetBoundText(QStringLiteral("20"));
+    f.DCombStoreKeeper.SetBoundText(QStringLiteral("3"));
+    f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemCode"), QStringLiteral("0701002007"));
+    f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), QStringLiteral("1"));
+    f.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("10"));
+  });
+}
+
+// The same two saves by the engine alone: the number's test, the source's test (an
+// addition) or the stock of the sub-item after the writes (an issue), the header, its staff
+// row and its lines, in one transaction.
+void BM_Raw_SaveStoreAddition(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  for (auto _ : state) {
+    const QByteArray n = QByteArray::number(900000 + (++db.next));
+    const QByteArray source = QByteArray::number(450000 + 30002 + 8 * (db.next % 2500));
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=7 and CAST(Trans_Code AS INTEGER)=" + n).constData());
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=7 and Trans_Head_ID_Child=" + source).constData());
+    RawRead(raw, ("select * from VWTransactions where Trans_Head_ID=" + source).constData());
+    Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Type, TreatType, Person_ID, Dest_ID, Trans_Head_ID_Child, Trans_Date) "
+              "values ('" + n + "', 7, 0, 6, 3, " + source + ", '2026-03-01')").constData());
+    Raw(raw, "insert into tblDetailsDest (Trans_Header_ID, Dest_StoreKeeper_ID) values (last_insert_rowid(), 3)");
+    Raw(raw, ("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+              "select (select max(Trans_Head_ID) from tblTransHeaders), Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+              "Item_Value from tblTransDetailsItems where Trans_Header_ID=" + source).constData());
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+void BM_Raw_SaveStoreIssue(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  for (auto _ : state) {
+    const QByteArray number = QByteArray::number(900000 + (++db.next));
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=6 and CAST(Trans_Code AS INTEGER)=" + number).constData());
+    Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Type, TreatType, Dep_ID, Dest_ID, Trans_Date) "
+              "values ('" + number + "', 6, 0, 3, 20, '2026-03-01')").constData());
+    Raw(raw, "insert into tblDetailsDep (Trans_Header_ID, StoreKeeper_ID) values (last_insert_rowid(), 3)");
+    Raw(raw, "insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
+             "values ((select max(Trans_Head_ID) from tblTransHeaders), 2, 17, 1, 10)");
+    RawRead(raw, "select * from VWStoreItems where Dest_ID=3 AND Item_ID=17");
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+// The inspection report's and the supply order's saves by the engine alone: the number's test,
+// the header, its staff rows and its line, in one transaction.
+void BM_Raw_SaveInspection(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  for (auto _ : state) {
+    const QByteArray number = QByteArray::number(900000 + (++db.next));
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=17 and CAST(Trans_Code AS INTEGER)=" + number).constData());
+    Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Type, TreatType, Person_ID, Dest_ID, Trans_Date, User_ID) "
+              "values ('" + number + "', 17, 0, 6, 3, '2026-03-01', 1)").constData());
+    Raw(raw, "insert into tblDetailsDep (Trans_Header_ID) values (last_insert_rowid())");
+    Raw(raw, "insert into tblDetailsDest (Trans_Header_ID, Dest_StoreKeeper_ID) values ((select max(Trans_Head_ID) from "
+             "tblTransHeaders), 3)");
+    Raw(raw, "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) "
+             "values ((select max(Trans_Head_ID) from tblTransHeaders), 3, 2, 70)");
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+void BM_Raw_SaveSupplyOrder(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  for (auto _ : state) {
+    const QByteArray number = QByteArray::number(900000 + (++db.next));
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=12 and CAST(Trans_Code AS INTEGER)=" + number).constData());
+    Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Type, Person_ID, Dest_ID, Trans_Date, User_ID) "
+              "values ('" + number + "', 12, 6, 1, '2026-03-01', 1)").constData());
+    Raw(raw, "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+             "values (last_insert_rowid(), 3, 3, 0, 7.5)");
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
 }
 
 // The same save of a receipt by the engine alone: the number's test, the header, its staff
@@ -329,11 +488,22 @@ INKIND_BENCH(BM_Raw_SaveSubItem);
 INKIND_BENCH(BM_Open<frmStuffIncome>);
 INKIND_BENCH(BM_Open<frmcheckItems>);
 INKIND_BENCH(BM_Open<stores::FrmTwreedOrder>);
-INKIND_BENCH(BM_Raw_OpenDocuments);
+INKIND_BENCH(BM_Open<stores::frmAddToStore>);
+INKIND_BENCH(BM_Open<stores::frmSpendPermission>);
+INKIND_BENCH(BM_OpenStock<stores::FrmItemsNotAdded>);
+INKIND_BENCH(BM_OpenStock<stores::FrmStoreItems>);
+BENCHMARK(BM_Raw_OpenDocuments)->DenseRange(0, static_cast<int>(std::size(kOpeningReads)) - 1)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 INKIND_BENCH(BM_NewAndSave_Receipt);
 INKIND_BENCH(BM_Raw_SaveReceipt);
 INKIND_BENCH(BM_NewAndSave_Inspection);
+INKIND_BENCH(BM_Raw_SaveInspection);
 INKIND_BENCH(BM_NewAndSave_SupplyOrder);
+INKIND_BENCH(BM_Raw_SaveSupplyOrder);
+INKIND_BENCH(BM_NewAndSave_StoreAddition);
+INKIND_BENCH(BM_Raw_SaveStoreAddition);
+INKIND_BENCH(BM_NewAndSave_StoreIssue);
+INKIND_BENCH(BM_Raw_SaveStoreIssue);
 INKIND_BENCH(BM_SearchReceiptByNumber);
 INKIND_BENCH(BM_Raw_SearchReceiptByNumber);
 

@@ -32,6 +32,8 @@
 #include "frmRepDarIncome.h"
 
 using namespace fenvaro;
+using bench::PeakMemoryMB;
+using bench::ResetPeakMemory;
 using reports::ClsReport;
 using reports::frmRepDarIncome;
 using reports::FrmShowReport;
@@ -72,20 +74,6 @@ SELECT Trans_Head_ID, 25.5, 2, 12, '' FROM tblTransHeaders WHERE Trans_Type = 0;
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
 SELECT Trans_Head_ID, 102 + (Trans_Head_ID / 20) % 10 FROM tblTransHeaders WHERE Trans_Type IN (0, 1);
 )SQL";
-
-// The highest memory the process held since the last reset, in megabytes; reset sets it to
-// what the process holds now.
-void ResetPeakMemory() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-double PeakMemoryMB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
 
 struct Database {
   QTemporaryDir dir;

@@ -163,4 +163,31 @@ TEST_F(SupplyOrder, EightCopiesSavingOneNumberStoreOneOrder) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=12 and Trans_Code='55'")), 1);
 }
 
+TEST_F(SupplyOrder, BrowsingReadsOneOrderAtATimeAndFindsThoseSavedSince) {
+  auto order = [&](const char* number) {
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Person_ID, Dest_ID) values ('%1', 12, 41, 1)")
+             .arg(QString::fromLatin1(number)));
+  };
+  order("1");
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Dest_ID) values ('50', 17, 1)"));
+  order("2");
+  auto& f = open<FrmTwreedOrder>();
+  EXPECT_NE(f.FormRecordset().State(), ado::adStateOpen) << "the opening holds no orders";
+  f.CmdUndo_Click();
+  f.CmdLast_Click();
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("2"));
+  f.CmdPrevious_Click();
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("1")) << "a document of another kind is passed over";
+  EXPECT_EQ(f.DCSupplier.BoundText(), QStringLiteral("41"));
+  f.CmdPrevious_Click();
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("1")) << "before the first the screen stays";
+  EXPECT_NE(f.FormRecordset().State(), ado::adStateOpen) << "a move holds no orders either";
+  order("3");
+  f.CmdLast_Click();
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("3")) << "an order another copy saved since is found";
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("2")) << "deleting the last order shows the one before it";
+}
+
 }  // namespace
