@@ -73,20 +73,6 @@ INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
 SELECT Trans_Head_ID, 102 + (Trans_Head_ID / 20) % 10 FROM tblTransHeaders WHERE Trans_Type IN (0, 1);
 )SQL";
 
-// The highest memory the process held since the last reset, in megabytes; reset sets it to
-// what the process holds now.
-void ResetPeakMemory() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-double PeakMemoryMB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
-
 struct Database {
   QTemporaryDir dir;
   forms::TestAnswerer answer;
@@ -152,7 +138,7 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
   for (auto _ : state) {
     state.PauseTiming();
     CloseReports();
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     state.ResumeTiming();
     f.cmdShowIncomeRep_Click();
     state.PauseTiming();
@@ -161,7 +147,7 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
       state.SkipWithError("no report was shown");
       break;
     }
-    peak = std::max(peak, PeakMemoryMB());
+    peak = std::max(peak, bench::PeakMemoryMB());
     pages = shown->VantaViewer1.Viewer().rendered()->pagesLaidOut();
     state.ResumeTiming();
   }
@@ -192,9 +178,9 @@ void BM_AllHomesAndYears_WholePdf(benchmark::State& state) {
   const QString pdf = d.dir.filePath(QStringLiteral("all.pdf"));
   double peak = 0;
   for (auto _ : state) {
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     if (!shown->VantaViewer1.Viewer().exportPdf(pdf)) state.SkipWithError("the PDF was not written");
-    peak = std::max(peak, PeakMemoryMB());
+    peak = std::max(peak, bench::PeakMemoryMB());
   }
   state.counters["pages"] = shown->VantaViewer1.Viewer().knownPageCount();
   state.counters["peak_MB"] = peak;
@@ -221,7 +207,7 @@ void BM_AllHomesAndYears_CsvExport(benchmark::State& state) {
   double peak = 0;
   long rows = 0;
   for (auto _ : state) {
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     QFile file(csv);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QTextStream out(&file);
@@ -235,7 +221,7 @@ void BM_AllHomesAndYears_CsvExport(benchmark::State& state) {
       out << '\n';
     }
     rs.Close();
-    peak = std::max(peak, PeakMemoryMB());
+    peak = std::max(peak, bench::PeakMemoryMB());
   }
   state.counters["rows"] = rows;
   state.counters["peak_MB"] = peak;
