@@ -47,16 +47,18 @@ struct Database : ProgramDatabase {
                              "SELECT i, CAST(i AS TEXT), 'متبرع ' || i, 1, 3 + i % 6 FROM n")
                 .c_str());
     const char* date = "date('2016-01-01', '+' || (i % 3650) || ' days')";
-    auto headers = [&](int count, int kind, const std::string& dep, const std::string& dest) {
+    // Numbers count on from `first`: a home's receipt number stands once in its year.
+    auto headers = [&](int count, int kind, const std::string& dep, const std::string& dest, int first = 0) {
       Raw(db, Numbered(count, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, DailyCode) "
-                              "SELECT CAST(i AS TEXT), " + std::string(date) + ", " + std::to_string(kind) + ", " + dep + ", " +
+                              "SELECT CAST(" + std::to_string(first) + " + i AS TEXT), " + std::string(date) + ", " +
+                              std::to_string(kind) + ", " + dep + ", " +
                               dest + ", CASE WHEN " + std::to_string(kind) + " = 13 THEN CAST(i AS TEXT) END FROM n")
                   .c_str());
     };
     headers(400000, 0, "NULL", "3 + i % 6");
     headers(100000, 13, "NULL", "NULL");
     headers(50000, 9, "1 + i % 2", "NULL");
-    headers(400000, 0, "NULL", "3 + i % 6");
+    headers(400000, 0, "NULL", "3 + i % 6", 400000);
     headers(50000, 14, "1 + i % 8", "1 + (i + 3) % 8");
     // The documents' rows go in whole; the custody rules are what single saves meet.
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);

@@ -1,8 +1,9 @@
 // The deposits and conversion screens on a database of 1,000,000 documents and 100,000
 // persons, beside the engine used directly for the same reads and writes, with the peak
-// memory each took: the deposits screen (35) and the conversion screen (36) opened, a new
-// deposit saved with its period and its ledger account, and a conversion saved with its
-// number and the account's balance tested inside the save. The documents: 600,000 bank
+// memory each took: the deposits screen (35) and the conversion screen (36) opened, a stored
+// deposit edited and saved (its periods written again and its ledger account renamed; a new
+// deposit takes one of the 99 account codes under "1202", too few for a benchmark's saves),
+// and a new conversion saved with its number and the account's balance tested inside the save. The documents: 600,000 bank
 // deposit receipts on twenty accounts (one in five in dollars), 100,000 conversions of
 // dollars, 300,000 journal entries; 20,000 time deposits with two periods and an account each.
 #include "RawEngine.h"
@@ -114,27 +115,21 @@ void RawReads(benchmark::State& state, const char* const (&reads)[N]) {
 void BM_Raw_OpenDeposits(benchmark::State& state) { RawReads(state, kDepositsOpening); }
 void BM_Raw_OpenConversion(benchmark::State& state) { RawReads(state, kConversionOpening); }
 
-// A deposit in one transaction: its row, its account under "1202" after the largest one,
-// its period.
+// A stored deposit in one transaction: its periods taken away, its row, its account's name,
+// its two periods written again.
 void BM_Raw_SaveDeposit(benchmark::State& state) {
   auto& db = database();
   sqlite3* raw = OpenRaw(db.path);
   PeakMemory peak(state);
   for (auto _ : state) {
-    const QByteArray number = QByteArray::number(++db.next);
+    const QByteArray value = QByteArray::number(10000 + (++db.next % 1000));
     Raw(raw, "BEGIN IMMEDIATE");
-    Raw(raw, ("insert into tblDeposits (Deposit_Code, Deposit_Person_ID, Deposit_Value, Deposit_Percentage, Deposit_Returns, "
-              "Deposit_Returns_Type, Deposit_Bank_ID, Deposit_Bank_Branch_ID, Deposit_Bank_Acc_ID, User_ID) values (" +
-              number + ", 1, 10000, 12.5, 1250, 0, 1, 1, 1, 1)")
-                 .constData());
-    const QByteArray key = QByteArray::number(sqlite3_last_insert_rowid(raw));
-    RawRead(raw, "select max(cast(substr(Acc_Code, 5) as integer)) from tblAccounts where Parent_ID='1202'");
-    Raw(raw, ("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) values ('1202' || "
-              "printf('%05d', " + key + "), '1202', 'x', 4, 2, 'tblDeposits/" + key + "')")
-                 .constData());
-    Raw(raw, ("insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date) values (" + key +
-              ", '2026-01-01', '2026-12-31')")
-                 .constData());
+    Raw(raw, "delete from tblDepositsTime where Deposit_ID=1");
+    Raw(raw, ("update tblDeposits set Deposit_Value=" + value + ", User_ID=1 where Deposit_ID=1").constData());
+    RawRead(raw, "select * from tblAccounts where RltedTblID='tblDeposits/1'");
+    Raw(raw, "update tblAccounts set Acc_Name='1بنك 1' where RltedTblID='tblDeposits/1'");
+    Raw(raw, "insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) values "
+             "(1, '2024-01-01', '2024-12-31', NULL), (1, '2025-01-01', '2027-12-31', 0)");
     Raw(raw, "COMMIT");
   }
   sqlite3_close(raw);
@@ -172,21 +167,28 @@ void BM_Open(benchmark::State& state) {
   OpenScreen<F>(state);
 }
 
-void BM_NewAndSave_Deposit(benchmark::State& state) {
-  NewAndSave<frmDeposits>(state, database(), kSaved, [](frmDeposits& f, int n) {
-    f.txtDepositsCode.SetText(QString::number(n));
-    f.DCombDepositor.SetBoundText(QStringLiteral("7"));
-    f.txtDepositValue.SetText(QStringLiteral("10,000"));
-    f.txtDepositPercentage.SetText(QStringLiteral("12.5"));
-    f.txtDepositReturn.SetText(QStringLiteral("1,250"));
-    f.OptRuningAcc.SetValue(true);
-    f.DCBankName.SetBoundText(QStringLiteral("1"));
-    f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
-    f.DCBankAccount.SetBoundText(QStringLiteral("1"));
-    f.DTStart.SetValue(QDate(2026, 1, 1));
-    f.DTEnd.SetValue(QDate(2026, 12, 31));
-    f.cmdApply_Click();
-  });
+// The first deposit shown, then Edit, a new amount and the save, again and again.
+void BM_EditAndSave_Deposit(benchmark::State& state) {
+  auto& db = database();
+  auto& f = forms::Form::Instance<frmDeposits>();
+  f.Show();
+  f.FindRec(1);
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    db.answer.Clear();
+    f.CmdEdit_Click();
+    f.txtDepositValue.SetText(QStringLiteral("10,%1").arg(100 + ++db.next % 800));
+    f.cmdSave_Click();
+    state.PauseTiming();
+    if (db.answer.Empty() || db.answer.Last().text != kSaved) {
+      static std::string why;
+      why = db.answer.Empty() ? std::string("not saved") : db.answer.Last().text.toStdString();
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  f.Unload();
 }
 
 void BM_NewAndSave_Conversion(benchmark::State& state) {
@@ -206,7 +208,7 @@ DEPOSITS_BENCH(BM_Open<frmDeposits>);
 DEPOSITS_BENCH(BM_Raw_OpenDeposits);
 DEPOSITS_BENCH(BM_Open<FrmMoneyExchange>);
 DEPOSITS_BENCH(BM_Raw_OpenConversion);
-DEPOSITS_BENCH(BM_NewAndSave_Deposit);
+DEPOSITS_BENCH(BM_EditAndSave_Deposit);
 DEPOSITS_BENCH(BM_Raw_SaveDeposit);
 DEPOSITS_BENCH(BM_NewAndSave_Conversion);
 DEPOSITS_BENCH(BM_Raw_SaveConversion);
