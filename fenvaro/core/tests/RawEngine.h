@@ -183,7 +183,9 @@ void NewAndSave(benchmark::State& state, Db& db, const QString& saved, Fill fill
     }
     state.ResumeTiming();
   }
+  // The window goes now, not in the event loop's last turn after the program's end.
   f.Unload();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace fenvaro::bench

@@ -189,6 +189,7 @@ void BM_EditAndSave_Deposit(benchmark::State& state) {
     state.ResumeTiming();
   }
   f.Unload();
+  QCoreApplication::processEvents();
 }
 
 void BM_NewAndSave_Conversion(benchmark::State& state) {
