@@ -179,7 +179,7 @@ void RawSave(benchmark::State& state, int kind) {
     const QByteArray number = QByteArray::number(++db.next);
     const QByteArray k = QByteArray::number(kind);
     Raw(raw, "BEGIN IMMEDIATE");
-    RawRead(raw, ("select * from tblTransHeaders where Trans_Code=N'" + number + "' and Trans_Type=" + k).constData());
+    RawRead(raw, ("select * from tblTransHeaders where Trans_Code='" + number + "' and Trans_Type=" + k).constData());
     RawRead(raw, "select CurrentValue from VWDepTotalMoney where Dest_ID=1");
     Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, MoneyType) values ('" + number +
               "', '2026-01-01', " + k + ", 1, " + (kind == 14 ? "2" : "NULL") + ", 1)")
