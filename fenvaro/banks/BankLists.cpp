@@ -69,8 +69,7 @@ QDate DateOf(const vb::Variant& value) {
 long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
 
 QString AmountWords(const QString& typed) {
-  if (typed.trimmed().isEmpty()) return {};
-  const auto amount = core::ReadAmount(typed);
+  const auto amount = core::ReadFilledAmount(typed);
   if (!amount) return {};
   return core::AmountInWords::Words(amount->toString()).value_or(QString());
 }

@@ -269,7 +269,7 @@ bool frmInCheqBook::CheckFields() {
   if (KeyOf(DCombBankBranch) == 0) return Refuse(QStringLiteral("يرجى اختيار اسم فرع البنك"), &DCombBankBranch);
   if (KeyOf(DCBankAccount) == 0) return Refuse(QStringLiteral("يرجى اختيار رقم حساب البنك"), &DCBankAccount);
   if (txtTotal.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة الإيداع"), &txtTotal);
-  if (txtTotal.Text().trimmed().isEmpty() || !core::ReadAmount(txtTotal.Text())) {
+  if (!core::ReadFilledAmount(txtTotal.Text())) {
     txtTotal.SetText(QString());
     return Refuse(QStringLiteral("يرجى ادخال قيمة الإيداع بقيمة عددية"), &txtTotal);
   }

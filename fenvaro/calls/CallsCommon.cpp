@@ -11,9 +11,4 @@ long ChosenKey(const forms::DataCombo& combo) {
 
 QString AmountText(vb::Currency amount) { return core::GroupedAmount(amount); }
 
-std::optional<vb::Currency> CellAmount(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return core::ReadAmount(text);
-}
-
 }  // namespace fenvaro::calls

@@ -18,8 +18,4 @@ long ChosenKey(const forms::DataCombo& combo);
 // "1,499.5".
 QString AmountText(vb::Currency amount);
 
-// The amount a cell or box holds as the screens show it; nothing for an empty or unreadable
-// text.
-std::optional<vb::Currency> CellAmount(const QString& text);
-
 }  // namespace fenvaro::calls

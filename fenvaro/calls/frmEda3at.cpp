@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "Amounts.h"
 #include "CallsCommon.h"
 #include "DataEntryScreen.h"
 #include "LoginState.h"
@@ -41,7 +42,7 @@ QString ListTotal(const forms::FlexGrid& grid, const QString& valueKey) {
   vb::Currency total;
   for (int row = 1; row < grid.Rows(); ++row) {
     const QString cell = grid.TextMatrix(row, valueKey);
-    const auto amount = cell.trimmed().isEmpty() ? std::optional<vb::Currency>(vb::Currency()) : CellAmount(cell);
+    const auto amount = core::ReadAmount(cell);
     if (!amount) return {};
     total += *amount;
   }
@@ -129,7 +130,7 @@ void DeleteLinkRows(long home, int year, const QString& code) {
 void InsertLinkRows(const forms::FlexGrid& grid, const char* table, const char* noColumn, const char* valueColumn,
                     const QString& noKey, const QString& valueKey, const QString& code, long home, const QString& date) {
   for (int row = 1; row < grid.Rows(); ++row) {
-    const auto value = CellAmount(grid.TextMatrix(row, valueKey));
+    const auto value = core::ReadFilledAmount(grid.TextMatrix(row, valueKey));
     if (!value) throw std::runtime_error("a value that is not an amount");
     core::Conn.Execute(QStringLiteral("insert into %1(Code_NO,Dep_ID,%2,%3,Junk_Date) values(%4,%5,%6,%7,%8)")
                            .arg(QLatin1String(table), QLatin1String(noColumn), QLatin1String(valueColumn))
@@ -343,8 +344,8 @@ bool frmEda3at::CheckJunkData() {
     Tell(linktext::NoDeposit);
     return false;
   }
-  const auto books = CellAmount(txtBooksTotal.Text());
-  const auto deposits = CellAmount(txtEda3Total.Text());
+  const auto books = core::ReadFilledAmount(txtBooksTotal.Text());
+  const auto deposits = core::ReadFilledAmount(txtEda3Total.Text());
   if (!books || !deposits || *books != *deposits) {
     Tell(linktext::Unbalanced);
     return false;

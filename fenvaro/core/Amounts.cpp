@@ -44,6 +44,11 @@ std::optional<vb::Currency> ReadAmount(const QString& text) {
   return vb::Currency::parse(plain);
 }
 
+std::optional<vb::Currency> ReadFilledAmount(const QString& text) {
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  return ReadAmount(text);
+}
+
 QString GroupedAmount(vb::Currency amount, int minDecimals) {
   QString plain = amount.toString();
   const bool negative = plain.startsWith(u'-');

@@ -16,6 +16,9 @@ namespace fenvaro::core {
 // in part.
 std::optional<vb::Currency> ReadAmount(const QString& text);
 
+// The same reading for a box or cell that must hold an amount: blank text is no amount.
+std::optional<vb::Currency> ReadFilledAmount(const QString& text);
+
 // An amount as the screens show it: the whole part grouped in thousands by ",", the fraction
 // as stored, with at least `minDecimals` places ("1,250.5" or, with 2, "1,250.50").
 QString GroupedAmount(vb::Currency amount, int minDecimals = 0);

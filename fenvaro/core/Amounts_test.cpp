@@ -45,3 +45,15 @@ TEST(ReadAmount, ReadsAnAmountWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadFilledAmount, ABlankBoxIsNoAmountAndTheRestReadsAsAnyAmount) {
+  using fenvaro::core::ReadFilledAmount;
+  for (const char* blank : {"", "   "}) EXPECT_FALSE(ReadFilledAmount(QString::fromLatin1(blank)).has_value()) << blank;
+  EXPECT_FALSE(ReadFilledAmount(QStringLiteral("1,50")).has_value());
+  EXPECT_EQ(ReadFilledAmount(QStringLiteral(" 1,500.5 ")), vb::Currency::parse(QStringLiteral("1500.5")));
+  EXPECT_EQ(ReadFilledAmount(QStringLiteral("0")), vb::Currency());
+}
+
+}  // namespace

@@ -44,8 +44,7 @@ vb::Variant KeyOrNull(const forms::DataCombo& combo) {
 
 // The amount typed: read whole, never below nothing.
 std::optional<vb::Currency> Amount(const QString& typed) {
-  if (typed.trimmed().isEmpty()) return std::nullopt;
-  const auto amount = core::ReadAmount(typed);
+  const auto amount = core::ReadFilledAmount(typed);
   if (!amount || *amount < vb::Currency()) return std::nullopt;
   return amount;
 }

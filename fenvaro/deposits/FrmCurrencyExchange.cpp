@@ -66,8 +66,7 @@ void FrmCurrencyExchange::ShowFields() {
 bool FrmCurrencyExchange::CheckFields() {
   if (banks::KeyOf(DCCurrency) == 0) return Refuse(QStringLiteral("عفوا يرجئ إدخال اسم العملة"), &DCCurrency, 0);
   // A rate that is no number is no rate: it is asked for again, never stored in part.
-  const auto rate = core::ReadAmount(TxtPriceExc.Text());
-  if (TxtPriceExc.Text().trimmed().isEmpty() || !rate)
+  if (!core::ReadFilledAmount(TxtPriceExc.Text()))
     return Refuse(QStringLiteral("عفوا يرجئ إدخال سعر الصرف"), &TxtPriceExc, 0);
   return true;
 }

@@ -3,7 +3,6 @@
 #include <ado/quote.h>
 
 #include "Amounts.h"
-#include "TypedAmount.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "LoginState.h"
@@ -165,7 +164,7 @@ vb::Currency FrmMoneyExchange::GetBankBalance() {
 
 void FrmMoneyExchange::ShowBalance() {
   try {
-    txtRasied.SetText(GetBankBalance().toString());
+    txtRasied.SetText(core::GroupedAmount(GetBankBalance(), 2));
   } catch (const std::exception&) {
     txtRasied.SetText(QString());
   }
@@ -174,8 +173,8 @@ void FrmMoneyExchange::ShowBalance() {
 // The local amount as it will be stored, and its words; nothing while the amount or the
 // rate is no number.
 void FrmMoneyExchange::CalcExchangeValue() {
-  amount_ = TypedAmount(TxtValue.Text());
-  rate_ = TypedAmount(TxtExchang.Text());
+  amount_ = core::ReadFilledAmount(TxtValue.Text());
+  rate_ = core::ReadFilledAmount(TxtExchang.Text());
   if (!amount_ || !rate_) {
     TxtExchangeValue.SetText(QString());
     TxtMoneyMean.SetText(QString());

@@ -3,7 +3,6 @@
 #include <ado/quote.h>
 
 #include "Amounts.h"
-#include "TypedAmount.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "LedgerAccounts.h"
@@ -34,7 +33,7 @@ dataentry::ScreenSettings settings() {
 
 // The deposit number: a whole number ("007" is 7).
 std::optional<long> WholeNumber(const QString& text) {
-  const auto n = TypedAmount(text);
+  const auto n = core::ReadFilledAmount(text);
   if (!n || n->scaled() % 10000 != 0) return std::nullopt;
   return static_cast<long>(n->scaled() / 10000);
 }
@@ -399,7 +398,7 @@ bool frmDeposits::CheckFields() {
   };
   for (const Box& b : boxes) {
     if (b.box->Text().trimmed().isEmpty()) return Refuse(QString::fromUtf8(b.empty), b.box);
-    if (!TypedAmount(b.box->Text())) {
+    if (!core::ReadFilledAmount(b.box->Text())) {
       b.box->SetText(QString());
       return Refuse(QString::fromUtf8(b.notNumber), b.box);
     }
@@ -425,9 +424,9 @@ void frmDeposits::WriteFields() {
   ado::Recordset& rs = FormRecordset();
   rs("Deposit_Code") = vb::Variant(*WholeNumber(txtDepositsCode.Text()));
   rs("Deposit_Person_ID") = vb::Variant(banks::KeyOf(DCombDepositor));
-  rs("Deposit_Value") = vb::Variant(*TypedAmount(txtDepositValue.Text()));
-  rs("Deposit_Percentage") = vb::Variant(*TypedAmount(txtDepositPercentage.Text()));
-  rs("Deposit_Returns") = vb::Variant(*TypedAmount(txtDepositReturn.Text()));
+  rs("Deposit_Value") = vb::Variant(*core::ReadFilledAmount(txtDepositValue.Text()));
+  rs("Deposit_Percentage") = vb::Variant(*core::ReadFilledAmount(txtDepositPercentage.Text()));
+  rs("Deposit_Returns") = vb::Variant(*core::ReadFilledAmount(txtDepositReturn.Text()));
   rs("Deposit_Returns_Type") = vb::Variant(OptRuningAcc.Value() ? 0 : 1);
   rs("Deposit_Bank_ID") = vb::Variant(banks::KeyOf(DCBankName));
   rs("Deposit_Bank_Branch_ID") = vb::Variant(banks::KeyOf(DCombBankBranch));

@@ -219,7 +219,7 @@ bool FrmOtherIncome::CheckFields() {
   if (DCombDonatorName.Text().trimmed().isEmpty())
     return Refuse(QStringLiteral("عفوا يرجى إدخال أسم العميل"), &DCombDonatorName, 0);
   // An amount must read as one: "1.2.3" is refused as an empty amount is.
-  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text()))
+  if (!core::ReadFilledAmount(txtMoneyAmount.Text()))
     return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الايراد"), &txtMoneyAmount, 0);
   if (!ConnOpen()) return false;
   try {

@@ -315,7 +315,7 @@ bool frmDeptIncome::CheckFields() {
   if (core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery()) == 0)
     return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &txtDonatorName);
   if (txtMoneyAmount.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
-  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text()))
+  if (!core::ReadFilledAmount(txtMoneyAmount.Text()))
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
   if (banks::KeyOf(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار هدف التبرع"), &DCombDonationAim);
   if (banks::KeyOf(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);

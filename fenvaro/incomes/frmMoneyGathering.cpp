@@ -325,7 +325,7 @@ bool frmMoneyGathering::CheckFields() {
   if (banks::KeyOf(DCombDonatorName) == 0) return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &DCombDonatorName);
   if (txtMoneyAmount.Text().trimmed().isEmpty())
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
-  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text())) {
+  if (!core::ReadFilledAmount(txtMoneyAmount.Text())) {
     txtMoneyAmount.SetText(QString());
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
   }

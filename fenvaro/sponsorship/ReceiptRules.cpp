@@ -41,8 +41,7 @@ QString MonthText(const QDate& month) {
 }
 
 QString AmountValueText(const QString& typed) {
-  if (typed.trimmed().isEmpty()) return {};
-  const auto amount = core::ReadAmount(typed);
+  const auto amount = core::ReadFilledAmount(typed);
   return amount ? amount->toString() : QString();
 }
 

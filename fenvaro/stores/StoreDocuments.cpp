@@ -191,8 +191,7 @@ QString StockRefusal(vb::Currency asked, vb::Currency available) {
 }
 
 std::optional<vb::Currency> PositiveNumber(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  const auto amount = core::ReadAmount(text);
+  const auto amount = core::ReadFilledAmount(text);
   if (!amount || *amount <= vb::Currency{}) return std::nullopt;
   return amount;
 }

@@ -1,9 +1,10 @@
-// The custody screens on a database of 1,000,000 documents, beside the engine used directly
-// for the same reads and writes: the spending permission and the transfer opened, New and a
-// save (the number and the custody tested inside the save, the database's rule behind it),
-// and the cash box and donations windows opened. The documents: 100,000 journal entries
-// (one in ten puts money into a custody), 50,000 spending permissions of two departments,
-// 50,000 transfers between eight safes and 800,000 receipts of another kind.
+// The custody screens on a database of 1,000,000 documents and 100,000 persons, beside the
+// engine used directly for the same reads and writes, each with the peak memory it took: the
+// spending permission and the transfer opened, New and a save (the number and the custody
+// tested inside the save, the database's rule behind it), and the cash box and donations
+// windows opened on one department. The documents: 100,000 journal entries (one in ten puts
+// money into a custody), 50,000 spending permissions of two departments, 50,000 transfers
+// between eight safes and 800,000 receipts of another kind.
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -42,17 +43,22 @@ struct Database : ProgramDatabase {
                          "WHEN 3 THEN 4 ELSE 11 END, 1 + (i - 1) / 5 FROM n")
                 .c_str());
     Raw(db, "INSERT INTO tblMsroofatType (Msroof_ID, MsroofName, MsroofType) VALUES (901, 'أدوات', 0)");
+    Raw(db, Numbered(100000, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID) "
+                             "SELECT i, CAST(i AS TEXT), 'متبرع ' || i, 1, 3 + i % 6 FROM n")
+                .c_str());
     const char* date = "date('2016-01-01', '+' || (i % 3650) || ' days')";
-    auto headers = [&](int count, int kind, const std::string& dep, const std::string& dest) {
+    // Numbers count on from `first`: a home's receipt number stands once in its year.
+    auto headers = [&](int count, int kind, const std::string& dep, const std::string& dest, int first = 0) {
       Raw(db, Numbered(count, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, DailyCode) "
-                              "SELECT CAST(i AS TEXT), " + std::string(date) + ", " + std::to_string(kind) + ", " + dep + ", " +
+                              "SELECT CAST(" + std::to_string(first) + " + i AS TEXT), " + std::string(date) + ", " +
+                              std::to_string(kind) + ", " + dep + ", " +
                               dest + ", CASE WHEN " + std::to_string(kind) + " = 13 THEN CAST(i AS TEXT) END FROM n")
                   .c_str());
     };
     headers(400000, 0, "NULL", "3 + i % 6");
     headers(100000, 13, "NULL", "NULL");
     headers(50000, 9, "1 + i % 2", "NULL");
-    headers(400000, 0, "NULL", "3 + i % 6");
+    headers(400000, 0, "NULL", "3 + i % 6", 400000);
     headers(50000, 14, "1 + i % 8", "1 + (i + 3) % 8");
     // The documents' rows go in whole; the custody rules are what single saves meet.
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
@@ -101,10 +107,19 @@ const char* const kBalanceOpening[] = {
     "select * from tblAccounts where RltedTblID='tblDepartment/0' and Parent_ID='010204'",
     "select * from VWDepDonationBalance where Acc_Code=''",
 };
+// The same window with a department chosen: its custody account and that account's figures.
+const char* const kBalanceOfDepartment[] = {
+    "select dep_id,dep_name from tblDepartment order by dep_name",
+    "select * from tblCurrencies",
+    "select Acc_Code from tblAccounts where RltedTblID='tblDepartment/1' and Parent_ID='010204'",
+    "select * from VWDepDonationBalance where Acc_Code=(select Acc_Code from tblAccounts "
+    "where RltedTblID='tblDepartment/1' and Parent_ID='010204')",
+};
 
 template <size_t N>
 void RawReads(benchmark::State& state, const char* const (&reads)[N]) {
   sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  PeakMemory peak(state);
   for (auto _ : state)
     for (const char* sql : reads) RawRead(raw, sql);
   sqlite3_close(raw);
@@ -112,6 +127,23 @@ void RawReads(benchmark::State& state, const char* const (&reads)[N]) {
 void BM_Raw_OpenPermission(benchmark::State& state) { RawReads(state, kPermissionOpening); }
 void BM_Raw_OpenTransfer(benchmark::State& state) { RawReads(state, kTransferOpening); }
 void BM_Raw_OpenBalance(benchmark::State& state) { RawReads(state, kBalanceOpening); }
+void BM_Raw_BalanceOfDepartment(benchmark::State& state) { RawReads(state, kBalanceOfDepartment); }
+
+// The window opened and department 1 chosen: its figures read.
+template <class F>
+void BM_BalanceOfDepartment(benchmark::State& state) {
+  database();
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    f.DCombHome.SetBoundText(QStringLiteral("1"));
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
 
 void BM_NewAndSave_Permission(benchmark::State& state) {
   bench::NewAndSave<FrmPermisionSafeSpendDep>(state, database(), kSaved, [](FrmPermisionSafeSpendDep& f, int n) {
@@ -142,11 +174,12 @@ void BM_NewAndSave_Transfer(benchmark::State& state) {
 void RawSave(benchmark::State& state, int kind) {
   auto& db = database();
   sqlite3* raw = OpenRaw(db.path);
+  PeakMemory peak(state);
   for (auto _ : state) {
     const QByteArray number = QByteArray::number(++db.next);
     const QByteArray k = QByteArray::number(kind);
     Raw(raw, "BEGIN IMMEDIATE");
-    RawRead(raw, ("select * from tblTransHeaders where Trans_Code=N'" + number + "' and Trans_Type=" + k).constData());
+    RawRead(raw, ("select * from tblTransHeaders where Trans_Code='" + number + "' and Trans_Type=" + k).constData());
     RawRead(raw, "select CurrentValue from VWDepTotalMoney where Dest_ID=1");
     Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, MoneyType) values ('" + number +
               "', '2026-01-01', " + k + ", 1, " + (kind == 14 ? "2" : "NULL") + ", 1)")
@@ -171,6 +204,9 @@ CUSTODY_BENCH(BM_Raw_OpenTransfer);
 CUSTODY_BENCH(BM_Open<FrmMoneySafe>);
 CUSTODY_BENCH(BM_Open<FrmDonationMoneyDep>);
 CUSTODY_BENCH(BM_Raw_OpenBalance);
+CUSTODY_BENCH(BM_BalanceOfDepartment<FrmMoneySafe>);
+CUSTODY_BENCH(BM_BalanceOfDepartment<FrmDonationMoneyDep>);
+CUSTODY_BENCH(BM_Raw_BalanceOfDepartment);
 CUSTODY_BENCH(BM_NewAndSave_Permission);
 CUSTODY_BENCH(BM_Raw_SavePermission);
 CUSTODY_BENCH(BM_NewAndSave_Transfer);

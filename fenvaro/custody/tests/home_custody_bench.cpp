@@ -1,8 +1,9 @@
 // The homes' spending screens on a database of 1,000,000 documents and 100,000 persons:
 // opening the permission screen (40) and the cheques screen (46), New and save of a
 // permission of two lines (its committee's number and balance read inside the save) and of a
-// cheque, and the permission search by number, each beside the engine used directly for the
-// same reads and writes. The documents: 400,000 spending permissions of four homes over ten
+// cheque, the permission search by number, a committee's balance as the save reads it, and
+// the follow-up window listing a home's month, each beside the engine used directly for the
+// same reads and writes, with the peak memory each took. The documents: 400,000 spending permissions of four homes over ten
 // years with a line each, 40,000 cheques to the homes, and journal entries for the rest.
 #include "RawEngine.h"
 
@@ -14,7 +15,9 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "forms/Application.h"
+#include "HomeCommittee.h"
 #include "frmDarDebits.h"
+#include "frmMsrofatFollow.h"
 
 using namespace fenvaro;
 using namespace fenvaro::custody;
@@ -140,7 +143,54 @@ void BM_Raw_SearchByNumber(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
+void BM_Raw_CommitteeBalance(benchmark::State& state) {
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  PeakMemory peak(state);
+  for (auto _ : state)
+    RawRead(raw, "select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2026' and place_id=0");
+  sqlite3_close(raw);
+}
+
+void BM_Raw_FollowUp(benchmark::State& state) {
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    RawRead(raw, "select Dep_ID,Dep_Name from QryDepartment order by Dep_Name");
+    RawRead(raw, "select * from vwDap_MsrofatSum where Trans_Head_ID<>0 and Trans_Date >= '2025-05-01' "
+                 "and Trans_Date < '2025-06-01' and dep_ID=2");
+  }
+  sqlite3_close(raw);
+}
+
 // ---- the screens ----------------------------------------------------------------------------
+
+// The balance a permission's save reads of its committee, inside its transaction.
+void BM_CommitteeBalance(benchmark::State& state) {
+  database();
+  PeakMemory peak(state);
+  for (auto _ : state) benchmark::DoNotOptimize(CommitteeBalanceHolds({2, 2026, 0}));
+}
+
+// The follow-up window opened and one month of a home's permissions listed.
+void BM_FollowUp(benchmark::State& state) {
+  database();
+  PeakMemory peak(state);
+  int listed = 0;
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<frmMsrofatFollow>();
+    f.Show();
+    f.DCombHome.SetBoundText(QStringLiteral("2"));
+    f.dtEsalDateFrom.SetValue(QDate(2025, 5, 1));
+    f.dtEsalDateTo.SetValue(QDate(2025, 5, 31));
+    f.CmdFind_Click();
+    state.PauseTiming();
+    listed = f.flxLoadData.Rows() - 1;
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["listed"] = listed;
+}
 
 template <class F>
 void BM_Open(benchmark::State& state) {
@@ -166,6 +216,7 @@ void BM_NewAndSave_Cheque(benchmark::State& state) {
   auto& db = database();
   auto& f = forms::Form::Instance<frmDarDebits>();
   f.Show();
+  PeakMemory peak(state);
   for (auto _ : state) {
     db.answer.Clear();
     f.CmdNew_Click();
@@ -192,6 +243,7 @@ void BM_SearchByNumber(benchmark::State& state) {
   f.DCombHome.SetBoundText(QStringLiteral("2"));
   f.txtEsalNO.SetText(QStringLiteral("4711"));
   f.txtEsalNOTo.SetText(QStringLiteral("4711"));
+  PeakMemory peak(state);
   for (auto _ : state) f.CmdFind_Click();
   state.counters["found"] = f.Flex.Rows() - 1;
   f.Unload();
@@ -209,5 +261,9 @@ CUSTODY_BENCH(BM_NewAndSave_Cheque);
 CUSTODY_BENCH(BM_Raw_SaveCheque);
 CUSTODY_BENCH(BM_SearchByNumber);
 CUSTODY_BENCH(BM_Raw_SearchByNumber);
+CUSTODY_BENCH(BM_CommitteeBalance);
+CUSTODY_BENCH(BM_Raw_CommitteeBalance);
+CUSTODY_BENCH(BM_FollowUp);
+CUSTODY_BENCH(BM_Raw_FollowUp);
 
 }  // namespace

@@ -44,6 +44,7 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
   addMoney(1, QStringLiteral("3000"), 2);
   auto& f = newConversion(QStringLiteral("2500.55"), QStringLiteral("18.35"));
   EXPECT_EQ(f.txtCode.Text(), QStringLiteral("1"));
+  EXPECT_EQ(f.txtRasied.Text(), QStringLiteral("3,000.00")) << "the balance with its thousands grouped";
   EXPECT_FALSE(f.TxtMoneyMean.Text().isEmpty());
   EXPECT_TRUE(f.TxtMoneyMean.Text().endsWith(QStringLiteral("جنية مصرى")));
   f.cmdSave_Click();
@@ -59,6 +60,7 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
             QStringLiteral("45885.0925/1/null"));
   EXPECT_EQ(balance(1, 2), QStringLiteral("499.45"));
   EXPECT_EQ(balance(1, 1), QStringLiteral("45885.0925"));
+  EXPECT_EQ(f.txtRasied.Text(), QStringLiteral("499.45")) << "the balance after the save";
   // Shown again, the conversion is what was stored.
   f.cmdNew_Click();
   EXPECT_EQ(f.txtCode.Text(), QStringLiteral("2"));

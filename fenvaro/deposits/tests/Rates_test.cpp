@@ -46,3 +46,34 @@ TEST_F(DepositsTest, RatesScreenKeepsRates) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rates window asks for no right: a home's user without any right on any screen keeps
+// rates as the administrator does.
+TEST_F(DepositsTest, RatesScreenAsksNoRight) {
+  fenvaro::core::CurrentUserID = QStringLiteral("77");
+  fenvaro::core::CurrentDepID = QStringLiteral("1");
+  fenvaro::core::CurrentSecLevel = QStringLiteral("3");
+  ASSERT_FALSE(fenvaro::core::CheckPermission(4, 36, true)) << "no rights at all";
+  auto& f = open<FrmCurrencyExchange>();
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  f.DCCurrency.SetBoundText(QStringLiteral("2"));
+  f.TxtPriceExc.SetText(QStringLiteral("30.85"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(text(QStringLiteral("select Usr_ID from tblCurrencyExchange")), QStringLiteral("77"));
+  f.CmdEdit_Click();
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E"));
+  f.TxtPriceExc.SetText(QStringLiteral("31"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(text(QStringLiteral("select Exc_value from tblCurrencyExchange")), QStringLiteral("31"));
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(count(QStringLiteral("tblCurrencyExchange")), 0);
+  for (const auto& m : answers->Messages()) EXPECT_FALSE(m.text.startsWith(QStringLiteral("عفوا غير مصرح"))) << m.text.toStdString();
+}
+
+}  // namespace

@@ -1,11 +1,14 @@
 // A session at the time deposits and the conversion of bank balances as a new user has it,
 // under a real display: a deposit typed with its first period and saved, then renewed; part
 // of the euros at the second account converted into pounds; the bank balances looked at.
+// The deposits and conversions reports over what was saved close the session.
 // Screenshots of each step are written to the folder given as the first argument; messages
 // are answered as a user would and printed.
 #include <cstdio>
 
 #include "BankWindows.h"
+#include "ClsReport.h"
+#include "FrmShowReport.h"
 #include "DepositWindows.h"
 #include "FrmBankMoneyRep.h"
 #include "FrmMoneyExchange.h"
@@ -93,5 +96,33 @@ int main(int argc, char** argv) {
   Shot(QStringLiteral("8-bank-balances"));
   b->CmdOk.Press();
   PrintMessages(answer);
+
+  // The deposits, and the conversions of this year, as their reports print them.
+  const struct {
+    const char* shot;
+    void (reports::ClsReport::*method)();
+    const char* filter;
+  } pages[] = {{"9-deposits-report", &reports::ClsReport::ShowDepositsInfo, " Deposit_ID > 0"},
+               {"10-conversions-report", &reports::ClsReport::ShowExchangeMoneyInfo,
+                " Trans_Date >= CONVERT(DATETIME,'2026-01-01')"}};
+  for (const auto& page : pages) {
+    reports::ClsReport r;
+    r.SQLWhere = QString::fromLatin1(page.filter);
+    (r.*page.method)();
+    Settle();
+    PrintMessages(answer);
+    reports::FrmShowReport* shown = nullptr;
+    for (forms::Form* f : forms::Form::OpenForms())
+      if (auto* w = dynamic_cast<reports::FrmShowReport*>(f); w && w->IsVisible()) shown = w;
+    if (!shown) {
+      std::printf("no report window\n");
+      return 1;
+    }
+    shown->SetState(forms::vbMaximized);
+    Settle();
+    Shot(QString::fromLatin1(page.shot));
+    shown->Unload();
+    Settle();
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "FrmDaily.h"
+#include "FundedCommittees.h"
 #include "LedgerFixture.h"
 #include "LoginState.h"
 #include "forms/Application.h"
@@ -240,12 +241,11 @@ TEST_F(JournalEntry, UndoKeepsWhatWasTypedOnScreenInBrowsing) {
 }
 
 TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
-  // Spending written here stands for documents of any committee, funded or not: the
-  // committee rule has its own tests.
-  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
-    exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
+  // The spending is a home's, whose committee has money for the year.
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
+  fenvaro::testing::FundEveryCommittee(conn(), 2026);
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 5, 1));
-  exec(QStringLiteral("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID=") + QString::number(spending));
+  exec(QStringLiteral("update tblTransHeaders set Trans_Type=10, Dep_ID=9 where Trans_Head_ID=") + QString::number(spending));
   // The spending permission's protocol.
   daily_->Show();
   daily_->CmdNew_Click();

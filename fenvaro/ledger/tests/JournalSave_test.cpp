@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "FrmDaily.h"
+#include "FundedCommittees.h"
 #include "LedgerFixture.h"
 #include "ModDataBase.h"
 #include "Program.h"
@@ -228,13 +229,12 @@ TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
 }
 
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
-  // Spending written here stands for documents of any committee, funded or not: the
-  // committee rule has its own tests.
-  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
-    exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
+  // The spending is a home's, whose committee has money for the year.
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
+  fenvaro::testing::FundEveryCommittee(conn(), 2026);
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 4, 1));
   const long long unrelated = StoreEntry(QStringLiteral("901"), QDate(2026, 4, 1));
-  exec("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID in (" + QString::number(spending) + "," +
+  exec("update tblTransHeaders set Trans_Type=10, Dep_ID=9 where Trans_Head_ID in (" + QString::number(spending) + "," +
        QString::number(unrelated) + ")");
   daily_->CmdNew_Click();
   daily_->Flex.SetRows(2);

@@ -3,6 +3,8 @@
 // permissions line by line with the governorate asked for; the transfers of cash between
 // safes.
 #include "ClsReport.h"
+#include "FundedCommittees.h"
+#include "ModDataBase.h"
 #include "ReportsFixture.h"
 
 namespace fenvaro::reports::testing {
@@ -34,10 +36,7 @@ class SpendingReportsTest : public ReportsFixture {
 };
 
 TEST_F(SpendingReportsTest, DepartmentPermissionsAreListedByDepartmentWithTheirExpenseTypeAndSigners) {
-  // Spending written here stands for documents of any committee, funded or not: the
-  // committee rule has its own tests.
-  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
-    Exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
+  fenvaro::testing::FundEveryCommittee(core::Conn, 2010);
   const QString food = Scalar(QStringLiteral("select Msroof_ID from tblMsroofatType where MsroofName=N'أغذية'"));
   // Only this test's permissions and transfers, not the demo's.
   Exec(QStringLiteral("delete from tblTransHeaders where Trans_Type in (9, 14)"));
@@ -54,10 +53,7 @@ TEST_F(SpendingReportsTest, DepartmentPermissionsAreListedByDepartmentWithTheirE
 }
 
 TEST_F(SpendingReportsTest, HomePermissionsShowEachLineAndTheGovernorateAskedFor) {
-  // Spending written here stands for documents of any committee, funded or not: the
-  // committee rule has its own tests.
-  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
-    Exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
+  fenvaro::testing::FundEveryCommittee(core::Conn, 2010);
   const QString cairo = Scalar(QStringLiteral("select Place_ID from tblPlaces where Place_Name=N'القاهرة'"));
   const QString account = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code="
                                                 "(select AccMsrof_ID from tblDepartment where Dep_ID=2)"));

@@ -140,7 +140,7 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
   for (auto _ : state) {
     state.PauseTiming();
     CloseReports();
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     state.ResumeTiming();
     f.cmdShowIncomeRep_Click();
     state.PauseTiming();
@@ -149,7 +149,7 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
       state.SkipWithError("no report was shown");
       break;
     }
-    peak = std::max(peak, PeakMemoryMB());
+    peak = std::max(peak, bench::PeakMemoryMB());
     pages = shown->VantaViewer1.Viewer().rendered()->pagesLaidOut();
     state.ResumeTiming();
   }
@@ -180,9 +180,9 @@ void BM_AllHomesAndYears_WholePdf(benchmark::State& state) {
   const QString pdf = d.dir.filePath(QStringLiteral("all.pdf"));
   double peak = 0;
   for (auto _ : state) {
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     if (!shown->VantaViewer1.Viewer().exportPdf(pdf)) state.SkipWithError("the PDF was not written");
-    peak = std::max(peak, PeakMemoryMB());
+    peak = std::max(peak, bench::PeakMemoryMB());
   }
   state.counters["pages"] = shown->VantaViewer1.Viewer().knownPageCount();
   state.counters["peak_MB"] = peak;
@@ -209,7 +209,7 @@ void BM_AllHomesAndYears_CsvExport(benchmark::State& state) {
   double peak = 0;
   long rows = 0;
   for (auto _ : state) {
-    ResetPeakMemory();
+    bench::ResetPeakMemory();
     QFile file(csv);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QTextStream out(&file);
@@ -223,7 +223,7 @@ void BM_AllHomesAndYears_CsvExport(benchmark::State& state) {
       out << '\n';
     }
     rs.Close();
-    peak = std::max(peak, PeakMemoryMB());
+    peak = std::max(peak, bench::PeakMemoryMB());
   }
   state.counters["rows"] = rows;
   state.counters["peak_MB"] = peak;

@@ -1,0 +1,217 @@
+// The deposits and conversion screens on a database of 1,000,000 documents and 100,000
+// persons, beside the engine used directly for the same reads and writes, with the peak
+// memory each took: the deposits screen (35) and the conversion screen (36) opened, a stored
+// deposit edited and saved (its periods written again and its ledger account renamed; a new
+// deposit takes one of the 99 account codes under "1202", too few for a benchmark's saves),
+// and a new conversion saved with its number and the account's balance tested inside the save. The documents: 600,000 bank
+// deposit receipts on twenty accounts (one in five in dollars), 100,000 conversions of
+// dollars, 300,000 journal entries; 20,000 time deposits with two periods and an account each.
+#include "RawEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include "FrmMoneyExchange.h"
+#include "LoginState.h"
+#include "frmDeposits.h"
+
+using namespace fenvaro;
+using namespace fenvaro::deposits;
+using namespace fenvaro::bench;
+
+namespace {
+
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+constexpr int kPersons = 100000;
+constexpr int kDeposits = 20000;
+
+struct Database : ProgramDatabase {
+  Database() : ProgramDatabase(1000000) {
+    core::CurrentSecLevel = QStringLiteral("1");
+    sqlite3* db = OpenRaw(path);
+    Raw(db, "BEGIN");
+    Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
+    Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1)");
+    Raw(db, Numbered(5, "INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) SELECT i, CAST(1300 + i AS TEXT), 'بنك ' || i FROM n").c_str());
+    Raw(db, Numbered(10, "INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) "
+                         "SELECT i, 1 + (i - 1) % 5, CAST(130000 + i AS TEXT), 'فرع ' || i FROM n")
+                .c_str());
+    Raw(db, Numbered(20, "INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) "
+                         "SELECT i, 1 + (i - 1) % 10, '100-' || i FROM n")
+                .c_str());
+    Raw(db, Numbered(kPersons, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID) "
+                               "SELECT i, CAST(i AS TEXT), 'متبرع ' || i, 1, 1 FROM n")
+                .c_str());
+    const char* date = "date('2016-01-01', '+' || (i % 3650) || ' days')";
+    auto headers = [&](int count, int kind) {
+      Raw(db, Numbered(count, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) SELECT CAST(i AS TEXT), " +
+                                  std::string(date) + ", " + std::to_string(kind) + ", 1 FROM n")
+                  .c_str());
+    };
+    headers(300000, 11);
+    headers(100000, 15);
+    headers(300000, 13);
+    headers(300000, 11);
+    // The documents' rows go in whole; the balance rule is what single saves meet.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, Bank_Branch_ID, "
+            "Bank_Account_ID) SELECT h.Trans_Head_ID, 100, CASE WHEN h.Trans_Head_ID % 5 = 0 THEN 2 ELSE 1 END, "
+            "1 + (h.Trans_Head_ID % 10) % 5, 1 + h.Trans_Head_ID % 10, 1 + h.Trans_Head_ID % 20 FROM tblTransHeaders h "
+            "WHERE h.Trans_Type = 11");
+    Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeValue, ExchangeType, "
+            "Bank_ID, Bank_Branch_ID, Bank_Account_ID) SELECT h.Trans_Head_ID, x.amount, x.currency, x.rate, x.kind, "
+            "1 + (h.Trans_Head_ID % 10) % 5, 1 + h.Trans_Head_ID % 10, 1 + h.Trans_Head_ID % 20 FROM tblTransHeaders h "
+            "CROSS JOIN (SELECT 10 AS amount, 2 AS currency, 30 AS rate, 2 AS kind UNION ALL SELECT 300, 1, NULL, 1) x "
+            "WHERE h.Trans_Type = 15");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    Raw(db, Numbered(kDeposits, "INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Person_ID, Deposit_Value, "
+                                "Deposit_Percentage, Deposit_Returns, Deposit_Returns_Type, Deposit_Bank_ID, "
+                                "Deposit_Bank_Branch_ID, Deposit_Bank_Acc_ID, User_ID) "
+                                "SELECT i, i, 1 + i % 100000, 10000, 12.5, 1250, i % 2, 1 + (i % 10) % 5, 1 + i % 10, "
+                                "1 + i % 20, 1 FROM n")
+                .c_str());
+    Raw(db, "INSERT INTO tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) "
+            "SELECT d.Deposit_ID, x.s, x.e, x.st FROM tblDeposits d CROSS JOIN (SELECT '2024-01-01' AS s, '2024-12-31' AS e, "
+            "NULL AS st UNION ALL SELECT '2025-01-01', '2027-12-31', 0) x ORDER BY d.Deposit_ID, x.s");
+    Raw(db, "INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) "
+            "SELECT '1202' || printf('%05d', Deposit_ID), '1202', Deposit_Code || 'بنك', 4, 2, 'tblDeposits/' || Deposit_ID "
+            "FROM tblDeposits");
+    Raw(db, "COMMIT");
+    Raw(db, "ANALYZE");
+    sqlite3_close(db);
+  }
+};
+
+Database& database() {
+  static Database db;
+  return db;
+}
+
+// ---- the engine alone -----------------------------------------------------------------------
+
+const char* const kDepositsOpening[] = {
+    "select * from tblDeposits",
+    "Select * from tblSuppClientDonator where IsDonator=1 order by Person_Name",
+    "select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails order by BankName",
+    "select * from tblDepositsTime where Deposit_ID=1 order by DepositTime_ID",
+};
+const char* const kConversionOpening[] = {
+    "select * from tblTransHeaders where Trans_Type=15 ",
+    "select Bank_ID,Bank_Name from tblBank order by Bank_Name",
+    "select Cur_ID,Cur_Name from tblCurrencies where cur_ID>1 order by Cur_Name",
+};
+
+template <size_t N>
+void RawReads(benchmark::State& state, const char* const (&reads)[N]) {
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  PeakMemory peak(state);
+  for (auto _ : state)
+    for (const char* sql : reads) RawRead(raw, sql);
+  sqlite3_close(raw);
+}
+void BM_Raw_OpenDeposits(benchmark::State& state) { RawReads(state, kDepositsOpening); }
+void BM_Raw_OpenConversion(benchmark::State& state) { RawReads(state, kConversionOpening); }
+
+// A stored deposit in one transaction: its periods taken away, its row, its account's name,
+// its two periods written again.
+void BM_Raw_SaveDeposit(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    const QByteArray value = QByteArray::number(10000 + (++db.next % 1000));
+    Raw(raw, "BEGIN IMMEDIATE");
+    Raw(raw, "delete from tblDepositsTime where Deposit_ID=1");
+    Raw(raw, ("update tblDeposits set Deposit_Value=" + value + ", User_ID=1 where Deposit_ID=1").constData());
+    RawRead(raw, "select * from tblAccounts where RltedTblID='tblDeposits/1'");
+    Raw(raw, "update tblAccounts set Acc_Name='1بنك 1' where RltedTblID='tblDeposits/1'");
+    Raw(raw, "insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) values "
+             "(1, '2024-01-01', '2024-12-31', NULL), (1, '2025-01-01', '2027-12-31', 0)");
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+// A conversion in one transaction: the number's test, the header, its two lines (the
+// database's rule reading the balance) and the balance read back.
+void BM_Raw_SaveConversion(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    const QByteArray number = QByteArray::number(++db.next);
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=15 and Trans_Code='" + number + "'").constData());
+    Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, User_ID) values ('" + number +
+              "', '2026-05-01', 15, 1)")
+                 .constData());
+    const QByteArray key = QByteArray::number(sqlite3_last_insert_rowid(raw));
+    Raw(raw, ("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+              "Currency_Type_ID, ExchangeValue, ExchangeType) values (" + key + ", 10, 1, 1, 1, 2, 30, 2), (" + key +
+              ", 300, 1, 1, 1, 1, NULL, 1)")
+                 .constData());
+    RawRead(raw, "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2");
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+// ---- the screens ----------------------------------------------------------------------------
+
+template <class F>
+void BM_Open(benchmark::State& state) {
+  database();
+  OpenScreen<F>(state);
+}
+
+// The first deposit shown, then Edit, a new amount and the save, again and again.
+void BM_EditAndSave_Deposit(benchmark::State& state) {
+  auto& db = database();
+  auto& f = forms::Form::Instance<frmDeposits>();
+  f.Show();
+  f.FindRec(1);
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    db.answer.Clear();
+    f.CmdEdit_Click();
+    f.txtDepositValue.SetText(QStringLiteral("10,%1").arg(100 + ++db.next % 800));
+    f.cmdSave_Click();
+    state.PauseTiming();
+    if (db.answer.Empty() || db.answer.Last().text != kSaved) {
+      static std::string why;
+      why = db.answer.Empty() ? std::string("not saved") : db.answer.Last().text.toStdString();
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  f.Unload();
+  QCoreApplication::processEvents();
+}
+
+void BM_NewAndSave_Conversion(benchmark::State& state) {
+  NewAndSave<FrmMoneyExchange>(state, database(), kSaved, [](FrmMoneyExchange& f, int) {
+    f.DCBankName.SetBoundText(QStringLiteral("1"));
+    f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
+    f.DCBankAccount.SetBoundText(QStringLiteral("1"));
+    f.DCombCurrency.SetBoundText(QStringLiteral("2"));
+    f.TxtValue.SetText(QStringLiteral("10"));
+    f.TxtExchang.SetText(QStringLiteral("30"));
+  });
+}
+
+#define DEPOSITS_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+
+DEPOSITS_BENCH(BM_Open<frmDeposits>);
+DEPOSITS_BENCH(BM_Raw_OpenDeposits);
+DEPOSITS_BENCH(BM_Open<FrmMoneyExchange>);
+DEPOSITS_BENCH(BM_Raw_OpenConversion);
+DEPOSITS_BENCH(BM_EditAndSave_Deposit);
+DEPOSITS_BENCH(BM_Raw_SaveDeposit);
+DEPOSITS_BENCH(BM_NewAndSave_Conversion);
+DEPOSITS_BENCH(BM_Raw_SaveConversion);
+
+}  // namespace
