@@ -4,12 +4,22 @@
 // every step of the launcher recorded.
 #pragma once
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <functional>
 
 #include "TestDatabase.h"
 
 namespace fenvaro::reportforms::testing {
+
+// A screen opened anew, every window of before gone.
+template <class F>
+F& Fresh() {
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  return forms::Form::Open<F>();
+}
 
 class OperationsReports : public fenvaro::testing::DatabaseTest {
  protected:

@@ -13,12 +13,6 @@ namespace {
 
 using Sponsors = OperationsReports;
 
-template <class F>
-F& Fresh() {
-  forms::Form::UnloadAll();
-  return forms::Form::Open<F>();
-}
-
 TEST_F(Sponsors, SponsorsDataAlwaysReadsSponsorsAndTheHomeChosen) {
   struct Case {
     const char* what;
