@@ -85,9 +85,13 @@ TEST_F(CallsVisits, TheVisitsByHomeNameAndPeriod) {
     QStringList amounts = Rows(q[0], QStringLiteral("donationmoney")).split(u' ', Qt::SkipEmptyParts);
     amounts.sort();
     EXPECT_EQ(amounts.join(u' '), c.amounts);
-    if (!c.amounts.isEmpty()) EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: ") + c.caption));
+    if (!c.amounts.isEmpty()) {
+      EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: ") + c.caption));
+    }
     EXPECT_EQ(ReportWindows(), c.amounts.isEmpty() ? 0 : 1);
-    if (c.amounts.isEmpty()) EXPECT_EQ(lastText(), reports::kNoDataMessage);
+    if (c.amounts.isEmpty()) {
+      EXPECT_EQ(lastText(), reports::kNoDataMessage);
+    }
   }
 }
 
