@@ -33,10 +33,11 @@ SELECT q.*
 FROM QryDonatorData q
 WHERE q.RecordDate >= (SELECT c.recdate FROM tblDateComp c WHERE c.DateComp_ID = 1);
 
--- The calls of the log with the names of what each refers to: outgoing (Caller_type 1) and
--- incoming (0).
-CREATE VIEW vwEtsalatSending AS
+-- The calls of the log with the names of what each refers to; the outgoing calls
+-- (Caller_type 1) and the incoming ones (0) are each a report of their own.
+CREATE VIEW vwEtsalat AS
 SELECT c.Caller_ID          AS caller_id,
+       c.Caller_type        AS Caller_type,
        c.Dep_ID             AS dep_id,
        d.Dep_Name           AS Dep_Name,
        c.Caller_Name        AS Caller_Name,
@@ -58,34 +59,10 @@ LEFT JOIN tblProducts p ON p.Product_ID = c.product_ID
 LEFT JOIN tblKnowledgeWay k ON k.Knowledge_ID = c.KnownMethod_ID
 LEFT JOIN tblEtsalReasonsData rs ON rs.EtsalReason_ID = c.EtsalReason_ID
 LEFT JOIN tblEtsalResultData rr ON rr.EtsalResult_ID = c.EtsalResult_ID
-LEFT JOIN tblEtsalSourceData so ON so.EtsalSource_ID = c.EtsalSource_ID
-WHERE c.Caller_type = 1;
+LEFT JOIN tblEtsalSourceData so ON so.EtsalSource_ID = c.EtsalSource_ID;
 
-CREATE VIEW vwEtsalatComming AS
-SELECT c.Caller_ID          AS caller_id,
-       c.Dep_ID             AS dep_id,
-       d.Dep_Name           AS Dep_Name,
-       c.Caller_Name        AS Caller_Name,
-       c.Caller_Phone       AS Caller_Phone,
-       c.Caller_Mobile      AS Caller_Mobile,
-       c.Address            AS Address,
-       c.Call_Time          AS Call_Time,
-       e.Emp_Name           AS Emp_Name,
-       p.Product_Name       AS Product_Name,
-       k.KnowledgeName      AS KnowledgeName,
-       rs.EtsalReason_Name  AS EtsalReason_Name,
-       rr.EtsalResult_Name  AS EtsalResult_Name,
-       so.Etsal_Source_Name AS Etsal_Source_Name,
-       c.Notes              AS Notes
-FROM tblCaller_Details c
-LEFT JOIN tblDepartment d ON d.Dep_ID = c.Dep_ID
-LEFT JOIN tblEmployees e ON e.Emp_ID = c.RecieverEmployee_ID
-LEFT JOIN tblProducts p ON p.Product_ID = c.product_ID
-LEFT JOIN tblKnowledgeWay k ON k.Knowledge_ID = c.KnownMethod_ID
-LEFT JOIN tblEtsalReasonsData rs ON rs.EtsalReason_ID = c.EtsalReason_ID
-LEFT JOIN tblEtsalResultData rr ON rr.EtsalResult_ID = c.EtsalResult_ID
-LEFT JOIN tblEtsalSourceData so ON so.EtsalSource_ID = c.EtsalSource_ID
-WHERE c.Caller_type = 0;
+CREATE VIEW vwEtsalatSending AS SELECT * FROM vwEtsalat WHERE Caller_type = 1;
+CREATE VIEW vwEtsalatComming AS SELECT * FROM vwEtsalat WHERE Caller_type = 0;
 
 -- The deposits of each link with their dates: a link's deposit is the home's bank deposit
 -- (kind 11) of that number in the link's year.

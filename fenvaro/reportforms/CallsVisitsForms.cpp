@@ -7,19 +7,6 @@ namespace fenvaro::reportforms {
 using reports::KeyNumber;
 using reports::Literal;
 
-namespace {
-const QString kDay = QStringLiteral("yyyy/MM/dd");
-
-// The period clauses on whole days, as year/month/day text.
-QString DayClauses(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column) {
-  QString f;
-  if (from.Value().isValid())
-    f += QStringLiteral(" and convert(varchar,%1,111) >= '").arg(column) + from.Value().toString(kDay) + QLatin1Char('\'');
-  if (to.Value().isValid())
-    f += QStringLiteral(" and convert(varchar,%1,111) <='").arg(column) + to.Value().toString(kDay) + QLatin1Char('\'');
-  return f;
-}
-}  // namespace
 
 // ---- Visits ----
 

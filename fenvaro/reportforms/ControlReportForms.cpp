@@ -15,14 +15,6 @@ namespace {
 const QString kDay = QStringLiteral("yyyy/MM/dd");
 const QString kCaptionDay = QStringLiteral("dd/MM/yyyy");
 
-// "عن الفترة من d" and "  الى الفترة d", each when its picker holds a date.
-QString LinkingCaption(const forms::DTPicker& from, const forms::DTPicker& to) {
-  QString c;
-  if (from.Value().isValid()) c = QStringLiteral("عن الفترة من ") + from.Value().toString(kCaptionDay);
-  if (to.Value().isValid()) c += QStringLiteral("  ") + QStringLiteral("الى الفترة ") + to.Value().toString(kCaptionDay);
-  return c;
-}
-
 // "  عن الفترة d" and "  الى الفترة d", each when its picker holds a date.
 QString NotLinkedCaption(const forms::DTPicker& from, const forms::DTPicker& to) {
   QString c;
@@ -75,16 +67,9 @@ ReportRequest LinkReportForm::BuildRequest() const {
                          : kind_ == Kind::Deposits ? QStringLiteral("trans_Date")
                                                    : QStringLiteral("Trans_Date");
   ReportRequest r;
-  r.sqlWhere = QStringLiteral("Dep_ID<>0 ") + HomeClause(DCombHome, QStringLiteral(" and Dep_ID="));
-  if (DTPickFrom.Value().isValid())
-    r.sqlWhere += (kind_ == Kind::Links ? QStringLiteral(" and convert(varchar,%1,111) >= '")
-                                        : QStringLiteral(" and convert(varchar,%1,111) >='"))
-                      .arg(column) +
-                  DTPickFrom.Value().toString(kDay) + QLatin1Char('\'');
-  if (DTPickTo.Value().isValid())
-    r.sqlWhere += QStringLiteral(" and convert(varchar,%1,111) <='").arg(column) + DTPickTo.Value().toString(kDay) +
-                  QLatin1Char('\'');
-  r.repTitle = kind_ == Kind::Links ? LinkingCaption(DTPickFrom, DTPickTo) : NotLinkedCaption(DTPickFrom, DTPickTo);
+  r.sqlWhere = QStringLiteral("Dep_ID<>0 ") + HomeClause(DCombHome, QStringLiteral(" and Dep_ID=")) +
+               DayClauses(DTPickFrom, DTPickTo, column, kind_ == Kind::Links ? QStringLiteral(">= ") : QStringLiteral(">="));
+  r.repTitle = kind_ == Kind::Links ? reports::PeriodCaption(DTPickFrom, DTPickTo) : NotLinkedCaption(DTPickFrom, DTPickTo);
   return r;
 }
 
@@ -229,21 +214,13 @@ ReportRequest frmRepTswiaOhda::BuildRequest() const {
   r.sqlWhere = home;
   r.sqlSubWhere = home;
   r.subWhere = home;
-  if (DTPickFrom.Value().isValid()) {
-    const QString d = DTPickFrom.Value().toString(kDay);
-    r.sqlSubWhere += QStringLiteral(" and convert(varchar,check_Date,111) >= '") + d + QLatin1Char('\'');
-    r.subWhere += QStringLiteral(" and convert(varchar,trans_Date,111) >= '") + d + QLatin1Char('\'');
-  }
-  if (DTPickTo.Value().isValid()) {
-    const QString d = DTPickTo.Value().toString(kDay);
-    r.sqlSubWhere += QStringLiteral(" and convert(varchar,check_Date,111) <='") + d + QLatin1Char('\'');
-    r.subWhere += QStringLiteral(" and convert(varchar,trans_Date,111) <='") + d + QLatin1Char('\'');
-  }
+  r.sqlSubWhere += DayClauses(DTPickFrom, DTPickTo, QStringLiteral("check_Date"));
+  r.subWhere += DayClauses(DTPickFrom, DTPickTo, QStringLiteral("trans_Date"));
   const QString place = HomeClause(dcMainPlace, QStringLiteral(" and Place_ID="));
   r.sqlSubWhere += place;
   r.subWhere += place;
   r.repDate = dcMainPlace.Text();
-  r.repTitle = LinkingCaption(DTPickFrom, DTPickTo);
+  r.repTitle = reports::PeriodCaption(DTPickFrom, DTPickTo);
   return r;
 }
 

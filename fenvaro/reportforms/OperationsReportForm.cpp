@@ -39,6 +39,16 @@ QString OperationsReportForm::DateText(const forms::DTPicker& picker, const QStr
   return picker.Value().isValid() ? picker.Value().toString(format) : QString();
 }
 
+QString DayClause(const forms::DTPicker& picker, const QString& column, const QString& op) {
+  if (!picker.Value().isValid()) return {};
+  return QStringLiteral(" and convert(varchar,%1,111) %2'").arg(column, op) +
+         picker.Value().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\'');
+}
+
+QString DayClauses(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column, const QString& fromOp) {
+  return DayClause(from, column, fromOp) + DayClause(to, column, QStringLiteral("<="));
+}
+
 void SetUpBound(forms::DTPicker& picker, bool empty) {
   reports::SetUpPeriodPicker(picker);
   if (!empty) picker.SetValue(QDate::currentDate());

@@ -52,6 +52,13 @@ class OperationsReportForm : public reports::ReportParamScreen {
 // today at first (or nothing when `empty`).
 void SetUpBound(forms::DTPicker& picker, bool empty);
 
+// " and convert(varchar,<column>,111) <op>'yyyy/MM/dd'" for a picker that holds a date (the
+// period compared on whole days, as year/month/day text); empty for one that holds none.
+QString DayClause(const forms::DTPicker& picker, const QString& column, const QString& op);
+// The from-date's clause with `fromOp`, then the to-date's with "<=".
+QString DayClauses(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column,
+                   const QString& fromOp = QStringLiteral(">= "));
+
 // The clause table tests run against: what a request hands to the launcher.
 struct ReportRequest {
   QString sqlWhere;

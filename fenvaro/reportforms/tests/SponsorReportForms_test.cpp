@@ -177,3 +177,24 @@ TEST_F(Sponsors, DonorsFromADateWriteTheDateWithTheirRead) {
 
 }  // namespace
 }  // namespace fenvaro::reportforms::testing
+
+namespace fenvaro::reportforms::testing {
+namespace {
+
+TEST_F(Sponsors, EnterWalksOnAndEscClosesTheScreensThatTakeThem) {
+  auto& f = Fresh<FrmRepKfalaYearly>();
+  f.txtYear.SetFocus();
+  forms::keyboard::Press(f.txtYear, Qt::Key_Return);
+  EXPECT_FALSE(f.txtYear.HasFocus()) << "Enter moves to the next control";
+  forms::keyboard::Press(f.txtYear, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(forms::Form::Find<FrmRepKfalaYearly>(), nullptr) << "Esc runs the exit button";
+  // A screen without the keys keeps Esc to itself.
+  auto& t = Fresh<frmRepKfalaTotal>();
+  forms::keyboard::Press(t.DCombHome, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_NE(forms::Form::Find<frmRepKfalaTotal>(), nullptr);
+}
+
+}  // namespace
+}  // namespace fenvaro::reportforms::testing
