@@ -1,8 +1,8 @@
 // Three control and sponsorship reports over a database of 1,000,000 documents and 100,000
-// donors (the report benchmarks' documents; a fifth of the donors sponsor, every sponsorship
-// payment pays its month, and a link of each home and year holds one of its books), each
-// run from its screen up to the first page on the screen, beside the raw-SQLite floor of
-// the same rows:
+// donors (the report benchmarks' documents; a fifth of the donors sponsor, a sponsor's first
+// payment of a month pays that month, and a link of each home and year holds one of its
+// books), each run from its screen up to the first page on the screen, beside the raw-SQLite
+// floor of the same rows:
 //   - the receipt numbers 1 to 1,000 that one home never recorded;
 //   - the books one home did not link in a year;
 //   - the sponsors who owe a month, the search of its screen into the grid.
@@ -33,7 +33,8 @@ namespace {
 const std::string kFill = std::string(bench::kDocumentsFill) + R"SQL(
 UPDATE tblSuppClientDonator SET KfalaValue = 100, RecordDate = '2015-06-01' WHERE Person_ID % 5 = 0;
 INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
-SELECT Trans_Head_ID, SUBSTR(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20;
+SELECT MIN(Trans_Head_ID), SUBSTR(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20
+GROUP BY Person_ID, SUBSTR(Trans_Date, 1, 8);
 INSERT INTO tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date)
 SELECT '1', d.Dep_ID, CAST(1 + (y.y - 2016) * 20 AS TEXT), 1, y.y || '-12-31'
 FROM tblDepartment d CROSS JOIN (SELECT DISTINCT CAST(SUBSTR(Trans_Date, 1, 4) AS INTEGER) AS y FROM tblTransHeaders) y
