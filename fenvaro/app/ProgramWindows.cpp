@@ -22,6 +22,7 @@
 #include "MasterDataWindows.h"
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
+#include "OperationsReportWindows.h"
 #include "PersonsWindows.h"
 #include "ReportFormsWindows.h"
 #include "ReportScreens.h"
@@ -50,6 +51,7 @@ void RegisterProgramWindows() {
   reports::RegisterReports();
   reports::RegisterReportScreens();
   reportforms::RegisterReportFormsWindows();
+  reportforms::RegisterOperationsReportWindows();
   persons::RegisterPersonsWindows();
   sponsorship::RegisterSponsorshipWindows();
   sponsorship::RegisterSponsorWindows();

@@ -71,7 +71,34 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
   const QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
   ado::Recordset rs;
   bool hasRows = false;
-  if (OpenRows(rs, query)) {
+  if (WriteBeforeRead) {
+    // The parameters and the first row are one transaction: the rows are then read from
+    // what the parameters chose, whatever another copy writes afterwards.
+    bool written = false;
+    try {
+      core::Conn.BeginTrans();
+      WriteBeforeRead();
+      written = true;
+      if (OpenRows(rs, query)) hasRows = !rs.Eof();
+      core::Conn.CommitTrans();
+    } catch (const std::exception&) {
+      try {
+        if (rs.State() == ado::adStateOpen) rs.Close();
+      } catch (const std::exception&) {
+      }
+      try {
+        if (core::Conn.InTransaction()) core::Conn.RollbackTrans();
+      } catch (const std::exception&) {
+      }
+      forms::App::ResetPointer();
+      if (!written) {
+        trace(QStringLiteral("parameters failed"));
+        forms::MsgBox(kParameterFailedMessage, forms::vbOKOnly | forms::vbCritical | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+        return;
+      }
+      hasRows = false;
+    }
+  } else if (OpenRows(rs, query)) {
     // Whether there is a first row, not how many: a large result is still being read.
     try {
       hasRows = !rs.Eof();

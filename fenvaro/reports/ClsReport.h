@@ -19,6 +19,11 @@ class ClsReport {
   QString SQLSubWhere;
   QString SubWhere;
   QString RepGetAccountRasid;
+  // Statements that hand a report's parameters to its view (a date, a period, a range),
+  // run in one transaction with the first read of the rows, so that no other copy of the
+  // program changes the parameters in between. A failing write shows kParameterFailedMessage
+  // and no report.
+  std::function<void()> WriteBeforeRead;
 
   // Sponsorship, donor, call and receipt-book reports.
   void ShowDonatorAccount();
@@ -112,6 +117,7 @@ class ClsReport {
 inline const QString kMissingFileMessage = QStringLiteral("عفوا ملف التقرير غير موجود");
 inline const QString kNoDataMessage = QStringLiteral("عفوا لا توجد بيانات للعرض");
 inline const QString kCannotOpenMessage = QStringLiteral("عفوا تعذر فتح ملف التقرير");
+inline const QString kParameterFailedMessage = QStringLiteral("لقد فشلت عملية الحفظ");
 
 // Gives the main window its accounts-guide report.
 void RegisterReports();

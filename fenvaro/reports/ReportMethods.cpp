@@ -55,7 +55,9 @@ std::vector<ReportMethod> Build() {
                "tblDepartment.Dep_Name ,tblKnowledgeWay.KnowledgeName",
                false, {kTitle}});
   m.push_back({"ShowLinkBookEda3Rep", "LinkBook_Eda3.rpt", "SELECT * from rptJunkBook_Eda3 ", kWhere, "", false, {kTitle}});
-  m.push_back(plain("ShowRepEda3atNotLinked", "repEda3at_NotJunked.rpt", "SELECT * from vwEda3at_NotJunked "));
+  // The deposits not linked carry the period their screen asks for as title, as the others do.
+  m.push_back({"ShowRepEda3atNotLinked", "repEda3at_NotJunked.rpt", "SELECT * from vwEda3at_NotJunked ", kWhere, "",
+               false, {kTitle}});
   m.push_back({"ShowRepEsalatNotRecorded", "RepEsalatDepNotRecorded.rpt", "SELECT * from vwDepEsalRange  ", kWhere, "",
                false, {kTitle}});
   m.push_back({"ShowRepBooksNotLinked", "repBooks_NotJunked.rpt", "SELECT * from vwBookNumNotLinked ", kWhere, "",

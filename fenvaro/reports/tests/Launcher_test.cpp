@@ -94,6 +94,7 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("insert into QryTotalRequest_ColectedKfala values ('2010-05-01', 100, 50, 20, 30, 2, N'دار الأمل')"));
   Exec(QStringLiteral("create table QryKfalaMonthYearly (DepID int, YearThseal int)"));
   Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010)"));
+  Exec(QStringLiteral("drop view if exists vwEda3at_NotJunked"));
   Exec(QStringLiteral("create table vwEda3at_NotJunked (Dep_ID int, trans_Date datetime)"));
   Exec(QStringLiteral("insert into vwEda3at_NotJunked values (2, '2010-05-01')"));
   // A stand-in for the receipts' view, with rows of its own.
@@ -115,7 +116,8 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
        {"data", "title: تقرير مجمع الكفالات عن الفترة 01/2010 : 12/2010", "formula 1: 12"}},
       {"ShowThseelKfalaYearlyRep", [](ClsReport& r) { r.ShowThseelKfalaYearlyRep(QStringLiteral("2010"), QStringLiteral("x")); },
        {"data", "title: تقرير الكفالات السنوى لعام 2010"}},
-      {"ShowRepEda3atNotLinked", [](ClsReport& r) { r.ShowRepEda3atNotLinked(); }, {"data"}},
+      // The deposits not linked carry their period as title, as the other control reports do.
+      {"ShowRepEda3atNotLinked", [](ClsReport& r) { r.ShowRepEda3atNotLinked(); }, {"data", "title: العنوان"}},
       {"ShowEradDarInfo", [](ClsReport& r) { r.ShowEradDarInfo(1, false); }, {"formula 1: الفترة", "data"}},
       {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QString()); },
        {"formula 1: العنوان", "formula 2: الفترة", "formula 3: ", "data"}},

@@ -1,0 +1,194 @@
+// Three control and sponsorship reports over a database of 1,000,000 documents and 100,000
+// donors (the report benchmarks' documents; a fifth of the donors sponsor, a sponsor's first
+// payment of a month pays that month, and a link of each home and year holds one of its
+// books), each run from its screen up to the first page on the screen, beside the raw-SQLite
+// floor of the same rows:
+//   - the receipt numbers 1 to 1,000 that one home never recorded;
+//   - the books one home did not link in a year;
+//   - the sponsors who owe a month, the search of its screen into the grid.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <string>
+
+#include "ClsReport.h"
+#include "ControlReportForms.h"
+#include "DocumentsFill.h"
+#include "FrmShowReport.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "RawEngine.h"
+#include "SponsorsDueForms.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/TestAnswerer.h"
+
+using namespace fenvaro;
+
+namespace {
+
+const std::string kFill = std::string(bench::kDocumentsFill) + R"SQL(
+UPDATE tblSuppClientDonator SET KfalaValue = 100, RecordDate = '2015-06-01' WHERE Person_ID % 5 = 0;
+INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
+SELECT MIN(Trans_Head_ID), SUBSTR(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20
+GROUP BY Person_ID, SUBSTR(Trans_Date, 1, 8);
+INSERT INTO tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date)
+SELECT '1', d.Dep_ID, CAST(1 + (y.y - 2016) * 20 AS TEXT), 1, y.y || '-12-31'
+FROM tblDepartment d CROSS JOIN (SELECT DISTINCT CAST(SUBSTR(Trans_Date, 1, 4) AS INTEGER) AS y FROM tblTransHeaders) y
+WHERE d.Dep_Type = 2;
+)SQL";
+
+struct Database {
+  QTemporaryDir dir;
+  forms::TestAnswerer answer;
+  sqlite3* raw = nullptr;
+
+  Database() {
+    forms::EnsureApplication();
+    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+    core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
+    bench::OpenCopyOfCachedDatabase(QStringLiteral("operations-1M"), kFill.c_str(), path());
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepID = QStringLiteral("0");
+    core::CurrentSecLevel = QStringLiteral("1");
+    raw = bench::OpenRaw(path(), SQLITE_OPEN_READWRITE);
+    sqlite3_create_collation(raw, "ARABIC_CI", SQLITE_UTF8, nullptr, bench::PlainCompare);
+  }
+  ~Database() {
+    sqlite3_close(raw);
+    forms::Form::UnloadAll();
+    QCoreApplication::processEvents();
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  }
+  QString path() const { return dir.filePath(QStringLiteral("bench.db")); }
+};
+
+Database& db() {
+  static Database d;
+  return d;
+}
+
+bool ReportShown() {
+  for (forms::Form* form : forms::Form::OpenForms())
+    if (dynamic_cast<reports::FrmShowReport*>(form)) return true;
+  return false;
+}
+
+void CloseReports() {
+  for (forms::Form* form : forms::Form::OpenForms())
+    if (dynamic_cast<reports::FrmShowReport*>(form)) form->Unload();
+  QCoreApplication::processEvents();
+}
+
+// Times one click of a screen's button up to the report on the screen.
+template <class F>
+void Click(benchmark::State& state, const std::function<void(F&)>& ask, const std::function<void(F&)>& click) {
+  db();
+  auto& f = forms::Form::Instance<F>();
+  f.Show();
+  ask(f);
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseReports();
+    state.ResumeTiming();
+    click(f);
+    state.PauseTiming();
+    if (!ReportShown()) {
+      state.SkipWithError("no report was shown");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  CloseReports();
+}
+
+void BM_NotRecorded_Home_1To1000(benchmark::State& state) {
+  Click<reportforms::frmRepEsalatNotRecorded>(
+      state,
+      [](auto& f) {
+        f.DCombHome.SetBoundText(QStringLiteral("3"));
+        f.DTPickFrom.SetValue(QDate());
+        f.DTPickTo.SetValue(QDate());
+        f.txtEsalFrom.SetText(QStringLiteral("1"));
+        f.txtEsalTo.SetText(QStringLiteral("1000"));
+      },
+      [](auto& f) { f.CmdShow_Click(); });
+}
+BENCHMARK(BM_NotRecorded_Home_1To1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BooksNotLinked_Home_Year(benchmark::State& state) {
+  Click<reportforms::frmRepBooksNotLinked>(
+      state,
+      [](auto& f) {
+        f.DCombHome.SetBoundText(QStringLiteral("3"));
+        f.DTPickFrom.SetValue(QDate(2020, 1, 1));
+        f.DTPickTo.SetValue(QDate(2020, 12, 31));
+      },
+      [](auto& f) { f.CmdShow_Click(); });
+}
+BENCHMARK(BM_BooksNotLinked_Home_Year)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SponsorsDue_Home_Month_Search(benchmark::State& state) {
+  db();
+  auto& f = forms::Form::Instance<reportforms::FrmRepHomeIncom>();
+  f.Show();
+  f.DCombHome.SetBoundText(QStringLiteral("3"));
+  f.DTLastMonth.SetValue(QDate(2021, 3, 15));
+  int rows = 0;
+  for (auto _ : state) {
+    f.CmdFind_Click();
+    rows = f.Flex.Rows() - 1;
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_SponsorsDue_Home_Month_Search)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floors: the same rows read through the SQLite library alone.
+void Raw(benchmark::State& state, const char* prepare, const char* sql) {
+  sqlite3* raw = db().raw;
+  if (prepare) sqlite3_exec(raw, prepare, nullptr, nullptr, nullptr);
+  long rows = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(raw));
+      break;
+    }
+    rows = 0;
+    long long bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) bytes += sqlite3_column_bytes(st, i);
+      ++rows;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["rows"] = rows;
+}
+
+void BM_Raw_NotRecorded_Home_1To1000(benchmark::State& state) {
+  Raw(state, "UPDATE tblEsalRange SET Esal_From = 1, Esal_To = 1000",
+      "SELECT * FROM vwDepEsalRange WHERE NUM NOT IN (SELECT transcode FROM vwTransDep WHERE transcode BETWEEN 1 AND 1000 "
+      "AND Dep_ID <> 0 AND Dep_ID = 3) AND NUM BETWEEN 1 AND 1000 AND Dep_ID = 3");
+}
+BENCHMARK(BM_Raw_NotRecorded_Home_1To1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Raw_BooksNotLinked_Home_Year(benchmark::State& state) {
+  Raw(state, "DELETE FROM tbldateRange; INSERT INTO tbldateRange VALUES (3, '2020-01-01', '2020-12-31')",
+      "SELECT * FROM vwBookNumNotLinked WHERE Dep_ID <> 0 AND Dep_ID = 3 AND Trans_Date >= '2020-01-01' AND "
+      "Trans_Date < '2021-01-01'");
+}
+BENCHMARK(BM_Raw_BooksNotLinked_Home_Year)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Raw_SponsorsDue_Home_Month(benchmark::State& state) {
+  Raw(state, nullptr,
+      "SELECT * FROM QryDonatorData WHERE person_id NOT IN (SELECT person_Id FROM QryDonMonthKfala WHERE "
+      "MonthYear = '03/2021') AND RecordDate <= '2021-03-01' AND LastMonthPaied IS NOT NULL AND LastMonthPaied > "
+      "'2020-06-15' AND DepID = 3");
+}
+BENCHMARK(BM_Raw_SponsorsDue_Home_Month)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
