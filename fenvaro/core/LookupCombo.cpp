@@ -8,20 +8,18 @@
 
 namespace fenvaro::core {
 
-RecordsetRowSource::RecordsetRowSource(ado::Recordset rs) : rs_(std::move(rs)) {
-  ado::Recordset reader = rs_.Clone();
-  const ado::Fields fields = reader.Fields();
+RecordsetRowSource::RecordsetRowSource(ado::Recordset rs) : rs_(std::move(rs)), reader_(rs_.Clone()) {
+  const ado::Fields fields = reader_.Fields();
   for (int i = 0; i < fields.Count(); ++i) fields_ << fields.Item(i).Name();
-  if (reader.RecordCount() > 0) reader.MoveFirst();
-  while (!reader.Eof()) {
-    QStringList row;
-    for (int i = 0; i < fields_.size(); ++i) {
-      const vb::Variant v = reader.Fields(i).Value();
-      row << (v.isNull() ? QString() : v.toString());
-    }
-    rows_.push_back(std::move(row));
-    reader.MoveNext();
-  }
+}
+
+int RecordsetRowSource::RowCount() const { return static_cast<int>(reader_.RecordCount()); }
+
+QString RecordsetRowSource::Text(int row, int field) const {
+  if (row < 0 || row >= RowCount() || field < 0 || field >= fields_.size()) return {};
+  reader_.setAbsolutePosition(row + 1);
+  const vb::Variant v = reader_.Fields(field).Value();
+  return v.isNull() ? QString() : v.toString();
 }
 
 void SetRowSource(forms::DataCombo& combo, const ado::Recordset& rs) {

@@ -206,7 +206,7 @@ void FrmBankIncome::FillCurrencyColumn() {
 }
 
 void FrmBankIncome::FillDonatorColumn() {
-  FillColumn(FlexGrid, "DonatorName", QStringLiteral("select * from tblSuppClientDonator where IsDonator=1"), "Person_ID",
+  FillColumn(FlexGrid, "DonatorName", QStringLiteral("select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1"), "Person_ID",
              "Person_Name");
 }
 

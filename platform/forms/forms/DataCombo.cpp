@@ -1,8 +1,10 @@
 #include "forms/DataCombo.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 
 namespace forms {
 
@@ -14,7 +16,35 @@ int RowSource::FieldIndex(const QString& name) const {
   return -1;
 }
 
+// The rows of the list as the combo's view asks for them: a row's text is read from the row
+// source when it is shown, never copied.
+class RowsModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+  void Reset(const RowSource* source, int field) {
+    beginResetModel();
+    source_ = source;
+    field_ = field;
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() || !source_ ? 0 : source_->RowCount();
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!source_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return field_ >= 0 ? source_->Text(index.row(), field_) : QString();
+  }
+
+ private:
+  const RowSource* source_ = nullptr;
+  int field_ = -1;
+};
+
 namespace {
+// Lists longer than this are not measured row by row to size the box: its width comes from
+// the layout, as it does for most boxes anyway.
+constexpr int kMeasuredRows = 1000;
+
 // A combo that opens no list while the lookup is locked.
 class LookupCombo : public QComboBox {
  public:
@@ -29,6 +59,9 @@ class LookupCombo : public QComboBox {
 DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle style)
     : Control(parent, name, ControlKind::DataCombo, new LookupCombo(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
+  model_ = new RowsModel(combo_);
+  combo_->setModel(model_);
+  if (auto* list = qobject_cast<QListView*>(combo_->view())) list->setUniformItemSizes(true);
   ReadableWhenDisabled(combo_);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setMaxVisibleItems(15);
@@ -45,7 +78,7 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
     // A row chosen with the keyboard changes the text before Qt reports the choice: take its
     // key now, so that a Change procedure reading BoundText sees the row it shows.
     const int row = combo_->currentIndex();
-    if (row >= 0 && row < keys_.size() && combo_->currentText() == texts_[row]) boundText_ = keys_[row];
+    if (row >= 0 && row < ListCount() && combo_->currentText() == ListText(row)) boundText_ = ListKey(row);
     Change();
   });
 }
@@ -63,7 +96,7 @@ void DataCombo::SetStyle(DataComboStyle style) {
       QObject::connect(line, &QLineEdit::textEdited, combo_, [this](const QString& t) {
         // A typed text that is a row's shown text chooses that row; any other text none.
         const int row = RowOfText(t);
-        boundText_ = row >= 0 ? keys_[row] : QString();
+        boundText_ = row >= 0 ? ListKey(row) : QString();
       });
     }
   }
@@ -84,26 +117,22 @@ void DataCombo::SetListField(const QString& field) {
 }
 
 void DataCombo::Rebuild() {
-  keys_.clear();
-  texts_.clear();
-  if (source_) {
-    const int keyField = boundColumn_.isEmpty() ? -1 : source_->FieldIndex(boundColumn_);
-    const int textField = listField_.isEmpty() ? -1 : source_->FieldIndex(listField_);
-    for (int r = 0; r < source_->RowCount(); ++r) {
-      keys_ << (keyField >= 0 ? source_->Text(r, keyField) : QString());
-      texts_ << (textField >= 0 ? source_->Text(r, textField) : QString());
-    }
-  }
+  keyField_ = source_ && !boundColumn_.isEmpty() ? source_->FieldIndex(boundColumn_) : -1;
+  textField_ = source_ && !listField_.isEmpty() ? source_->FieldIndex(listField_) : -1;
+  indexed_ = false;
+  rowOfKey_.clear();
+  rowOfText_.clear();
   const QString text = Text();
   updating_ = true;
-  combo_->clear();
-  combo_->addItems(texts_);
+  combo_->setSizeAdjustPolicy(ListCount() > kMeasuredRows ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                          : QComboBox::AdjustToContentsOnFirstShow);
+  model_->Reset(source_.get(), textField_);
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
   // The choice stands when the new rows still hold the key; otherwise there is none.
-  const int row = keys_.indexOf(boundText_);
-  if (row >= 0 && !boundText_.isEmpty()) {
+  const int row = boundText_.isEmpty() ? -1 : RowOfKey(boundText_);
+  if (row >= 0) {
     updating_ = true;
     combo_->setCurrentIndex(row);
     updating_ = false;
@@ -112,26 +141,53 @@ void DataCombo::Rebuild() {
   }
 }
 
+QString DataCombo::ListText(int row) const {
+  return source_ && textField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, textField_) : QString();
+}
+
+QString DataCombo::ListKey(int row) const {
+  return source_ && keyField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, keyField_) : QString();
+}
+
+void DataCombo::IndexRows() const {
+  if (indexed_) return;
+  indexed_ = true;
+  const int rows = ListCount();
+  rowOfKey_.reserve(rows);
+  rowOfText_.reserve(rows);
+  for (int r = 0; r < rows; ++r) {
+    // The first row of a key or a text is the one found.
+    const QString key = ListKey(r);
+    if (!rowOfKey_.contains(key)) rowOfKey_.insert(key, r);
+    const QString text = ListText(r).toCaseFolded();
+    if (!rowOfText_.contains(text)) rowOfText_.insert(text, r);
+  }
+}
+
 void DataCombo::ChooseRow(int row) {
-  if (row < 0 || row >= keys_.size()) return;
-  boundText_ = keys_[row];
+  if (row < 0 || row >= ListCount()) return;
+  boundText_ = ListKey(row);
 }
 
 int DataCombo::RowOfText(const QString& text) const {
   if (text.isEmpty()) return -1;
-  for (int r = 0; r < texts_.size(); ++r)
-    if (texts_[r].compare(text, Qt::CaseInsensitive) == 0) return r;
-  return -1;
+  IndexRows();
+  return rowOfText_.value(text.toCaseFolded(), -1);
+}
+
+int DataCombo::RowOfKey(const QString& key) const {
+  IndexRows();
+  return rowOfKey_.value(key, -1);
 }
 
 void DataCombo::SetBoundText(const QString& key) {
   // A key that no row holds is no choice: the box shows nothing and answers no key.
-  const int row = key.isEmpty() ? -1 : static_cast<int>(keys_.indexOf(key));
+  const int row = key.isEmpty() ? -1 : RowOfKey(key);
   boundText_ = row >= 0 ? key : QString();
   const QString before = Text();
   updating_ = true;
   combo_->setCurrentIndex(row);
-  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? texts_[row] : QString());
+  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? ListText(row) : QString());
   updating_ = false;
   if (Text() != before) Change();
 }
@@ -149,7 +205,7 @@ void DataCombo::SetText(const QString& text) {
     combo_->setCurrentIndex(row);
   }
   updating_ = false;
-  boundText_ = row >= 0 ? keys_[row] : QString();
+  boundText_ = row >= 0 ? ListKey(row) : QString();
   if (Text() != before) Change();
 }
 
@@ -181,10 +237,7 @@ void DataCombo::SetLocked(bool locked) {
   if (QLineEdit* l = combo_->lineEdit()) l->setReadOnly(locked);
 }
 
-int DataCombo::ListIndex() const {
-  const int row = static_cast<int>(keys_.indexOf(boundText_));
-  return boundText_.isEmpty() ? -1 : row;
-}
+int DataCombo::ListIndex() const { return boundText_.isEmpty() ? -1 : RowOfKey(boundText_); }
 
 void DataCombo::Clear() {
   source_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The lookup combo: rows from a row source, a bound column (the key, BoundText) and a
 // list field (the shown text, Text).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -72,10 +73,10 @@ class DataCombo : public Control {
   bool Locked() const { return locked_; }
   void SetLocked(bool locked);
 
-  // The rows as the list shows them.
-  int ListCount() const { return static_cast<int>(keys_.size()); }
-  QString ListText(int row) const { return texts_.value(row); }
-  QString ListKey(int row) const { return keys_.value(row); }
+  // The rows as the list shows them, read from the row source as they are asked for.
+  int ListCount() const { return source_ ? source_->RowCount() : 0; }
+  QString ListText(int row) const;
+  QString ListKey(int row) const;
   int ListIndex() const;  // the chosen row, -1 when none
   void Clear();           // no rows, no choice
   void DropDown(bool open = true);
@@ -86,15 +87,23 @@ class DataCombo : public Control {
   void Rebuild();
   void ChooseRow(int row);
   int RowOfText(const QString& text) const;
+  int RowOfKey(const QString& key) const;  // the first row holding the key, -1 if none
+  void IndexRows() const;
 
   QComboBox* combo_;
+  class RowsModel* model_;
   DataComboStyle style_;
   std::shared_ptr<const forms::RowSource> source_;
   QString boundColumn_;
   QString listField_;
   QString boundText_;
-  QStringList keys_;
-  QStringList texts_;
+  int keyField_ = -1;
+  int textField_ = -1;
+  // The first row of each key and of each shown text (letter case folded), made when a key
+  // or a text is first looked up, so that a list of many rows costs nothing until then.
+  mutable QHash<QString, int> rowOfKey_;
+  mutable QHash<QString, int> rowOfText_;
+  mutable bool indexed_ = false;
   bool locked_ = false;
   bool updating_ = false;
 };
