@@ -35,6 +35,9 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
   try {
     combo.SetTag(sql);
     ado::Recordset rs;
+    // Read whole, in one pass: a record shown looks its key up in the list at once, and
+    // reading a long list a page at a time by key would cost far more.
+    rs.setCursorLocation(ado::adUseClient);
     rs.Open(sql + QStringLiteral(" order by ") + sortExpression, conn, ado::adOpenForwardOnly,
             ado::adLockReadOnly, ado::adCmdText);
     SetRowSource(combo, rs);

@@ -94,7 +94,6 @@ struct Database {
       core::Conn.BeginTrans();
       core::Conn.ExecuteScript(QString::fromUtf8(kFill));
       core::Conn.CommitTrans();
-      core::Conn.ExecuteScript(QStringLiteral("ANALYZE;"));
       core::Conn.Close();
       QFile::rename(cache + QStringLiteral(".part"), cache);
     }

@@ -21,9 +21,10 @@ int RowSource::FieldIndex(const QString& name) const {
 class RowsModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
-  void Reset(const RowSource* source, int field) {
+  // Holds the rows it shows until other rows take their place.
+  void Reset(std::shared_ptr<const RowSource> source, int field) {
     beginResetModel();
-    source_ = source;
+    source_ = std::move(source);
     field_ = field;
     endResetModel();
   }
@@ -36,7 +37,7 @@ class RowsModel : public QAbstractListModel {
   }
 
  private:
-  const RowSource* source_ = nullptr;
+  std::shared_ptr<const RowSource> source_;
   int field_ = -1;
 };
 
@@ -119,14 +120,13 @@ void DataCombo::SetListField(const QString& field) {
 void DataCombo::Rebuild() {
   keyField_ = source_ && !boundColumn_.isEmpty() ? source_->FieldIndex(boundColumn_) : -1;
   textField_ = source_ && !listField_.isEmpty() ? source_->FieldIndex(listField_) : -1;
-  indexed_ = false;
-  rowOfKey_.clear();
-  rowOfText_.clear();
+  keys_.Forget();
+  texts_.Forget();
   const QString text = Text();
   updating_ = true;
   combo_->setSizeAdjustPolicy(ListCount() > kMeasuredRows ? QComboBox::AdjustToMinimumContentsLengthWithIcon
                                                           : QComboBox::AdjustToContentsOnFirstShow);
-  model_->Reset(source_.get(), textField_);
+  model_->Reset(source_, textField_);
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
@@ -149,19 +149,22 @@ QString DataCombo::ListKey(int row) const {
   return source_ && keyField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, keyField_) : QString();
 }
 
-void DataCombo::IndexRows() const {
-  if (indexed_) return;
-  indexed_ = true;
-  const int rows = ListCount();
-  rowOfKey_.reserve(rows);
-  rowOfText_.reserve(rows);
-  for (int r = 0; r < rows; ++r) {
-    // The first row of a key or a text is the one found.
-    const QString key = ListKey(r);
-    if (!rowOfKey_.contains(key)) rowOfKey_.insert(key, r);
-    const QString text = ListText(r).toCaseFolded();
-    if (!rowOfText_.contains(text)) rowOfText_.insert(text, r);
+template <class Value>
+int DataCombo::RowLookup::Find(const QString& wanted, int rows, Value value) {
+  if (!indexed && lookups++ == 0) {
+    for (int r = 0; r < rows; ++r)
+      if (value(r) == wanted) return r;
+    return -1;
   }
+  if (!indexed) {
+    indexed = true;
+    first.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+      const QString v = value(r);
+      if (!first.contains(v)) first.insert(v, r);  // the first row of a value is the one found
+    }
+  }
+  return first.value(wanted, -1);
 }
 
 void DataCombo::ChooseRow(int row) {
@@ -171,13 +174,14 @@ void DataCombo::ChooseRow(int row) {
 
 int DataCombo::RowOfText(const QString& text) const {
   if (text.isEmpty()) return -1;
-  IndexRows();
-  return rowOfText_.value(text.toCaseFolded(), -1);
+  if (!source_ || textField_ < 0) return -1;
+  return texts_.Find(text.toCaseFolded(), ListCount(),
+                     [this](int r) { return source_->Text(r, textField_).toCaseFolded(); });
 }
 
 int DataCombo::RowOfKey(const QString& key) const {
-  IndexRows();
-  return rowOfKey_.value(key, -1);
+  if (!source_ || keyField_ < 0) return -1;
+  return keys_.Find(key, ListCount(), [this](int r) { return source_->Text(r, keyField_); });
 }
 
 void DataCombo::SetBoundText(const QString& key) {

@@ -88,7 +88,23 @@ class DataCombo : public Control {
   void ChooseRow(int row);
   int RowOfText(const QString& text) const;
   int RowOfKey(const QString& key) const;  // the first row holding the key, -1 if none
-  void IndexRows() const;
+
+  // The first row whose value (a key, or a shown text with its letter case folded) is the one
+  // wanted. The first look-up reads the rows until it meets it; a second one makes an index of
+  // them all, so that a list of many rows costs nothing until a row is looked up, and a screen
+  // that shows one record reads its list once.
+  struct RowLookup {
+    QHash<QString, int> first;
+    int lookups = 0;
+    bool indexed = false;
+    void Forget() {
+      first.clear();
+      lookups = 0;
+      indexed = false;
+    }
+    template <class Value>
+    int Find(const QString& wanted, int rows, Value value);
+  };
 
   QComboBox* combo_;
   class RowsModel* model_;
@@ -99,11 +115,8 @@ class DataCombo : public Control {
   QString boundText_;
   int keyField_ = -1;
   int textField_ = -1;
-  // The first row of each key and of each shown text (letter case folded), made when a key
-  // or a text is first looked up, so that a list of many rows costs nothing until then.
-  mutable QHash<QString, int> rowOfKey_;
-  mutable QHash<QString, int> rowOfText_;
-  mutable bool indexed_ = false;
+  mutable RowLookup keys_;
+  mutable RowLookup texts_;
   bool locked_ = false;
   bool updating_ = false;
 };
