@@ -84,4 +84,8 @@ class AutoComplete {
   forms::Subscription gotFocus_, keyPress_, lostFocus_;
 };
 
+// Gives a lookup combo a new type-ahead, kept with the screen's others; a combo that cannot
+// take one (not filled yet) is left without.
+void AttachTypeAhead(std::vector<std::unique_ptr<AutoComplete>>& kept, forms::DataCombo& combo);
+
 }  // namespace fenvaro::core

@@ -16,16 +16,26 @@ int RowSource::FieldIndex(const QString& name) const {
   return -1;
 }
 
+// The text of a row as the list shows it: its list field, then each non-empty detail.
+static QString RowText(const RowSource& source, int row, int textField, const std::vector<int>& details) {
+  QString text = textField >= 0 ? source.Text(row, textField) : QString();
+  for (int d : details)
+    if (const QString detail = source.Text(row, d).trimmed(); !detail.isEmpty()) text += QStringLiteral(" - ") + detail;
+  return text;
+}
+
 // The rows of the list as the combo's view asks for them: a row's text is read from the row
-// source when it is shown, never copied.
+// source when it is shown, never copied. The model holds what it reads (it belongs to the
+// widget, which Qt may destroy after the control).
 class RowsModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
   // Holds the rows it shows until other rows take their place.
-  void Reset(std::shared_ptr<const RowSource> source, int field) {
+  void Reset(std::shared_ptr<const RowSource> source, int field, std::vector<int> details) {
     beginResetModel();
     source_ = std::move(source);
     field_ = field;
+    details_ = std::move(details);
     endResetModel();
   }
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -33,12 +43,13 @@ class RowsModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!source_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return field_ >= 0 ? source_->Text(index.row(), field_) : QString();
+    return RowText(*source_, index.row(), field_, details_);
   }
 
  private:
   std::shared_ptr<const RowSource> source_;
   int field_ = -1;
+  std::vector<int> details_;
 };
 
 namespace {
@@ -79,7 +90,10 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
     // A row chosen with the keyboard changes the text before Qt reports the choice: take its
     // key now, so that a Change procedure reading BoundText sees the row it shows.
     const int row = combo_->currentIndex();
-    if (row >= 0 && row < ListCount() && combo_->currentText() == ListText(row)) boundText_ = ListKey(row);
+    if (row >= 0 && row < ListCount()) {
+      const QString text = combo_->currentText();
+      if (text == ListRowText(row) || text == ListText(row)) boundText_ = ListKey(row);
+    }
     Change();
   });
 }
@@ -116,17 +130,25 @@ void DataCombo::SetListField(const QString& field) {
   listField_ = field;
   Rebuild();
 }
+void DataCombo::SetDetailFields(const QStringList& fields) {
+  detailFields_ = fields;
+  Rebuild();
+}
 
 void DataCombo::Rebuild() {
   keyField_ = source_ && !boundColumn_.isEmpty() ? source_->FieldIndex(boundColumn_) : -1;
   textField_ = source_ && !listField_.isEmpty() ? source_->FieldIndex(listField_) : -1;
+  detailIndexes_.clear();
+  if (source_)
+    for (const QString& f : detailFields_)
+      if (const int i = source_->FieldIndex(f); i >= 0) detailIndexes_.push_back(i);
   keys_.Forget();
   texts_.Forget();
   const QString text = Text();
   updating_ = true;
   combo_->setSizeAdjustPolicy(ListCount() > kMeasuredRows ? QComboBox::AdjustToMinimumContentsLengthWithIcon
                                                           : QComboBox::AdjustToContentsOnFirstShow);
-  model_->Reset(source_, textField_);
+  model_->Reset(source_, textField_, detailIndexes_);
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
@@ -143,6 +165,10 @@ void DataCombo::Rebuild() {
 
 QString DataCombo::ListText(int row) const {
   return source_ && textField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, textField_) : QString();
+}
+
+QString DataCombo::ListRowText(int row) const {
+  return source_ && row >= 0 && row < ListCount() ? RowText(*source_, row, textField_, detailIndexes_) : QString();
 }
 
 QString DataCombo::ListKey(int row) const {
@@ -191,12 +217,18 @@ void DataCombo::SetBoundText(const QString& key) {
   const QString before = Text();
   updating_ = true;
   combo_->setCurrentIndex(row);
-  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? ListText(row) : QString());
+  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? ListRowText(row) : QString());
   updating_ = false;
   if (Text() != before) Change();
 }
 
-QString DataCombo::Text() const { return combo_->currentText(); }
+QString DataCombo::Text() const {
+  // A row shown with its details reads as its own text.
+  const QString text = combo_->currentText();
+  const int row = combo_->currentIndex();
+  if (detailIndexes_.empty() || row < 0 || row >= ListCount()) return text;
+  return text == ListRowText(row) ? ListText(row) : text;
+}
 
 void DataCombo::SetText(const QString& text) {
   const QString before = Text();

@@ -55,6 +55,11 @@ class DataCombo : public Control {
   void SetBoundColumn(const QString& field);
   QString ListField() const { return listField_; }
   void SetListField(const QString& field);
+  // Fields shown after the list field in each row, to tell rows of one name apart (a
+  // donor's code and home, a branch's bank): "محمد على - 105 - دار الأمل". The shown text
+  // (Text) and the typed matching stay the list field alone.
+  QStringList DetailFields() const { return detailFields_; }
+  void SetDetailFields(const QStringList& fields);
 
   // The key of the chosen row; setting it chooses the row with that key. A key that no row
   // holds is no choice: nothing shows and the key reads "" (new rows that no longer hold
@@ -76,6 +81,7 @@ class DataCombo : public Control {
   // The rows as the list shows them, read from the row source as they are asked for.
   int ListCount() const { return source_ ? source_->RowCount() : 0; }
   QString ListText(int row) const;
+  QString ListRowText(int row) const;  // with its details
   QString ListKey(int row) const;
   int ListIndex() const;  // the chosen row, -1 when none
   void Clear();           // no rows, no choice
@@ -115,8 +121,10 @@ class DataCombo : public Control {
   QString boundText_;
   int keyField_ = -1;
   int textField_ = -1;
+  std::vector<int> detailIndexes_;  // the detail fields the row source holds
   mutable RowLookup keys_;
   mutable RowLookup texts_;
+  QStringList detailFields_;
   bool locked_ = false;
   bool updating_ = false;
 };
