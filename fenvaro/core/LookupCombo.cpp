@@ -40,8 +40,10 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
     rs.setCursorLocation(ado::adUseClient);
     rs.Open(sql + QStringLiteral(" order by ") + sortExpression, conn, ado::adOpenForwardOnly,
             ado::adLockReadOnly, ado::adCmdText);
-    SetRowSource(combo, rs);
-    const auto* rows = static_cast<const RecordsetRowSource*>(combo.Source().get());
+    // The rows are held here too: a Change procedure run by the settings below may give the
+    // combo other rows.
+    const auto rows = std::make_shared<RecordsetRowSource>(rs);
+    combo.SetRowSource(rows);
     combo.SetBoundColumn(rows->FieldName(0));
     combo.SetListField(rows->FieldName(1));
     // Columns after the shown one tell rows of one name apart: they stand beside it.
