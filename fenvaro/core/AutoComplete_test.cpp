@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <ado/ado.h>
 
 #include <QTemporaryDir>
@@ -93,6 +95,23 @@ TEST_F(LookupTest, FillDataComboLeavesTheComboAloneForATextItCannotUse) {
   EXPECT_EQ(f.DCName.Tag(), "select ID,Nothing from tblNames");
   EXPECT_EQ(f.DCName.ListCount(), 3);
   EXPECT_TRUE(answerer.Empty());
+}
+
+TEST_F(LookupTest, AComboItsOwnChangeFillsAgainWhileItIsFilled) {
+  // A screen whose Change procedure fills the same list again (a home's list narrowed by
+  // what was chosen): the filling under way carries on with rows it still holds.
+  FillDataCombo(f.DCName, "select ID,Name from tblNames", true, conn);
+  bool again = true;
+  f.DCName.Change += [&] {
+    if (!std::exchange(again, false)) return;
+    FillDataCombo(f.DCName, "select ID,Name from tblNames where Dep_ID=2", false, conn);
+  };
+  FillDataCombo(f.DCName, "select ID,Name from tblNames where Dep_ID=1", true, conn);
+  EXPECT_FALSE(again);
+  // The later filling stands: its rows, and no row chosen from the rows it replaced.
+  ASSERT_EQ(f.DCName.ListCount(), 1);
+  EXPECT_EQ(f.DCName.ListKey(0), "2");
+  EXPECT_EQ(f.DCName.BoundText(), "");
 }
 
 TEST_F(LookupTest, ClientRefusesWhatItCannotServe) {

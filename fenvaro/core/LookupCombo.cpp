@@ -52,6 +52,7 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
     combo.SetDetailFields(details);
     combo.SetBoundText(QString());
     combo.SetText(QString());
+    if (combo.Source() != rows) return;  // a Change procedure filled it again: that filling stands
     if (selectFirst && rows->RowCount() > 0) combo.SetBoundText(rows->Text(0, 0));
   } catch (...) {
     // What was set stays set; the screen goes on with the combo as it is.
