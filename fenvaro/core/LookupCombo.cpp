@@ -59,6 +59,21 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
   }
 }
 
+bool FillGridColumn(forms::FlexGrid& grid, int col, const QString& sql, const QString& keyField,
+                    const QString& textField, const ado::Connection& conn) {
+  if (col < 0) return false;
+  try {
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    if (rs.RecordCount() <= 0) return false;
+    grid.SetColRowSource(col, std::make_shared<RecordsetRowSource>(rs), keyField, textField);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace fenvaro::core
 
 namespace fenvaro::core {

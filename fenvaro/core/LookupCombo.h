@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 
 namespace fenvaro::core {
 
@@ -44,5 +45,11 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
                    const ado::Connection& conn);
 // The same on the program's connection, Conn.
 void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst);
+
+// Makes the rows of sql, read whole in one pass, the choices of the grid's column: keyField
+// is stored in the cell, textField shown. A query that finds nothing, or fails, leaves the
+// column's choices as they were; answers whether it gave new ones.
+bool FillGridColumn(forms::FlexGrid& grid, int col, const QString& sql, const QString& keyField,
+                    const QString& textField, const ado::Connection& conn);
 
 }  // namespace fenvaro::core

@@ -1,62 +1,12 @@
 #include "forms/DataCombo.h"
 
 #include <QAbstractItemView>
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListView>
 
 namespace forms {
 
-int RowSource::FieldIndex(const QString& name) const {
-  for (int i = 0; i < FieldCount(); ++i)
-    if (FieldName(i) == name) return i;
-  for (int i = 0; i < FieldCount(); ++i)
-    if (FieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
-// The text of a row as the list shows it: its list field, then each non-empty detail.
-static QString RowText(const RowSource& source, int row, int textField, const std::vector<int>& details) {
-  QString text = textField >= 0 ? source.Text(row, textField) : QString();
-  for (int d : details)
-    if (const QString detail = source.Text(row, d).trimmed(); !detail.isEmpty()) text += QStringLiteral(" - ") + detail;
-  return text;
-}
-
-// The rows of the list as the combo's view asks for them: a row's text is read from the row
-// source when it is shown, never copied. The model holds what it reads (it belongs to the
-// widget, which Qt may destroy after the control).
-class RowsModel : public QAbstractListModel {
- public:
-  using QAbstractListModel::QAbstractListModel;
-  // Holds the rows it shows until other rows take their place.
-  void Reset(std::shared_ptr<const RowSource> source, int field, std::vector<int> details) {
-    beginResetModel();
-    source_ = std::move(source);
-    field_ = field;
-    details_ = std::move(details);
-    endResetModel();
-  }
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-    return parent.isValid() || !source_ ? 0 : source_->RowCount();
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!source_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return RowText(*source_, index.row(), field_, details_);
-  }
-
- private:
-  std::shared_ptr<const RowSource> source_;
-  int field_ = -1;
-  std::vector<int> details_;
-};
-
 namespace {
-// Lists longer than this are not measured row by row to size the box: its width comes from
-// the layout, as it does for most boxes anyway.
-constexpr int kMeasuredRows = 1000;
-
 // A combo that opens no list while the lookup is locked.
 class LookupCombo : public QComboBox {
  public:
@@ -71,9 +21,7 @@ class LookupCombo : public QComboBox {
 DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle style)
     : Control(parent, name, ControlKind::DataCombo, new LookupCombo(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
-  model_ = new RowsModel(combo_);
-  combo_->setModel(model_);
-  if (auto* list = qobject_cast<QListView*>(combo_->view())) list->setUniformItemSizes(true);
+  model_ = new RowListModel(combo_);
   ReadableWhenDisabled(combo_);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setMaxVisibleItems(15);
@@ -146,8 +94,6 @@ void DataCombo::Rebuild() {
   texts_.Forget();
   const QString text = Text();
   updating_ = true;
-  combo_->setSizeAdjustPolicy(ListCount() > kMeasuredRows ? QComboBox::AdjustToMinimumContentsLengthWithIcon
-                                                          : QComboBox::AdjustToContentsOnFirstShow);
   model_->Reset(source_, textField_, detailIndexes_);
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
@@ -168,29 +114,11 @@ QString DataCombo::ListText(int row) const {
 }
 
 QString DataCombo::ListRowText(int row) const {
-  return source_ && row >= 0 && row < ListCount() ? RowText(*source_, row, textField_, detailIndexes_) : QString();
+  return source_ && row >= 0 && row < ListCount() ? ShownRowText(*source_, row, textField_, detailIndexes_) : QString();
 }
 
 QString DataCombo::ListKey(int row) const {
   return source_ && keyField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, keyField_) : QString();
-}
-
-template <class Value>
-int DataCombo::RowLookup::Find(const QString& wanted, int rows, Value value) {
-  if (!indexed && lookups++ == 0) {
-    for (int r = 0; r < rows; ++r)
-      if (value(r) == wanted) return r;
-    return -1;
-  }
-  if (!indexed) {
-    indexed = true;
-    first.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-      const QString v = value(r);
-      if (!first.contains(v)) first.insert(v, r);  // the first row of a value is the one found
-    }
-  }
-  return first.value(wanted, -1);
 }
 
 void DataCombo::ChooseRow(int row) {

@@ -1,7 +1,6 @@
 #pragma once
 // The lookup combo: rows from a row source, a bound column (the key, BoundText) and a
 // list field (the shown text, Text).
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -9,36 +8,11 @@
 
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/RowSource.h"
 
 class QComboBox;
 
 namespace forms {
-
-// Rows a lookup combo shows. The data layer adapts its recordsets to this.
-class RowSource {
- public:
-  virtual ~RowSource() = default;
-  virtual int FieldCount() const = 0;
-  virtual QString FieldName(int field) const = 0;
-  virtual int RowCount() const = 0;
-  virtual QString Text(int row, int field) const = 0;  // a null value reads as ""
-  int FieldIndex(const QString& name) const;  // exact name first, then ignoring case; -1 if none
-};
-
-// Rows held in memory.
-class TableRowSource : public RowSource {
- public:
-  TableRowSource(QStringList fields, std::vector<QStringList> rows)
-      : fields_(std::move(fields)), rows_(std::move(rows)) {}
-  int FieldCount() const override { return static_cast<int>(fields_.size()); }
-  QString FieldName(int field) const override { return fields_.value(field); }
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
-  QString Text(int row, int field) const override { return rows_.at(row).value(field); }
-
- private:
-  QStringList fields_;
-  std::vector<QStringList> rows_;
-};
 
 enum DataComboStyle : int { dbcDropdownCombo = 0, dbcSimpleCombo = 1, dbcDropdownList = 2 };
 
@@ -95,25 +69,8 @@ class DataCombo : public Control {
   int RowOfText(const QString& text) const;
   int RowOfKey(const QString& key) const;  // the first row holding the key, -1 if none
 
-  // The first row whose value (a key, or a shown text with its letter case folded) is the one
-  // wanted. The first look-up reads the rows until it meets it; a second one makes an index of
-  // them all, so that a list of many rows costs nothing until a row is looked up, and a screen
-  // that shows one record reads its list once.
-  struct RowLookup {
-    QHash<QString, int> first;
-    int lookups = 0;
-    bool indexed = false;
-    void Forget() {
-      first.clear();
-      lookups = 0;
-      indexed = false;
-    }
-    template <class Value>
-    int Find(const QString& wanted, int rows, Value value);
-  };
-
   QComboBox* combo_;
-  class RowsModel* model_;
+  RowListModel* model_;
   DataComboStyle style_;
   std::shared_ptr<const forms::RowSource> source_;
   QString boundColumn_;
