@@ -184,14 +184,7 @@ void RawFloor(benchmark::State& state, const QStringList& statements) {
 template <class F>
 void BM_Open(benchmark::State& state) {
   database();
-  for (auto _ : state) {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    state.PauseTiming();
-    f.Unload();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  OpenScreen<F>(state);
   ReportMemory(state);
 }
 
