@@ -21,6 +21,9 @@ void FillList(forms::DataCombo& combo, const QString& sql, const char* key, cons
   if (!ConnOpen()) return;
   try {
     ado::Recordset rs;
+    // Read whole, in one pass: a record shown looks its key up in the list at once, and
+    // reading a long list a page at a time by key would cost far more.
+    rs.setCursorLocation(ado::adUseClient);
     rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     combo.SetBoundColumn(QString::fromLatin1(key));
     combo.SetListField(QString::fromLatin1(shown));

@@ -2,6 +2,8 @@
 
 #include <ado/error.h>
 
+#include <algorithm>
+
 #include "LookupCombo.h"
 #include "forms/Application.h"
 #include "forms/DataCombo.h"
@@ -24,7 +26,35 @@ std::optional<ado::Recordset> RecordsetOf(const forms::DataCombo& combo) {
   return std::nullopt;
 }
 
+// A text as the index compares it.
+QString Folded(const QString& text) {
+  qsizetype n = text.size();
+  while (n > 0 && text[n - 1] == u' ') --n;
+  return text.left(n).toCaseFolded();
+}
+
 }  // namespace
+
+void TypeAheadIndex::Build(const forms::RowSource& rows, int field) {
+  entries_.clear();
+  if (field < 0) return;
+  const int count = rows.RowCount();
+  entries_.reserve(static_cast<size_t>(count));
+  for (int r = 0; r < count; ++r) entries_.emplace_back(Folded(rows.Text(r, field)), r);
+  std::sort(entries_.begin(), entries_.end());
+}
+
+int TypeAheadIndex::FirstRowStartingWith(const QString& typed) const {
+  const QString prefix = typed.toCaseFolded();
+  if (prefix.isEmpty()) return -1;
+  // The texts that begin with the prefix lie together from its place in the order; the
+  // first of them in the list's order is the one a search from the top would meet.
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), std::make_pair(prefix, -1));
+  int first = -1;
+  for (; it != entries_.end() && it->first.startsWith(prefix); ++it)
+    if (first < 0 || it->second < first) first = it->second;
+  return first;
+}
 
 void AutoComplete::SetClient(forms::Control& control) {
   if (control.Kind() != forms::ControlKind::DataCombo)
@@ -84,7 +114,20 @@ void AutoComplete::SelectCompletion(int typedLength) {
 // typed text still stands.
 bool AutoComplete::Search() {
   bool found = false;
-  if (clone_ && clone_->RecordCount() > 0) {
+  // The recordset's wildcards are no letters the index could look up: those are searched
+  // for in the rows one by one, as the recordset finds them.
+  const bool wildcards = typed_.contains(u'%') || typed_.contains(u'*');
+  const std::shared_ptr<const forms::RowSource> rows = combo_->Source();
+  if (clone_ && rows && !wildcards) {
+    const int field = rows->FieldIndex(listField_);
+    if (indexed_ != rows) {
+      index_.Build(*rows, field);
+      indexed_ = rows;
+    }
+    const int row = index_.FirstRowStartingWith(typed_);
+    found = row >= 0;
+    if (found) combo_->SetText(rows->Text(row, field));
+  } else if (clone_ && clone_->RecordCount() > 0) {
     const std::int64_t mark = clone_->Eof() || clone_->BOF() ? -1 : clone_->Bookmark();
     QString pattern = typed_;
     pattern.replace(QLatin1String("'"), QLatin1String("''"));

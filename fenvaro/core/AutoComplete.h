@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "forms/Event.h"
@@ -16,6 +17,7 @@
 namespace forms {
 class Control;
 class DataCombo;
+class RowSource;
 }  // namespace forms
 
 namespace fenvaro::core {
@@ -33,6 +35,20 @@ class RaisedError : public std::runtime_error {
   std::int32_t number_;
   QString source_;
   QString description_;
+};
+
+// The shown texts of a lookup list in sorted order, so that the first row whose text begins
+// with what was typed is found by a lookup, not by reading the list. A text begins with what
+// was typed as the recordset's "like 'typed*'" takes it: letter case ignored, the text's
+// trailing blanks dropped.
+class TypeAheadIndex {
+ public:
+  void Build(const forms::RowSource& rows, int field);
+  // The first row, in the list's order, whose text begins with `typed`; -1 when none does.
+  int FirstRowStartingWith(const QString& typed) const;
+
+ private:
+  std::vector<std::pair<QString, int>> entries_;  // (folded text, row), sorted
 };
 
 class AutoComplete {
@@ -60,6 +76,8 @@ class AutoComplete {
 
   forms::DataCombo* combo_ = nullptr;
   std::optional<ado::Recordset> clone_;
+  TypeAheadIndex index_;
+  std::shared_ptr<const forms::RowSource> indexed_;  // the rows index_ was made from
   QString listField_;
   QString typed_;
   bool startAfresh_ = false;

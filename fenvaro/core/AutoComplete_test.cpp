@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <ado/ado.h>
 
 #include <QTemporaryDir>
@@ -93,6 +95,23 @@ TEST_F(LookupTest, FillDataComboLeavesTheComboAloneForATextItCannotUse) {
   EXPECT_EQ(f.DCName.Tag(), "select ID,Nothing from tblNames");
   EXPECT_EQ(f.DCName.ListCount(), 3);
   EXPECT_TRUE(answerer.Empty());
+}
+
+TEST_F(LookupTest, AComboItsOwnChangeFillsAgainWhileItIsFilled) {
+  // A screen whose Change procedure fills the same list again (a home's list narrowed by
+  // what was chosen): the filling under way carries on with rows it still holds.
+  FillDataCombo(f.DCName, "select ID,Name from tblNames", true, conn);
+  bool again = true;
+  f.DCName.Change += [&] {
+    if (!std::exchange(again, false)) return;
+    FillDataCombo(f.DCName, "select ID,Name from tblNames where Dep_ID=2", false, conn);
+  };
+  FillDataCombo(f.DCName, "select ID,Name from tblNames where Dep_ID=1", true, conn);
+  EXPECT_FALSE(again);
+  // The later filling stands: its rows, and no row chosen from the rows it replaced.
+  ASSERT_EQ(f.DCName.ListCount(), 1);
+  EXPECT_EQ(f.DCName.ListKey(0), "2");
+  EXPECT_EQ(f.DCName.BoundText(), "");
 }
 
 TEST_F(LookupTest, ClientRefusesWhatItCannotServe) {
@@ -240,6 +259,69 @@ TEST_F(LookupTest, AComboFilledAgainIsSearchedInItsNewRows) {
   keyboard::Type(f.DCName, "a");
   EXPECT_EQ(f.DCName.Text(), "ALAA");
   EXPECT_EQ(f.DCName.BoundText(), "2");
+}
+
+}  // namespace
+
+namespace {
+
+// The type-ahead finds, for whatever was typed, the row a search from the top of the
+// recordset finds ("like 'typed*'"), in a list whose order is not the order of its texts.
+TEST_F(LookupTest, TypeAheadFindsTheRowTheRecordsetSearchFinds) {
+  conn.Execute("delete from tblNames");
+  const char* names[] = {"OMAR", "ali", "ALAA", "Ali Hassan", "عمر", "علي", "علاء", "على", "أحمد", "احمد", "ALI",
+                         "omar  ", "O'Brien", "عبد الله", "عبدالله", "", "a b"};
+  int id = 0;
+  for (const char* n : names)
+    conn.Execute(QStringLiteral("insert into tblNames values (%1, %2, 1)").arg(++id).arg(ado::sqlText(QString::fromUtf8(n))));
+  conn.Execute("insert into tblNames values (99, null, 1)");
+  ado::Recordset rs;
+  rs.Open("select * from tblNames order by Dep_ID desc", conn, ado::adOpenKeyset, ado::adLockReadOnly);
+  const RecordsetRowSource rows(rs);
+  TypeAheadIndex index;
+  index.Build(rows, rows.FieldIndex("Name"));
+
+  ado::Recordset walk = rs.Clone();
+  for (const char* t : {"O", "OM", "OMAR", "OMAR ", "OMAR  X", "A", "AL", "ALI", "ALI ", "ALI H", "ALA", "ALX", "Z", "ع", "عل",
+                        "على", "علي", "أ", "ا", "احم", "O'", "عبد", "عبد ", "A B", "A ", "B"}) {
+    const QString typed = QString::fromUtf8(t);
+    QString pattern = typed;
+    pattern.replace(QLatin1String("'"), QLatin1String("''"));
+    walk.MoveFirst();
+    walk.Find(QStringLiteral("[Name] like '%1*'").arg(pattern));
+    const int expected = walk.Eof() ? -1 : static_cast<int>(walk.AbsolutePosition()) - 1;
+    EXPECT_EQ(index.FirstRowStartingWith(typed), expected) << t;
+  }
+}
+
+// A list of many rows is not read when it is set and shown: a row is read when it is shown
+// in the list or looked up, and a key no row holds is still no choice.
+TEST_F(LookupTest, ALongListReadsNoRowUntilOneIsWanted) {
+  class Counted : public forms::RowSource {
+   public:
+    int FieldCount() const override { return 2; }
+    QString FieldName(int field) const override { return field == 0 ? QStringLiteral("ID") : QStringLiteral("Name"); }
+    int RowCount() const override { return 100000; }
+    QString Text(int row, int field) const override {
+      ++reads;
+      return field == 0 ? QString::number(row + 1) : QStringLiteral("متبرع %1").arg(row + 1);
+    }
+    mutable long reads = 0;
+  };
+  auto rows = std::make_shared<Counted>();
+  f.DCName.SetBoundColumn("ID");
+  f.DCName.SetListField("Name");
+  f.DCName.SetRowSource(rows);
+  f.Show();
+  EXPECT_LT(rows->reads, 20);  // the box may measure a row or two, never the list
+  EXPECT_EQ(f.DCName.ListCount(), 100000);
+  f.DCName.SetBoundText("70000");
+  EXPECT_EQ(f.DCName.Text(), "متبرع 70000");
+  f.DCName.SetBoundText("100001");
+  EXPECT_EQ(f.DCName.BoundText(), "");
+  EXPECT_EQ(f.DCName.Text(), "");
+  f.DCName.SetText("متبرع 5");
+  EXPECT_EQ(f.DCName.BoundText(), "5");
 }
 
 }  // namespace

@@ -10,24 +10,26 @@
 #include <vector>
 
 #include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 
 namespace fenvaro::core {
 
-// A recordset as the rows of a lookup combo. The rows are read once; the recordset stays
-// reachable for the type-ahead, which searches a clone of it.
+// A recordset as the rows of a lookup combo. A row is read from the recordset when the
+// combo asks for it (a list of many persons is not copied); the recordset stays reachable
+// for the type-ahead.
 class RecordsetRowSource : public forms::RowSource {
  public:
   explicit RecordsetRowSource(ado::Recordset rs);
   int FieldCount() const override { return static_cast<int>(fields_.size()); }
   QString FieldName(int field) const override { return fields_.value(field); }
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
-  QString Text(int row, int field) const override { return rows_.at(row).value(field); }
+  int RowCount() const override;
+  QString Text(int row, int field) const override;
   const ado::Recordset& Recordset() const { return rs_; }
 
  private:
   ado::Recordset rs_;
+  mutable ado::Recordset reader_;  // its own cursor over the rows, moved to the row asked for
   QStringList fields_;
-  std::vector<QStringList> rows_;
 };
 
 // Makes a recordset the combo's rows (RowSource = rs).
@@ -43,5 +45,11 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
                    const ado::Connection& conn);
 // The same on the program's connection, Conn.
 void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst);
+
+// Makes the rows of sql, read whole in one pass, the choices of the grid's column: keyField
+// is stored in the cell, textField shown. A query that finds nothing, or fails, leaves the
+// column's choices as they were; answers whether it gave new ones.
+bool FillGridColumn(forms::FlexGrid& grid, int col, const QString& sql, const QString& keyField,
+                    const QString& textField, const ado::Connection& conn);
 
 }  // namespace fenvaro::core

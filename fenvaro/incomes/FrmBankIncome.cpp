@@ -14,6 +14,7 @@
 #include "DocumentCodes.h"
 #include "IncomeCommon.h"
 #include "LoginState.h"
+#include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
@@ -187,19 +188,11 @@ void FrmBankIncome::FillBankAccounts(long branch) {
                   "BankBranchAccNoID", "BankBranchAccNo");
 }
 
-// A drop-down column's list from a query: "#key;text|..."; left as it was when the query
-// finds nothing.
+// A drop-down column's choices from a query, left as they were when the query finds nothing.
 static void FillColumn(forms::FlexGrid& grid, const char* colKey, const QString& sql, const char* key, const char* shown) {
   if (core::Conn.State() != ado::adStateOpen) return;
-  try {
-    ado::Recordset rs = core::Conn.Execute(sql);
-    QStringList items;
-    for (; !rs.Eof(); rs.MoveNext())
-      items << QStringLiteral("#%1;%2").arg(rs(QString::fromLatin1(key)).toString(),
-                                            rs(QString::fromLatin1(shown)).toString().replace(u'|', u' '));
-    if (!items.isEmpty()) grid.SetColComboList(grid.ColIndex(QString::fromLatin1(colKey)), items.join(u'|'));
-  } catch (const std::exception&) {
-  }
+  core::FillGridColumn(grid, grid.ColIndex(QString::fromLatin1(colKey)), sql, QString::fromLatin1(key),
+                       QString::fromLatin1(shown), core::Conn);
 }
 
 void FrmBankIncome::FillCurrencyColumn() {
@@ -207,7 +200,7 @@ void FrmBankIncome::FillCurrencyColumn() {
 }
 
 void FrmBankIncome::FillDonatorColumn() {
-  FillColumn(FlexGrid, "DonatorName", QStringLiteral("select * from tblSuppClientDonator where IsDonator=1"), "Person_ID",
+  FillColumn(FlexGrid, "DonatorName", QStringLiteral("select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1"), "Person_ID",
              "Person_Name");
 }
 

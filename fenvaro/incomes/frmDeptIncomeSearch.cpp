@@ -14,6 +14,7 @@
 #include "ModUserPermsion.h"
 #include "frmDeptIncome.h"
 #include "forms/MsgBox.h"
+#include "PersonNames.h"
 
 namespace fenvaro::incomes {
 
@@ -85,7 +86,8 @@ QString frmDeptIncomeSearch::SearchQuery() const {
     where += QStringLiteral(" and trans_code <=%1").arg(*to);
   if (!DCombHome.Text().trimmed().isEmpty()) where += QStringLiteral(" and dep_ID =%1").arg(banks::KeyOf(DCombHome));
   if (!TxtPersonName.Text().trimmed().isEmpty())
-    where += QStringLiteral(" and Person_Name like ") + ado::sqlContains(TxtPersonName.Text().trimmed());
+    where += QStringLiteral(" and Trans_Head_ID in (select Trans_Head_ID from tblTransHeaders where ") +
+             core::PersonNameHolds(QStringLiteral("Person_ID"), TxtPersonName.Text().trimmed()) + u')';
   if (!DTPick.Text().isEmpty()) {
     const QDate day = DTPick.Value();
     where += QStringLiteral(" and Trans_Date >= %1 and Trans_Date < %2").arg(ado::sqlDate(day), ado::sqlDate(day.addDays(1)));

@@ -167,7 +167,7 @@ void frmMoneyGathering::Form_Load() {
   banks::FillList(DCombLicenseCode, QStringLiteral("select * from VWLic_Code"), "Lic_ID", "Lic_Code");
   banks::FillList(DCombDonationAim, QStringLiteral("select * from tblDonations"), "Don_ID", "Don_Name");
   banks::FillList(DCombCurrency, QStringLiteral("select * from tblCurrencies"), "Cur_ID", "Cur_Name");
-  banks::FillList(DCombDonatorName, QStringLiteral("Select * from tblSuppClientDonator where IsDonator=1"), "Person_ID",
+  banks::FillList(DCombDonatorName, QStringLiteral("Select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1"), "Person_ID",
                   "Person_Name");
   banks::FillList(DCombReciever, QStringLiteral("select * from tblEmployees where Not(Emp_Position=4)"), "Emp_ID",
                   "Emp_Name");
@@ -191,7 +191,7 @@ void frmMoneyGathering::CmdUpdate_Click() {
   };
   const Kept lists[] = {
       {&DCombLicenseCode, QStringLiteral("select * from VWLic_Code"), "Lic_ID", "Lic_Code"},
-      {&DCombDonatorName, QStringLiteral("Select * from tblSuppClientDonator where IsDonator=1"), "Person_ID", "Person_Name"},
+      {&DCombDonatorName, QStringLiteral("Select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1"), "Person_ID", "Person_Name"},
       {&DCombDonationAim, QStringLiteral("select * from tblDonations"), "Don_ID", "Don_Name"},
       {&DCombReciever, QStringLiteral("select * from tblEmployees where Not(Emp_Position=4)"), "Emp_ID", "Emp_Name"},
   };

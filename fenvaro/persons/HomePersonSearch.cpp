@@ -8,6 +8,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "PersonLists.h"
+#include "PersonNames.h"
 #include "forms/MsgBox.h"
 
 namespace fenvaro::persons {
@@ -46,7 +47,10 @@ QString HomePersonSearch::HomeCodeAndName(bool exact) const {
              (exact ? QStringLiteral(" = ") + ado::sqlText(text) : QStringLiteral(" like ") + ado::sqlContains(text));
   };
   typed("Person_Code", TxtPersonCode.Text());
-  typed("Person_Name", TxtPersonName.Text());
+  if (!exact && !TxtPersonName.Text().trimmed().isEmpty())
+    where += QStringLiteral(" and ") + core::PersonNameHolds(QStringLiteral("Person_ID"), TxtPersonName.Text());
+  else
+    typed("Person_Name", TxtPersonName.Text());
   return where;
 }
 

@@ -10,6 +10,7 @@
 #include "ModFormUtils.h"
 #include "PersonLists.h"
 #include "forms/MsgBox.h"
+#include "PersonNames.h"
 #include "SearchGrid.h"
 #include "frmKfalaHomeIncome.h"
 
@@ -106,7 +107,7 @@ QString FrmKfalaHomeIncomSearch::Condition() const {
   }
   if (!DCombHome.Text().isEmpty()) where += QStringLiteral(" and Dest_ID =") + QString::number(Val(DCombHome.BoundText()));
   if (set(TxtPersonName))
-    where += QStringLiteral(" and Person_Name like ") + ado::sqlContains(TxtPersonName.Text().trimmed());
+    where += QStringLiteral(" and ") + core::PersonNameHolds(QStringLiteral("Person_ID"), TxtPersonName.Text().trimmed());
   if (DTPick.Value().isValid())
     where += QStringLiteral(" and convert(varchar,Trans_Date,111) = '") +
              DTPick.Value().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("'");

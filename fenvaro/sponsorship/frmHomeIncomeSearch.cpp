@@ -9,6 +9,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "PersonLists.h"
+#include "PersonNames.h"
 #include "SearchGrid.h"
 #include "forms/MsgBox.h"
 
@@ -93,7 +94,8 @@ QString frmHomeIncomeSearch::SearchStatement() const {
   if (!DCombHome.Text().trimmed().isEmpty())
     sql += QStringLiteral(" and dep_ID =") + QString::number(Val(DCombHome.BoundText()));
   if (set(TxtPersonName))
-    sql += QStringLiteral(" and Person_Name like ") + ado::sqlContains(TxtPersonName.Text().trimmed());
+    sql += QStringLiteral(" and Trans_Head_ID in (select Trans_Head_ID from tblTransHeaders where ") +
+           core::PersonNameHolds(QStringLiteral("Person_ID"), TxtPersonName.Text().trimmed()) + u')';
   if (DTPick.Value().isValid())
     sql += QStringLiteral(" and convert(varchar,Trans_Date,111) ='") + DTPick.Value().toString(QStringLiteral("yyyy/MM/dd")) +
            QStringLiteral("'");

@@ -9,6 +9,7 @@
 #include "ModFormUtils.h"
 #include "forms/MsgBox.h"
 #include "frmKfalaHomeIncome.h"
+#include "PersonNames.h"
 
 namespace fenvaro::sponsorship {
 
@@ -62,7 +63,8 @@ void frmKfalaHomeIncomeGetPersonID::SearchDonors() {
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("select * from tblSuppClientDonator where DepID=") +
-                QString::number(dataentry::Val(core::CurrentDepID)) + QStringLiteral(" and Person_Name like ") + ado::sqlContains(txtPersonName.Text()),
+                QString::number(dataentry::Val(core::CurrentDepID)) + QStringLiteral(" and ") +
+                core::PersonNameHolds(QStringLiteral("Person_ID"), txtPersonName.Text()),
             core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (rs.Eof()) {
       rs.Close();

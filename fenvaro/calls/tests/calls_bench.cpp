@@ -61,7 +61,6 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) "
             "SELECT Trans_Head_ID, 150, CASE Trans_Type WHEN 0 THEN 12 ELSE 1 END FROM tblTransHeaders WHERE Trans_Type IN (0, 11)");
     Raw(db, "COMMIT");
-    Raw(db, "ANALYZE");
     sqlite3_close(db);
   }
 };

@@ -119,7 +119,7 @@ struct ProgramDatabase {
 // and kept in the benchmark cache folder (FENVARO_BENCH_CACHE, else the system's cache folder)
 // under its name and the schema's version; each run copies it to `copy` and opens the copy
 // through the program's connection.
-inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, const QString& copy, bool analyze = false) {
+inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, const QString& copy) {
   QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
   QDir().mkpath(folder);
@@ -132,7 +132,6 @@ inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, cons
     core::Conn.BeginTrans();
     core::Conn.ExecuteScript(QString::fromUtf8(fill));
     core::Conn.CommitTrans();
-    if (analyze) core::Conn.ExecuteScript(QStringLiteral("ANALYZE;"));
     core::Conn.Close();
     QFile::rename(cache + QStringLiteral(".part"), cache);
   }

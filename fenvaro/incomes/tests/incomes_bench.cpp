@@ -86,7 +86,6 @@ struct Database : ProgramDatabase {
       }
     }
     Raw(db, "COMMIT");
-    Raw(db, "ANALYZE");
     sqlite3_close(db);
   }
 };

@@ -123,7 +123,6 @@ struct Database : ProgramDatabase {
                             "SELECT 3 + i % 6, 1, CAST(i AS TEXT), 5000, date('2016-01-01', '+' || (i % 3650) || ' days') FROM n")
                 .c_str());
     Raw(db, "COMMIT");
-    Raw(db, "ANALYZE");
     sqlite3_close(db);
   }
 };

@@ -78,7 +78,7 @@ struct Database {
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     forms::App::SetTitle(core::kProgramTitle);
     forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("receipts-1M"), kFill, path(), /*analyze=*/true);
+    bench::OpenCopyOfCachedDatabase(QStringLiteral("receipts-1M"), kFill, path());
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QString::number(kHome);
     core::CurrentEmpID = QStringLiteral("22");

@@ -6,14 +6,6 @@
 
 namespace forms {
 
-int RowSource::FieldIndex(const QString& name) const {
-  for (int i = 0; i < FieldCount(); ++i)
-    if (FieldName(i) == name) return i;
-  for (int i = 0; i < FieldCount(); ++i)
-    if (FieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
 namespace {
 // A combo that opens no list while the lookup is locked.
 class LookupCombo : public QComboBox {
@@ -29,6 +21,7 @@ class LookupCombo : public QComboBox {
 DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle style)
     : Control(parent, name, ControlKind::DataCombo, new LookupCombo(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
+  model_ = new RowListModel(combo_);
   ReadableWhenDisabled(combo_);
   combo_->setInsertPolicy(QComboBox::NoInsert);
   combo_->setMaxVisibleItems(15);
@@ -45,8 +38,10 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
     // A row chosen with the keyboard changes the text before Qt reports the choice: take its
     // key now, so that a Change procedure reading BoundText sees the row it shows.
     const int row = combo_->currentIndex();
-    if (row >= 0 && row < keys_.size() && (combo_->currentText() == shown_[row] || combo_->currentText() == texts_[row]))
-      boundText_ = keys_[row];
+    if (row >= 0 && row < ListCount()) {
+      const QString text = combo_->currentText();
+      if (text == ListRowText(row) || text == ListText(row)) boundText_ = ListKey(row);
+    }
     Change();
   });
 }
@@ -64,7 +59,7 @@ void DataCombo::SetStyle(DataComboStyle style) {
       QObject::connect(line, &QLineEdit::textEdited, combo_, [this](const QString& t) {
         // A typed text that is a row's shown text chooses that row; any other text none.
         const int row = RowOfText(t);
-        boundText_ = row >= 0 ? keys_[row] : QString();
+        boundText_ = row >= 0 ? ListKey(row) : QString();
       });
     }
   }
@@ -89,34 +84,23 @@ void DataCombo::SetDetailFields(const QStringList& fields) {
 }
 
 void DataCombo::Rebuild() {
-  const QString text = Text();
-  keys_.clear();
-  texts_.clear();
-  shown_.clear();
-  if (source_) {
-    const int keyField = boundColumn_.isEmpty() ? -1 : source_->FieldIndex(boundColumn_);
-    const int textField = listField_.isEmpty() ? -1 : source_->FieldIndex(listField_);
-    std::vector<int> details;
+  keyField_ = source_ && !boundColumn_.isEmpty() ? source_->FieldIndex(boundColumn_) : -1;
+  textField_ = source_ && !listField_.isEmpty() ? source_->FieldIndex(listField_) : -1;
+  detailIndexes_.clear();
+  if (source_)
     for (const QString& f : detailFields_)
-      if (const int i = source_->FieldIndex(f); i >= 0) details.push_back(i);
-    for (int r = 0; r < source_->RowCount(); ++r) {
-      keys_ << (keyField >= 0 ? source_->Text(r, keyField) : QString());
-      texts_ << (textField >= 0 ? source_->Text(r, textField) : QString());
-      QString row = texts_.back();
-      for (int d : details)
-        if (const QString detail = source_->Text(r, d).trimmed(); !detail.isEmpty()) row += QStringLiteral(" - ") + detail;
-      shown_ << row;
-    }
-  }
+      if (const int i = source_->FieldIndex(f); i >= 0) detailIndexes_.push_back(i);
+  keys_.Forget();
+  texts_.Forget();
+  const QString text = Text();
   updating_ = true;
-  combo_->clear();
-  combo_->addItems(shown_);
+  model_->Reset(source_, textField_, detailIndexes_);
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
   // The choice stands when the new rows still hold the key; otherwise there is none.
-  const int row = keys_.indexOf(boundText_);
-  if (row >= 0 && !boundText_.isEmpty()) {
+  const int row = boundText_.isEmpty() ? -1 : RowOfKey(boundText_);
+  if (row >= 0) {
     updating_ = true;
     combo_->setCurrentIndex(row);
     updating_ = false;
@@ -125,26 +109,43 @@ void DataCombo::Rebuild() {
   }
 }
 
+QString DataCombo::ListText(int row) const {
+  return source_ && textField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, textField_) : QString();
+}
+
+QString DataCombo::ListRowText(int row) const {
+  return source_ && row >= 0 && row < ListCount() ? ShownRowText(*source_, row, textField_, detailIndexes_) : QString();
+}
+
+QString DataCombo::ListKey(int row) const {
+  return source_ && keyField_ >= 0 && row >= 0 && row < ListCount() ? source_->Text(row, keyField_) : QString();
+}
+
 void DataCombo::ChooseRow(int row) {
-  if (row < 0 || row >= keys_.size()) return;
-  boundText_ = keys_[row];
+  if (row < 0 || row >= ListCount()) return;
+  boundText_ = ListKey(row);
 }
 
 int DataCombo::RowOfText(const QString& text) const {
   if (text.isEmpty()) return -1;
-  for (int r = 0; r < texts_.size(); ++r)
-    if (texts_[r].compare(text, Qt::CaseInsensitive) == 0) return r;
-  return -1;
+  if (!source_ || textField_ < 0) return -1;
+  return texts_.Find(text.toCaseFolded(), ListCount(),
+                     [this](int r) { return source_->Text(r, textField_).toCaseFolded(); });
+}
+
+int DataCombo::RowOfKey(const QString& key) const {
+  if (!source_ || keyField_ < 0) return -1;
+  return keys_.Find(key, ListCount(), [this](int r) { return source_->Text(r, keyField_); });
 }
 
 void DataCombo::SetBoundText(const QString& key) {
   // A key that no row holds is no choice: the box shows nothing and answers no key.
-  const int row = key.isEmpty() ? -1 : static_cast<int>(keys_.indexOf(key));
+  const int row = key.isEmpty() ? -1 : RowOfKey(key);
   boundText_ = row >= 0 ? key : QString();
   const QString before = Text();
   updating_ = true;
   combo_->setCurrentIndex(row);
-  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? shown_[row] : QString());
+  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? ListRowText(row) : QString());
   updating_ = false;
   if (Text() != before) Change();
 }
@@ -153,7 +154,8 @@ QString DataCombo::Text() const {
   // A row shown with its details reads as its own text.
   const QString text = combo_->currentText();
   const int row = combo_->currentIndex();
-  return row >= 0 && row < shown_.size() && text == shown_[row] ? texts_[row] : text;
+  if (detailIndexes_.empty() || row < 0 || row >= ListCount()) return text;
+  return text == ListRowText(row) ? ListText(row) : text;
 }
 
 void DataCombo::SetText(const QString& text) {
@@ -167,7 +169,7 @@ void DataCombo::SetText(const QString& text) {
     combo_->setCurrentIndex(row);
   }
   updating_ = false;
-  boundText_ = row >= 0 ? keys_[row] : QString();
+  boundText_ = row >= 0 ? ListKey(row) : QString();
   if (Text() != before) Change();
 }
 
@@ -199,10 +201,7 @@ void DataCombo::SetLocked(bool locked) {
   if (QLineEdit* l = combo_->lineEdit()) l->setReadOnly(locked);
 }
 
-int DataCombo::ListIndex() const {
-  const int row = static_cast<int>(keys_.indexOf(boundText_));
-  return boundText_.isEmpty() ? -1 : row;
-}
+int DataCombo::ListIndex() const { return boundText_.isEmpty() ? -1 : RowOfKey(boundText_); }
 
 void DataCombo::Clear() {
   source_.reset();

@@ -8,36 +8,11 @@
 
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/RowSource.h"
 
 class QComboBox;
 
 namespace forms {
-
-// Rows a lookup combo shows. The data layer adapts its recordsets to this.
-class RowSource {
- public:
-  virtual ~RowSource() = default;
-  virtual int FieldCount() const = 0;
-  virtual QString FieldName(int field) const = 0;
-  virtual int RowCount() const = 0;
-  virtual QString Text(int row, int field) const = 0;  // a null value reads as ""
-  int FieldIndex(const QString& name) const;  // exact name first, then ignoring case; -1 if none
-};
-
-// Rows held in memory.
-class TableRowSource : public RowSource {
- public:
-  TableRowSource(QStringList fields, std::vector<QStringList> rows)
-      : fields_(std::move(fields)), rows_(std::move(rows)) {}
-  int FieldCount() const override { return static_cast<int>(fields_.size()); }
-  QString FieldName(int field) const override { return fields_.value(field); }
-  int RowCount() const override { return static_cast<int>(rows_.size()); }
-  QString Text(int row, int field) const override { return rows_.at(row).value(field); }
-
- private:
-  QStringList fields_;
-  std::vector<QStringList> rows_;
-};
 
 enum DataComboStyle : int { dbcDropdownCombo = 0, dbcSimpleCombo = 1, dbcDropdownList = 2 };
 
@@ -77,11 +52,11 @@ class DataCombo : public Control {
   bool Locked() const { return locked_; }
   void SetLocked(bool locked);
 
-  // The rows as the list shows them.
-  int ListCount() const { return static_cast<int>(keys_.size()); }
-  QString ListText(int row) const { return texts_.value(row); }
-  QString ListRowText(int row) const { return shown_.value(row); }  // with its details
-  QString ListKey(int row) const { return keys_.value(row); }
+  // The rows as the list shows them, read from the row source as they are asked for.
+  int ListCount() const { return source_ ? source_->RowCount() : 0; }
+  QString ListText(int row) const;
+  QString ListRowText(int row) const;  // with its details
+  QString ListKey(int row) const;
   int ListIndex() const;  // the chosen row, -1 when none
   void Clear();           // no rows, no choice
   void DropDown(bool open = true);
@@ -92,16 +67,20 @@ class DataCombo : public Control {
   void Rebuild();
   void ChooseRow(int row);
   int RowOfText(const QString& text) const;
+  int RowOfKey(const QString& key) const;  // the first row holding the key, -1 if none
 
   QComboBox* combo_;
+  RowListModel* model_;
   DataComboStyle style_;
   std::shared_ptr<const forms::RowSource> source_;
   QString boundColumn_;
   QString listField_;
   QString boundText_;
-  QStringList keys_;
-  QStringList texts_;
-  QStringList shown_;  // each row as the list shows it: its text and its details
+  int keyField_ = -1;
+  int textField_ = -1;
+  std::vector<int> detailIndexes_;  // the detail fields the row source holds
+  mutable RowLookup keys_;
+  mutable RowLookup texts_;
   QStringList detailFields_;
   bool locked_ = false;
   bool updating_ = false;

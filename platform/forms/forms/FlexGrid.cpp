@@ -171,9 +171,9 @@ class FlexDelegate : public QStyledItemDelegate {
       QObject::connect(button, &QToolButton::clicked, box, [g = grid_, row, col] { g->CellButtonClick(row, col); });
       editor = box;
       keys = line;
-    } else if (!list.isEmpty()) {
+    } else if (grid_->ColHasChoices(col)) {
       auto* combo = new QComboBox(parent);
-      combo->addItems(grid_->ComboTexts(col));
+      grid_->ShowChoicesIn(col, *combo);
       editor = combo;
       keys = combo;
     } else {
@@ -189,7 +189,7 @@ class FlexDelegate : public QStyledItemDelegate {
     const int row = grid_->VbRow(index.row());
     const int col = grid_->VbCol(index.column());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-      combo->setCurrentIndex(combo->findText(grid_->DisplayText(row, col)));
+      combo->setCurrentIndex(grid_->ChoiceIndex(row, col));
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setText(grid_->TextMatrix(row, col));
     } else if (auto* inner = editor->findChild<QLineEdit*>(QStringLiteral("text"))) {
@@ -360,7 +360,10 @@ QString FlexGrid::ShownFor(int col, const QString& raw) const {
   const Column* c = ColumnAt(col);
   if (!c) return raw;
   if (c->type == flexDTBoolean) return {};
-  if (c->comboList.startsWith(QLatin1Char('#'))) {
+  if (c->rows) {
+    const int row = c->rowOfKey.Find(raw, c->rows->RowCount(), [c](int r) { return c->rows->Text(r, c->rowKey); });
+    if (row >= 0) return c->rows->Text(row, c->rowText);
+  } else if (c->comboList.startsWith(QLatin1Char('#'))) {
     const auto it = c->nameOfKey.constFind(raw);
     if (it != c->nameOfKey.cend()) return *it;
   }
@@ -512,6 +515,7 @@ QString FlexGrid::ColComboList(int col) const {
 void FlexGrid::SetColComboList(int col, const QString& list) {
   Column& c = ColumnAt(col);
   c.comboList = list;
+  c.rows.reset();
   c.comboNames.clear();
   c.nameOfKey.clear();
   c.keyOfName.clear();
@@ -523,6 +527,21 @@ void FlexGrid::SetColComboList(int col, const QString& list) {
       if (!c.keyOfName.contains(name)) c.keyOfName.insert(name, key);
     }
   }
+  RefreshShown(col);
+}
+void FlexGrid::SetColRowSource(int col, std::shared_ptr<const RowSource> rows, const QString& keyField,
+                               const QString& textField) {
+  Column& c = ColumnAt(col);
+  c.comboList.clear();
+  c.comboNames.clear();
+  c.nameOfKey.clear();
+  c.keyOfName.clear();
+  c.rows = std::move(rows);
+  c.rowKey = c.rows ? c.rows->FieldIndex(keyField) : -1;
+  c.rowText = c.rows ? c.rows->FieldIndex(textField) : -1;
+  if (c.rowKey < 0 || c.rowText < 0) c.rows.reset();
+  c.rowOfKey.Forget();
+  c.rowOfText.Forget();
   RefreshShown(col);
 }
 void FlexGrid::SetColFormat(int col, const QString& format) {
@@ -550,12 +569,39 @@ void FlexGrid::RefreshShown(int col) {
 
 QStringList FlexGrid::ComboTexts(int col) const {
   const Column* c = ColumnAt(col);
-  return c ? c->comboNames : QStringList();
+  if (!c) return {};
+  if (!c->rows) return c->comboNames;
+  QStringList texts;
+  for (int r = 0; r < c->rows->RowCount(); ++r) texts << c->rows->Text(r, c->rowText);
+  return texts;
+}
+
+bool FlexGrid::ColHasChoices(int col) const {
+  const Column* c = ColumnAt(col);
+  return c && (c->rows || (!c->comboList.isEmpty() && c->comboList != QLatin1String("...")));
+}
+
+void FlexGrid::ShowChoicesIn(int col, QComboBox& box) const {
+  const Column* c = ColumnAt(col);
+  if (!c) return;
+  if (c->rows) (new RowListModel(&box))->Reset(c->rows, c->rowText);
+  else box.addItems(c->comboNames);
+}
+
+int FlexGrid::ChoiceIndex(int row, int col) const {
+  const Column* c = ColumnAt(col);
+  if (!c) return -1;
+  if (!c->rows) return static_cast<int>(c->comboNames.indexOf(DisplayText(row, col)));
+  return c->rowOfKey.Find(TextMatrix(row, col), c->rows->RowCount(), [c](int r) { return c->rows->Text(r, c->rowKey); });
 }
 
 QString FlexGrid::KeyForText(int col, const QString& text) const {
   const Column* c = ColumnAt(col);
   if (!c) return text;
+  if (c->rows) {
+    const int row = c->rowOfText.Find(text, c->rows->RowCount(), [c](int r) { return c->rows->Text(r, c->rowText); });
+    return row >= 0 ? c->rows->Text(row, c->rowKey) : text;
+  }
   const auto it = c->keyOfName.constFind(text);
   return it != c->keyOfName.cend() ? *it : text;
 }

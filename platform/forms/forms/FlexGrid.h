@@ -6,13 +6,16 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "forms/Control.h"
 #include "forms/Form.h"
+#include "forms/RowSource.h"
 
 class QTableWidget;
 class QTableWidgetItem;
+class QComboBox;
 
 namespace forms {
 
@@ -76,6 +79,11 @@ class FlexGrid : public Control {
   // "..." shows a button (CellButtonClick). Empty: a plain text editor.
   QString ColComboList(int col) const;
   void SetColComboList(int col, const QString& list);
+  // The column's choices served from rows, as "#key;text|..." would offer them: keyField is
+  // stored, textField shown. A list of many rows is read only as far as it is looked at.
+  // Setting a ColComboList ends it.
+  void SetColRowSource(int col, std::shared_ptr<const RowSource> rows, const QString& keyField,
+                       const QString& textField);
   void SetColFormat(int col, const QString& format);  // date display format of a date column
   void SetColEditable(int col, bool editable);  // column-level switch (on by default)
   void SetRowHeightMin(int pixels);
@@ -155,6 +163,9 @@ class FlexGrid : public Control {
   void CommitEditorText(int row, int col, const QString& text);
   QStringList ComboTexts(int col) const;
   QString KeyForText(int col, const QString& text) const;
+  bool ColHasChoices(int col) const;  // a list of texts or rows to choose from
+  void ShowChoicesIn(int col, QComboBox& box) const;
+  int ChoiceIndex(int row, int col) const;  // the cell's place among the column's choices, -1 if none
 
  private:
   struct Column {
@@ -165,6 +176,12 @@ class FlexGrid : public Control {
     QStringList comboNames;
     QHash<QString, QString> nameOfKey;
     QHash<QString, QString> keyOfName;
+    // Or the choices served from rows: the fields of the key and of the shown text.
+    std::shared_ptr<const RowSource> rows;
+    int rowKey = -1;
+    int rowText = -1;
+    mutable RowLookup rowOfKey;
+    mutable RowLookup rowOfText;
     FlexDataType type = flexDTString;
     QString format;
     bool merge = false;

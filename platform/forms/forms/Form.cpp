@@ -42,6 +42,24 @@ Form*& MdiParentStore() {
   static Form* mdi = nullptr;
   return mdi;
 }
+// The form whose Activate ran last, and whether the main window's did since a window of
+// its own took the activation. A window is reported active by several ways at once (brought
+// forward by code, its frame activated in the main window, the window system activating it,
+// the main window activating its child again); a form hears of it once, when it becomes the
+// active one. The main window being activated around its child is not the child leaving.
+Form*& ActiveStore() {
+  static Form* active = nullptr;
+  return active;
+}
+bool& MainWindowActive() {
+  static bool active = false;
+  return active;
+}
+// A form hidden, unloaded or gone: shown again, it is activated again.
+void ForgetActivation(const Form* form) {
+  if (ActiveStore() == form) ActiveStore() = nullptr;
+  if (form->Style() == FormStyle::MdiParent) MainWindowActive() = false;
+}
 
 bool Headless() {
   const QString platform = QGuiApplication::platformName();
@@ -159,6 +177,7 @@ Form::~Form() {
   std::erase(Created(), this);
   std::erase(Opened(), this);
   if (MdiParentStore() == this) MdiParentStore() = nullptr;
+  ForgetActivation(this);
   if (loop_) loop_->quit();
   // Controls are members of the derived screen and are gone already; the widgets left
   // are ours.
@@ -409,6 +428,7 @@ void Form::ShowModal() {
 }
 
 void Form::Hide() {
+  ForgetActivation(this);
   if (sub_) sub_->hide();
   main_->hide();
   if (loop_) loop_->quit();
@@ -459,6 +479,7 @@ void Form::Finish() {
   unloading_ = true;
   loaded_ = false;
   std::erase(Opened(), this);
+  ForgetActivation(this);
   Detach();
   main_->close();
   main_->hide();
@@ -485,6 +506,14 @@ void Form::HandleCloseRequest(bool& accept) {
 
 void Form::HandleActivate() {
   if (!loaded_) return;
+  if (style_ == FormStyle::MdiParent) {
+    if (MainWindowActive()) return;
+    MainWindowActive() = true;
+  } else {
+    if (ActiveStore() == this) return;
+    ActiveStore() = this;
+    if (!sub_) MainWindowActive() = false;  // a window of its own is now the active one
+  }
   Form_Activate();
   Activated();
 }

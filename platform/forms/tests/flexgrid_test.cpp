@@ -124,6 +124,49 @@ TEST_F(FlexGridTest, ComboListCellsStoreTheKeyAndShowTheName) {
   EXPECT_EQ(afterEdit, (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
+TEST_F(FlexGridTest, ChoicesServedFromRowsAreReadOnlyAsTheyAreLookedAt) {
+  // A column of a long list (every donor) served from rows: the same choices as the
+  // "#key;text" list, with nothing read until a cell or the cell's list shows a row.
+  class CountedRows : public TableRowSource {
+   public:
+    using TableRowSource::TableRowSource;
+    QString Text(int row, int field) const override {
+      ++reads;
+      return TableRowSource::Text(row, field);
+    }
+    mutable int reads = 0;
+  };
+  auto rows = std::make_shared<CountedRows>(QStringList{"Person_ID", "Person_Name"},
+                                            std::vector<QStringList>{{"3", "الصندوق"}, {"0", "البنك"}, {"7", "البنك"}});
+  f.Flex.SetColRowSource(1, rows, "person_id", "Person_Name");
+  EXPECT_EQ(rows->reads, 0);
+  AddRows(1);
+  f.Flex.SetTextMatrix(1, 1, "0");
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "0");
+  EXPECT_EQ(f.Flex.DisplayText(1, 1), "البنك");
+  EXPECT_EQ(f.Flex.ComboTexts(1), (QStringList{"الصندوق", "البنك", "البنك"}));
+  EXPECT_EQ(f.Flex.KeyForText(1, "البنك"), "0") << "the first row of a name is the one chosen";
+  f.Flex.SetTextMatrix(1, 1, "9");
+  EXPECT_EQ(f.Flex.DisplayText(1, 1), "9") << "a key no row holds shows as it is";
+
+  // The cell's list opens on the cell's row; picking a name stores its key.
+  f.Flex.SetTextMatrix(1, 1, "7");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Flex.Select(1, 1);
+  f.Flex.EditCell();
+  ASSERT_TRUE(f.Flex.IsEditing());
+  EXPECT_EQ(f.Flex.EditText(), "البنك");
+  f.Flex.SetEditText("الصندوق");
+  f.Flex.CommitEdit();
+  EXPECT_EQ(f.Flex.TextMatrix(1, 1), "3");
+  EXPECT_EQ(f.Flex.DisplayText(1, 1), "الصندوق");
+
+  // A list set afterwards takes the rows' place.
+  f.Flex.SetColComboList(1, "#3;خزينة|");
+  EXPECT_EQ(f.Flex.DisplayText(1, 1), "خزينة");
+  EXPECT_EQ(f.Flex.ComboTexts(1), (QStringList{"خزينة"}));
+}
+
 TEST_F(FlexGridTest, EditingIsSwitchedByTheScreenAndFilteredByKey) {
   AddRows(2);
   f.Flex.Select(1, 2);

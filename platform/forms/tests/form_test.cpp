@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -126,6 +128,35 @@ TEST_F(FormTest, UnloadAllClosesNewestFirstAndTheMainWindowLast) {
   EXPECT_EQ(Log(), (std::vector<QString>{"load frmSample", "unload frmOther", "unload frmSample",
                                          "unload mdiMain"}));
   EXPECT_TRUE(Form::OpenForms().empty());
+}
+
+TEST_F(FormTest, ActivateRunsOnceEachTimeTheWindowBecomesTheActiveOne) {
+  // In the main window and on its own: a window is reported active by code and by its
+  // frame at once, and its Activate (which often reads the screen's rows again) runs once.
+  for (const bool inMain : {true, false}) {
+    std::optional<frmMain> main;
+    if (inMain) main.emplace().Show();
+    frmSample& f = Form::Open<frmSample>();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.activations, 1) << "opened, in the main window: " << inMain;
+    Form::Open<frmSample>();  // brought forward while it is the active one already
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.activations, 1) << inMain;
+    Form::Open<frmOther>();
+    QCoreApplication::processEvents();
+    Form::Open<frmSample>();  // back to it from another window
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.activations, 2) << inMain;
+    f.Hide();
+    f.Show();
+    EXPECT_EQ(f.activations, 3) << "shown again after hiding: " << inMain;
+    Form::UnloadAll();
+    QCoreApplication::processEvents();
+    // Opened afresh, a new window of the same kind is activated again.
+    EXPECT_EQ(Form::Open<frmSample>().activations, 1) << inMain;
+    Form::UnloadAll();
+    QCoreApplication::processEvents();
+  }
 }
 
 TEST_F(FormTest, UnloadAllStopsAtAWindowThatRefuses) {

@@ -134,6 +134,24 @@ TEST_F(WidgetsTest, DataComboKeyThatNoRowHoldsIsNoChoice) {
   EXPECT_EQ(dc.ListIndex(), -1);
 }
 
+// A list whose rows are replaced while a row is chosen shows the choice from the new rows;
+// the rows it showed before are gone by then (a box with no typing reads its text from them).
+TEST_F(WidgetsTest, DataComboListReplacedWhileARowIsChosen) {
+  DataCombo list{f, "DCList", dbcDropdownList};
+  list.SetBoundColumn("Dep_ID");
+  list.SetListField("Dep_Name");
+  list.SetRowSource(Departments());
+  list.SetBoundText("3");
+  EXPECT_EQ(list.Text(), "دار البنات");
+  list.SetRowSource(std::make_shared<TableRowSource>(QStringList{"Dep_ID", "Dep_Name"},
+                                                     std::vector<QStringList>{{"3", "دار البنات الجديدة"}}));
+  EXPECT_EQ(list.BoundText(), "3");
+  EXPECT_EQ(list.Text(), "دار البنات الجديدة");
+  list.SetRowSource(Departments());
+  list.SetBoundText("1");
+  EXPECT_EQ(list.Text(), "الإدارة");
+}
+
 TEST_F(WidgetsTest, DataComboTypedTextChoosesOnlyAnExactRow) {
   auto& dc = f.DCDepartment;
   dc.SetRowSource(Departments());

@@ -531,6 +531,10 @@ public:
             exec("PRAGMA temp_store=MEMORY");
             exec("PRAGMA synchronous=FULL");
             exec("PRAGMA foreign_keys=ON");
+            // The engine's own page cache is 2 MB: a society's persons, its lookup lists and
+            // the index pages of a day's documents would be read from the file over and over.
+            // 32 MB holds that working set and stays far below what a desktop program may use.
+            exec("PRAGMA cache_size=-32768");
             // Not an engine file at all shows here, not at the first screen's query.
             exec("SELECT count(*) FROM sqlite_schema");
         } catch (...) {

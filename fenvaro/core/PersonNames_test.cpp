@@ -1,0 +1,86 @@
+#include "PersonNames.h"
+
+#include <ado/ado.h>
+#include <ado/quote.h>
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ModDataBase.h"
+#include "forms/TestAnswerer.h"
+
+using namespace fenvaro::core;
+
+namespace {
+
+class PersonNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=x;Data Source=") + dir.filePath(QStringLiteral("Fenvaro.db"));
+    ASSERT_TRUE(OpenConnection());
+    for (const char* name : kNames)
+      Conn.Execute(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name) values ('x', %1)")
+                       .arg(ado::sqlText(QString::fromUtf8(name))));
+    Conn.Execute(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name) values ('x', null)"));
+  }
+  void TearDown() override {
+    if (Conn.State() == ado::adStateOpen) Conn.Close();
+  }
+
+  std::vector<long long> Found(const QString& where) {
+    std::vector<long long> ids;
+    ado::Recordset rs = Conn.Execute(QStringLiteral("select Person_ID from tblSuppClientDonator where ") + where +
+                                     QStringLiteral(" order by Person_ID"));
+    for (; !rs.Eof(); rs.MoveNext()) ids.push_back(rs(0).Value().toLongLong());
+    return ids;
+  }
+  // Every needle finds exactly the persons LIKE finds.
+  void ExpectSameAsLike(const std::vector<const char*>& needles) {
+    for (const char* n : needles) {
+      const QString needle = QString::fromUtf8(n);
+      const std::vector<long long> like = Found(QStringLiteral("Person_Name like ") + ado::sqlContains(needle));
+      EXPECT_EQ(Found(PersonNameHolds(QStringLiteral("Person_ID"), needle)), like) << n;
+    }
+  }
+
+  static constexpr const char* kNames[] = {
+      "محمد أحمد السيد", "محمد احمد السيد", "إبراهيم آدم", "ابراهيم ادم", "فاطمة الزهراء", "فاطمه الزهراء",
+      "مصطفى علي", "مصطفي علي", "Ahmed Hassan", "AHMED hassan", "ahmed  hassan", "O'Brien \"Jr\"",
+      "100% donor", "a_b c", "سعاد   ", "ليلى ٱلقاضي", "عبد الله", "عبدالله"};
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+};
+
+TEST_F(PersonNames, AContainedNameFindsWhatLikeFinds) {
+  ExpectSameAsLike({// one and two letters: the index cannot answer, every name is read
+                    "م", "a", "حم", "Hm", "  ",
+                    // three letters and more, in any letter case
+                    "محمد", "أحمد", "احمد", "إبراهيم", "ابراهيم", "آدم", "فاطمة", "فاطمه", "مصطفى", "مصطفي", "ahmed",
+                    "HASSAN", "ed ha", "ed  ha", "ليلى", "ٱلقاضي", "القاضي", "عبد الله", "عبدالله", "سعاد ",
+                    // quotes, LIKE's wildcards and a name nobody has
+                    "O'Brien", "\"Jr\"", "100%", "0% d", "a_b", "_b c", "[ab]", "خالد"});
+}
+
+TEST_F(PersonNames, TheIndexFollowsEveryChangeOfAName) {
+  Conn.Execute(QStringLiteral("update tblSuppClientDonator set Person_Name = N'خالد إبراهيم' where Person_Name = N'ابراهيم ادم'"));
+  Conn.Execute(QStringLiteral("delete from tblSuppClientDonator where Person_Name = N'إبراهيم آدم'"));
+  Conn.Execute(QStringLiteral("update tblSuppClientDonator set Person_ID = 900 where Person_Name = N'عبد الله'"));
+  ExpectSameAsLike({"ابراهيم", "إبراهيم", "ادم", "آدم", "خالد", "عبد الله"});
+  EXPECT_EQ(Found(PersonNameHolds(QStringLiteral("Person_ID"), QStringLiteral("عبد الله"))), std::vector<long long>{900});
+}
+
+TEST_F(PersonNames, TheIndexFoldsTheLettersReadersTakeAlike) {
+  // Narrowing down through the index finds the variants of a letter, so LIKE alone decides.
+  const auto candidates = [&](const QString& needle) {
+    return Found(QStringLiteral("Person_ID in (select rowid from PersonNameSearch where PersonNameSearch = ") +
+                 ado::sqlText(u'"' + FoldedName(needle) + u'"') + u')')
+        .size();
+  };
+  EXPECT_EQ(candidates(QStringLiteral("أحمد")), 2u);
+  EXPECT_EQ(candidates(QStringLiteral("فاطمة")), 2u);
+  EXPECT_EQ(candidates(QStringLiteral("مصطفى")), 2u);
+  EXPECT_EQ(candidates(QStringLiteral("ahmed")), 3u);
+}
+
+}  // namespace

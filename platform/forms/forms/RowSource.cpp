@@ -1,0 +1,55 @@
+#include "forms/RowSource.h"
+
+#include <QComboBox>
+#include <QListView>
+
+namespace forms {
+
+namespace {
+// Lists longer than this are not measured row by row to size the box: its width comes from
+// the layout, as it does for most boxes anyway.
+constexpr int kMeasuredRows = 1000;
+}  // namespace
+
+int RowSource::FieldIndex(const QString& name) const {
+  for (int i = 0; i < FieldCount(); ++i)
+    if (FieldName(i) == name) return i;
+  for (int i = 0; i < FieldCount(); ++i)
+    if (FieldName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString ShownRowText(const RowSource& rows, int row, int textField, const std::vector<int>& details) {
+  QString text = textField >= 0 ? rows.Text(row, textField) : QString();
+  for (int d : details)
+    if (const QString detail = rows.Text(row, d).trimmed(); !detail.isEmpty()) text += QStringLiteral(" - ") + detail;
+  return text;
+}
+
+RowListModel::RowListModel(QComboBox* box) : QAbstractListModel(box), box_(box) {
+  box_->setModel(this);
+  if (auto* list = qobject_cast<QListView*>(box_->view())) list->setUniformItemSizes(true);
+}
+
+void RowListModel::Reset(std::shared_ptr<const RowSource> rows, int textField, std::vector<int> details) {
+  // Before the box hears of the new rows, so that it does not measure a long list.
+  const int count = rows ? rows->RowCount() : 0;
+  box_->setSizeAdjustPolicy(count > kMeasuredRows ? QComboBox::AdjustToMinimumContentsLengthWithIcon
+                                                  : QComboBox::AdjustToContentsOnFirstShow);
+  beginResetModel();
+  rows_ = std::move(rows);
+  textField_ = textField;
+  details_ = std::move(details);
+  endResetModel();
+}
+
+int RowListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || !rows_ ? 0 : rows_->RowCount();
+}
+
+QVariant RowListModel::data(const QModelIndex& index, int role) const {
+  if (!rows_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  return ShownRowText(*rows_, index.row(), textField_, details_);
+}
+
+}  // namespace forms

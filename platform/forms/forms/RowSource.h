@@ -1,0 +1,101 @@
+#pragma once
+// Rows a list of choices shows (a lookup combo's, a grid column's), read from their source
+// as they are asked for: a list of many rows costs nothing per row until a row is shown or
+// looked up.
+#include <QAbstractListModel>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+
+namespace forms {
+
+// Rows a list shows. The data layer adapts its recordsets to this.
+class RowSource {
+ public:
+  virtual ~RowSource() = default;
+  virtual int FieldCount() const = 0;
+  virtual QString FieldName(int field) const = 0;
+  virtual int RowCount() const = 0;
+  virtual QString Text(int row, int field) const = 0;  // a null value reads as ""
+  int FieldIndex(const QString& name) const;  // exact name first, then ignoring case; -1 if none
+};
+
+// Rows held in memory.
+class TableRowSource : public RowSource {
+ public:
+  TableRowSource(QStringList fields, std::vector<QStringList> rows)
+      : fields_(std::move(fields)), rows_(std::move(rows)) {}
+  int FieldCount() const override { return static_cast<int>(fields_.size()); }
+  QString FieldName(int field) const override { return fields_.value(field); }
+  int RowCount() const override { return static_cast<int>(rows_.size()); }
+  QString Text(int row, int field) const override { return rows_.at(row).value(field); }
+
+ private:
+  QStringList fields_;
+  std::vector<QStringList> rows_;
+};
+
+// A row's text as a list shows it: its text field, then each detail field that is not empty
+// ("محمد على - 105 - دار الأمل").
+QString ShownRowText(const RowSource& rows, int row, int textField, const std::vector<int>& details = {});
+
+// The first row whose value (a key, a shown text) is the one wanted. The first look-up reads
+// the rows until it meets it; a second one makes an index of them all, so that a list of
+// many rows costs nothing until a row is looked up, and a screen that shows one record reads
+// its list once.
+class RowLookup {
+ public:
+  void Forget() {
+    first_.clear();
+    lookups_ = 0;
+    indexed_ = false;
+  }
+  // value(r) is row r's value; -1 when no row of `rows` has the wanted one.
+  template <class Value>
+  int Find(const QString& wanted, int rows, Value value) {
+    if (!indexed_ && lookups_++ == 0) {
+      for (int r = 0; r < rows; ++r)
+        if (value(r) == wanted) return r;
+      return -1;
+    }
+    if (!indexed_) {
+      indexed_ = true;
+      first_.reserve(rows);
+      for (int r = 0; r < rows; ++r) {
+        const QString v = value(r);
+        if (!first_.contains(v)) first_.insert(v, r);  // the first row of a value is the one found
+      }
+    }
+    return first_.value(wanted, -1);
+  }
+
+ private:
+  QHash<QString, int> first_;
+  int lookups_ = 0;
+  bool indexed_ = false;
+};
+
+// The rows of a combo box's list as its view asks for them: a row's text is read from the
+// rows when it is shown, never copied. It belongs to the box and holds what it reads, since
+// Qt may destroy the box after whoever filled it.
+class RowListModel : public QAbstractListModel {
+ public:
+  // Becomes the box's list; the box measures no row of a long list to size itself.
+  explicit RowListModel(QComboBox* box);
+  // Holds the rows it shows until other rows take their place.
+  void Reset(std::shared_ptr<const RowSource> rows, int textField, std::vector<int> details = {});
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  QComboBox* box_;
+  std::shared_ptr<const RowSource> rows_;
+  int textField_ = -1;
+  std::vector<int> details_;
+};
+
+}  // namespace forms
