@@ -1,0 +1,71 @@
+-- The outgoing cheque report names each voucher's payee kind, and its payee as the voucher
+-- chose him: a department or home (kind 0), a person (kinds 1, 3, 5) or an employee
+-- (kinds 2, 4); its screen lists the payees of a kind and matches them by name.
+DROP VIEW IF EXISTS RptCheq;
+DROP VIEW IF EXISTS RptCheqDetails;
+DROP VIEW IF EXISTS RptOutCheckBook;
+CREATE VIEW RptOutCheckBook AS
+SELECT h.Trans_Head_ID      AS Trans_Head_ID,
+       h.Trans_Code         AS Trans_Code,
+       h.Trans_Date         AS Trans_Date,
+       h.Reciever_Type      AS Reciever_Type,
+       h.Reciever_Type      AS MsroofType,
+       CASE WHEN h.Reciever_Type IN (1, 3, 5) THEN p.Person_Name
+            WHEN h.Reciever_Type IN (2, 4) THEN e.Emp_Name
+            ELSE d.Dep_Name END AS Des_Name,
+       e.Emp_Name           AS Des_Emp_Name,
+       h.HeadNotes          AS HeadNotes,
+       m.Trans_Details_ID   AS Trans_Details_ID,
+       m.Donation_Money     AS Donation_Money,
+       m.Cheq_No            AS Cheq_No,
+       m.Earn_Date          AS Earn_Date,
+       m.Notes              AS Notes,
+       COALESCE(m.IsPayed, 0) AS IsPayed,
+       CASE WHEN m.IsPayed = 1 THEN 'تم الصرف' ELSE 'لم يصرف' END AS IsPayedName,
+       m.Msroof_ID          AS Msroof_ID,
+       t.MsroofName         AS MsroofName,
+       m.Bank_ID, m.Bank_Code, m.Bank_Name, m.BankBranch_ID, m.BankBranch_Code, m.BankBranch_Name,
+       m.BankBranchAccNoID, m.BankBranchAccNo, m.Cur_ID, m.Cur_Name
+FROM tblTransHeaders h
+INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID
+LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Reciever_ID
+LEFT JOIN tblDetailsDest ds ON ds.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblEmployees e ON e.Emp_ID = ds.Dest_Employee_ID
+LEFT JOIN tblMsroofatType t ON t.Msroof_ID = m.Msroof_ID
+WHERE h.Trans_Type = 8;
+
+CREATE VIEW RptCheq AS SELECT * FROM RptOutCheckBook;
+CREATE VIEW RptCheqDetails AS SELECT * FROM RptOutCheckBook;
+
+-- RptRepDeposits: each time deposit once, with its depositor, bank, branch and account, the
+-- day it was first made (Trans_Date, what the period of its report compares), and its
+-- latest period: start, end and whether it was renewed or closed.
+CREATE VIEW RptRepDeposits AS
+SELECT dp.Deposit_ID          AS Deposit_ID,
+       dp.Deposit_Code        AS Deposit_Code,
+       p.Person_Code          AS Person_Code,
+       p.Person_Name          AS Person_Name,
+       dp.Deposit_Value       AS Deposit_Value,
+       dp.Deposit_Percentage  AS Deposit_Percentage,
+       dp.Deposit_Returns     AS Deposit_Returns,
+       CASE dp.Deposit_Returns_Type WHEN 1 THEN 'تضاف الى الوديعة' ELSE 'تحول الى الحساب الجارى' END
+                              AS ReturnsTypeName,
+       b.Bank_Code            AS Bank_Code,
+       b.Bank_Name            AS Bank_Name,
+       r.BankBranch_Code      AS BankBranch_Code,
+       r.BankBranch_Name      AS BankBranch_Name,
+       a.BankBranchAccNo      AS BankBranchAccNo,
+       f.Deposit_Start_Date   AS Trans_Date,
+       l.Deposit_Start_Date   AS Period_Start,
+       l.Deposit_End_Date     AS Period_End,
+       CASE l.Deposit_Status WHEN 1 THEN 'مكسورة' WHEN 0 THEN 'مجددة' ELSE 'قائمة' END AS StatusName
+FROM tblDeposits dp
+LEFT JOIN tblSuppClientDonator p ON p.Person_ID = dp.Deposit_Person_ID
+LEFT JOIN tblBank b ON b.Bank_ID = dp.Deposit_Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = dp.Deposit_Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = dp.Deposit_Bank_Acc_ID
+LEFT JOIN tblDepositsTime f ON f.DepositTime_ID = (SELECT MIN(t.DepositTime_ID) FROM tblDepositsTime t
+                                                   WHERE t.Deposit_ID = dp.Deposit_ID)
+LEFT JOIN tblDepositsTime l ON l.DepositTime_ID = (SELECT MAX(t.DepositTime_ID) FROM tblDepositsTime t
+                                                   WHERE t.Deposit_ID = dp.Deposit_ID);
