@@ -904,5 +904,159 @@ TEST_F(FinanceReportScreens, TheOneYearScreensAskForFourDigitsAndHandOverTheirYe
   EXPECT_TRUE(Rows(QStringLiteral("VWBalance"), kWhere, QStringLiteral(" YDate = 2006"), QStringLiteral("AccCode")).isEmpty());
 }
 
+// Each screen as its user opens it: the menu entry (the safes and the one-year screens by
+// name through the dispatch), one request, one report window holding the rows asked for.
+TEST_F(FinanceReportScreens, EachScreenOpensAsItsUserOpensItAndShowsItsReport) {
+  for (const char* file : {"EradBankRep.rpt", "GatheringLicenseRep.rpt", "InCheckBookRep.rpt", "OutCheckBook.rpt",
+                           "DepositsRep.rpt", "ExchangeMoneyRep.rpt", "RepCheckDetails.rpt", "CheqRep.rpt",
+                           "MonthCompRep.rpt", "PermenantLoanRep.rpt", "EradDepRep.rpt", "MoneyTransferRep.rpt",
+                           "RevissionBalance.rpt", "BalanceRep.rpt", "EradatMsrofatRep.rpt"})
+    AddShippedLayout(QString::fromLatin1(file));
+  RegisterReportFormsWindows();
+  // The user of دار الامل, given the right to enter each report screen of the menu.
+  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=1 where User_ID=2 and ScreenID in "
+                      "(60, 61, 70, 72, 73, 74, 75, 76, 77, 92)"));
+  core::CurrentUserID = QStringLiteral("2");
+  core::CurrentDepID = QStringLiteral("2");
+  core::CurrentSecLevel = QStringLiteral("3");
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  const struct {
+    const char* how;  // a menu entry, or a window's name
+    std::function<void()> ask;
+    QStringList shown;
+    QStringList hidden;
+  } cases[] = {
+      {"mnuRepBankIncome",
+       [] {
+         auto* f = forms::Form::Find<frmRepBankBalance>();
+         f->optPartBankBalance.SetValue(true);
+         f->DCombBank.SetBoundText(QStringLiteral("1"));
+         f->cmdDispBankBalance.Press();
+       },
+       {"900.00", "100.00"}, {"بنك مصر"}},
+      {"mnuRepMoneyGathering",
+       [] {
+         auto* f = forms::Form::Find<frmRepMoneyGathering>();
+         f->DTPickFrom.SetValue(QDate(2010, 1, 1));
+         f->DTPickTo.SetValue(QDate(2010, 12, 31));
+         f->cmdShowIncomeRep.Press();
+       },
+       {"92", "93"}, {"91", "94"}},
+      {"mnuRepBankDeposits",
+       [] {
+         auto* f = forms::Form::Find<frmRepBankDeposits>();
+         // His home is fixed to دار الامل: March 2011 holds D1 alone, never D2 of دار الرحمة.
+         EXPECT_FALSE(f->DCombHome.Enabled());
+         EXPECT_EQ(f->DCombHome.BoundText(), QStringLiteral("2"));
+         f->DTPickFrom.SetValue(QDate(2011, 3, 1));
+         f->DTPickTo.SetValue(QDate(2011, 3, 31));
+         f->cmdShowBankDepositsRep.Press();
+       },
+       {"D1"}, {"D2", "D3"}},
+      {"mnuRepBankOutcome",
+       [] {
+         auto* f = forms::Form::Find<frmRepBankOutcome>();
+         f->OptSelectBankOutcome.SetValue(true);
+         f->txtBankCode.SetText(QStringLiteral("130101"));
+         f->cmdShowBankOutcomeRep.Press();
+       },
+       {"700101", "700102", "95"}, {"800201"}},
+      {"mnuRepDeposits",
+       [] {
+         auto* f = forms::Form::Find<frmRepDeposits>();
+         f->DTPickFrom.SetValue(QDate(2011, 1, 1));
+         f->DTPickTo.SetValue(QDate(2011, 12, 31));
+         f->cmdShowDepositsRep.Press();
+       },
+       {"10", "12", "20,000.00"}, {"100,000.00"}},
+      {"mnuRepCurrencyExchange",
+       [] {
+         auto* f = forms::Form::Find<frmRepCurrencyExchange>();
+         f->OptSelectCurrencyExchange.SetValue(true);
+         f->DCombCurrency.SetText(QStringLiteral("دينار كويتى"));
+         f->cmdShowCurrencyExcRep.Press();
+       },
+       {"دينار كويتى", "5,000.00"}, {"يورو"}},
+      {"mnuCheckDetails",
+       [] {
+         auto* f = forms::Form::Find<frmRepCheqDetails>();
+         f->txtCheqNo.SetText(QStringLiteral("700101"));
+         f->txtCheqNoTo.SetText(QStringLiteral("700199"));
+         f->cmdShowCheqRep.Press();
+       },
+       {"700101", "700102"}, {"800201", "95"}},
+      {"mnuRepCheq",
+       [] {
+         auto* f = forms::Form::Find<frmRepCheq>();
+         f->OptSelectCheq.SetValue(true);
+         f->chkSpent.SetValue(forms::vbChecked);
+         f->cmdShowCheqRep.Press();
+       },
+       {"800201", "95"}, {"800202", "700101"}},
+      {"mnuYearlyIncome",
+       [] {
+         auto* f = forms::Form::Find<frmRepYearlyComparison>();
+         f->cmbMonths.SetText(QStringLiteral("3"));
+         f->txtFromYear.SetText(QStringLiteral("2005"));
+         f->txtToYear.SetText(QStringLiteral("2008"));
+         f->cmdYearlyRepShow.Press();
+       },
+       {"2005", "2008"}, {"2009"}},
+      {"frmRepSafe",
+       [] {
+         auto* f = forms::Form::Find<frmRepSafe>();
+         f->CTabSafe.SetTab(1);
+         f->OptSelectIncome.SetValue(true);
+         f->DCombIncomeDepName.SetText(QStringLiteral("دار الامل"));
+         f->cmdIncomeRepShow.Press();
+       },
+       {"81", "300.00"}, {}},
+      {"frmRepReviseBalance",
+       [] {
+         auto* f = forms::Form::Find<frmRepReviseBalance>();
+         f->txtYear.SetText(QStringLiteral("2007"));
+         f->cmdShowReviseBalance.Press();
+       },
+       {"تبرعات عام 2007", "500.00"}, {}},
+      {"frmRepBalance",
+       [] {
+         auto* f = forms::Form::Find<frmRepBalance>();
+         f->txtYear.SetText(QStringLiteral("2007"));
+         f->cmdShowBalance.Press();
+       },
+       {"500.00"}, {}},
+      {"frmRepIncomesOutcomes",
+       [] {
+         auto* f = forms::Form::Find<frmRepIncomesOutcomes>();
+         f->txtYear.SetText(QStringLiteral("2007"));
+         f->cmdShowInOutRep.Press();
+       },
+       {"تبرعات عام 2007", "500.00"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const QString how = QString::fromLatin1(c.how);
+    if (how.startsWith(QLatin1String("mnu"))) {
+      forms::MenuItem* item = main.Menu(how);
+      ASSERT_NE(item, nullptr);
+      item->Click();
+    } else if (how == QLatin1String("frmRepSafe")) {
+      core::OpenScreen(70);
+    } else {
+      ASSERT_TRUE(core::ShowWindow(how));
+    }
+    const int before = ReportWindows();
+    c.ask();
+    ASSERT_EQ(ReportWindows(), before + 1) << answer_->Texts().join(u'|').toStdString();
+    ExpectShown(ShownTexts(), c.shown, c.hidden);
+  }
+  // Without the right, the menu entry refuses and opens nothing.
+  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN=0 where User_ID=2 and ScreenID=73"));
+  forms::Form::Find<frmRepBankOutcome>()->Unload();
+  QCoreApplication::processEvents();
+  main.Menu(QStringLiteral("mnuRepBankOutcome"))->Click();
+  EXPECT_EQ(forms::Form::Find<frmRepBankOutcome>(), nullptr);
+}
+
 }  // namespace
 }  // namespace fenvaro::reportforms::testing
