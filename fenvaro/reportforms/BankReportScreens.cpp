@@ -69,6 +69,7 @@ frmRepBankBalance::frmRepBankBalance()
                               Frame2:2
                               > cmdDispBankBalance)");
   Arrange("frameBankBalance");
+  Body()->setMinimumWidth(460);
 }
 
 void frmRepBankBalance::Form_Load() {
@@ -120,6 +121,7 @@ frmRepBankDeposits::frmRepBankDeposits()
                                Frame2
                                > cmdShowBankDepositsRep)");
   Arrange("FrameBankDeposits");
+  Body()->setMinimumWidth(420);
 }
 
 void frmRepBankDeposits::Form_Load() {

@@ -109,6 +109,7 @@ frmRepBankOutcome::frmRepBankOutcome()
                               Frame2:2
                               > cmdShowBankOutcomeRep)");
   Arrange("FrameBankOutcome");
+  Body()->setMinimumWidth(820);
 }
 
 void frmRepBankOutcome::Form_Load() {
@@ -174,6 +175,7 @@ frmRepCheq::frmRepCheq()
                        Frame2:2
                        > cmdShowCheqRep)");
   Arrange("FrameCheq");
+  Body()->setMinimumWidth(440);
 }
 
 void frmRepCheq::Form_Load() {

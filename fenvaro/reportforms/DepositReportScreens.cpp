@@ -72,6 +72,7 @@ frmRepDeposits::frmRepDeposits()
                            Frame2:2
                            > cmdShowDepositsRep)");
   Arrange("FrameDeposits");
+  Body()->setMinimumWidth(760);
 }
 
 void frmRepDeposits::Form_Load() {
@@ -150,6 +151,7 @@ frmRepCurrencyExchange::frmRepCurrencyExchange()
                                    Frame2:2
                                    > cmdShowCurrencyExcRep)");
   Arrange("FrameCurrencyExchange");
+  Body()->setMinimumWidth(760);
 }
 
 void frmRepCurrencyExchange::Form_Load() {

@@ -80,6 +80,7 @@ frmRepMoneyGathering::frmRepMoneyGathering()
                                  Frame2:2
                                  > cmdShowIncomeRep)");
   Arrange("FrameMoneyGathering");
+  Body()->setMinimumWidth(760);
 }
 
 void frmRepMoneyGathering::Form_Load() {
@@ -194,6 +195,7 @@ frmRepSafe::frmRepSafe()
   pageIncome.Arrange("FrameIncome");
   pageTransfer.Arrange("FrameTransferMoney");
   Arrange("CTabSafe");
+  Body()->setMinimumWidth(560);
 }
 
 void frmRepSafe::Form_Load() {

@@ -74,6 +74,7 @@ frmRepYearlyComparison::frmRepYearlyComparison()
                          Frame2:2
                          > cmdYearlyRepShow)");
   Arrange("FrameYearly");
+  Body()->setMinimumWidth(600);
 }
 
 void frmRepYearlyComparison::Form_Load() {
@@ -125,6 +126,7 @@ OneYearScreen::OneYearScreen(const QString& name, const QString& caption, const 
   cmdShow.Click += [this] { cmdShow_Click(); };
   FrameRevisingBalance.Arrange((QStringLiteral("lblYear txtYear\n> ") + buttonName).toStdString());
   Arrange("FrameRevisingBalance");
+  Body()->setMinimumWidth(380);
 }
 
 void OneYearScreen::Form_Load() { core::CenterForm(*this); }

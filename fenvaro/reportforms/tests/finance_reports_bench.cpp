@@ -10,22 +10,9 @@
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include "BankReportScreens.h"
 #include "ChequeReportScreens.h"
-#include "ClsReport.h"
-#include "FrmShowReport.h"
-#include "LoginState.h"
-#include "ModDataBase.h"
-#include "RawEngine.h"
-#include "forms/Application.h"
-#include "forms/Form.h"
-#include "forms/TestAnswerer.h"
+#include "ReportBench.h"
 
 using namespace fenvaro;
 using reports::ClsReport;
@@ -81,51 +68,9 @@ INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type
 SELECT Trans_Head_ID, 50 + Trans_Head_ID % 200, 12 FROM tblTransHeaders WHERE Trans_Type = 0;
 )SQL";
 
-struct Database {
-  QTemporaryDir dir;
-  forms::TestAnswerer answer;
-  sqlite3* raw = nullptr;
-  QString query;  // the launcher's last query, as it ran it
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("finance-reports-1M"), kFill, path());
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
-    core::CurrentSecLevel = QStringLiteral("1");
-    raw = bench::OpenRaw(path(), SQLITE_OPEN_READONLY);
-    ClsReport::SetTrace([this](const QString& step) {
-      if (step.startsWith(QLatin1String("query: "))) query = step.mid(7);
-    });
-  }
-  ~Database() {
-    ClsReport::SetTrace({});
-    sqlite3_close(raw);
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
-  }
-  QString path() const { return dir.filePath(QStringLiteral("bench.db")); }
-};
-
-Database& db() {
-  static Database d;
+bench::ReportDatabase& db() {
+  static bench::ReportDatabase d(QStringLiteral("finance-reports-1M"), kFill);
   return d;
-}
-
-FrmShowReport* Shown() {
-  FrmShowReport* last = nullptr;
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (auto* r = dynamic_cast<FrmShowReport*>(form)) last = r;
-  return last;
-}
-
-void CloseReports() {
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (dynamic_cast<FrmShowReport*>(form)) form->Unload();
-  QCoreApplication::processEvents();
 }
 
 // Times the screen's request until its first page is laid out; counts the report's rows.
@@ -134,11 +79,11 @@ void FirstPage(benchmark::State& state, const std::function<void()>& ask) {
   int pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CloseReports();
+    bench::CloseReports();
     state.ResumeTiming();
     ask();
     state.PauseTiming();
-    FrmShowReport* shown = Shown();
+    FrmShowReport* shown = bench::ShownReport();
     if (!shown) {
       state.SkipWithError("no report was shown");
       break;
@@ -184,26 +129,7 @@ void BM_CheqDetails_Range100_FirstPage(benchmark::State& state) {
 BENCHMARK(BM_CheqDetails_Range100_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floors: each report's query alone, every row read through the SQLite library.
-void RawRows(benchmark::State& state, const char* sql) {
-  sqlite3* raw = db().raw;
-  long rows = 0;
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(raw));
-      break;
-    }
-    rows = 0;
-    long long bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) bytes += sqlite3_column_bytes(st, i);
-      ++rows;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["rows"] = rows;
-}
+void RawRows(benchmark::State& state, const char* sql) { bench::RawRows(state, db().raw, sql, -1); }
 
 void BM_Raw_BankDeposits_HomeMonth(benchmark::State& state) {
   RawRows(state, "SELECT * FROM RptInCheckBook WHERE dep_id <> 0 AND dep_id = 3 AND Trans_Date >= '2020-03-01' "

@@ -2,7 +2,8 @@
 // the bank deposits of one home in one month, the outgoing cheques of one bank, and the
 // yearly comparison of one month over six years, each opened from the main menu, asked for,
 // walked with the viewer's buttons; the first also written to a PDF. Screenshots of each
-// step, and the PDF, go to the folder given as the first argument.
+// step, and the PDF, go to the folder given as the first argument; last, a picture of each
+// other finance report screen as it first shows.
 #include <QAction>
 #include <QDate>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include "ChequeReportScreens.h"
 #include "ClsReport.h"
 #include "FrmShowReport.h"
+#include "ModUserPermsion.h"
 #include "ReportFormsWindows.h"
 #include "ReportScreens.h"
 #include "Walkthrough.h"
@@ -121,6 +123,19 @@ int main(int argc, char** argv) {
   std::printf("yearly filter: \"%s\"\n", qPrintable(yearly->BuildFilter()));
   yearly->cmdYearlyRepShow.Press();
   Walk(answer, "8-yearly");
+
+  // The other screens as they first show, to see that nothing is cut.
+  int shot = 9;
+  for (const char* name : {"frmRepBankBalance", "frmRepCheqDetails", "frmRepCheq", "frmRepDeposits",
+                           "frmRepCurrencyExchange", "frmRepMoneyGathering", "frmRepSafe", "frmRepBalance"}) {
+    if (!core::ShowWindow(QString::fromLatin1(name))) continue;
+    Settle();
+    forms::Form* f = core::WindowInstanceOf(QString::fromLatin1(name));
+    Describe(*f);
+    Shot(QStringLiteral("%1-%2").arg(shot++).arg(QString::fromLatin1(name)));
+    f->Unload();
+    Settle();
+  }
   core::CloseAllForms();
   return 0;
 }
