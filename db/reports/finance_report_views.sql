@@ -69,3 +69,38 @@ LEFT JOIN tblDepositsTime f ON f.DepositTime_ID = (SELECT MIN(t.DepositTime_ID) 
                                                    WHERE t.Deposit_ID = dp.Deposit_ID)
 LEFT JOIN tblDepositsTime l ON l.DepositTime_ID = (SELECT MAX(t.DepositTime_ID) FROM tblDepositsTime t
                                                    WHERE t.Deposit_ID = dp.Deposit_ID);
+
+-- The homes' bank deposits read their money line's bank, branch, account and currency
+-- straight from their tables: joined through the money-line view, every report of a home
+-- and a month read the money lines of the whole database first.
+DROP VIEW IF EXISTS RptInCheckBook;
+CREATE VIEW RptInCheckBook AS
+SELECT h.Trans_Head_ID      AS Trans_Head_ID,
+       h.Trans_Code         AS Trans_Code,
+       h.Trans_Date         AS Trans_Date,
+       COALESCE(h.Dep_ID, 0) AS dep_id,
+       d.Dep_Code           AS Dep_Code,
+       d.Dep_Name           AS Dep_Name,
+       e.Emp_Name           AS Depositor_Name,
+       h.HeadNotes          AS HeadNotes,
+       m.Donation_Money     AS Donation_Money,
+       m.Bank_ID            AS Bank_ID,
+       b.Bank_Code          AS Bank_Code,
+       b.Bank_Name          AS Bank_Name,
+       m.Bank_Branch_ID     AS BankBranch_ID,
+       r.BankBranch_Code    AS BankBranch_Code,
+       r.BankBranch_Name    AS BankBranch_Name,
+       m.Bank_Account_ID    AS BankBranchAccNoID,
+       a.BankBranchAccNo    AS BankBranchAccNo,
+       m.Currency_Type_ID   AS Cur_ID,
+       c.Cur_Name           AS Cur_Name
+FROM tblTransHeaders h
+LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
+LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
+LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
+LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
+LEFT JOIN tblDetailsDep dp ON dp.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblEmployees e ON e.Emp_ID = dp.Dep_Employee_ID
+WHERE h.Trans_Type = 11;

@@ -39,13 +39,14 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID)
 SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, 1, 2 + i % 10 FROM n;
 -- Kinds by i % 20: 0-3 home cash receipts, 4 bank deposits of the homes, 5 cheque vouchers
--- to the homes, 6 bank incomes, the rest journal entries.
+-- to the homes, 6 bank incomes, the rest journal entries. Of each twenty documents, the
+-- home goes round the ten homes, then the month round the year, then the year round ten.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID,
                              Reciever_Type, MoneyType, Currency_Type_ID)
 SELECT i, CAST(i AS TEXT),
        CASE WHEN i % 20 < 4 THEN 0 WHEN i % 20 = 4 THEN 11 WHEN i % 20 = 5 THEN 8 WHEN i % 20 = 6 THEN 2 ELSE 13 END,
-       printf('%04d-%02d-%02d', 2016 + i % 10, 1 + (i / 10) % 12, 1 + (i / 120) % 28),
+       printf('%04d-%02d-%02d', 2016 + (i / 2400) % 10, 1 + (i / 200) % 12, 1 + (i / 3) % 28),
        1 + i % 100000, 2 + (i / 20) % 10, 2 + (i / 20) % 10,
        CASE WHEN i % 20 = 5 THEN 0 END, 0, 1
 FROM n;
