@@ -1,6 +1,11 @@
 #include "ReportFormsWindows.h"
 
+#include "BankReportScreens.h"
+#include "ChequeReportScreens.h"
+#include "DepositReportScreens.h"
 #include "ModUserPermsion.h"
+#include "SafeReportScreens.h"
+#include "YearReportScreens.h"
 #include "frmRepAccountRased.h"
 #include "frmRepBalanceReviewAccount.h"
 #include "frmRepJournal.h"
@@ -18,6 +23,20 @@ void RegisterReportFormsWindows() {
   core::RegisterWindow<frmRepOstazAccount>(QStringLiteral("frmRepOstazAccount"));
   core::RegisterWindow<frmRepBalanceReviewAccount>(QStringLiteral("frmRepBalanceReviewAccount"));
   core::RegisterWindow<frmRepAccountRased>(QStringLiteral("frmRepAccountRased"));
+  core::RegisterWindow<frmRepBankBalance>(QStringLiteral("frmRepBankBalance"));
+  core::RegisterWindow<frmRepBankDeposits>(QStringLiteral("frmRepBankDeposits"));
+  core::RegisterWindow<frmRepBankOutcome>(QStringLiteral("frmRepBankOutcome"));
+  core::RegisterWindow<frmRepCheqDetails>(QStringLiteral("frmRepCheqDetails"));
+  core::RegisterWindow<frmRepCheq>(QStringLiteral("frmRepCheq"));
+  core::RegisterWindow<frmRepDeposits>(QStringLiteral("frmRepDeposits"));
+  core::RegisterWindow<frmRepCurrencyExchange>(QStringLiteral("frmRepCurrencyExchange"));
+  core::RegisterWindow<frmRepMoneyGathering>(QStringLiteral("frmRepMoneyGathering"));
+  core::RegisterWindow<frmRepSafe>(QStringLiteral("frmRepSafe"));
+  core::RegisterWindow<frmRepYearlyComparison>(QStringLiteral("frmRepYearlyComparison"));
+  // No menu entry opens these; they are reached by name.
+  core::RegisterWindow<frmRepReviseBalance>(QStringLiteral("frmRepReviseBalance"));
+  core::RegisterWindow<frmRepBalance>(QStringLiteral("frmRepBalance"));
+  core::RegisterWindow<frmRepIncomesOutcomes>(QStringLiteral("frmRepIncomesOutcomes"));
 }
 
 }  // namespace fenvaro::reportforms

@@ -1,4 +1,4 @@
-// The ledger report screens, registered with the screen dispatch under their names so that
+// The ledger and finance report screens, registered with the screen dispatch under their names so that
 // the main menu opens them by screen number (the ledger account statement by name).
 #pragma once
 

@@ -18,22 +18,28 @@ QString PlainDigits(QString digits) {
   return digits.isEmpty() ? QStringLiteral("0") : digits;
 }
 
-QString DateClauseDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-
 }  // namespace
 
 void FilterText::Add(const QString& first, const QString& later, const QString& rest) {
   text_ += (text_.trimmed().isEmpty() ? first : later) + rest;
 }
 
+void FilterText::AddLike(const QString& first, const QString& later, const QString& typed) {
+  if (!typed.isEmpty()) Add(first, later, Literal(typed) + QStringLiteral("%'"));
+}
+
 void FilterText::AddPeriod(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column) {
   const QString firstAnd = style_ == FilterStyle::PlainWhere ? QString() : QStringLiteral(" and");
   if (from.Value().isValid())
-    Add(firstAnd + QStringLiteral(" %1 >= CONVERT(DATETIME,'").arg(column),
-        QStringLiteral(" AND %1 >= CONVERT(DATETIME,'").arg(column), DateClauseDate(from.Value()) + QStringLiteral("')"));
+    Add(firstAnd + QStringLiteral(" %1 >= ").arg(column), QStringLiteral(" AND %1 >= ").arg(column),
+        DateLiteral(from.Value()));
   if (to.Value().isValid())
-    Add(firstAnd + QStringLiteral(" %1 <= CONVERT(DATETIME,'").arg(column),
-        QStringLiteral(" AND  %1 <= CONVERT(DATETIME,'").arg(column), DateClauseDate(to.Value()) + QStringLiteral("')"));
+    Add(firstAnd + QStringLiteral(" %1 <= ").arg(column), QStringLiteral(" AND  %1 <= ").arg(column),
+        DateLiteral(to.Value()));
+}
+
+QString DateLiteral(const QDate& day) {
+  return QStringLiteral("CONVERT(DATETIME,'") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("')");
 }
 
 QString Literal(const QString& typed) { return ado::sqlTextBody(typed.trimmed()); }

@@ -30,6 +30,9 @@ class FilterText {
   void Add(const QString& first, const QString& later, const QString& rest);
   // A clause that reads the same in every position (it carries its own connective).
   void Add(const QString& clause) { text_ += clause; }
+  // The prefix match of a filled box or combo (its text untrimmed not empty): `first` or
+  // `later`, the typed text as a literal, then "%'".
+  void AddLike(const QString& first, const QString& later, const QString& typed);
 
   // The period on a date column: each picker that holds a date adds its bound as
   // CONVERT(DATETIME,'yyyy-mm-dd'), the from-date first; both bounds are inclusive.
@@ -54,6 +57,9 @@ QString Number(const QString& typed);
 QString Amount(const QString& typed);
 // The bound key of a lookup combo read as a number ("0" when no row is chosen).
 QString KeyNumber(const forms::DataCombo& combo);
+
+// A day as the period clauses compare it: CONVERT(DATETIME,'yyyy-mm-dd').
+QString DateLiteral(const QDate& day);
 
 // "عن الفترة من dd/MM/yyyy" for the from-date, then "  الى الفترة dd/MM/yyyy" for the
 // to-date; empty when neither picker holds a date.

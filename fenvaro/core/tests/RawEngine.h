@@ -140,27 +140,6 @@ inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, cons
   core::OpenConnection();
 }
 
-// The highest memory the process held since the last reset, in megabytes; reset sets it to
-// what the process holds now.
-inline void ResetPeakMemory() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-inline double PeakMemoryMB() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  return 0;
-}
-
-// The peak memory of a benchmark's timed work, counted from its start ("peak_MB").
-struct PeakMemory {
-  explicit PeakMemory(benchmark::State& state) : state_(state) { ResetPeakMemory(); }
-  ~PeakMemory() { state_.counters["peak_MB"] = PeakMemoryMB(); }
-  benchmark::State& state_;
-};
-
 // A statement over the rows numbered i = 1 .. count: `insert` reads them from "n".
 inline std::string Numbered(int count, const std::string& insert) {
   return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;

@@ -25,7 +25,7 @@
 #include "FrmShowReport.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
-#include "RawEngine.h"
+#include "ReportBench.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -43,37 +43,8 @@ namespace {
 
 const char* const kFill = bench::kDocumentsFill;
 
-struct Database {
-  QTemporaryDir dir;
-  forms::TestAnswerer answer;
-  sqlite3* raw = nullptr;
-  QString query;  // the launcher's last query, as it ran it
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("reports-1M"), kFill, path());
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
-    core::CurrentSecLevel = QStringLiteral("1");
-    raw = bench::OpenRaw(path(), SQLITE_OPEN_READONLY);
-    ClsReport::SetTrace([this](const QString& step) {
-      if (step.startsWith(QLatin1String("query: "))) query = step.mid(7);
-    });
-  }
-  ~Database() {
-    ClsReport::SetTrace({});
-    sqlite3_close(raw);
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
-  }
-  QString path() const { return dir.filePath(QStringLiteral("bench.db")); }
-};
-
-Database& db() {
-  static Database d;
+bench::ReportDatabase& db() {
+  static bench::ReportDatabase d(QStringLiteral("reports-1M"), kFill);
   return d;
 }
 
@@ -84,22 +55,8 @@ void Ask(frmRepDarIncome& f, bool oneHomeAndYear) {
   f.DTPickTo.SetValue(oneHomeAndYear ? QDate(2020, 12, 31) : QDate());
 }
 
-// The report window the click opened, its first page on the screen.
-FrmShowReport* Shown() {
-  FrmShowReport* last = nullptr;
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (auto* r = dynamic_cast<FrmShowReport*>(form)) last = r;
-  return last;
-}
-
-void CloseReports() {
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (dynamic_cast<FrmShowReport*>(form)) form->Unload();
-  QCoreApplication::processEvents();
-}
-
 void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
-  Database& d = db();
+  bench::ReportDatabase& d = db();
   auto& f = forms::Form::Instance<frmRepDarIncome>();
   f.Show();
   Ask(f, oneHomeAndYear);
@@ -107,12 +64,12 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
   int pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CloseReports();
-    bench::ResetPeakMemory();
+    bench::CloseReports();
+    ResetPeakMemory();
     state.ResumeTiming();
     f.cmdShowIncomeRep_Click();
     state.PauseTiming();
-    FrmShowReport* shown = Shown();
+    FrmShowReport* shown = bench::ShownReport();
     if (!shown) {
       state.SkipWithError("no report was shown");
       break;
@@ -134,13 +91,13 @@ BENCHMARK(BM_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Iterati
 
 // The whole all-years report into a PDF from the window the click opened.
 void BM_AllHomesAndYears_WholePdf(benchmark::State& state) {
-  Database& d = db();
+  bench::ReportDatabase& d = db();
   auto& f = forms::Form::Instance<frmRepDarIncome>();
   f.Show();
   Ask(f, false);
-  CloseReports();
+  bench::CloseReports();
   f.cmdShowIncomeRep_Click();
-  FrmShowReport* shown = Shown();
+  FrmShowReport* shown = bench::ShownReport();
   if (!shown) {
     state.SkipWithError("no report was shown");
     return;
@@ -155,19 +112,19 @@ void BM_AllHomesAndYears_WholePdf(benchmark::State& state) {
   state.counters["pages"] = shown->VantaViewer1.Viewer().knownPageCount();
   state.counters["peak_MB"] = peak;
   state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;
-  CloseReports();
+  bench::CloseReports();
 }
 BENCHMARK(BM_AllHomesAndYears_WholePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same rows written as CSV through the data layer: each of the report's columns of each
 // row, as text.
 void BM_AllHomesAndYears_CsvExport(benchmark::State& state) {
-  Database& d = db();
+  bench::ReportDatabase& d = db();
   if (d.query.isEmpty()) {
     auto& f = forms::Form::Instance<frmRepDarIncome>();
     Ask(f, false);
     f.cmdShowIncomeRep_Click();
-    CloseReports();
+    bench::CloseReports();
   }
   const QStringList columns = {QStringLiteral("Trans_Code"),  QStringLiteral("Trans_Date"), QStringLiteral("Dep_Name"),
                                QStringLiteral("Person_Code"), QStringLiteral("Person_Name"), QStringLiteral("Don_Name"),
@@ -205,26 +162,7 @@ const char* const kHomeYearRaw =
     "AND Trans_Date < '2021-01-01' ORDER BY CAST(Trans_Code AS INTEGER)";
 const char* const kAllRaw = "SELECT * FROM RptVWEradDar WHERE Trans_Head_ID <> 0 ORDER BY CAST(Trans_Code AS INTEGER)";
 
-void RawRows(benchmark::State& state, const char* sql, int limit) {
-  sqlite3* raw = db().raw;
-  long rows = 0;
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(raw));
-      break;
-    }
-    rows = 0;
-    long long bytes = 0;
-    while ((limit < 0 || rows < limit) && sqlite3_step(st) == SQLITE_ROW) {
-      for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) bytes += sqlite3_column_bytes(st, i);
-      ++rows;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["rows"] = rows;
-}
+void RawRows(benchmark::State& state, const char* sql, int limit) { bench::RawRows(state, db().raw, sql, limit); }
 
 void BM_Raw_HomeYear_FirstPage(benchmark::State& state) { RawRows(state, kHomeYearRaw, 21); }
 BENCHMARK(BM_Raw_HomeYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
