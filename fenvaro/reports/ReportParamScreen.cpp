@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <ado/quote.h>
+#include <ado/recordset.h>
 
 #include "Amounts.h"
 #include "LookupCombo.h"
@@ -18,23 +19,27 @@ QString PlainDigits(QString digits) {
   return digits.isEmpty() ? QStringLiteral("0") : digits;
 }
 
-QString DateClauseDate(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
-
 }  // namespace
 
 void FilterText::Add(const QString& first, const QString& later, const QString& rest) {
   text_ += (text_.trimmed().isEmpty() ? first : later) + rest;
 }
 
+void FilterText::AddPrefix(const QString& first, const QString& later, const QString& typed) {
+  Add(first, later, Literal(typed) + QStringLiteral("%'"));
+}
+
 void FilterText::AddPeriod(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column) {
   const QString firstAnd = style_ == FilterStyle::PlainWhere ? QString() : QStringLiteral(" and");
   if (from.Value().isValid())
     Add(firstAnd + QStringLiteral(" %1 >= CONVERT(DATETIME,'").arg(column),
-        QStringLiteral(" AND %1 >= CONVERT(DATETIME,'").arg(column), DateClauseDate(from.Value()) + QStringLiteral("')"));
+        QStringLiteral(" AND %1 >= CONVERT(DATETIME,'").arg(column), SqlDay(from.Value()) + QStringLiteral("')"));
   if (to.Value().isValid())
     Add(firstAnd + QStringLiteral(" %1 <= CONVERT(DATETIME,'").arg(column),
-        QStringLiteral(" AND  %1 <= CONVERT(DATETIME,'").arg(column), DateClauseDate(to.Value()) + QStringLiteral("')"));
+        QStringLiteral(" AND  %1 <= CONVERT(DATETIME,'").arg(column), SqlDay(to.Value()) + QStringLiteral("')"));
 }
+
+QString SqlDay(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString Literal(const QString& typed) { return ado::sqlTextBody(typed.trimmed()); }
 
@@ -122,6 +127,20 @@ void ReportParamScreen::BindCascade(forms::DataCombo& upper, forms::DataCombo& l
 
 void ReportParamScreen::FillList(forms::DataCombo& combo, const QString& sql) {
   if (ConnOpen()) core::FillDataCombo(combo, sql, false);
+}
+
+void ReportParamScreen::FillListAsRead(forms::DataCombo& combo, const QString& sql, const QString& keyColumn,
+                                       const QString& shownColumn) {
+  if (!ConnOpen()) return;
+  try {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    core::SetRowSource(combo, rs);
+    combo.SetBoundColumn(keyColumn);
+    combo.SetListField(shownColumn);
+  } catch (...) {
+    // The combo stays as far as it got.
+  }
 }
 
 bool ReportParamScreen::ConnOpen() { return core::ConnIsOpen(); }

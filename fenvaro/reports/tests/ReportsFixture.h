@@ -15,6 +15,10 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
+namespace forms {
+class CommandButton;
+}
+
 namespace fenvaro::reports {
 class ClsReport;
 class FrmShowReport;
@@ -57,6 +61,16 @@ class ReportsFixture : public ::testing::Test {
     QStringList hidden;
   };
   static void ExpectShown(const QStringList& texts, const QStringList& shown, const QStringList& hidden);
+
+  // What one press of a report screen's button handed to the launcher: the query it ran
+  // and the title and formula texts it set ("formula 1: ...").
+  struct Asked {
+    QString query;
+    QStringList texts;
+  };
+  Asked Press(forms::CommandButton& button);
+  // The values of one column in the rows a query finds, each once, sorted.
+  static QStringList Found(const QString& query, const char* column);
 
   QTemporaryDir dir_;
   QString repFiles_;
