@@ -1,6 +1,9 @@
 #include "frmRepHomeSpends.h"
 
+#include <ado/recordset.h>
+
 #include "LoginState.h"
+#include "ModDataBase.h"
 #include "ModFormUtils.h"
 
 namespace fenvaro::reports {
@@ -81,8 +84,22 @@ void frmRepHomeSpends::Form_Load() {
 }
 
 QString frmRepHomeSpends::ExpenseAccounts() const {
-  return QStringLiteral("select Acc_ID,Acc_Name from VWLastAccountName where accountname like N'%مصروفات") +
-         QStringLiteral(" ") + Literal(DCombHome.Text()) + QStringLiteral("%'");
+  // A home's expense accounts stand under its own expense account, the rows the home's
+  // spending permission offers; their names do not carry the home's.
+  QString parent;
+  if (ConnOpen()) {
+    try {
+      ado::Recordset rs;
+      rs.Open(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=") + KeyNumber(DCombHome), core::Conn);
+      if (!rs.Eof()) parent = rs.Fields(0).Value().toString().trimmed();
+    } catch (...) {
+    }
+  }
+  if (parent.isEmpty())
+    return QStringLiteral("select Acc_ID,Acc_Name from VWLastAccountName where accountname like N'%مصروفات") +
+           QStringLiteral(" ") + Literal(DCombHome.Text()) + QStringLiteral("%'");
+  return QStringLiteral("select Acc_ID,Acc_Name from VWLastAccountName where par_acc_code = '") + Literal(parent) +
+         QLatin1Char('\'');
 }
 
 void frmRepHomeSpends::DCombHome_Click() {
