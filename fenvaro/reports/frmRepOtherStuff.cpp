@@ -92,6 +92,9 @@ void frmRepEradEdara::Form_Load() {
     OptTotalHomeIncome.SetEnabled(false);
     OptSelectHomeIncome.SetValue(true);
     DCombHome.SetBoundText(UsersHome());
+    // A user of a home is no administration's: he is still held to his own department's
+    // receipts, never shown every administration's.
+    if (DCombHome.Text().isEmpty()) DCombHome.SetText(core::CurrentDepName);
     DCombHome.SetEnabled(false);
     DCombHome_LostFocus();
   }
