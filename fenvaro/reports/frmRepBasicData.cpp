@@ -232,17 +232,17 @@ frmRepBasicData::frmRepBasicData()
     Label(*p.frame, *t.visible, QStringLiteral("مرئى"));
     Label(*p.frame, *t.audio, QStringLiteral("مسموع"));
     Label(*p.frame, *t.read, QStringLiteral("مقرؤ"));
-    std::string layout;
-    auto cell = [](const forms::Control* c) { return "lbl" + c->Name().toStdString() + " " + c->Name().toStdString(); };
-    layout = cell(t.code) + " " + cell(t.name) + "\n" + cell(t.job) + " . .\n" + cell(t.govern) + " " + cell(t.city) +
-             "\n" + cell(t.visible) + " " + cell(t.audio) + "\n" + cell(t.read) + " . .";
+    auto cell = [](const forms::Control* c) { return QStringLiteral("lbl%1 %1").arg(c->Name()); };
+    QString layout = cell(t.code) + u' ' + cell(t.name) + u'\n' + cell(t.job) + QStringLiteral(" . .\n") + cell(t.govern) +
+                     u' ' + cell(t.city) + u'\n' + cell(t.visible) + u' ' + cell(t.audio) + u'\n' + cell(t.read) +
+                     QStringLiteral(" . .");
     if (t.nature) {
       Label(*p.frame, *t.nature, QStringLiteral("طبيعة التبرع :"));
       Label(*p.frame, *t.status, QStringLiteral("حالة التبرع :"));
       Label(*p.frame, *t.call, QStringLiteral("السماح بالاتصال :"));
-      layout += "\n" + cell(t.nature) + " " + cell(t.status) + "\n" + cell(t.call) + " . .";
+      layout += u'\n' + cell(t.nature) + u' ' + cell(t.status) + u'\n' + cell(t.call) + QStringLiteral(" . .");
     }
-    p.frame->Arrange(layout);
+    p.frame->Arrange(layout.toStdString());
   }
 
   frameBankSelect.Arrange(R"(

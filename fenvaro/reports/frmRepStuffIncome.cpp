@@ -136,17 +136,16 @@ frmRepStuffIncome::frmRepStuffIncome()
     const Page& p = pages_[i];
     // Each row: the label, then its control (the code boxes share a row with the box beside).
     auto row = [](const forms::Control* c, const char* span) {
-      const std::string n = c->Name().toStdString();
-      return "lbl" + n + " " + n + span;
+      return QStringLiteral("lbl%1 %1").arg(c->Name()) + QString::fromLatin1(span);
     };
-    std::string layout;
+    QString layout;
     if (p.code)
       layout = row(p.code, " ") + row(p.donorCode, "\n") + row(p.donorName, ":3\n") + row(p.homeCode, " ") +
                row(p.homeName, "\n") + row(p.receiver, " ") + row(p.manager, "\n");
     else
       layout = row(p.homeCode, ":3\n") + row(p.homeName, ":3\n");
     layout += row(p.mainItem, ":3\n") + row(p.subItem, ":3");
-    filters[i]->Arrange(layout);
+    filters[i]->Arrange(layout.toStdString());
   }
   for (forms::DTPicker* d : {&DTPickFrom, &DTPickAddFrom, &DTPickSpendFrom, &DTPickRecFrom}) {
     SetUpPeriodPicker(*d);
