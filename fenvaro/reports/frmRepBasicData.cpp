@@ -122,14 +122,14 @@ frmRepBasicData::frmRepBasicData()
       DTPickFrom(FrameMoneyGatheringInfo, QStringLiteral("DTPickFrom")),
       DTPickTo(FrameMoneyGatheringInfo, QStringLiteral("DTPickTo")),
       cmdLicenseRep(FrameMoneyGathering, QStringLiteral("cmdLicenseRep"), QStringLiteral("عرض تقارير تراخيص جمع المال")) {
-  donors_ = {"IsDonator", "IsDonator", &OptSelectDonators, &DCombDonatorsCode, &DCombDonatorName, &DCJobs, &DCGovern,
+  donors_ = {"IsDonator", &OptSelectDonators, &DCombDonatorsCode, &DCombDonatorName, &DCJobs, &DCGovern,
              &DCCity, &DCKnownVisible, &DCKnownAudio, &DCKnownReading, &DCDonatNtur, &DCDonatStatus, &CmbCallPrmsion};
-  suppliers_ = {"IsSupp", "IsSupp", &OptSelectSupp, &DCombSuppCode, &DCombSuppName, &DCombSuppJob, &DCombSuppGovern,
+  suppliers_ = {"IsSupp", &OptSelectSupp, &DCombSuppCode, &DCombSuppName, &DCombSuppJob, &DCombSuppGovern,
                 &DCombCity, &DCKnowVisible, &DCKnowAudio, &DCKnowRead};
-  beneficiaries_ = {"IsBeneficary", "IsBeneficary", &OptSelectBenifit, &DCombBenifitCode, &DComboBenifitName,
+  beneficiaries_ = {"IsBeneficary", &OptSelectBenifit, &DCombBenifitCode, &DComboBenifitName,
                     &DComboBenifitJob, &DComboBenifitGovern, &DComboBenifitCity, &DComboVisible, &DComboAudio,
                     &DComboRead};
-  customers_ = {"IsClient", "IsClient", &OptSelectCust, &DComboCustCode, &DComboCustName, &DComboCustJob,
+  customers_ = {"IsClient", &OptSelectCust, &DComboCustCode, &DComboCustName, &DComboCustJob,
                 &DComboCustGovern, &DComboCustCity, &DComboCustVisible, &DComboCustAudio, &DComboCustRead};
 
   for (forms::OptionButton* all : {&optTotalBankBalance, &optAllBank, &OptEmployeesTotal, &OptDeptTotals,
@@ -329,8 +329,8 @@ void frmRepBasicData::Form_Load() {
 }
 
 void frmRepBasicData::FillPersonLists(const PersonTab& t) {
-  FillList(*t.code, Persons("Person_Code", t.flag));
-  FillList(*t.name, Persons("Person_Name", t.flag));
+  FillList(*t.code, Persons("Person_Code", t.role));
+  FillList(*t.name, Persons("Person_Name", t.role));
   FillList(*t.job, QStringLiteral("select Pos_ID,Pos_Name from tblDonPostion"));
   FillList(*t.govern, QStringLiteral("select Place_ID,Place_Name from tblPlaces where ParentPlace_ID is null"));
   FillList(*t.city, QStringLiteral("select Place_ID,Place_Name from tblPlaces where ParentPlace_ID is NOT null"));

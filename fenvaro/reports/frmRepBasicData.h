@@ -118,8 +118,7 @@ class frmRepBasicData : public ReportParamScreen {
  private:
   // One person tab: its role test and its controls (the last three on the donors' tab alone).
   struct PersonTab {
-    const char* role;
-    const char* flag;
+    const char* role;  // the person table's flag of the tab's kind
     forms::OptionButton* select;
     forms::DataCombo *code, *name, *job, *govern, *city, *visible, *audio, *read;
     forms::DataCombo *nature = nullptr, *status = nullptr;

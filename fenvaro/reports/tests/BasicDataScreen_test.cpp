@@ -24,14 +24,6 @@ class BasicDataScreenTest : public ReportsFixture {
     Exec(QStringLiteral("insert into tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From, Lic_Date_To) values "
                         "(2, '16', '2025-01-01', '2025-06-30')"));
   }
-
-  frmRepBasicData& Fresh() {
-    if (auto* open = forms::Form::Find<frmRepBasicData>()) {
-      open->Unload();
-      QCoreApplication::processEvents();
-    }
-    return forms::Form::Open<frmRepBasicData>();
-  }
 };
 
 void Choose(forms::OptionButton& option) { option.SetValue(true); }
@@ -223,7 +215,7 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    F& f = Fresh();
+    F& f = Fresh<frmRepBasicData>();
     c.set(f);
     const Asked a = Press(f.*c.button);
     EXPECT_EQ(a.query, QStringLiteral("select * from %1 ").arg(QString::fromUtf8(c.view)) +
@@ -233,7 +225,7 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
 }
 
 TEST_F(BasicDataScreenTest, CascadesRefillTheListBelowAndAChangeOfBankDropsTheAccount) {
-  auto& f = Fresh();
+  auto& f = Fresh<frmRepBasicData>();
   for (forms::Frame* frame : {&f.frameBankSelect, &f.FramePartBank, &f.FrameSelectEmployees, &f.FrameSelectDept,
                               &f.FrameSelectDonators, &f.FrameSupp, &f.FrameBenifitInfo, &f.FrameCustInfo,
                               &f.FrameMoneyGatheringInfo})
@@ -289,7 +281,7 @@ TEST_F(BasicDataScreenTest, CascadesRefillTheListBelowAndAChangeOfBankDropsTheAc
 }
 
 TEST_F(BasicDataScreenTest, EnterMovesOnAndEscapeCloses) {
-  auto& f = Fresh();
+  auto& f = Fresh<frmRepBasicData>();
   EXPECT_EQ(f.DTPickFrom.Value(), QDate(2006, 11, 13));
   f.Show();
   QCoreApplication::processEvents();

@@ -59,15 +59,6 @@ class IncomeSpendingScreensTest : public ReportsFixture {
   }
 
   template <class F>
-  F& Fresh() {
-    if (auto* open = forms::Form::Find<F>()) {
-      open->Unload();
-      QCoreApplication::processEvents();
-    }
-    return forms::Form::Open<F>();
-  }
-
-  template <class F>
   struct Case {
     const char* what;
     std::function<void(F&)> set;

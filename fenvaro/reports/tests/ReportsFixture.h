@@ -2,6 +2,7 @@
 // with a "Rep Files" folder, every step of the launcher recorded, and boxes answered.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <ostream>
 
+#include "forms/Form.h"
 #include "forms/TestAnswerer.h"
 
 QT_BEGIN_NAMESPACE
@@ -61,6 +63,16 @@ class ReportsFixture : public ::testing::Test {
     QStringList hidden;
   };
   static void ExpectShown(const QStringList& texts, const QStringList& shown, const QStringList& hidden);
+
+  // The screen as its menu opens it anew: an open one is closed first, so its load runs again.
+  template <class F>
+  F& Fresh() {
+    if (auto* open = forms::Form::Find<F>()) {
+      open->Unload();
+      QCoreApplication::processEvents();
+    }
+    return forms::Form::Open<F>();
+  }
 
   // What one press of a report screen's button handed to the launcher: the query it ran
   // and the title and formula texts it set ("formula 1: ...").

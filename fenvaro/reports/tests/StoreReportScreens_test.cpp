@@ -33,15 +33,6 @@ class StoreReportScreensTest : public ReportsFixture {
                .arg(QString::fromUtf8(o[0]), QString::fromUtf8(o[4])));
     }
   }
-
-  template <class F>
-  F& Fresh() {
-    if (auto* open = forms::Form::Find<F>()) {
-      open->Unload();
-      QCoreApplication::processEvents();
-    }
-    return forms::Form::Open<F>();
-  }
 };
 
 void Choose(forms::OptionButton& option) { option.SetValue(true); }

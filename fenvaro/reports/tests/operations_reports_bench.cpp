@@ -22,6 +22,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "RawEngine.h"
+#include "ReportsBench.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -32,6 +33,8 @@
 using namespace fenvaro;
 using reports::ClsReport;
 using reports::FrmShowReport;
+using reports::bench::CloseReports;
+using reports::bench::Shown;
 
 namespace {
 
@@ -58,8 +61,8 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, 
                              ReciverName, IsSk)
 SELECT i, CASE WHEN i % 20 BETWEEN 6 AND 9 THEN CAST(1 + (i / 20) % 400 AS TEXT) ELSE CAST(i AS TEXT) END,
        CASE WHEN i % 20 < 6 THEN 0 WHEN i % 20 < 10 THEN 10 WHEN i % 20 < 12 THEN 3 ELSE 13 END,
-       printf('%04d-%02d-%02d', 2016 + i % 10, 1 + (i / 10) % 12, 1 + (i / 120) % 28),
-       1 + i % 100000, 2 + (i / 20) % 10, 2 + (i / 20) % 10,
+       printf('%04d-%02d-%02d', 2016 + (i / 20) % 10, 1 + (i / 200) % 12, 1 + (i / 2400) % 28),
+       1 + i % 100000, 2 + (i / 2000) % 10, 2 + (i / 2000) % 10,
        CASE WHEN i % 20 BETWEEN 6 AND 9 THEN 'لجنة ' || (i % 7) END, 0
 FROM n;
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Msroof_ID, Notes)
@@ -73,51 +76,20 @@ INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
 SELECT Trans_Head_ID, 100 + Dest_ID FROM tblTransHeaders WHERE Trans_Type = 3;
 )SQL";
 
-struct Database {
-  QTemporaryDir dir;
-  forms::TestAnswerer answer;
-  sqlite3* raw = nullptr;
-  QString query;  // the launcher's last query, as it ran it
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("operations-reports-1M"), kFill, path());
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
-    core::CurrentSecLevel = QStringLiteral("1");
-    raw = bench::OpenRaw(path(), SQLITE_OPEN_READONLY);
-    ClsReport::SetTrace([this](const QString& step) {
-      if (step.startsWith(QLatin1String("query: "))) query = step.mid(7);
-    });
-  }
-  ~Database() {
-    ClsReport::SetTrace({});
-    sqlite3_close(raw);
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
-  }
-  QString path() const { return dir.filePath(QStringLiteral("bench.db")); }
-};
+using reports::bench::Database;
 
 Database& db() {
-  static Database d;
+  static Database d(QStringLiteral("operations-reports-1M"), kFill);
   return d;
 }
 
-void CloseReports() {
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (dynamic_cast<FrmShowReport*>(form)) form->Unload();
-  QCoreApplication::processEvents();
-}
 
-FrmShowReport* Shown() {
-  FrmShowReport* last = nullptr;
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (auto* r = dynamic_cast<FrmShowReport*>(form)) last = r;
-  return last;
+
+// Every window a request opened: none is left for the end of the run, when what the windows
+// stand on may be gone already.
+void CloseWindows() {
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
 }
 
 // The three requests, each asked on its screen as a user would.
@@ -185,13 +157,14 @@ void FirstPage(benchmark::State& state, const Request& r) {
     state.ResumeTiming();
   }
   state.counters["pages_laid_out"] = pages;
+  CloseWindows();
 }
 
 // The launcher's query read whole through the data layer.
 void QueryAlone(benchmark::State& state, const Request& r) {
   Database& d = db();
   r.ask();
-  CloseReports();
+  CloseWindows();
   const QString query = d.query;
   long rows = 0;
   for (auto _ : state) {

@@ -25,6 +25,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "RawEngine.h"
+#include "ReportsBench.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -35,6 +36,8 @@ using namespace fenvaro;
 using reports::ClsReport;
 using reports::frmRepDarIncome;
 using reports::FrmShowReport;
+using reports::bench::CloseReports;
+using reports::bench::Shown;
 
 namespace {
 
@@ -87,37 +90,10 @@ double PeakMemoryMB() {
   return 0;
 }
 
-struct Database {
-  QTemporaryDir dir;
-  forms::TestAnswerer answer;
-  sqlite3* raw = nullptr;
-  QString query;  // the launcher's last query, as it ran it
-
-  Database() {
-    forms::EnsureApplication();
-    forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("reports-1M"), kFill, path());
-    core::CurrentUserID = QStringLiteral("1");
-    core::CurrentDepID = QStringLiteral("0");
-    core::CurrentSecLevel = QStringLiteral("1");
-    raw = bench::OpenRaw(path(), SQLITE_OPEN_READONLY);
-    ClsReport::SetTrace([this](const QString& step) {
-      if (step.startsWith(QLatin1String("query: "))) query = step.mid(7);
-    });
-  }
-  ~Database() {
-    ClsReport::SetTrace({});
-    sqlite3_close(raw);
-    forms::Form::UnloadAll();
-    QCoreApplication::processEvents();
-    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
-  }
-  QString path() const { return dir.filePath(QStringLiteral("bench.db")); }
-};
+using reports::bench::Database;
 
 Database& db() {
-  static Database d;
+  static Database d(QStringLiteral("reports-1M"), kFill);
   return d;
 }
 
@@ -128,19 +104,7 @@ void Ask(frmRepDarIncome& f, bool oneHomeAndYear) {
   f.DTPickTo.SetValue(oneHomeAndYear ? QDate(2020, 12, 31) : QDate());
 }
 
-// The report window the click opened, its first page on the screen.
-FrmShowReport* Shown() {
-  FrmShowReport* last = nullptr;
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (auto* r = dynamic_cast<FrmShowReport*>(form)) last = r;
-  return last;
-}
 
-void CloseReports() {
-  for (forms::Form* form : forms::Form::OpenForms())
-    if (dynamic_cast<FrmShowReport*>(form)) form->Unload();
-  QCoreApplication::processEvents();
-}
 
 void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
   Database& d = db();
