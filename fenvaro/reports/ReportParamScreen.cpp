@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <ado/quote.h>
+#include <ado/recordset.h>
 
 #include "Amounts.h"
 #include "LookupCombo.h"
@@ -24,8 +25,12 @@ void FilterText::Add(const QString& first, const QString& later, const QString& 
   text_ += (text_.trimmed().isEmpty() ? first : later) + rest;
 }
 
+void FilterText::AddPrefix(const QString& first, const QString& later, const QString& typed) {
+  Add(first, later, Literal(typed) + QStringLiteral("%'"));
+}
+
 void FilterText::AddLike(const QString& first, const QString& later, const QString& typed) {
-  if (!typed.isEmpty()) Add(first, later, Literal(typed) + QStringLiteral("%'"));
+  if (!typed.isEmpty()) AddPrefix(first, later, typed);
 }
 
 void FilterText::AddPeriod(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column) {
@@ -39,8 +44,10 @@ void FilterText::AddPeriod(const forms::DTPicker& from, const forms::DTPicker& t
 }
 
 QString DateLiteral(const QDate& day) {
-  return QStringLiteral("CONVERT(DATETIME,'") + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("')");
+  return QStringLiteral("CONVERT(DATETIME,'") + SqlDay(day) + QStringLiteral("')");
 }
+
+QString SqlDay(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString Literal(const QString& typed) { return ado::sqlTextBody(typed.trimmed()); }
 
@@ -128,6 +135,20 @@ void ReportParamScreen::BindCascade(forms::DataCombo& upper, forms::DataCombo& l
 
 void ReportParamScreen::FillList(forms::DataCombo& combo, const QString& sql) {
   if (ConnOpen()) core::FillDataCombo(combo, sql, false);
+}
+
+void ReportParamScreen::FillListAsRead(forms::DataCombo& combo, const QString& sql, const QString& keyColumn,
+                                       const QString& shownColumn) {
+  if (!ConnOpen()) return;
+  try {
+    ado::Recordset rs;
+    rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    core::SetRowSource(combo, rs);
+    combo.SetBoundColumn(keyColumn);
+    combo.SetListField(shownColumn);
+  } catch (...) {
+    // The combo stays as far as it got.
+  }
 }
 
 bool ReportParamScreen::ConnOpen() { return core::ConnIsOpen(); }

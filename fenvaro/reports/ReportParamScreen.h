@@ -30,8 +30,10 @@ class FilterText {
   void Add(const QString& first, const QString& later, const QString& rest);
   // A clause that reads the same in every position (it carries its own connective).
   void Add(const QString& clause) { text_ += clause; }
-  // The prefix match of a filled box or combo (its text untrimmed not empty): `first` or
-  // `later`, the typed text as a literal, then "%'".
+  // A begins-with test: the form's prefix (which ends in ' or N'), the typed value trimmed
+  // inside its literal, then "%'".
+  void AddPrefix(const QString& first, const QString& later, const QString& typed);
+  // The same, only for a filled box or combo (its text untrimmed not empty).
   void AddLike(const QString& first, const QString& later, const QString& typed);
 
   // The period on a date column: each picker that holds a date adds its bound as
@@ -45,6 +47,10 @@ class FilterText {
   FilterStyle style_;
   QString text_;
 };
+
+// A day as every date clause writes it, "yyyy-mm-dd" inside CONVERT(DATETIME,'...'), so
+// that the database reads the day that was picked whatever order a screen shows it in.
+QString SqlDay(const QDate& day);
 
 // A typed value as it goes between a clause's apostrophes: trimmed, and with every
 // apostrophe doubled, so that nothing typed can end the literal early.
@@ -95,6 +101,11 @@ class ReportParamScreen : public forms::Form {
   // Fills a lookup combo through FillDataCombo with nothing chosen, only while the shared
   // connection is open (a closed one leaves the list as it was).
   static void FillList(forms::DataCombo& combo, const QString& sql);
+  // Fills a lookup combo with the rows of `sql` as they come (no ordering), keyed by
+  // `keyColumn` and showing `shownColumn`; its text is left alone. Only while the shared
+  // connection is open; a failing read leaves the combo as far as it got.
+  static void FillListAsRead(forms::DataCombo& combo, const QString& sql, const QString& keyColumn,
+                             const QString& shownColumn);
   static bool ConnOpen();
 
   // Gives the window its kind (fixed, minimise box, no maximise box) once it stands in the

@@ -12,6 +12,7 @@
 #include "ReportMethods.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "report/Engine.h"
 
@@ -139,6 +140,29 @@ QStringList ReportsFixture::Shown(void (ClsReport::*method)(), const QString& fi
 void ReportsFixture::ExpectShown(const QStringList& texts, const QStringList& shown, const QStringList& hidden) {
   for (const QString& s : shown) EXPECT_TRUE(texts.contains(s)) << s.toStdString();
   for (const QString& s : hidden) EXPECT_FALSE(texts.contains(s)) << s.toStdString();
+}
+
+ReportsFixture::Asked ReportsFixture::Press(forms::CommandButton& button) {
+  TakeSteps();
+  button.Press();
+  Asked a;
+  for (const QString& s : TakeSteps()) {
+    if (s.startsWith(QLatin1String("query: "))) a.query = s.mid(7);
+    else if (s.startsWith(QLatin1String("formula ")) || s.startsWith(QLatin1String("title: "))) a.texts << s;
+  }
+  return a;
+}
+
+QStringList ReportsFixture::Found(const QString& query, const char* column) {
+  QStringList values;
+  ado::Recordset rs;
+  rs.Open(query, core::Conn);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString v = rs.Fields(QString::fromUtf8(column)).Value().toString();
+    if (!values.contains(v)) values << v;
+  }
+  values.sort();
+  return values;
 }
 
 }  // namespace fenvaro::reports::testing

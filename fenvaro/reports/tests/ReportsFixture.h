@@ -2,6 +2,7 @@
 // with a "Rep Files" folder, every step of the launcher recorded, and boxes answered.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -9,11 +10,16 @@
 #include <memory>
 #include <ostream>
 
+#include "forms/Form.h"
 #include "forms/TestAnswerer.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
+
+namespace forms {
+class CommandButton;
+}
 
 namespace fenvaro::reports {
 class ClsReport;
@@ -57,6 +63,26 @@ class ReportsFixture : public ::testing::Test {
     QStringList hidden;
   };
   static void ExpectShown(const QStringList& texts, const QStringList& shown, const QStringList& hidden);
+
+  // The screen as its menu opens it anew: an open one is closed first, so its load runs again.
+  template <class F>
+  F& Fresh() {
+    if (auto* open = forms::Form::Find<F>()) {
+      open->Unload();
+      QCoreApplication::processEvents();
+    }
+    return forms::Form::Open<F>();
+  }
+
+  // What one press of a report screen's button handed to the launcher: the query it ran
+  // and the title and formula texts it set ("formula 1: ...").
+  struct Asked {
+    QString query;
+    QStringList texts;
+  };
+  Asked Press(forms::CommandButton& button);
+  // The values of one column in the rows a query finds, each once, sorted.
+  static QStringList Found(const QString& query, const char* column);
 
   QTemporaryDir dir_;
   QString repFiles_;

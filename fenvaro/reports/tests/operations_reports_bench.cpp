@@ -1,0 +1,223 @@
+// Three operations reports over a database of 1,000,000 documents (300,000 home cash
+// donations, 200,000 home spending permissions and 100,000 other incomes among them, over
+// ten homes and ten years) and 100,000 persons, as the program leaves it (no ANALYZE), run
+// from their screens through the launcher to the first page on the screen:
+//   - the donations by activity of every home for one year;
+//   - the spending of one home for one month;
+//   - the other incomes of one year;
+// each beside the same query read whole through the data layer, and the raw-SQLite floor of
+// the same rows (the layouts sum and group every row before their first page).
+//
+// The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
+// else the system's cache folder); each run works on a copy of it.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "ClsReport.h"
+#include "FrmShowReport.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "RawEngine.h"
+#include "ReportsBench.h"
+#include "ado/recordset.h"
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/TestAnswerer.h"
+#include "frmRepHomeSpends.h"
+#include "frmRepOtherStuff.h"
+
+using namespace fenvaro;
+using reports::ClsReport;
+using reports::FrmShowReport;
+using reports::bench::CloseReports;
+using reports::bench::Shown;
+
+namespace {
+
+// Spending written here stands for funded committees: the committee rule is not what is timed.
+const char* const kFill = R"SQL(
+DROP TRIGGER IF EXISTS TR_tblTransDetailsMoney_CommitteeIns;
+DROP TRIGGER IF EXISTS TR_tblTransDetailsMoney_CommitteeUpd;
+DROP TRIGGER IF EXISTS TR_tblTransHeaders_CommitteeUpd;
+INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'admin', 1);
+INSERT INTO tblDepartment (Dep_ID, Dep_Name, Dep_Type, DarType) VALUES (1, 'الادارة', 1, -1);
+WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 11)
+INSERT INTO tblDepartment (Dep_ID, Dep_Name, Dep_Type, DarType) SELECT i, 'دار ' || i, 2, 0 FROM n;
+WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 11)
+INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID)
+SELECT 100 + i, CAST(100 + i AS TEXT), 'سكرتير الدار ' || i, 1, i FROM n;
+INSERT OR IGNORE INTO tblDonations (Don_ID, Don_Name) VALUES (1, 'تبرع عام'), (2, 'زكاة'), (3, 'صدقة');
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsClient, DepID)
+SELECT i, CAST(i AS TEXT), 'شخص رقم ' || i, 1, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END, 2 + i % 10 FROM n;
+-- Kinds by i % 20: 0-5 home cash donations, 6-9 home spending permissions (numbered by
+-- committee, 1 to 400), 10-11 other incomes, the rest journal entries.
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID,
+                             ReciverName, IsSk)
+SELECT i, CASE WHEN i % 20 BETWEEN 6 AND 9 THEN CAST(1 + (i / 20) % 400 AS TEXT) ELSE CAST(i AS TEXT) END,
+       CASE WHEN i % 20 < 6 THEN 0 WHEN i % 20 < 10 THEN 10 WHEN i % 20 < 12 THEN 3 ELSE 13 END,
+       printf('%04d-%02d-%02d', 2016 + (i / 20) % 10, 1 + (i / 200) % 12, 1 + (i / 2400) % 28),
+       1 + i % 100000, 2 + (i / 2000) % 10, 2 + (i / 2000) % 10,
+       CASE WHEN i % 20 BETWEEN 6 AND 9 THEN 'لجنة ' || (i % 7) END, 0
+FROM n;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Msroof_ID, Notes)
+SELECT Trans_Head_ID, 50 + Trans_Head_ID % 200,
+       CASE WHEN Trans_Type = 0 THEN 1 + Trans_Head_ID % 3 END,
+       CASE WHEN Trans_Type = 10 THEN 1 END, ''
+FROM tblTransHeaders WHERE Trans_Type IN (0, 3, 10);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT Trans_Head_ID, 100 + Dep_ID FROM tblTransHeaders WHERE Trans_Type = 10;
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
+SELECT Trans_Head_ID, 100 + Dest_ID FROM tblTransHeaders WHERE Trans_Type = 3;
+)SQL";
+
+using reports::bench::Database;
+
+Database& db() {
+  static Database d(QStringLiteral("operations-reports-1M"), kFill);
+  return d;
+}
+
+
+
+// Every window a request opened: none is left for the end of the run, when what the windows
+// stand on may be gone already.
+void CloseWindows() {
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
+}
+
+// The three requests, each asked on its screen as a user would.
+struct Request {
+  std::function<void()> ask;  // sets the screen and presses its button
+  const char* raw;            // the same rows for the engine alone
+};
+
+const Request& Activity() {
+  static const Request r{[] {
+                           auto& f = forms::Form::Instance<reports::frmRepEradatTypeSum>();
+                           f.Show();
+                           f.DTPickFrom.SetValue(QDate(2020, 1, 1));
+                           f.DTPickTo.SetValue(QDate(2020, 12, 31));
+                           f.cmdShowOtherIncomeRep_Click();
+                         },
+                         "SELECT * FROM VWEradat WHERE dest_id<>0 AND Trans_Date >= '2020-01-01' AND Trans_Date <= "
+                         "'2020-12-31'"};
+  return r;
+}
+
+const Request& HomeSpending() {
+  static const Request r{[] {
+                           auto& f = forms::Form::Instance<reports::frmRepHomeSpends>();
+                           f.Show();
+                           f.DCombHome.SetText(QStringLiteral("دار 3"));
+                           f.DCombHome_Click();
+                           f.DTPickFrom.SetValue(QDate(2020, 3, 1));
+                           f.DTPickTo.SetValue(QDate(2020, 3, 31));
+                           f.cmdShowHomeSpendsRep_Click();
+                         },
+                         "SELECT * FROM vwDailyMsrofat WHERE Trans_Head_ID<>0 AND Dep_ID = 3 AND Trans_Date >= "
+                         "'2020-03-01' AND Trans_Date <= '2020-03-31'"};
+  return r;
+}
+
+const Request& OtherIncomes() {
+  static const Request r{[] {
+                           auto& f = forms::Form::Instance<reports::frmRepOtherStuff>();
+                           f.Show();
+                           f.DTPickFrom.SetValue(QDate(2020, 1, 1));
+                           f.DTPickTo.SetValue(QDate(2020, 12, 31));
+                           f.cmdShowOtherIncomeRep_Click();
+                         },
+                         "SELECT * FROM RptOtherIncome WHERE Trans_Date >= '2020-01-01' AND Trans_Date <= '2020-12-31'"};
+  return r;
+}
+
+// The click until the first page is on the screen.
+void FirstPage(benchmark::State& state, const Request& r) {
+  db();
+  int pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseReports();
+    state.ResumeTiming();
+    r.ask();
+    state.PauseTiming();
+    FrmShowReport* shown = Shown();
+    if (!shown) {
+      state.SkipWithError("no report was shown");
+      break;
+    }
+    pages = shown->VantaViewer1.Viewer().rendered()->pagesLaidOut();
+    state.ResumeTiming();
+  }
+  state.counters["pages_laid_out"] = pages;
+  CloseWindows();
+}
+
+// The launcher's query read whole through the data layer.
+void QueryAlone(benchmark::State& state, const Request& r) {
+  Database& d = db();
+  r.ask();
+  CloseWindows();
+  const QString query = d.query;
+  long rows = 0;
+  for (auto _ : state) {
+    ado::Recordset rs;
+    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    rows = 0;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
+      ++rows;
+    }
+  }
+  state.counters["rows"] = rows;
+}
+
+// The floor: the same rows through the SQLite library alone.
+void Raw(benchmark::State& state, const Request& r) {
+  sqlite3* raw = db().raw;
+  long rows = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, r.raw, -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(raw));
+      break;
+    }
+    rows = 0;
+    long long bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) bytes += sqlite3_column_bytes(st, i);
+      ++rows;
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["rows"] = rows;
+}
+
+void BM_ActivityYear_FirstPage(benchmark::State& s) { FirstPage(s, Activity()); }
+void BM_ActivityYear_QueryAlone(benchmark::State& s) { QueryAlone(s, Activity()); }
+void BM_ActivityYear_Raw(benchmark::State& s) { Raw(s, Activity()); }
+void BM_HomeSpendingMonth_FirstPage(benchmark::State& s) { FirstPage(s, HomeSpending()); }
+void BM_HomeSpendingMonth_QueryAlone(benchmark::State& s) { QueryAlone(s, HomeSpending()); }
+void BM_HomeSpendingMonth_Raw(benchmark::State& s) { Raw(s, HomeSpending()); }
+void BM_OtherIncomesYear_FirstPage(benchmark::State& s) { FirstPage(s, OtherIncomes()); }
+void BM_OtherIncomesYear_QueryAlone(benchmark::State& s) { QueryAlone(s, OtherIncomes()); }
+void BM_OtherIncomesYear_Raw(benchmark::State& s) { Raw(s, OtherIncomes()); }
+BENCHMARK(BM_ActivityYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ActivityYear_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ActivityYear_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HomeSpendingMonth_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeSpendingMonth_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeSpendingMonth_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OtherIncomesYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OtherIncomesYear_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OtherIncomesYear_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
