@@ -477,6 +477,32 @@ void Ledger_BalancesOfAYear_Raw(benchmark::State& s)
     });
 }
 
+// A year's trial balance and balance sheet to their first pages.
+void Ledger_TrialBalanceOfAYear_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from VWRevBalance2 Where AccntYear=2010"), d.conn);
+        benchmark::DoNotOptimize(firstPage("RevissionBalance.rpt", rs));
+    });
+}
+void Ledger_TrialBalanceOfAYear_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWRevBalance2 Where AccntYear=2010")); });
+}
+void Ledger_BalanceSheetOfAYear_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from VWBalance Where YDate=2010"), d.conn);
+        benchmark::DoNotOptimize(firstPage("BalanceRep.rpt", rs));
+    });
+}
+void Ledger_BalanceSheetOfAYear_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWBalance Where YDate=2010")); });
+}
+
 // The journal report of one month to its first page.
 void Ledger_JournalOfAMonth_Layer(benchmark::State& s)
 {
@@ -547,6 +573,8 @@ PAIR(Persons_Open);
 PAIR(Accounts_Tree);
 PAIR(Organisation_Open);
 PAIR(Ledger_BalancesOfAYear);
+PAIR(Ledger_TrialBalanceOfAYear);
+PAIR(Ledger_BalanceSheetOfAYear);
 PAIR(Ledger_JournalOfAMonth);
 PAIR(Ledger_StatementOfAQuarter);
 BENCHMARK(Read10000_Layer)->Apply(sizes);
