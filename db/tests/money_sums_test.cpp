@@ -316,3 +316,28 @@ TEST_F(MoneySums, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
 }
 
 }  // namespace
+
+namespace {
+
+// The bank reads of a voucher's save and of the balances screen find their rows through
+// indexes: no step reads every document or every money line.
+TEST_F(MoneySums, TheBankReadsOfASaveAndOfTheBalancesUseIndexes)
+{
+    const char* statements[] = {
+        "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=1",
+        "select * from VWFinalBankBalance where Bank_Branch_ID=1",
+        "select count(*) from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID=m.Trans_Header_ID "
+        "where h.Trans_Type=8 and CAST(m.Cheq_No AS INTEGER)=12 and h.Trans_Head_ID<>0",
+    };
+    for (const char* s : statements) {
+        QStringList steps;
+        for (auto plan = conn.Execute(QStringLiteral("explain query plan ") + QString::fromUtf8(s)); !plan.Eof(); plan.MoveNext())
+            steps << plan.Fields(3).Value().toString();
+        for (const QString& step : steps)
+            EXPECT_FALSE(step.startsWith(QLatin1String("SCAN m")) || step.startsWith(QLatin1String("SCAN h")) ||
+                         step.contains(QLatin1String("(Trans_Type=?)")))
+                << s << "\n" << steps.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
