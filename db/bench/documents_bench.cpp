@@ -459,20 +459,20 @@ void Ledger_BalancesOfAYear_Layer(benchmark::State& s)
         benchmark::DoNotOptimize(firstPage("RptVwAccountRasied.rpt", rs));
     });
 }
-// The same figures read straight from the tables: each account's opening and period sums.
+// The same figures read straight from the journal's sums per account and month: each
+// account's opening and period sums.
 void Ledger_BalancesOfAYear_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) {
         rawRead(d.raw, QStringLiteral(
             "SELECT p.Acc_Code, p.Acc_Name, SUM(l.fd), SUM(l.fc), SUM(l.sd), SUM(l.sc) FROM tblAccounts p JOIN ("
             "SELECT a.Acc_Code AS Acc_Code, "
-            "SUM(CASE WHEN h.MoneyType = 2 AND m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS fd, "
-            "SUM(CASE WHEN h.MoneyType = 2 AND m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS fc, "
-            "SUM(CASE WHEN h.MoneyType < 2 AND m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS sd, "
-            "SUM(CASE WHEN h.MoneyType < 2 AND m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS sc "
-            "FROM tblTransHeaders h JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
-            "JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) "
-            "AND h.Trans_Date >= '2010-07-01' AND h.Trans_Date < '2011-07-01' GROUP BY a.Acc_Code) l "
+            "SUM(CASE WHEN s.MoneyType = 2 THEN s.DebitUnits ELSE 0 END) / 10000.0 AS fd, "
+            "SUM(CASE WHEN s.MoneyType = 2 THEN s.CreditUnits ELSE 0 END) / 10000.0 AS fc, "
+            "SUM(CASE WHEN s.MoneyType IN (0, 1) THEN s.DebitUnits ELSE 0 END) / 10000.0 AS sd, "
+            "SUM(CASE WHEN s.MoneyType IN (0, 1) THEN s.CreditUnits ELSE 0 END) / 10000.0 AS sc "
+            "FROM tblMoneySums s JOIN tblAccounts a ON a.Acc_ID = s.Acc_ID WHERE s.Trans_Type IN (13, 16) "
+            "AND s.YearMonth >= '2010-07' AND s.YearMonth < '2011-07' GROUP BY a.Acc_Code) l "
             "ON substr(l.Acc_Code, 1, length(p.Acc_Code)) = p.Acc_Code GROUP BY p.Acc_Code, p.Acc_Name"));
     });
 }

@@ -49,7 +49,7 @@ struct Database : ProgramDatabase {
     headers(400000, 0);
     headers(80000, 2);
     headers(60000, 11);
-    headers(400000, 20);
+    headers(400000, 3);
     headers(50000, 8);
     headers(10000, 15);
     // The bank lines: account i % 30 + 1, currency 1 (a fifth in currency 2).
@@ -66,7 +66,7 @@ struct Database : ProgramDatabase {
                "Currency_Type_ID) SELECT Trans_Head_ID, 75, " + std::to_string(exchange) + ", " + bank +
                " FROM tblTransHeaders WHERE Trans_Type = 15").c_str());
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) SELECT Trans_Head_ID, 20 FROM tblTransHeaders "
-            "WHERE Trans_Type IN (0, 20)");
+            "WHERE Trans_Type IN (0, 3)");
     Raw(db, "COMMIT");
     sqlite3_close(db);
   }
