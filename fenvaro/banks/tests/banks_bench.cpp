@@ -23,10 +23,6 @@ using namespace fenvaro::bench;
 
 namespace {
 
-std::string Numbered(int count, const std::string& insert) {
-  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
-}
-
 constexpr int kAccounts = 30;
 
 struct Database : ProgramDatabase {

@@ -31,11 +31,6 @@ namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
-// `count` rows numbered i = 1..count.
-std::string Numbered(int count, const std::string& insert) {
-  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
-}
-
 struct Database : ProgramDatabase {
   Database() : ProgramDatabase(0) {
     // Seeded through the engine's own connection: the data layer is what is measured.
