@@ -25,5 +25,7 @@ FROM (SELECT r.Bank_ID           AS Bank_ID,
       GROUP BY r.Bank_ID, a.BankBranch_ID, a.BankBranchAccNoID, s.Currency_Type_ID) x;
 
 -- A cheque number is tested as a whole number ("0012" is 12) among the stored ones at every
--- save of a voucher: the test finds its few lines through this.
-CREATE INDEX IX_tblTransDetailsMoney_ChequeNo ON tblTransDetailsMoney (CAST(Cheq_No AS INTEGER));
+-- save of a voucher: the test finds its few lines through this. The number keeps the
+-- column's collation, as the test's CAST(Cheq_No AS INTEGER) does, or the index would not
+-- serve it.
+CREATE INDEX IX_tblTransDetailsMoney_ChequeNo ON tblTransDetailsMoney (CAST(Cheq_No AS INTEGER) COLLATE ARABIC_CI);

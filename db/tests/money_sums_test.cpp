@@ -326,8 +326,8 @@ TEST_F(MoneySums, TheBankReadsOfASaveAndOfTheBalancesUseIndexes)
     const char* statements[] = {
         "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=1",
         "select * from VWFinalBankBalance where Bank_Branch_ID=1",
-        "select count(*) from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID=m.Trans_Header_ID "
-        "where h.Trans_Type=8 and CAST(m.Cheq_No AS INTEGER)=12 and h.Trans_Head_ID<>0",
+        "select count(*) from tblTransDetailsMoney m where CAST(m.Cheq_No AS INTEGER)=12 and exists (select 1 from "
+        "tblTransHeaders h where h.Trans_Head_ID=m.Trans_Header_ID and h.Trans_Type=8 and h.Trans_Head_ID<>0)",
     };
     for (const char* s : statements) {
         QStringList steps;

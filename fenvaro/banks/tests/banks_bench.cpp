@@ -126,9 +126,9 @@ void BM_Raw_SaveChequeVoucher(benchmark::State& state) {
     RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=8 and CAST(Trans_Code AS INTEGER)=" + code +
                   " and Trans_Head_ID<>0").c_str());
     for (int i = 0; i < 2; ++i)
-      RawRead(raw, ("select count(*) from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID=m.Trans_Header_ID "
-                    "where h.Trans_Type=8 and CAST(m.Cheq_No AS INTEGER)=" + std::to_string(50000000 + 2 * db.next + i) +
-                    " and h.Trans_Head_ID<>0").c_str());
+      RawRead(raw, ("select count(*) from tblTransDetailsMoney m where CAST(m.Cheq_No AS INTEGER)=" +
+                    std::to_string(50000000 + 2 * db.next + i) + " and exists (select 1 from tblTransHeaders h where "
+                    "h.Trans_Head_ID=m.Trans_Header_ID and h.Trans_Type=8 and h.Trans_Head_ID<>0)").c_str());
     RawRead(raw, "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=2 and Currency_Type_ID=1");
     Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Reciever_Type, User_ID) values ('" + code +
               "', '2026-01-05', 8, 1, 1)").c_str());
