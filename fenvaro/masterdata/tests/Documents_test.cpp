@@ -2,8 +2,10 @@
 // VWTransactions, edited through it, deleted with its lines, and the refusals of rows that
 // other rows still name.
 #include <ado/ado.h>
+#include <db/database.h>
 
 #include "DocumentCodes.h"
+#include "VoucherCodes.h"
 
 #include "MasterDataFixture.h"
 
@@ -223,3 +225,50 @@ TEST_F(Documents, CodesOutsideTheirListsAreRefused) {
 }
 
 }  // namespace
+
+// The number test of the numbered document screens: whole numbers of one kind, the
+// document's own number left out, a stored number that is no number never in the way.
+TEST_F(Documents, VoucherNumberIsTakenByAnotherDocumentOfTheKindAsAWholeNumber) {
+  const auto header = [&](const char* code, int kind) {
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dest_ID) values ('%1', "
+                        "'2026-05-01', %2, %3)")
+             .arg(QString::fromUtf8(code))
+             .arg(kind)
+             .arg(home));
+    return scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toString().toLong();
+  };
+  const long twelve = header("0012", 7);
+  header("abc", 7);
+  header("30", 5);
+  struct Case {
+    const char* name;
+    int kind;
+    long ownKey;
+    long code;
+    bool used;
+  } const cases[] = {
+      {"same number written otherwise", 7, 0, 12, true},
+      {"the document's own number", 7, twelve, 12, false},
+      {"a free number", 7, 0, 13, false},
+      {"the number of another kind", 7, 0, 30, false},
+      {"that kind's own", 5, 0, 30, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fenvaro::dataentry::IsVoucherCodeUsed(c.kind, c.ownKey, c.code), c.used);
+  }
+  EXPECT_TRUE(answers->Empty());
+  // The test reads the number index, not every document of the kind, beside the other
+  // indexes of the headers.
+  for (const db::Script& s : db::scripts())
+    if (QByteArray(s.name).startsWith("indexes/")) conn().ExecuteScript(QString::fromUtf8(s.sql));
+  QStringList steps;
+  for (ado::Recordset plan = conn().Execute(QStringLiteral(
+           "explain query plan select count(*) from tblTransHeaders where Trans_Type=7 and CAST(Trans_Code AS INTEGER)=12 "
+           "and Trans_Head_ID<>0"));
+       !plan.Eof(); plan.MoveNext())
+    steps << plan.Fields(3).Value().toString();
+  EXPECT_TRUE(steps.join(u'\n').contains(QStringLiteral("IX_tblTransHeaders_TypeNumber"))) << steps.join(u'\n').toStdString();
+  conn().Close();
+  EXPECT_TRUE(fenvaro::dataentry::IsVoucherCodeUsed(7, 0, 99));
+}
