@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "CopiesAtOnce.h"
 
@@ -226,16 +228,26 @@ TEST_F(MoneySums, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfIts
 {
     constexpr int kCopies = 8, kChangesEach = 125;
     conn.Close();
+    // Each copy opens its connection before they all start, and waits for the others' writes
+    // however long they take.
+    std::unique_ptr<ado::Connection> mine;
     const auto statuses = fenvaro::testing::RunCopiesAtOnce(
-        kCopies, [](int) {},
+        kCopies,
+        [&](int) {
+            mine = std::make_unique<ado::Connection>();
+            open(*mine);
+            mine->setCommandTimeout(0);
+        },
         [&](int copy) {
-            ado::Connection mine;
-            open(mine);
-            mine.setCommandTimeout(0);  // a copy waits for the others however long they write
             QRandomGenerator rnd(static_cast<quint32>(copy + 1));
-            for (int i = 0; i < kChangesEach; ++i)
-                randomChange(mine, rnd, accounts);
-            mine.Close();
+            try {
+                for (int i = 0; i < kChangesEach; ++i)
+                    randomChange(*mine, rnd, accounts);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "copy %d: %s\n", copy, e.what());
+                throw;
+            }
+            mine->Close();
             return 0;
         });
     EXPECT_EQ(statuses, std::vector<int>(kCopies, 0));
