@@ -312,3 +312,186 @@ INSERT INTO tblDep_Debits (Dep_ID, Emp_ID, BankBranch_ID, Place_ID, Check_NO, Ch
 SELECT d.Dep_ID, (SELECT Emp_ID FROM tblEmployees e WHERE e.Dep_ID = d.Dep_ID AND e.Emp_Position = 9), 1, NULL,
        '8001' || d.Dep_ID, 10000, '2026-05-05', 'مصروفات شهر مايو'
 FROM tblDepartment d WHERE d.Dep_Type = 2;
+
+-- The homes' spending: the home user of دار الامل records its cheques and its committee's
+-- spending permissions. Two permissions of دار الامل (the first followed, its journal entry
+-- taken) and one of دار الرحمة, each signed by the home's secretary, with lines on the home's
+-- expense accounts, within the cheque each home received.
+UPDATE tblJunkUsersScreens SET Log_IN = 1, NewRec = 1, EditRec = 1, FindRec = 1
+WHERE User_ID = 2 AND ScreenID IN (40, 46);
+INSERT INTO tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, ReciverName, IsSk) VALUES
+  ('1', '1', '2026-06-01', 10, 2, 1, 'لجنة المشتريات', 1),
+  ('2', '2', '2026-06-15', 10, 2, 1, 'لجنة المشتريات', NULL),
+  ('1', '1', '2026-06-10', 10, 3, 1, 'لجنة الصيانة', NULL);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT h.Trans_Head_ID, (SELECT min(e.Emp_ID) FROM tblEmployees e WHERE e.Dep_ID = h.Dep_ID AND e.Emp_Position = 2)
+FROM tblTransHeaders h WHERE h.Trans_Type = 10;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Cheq_No, Donation_Money, Msroof_ID, Earn_Date, Bank_Name, Notes)
+SELECT h.Trans_Head_ID, 1, v.no, v.amount, a.Acc_ID, h.Trans_Date, v.receiver, v.note
+FROM tblTransHeaders h
+JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
+JOIN (SELECT 2 AS dep, '1' AS code, '101' AS no, 1500 AS amount, '01' AS suffix, 'سوق الجملة' AS receiver, 'خضروات وفاكهة' AS note
+      UNION ALL SELECT 2, '1', '102', 750, '02', 'شركة الكهرباء', 'فاتورة الكهرباء'
+      UNION ALL SELECT 2, '2', '103', 420.5, '01', 'مخبز النور', 'خبز الشهر'
+      UNION ALL SELECT 3, '1', '201', 980, '02', 'شركة المياه', 'فاتورة المياه') v
+  ON v.dep = h.Dep_ID AND v.code = h.Trans_Code
+JOIN tblAccounts a ON a.Acc_Code = d.AccMsrof_ID || v.suffix
+WHERE h.Trans_Type = 10;
+-- Two spending permissions of the administration against its custody, paid to its
+-- employee and signed by its accounts manager, financial manager and general manager; and a
+-- transfer of cash from the administration's safe to دار الأمل.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, MoneyType, HeadNotes) VALUES
+  ('1', '2026-02-03', 9, 1, 1, 'مستلزمات الإدارة لشهر فبراير');
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, StoreKeeper_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1,
+       (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060212'), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060213');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, Acc_Type)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), (SELECT min(Msroof_ID) FROM tblMsroofatType WHERE MsroofType = 0),
+       v.amount, v.note, 1
+FROM (SELECT 750 AS amount, 'ورق وأحبار طباعة' AS note UNION ALL SELECT 320.5, 'أدوات نظافة') v;
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, MoneyType) VALUES
+  ('2', '2026-03-10', 9, 1, 1);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, StoreKeeper_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), 2, 1,
+       (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060212'), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060213');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, Acc_Type)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), (SELECT min(Msroof_ID) FROM tblMsroofatType WHERE MsroofType = 0),
+       1200, 'صيانة أجهزة التكييف', 1;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, Notes_Money) VALUES
+  ('1', '2026-03-15', 14, 1, 2, 'عهدة مصروفات دار الأمل');
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money)
+SELECT max(Trans_Head_ID), 3000 FROM tblTransHeaders;
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), Emp_ID FROM tblEmployees WHERE Emp_Code = '060214';
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), Emp_ID FROM tblEmployees WHERE Emp_Code = '060220';
+-- Stores: a receipt of blankets and children's clothes taken into دار الامل's store, part
+-- of it issued to a beneficiary and part transferred to دار الرحمة, which took it in; a
+-- receipt of دار الرحمة still waits for its store.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID, HeadNotes)
+VALUES ('7001', '2026-03-10', 5, 0, 1, 2, 'تبرع عينى لدار الامل');
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, v.q, 0, v.value
+FROM (SELECT '070101001' AS code, 20 AS q, 3000 AS value UNION ALL SELECT '070101002', 30, 2415) v
+JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID)
+VALUES ('7002', '2026-03-12', 5, 0, 4, 3);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 2500
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070102001';
+
+-- The permit of دار الامل that takes receipt 7001 into its store.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID, Trans_Head_ID_Child)
+SELECT '1', '2026-03-11', 7, 0, 1, 2, Trans_Head_ID FROM tblTransHeaders WHERE Trans_Type = 5 AND Trans_Code = '7001';
+INSERT INTO tblDetailsDep (Trans_Header_ID) SELECT max(Trans_Head_ID) FROM tblTransHeaders;
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), l.Main_Item_ID, l.Item_ID, l.Item_Quantity, l.Item_Status_ID, l.Item_Value
+FROM tblTransDetailsItems l JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+WHERE h.Trans_Type = 5 AND h.Trans_Code = '7001' ORDER BY l.Trans_Details_ID;
+
+-- Five blankets to a beneficiary family.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, Reciever_ID, MoneyType)
+VALUES ('1', '2026-03-15', 6, 0, 2, 40, 40, 1);
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Manager_ID, StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Unit_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 0, 5, 0, 750
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101001';
+
+-- Ten sets of children's clothes transferred to دار الرحمة ...
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, MoneyType)
+VALUES ('2', '2026-03-16', 6, 2, 2, 3, 1);
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID)
+SELECT max(Trans_Head_ID), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060222') FROM tblTransHeaders;
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Manager_ID, StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Unit_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 0, 10, 0, 805
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101002';
+
+-- ... and taken into its store by its own permit.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, Trans_Head_ID_Child)
+SELECT '2', '2026-03-17', 7, 2, 2, 3, Trans_Head_ID FROM tblTransHeaders WHERE Trans_Type = 6 AND Trans_Code = '2';
+INSERT INTO tblDetailsDep (Trans_Header_ID, Dep_Employee_ID)
+SELECT max(Trans_Head_ID), (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
+SELECT max(Trans_Head_ID), 5, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060222') FROM tblTransHeaders;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 805
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101002';
+-- In-kind donations: a receipt at دار الامل, inspected by the home's committee, and one at
+-- دار الرحمة; a supply order of the main administration from a clothes supplier. A receipt's
+-- line keeps the unit price, a report's and an order's line its value.
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, TreatType, Dest_ID, HeadNotes)
+VALUES ('1', 1, 5, '2026-03-10', 0, 0, 2, 'تبرع لفصل الشتاء');
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, v.quantity, v.status, v.price
+FROM (SELECT '070101001' AS code, 5 AS quantity, 0 AS status, 150 AS price
+      UNION ALL SELECT '070101002', 10, 1, 50) v
+JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Type, Trans_Date, TreatType, Person_ID, Dest_ID, Trans_Head_ID_Child)
+VALUES ('1', 17, '2026-03-11', 0, 1, 2, (SELECT max(Trans_Head_ID) FROM tblTransHeaders WHERE Trans_Type = 5));
+INSERT INTO tblDetailsDep (Trans_Header_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders));
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 4, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216'));
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), i.Main_Item_ID, i.Item_ID, i.Item_Quantity, i.Item_Status_ID,
+       i.Item_Value * i.Item_Quantity
+FROM tblTransDetailsItems i
+WHERE i.Trans_Header_ID = (SELECT max(Trans_Head_ID) FROM tblTransHeaders WHERE Trans_Type = 5);
+
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, TreatType, Dest_ID, HeadNotes)
+VALUES ('2', 4, 5, '2026-03-12', 0, 0, 3, '');
+INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 6, 5);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 1, 2, 3500
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070103001';
+
+INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, HeadNotes, Surrender_Date, Late_Fine,
+                             SurrnderCondition)
+VALUES ('1', 21, 12, '2026-03-15', 1, '', '2026-04-01', 50, 'التسليم بمخازن الإدارة الرئيسية');
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Branched_ID, v.quantity, 0, v.value
+FROM (SELECT '070101002' AS code, 20 AS quantity, 1000 AS value UNION ALL SELECT '070101001', 10, 1400) v
+JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+-- Euros at the society's second account and two conversions of part of them into pounds
+-- (each a foreign line out at its rate and the local line in), and the rates of the dollar
+-- and the euro.
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID)
+VALUES ('52', '2026-05-14', 11, 2);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money,
+                                  Currency_Type_ID)
+VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 1, 1, 2, 5000, 3);
+INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, HeadNotes)
+VALUES ('1', '2026-05-20', 15, 'تحويل جزء من اليورو'), ('2', '2026-06-02', 15, NULL);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, Donation_Money,
+                                  Currency_Type_ID, ExchangeValue, ExchangeType)
+SELECT h.Trans_Head_ID, 1, 1, 2, v.amount, v.currency, v.rate, v.kind
+FROM tblTransHeaders h
+JOIN (SELECT '1' AS code, 1000 AS amount, 3 AS currency, 33.6 AS rate, 2 AS kind
+      UNION ALL SELECT '1', 33600, 1, NULL, 1
+      UNION ALL SELECT '2', 1500.5, 3, 34.1, 2
+      UNION ALL SELECT '2', 51167.05, 1, NULL, 1) v ON v.code = h.Trans_Code
+WHERE h.Trans_Type = 15;
+INSERT INTO tblCurrencyExchange (Cur_ID, Exc_Date, Exc_value, Usr_ID) VALUES
+  (2, '2026-05-20', 30.85, 1), (3, '2026-05-20', 33.6, 1), (3, '2026-06-02', 34.1, 1);
+
+-- Two time deposits of a donor, each with its account under "1202": the first renewed once,
+-- the second broken before its end.
+INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Person_ID, Deposit_Value, Deposit_Percentage,
+                         Deposit_Returns, Deposit_Returns_Type, Deposit_Bank_ID, Deposit_Bank_Branch_ID,
+                         Deposit_Bank_Acc_ID, User_ID) VALUES
+  (1, 1, 1, 100000, 12.5, 6250, 0, 1, 1, 2, 1),
+  (2, 2, 2, 50000, 11, 2750, 1, 2, 3, 3, 1);
+INSERT INTO tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) VALUES
+  (1, '2025-07-01', '2025-12-31', NULL), (1, '2026-01-01', '2026-12-31', 0),
+  (2, '2026-02-01', '2027-01-31', NULL), (2, '2026-06-15', '2026-06-15', 1);
+INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) VALUES
+  ('120201', '1202', '1البنك الأهلي', 4, 2, 'tblDeposits/1'),
+  ('120202', '1202', '2بنك مصر', 4, 2, 'tblDeposits/2');

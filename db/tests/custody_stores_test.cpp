@@ -131,6 +131,7 @@ TEST_F(CustodyStores, ACustodyHoldsItsAdvanceLessItsPermissionsAndMovesWithTrans
     // An opening balance counts with the advance; a spending of a home counts against its
     // committee, not its custody.
     advance(3, QStringLiteral("200"), 16);
+    exec("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date) values (3, '10', 80, '2026-01-02')");
     const long homeSpending = header(10, QStringLiteral("Dep_ID, Trans_Date"), QStringLiteral("3, '2026-01-05'"));
     moneyLine(homeSpending, QStringLiteral("50"));
     EXPECT_EQ(currentValue(3), 200.0);
@@ -150,7 +151,8 @@ TEST_F(CustodyStores, AHomesCommitteeHasItsChequesOfTheYearLessItsPermissions)
     const long inCairo = header(10, QStringLiteral("Dep_ID, Trans_Date, Place_ID"), QStringLiteral("3, '2011-06-01', 900"));
     moneyLine(inCairo, QStringLiteral("40"));
     const long unfunded = header(10, QStringLiteral("Dep_ID, Trans_Date"), QStringLiteral("4, '2013-02-01'"));
-    moneyLine(unfunded, QStringLiteral("25"));
+    // A committee that was handed nothing cannot spend: the database refuses the line.
+    EXPECT_THROW(moneyLine(unfunded, QStringLiteral("25")), ado::Error);
 
     struct Case { int home; const char* year; int place; double money; };
     const Case cases[] = {

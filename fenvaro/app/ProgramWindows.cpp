@@ -10,8 +10,11 @@
 #include "BankWindows.h"
 #include "CallsWindows.h"
 #include "ClsReport.h"
+#include "CustodyWindows.h"
 #include "DemoDatabase.h"
+#include "DepositWindows.h"
 #include "FrmSplach.h"
+#include "HomeCustodyWindows.h"
 #include "InKindWindows.h"
 #include "IncomeWindows.h"
 #include "LedgerWindows.h"
@@ -24,7 +27,9 @@
 #include "ReportScreens.h"
 #include "Program.h"
 #include "SponsorWindows.h"
+#include "StoresWindows.h"
 #include "SponsorshipWindows.h"
+#include "SupplyWindows.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "mdiMain.h"
@@ -51,6 +56,11 @@ void RegisterProgramWindows() {
   incomes::RegisterIncomeWindows();
   calls::RegisterCallsWindows();
   inkind::RegisterInKindWindows();
+  custody::RegisterHomeCustodyWindows();
+  custody::RegisterCustodyWindows();
+  stores::RegisterStoresWindows();
+  stores::RegisterSupplyWindows();
+  deposits::RegisterDepositWindows();
 }
 
 bool StartReviewSession(const QString& folder) {

@@ -8,6 +8,16 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QAbstractItemView>
+#include <QTest>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <map>
 
 #include "ModUserPermsion.h"
 #include "ProgramWindows.h"
@@ -56,6 +66,66 @@ TEST(ProgramWindows, EveryWindowShowsAllItsButtonsOnA1366x768Screen) {
     form->Unload();
     forms::App::DoEvents();
   }
+  fenvaro::app::EndReviewSession();
+}
+
+// A box the user types or chooses in, shown and enabled, inside the window; with `choices`,
+// also a choice (a report's kind) or a list or tree of rows, where some windows start.
+bool TakesInput(const QWidget* w, const QWidget* outer, bool choices = false) {
+  if (!w || !w->isVisibleTo(outer) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+  if (auto* line = qobject_cast<const QLineEdit*>(w))
+    return !line->isReadOnly() && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+           !qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+  if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return !notes->isReadOnly();
+  if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) return true;
+  return choices && (qobject_cast<const QRadioButton*>(w) || qobject_cast<const QCheckBox*>(w) ||
+                     qobject_cast<const QAbstractItemView*>(w));
+}
+
+QString NameOf(const QWidget* w) {
+  for (; w; w = w->parentWidget())
+    if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) return w->objectName();
+  return QStringLiteral("(none)");
+}
+
+TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  // Where the cursor stands in the windows staff type in all day, and their searches.
+  const std::map<QString, QString> first = {
+      {"frmKfalaHomeIncome", "txtMoneyDeliveryCode"},
+      {"frmDeptIncome", "txtMoneyDeliveryCode"},
+      {"FrmKfalaHomeIncomSearch", "txtEsalNO"},
+      {"frmHomeIncomeSearch", "txtEsalNO"},
+      {"FrmDaily", "TxtDlyNo1"},
+  };
+  QStringList wrong;
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    QWidget* outer = form->Window();
+    (void)QTest::qWaitForWindowActive(outer->window(), 1000);
+    // Where the cursor stands, or stands once the window is the active one.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !outer->isAncestorOf(focus)) focus = outer->focusWidget();
+    bool anyInput = false;
+    for (QWidget* w : outer->findChildren<QWidget*>()) anyInput = anyInput || TakesInput(w, outer);
+    const bool inside = focus && outer->isAncestorOf(focus);
+    QWidget* box = focus;
+    // A combo's or a date's own line is the combo or the date.
+    if (box && (qobject_cast<QComboBox*>(box->parentWidget()) || qobject_cast<QAbstractSpinBox*>(box->parentWidget())))
+      box = box->parentWidget();
+    const auto expected = first.find(name);
+    if (expected != first.end()) {
+      if (!inside || NameOf(box) != expected->second) wrong << name + QStringLiteral(": ") + NameOf(focus);
+    } else if (anyInput && !(inside && TakesInput(box, outer, true))) {
+      wrong << name + QStringLiteral(": ") + (inside ? NameOf(focus) : QStringLiteral("outside"));
+    }
+    form->Unload();
+    forms::App::DoEvents();
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
   fenvaro::app::EndReviewSession();
 }
 

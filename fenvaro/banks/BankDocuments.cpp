@@ -64,11 +64,6 @@ QString MonthRange(const QDate& date) {
 
 }  // namespace
 
-std::optional<vb::Currency> ReadAmount(const QString& text) {
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  return core::ReadAmount(text);
-}
-
 vb::Currency AccountBalance(ado::Connection& conn, long account, long currency) {
   ado::Recordset rs = conn.Execute(
       QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=%1 and Currency_Type_ID=%2")

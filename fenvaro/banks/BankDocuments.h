@@ -17,10 +17,6 @@ namespace fenvaro::banks {
 inline constexpr int kOutgoingCheques = 8;
 inline constexpr int kBankDeposit = 11;
 
-// A typed amount read as every amount box reads it (core::ReadAmount: "1,500" is 1500, a
-// comma elsewhere or letters are no amount); a blank box is no amount here either.
-std::optional<vb::Currency> ReadAmount(const QString& text);
-
 // The balance of one account number in one currency; 0 when it has never moved.
 vb::Currency AccountBalance(ado::Connection& conn, long account, long currency);
 

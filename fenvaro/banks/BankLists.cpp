@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "AmountInWords.h"
 #include "BankDocuments.h"
 #include "DataEntryScreen.h"
@@ -68,7 +69,8 @@ QDate DateOf(const vb::Variant& value) {
 long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
 
 QString AmountWords(const QString& typed) {
-  const auto amount = ReadAmount(typed);
+  if (typed.trimmed().isEmpty()) return {};
+  const auto amount = core::ReadAmount(typed);
   if (!amount) return {};
   return core::AmountInWords::Words(amount->toString()).value_or(QString());
 }

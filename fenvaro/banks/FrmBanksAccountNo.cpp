@@ -92,7 +92,9 @@ bool FrmBanksAccountNo::Editing() const {
 void FrmBanksAccountNo::Form_Load() {
   Resize(620, 480);
   DataEntryScreen::Form_Load();
-  core::FillDataCombo(DCBankName, QStringLiteral("select BankBranch_ID,BankBranchName from VWBankBranchDetails "), false);
+  // Branches of several banks share names ("الفرع الرئيسى"): each row shows its bank.
+  core::FillDataCombo(DCBankName, QStringLiteral("select BankBranch_ID,BankBranchName,Bank_Name from VWBankBranchDetails "),
+                      false);
   typeAhead_ = std::make_unique<core::AutoComplete>();
   try {
     typeAhead_->SetClient(DCBankName);

@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "BankLists.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -268,7 +269,7 @@ bool frmInCheqBook::CheckFields() {
   if (KeyOf(DCombBankBranch) == 0) return Refuse(QStringLiteral("يرجى اختيار اسم فرع البنك"), &DCombBankBranch);
   if (KeyOf(DCBankAccount) == 0) return Refuse(QStringLiteral("يرجى اختيار رقم حساب البنك"), &DCBankAccount);
   if (txtTotal.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة الإيداع"), &txtTotal);
-  if (!ReadAmount(txtTotal.Text())) {
+  if (txtTotal.Text().trimmed().isEmpty() || !core::ReadAmount(txtTotal.Text())) {
     txtTotal.SetText(QString());
     return Refuse(QStringLiteral("يرجى ادخال قيمة الإيداع بقيمة عددية"), &txtTotal);
   }
@@ -291,7 +292,7 @@ bool frmInCheqBook::Fill_Records(bool isNew) {
   r.branch = KeyOf(DCombBankBranch);
   r.account = KeyOf(DCBankAccount);
   r.currency = KeyOf(DCombCurrency);
-  r.amount = ReadAmount(txtTotal.Text()).value_or(vb::Currency());
+  r.amount = core::ReadAmount(txtTotal.Text()).value_or(vb::Currency());
   r.notes = txtNotes.Text();
   r.userId = core::CurrentUserID;
   try {

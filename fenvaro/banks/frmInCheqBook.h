@@ -67,7 +67,12 @@ class frmInCheqBook : public dataentry::DataEntryScreen {
   bool CheckFields() override;
   void WriteFields() override {}
   bool Fill_Records(bool isNew) override;
-  void FocusFirstField() override { txtDocCode.SetFocus(); }
+  // The number is locked on a new cheque (it is proposed, changed only in an edit): the cursor
+  // starts in the date after it.
+  void FocusFirstField() override {
+    if (txtDocCode.Locked()) DTPick.SetFocus();
+    else txtDocCode.SetFocus();
+  }
   void StateChanged(const QString& state) override;
   void OpenSearch() override;
 

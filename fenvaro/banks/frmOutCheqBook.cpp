@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "Amounts.h"
 #include "BankGrid.h"
 #include "BankLists.h"
 #include "LoginState.h"
@@ -399,8 +400,8 @@ void frmOutCheqBook::CmdDelBranch_Click() {
 void frmOutCheqBook::RecomputeTotal() {
   vb::Currency total, old;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
-    total += ReadAmount(Cell(VSGrid, r, "Value")).value_or(vb::Currency());
-    old += ReadAmount(Cell(VSGrid, r, "OldValue")).value_or(vb::Currency());
+    total += core::ReadAmount(Cell(VSGrid, r, "Value")).value_or(vb::Currency());
+    old += core::ReadAmount(Cell(VSGrid, r, "OldValue")).value_or(vb::Currency());
   }
   txtTotal.SetText(total.toString());
   TxtOldValue.SetText(old.toString());
@@ -527,7 +528,7 @@ bool frmOutCheqBook::CheckFields() {
     return Refuse(QStringLiteral("يرجى اختيار اسم المستلم"), &DCombReciever);
   std::set<long long> cheques;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
-    const auto amount = ReadAmount(Cell(VSGrid, r, "Value"));
+    const auto amount = core::ReadAmount(Cell(VSGrid, r, "Value"));
     bool chequeWhole = false;
     const long long cheque = Cell(VSGrid, r, "CheqNo").trimmed().toLongLong(&chequeWhole);
     const bool complete = amount && *amount > vb::Currency() && chequeWhole && cheque > 0 && cheque <= 2147483647LL &&
@@ -567,7 +568,7 @@ ChequeVoucher frmOutCheqBook::VoucherOnScreen() const {
   v.userId = core::CurrentUserID;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     ChequeLine l;
-    l.value = ReadAmount(Cell(VSGrid, r, "Value")).value_or(vb::Currency());
+    l.value = core::ReadAmount(Cell(VSGrid, r, "Value")).value_or(vb::Currency());
     l.cheqNo = Cell(VSGrid, r, "CheqNo").trimmed();
     l.earnDate = QDate::fromString(Cell(VSGrid, r, "EarnDate"), kDateFormat);
     l.msroofId = dataentry::Val(Cell(VSGrid, r, "MsroofType"));

@@ -9,16 +9,7 @@ long ChosenKey(const forms::DataCombo& combo) {
   return combo.ListIndex() >= 0 ? dataentry::Val(combo.BoundText()) : 0;
 }
 
-QString AmountText(vb::Currency amount) {
-  QString plain = amount.toString();
-  const bool negative = plain.startsWith(u'-');
-  if (negative) plain.remove(0, 1);
-  const qsizetype point = plain.indexOf(u'.');
-  QString whole = point < 0 ? plain : plain.left(point);
-  const QString fraction = point < 0 ? QString() : plain.mid(point);
-  for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
-  return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
-}
+QString AmountText(vb::Currency amount) { return core::GroupedAmount(amount); }
 
 std::optional<vb::Currency> CellAmount(const QString& text) {
   if (text.trimmed().isEmpty()) return std::nullopt;

@@ -155,8 +155,10 @@ std::optional<QString> AmountInWords::Words(const QString& amount, const Currenc
         return words;
     }
     words = Number(n);
+    // The whole part is marked as whole before the hundredths: "ثلاثمائة وخمسون من مائة" would
+    // read as three hundred and fifty hundredths, or as 350, but never as 300.50.
     if (hundredths > 0)
-        words += kAnd + Number(hundredths) + QStringLiteral(" من مائة");
+        words += QStringLiteral(" صحيح") + kAnd + Number(hundredths) + QStringLiteral(" من مائة");
     return words;
 }
 

@@ -31,7 +31,7 @@ public:
 
     // The words of `amount` (plain digits with an optional decimal point, up to four
     // decimals; the fraction is said in hundredths, rounded half up). Without a currency the
-    // words name only the number ("ألف وخمسمائة", a fraction as "وخمسون من مائة"); with one,
+    // words name only the number ("ألف وخمسمائة"; 300.5 as "ثلاثمائة صحيح وخمسون من مائة"); with one,
     // the count and its unit ("ألف وخمسمائة جنيه وخمسون قرشا").
     // nullopt for what is not an amount: empty or signed text, letters, separators, a second
     // point, or more than MaxWhole. Callers show no words then.

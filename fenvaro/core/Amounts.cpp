@@ -44,4 +44,16 @@ std::optional<vb::Currency> ReadAmount(const QString& text) {
   return vb::Currency::parse(plain);
 }
 
+QString GroupedAmount(vb::Currency amount, int minDecimals) {
+  QString plain = amount.toString();
+  const bool negative = plain.startsWith(u'-');
+  if (negative) plain.remove(0, 1);
+  const qsizetype point = plain.indexOf(u'.');
+  QString whole = point < 0 ? plain : plain.left(point);
+  QString fraction = point < 0 ? QString() : plain.mid(point + 1);
+  for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+  while (fraction.size() < minDecimals) fraction += u'0';
+  return (negative ? QStringLiteral("-") : QString()) + whole + (fraction.isEmpty() ? QString() : u'.' + fraction);
+}
+
 }  // namespace fenvaro::core

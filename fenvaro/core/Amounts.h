@@ -16,4 +16,8 @@ namespace fenvaro::core {
 // in part.
 std::optional<vb::Currency> ReadAmount(const QString& text);
 
+// An amount as the screens show it: the whole part grouped in thousands by ",", the fraction
+// as stored, with at least `minDecimals` places ("1,250.5" or, with 2, "1,250.50").
+QString GroupedAmount(vb::Currency amount, int minDecimals = 0);
+
 }  // namespace fenvaro::core

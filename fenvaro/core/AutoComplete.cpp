@@ -149,4 +149,13 @@ void AutoComplete::OnLostFocus() {
   if (!vb::IsNumeric(combo_->BoundText())) combo_->SetText(QString());
 }
 
+void AttachTypeAhead(std::vector<std::unique_ptr<AutoComplete>>& kept, forms::DataCombo& combo) {
+  auto typeAhead = std::make_unique<AutoComplete>();
+  try {
+    typeAhead->SetClient(combo);
+    kept.push_back(std::move(typeAhead));
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace fenvaro::core

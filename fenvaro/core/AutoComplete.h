@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "forms/Event.h"
 
@@ -63,5 +65,9 @@ class AutoComplete {
   bool startAfresh_ = false;
   forms::Subscription gotFocus_, keyPress_, lostFocus_;
 };
+
+// Gives a lookup combo a new type-ahead, kept with the screen's others; a combo that cannot
+// take one (not filled yet) is left without.
+void AttachTypeAhead(std::vector<std::unique_ptr<AutoComplete>>& kept, forms::DataCombo& combo);
 
 }  // namespace fenvaro::core

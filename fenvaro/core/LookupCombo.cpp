@@ -43,6 +43,10 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
     const auto* rows = static_cast<const RecordsetRowSource*>(combo.Source().get());
     combo.SetBoundColumn(rows->FieldName(0));
     combo.SetListField(rows->FieldName(1));
+    // Columns after the shown one tell rows of one name apart: they stand beside it.
+    QStringList details;
+    for (int f = 2; f < rows->FieldCount(); ++f) details << rows->FieldName(f);
+    combo.SetDetailFields(details);
     combo.SetBoundText(QString());
     combo.SetText(QString());
     if (selectFirst && rows->RowCount() > 0) combo.SetBoundText(rows->Text(0, 0));

@@ -36,7 +36,8 @@ void SetRowSource(forms::DataCombo& combo, const ado::Recordset& rs);
 // Fills the combo from sql, whose first selected column is the key and whose second is
 // the shown text ("select Dep_ID,Dep_Name from tblDepartment"): the rows come sorted by the
 // shown text, the combo's Tag becomes sql, the choice and text are emptied; with
-// selectFirst the first row is chosen. A text with no "select", or with no "from" after
+// selectFirst the first row is chosen. Further columns stand beside the shown text in each
+// row of the list (DetailFields), so that rows of one name can be told apart. A text with no "select", or with no "from" after
 // its first ",", leaves the combo untouched. Failures end it quietly.
 void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst,
                    const ado::Connection& conn);

@@ -150,6 +150,34 @@ bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::functi
   }
 }
 
+UnsavedWork::UnsavedWork(Form& window, const TextBox& state, std::function<void()> save)
+    : window_(window), state_(state), save_(std::move(save)) {}
+
+void UnsavedWork::MarkUnchanged() { unchanged_ = ControlValues(window_); }
+
+bool UnsavedWork::HasChanges() const {
+  const QString state = state_.Text();
+  return (state == QLatin1String("N") || state == QLatin1String("E")) && ControlValues(window_) != unchanged_;
+}
+
+bool UnsavedWork::MayClose() {
+  return MayCloseAfterAsking([this] { return HasChanges(); }, save_);
+}
+
+void UnsavedWork::Close() {
+  if (!MayClose()) return;
+  asked_ = true;
+  window_.Unload();
+  asked_ = false;
+}
+
+void UnsavedWork::QueryUnload(int& Cancel, int UnloadMode) {
+  // Only the user closing the window or the main window asks here: Close asked already, and
+  // the program unloading a window (another user logging in) has asked nobody to type.
+  if (asked_ || (UnloadMode != vbFormControlMenu && UnloadMode != vbFormMDIForm)) return;
+  if (!MayClose()) Cancel = 1;
+}
+
 int KeyFilter(short kind, int keyAscii) {
   // Keys that type no character (Backspace, Enter, Tab, Esc, Ctrl and a letter) are not
   // the filter's to refuse.

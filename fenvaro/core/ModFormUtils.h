@@ -45,6 +45,29 @@ QString ControlValues(const forms::Form& window);
 // No drops the changes; Cancel keeps the window. True when the window may close.
 bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save);
 
+// The unsaved work of a window that enters records, its state letter in a hidden box ("N" new,
+// "E" editing): what the controls hold when a new record is ready or an edit begins is the
+// unchanged record, and closing the window while they hold anything else asks first, once,
+// through MayCloseAfterAsking. Esc and the exit button close through Close; the window's
+// Form_QueryUnload hands its arguments to QueryUnload for its close box and the main window's.
+class UnsavedWork {
+ public:
+  UnsavedWork(forms::Form& window, const forms::TextBox& state, std::function<void()> save);
+  void MarkUnchanged();
+  bool HasChanges() const;
+  bool MayClose();
+  // Asks when there are changes, then unloads the window without asking again.
+  void Close();
+  void QueryUnload(int& Cancel, int UnloadMode);
+
+ private:
+  forms::Form& window_;
+  const forms::TextBox& state_;
+  std::function<void()> save_;
+  QString unchanged_;
+  bool asked_ = false;
+};
+
 // The key to use for a key typed into a field of the given kind: the key itself, another
 // character in its place, or 0 to swallow it. Keys that type no character (Backspace,
 // Enter, Tab, Esc, Ctrl and a letter) always pass. Arabic-Indic digits are read as 0-9

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
 
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
@@ -239,6 +242,139 @@ TEST_F(FormUtilsTest, ANameTypedWithAHamzaOnItsAlefKeepsTheLetter) {
   EXPECT_EQ(f.txtDep.Text(), QStringLiteral("امين ادارة"));
   EXPECT_EQ(KeyFilter(kCode, 0x0623), 0) << "a field of digits takes no letter";
   f.Unload();
+}
+
+
+// One box of each kind, a lookup list, a date and a save button with its access key, behind
+// the hidden state box of a window that enters records.
+class frmEveryBox : public Form {
+ public:
+  frmEveryBox() : Form("frmEveryBox") {
+    Arrange("txtPhone\ntxtName\ntxtCode\ntxtAmount\ntxtPercent\ntxtSigned\ntxtNotes\ntxtNumbers\nDCHome\ndtpDate\ncmdSave");
+    TxtModFlag.SetVisible(false);
+    TxtModFlag.SetText("N");
+    cmdSave.SetCaption(QStringLiteral("&حفظ"));
+    cmdSave.Click += [this] { ++saves; };
+  }
+  TextBox TxtModFlag{*this, "TxtModFlag"};
+  TextBox txtPhone{*this, "txtPhone"};
+  TextBox txtName{*this, "txtName"};
+  TextBox txtCode{*this, "txtCode"};
+  TextBox txtAmount{*this, "txtAmount"};
+  TextBox txtPercent{*this, "txtPercent"};
+  TextBox txtSigned{*this, "txtSigned"};
+  TextBox txtNotes{*this, "txtNotes"};
+  TextBox txtNumbers{*this, "txtNumbers"};
+  DataCombo DCHome{*this, "DCHome"};
+  DTPicker dtpDate{*this, "dtpDate"};
+  CommandButton cmdSave{*this, "cmdSave"};
+  int saves = 0;
+};
+
+TEST_F(FormUtilsTest, EveryKindOfBoxTakesTheKeysOfAnArabicKeyboardAsItsRuleSays) {
+  using forms::keyboard::LetterCodes;
+  using forms::keyboard::PressFocused;
+  using forms::keyboard::TypeArabic;
+  frmEveryBox f;
+  struct Case {
+    TextBox* box;
+    short kind;
+    const char* keys;  // typed or pasted as an Arabic layout gives them
+    const char* holds;
+    Control* next;     // where Tab goes
+  } const cases[] = {
+      {&f.txtPhone, kPhone, "٠١٢-٣٤ط", "012-34", &f.txtName},
+      {&f.txtName, kName, "أحمد إمام ٣", "احمد امام ", &f.txtCode},
+      {&f.txtCode, kCode, "٣ط٥", "35", &f.txtAmount},
+      {&f.txtAmount, kAmount, "١٬٥٠٠٫٥", "1,500.5", &f.txtPercent},
+      {&f.txtPercent, kPercent, "١٢٫٥%ط", "12.5%", &f.txtSigned},
+      {&f.txtSigned, kSigned, "-٤ط٫", "-4", &f.txtNotes},
+      {&f.txtNotes, kFreeText, "آمنة، شقة ٣-ب", "امنة، شقة 3-ب", &f.txtNumbers},
+      {&f.txtNumbers, kNumberList, "١ ٢ط", "1 2", &f.DCHome},
+  };
+  for (const Case& c : cases) FilterInput(*c.box, c.kind);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  for (LetterCodes codes : {LetterCodes::CodePoints, LetterCodes::None})
+    for (const Case& c : cases) {
+      const std::string what = c.box->Name().toStdString() + (codes == LetterCodes::None ? " (no key codes)" : "");
+      c.box->SetText(QString());
+      c.box->SetFocus();
+      TypeArabic(QString::fromUtf8(c.keys), codes);
+      EXPECT_EQ(c.box->Text().toStdString(), c.holds) << what << " typed";
+      // Ctrl+V is Ctrl+ر on the Arabic layout; the paste passes the same filter.
+      c.box->SetText(QString());
+      QApplication::clipboard()->setText(QString::fromUtf8(c.keys));
+      PressFocused(0x0631, Qt::ControlModifier, QStringLiteral("ر"));
+      EXPECT_EQ(c.box->Text().toStdString(), c.holds) << what << " pasted";
+      // Alt and the button's Arabic access key press it from inside any box.
+      const int saves = f.saves;
+      PressFocused(0x062D, Qt::AltModifier, QStringLiteral("ح"));
+      EXPECT_EQ(f.saves, saves + 1) << what << " Alt+ح";
+      c.box->SetFocus();
+      PressFocused(Qt::Key_Tab);
+      EXPECT_TRUE(c.next->HasFocus()) << what << " Tab";
+    }
+  // The list and the date are left by Tab too.
+  PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(f.dtpDate.HasFocus());
+  PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(f.cmdSave.HasFocus());
+  f.Unload();
+}
+
+TEST_F(FormUtilsTest, UnsavedWorkAsksOnceOnlyWhenTheRecordChangedAndYesSaves) {
+  struct Case {
+    const char* how;
+    const char* state;
+    bool typed;
+    MsgBoxResult answer;  // 0: no question expected
+    bool saved;
+    bool closed;
+  } const cases[] = {
+      {"untouched new record", "N", false, MsgBoxResult(0), false, true},
+      {"browsing", "R", true, MsgBoxResult(0), false, true},
+      {"cancel", "N", true, vbCancel, false, false},
+      {"no", "E", true, vbNo, false, true},
+      {"yes", "N", true, vbYes, true, true},
+  };
+  for (const Case& c : cases) {
+    frmEveryBox f;
+    FilterInput(f.txtCode, kCode);
+    bool saved = false;
+    UnsavedWork unsaved(f, f.TxtModFlag, [&] {
+      saved = true;
+      f.TxtModFlag.SetText("R");  // a save that went through
+    });
+    f.Show();
+    f.TxtModFlag.SetText(QString::fromLatin1(c.state));
+    unsaved.MarkUnchanged();
+    if (c.typed) forms::keyboard::Type(f.txtCode, QStringLiteral("٤٢"));
+    answerer.Clear();
+    if (c.answer != 0) answerer.Answer(c.answer);
+    unsaved.Close();
+    EXPECT_EQ(answerer.Messages().size(), c.answer != 0 ? 1u : 0u) << c.how;
+    if (c.answer != 0) {
+      EXPECT_EQ(answerer.Last().text, QStringLiteral("هل تريد حفظ التغييرات؟")) << c.how;
+      EXPECT_EQ(answerer.Last().buttons, vbYesNoCancel) << c.how;
+    }
+    EXPECT_EQ(saved, c.saved) << c.how;
+    EXPECT_EQ(!f.IsLoaded(), c.closed) << c.how;
+    if (f.IsLoaded()) {
+      // The close box asks through QueryUnload; the program's own unloading does not.
+      answerer.Clear();
+      int cancel = 0;
+      answerer.Answer(vbCancel);
+      unsaved.QueryUnload(cancel, vbFormControlMenu);
+      EXPECT_EQ(cancel, 1) << c.how;
+      cancel = 0;
+      unsaved.QueryUnload(cancel, vbFormCode);
+      EXPECT_EQ(cancel, 0) << c.how;
+      EXPECT_EQ(answerer.Messages().size(), 1u) << c.how;
+      f.TxtModFlag.SetText("R");
+      f.Unload();
+    }
+  }
 }
 
 }  // namespace

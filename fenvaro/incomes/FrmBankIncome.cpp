@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "Amounts.h"
 #include "BankDocuments.h"
 #include "BankGrid.h"
 #include "BankLists.h"
@@ -438,7 +439,7 @@ bool FrmBankIncome::CheckFields() {
       for (const char* key : {"IncomeDate", "Income_Type", "DocCode", "DonatorCode", "DonatorName", "Value", "CurrencyType"})
         if (Cell(r, key).trimmed().isEmpty()) return Refuse(kIncomplete, nullptr);
       // What would not be stored as typed is as good as missing.
-      if (!LineDate(Cell(r, "IncomeDate")).isValid() || !banks::ReadAmount(Cell(r, "Value")) ||
+      if (!LineDate(Cell(r, "IncomeDate")).isValid() || !core::ReadAmount(Cell(r, "Value")) ||
           !WholeNumber(Cell(r, "DocCode")) || dataentry::Val(Cell(r, "DonatorName")) == 0)
         return Refuse(kIncomplete, nullptr);
       const long code = *WholeNumber(Cell(r, "DocCode"));
@@ -515,7 +516,7 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
       for (int r = 1; r < FlexGrid.Rows(); ++r) {
         lines.AddNew();
         lines("Trans_Header_ID") = vb::Variant(static_cast<long long>(key));
-        const auto amount = banks::ReadAmount(Cell(r, "Value"));
+        const auto amount = core::ReadAmount(Cell(r, "Value"));
         lines("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
         lines("Bank_ID") = KeyOrNull(banks::KeyOf(DCBankName));
         lines("Bank_Branch_ID") = KeyOrNull(banks::KeyOf(DCombBankBranch));

@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "DocumentCodes.h"
@@ -218,7 +219,7 @@ bool FrmOtherIncome::CheckFields() {
   if (DCombDonatorName.Text().trimmed().isEmpty())
     return Refuse(QStringLiteral("عفوا يرجى إدخال أسم العميل"), &DCombDonatorName, 0);
   // An amount must read as one: "1.2.3" is refused as an empty amount is.
-  if (txtMoneyAmount.Text().trimmed().isEmpty() || !banks::ReadAmount(txtMoneyAmount.Text()))
+  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text()))
     return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الايراد"), &txtMoneyAmount, 0);
   if (!ConnOpen()) return false;
   try {
@@ -246,7 +247,7 @@ void FrmOtherIncome::WriteFields() {
   rs("Dest_ID") = ChosenOrNull(DCDepName);
   rs("Person_ID") = ChosenOrNull(DCombDonatorName);
   rs("Notes_Money") = TextOrNull(TxtNotes.Text());
-  const auto amount = banks::ReadAmount(txtMoneyAmount.Text());
+  const auto amount = core::ReadAmount(txtMoneyAmount.Text());
   rs("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
   rs("Dest_Employee_ID") = ChosenOrNull(DCDepEmp);
   rs("Dest_Manager_ID") = ChosenOrNull(DCDepMang);

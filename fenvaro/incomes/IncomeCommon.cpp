@@ -32,13 +32,4 @@ vb::Variant KeyOrNull(long key) { return key != 0 ? vb::Variant(static_cast<long
 
 QString LookUp(const QString& sql, const char* column) { return banks::LookUp(sql, column); }
 
-void AttachTypeAhead(std::vector<std::unique_ptr<core::AutoComplete>>& kept, forms::DataCombo& combo) {
-  auto typeAhead = std::make_unique<core::AutoComplete>();
-  try {
-    typeAhead->SetClient(combo);
-    kept.push_back(std::move(typeAhead));
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace fenvaro::incomes

@@ -33,7 +33,6 @@ vb::Variant KeyOrNull(long key);
 // The first row's column of `sql` ("" when none or when the query fails).
 QString LookUp(const QString& sql, const char* column);
 
-// Gives a lookup combo a new type-ahead, kept with the screen.
-void AttachTypeAhead(std::vector<std::unique_ptr<core::AutoComplete>>& kept, forms::DataCombo& combo);
+using core::AttachTypeAhead;
 
 }  // namespace fenvaro::incomes

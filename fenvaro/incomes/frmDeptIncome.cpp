@@ -3,6 +3,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "DocumentCodes.h"
@@ -153,9 +154,13 @@ long frmDeptIncome::Department() const { return banks::KeyOf(DCombHome); }
 
 void frmDeptIncome::FillDonatorNames() {
   if (txtDonatorName.Text().trimmed().isEmpty()) return;
+  // Each row shows the donor's code and home beside the name: two donors of one name are told
+  // apart before one of them is chosen.
+  DCombDonatorName.SetDetailFields({QStringLiteral("Person_Code"), QStringLiteral("Dep_Name")});
   banks::FillList(DCombDonatorName,
-                  QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue is null and "
-                                 "IsDonator=1 and Person_Name like N'%1%' and  DepID=%2")
+                  QStringLiteral("Select p.Person_ID,p.Person_Name,p.Person_Code,d.Dep_Name from tblSuppClientDonator p "
+                                 "left join tblDepartment d on d.Dep_ID=p.DepID where p.KfalaValue is null and "
+                                 "p.IsDonator=1 and p.Person_Name like N'%1%' and  p.DepID=%2")
                       .arg(ado::sqlTextBody(txtDonatorName.Text()))
                       .arg(Department()),
                   "Person_ID", "Person_Name");
@@ -310,7 +315,7 @@ bool frmDeptIncome::CheckFields() {
   if (core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery()) == 0)
     return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &txtDonatorName);
   if (txtMoneyAmount.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
-  if (!banks::ReadAmount(txtMoneyAmount.Text()))
+  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text()))
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
   if (banks::KeyOf(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار هدف التبرع"), &DCombDonationAim);
   if (banks::KeyOf(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);
@@ -352,7 +357,7 @@ void frmDeptIncome::WriteFields() {
   rs("IsVisit") = vb::Variant(chkVisit.Value() ? 1 : 0);
   rs("Dest_Employee_ID") = KeyOrNull(banks::KeyOf(DCombReciever));
   rs("Dest_Manager_ID") = KeyOrNull(banks::KeyOf(DCombDeptManager));
-  rs("Donation_Money") = vb::Variant(*banks::ReadAmount(txtMoneyAmount.Text()));
+  rs("Donation_Money") = vb::Variant(*core::ReadAmount(txtMoneyAmount.Text()));
   rs("Donation_Aim_ID_Money") = KeyOrNull(banks::KeyOf(DCombDonationAim));
   rs("Currency_Type_ID") = vb::Variant(static_cast<long long>(ledger::CashDonationCurrency));
   rs("Notes_Money") = vb::Variant(txtNotes.Text().trimmed());
@@ -392,7 +397,7 @@ void frmDeptIncome::cmdPrint_Click() {
   ReceiptPrint.ReceiptPrintDocCode = code.isEmpty() ? 0 : WholeNumber(code).value_or(dataentry::Val(code));
   // The donor shown on the screen, also for a receipt reached by browsing.
   ReceiptPrint.ReceiptPrintDonatorName = txtDonatorName.Text().trimmed();
-  const auto value = banks::ReadAmount(amount);
+  const auto value = core::ReadAmount(amount);
   ReceiptPrint.ReceiptPrintAmount = amount.isEmpty() || !value ? QStringLiteral("0") : value->toString();
   ReceiptPrint.ReceiptPrintDonationAim = DCombDonationAim.Text().trimmed();
   ReceiptPrint.ReceiptPrintDate = DTPick.Value();

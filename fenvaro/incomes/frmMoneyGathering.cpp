@@ -4,6 +4,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "BankDocuments.h"
 #include "BankLists.h"
 #include "DocumentCodes.h"
@@ -324,7 +325,7 @@ bool frmMoneyGathering::CheckFields() {
   if (banks::KeyOf(DCombDonatorName) == 0) return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &DCombDonatorName);
   if (txtMoneyAmount.Text().trimmed().isEmpty())
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
-  if (!banks::ReadAmount(txtMoneyAmount.Text())) {
+  if (txtMoneyAmount.Text().trimmed().isEmpty() || !core::ReadAmount(txtMoneyAmount.Text())) {
     txtMoneyAmount.SetText(QString());
     return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
   }
@@ -383,7 +384,7 @@ void frmMoneyGathering::WriteFields() {
   rs("ReciverAcc_ID") = vb::Variant(vb::Null);
   rs("Payment_Type_ID") = vb::Variant(cheque ? static_cast<int>(ledger::Cheques) : static_cast<int>(ledger::Cash));
   rs("Person_ID") = KeyOrNull(banks::KeyOf(DCombDonatorName));
-  const auto amount = banks::ReadAmount(txtMoneyAmount.Text());
+  const auto amount = core::ReadAmount(txtMoneyAmount.Text());
   rs("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
   rs("Currency_Type_ID") = KeyOrNull(banks::KeyOf(DCombCurrency));
   // A cash receipt keeps no cheque: a cheque receipt changed to cash loses its cheque data.

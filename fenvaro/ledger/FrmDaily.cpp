@@ -142,7 +142,6 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
 
   SetKeyPreview(true);
   SetEnterMovesFocus(true);
-  SetEscCloses(true);
 
   TxtModFlag.Change += [this] { TxtModFlag_Change(); };
   TxtID.Change += [this] { TxtID_Change(); };
@@ -237,6 +236,15 @@ void FrmDaily::Form_Load() {
   SetState(forms::vbMaximized);
 }
 
+void FrmDaily::Form_KeyPress(int& KeyAscii) {
+  // Esc closes the window, asking first when the entry shown has unsaved changes.
+  if (KeyAscii != forms::vbKeyEscape) return;
+  KeyAscii = 0;
+  CmdExit_Click();
+}
+
+void FrmDaily::Form_QueryUnload(int& Cancel, int UnloadMode) { unsaved_.QueryUnload(Cancel, UnloadMode); }
+
 void FrmDaily::Form_Unload(int& /*Cancel*/) {
   // A prefilled entry left unsaved must not mark its spending document later.
   MsrofID = 0;
@@ -318,11 +326,10 @@ void FrmDaily::CmdNew_Click() {
   Flex.SetTextMatrix(1, Col("Ser"), QStringLiteral("1"));
   Flex.SetFocus();
   try {
-    if (!SetNextDailyNo()) return;
+    if (SetNextDailyNo()) TxtDlyNo1.SetFocus();
   } catch (...) {
-    return;
   }
-  TxtDlyNo1.SetFocus();
+  unsaved_.MarkUnchanged();
 }
 
 bool FrmDaily::SetNextDailyNo() {
@@ -527,6 +534,7 @@ void FrmDaily::CmdShowDlg_Click() {
 void FrmDaily::CmdEdit_Click() {
   if (!core::CheckPermission(PermissionKind::EditRec, kScreen, false)) return;
   TxtModFlag.SetText(QStringLiteral("E"));
+  unsaved_.MarkUnchanged();
 }
 
 void FrmDaily::CmdUndo_Click() {
@@ -535,7 +543,7 @@ void FrmDaily::CmdUndo_Click() {
   TxtID_Change();
 }
 
-void FrmDaily::CmdExit_Click() { Unload(); }
+void FrmDaily::CmdExit_Click() { unsaved_.Close(); }
 
 void FrmDaily::CmdSearch_Click() {
   if (!core::CheckPermission(PermissionKind::FindRec, kScreen, false)) return;
@@ -639,6 +647,7 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
     case WriteResult::ConnectionBroken: return SaveResult::NeedsReconnect;
   }
   if (mode == QLatin1String("N")) CmdNew_Click();
+  else unsaved_.MarkUnchanged();  // the edit is stored as the screen shows it
   forms::MsgBox(kSaved, kRtl);
   return SaveResult::Done;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "JournalRules.h"
+#include "ModFormUtils.h"
 #include "ado/recordset.h"
 #include "forms/Controls.h"
 #include "forms/DTPicker.h"
@@ -92,6 +93,8 @@ class FrmDaily : public forms::Form {
 
  protected:
   void Form_Load() override;
+  void Form_KeyPress(int& KeyAscii) override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
   void Form_Resize() override;
 
@@ -125,6 +128,7 @@ class FrmDaily : public forms::Form {
   QDate storedDate_;          // the date and money type of the stored entry shown
   int storedMoneyType_ = -1;
   QString proposedNumber_;    // the number last proposed
+  core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { CmdSave_Click(); }};
 };
 
 }  // namespace fenvaro::ledger

@@ -20,6 +20,8 @@ frmGetAccountCode::frmGetAccountCode() : forms::Form(QStringLiteral("frmGetAccou
              Flex:5
              > CmdOK CmdExit)");
   Resize(560, 420);
+  // A code is digits, also as an Arabic keyboard types them.
+  core::FilterInput(TxtCode, core::kCode);
   TxtCode.KeyUp += [this](int&, int) { SearchAccounts(); };
   TxtAccName.KeyUp += [this](int&, int) { SearchAccounts(); };
   CmdOK.Click += [this] { CmdOK_Click(); };

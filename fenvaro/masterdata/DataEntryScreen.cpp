@@ -139,7 +139,7 @@ void DataEntryScreen::Form_Load() {
   try {
     // A window opened again starts from a fresh copy of the table.
     if (rs_.State() == ado::adStateOpen) rs_.Close();
-    rs_.Open(settings_.source, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+    rs_.Open(SourceQuery(), core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     switch (settings_.opening) {
       case Opening::ShowFirst:
         TxtID.SetText(kNoKey);
@@ -202,29 +202,15 @@ void DataEntryScreen::Form_KeyDown(int& KeyCode, int Shift) {
   EnterWalksEscapeCloses(*this, KeyCode, [this] { cmdExit_Click(); });
 }
 
-void DataEntryScreen::cmdExit_Click() {
-  if (!MayCloseAfterAsking()) return;
-  asked_ = true;
-  Unload();
-  asked_ = false;
-}
+void DataEntryScreen::cmdExit_Click() { unsaved_.Close(); }
 
-void DataEntryScreen::MarkUnchanged() { unchangedValues_ = core::ControlValues(*this); }
+void DataEntryScreen::MarkUnchanged() { unsaved_.MarkUnchanged(); }
 
-bool DataEntryScreen::HasUnsavedChanges() const {
-  const QString state = TxtModFlag.Text();
-  return (state == kNew || state == kEdit) && core::ControlValues(*this) != unchangedValues_;
-}
+bool DataEntryScreen::HasUnsavedChanges() const { return unsaved_.HasChanges(); }
 
-bool DataEntryScreen::MayCloseAfterAsking() {
-  return core::MayCloseAfterAsking([this] { return HasUnsavedChanges(); }, [this] { cmdSave_Click(); });
-}
+bool DataEntryScreen::MayCloseAfterAsking() { return unsaved_.MayClose(); }
 
-void DataEntryScreen::Form_QueryUnload(int& Cancel, int UnloadMode) {
-  // The user closing the window or the main window; Esc and the exit button asked already.
-  if (asked_ || (UnloadMode != forms::vbFormControlMenu && UnloadMode != forms::vbFormMDIForm)) return;
-  if (!MayCloseAfterAsking()) Cancel = 1;
-}
+void DataEntryScreen::Form_QueryUnload(int& Cancel, int UnloadMode) { unsaved_.QueryUnload(Cancel, UnloadMode); }
 
 void DataEntryScreen::Form_Unload(int& /*Cancel*/) {
   try {
@@ -347,7 +333,10 @@ void DataEntryScreen::CmdPrevious_Click() { Browse(BrowseMove::Previous); }
 
 // ---- new, edit, undo -----------------------------------------------------------------------
 
-bool DataEntryScreen::CheckRight(int kind) { return core::CheckPermission(kind, settings_.screenId, false); }
+// A window without a screen number has no rights of its own to ask.
+bool DataEntryScreen::CheckRight(int kind) {
+  return settings_.screenId == 0 || core::CheckPermission(kind, settings_.screenId, false);
+}
 
 void DataEntryScreen::cmdNew_Click() {
   if (!CheckRight(4)) return;
@@ -630,7 +619,7 @@ void DataEntryScreen::DeleteByStatement(long key) {
     core::ShowErrorMessage();
     return;
   }
-  cmdNew_Click();
+  AfterStatementDelete();
   Say(text::Deleted, 0, text::Confirm);
 }
 

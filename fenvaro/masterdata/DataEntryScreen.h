@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "ModFormUtils.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
 #include "forms/Form.h"
@@ -66,7 +67,7 @@ enum class RecordSource {
 enum class BrowseMove { First, Previous, Next, Last };
 
 struct ScreenSettings {
-  int screenId = 0;          // the screen whose rights New, Edit, Delete and Search ask
+  int screenId = 0;          // the screen whose rights New, Edit, Delete and Search ask (0: none asked)
   QString source;            // the form recordset's query
   QString keyColumn;         // the key column, for FindRec and the duplicate queries
   UndoVariant undo = UndoVariant::A;
@@ -156,6 +157,9 @@ class DataEntryScreen : public forms::Form {
  protected:
   DataEntryScreen(const QString& name, ScreenSettings settings);
 
+  // The form recordset's query as the window opens: the settings' source, unless the screen
+  // narrows it to what the user may see.
+  virtual QString SourceQuery() const { return settings_.source; }
   // The frame that holds every entry control; enabled only in "N" and "E".
   virtual forms::Frame& EntryFrame() = 0;
   // Lays the window out: the entry frame, then the button bar and the arrows. Screens
@@ -209,6 +213,8 @@ class DataEntryScreen : public forms::Form {
   virtual bool DeleteAllowed(long /*key*/) { return true; }
   // Delete: the rows the record owns elsewhere, deleted in the same transaction.
   virtual void DeleteOwnedRows(long /*key*/) {}
+  // OneRowQueries: what the screen shows once a record was deleted (a new record).
+  virtual void AfterStatementDelete() { cmdNew_Click(); }
   // Search: opens the screen's search dialog (right 8 granted).
   virtual void OpenSearch() {}
   // After the buttons followed a state letter.
@@ -269,8 +275,7 @@ class DataEntryScreen : public forms::Form {
 
   ScreenSettings settings_;
   ado::Recordset rs_;
-  QString unchangedValues_;
-  bool asked_ = false;
+  core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { cmdSave_Click(); }};
   std::vector<std::pair<forms::TextBox*, forms::DataCombo*>> listsUnderBoxes_;
 };
 

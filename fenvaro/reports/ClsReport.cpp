@@ -72,8 +72,9 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
   ado::Recordset rs;
   bool hasRows = false;
   if (OpenRows(rs, query)) {
+    // Whether there is a first row, not how many: a large result is still being read.
     try {
-      hasRows = rs.RecordCount() > 0;
+      hasRows = !rs.Eof();
     } catch (const std::exception&) {
     }
   }

@@ -81,6 +81,8 @@ void FrmKfalaHomeIncomSearch::Form_Load() {
   DTPick.SetValue(QDate());
   core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from QryDepartment "), true);
   persons::ShowUserHomeOnly(DCombHome);
+  // The usual search is one receipt number: the cursor waits in its box.
+  txtEsalNO.SetFocus();
 }
 
 void FrmKfalaHomeIncomSearch::Form_KeyDown(int& KeyCode, int /*Shift*/) {

@@ -459,12 +459,16 @@ void frmKfalaHomeIncome::FillDonorList() {
   if (name.trimmed().isEmpty()) return;
   const QString home = KeyText(Home());
   const QString like = QStringLiteral("N'") + ado::sqlTextBody(name) + QStringLiteral("%'");
+  // Each row shows the person's code and home beside the name: two people of one name are told
+  // apart before one of them is chosen.
+  const QString people = QStringLiteral("Select p.Person_ID,p.Person_Name,p.Person_Code,d.Dep_Name from tblSuppClientDonator p "
+                                        "left join tblDepartment d on d.Dep_ID=p.DepID where ");
   const QString sql =
       IsSponsorship()
-          ? QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where  KfalaValue >0 and IsDonator = 1 "
-                           "and isnull(isDeleted,0)=0 and DepID=") + home + QStringLiteral(" and Person_Name like ") + like
-          : QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where KfalaValue is null and "
-                           "IsDonator=1 and Person_Name like ") + like + QStringLiteral(" and DepID=") + home;
+          ? people + QStringLiteral("p.KfalaValue >0 and p.IsDonator = 1 and isnull(p.isDeleted,0)=0 and p.DepID=") + home +
+                QStringLiteral(" and p.Person_Name like ") + like
+          : people + QStringLiteral("p.KfalaValue is null and p.IsDonator=1 and p.Person_Name like ") + like +
+                QStringLiteral(" and p.DepID=") + home;
   core::FillDataCombo(DCombDonatorName, sql, false);
 }
 
@@ -489,6 +493,9 @@ QString frmKfalaHomeIncome::DonorByNameQuery() const {
 }
 
 void frmKfalaHomeIncome::txtDonatorName_LostFocus() {
+  // Down into the list of matches is choosing the name, not leaving it: the typing stays in
+  // sight until a row is picked (or Esc brings the cursor back).
+  if (DCombDonatorName.HasFocus()) return;
   if (Val(txtPersonID.Text()) == 0) {
     try {
       ado::Recordset rs;

@@ -86,19 +86,7 @@ int main(int argc, char** argv) {
   out->CmdExit.Press();
 
   // The manager signs in.
-  answer.OnModal([](forms::Form& f) {
-    auto* login = dynamic_cast<core::frmReLogin*>(&f);
-    if (!login) return;
-    Settle();
-    login->DCDepartment.SetBoundText(QStringLiteral("1"));
-    Settle();
-    login->dcUserNames.SetBoundText(QStringLiteral("1"));
-    login->txtPassword.SetFocus();
-    forms::keyboard::Type(login->txtPassword, QStringLiteral("admin"));
-    login->cmdLogin.Press();
-  });
-  mdi->Menu(QStringLiteral("mnuSignOut"))->Choose();
-  Settle();
+  SignInAgain(answer, *mdi, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
   PrintMessages(answer);
 
   // Books 3 and 4 of دار الامل, paid in by deposit 41.

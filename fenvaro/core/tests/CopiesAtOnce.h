@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QString>
+#include <algorithm>
 #include <functional>
 #include <vector>
+
+#include "ModDataBase.h"
 
 namespace fenvaro::testing {
 
@@ -69,6 +73,35 @@ inline std::vector<int> RunCopiesAtOnce(int copies, const std::function<void(int
       statuses.push_back(WEXITSTATUS(status));
   }
   return statuses;
+}
+
+// Copies of the program on the database file at `path`, each on its own connection of the
+// program: the test's connection is closed before and open again after. Copy i prepares its
+// screen (`prepare(i)`) and then saves (`save(i)` answers how the save ended); the answers
+// come back sorted, so that "one stored, the others refused" reads {1, 2, 2, ...}.
+inline std::vector<int> SortedSavesAtOnce(int copies, const QString& path, const std::function<void(int)>& prepare,
+                                          const std::function<int(int)>& save) {
+  const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + path;
+  core::Conn.Close();
+  std::vector<int> statuses = RunCopiesAtOnce(
+      copies,
+      [&](int copy) {
+        core::Conn = ado::Connection();
+        core::Conn.Open(connection);
+        prepare(copy);
+      },
+      save);
+  core::Conn = ado::Connection();
+  core::Conn.Open(connection);
+  std::sort(statuses.begin(), statuses.end());
+  return statuses;
+}
+
+// One stored (1) and every other copy refused (2).
+inline std::vector<int> OneStoredOthersRefused(int copies) {
+  std::vector<int> expected(copies, 2);
+  expected[0] = 1;
+  return expected;
 }
 
 }  // namespace fenvaro::testing

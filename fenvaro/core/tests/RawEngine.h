@@ -8,7 +8,12 @@
 #include <QString>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <db/database.h>
 
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -93,6 +98,51 @@ struct ProgramDatabase {
     if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
   }
 };
+
+// A benchmark's large database is made once, through the program's own connection by `fill`,
+// and kept in the benchmark cache folder (FENVARO_BENCH_CACHE, else the system's cache folder)
+// under its name and the schema's version; each run copies it to `copy` and opens the copy
+// through the program's connection.
+inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, const QString& copy, bool analyze = false) {
+  QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
+  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
+  QDir().mkpath(folder);
+  const QString cache = QDir(folder).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(db::schemaVersion()));
+  const QString kConn = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=");
+  if (!QFile::exists(cache)) {
+    core::ConnStr = kConn + cache + QStringLiteral(".part");
+    QFile::remove(cache + QStringLiteral(".part"));
+    core::OpenConnection();
+    core::Conn.BeginTrans();
+    core::Conn.ExecuteScript(QString::fromUtf8(fill));
+    core::Conn.CommitTrans();
+    if (analyze) core::Conn.ExecuteScript(QStringLiteral("ANALYZE;"));
+    core::Conn.Close();
+    QFile::rename(cache + QStringLiteral(".part"), cache);
+  }
+  QFile::copy(cache, copy);
+  core::ConnStr = kConn + copy;
+  core::OpenConnection();
+}
+
+// A statement over the rows numbered i = 1 .. count: `insert` reads them from "n".
+inline std::string Numbered(int count, const std::string& insert) {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
+}
+
+// Times opening the screen (its load and first showing); each opened window is unloaded
+// again outside the timing.
+template <class F>
+void OpenScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    state.PauseTiming();
+    f.Unload();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
 
 // Opens the screen once, then times New with its fill (`fill(screen, n)`, n counting up from
 // `db.next`) and the save; a save that does not report `saved` ends the benchmark with the

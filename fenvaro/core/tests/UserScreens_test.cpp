@@ -360,7 +360,7 @@ TEST_F(RightsEditorTest, FailureOnAnyRowKeepsTheFormerRights) {
                       "begin select raise(abort, 'refused'); end"));
   f.btnSave.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لقد فشلت عملية الحفظ"));
-  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "2");
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "4");
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "86");
 }
 

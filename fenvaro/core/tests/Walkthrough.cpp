@@ -89,6 +89,23 @@ void SetCell(forms::FlexGrid& grid, int row, const char* key, const QString& tex
   Settle();
 }
 
+void SignInAgain(forms::TestAnswerer& answer, core::mdiMain& mdi, const QString& home, const QString& user,
+                 const QString& password) {
+  answer.OnModal([=](forms::Form& f) {
+    auto* login = dynamic_cast<core::frmReLogin*>(&f);
+    if (!login) return;
+    Settle();
+    login->DCDepartment.SetBoundText(home);
+    Settle();
+    login->dcUserNames.SetBoundText(user);
+    login->txtPassword.SetFocus();
+    forms::keyboard::Type(login->txtPassword, password);
+    login->cmdLogin.Press();
+  });
+  mdi.Menu(QStringLiteral("mnuSignOut"))->Choose();
+  Settle();
+}
+
 core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
                      const QString& loginShot) {
   answer.OnModal([=](forms::Form& f) {

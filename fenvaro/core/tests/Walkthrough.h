@@ -50,6 +50,11 @@ void SetCell(forms::FlexGrid& grid, int row, const char* key, const QString& tex
 core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
                      const QString& loginShot = {});
 
+// Signs the present user out from the main window's menu and signs another in through the
+// sign-in dialog, as the given home and user with the password.
+void SignInAgain(forms::TestAnswerer& answer, core::mdiMain& mdi, const QString& home, const QString& user,
+                 const QString& password);
+
 // Chooses a menu entry of the main window and answers the window it opened.
 template <class F>
 F* Open(core::mdiMain& mdi, const char* entry) {

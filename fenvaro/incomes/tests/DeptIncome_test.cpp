@@ -191,6 +191,11 @@ TEST_F(DeptIncome, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
     EXPECT_TRUE(f.DCombDonatorName.HasFocus());
     PressFocused(Qt::Key_Down);
     const QString second = f.DCombDonatorName.ListKey(1);
+    // The row shows the donor's code and home beside the name; the pick takes the name alone.
+    EXPECT_EQ(f.DCombDonatorName.ListRowText(1),
+              scalar("select p.Person_Name || ' - ' || p.Person_Code || ' - ' || d.Dep_Name from tblSuppClientDonator p "
+                   "join tblDepartment d on d.Dep_ID=p.DepID where p.Person_ID=" + second)
+                  .toString());
     PressFocused(Qt::Key_Return);
     EXPECT_EQ(f.txtPersonID.Text(), second);
     EXPECT_EQ(f.txtDonatorName.Text(), QStringLiteral("محمد علي"));

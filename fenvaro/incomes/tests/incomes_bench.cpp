@@ -131,14 +131,7 @@ void BM_Raw_SaveDocument(benchmark::State& state) {
 template <class F>
 void BM_Open(benchmark::State& state) {
   database();
-  for (auto _ : state) {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    state.PauseTiming();
-    f.Unload();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  OpenScreen<F>(state);
 }
 
 template <class F, class Fill>

@@ -35,10 +35,18 @@ TEST_F(CatalogueDemo, TheDemoHoldsWhatTheCustodyAndStoreScreensList) {
   for (int position : {2, 5, 6, 8, 9, 11})
     EXPECT_EQ(count(QStringLiteral("(select distinct Dep_ID from tblEmployees where Emp_Position=%1)").arg(position)), departments)
         << "position " << position;
-  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("20000"));
+  // The advance, less the administration's two permissions (1,070.50 and 1,200) and its
+  // transfer of 3,000 to a home.
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("14729.5"));
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=2")), QStringLiteral("3000"));
   EXPECT_EQ(text(QStringLiteral("select count(*) from VWLoanPermanent where Donation_Money=20000")), QStringLiteral("1"));
+  // Each home's cheque of 10,000, less the demo's permissions of two homes.
   EXPECT_EQ(count(QStringLiteral("vwGetLgnaDataYearSum where yearDate='2026' and place_id=0 and curr_Money=10000")),
-            count(QStringLiteral("tblDepartment where Dep_Type=2")));
+            count(QStringLiteral("tblDepartment where Dep_Type=2")) - 2);
+  EXPECT_EQ(text(QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where yearDate='2026' and place_id=0 and Dep_ID=2")),
+            QStringLiteral("7329.5"));
+  EXPECT_EQ(text(QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where yearDate='2026' and place_id=0 and Dep_ID=3")),
+            QStringLiteral("9020"));
   EXPECT_EQ(count(QStringLiteral("VWLastAccountName v join tblDepartment d on v.par_acc_code = d.AccMsrof_ID where d.Dep_Type=2")),
             2 * count(QStringLiteral("tblDepartment where Dep_Type=2")));
   EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where IsSupp=1")) > 0 && count(QStringLiteral("tblSuppClientDonator where IsBeneficary=1")) > 0,

@@ -1,11 +1,12 @@
 // The custody, committee and store views read for one custody, home, store or account, and
-// the catalogue screens (opening, New and a save), on a database of 1,000,000 documents,
-// beside the engine used directly for the same reads and writes. The documents: 100,000
-// journal entries (one in twenty moves money on a custody), 50,000 spending permissions of
+// the catalogue and in-kind document screens (opening, New and a save, the receipt search by
+// number), on a database of 1,000,000 documents, beside the engine used directly for the
+// same reads and writes. The documents: 90,000 journal entries (one in twenty moves money on a custody), 50,000 spending permissions of
 // two departments, 100,000 of six homes, 50,000 transfers between safes, 100,000 store
 // addition permits and 100,000 store issue vouchers over eight stores, 50,000 in-kind
-// receipts (half of them taken into a store) and 450,000 receipts and deposits of other
-// kinds; 12,000 cheques to the homes; 200 main items with 2,000 sub-items.
+// receipts (half of them taken into a store, 5,000 inspected), 5,000 supply orders and
+// 450,000 receipts and deposits of other kinds; 12,000 cheques to the homes; 200 main items
+// with 2,000 sub-items.
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -20,8 +21,12 @@
 #include "ModDataBase.h"
 #include "forms/Application.h"
 #include "forms/TestAnswerer.h"
+#include "FrmTwreedOrder.h"
 #include "frmDonationItems.h"
 #include "frmMainItems.h"
+#include "frmStuffIncome.h"
+#include "frmStuffIncomeSearch.h"
+#include "frmcheckItems.h"
 
 using namespace fenvaro;
 using namespace fenvaro::inkind;
@@ -40,7 +45,12 @@ struct Database : ProgramDatabase {
     // Departments 1 and 2 of the administration, homes 3 to 8; each gets its custody.
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1), (2, '2', 'الحسابات', 1), "
             "(3, '3', 'دار 3', 2), (4, '4', 'دار 4', 2), (5, '5', 'دار 5', 2), (6, '6', 'دار 6', 2), (7, '7', 'دار 7', 2), (8, '8', 'دار 8', 2)");
-    Raw(db, Numbered(2000, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Name, IsDonator) SELECT i, 'متبرع ' || i, 1 FROM n").c_str());
+    Raw(db, Numbered(2000, "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsSupp, DepID) "
+                           "SELECT i, CAST(i AS TEXT), 'متبرع ' || i, 1, 1, 3 + i % 6 FROM n").c_str());
+    Raw(db, "UPDATE tblDepartment SET Mandatory = CASE WHEN Dep_ID = 1 THEN 1 ELSE 0 END");
+    // Home 3's receiver, manager and store keeper.
+    Raw(db, "INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES (1, '1', 'مستلم', 1, 3), "
+            "(2, '2', 'مدير', 4, 3), (3, '3', 'أمين مخزن', 5, 3)");
     Raw(db, "INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (1, '1', 'البنك')");
     Raw(db, "INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (1, 1, '101', 'فرع')");
     // The catalogue: 200 main items of ten sub-items each.
@@ -61,7 +71,7 @@ struct Database : ProgramDatabase {
     // Other kinds first, so that the kinds read below are spread among them.
     headers(450000, 0, "NULL", "3 + i % 6");
     headers(50000, 5, "NULL", "1 + i % 8");
-    headers(100000, 13, "NULL", "NULL");
+    headers(90000, 13, "NULL", "NULL");
     headers(50000, 9, "1 + i % 2", "NULL");
     headers(100000, 10, "3 + i % 6", "NULL");
     headers(50000, 14, "1 + i % 8", "1 + (i + 3) % 8");
@@ -69,6 +79,13 @@ struct Database : ProgramDatabase {
     // Half the receipts are taken into their store by a permit.
     // (the receipts hold the keys after the 450,000 receipts of kind 0).
     headers(100000, 7, "NULL", "1 + i % 8", "CASE WHEN i <= 25000 THEN 450000 + i END");
+    // Inspection reports of receipts no permit took, and supply orders.
+    Raw(db, Numbered(5000, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID, "
+                           "Trans_Head_ID_Child) SELECT CAST(i AS TEXT), date('2016-01-01', '+' || (i % 3650) || ' days'), 17, 0, "
+                           "1 + i % 2000, 3 + i % 6, 475000 + i FROM n").c_str());
+    Raw(db, Numbered(5000, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID) SELECT CAST(i AS "
+                           "TEXT), date('2016-01-01', '+' || (i % 3650) || ' days'), 12, 1 + i % 2000, 1 FROM n").c_str());
+    Raw(db, "UPDATE tblTransHeaders SET Person_ID = 1 + Trans_Head_ID % 2000, TreatType = 0 WHERE Trans_Type = 5");
     // Journal lines: one entry in twenty debits a custody, the others two other accounts.
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
             "SELECT h.Trans_Head_ID, CASE WHEN h.Trans_Head_ID % 20 = 0 THEN (SELECT Acc_ID FROM tblAccounts WHERE Parent_ID = '010204' "
@@ -76,13 +93,16 @@ struct Database : ProgramDatabase {
             "FROM tblTransHeaders h WHERE h.Trans_Type = 13");
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
             "SELECT h.Trans_Head_ID, 11 + h.Trans_Head_ID % 10, 0, 100, 1 FROM tblTransHeaders h WHERE h.Trans_Type = 13");
+    // The spending and transfer lines go in whole; the custody rules are what single saves meet.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 12.5 FROM tblTransHeaders WHERE Trans_Type IN (9, 14, 10)");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 7.25 FROM tblTransHeaders WHERE Trans_Type = 10");
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
             "SELECT Trans_Head_ID, 1 + (Trans_Head_ID % 2000) / 10, 1 + Trans_Head_ID % 2000, 3 FROM tblTransHeaders "
-            "WHERE Trans_Type IN (5, 6, 7)");
+            "WHERE Trans_Type IN (5, 6, 7, 12, 17)");
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
             "SELECT Trans_Head_ID, 1 + ((Trans_Head_ID + 7) % 2000) / 10, 1 + (Trans_Head_ID + 7) % 2000, 1.5 FROM tblTransHeaders "
             "WHERE Trans_Type IN (6, 7)");
@@ -140,14 +160,7 @@ void BM_View(benchmark::State& state) {
 template <class F>
 void BM_Open(benchmark::State& state) {
   database();
-  for (auto _ : state) {
-    auto& f = forms::Form::Instance<F>();
-    f.Show();
-    state.PauseTiming();
-    f.Unload();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
-  }
+  OpenScreen<F>(state);
 }
 
 // The screens' reads at opening, by the engine alone.
@@ -200,6 +213,106 @@ void BM_Raw_SaveSubItem(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
+// The in-kind document screens' reads at opening, by the engine alone.
+void BM_Raw_OpenDocuments(benchmark::State& state) {
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  for (auto _ : state) {
+    RawRead(raw, "select Dep_ID,Dep_Name from tblDepartment");
+    RawRead(raw, "select * from tblItems");
+    RawRead(raw, "select * from tblItemsBranched");
+    RawRead(raw, "select * from tblTransHeaders where Trans_Type=17");
+  }
+  sqlite3_close(raw);
+}
+
+const QString kHome = QStringLiteral("3");
+
+// A receipt of one line at home 3, from one of its donors, under a new number.
+void BM_NewAndSave_Receipt(benchmark::State& state) {
+  NewAndSave<frmStuffIncome>(state, [](frmStuffIncome& f, int n) {
+    f.txtDocCode.SetText(QString::number(900000 + n));
+    f.DCombHome.SetBoundText(kHome);
+    f.txtDonatorName.SetText(QStringLiteral("متبرع 6"));
+    f.txtPersonID.SetText(QStringLiteral("6"));
+    f.DCombReciever.SetBoundText(QStringLiteral("1"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Main_Item_Name"), QStringLiteral("1"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Name"), QStringLiteral("3"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Quantity"), QStringLiteral("4"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Status"), QStringLiteral("0"));
+  });
+}
+
+// An inspection report of no receipt, one line, at home 3.
+void BM_NewAndSave_Inspection(benchmark::State& state) {
+  NewAndSave<frmcheckItems>(state, [](frmcheckItems& f, int n) {
+    f.txtDocCode.SetText(QString::number(900000 + n));
+    f.CmbTreatType.SetListIndex(0);
+    f.CmbTreatType_Click();
+    f.DCDonatorDep.SetBoundText(QStringLiteral("6"));
+    f.DCDestDep.SetBoundText(kHome);
+    f.DCDestStoreKeeper.SetBoundText(QStringLiteral("3"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Name"), QStringLiteral("3"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Quantity"), QStringLiteral("2"));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("ItemValue"), QStringLiteral("70"));
+  });
+}
+
+// A supply order of one line from supplier 6.
+void BM_NewAndSave_SupplyOrder(benchmark::State& state) {
+  NewAndSave<stores::FrmTwreedOrder>(state, [](stores::FrmTwreedOrder& f, int n) {
+    f.txtCode.SetText(QString::number(900000 + n));
+    f.txtSuppCode.SetText(QStringLiteral("6"));
+    f.Flex.SetTextMatrix(1, QStringLiteral("Item_Name"), QStringLiteral("3"));
+    f.Flex.SetTextMatrix(1, QStringLiteral("Item_Quantity"), QStringLiteral("3"));
+    f.Flex.SetTextMatrix(1, QStringLiteral("Unit_Price"), QStringLiteral("2.5"));
+  });
+}
+
+// The same save of a receipt by the engine alone: the number's test, the header, its staff
+// row and its line, in one transaction.
+void BM_Raw_SaveReceipt(benchmark::State& state) {
+  auto& db = database();
+  sqlite3* raw = OpenRaw(db.path);
+  for (auto _ : state) {
+    const QByteArray number = QByteArray::number(900000 + (++db.next));
+    Raw(raw, "BEGIN IMMEDIATE");
+    RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=5 and CAST(Trans_Code AS INTEGER)=" + number +
+                  " and Trans_Head_ID<>0").constData());
+    Raw(raw, ("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, MoneyType, TreatType, Dest_ID) "
+              "values ('" + number + "', 6, 5, '2026-03-01', 1, 0, 0, 3)").constData());
+    Raw(raw, "insert into tblDetailsDest (Trans_Header_ID, Dest_Employee_ID) values (last_insert_rowid(), 1)");
+    Raw(raw, "insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+             "values ((select max(Trans_Head_ID) from tblTransHeaders), 1, 3, 4, 0, 13)");
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+const char* const kReceiptByNumber = "select * from VWTransactions where Trans_Type=5 and trans_code ='24999' and Dest_ID =8";
+
+// The receipt search by number at the receipt's home.
+void BM_SearchReceiptByNumber(benchmark::State& state) {
+  database();
+  auto& f = forms::Form::Instance<frmStuffIncomeSearch>();
+  f.Show();
+  f.DCombHome.SetBoundText(QStringLiteral("8"));
+  f.txtEsalNO.SetText(QStringLiteral("24999"));
+  for (auto _ : state) {
+    f.CmdFind_Click();
+    if (f.Flex.Rows() != 2) {
+      state.SkipWithError("the receipt was not found");
+      break;
+    }
+  }
+  f.Unload();
+}
+
+void BM_Raw_SearchReceiptByNumber(benchmark::State& state) {
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  for (auto _ : state) RawRead(raw, kReceiptByNumber);
+  sqlite3_close(raw);
+}
+
 #define INKIND_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 
 BENCHMARK(BM_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)
@@ -212,5 +325,15 @@ INKIND_BENCH(BM_Raw_OpenCatalogue);
 INKIND_BENCH(BM_NewAndSave_MainItem);
 INKIND_BENCH(BM_NewAndSave_SubItem);
 INKIND_BENCH(BM_Raw_SaveSubItem);
+INKIND_BENCH(BM_Open<frmStuffIncome>);
+INKIND_BENCH(BM_Open<frmcheckItems>);
+INKIND_BENCH(BM_Open<stores::FrmTwreedOrder>);
+INKIND_BENCH(BM_Raw_OpenDocuments);
+INKIND_BENCH(BM_NewAndSave_Receipt);
+INKIND_BENCH(BM_Raw_SaveReceipt);
+INKIND_BENCH(BM_NewAndSave_Inspection);
+INKIND_BENCH(BM_NewAndSave_SupplyOrder);
+INKIND_BENCH(BM_SearchReceiptByNumber);
+INKIND_BENCH(BM_Raw_SearchReceiptByNumber);
 
 }  // namespace

@@ -3,11 +3,18 @@
 #include "FrmDailyAccountSearch.h"
 #include "LedgerFixture.h"
 #include "frmGetAccountCode.h"
+#include "forms/Keyboard.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
 
 namespace fenvaro::ledger::testing {
 namespace {
 
 using AccountPickers = LedgerFixture;
+using forms::keyboard::LetterCodes;
+using forms::keyboard::TypeArabic;
 
 QStringList Column(const forms::FlexGrid& grid, const char* key) {
   QStringList values;
@@ -104,6 +111,42 @@ TEST_F(AccountPickers, TheJournalSearchWritesTheChosenAccountIntoTheCurrentLine)
   answers->OnModal([](forms::Form& f) { dynamic_cast<FrmDailyAccountSearch&>(f).CmdOK_Click(); });
   daily.CmdShowDlg_Click();
   EXPECT_EQ(daily.Flex.TextMatrix(1, daily.Col("Acc_Name")), QString());
+}
+
+TEST_F(AccountPickers, ThePickerSearchesAsEachKeyComesUpWhateverTheLayoutOrTheWayTheTextCame) {
+  frmGetAccountCode picker;
+  picker.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(picker.Window()));
+  const QStringList homeAccounts{cashCode_, expenseCode_};
+  for (LetterCodes codes : {LetterCodes::CodePoints, LetterCodes::None}) {
+    picker.TxtAccName.SetText({});
+    picker.Flex.SetRows(1);
+    picker.TxtAccName.SetFocus();
+    TypeArabic(QStringLiteral("دار الأمل"), codes);
+    EXPECT_EQ(Column(picker.Flex, "Acc_Code"), homeAccounts);
+    // Backspace widens the search again.
+    for (int i = 0; i < 5; ++i) forms::keyboard::PressFocused(Qt::Key_Backspace);
+    EXPECT_EQ(picker.TxtAccName.Text(), QStringLiteral("دار "));
+    EXPECT_GT(Column(picker.Flex, "Acc_Code").size(), 2);
+  }
+  // The digits of the code box, Arabic-Indic as the layout types them.
+  picker.TxtAccName.SetText({});
+  picker.TxtCode.SetFocus();
+  TypeArabic(QStringLiteral("٠٥٠١٩٢"), LetterCodes::None);
+  EXPECT_EQ(picker.TxtCode.Text(), expenseCode_);
+  EXPECT_EQ(Column(picker.Flex, "Acc_Code"), QStringList{expenseCode_});
+
+  // Text an input method hands over, with no key behind it, searches as typing does.
+  picker.TxtCode.SetText({});
+  picker.TxtAccName.SetText({});
+  picker.Flex.SetRows(1);
+  picker.TxtAccName.SetFocus();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("دار الأمل"));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  EXPECT_EQ(picker.TxtAccName.Text(), QStringLiteral("دار الأمل"));
+  EXPECT_EQ(Column(picker.Flex, "Acc_Code"), homeAccounts);
+  picker.Unload();
 }
 
 }  // namespace

@@ -240,6 +240,10 @@ TEST_F(JournalEntry, UndoKeepsWhatWasTypedOnScreenInBrowsing) {
 }
 
 TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
+  // Spending written here stands for documents of any committee, funded or not: the
+  // committee rule has its own tests.
+  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
+    exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 5, 1));
   exec(QStringLiteral("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID=") + QString::number(spending));
   // The spending permission's protocol.

@@ -1,10 +1,13 @@
 // Saving a journal entry: the checks in their order with their messages, the unbalanced
 // question, the number's uniqueness, the stored header and lines, an edit, the mark of
 // the prefilled spending document, and a lost connection.
+#include <QCoreApplication>
+
 #include "FrmDaily.h"
 #include "LedgerFixture.h"
 #include "ModDataBase.h"
 #include "Program.h"
+#include "forms/Keyboard.h"
 
 namespace fenvaro::ledger::testing {
 namespace {
@@ -225,6 +228,10 @@ TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
 }
 
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
+  // Spending written here stands for documents of any committee, funded or not: the
+  // committee rule has its own tests.
+  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
+    exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
   const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 4, 1));
   const long long unrelated = StoreEntry(QStringLiteral("901"), QDate(2026, 4, 1));
   exec("update tblTransHeaders set Trans_Type=10 where Trans_Head_ID in (" + QString::number(spending) + "," +
@@ -293,6 +300,69 @@ TEST_F(JournalSave, AConnectionLostAgainAfterTheRetryIsReportedAndNothingIsLost)
   daily_->CmdSave_Click();
   EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(Entries(), 1);
+}
+
+TEST_F(JournalSave, ClosingAnEntryWithChangesAsksOnceAndAnUntouchedOneClosesAtOnce) {
+  const QString question = QStringLiteral("هل تريد حفظ التغييرات؟");
+  const auto open = [this] {
+    QCoreApplication::processEvents();  // a window closed before is gone
+    daily_ = &forms::Form::Open<FrmDaily>();
+    daily_->DTDate.SetValue(kMay);
+    daily_->DTDate.LostFocus();
+    daily_->CmdNew_Click();  // a new entry of May, as it stands untouched
+  };
+  const auto closed = [] { return forms::Form::Find<FrmDaily>() == nullptr; };
+
+  // A new entry nobody typed in closes on Esc without a word.
+  daily_->CmdNew_Click();
+  answers->Clear();
+  forms::keyboard::Press(daily_->TxtDlyNo1, Qt::Key_Escape);
+  EXPECT_TRUE(closed());
+  EXPECT_TRUE(answers->Empty());
+
+  struct Case {
+    const char* how;
+    forms::MsgBoxResult answer;
+    bool closed;
+    long long stored;
+  } const cases[] = {{"cancel keeps the window and its lines", forms::vbCancel, false, 0},
+                     {"no drops the entry", forms::vbNo, true, 0},
+                     {"yes stores it first", forms::vbYes, true, 1}};
+  for (const Case& c : cases) {
+    open();
+    Lines({{expenseCode_, "30", ""}, {cashCode_, "", "30"}});
+    daily_->CmbMoneyType.SetListIndex(1);
+    answers->Clear();
+    answers->Answer(c.answer);
+    forms::keyboard::Press(daily_->TxtDlyNo1, Qt::Key_Escape);
+    ASSERT_FALSE(answers->Empty()) << c.how;
+    EXPECT_EQ(answers->Messages().front().text, question) << c.how;
+    EXPECT_EQ(answers->Messages().front().buttons, forms::vbYesNoCancel) << c.how;
+    EXPECT_EQ(closed(), c.closed) << c.how;
+    EXPECT_EQ(Entries(), c.stored) << c.how;
+    if (!c.closed) {
+      EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")), QStringLiteral("30"));
+      // The window's close box asks the same, once.
+      answers->Clear();
+      answers->Answer(forms::vbNo);
+      daily_->Window()->close();
+      EXPECT_EQ(answers->Messages().size(), 1u);
+      EXPECT_TRUE(closed());
+    }
+  }
+
+  // An edit just saved has nothing left to ask about; a stored entry browsed neither.
+  open();
+  daily_->CmdLast_Click();
+  daily_->CmdEdit_Click();
+  Type(1, "Note", QStringLiteral("تصحيح"));
+  answers->Clear();
+  daily_->CmdSave_Click();
+  ASSERT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  answers->Clear();
+  daily_->CmdExit_Click();
+  EXPECT_TRUE(closed());
+  EXPECT_TRUE(answers->Empty());
 }
 
 }  // namespace

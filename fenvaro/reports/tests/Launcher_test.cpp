@@ -195,6 +195,9 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
                               "detail": {"columns": [{"header": "شيك", "field": "Cheq_No"}]}},
       "RepSubTswiaData.rpt": {"link": {"main": "Dep_ID", "sub": "Dep_ID"},
                               "detail": {"columns": [{"header": "مصروف", "field": "Amount", "format": "money"}]}}}})");
+  // Stand-ins of the settlement's views, with rows the test chooses.
+  for (const char* view : {"vwDepData", "vwDep_Debits", "vwDepMsrofatDatasum"})
+    Exec(QStringLiteral("drop view if exists %1").arg(QString::fromLatin1(view)));
   Exec(QStringLiteral("create table vwDepData (Dep_ID int, Dep_Name nvarchar(50), Place_ID int)"));
   Exec(QStringLiteral("create table vwDep_Debits (Dep_ID int, Cheq_No nvarchar(10), Place_ID int)"));
   Exec(QStringLiteral("create table vwDepMsrofatDatasum (Dep_ID int, Amount money, Place_ID int)"));

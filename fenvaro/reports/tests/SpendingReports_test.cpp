@@ -34,7 +34,13 @@ class SpendingReportsTest : public ReportsFixture {
 };
 
 TEST_F(SpendingReportsTest, DepartmentPermissionsAreListedByDepartmentWithTheirExpenseTypeAndSigners) {
+  // Spending written here stands for documents of any committee, funded or not: the
+  // committee rule has its own tests.
+  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
+    Exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
   const QString food = Scalar(QStringLiteral("select Msroof_ID from tblMsroofatType where MsroofName=N'أغذية'"));
+  // Only this test's permissions and transfers, not the demo's.
+  Exec(QStringLiteral("delete from tblTransHeaders where Trans_Type in (9, 14)"));
   Exec(QStringLiteral("insert into tblMsroofatType (Msroof_ID, MsroofName, MsroofType) values (9901, N'صيانة', 0)"));
   AddPermission(9911, 9, QStringLiteral("21"), 1, 2, {}, {},
                 {{100, food, QStringLiteral("شراء خبز")}, {50.25, food, QStringLiteral("شراء ارز")}});
@@ -48,6 +54,10 @@ TEST_F(SpendingReportsTest, DepartmentPermissionsAreListedByDepartmentWithTheirE
 }
 
 TEST_F(SpendingReportsTest, HomePermissionsShowEachLineAndTheGovernorateAskedFor) {
+  // Spending written here stands for documents of any committee, funded or not: the
+  // committee rule has its own tests.
+  for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd", "TR_tblTransHeaders_CommitteeUpd"})
+    Exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
   const QString cairo = Scalar(QStringLiteral("select Place_ID from tblPlaces where Place_Name=N'القاهرة'"));
   const QString account = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code="
                                                 "(select AccMsrof_ID from tblDepartment where Dep_ID=2)"));
@@ -56,6 +66,11 @@ TEST_F(SpendingReportsTest, HomePermissionsShowEachLineAndTheGovernorateAskedFor
                 QStringLiteral("'3', N'لجنة المشتريات', ") + cairo,
                 {{80, account, QStringLiteral("خضروات")}, {45, account, QStringLiteral("فاكهة")}});
   AddPermission(9922, 10, QStringLiteral("4"), 3, 5, QStringLiteral("Place_ID"), cairo, {{999, account, QStringLiteral("دار اخرى")}});
+  // A department's permission spends from its custody, so the home's custody gets an advance first.
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, MoneyType) values (9929, '99', '2010-01-01', 16, 2)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                      "select 9929, Acc_ID, 1, 1000, 1 from tblAccounts "
+                      "where RltedTblID='tblDepartment/2' and Parent_ID='010204'"));
   AddPermission(9923, 9, QStringLiteral("5"), 2, 3, QStringLiteral("Place_ID"), cairo, {{888, account, QStringLiteral("اذن ادارة")}});
   ClsReport r;
   r.SQLWhere = QStringLiteral(" and Dep_ID=2 and Place_ID=") + cairo;

@@ -211,14 +211,18 @@ TEST_F(ReceiptTyping, ASponsorIsPickedByDownAndEnterAndTheTypingGoesOnInTheAmoun
 }
 
 TEST_F(ReceiptTyping, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
-  exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Name, IsDonator, KfalaValue, DepID) values "
-                      "(105, N'محمد على', 1, null, 2)"));
+  // Two donors of one name, told apart by their codes.
+  exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, KfalaValue, DepID) "
+                      "values (105, '2001', N'محمد على', 1, null, 2), (106, '2002', N'محمد على', 1, null, 2)"));
+  const QString home = text(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=2"));
   for (LetterCodes codes : {LetterCodes::CodePoints, LetterCodes::None}) {
     openNew();
     screen->txtDonatorName.SetFocus();
     TypeArabic(QStringLiteral("محمد ع"), codes);
     ASSERT_TRUE(screen->DCombDonatorName.Visible());
-    ASSERT_EQ(screen->DCombDonatorName.ListCount(), 2);  // محمد عبد الرحمن, محمد على
+    ASSERT_EQ(screen->DCombDonatorName.ListCount(), 3);  // محمد عبد الرحمن, محمد على twice
+    EXPECT_EQ(screen->DCombDonatorName.ListRowText(1), QStringLiteral("محمد على - 2001 - ") + home);
+    EXPECT_EQ(screen->DCombDonatorName.ListRowText(2), QStringLiteral("محمد على - 2002 - ") + home);
     const int top = screen->framControls.widget()->mapTo(screen->Window(), QPoint()).y();
     PressFocused(Qt::Key_Down);
     EXPECT_TRUE(screen->DCombDonatorName.HasFocus());

@@ -12,12 +12,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <db/database.h>
 
 #include "FrmKfalaHomeIncomSearch.h"
 #include "LoginState.h"
+#include "RawEngine.h"
 #include "ModDataBase.h"
 #include "Program.h"
 #include "SponsorshipWindows.h"
@@ -67,13 +66,6 @@ INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
 SELECT Trans_Head_ID, substr(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20;
 )SQL";
 
-QString CacheFile() {
-  QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
-  if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
-  QDir().mkpath(folder);
-  return QDir(folder).filePath(QStringLiteral("receipts-1M-v%1.db").arg(db::schemaVersion()));
-}
-
 struct Database {
   QTemporaryDir dir;
   forms::TestAnswerer answer;
@@ -86,21 +78,7 @@ struct Database {
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     forms::App::SetTitle(core::kProgramTitle);
     forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
-    const QString cache = CacheFile();
-    if (!QFile::exists(cache)) {
-      core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + cache + QStringLiteral(".part");
-      QFile::remove(cache + QStringLiteral(".part"));
-      core::OpenConnection();
-      core::Conn.BeginTrans();
-      core::Conn.ExecuteScript(QString::fromUtf8(kFill));
-      core::Conn.CommitTrans();
-      core::Conn.ExecuteScript(QStringLiteral("ANALYZE;"));
-      core::Conn.Close();
-      QFile::rename(cache + QStringLiteral(".part"), cache);
-    }
-    QFile::copy(cache, path());
-    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path();
-    core::OpenConnection();
+    bench::OpenCopyOfCachedDatabase(QStringLiteral("receipts-1M"), kFill, path(), /*analyze=*/true);
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QString::number(kHome);
     core::CurrentEmpID = QStringLiteral("22");

@@ -47,6 +47,14 @@ TEST_F(DateRanges, RangesGiveTheSameRowsAsTheTestsTheyReplace)
         {"Kind=1 or year(Trans_Date)=2011", "Kind=1 or 0+year(Trans_Date)=2011", "1,3,5,7,9,11,99"},
         {"not year(Trans_Date)=2010", "not 0+year(Trans_Date)=2010", "1,9,10,11"},
         {"(year(Trans_Date)=2012) and Kind=0", "(0+year(Trans_Date)=2012) and Kind=0", "10"},
+        // A day or a year compared: one end of its range, the day's later hours inside it.
+        {"convert(varchar,Trans_Date,111) >= '2010/05/03' and convert(varchar,Trans_Date,111) <='2010/05/03'",
+         "convert(varchar,Trans_Date,111)||'' >= '2010/05/03' and convert(varchar,Trans_Date,111)||'' <='2010/05/03'", "5,6"},
+        {"convert(varchar,Trans_Date,111) > '2010/12/31'", "convert(varchar,Trans_Date,111)||'' > '2010/12/31'", "9,10,11"},
+        {"convert(varchar,Trans_Date,111) < '2010/01/01'", "convert(varchar,Trans_Date,111)||'' < '2010/01/01'", "1"},
+        {"year(Trans_Date) >= 2011", "0+year(Trans_Date) >= 2011", "9,10,11"},
+        {"year(Trans_Date) > 2010 or year(Trans_Date) < 2010", "0+year(Trans_Date) > 2010 or 0+year(Trans_Date) < 2010", "1,9,10,11"},
+        {"year(Trans_Date) <= 2009", "0+year(Trans_Date) <= 2009", "1"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ids(QString::fromUtf8(c.rewritten)), QString::fromLatin1(c.expected)) << c.rewritten;
@@ -57,7 +65,8 @@ TEST_F(DateRanges, RangesGiveTheSameRowsAsTheTestsTheyReplace)
 TEST_F(DateRanges, TheRangeIsServedByTheIndexOnTheDate)
 {
     const char* const conditions[] = {"year(Trans_Date)=2010", "month(Trans_Date)=5 and year(Trans_Date)=2010",
-                                      "convert(varchar,Trans_Date,111)='2010/05/03'"};
+                                      "convert(varchar,Trans_Date,111)='2010/05/03'",
+                                      "convert(varchar,Trans_Date,111) >= '2010/05/03' and convert(varchar,Trans_Date,111) <= '2010/05/30'"};
     for (const char* c : conditions) {
         auto plan = conn.Execute(QStringLiteral("explain query plan select * from tblDocs where ") + QString::fromUtf8(c));
         EXPECT_TRUE(plan.Fields(3).Value().toString().contains(QLatin1String("USING INDEX IX_tblDocs_Date (Trans_Date>? AND Trans_Date<?)")))

@@ -10,7 +10,8 @@
 //   5and                        -> 5 and
 //   a - b (+, -, *, / on numbers) -> tsql_amount(a - b): arithmetic on amounts gives the amount
 //   year(d)=y [and month(d)=m], convert(varchar,d,111)='yyyy/MM/dd'  -> a range of d, which
-//                                  an index on d serves (d a column that holds dates only)
+//                                  an index on d serves (d a column that holds dates only);
+//                                  a year or a day compared (>= <= > <) -> one end of it
 // Anything else reaches the engine as it came.
 
 #include "tsql.h"
@@ -354,8 +355,10 @@ private:
 
     // A test of one date column, "year(d)=2010", "month(d)='5'" or
     // "convert(varchar, d, 111)='2010/05/03'": which part it tests, the column and the value.
+    // A year or a day may be compared as well ("convert(varchar, d, 111) >= '2010/05/03'").
     struct DateTest {
         enum Part { Year, Month, Day } part;
+        QString op;     // = >= <= > <
         QString column; // as written for the engine
         QString name;   // the bare column name
         int value = 0;  // year or month
@@ -405,14 +408,19 @@ private:
         t.first = i;
         const int eq = next(close);
         const int val = next(eq);
-        if (!op(eq, QLatin1StringView("=")) || val >= size())
+        if (val >= size())
+            return std::nullopt;
+        for (const char* o : {"=", ">=", "<=", ">", "<"})
+            if (op(eq, QLatin1StringView(o)))
+                t.op = QLatin1StringView(o);
+        if (t.op.isEmpty())
             return std::nullopt;
         t.last = val;
         if (word(i, QLatin1StringView("year")) || word(i, QLatin1StringView("month"))) {
             t.part = word(i, QLatin1StringView("year")) ? DateTest::Year : DateTest::Month;
             if (!columnRef(next(paren), close, t) || !wholeNumber(t_[val], t.value))
                 return std::nullopt;
-            if (t.part == DateTest::Year ? (t.value < 1 || t.value > 9998) : (t.value < 1 || t.value > 12))
+            if (t.part == DateTest::Year ? (t.value < 1 || t.value > 9998) : (t.value < 1 || t.value > 12 || t.op != u'='))
                 return std::nullopt;
         } else if (word(i, QLatin1StringView("convert"))) {
             int j = next(paren);
@@ -471,7 +479,7 @@ private:
             QDate from, to;
             int last = a->last;
             auto b = word(next(a->last), QLatin1StringView("and")) ? dateTest(next(next(a->last))) : std::nullopt;
-            if (b && b->column.compare(a->column, Qt::CaseInsensitive) == 0
+            if (b && a->op == u'=' && b->op == u'=' && b->column.compare(a->column, Qt::CaseInsensitive) == 0
                 && ((a->part == DateTest::Year && b->part == DateTest::Month) || (a->part == DateTest::Month && b->part == DateTest::Year))
                 && conditionStart(i, false) && conditionEnd(b->last)) {
                 const int year = a->part == DateTest::Year ? a->value : b->value;
@@ -488,8 +496,15 @@ private:
             } else {
                 continue;
             }
+            // The day or year is [from, to): a comparison with it is one end of that range.
             const QString iso = QStringLiteral("yyyy-MM-dd");
-            t_[i].text = QStringLiteral("(%1 >= '%2' AND %1 < '%3')").arg(a->column, from.toString(iso), to.toString(iso));
+            const QString& o = last == a->last ? a->op : QStringLiteral("=");
+            if (o == u'=')
+                t_[i].text = QStringLiteral("(%1 >= '%2' AND %1 < '%3')").arg(a->column, from.toString(iso), to.toString(iso));
+            else if (o == QLatin1StringView(">=") || o == u'>')
+                t_[i].text = QStringLiteral("(%1 >= '%2')").arg(a->column, (o == u'>' ? to : from).toString(iso));
+            else
+                t_[i].text = QStringLiteral("(%1 < '%2')").arg(a->column, (o == u'<' ? from : to).toString(iso));
             t_[i].kind = Tok::Op; // nothing further to rewrite in it
             drop(next(i), last);
             i = last;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -130,6 +131,7 @@ class InputWatcher : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
       case QEvent::KeyPress: return OnKeyPress(watched, static_cast<QKeyEvent*>(e));
+      case QEvent::InputMethod: return OnInputMethod(watched, static_cast<QInputMethodEvent*>(e));
       case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
         int code = KeyCodeOf(ke->key(), ke->text());
@@ -219,6 +221,20 @@ class InputWatcher : public QObject {
     QApplication::sendEvent(watched, &again);
     --control_->typing_;
     replaying_ = false;
+    return true;
+  }
+
+  // Text an input method commits comes with no key event: the box takes it (through its key
+  // filters, as pasted text), then the last of its characters comes up as a key, so that
+  // what follows the keys (a search as one types) follows this text too.
+  bool OnInputMethod(QObject* watched, QInputMethodEvent* ie) {
+    if (replaying_ || ie->commitString().isEmpty()) return false;
+    const QString committed = ie->commitString();
+    replaying_ = true;
+    QApplication::sendEvent(watched, ie);
+    replaying_ = false;
+    int code = KeyCodeOf(0, committed.right(1));
+    if (code != 0) control_->HandleKeyUp(code, 0);
     return true;
   }
 

@@ -200,6 +200,13 @@ void TextBox::SetLocked(bool locked) {
   if (locked && (w->focusPolicy() & Qt::TabFocus)) {
     w->setFocusPolicy(Qt::ClickFocus);
     skippedWhileLocked_ = true;
+    // Nor does the cursor stay in it (a new record locking its generated number while the
+    // cursor stood there): it moves on to the next box.
+    if (w->hasFocus()) {
+      Parent().FocusNext();
+    } else if (QWidget* window = Parent().MainWindow(); window && window->focusWidget() == w) {
+      w->clearFocus();
+    }
   } else if (!locked && skippedWhileLocked_) {
     w->setFocusPolicy(Qt::StrongFocus);
     skippedWhileLocked_ = false;

@@ -12,6 +12,18 @@
 
 namespace forms {
 
+namespace {
+// Tab leaves a date box as it leaves every box, instead of stepping through the day, month
+// and year (typing a separator or the arrow keys move between them).
+class DateBox : public QDateEdit {
+ public:
+  using QDateEdit::QDateEdit;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+}  // namespace
+
 DTPicker::DTPicker(Container& parent, const QString& name)
     : Control(parent, name, ControlKind::DTPicker, new QWidget(parent.Body())) {
   auto* lay = new QHBoxLayout(widget());
@@ -20,7 +32,7 @@ DTPicker::DTPicker(Container& parent, const QString& name)
   check_ = new QCheckBox(widget());
   check_->setChecked(true);
   check_->setVisible(false);
-  edit_ = new QDateEdit(QDate::currentDate(), widget());
+  edit_ = new DateBox(QDate::currentDate(), widget());
   ReadableWhenDisabled(edit_);
   edit_->setCalendarPopup(true);
   // A right-to-left date edit would turn "yyyy/MM/dd" into "dd/MM/yyyy"; the date reads

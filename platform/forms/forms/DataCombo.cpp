@@ -45,7 +45,8 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
     // A row chosen with the keyboard changes the text before Qt reports the choice: take its
     // key now, so that a Change procedure reading BoundText sees the row it shows.
     const int row = combo_->currentIndex();
-    if (row >= 0 && row < keys_.size() && combo_->currentText() == texts_[row]) boundText_ = keys_[row];
+    if (row >= 0 && row < keys_.size() && (combo_->currentText() == shown_[row] || combo_->currentText() == texts_[row]))
+      boundText_ = keys_[row];
     Change();
   });
 }
@@ -82,22 +83,34 @@ void DataCombo::SetListField(const QString& field) {
   listField_ = field;
   Rebuild();
 }
+void DataCombo::SetDetailFields(const QStringList& fields) {
+  detailFields_ = fields;
+  Rebuild();
+}
 
 void DataCombo::Rebuild() {
+  const QString text = Text();
   keys_.clear();
   texts_.clear();
+  shown_.clear();
   if (source_) {
     const int keyField = boundColumn_.isEmpty() ? -1 : source_->FieldIndex(boundColumn_);
     const int textField = listField_.isEmpty() ? -1 : source_->FieldIndex(listField_);
+    std::vector<int> details;
+    for (const QString& f : detailFields_)
+      if (const int i = source_->FieldIndex(f); i >= 0) details.push_back(i);
     for (int r = 0; r < source_->RowCount(); ++r) {
       keys_ << (keyField >= 0 ? source_->Text(r, keyField) : QString());
       texts_ << (textField >= 0 ? source_->Text(r, textField) : QString());
+      QString row = texts_.back();
+      for (int d : details)
+        if (const QString detail = source_->Text(r, d).trimmed(); !detail.isEmpty()) row += QStringLiteral(" - ") + detail;
+      shown_ << row;
     }
   }
-  const QString text = Text();
   updating_ = true;
   combo_->clear();
-  combo_->addItems(texts_);
+  combo_->addItems(shown_);
   combo_->setCurrentIndex(-1);
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
@@ -131,12 +144,17 @@ void DataCombo::SetBoundText(const QString& key) {
   const QString before = Text();
   updating_ = true;
   combo_->setCurrentIndex(row);
-  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? texts_[row] : QString());
+  if (combo_->lineEdit()) combo_->lineEdit()->setText(row >= 0 ? shown_[row] : QString());
   updating_ = false;
   if (Text() != before) Change();
 }
 
-QString DataCombo::Text() const { return combo_->currentText(); }
+QString DataCombo::Text() const {
+  // A row shown with its details reads as its own text.
+  const QString text = combo_->currentText();
+  const int row = combo_->currentIndex();
+  return row >= 0 && row < shown_.size() && text == shown_[row] ? texts_[row] : text;
+}
 
 void DataCombo::SetText(const QString& text) {
   const QString before = Text();

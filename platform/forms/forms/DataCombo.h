@@ -54,6 +54,11 @@ class DataCombo : public Control {
   void SetBoundColumn(const QString& field);
   QString ListField() const { return listField_; }
   void SetListField(const QString& field);
+  // Fields shown after the list field in each row, to tell rows of one name apart (a
+  // donor's code and home, a branch's bank): "محمد على - 105 - دار الأمل". The shown text
+  // (Text) and the typed matching stay the list field alone.
+  QStringList DetailFields() const { return detailFields_; }
+  void SetDetailFields(const QStringList& fields);
 
   // The key of the chosen row; setting it chooses the row with that key. A key that no row
   // holds is no choice: nothing shows and the key reads "" (new rows that no longer hold
@@ -75,6 +80,7 @@ class DataCombo : public Control {
   // The rows as the list shows them.
   int ListCount() const { return static_cast<int>(keys_.size()); }
   QString ListText(int row) const { return texts_.value(row); }
+  QString ListRowText(int row) const { return shown_.value(row); }  // with its details
   QString ListKey(int row) const { return keys_.value(row); }
   int ListIndex() const;  // the chosen row, -1 when none
   void Clear();           // no rows, no choice
@@ -95,6 +101,8 @@ class DataCombo : public Control {
   QString boundText_;
   QStringList keys_;
   QStringList texts_;
+  QStringList shown_;  // each row as the list shows it: its text and its details
+  QStringList detailFields_;
   bool locked_ = false;
   bool updating_ = false;
 };

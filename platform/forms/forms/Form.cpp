@@ -7,6 +7,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -259,6 +263,30 @@ void Form::FocusNext(bool forward) {
   }
 }
 
+namespace {
+// A box the user types or chooses in: a line or notes box that is not read-only, a list, a date.
+bool TakesInput(const QWidget* w) {
+  if (auto* line = qobject_cast<const QLineEdit*>(w)) return !line->isReadOnly();
+  if (auto* notes = qobject_cast<const QPlainTextEdit*>(w)) return !notes->isReadOnly();
+  return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// A window its load gave no focus opens with the cursor in its first box that takes input.
+void FocusFirstInput(QWidget* window) {
+  if (window->focusWidget()) return;  // the window's load put the cursor where it belongs
+  QWidget* w = window;
+  for (int guard = 0; guard < 10000; ++guard) {
+    w = w->nextInFocusChain();
+    if (!w || w == window) return;
+    if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+        !w->focusProxy() && TakesInput(w)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+}  // namespace
+
 void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
@@ -300,6 +328,7 @@ void Form::Show() {
     // A dialog its load did not place stands in the middle of the screen.
     if (!sub_ && !placed_ && style_ == FormStyle::TopLevel) StandInMiddleOfScreen();
     KeepInWorkArea();
+    FocusFirstInput(main_);
   }
   BringToFront();
 }
@@ -351,6 +380,7 @@ void Form::ShowModal() {
   main_->show();
   if (!placed_) StandInMiddleOfScreen();
   KeepInWorkArea();
+  FocusFirstInput(main_);
   BringToFront();
   if (TestAnswerer* answerer = TestAnswerer::Current()) {
     auto handler = answerer->TakeModalHandler(name_);

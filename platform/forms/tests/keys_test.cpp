@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -191,6 +192,51 @@ TEST_F(Keys, TextPutInWithoutKeysPassesTheFilterAndTypedKeysPassItOnce) {
   // The program's own text is not filtered.
   f.txtCode.SetText(QStringLiteral("abc"));
   EXPECT_EQ(f.txtCode.Text(), QStringLiteral("abc"));
+}
+
+
+TEST_F(Keys, TextAnInputMethodCommitsPassesTheFilterAndComesUpAsAKey) {
+  f.ups.clear();
+  f.txtCode.SetText({});
+  f.txtCode.SetFocus();
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("١ب٢"));
+  QApplication::sendEvent(QApplication::focusWidget(), &commit);
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("12"));
+  ASSERT_EQ(f.ups.size(), 1u);
+  EXPECT_EQ(f.ups.back().box, QStringLiteral("txtCode"));
+}
+
+// A window whose load chose no box opens with the cursor in the first box that takes input:
+// past labels, buttons and boxes that are locked or disabled.
+class frmFirstBox : public Form {
+ public:
+  frmFirstBox() : Form("frmFirstBox") {
+    Arrange("lblTitle\ncmdFind\ntxtNumber\ntxtOff\ntxtName");
+    txtNumber.SetLocked(true);
+    txtOff.SetEnabled(false);
+  }
+  Label lblTitle{*this, "lblTitle", "عنوان"};
+  CommandButton cmdFind{*this, "cmdFind", "بحث"};
+  TextBox txtNumber{*this, "txtNumber"};
+  TextBox txtOff{*this, "txtOff"};
+  TextBox txtName{*this, "txtName"};
+};
+
+TEST_F(Keys, AWindowOpensWithTheCursorInItsFirstBoxThatTakesInput) {
+  frmFirstBox first;
+  first.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(first.Window()));
+  EXPECT_TRUE(first.txtName.HasFocus());
+  first.Unload();
+  // A box the load chose keeps the cursor.
+  frmFirstBox chosen;
+  chosen.txtOff.SetEnabled(true);
+  chosen.txtOff.SetFocus();
+  chosen.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(chosen.Window()));
+  EXPECT_TRUE(chosen.txtOff.HasFocus());
+  chosen.Unload();
 }
 
 }  // namespace

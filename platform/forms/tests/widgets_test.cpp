@@ -170,6 +170,34 @@ TEST_F(WidgetsTest, DataComboChangeSeesTheKeyOfARowChosenByKeyboard) {
   }
 }
 
+TEST_F(WidgetsTest, DataComboRowsOfOneNameShowWhatTellsThemApartAndReadAsTheName) {
+  for (DataComboStyle style : {dbcDropdownList, dbcDropdownCombo}) {
+    frmWidgets form;
+    auto& dc = form.DCDepartment;
+    dc.SetStyle(style);
+    dc.SetRowSource(std::make_shared<TableRowSource>(
+        QStringList{"Person_ID", "Person_Name", "Person_Code", "Dep_Name"},
+        std::vector<QStringList>{{"7", "محمد على", "101", "دار البنين"}, {"8", "محمد على", "102", ""}}));
+    dc.SetBoundColumn("Person_ID");
+    dc.SetListField("Person_Name");
+    dc.SetDetailFields({"Person_Code", "Dep_Name", "NoSuchField"});
+    EXPECT_EQ(dc.ListRowText(0), "محمد على - 101 - دار البنين") << style;
+    EXPECT_EQ(dc.ListRowText(1), "محمد على - 102") << "an empty detail is left out";
+    EXPECT_EQ(dc.ListText(1), "محمد على");
+    form.Show();
+    dc.SetFocus();
+    // Walking the rows: the box shows the row with its details, the screen reads the name.
+    keyboard::Press(dc, Qt::Key_Down);
+    keyboard::Press(dc, Qt::Key_Down);
+    EXPECT_EQ(dc.BoundText(), "8") << style;
+    EXPECT_EQ(dc.Text(), "محمد على") << style;
+    EXPECT_EQ(dc.ListIndex(), 1) << style;
+    dc.SetBoundText("7");
+    EXPECT_EQ(dc.Text(), "محمد على") << style;
+    EXPECT_EQ(dc.BoundText(), "7") << style;
+  }
+}
+
 TEST_F(WidgetsTest, DatePickerFormatsAndEmptyState) {
   auto& d = f.dtpDate;
   int changes = 0;

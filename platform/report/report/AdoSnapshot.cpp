@@ -33,23 +33,37 @@ ReportData SnapshotOf(const ado::Recordset& recordset) {
   for (int i = 0; i < n; ++i) data.columns << fields.Item(i).Name();
   // The rows from the caller's current one on, read through a second cursor: the caller's
   // stays where it stood.
-  const long long total = recordset.RecordCount();
-  const long long first = recordset.Eof() ? total : recordset.AbsolutePosition() - 1;
-  const int rows = static_cast<int>(std::max(0LL, total - first));
+  const bool atEnd = recordset.Eof();
+  const long long first = atEnd ? 0 : recordset.AbsolutePosition() - 1;
   auto cursor = std::make_shared<ado::Recordset>(recordset.Clone());
   auto columns = std::make_shared<std::vector<ado::Field>>();
   const ado::Fields cf = cursor->Fields();
   for (int i = 0; i < n; ++i) columns->push_back(cf.Item(i));
   // A read-only result cannot change after it was read: the cursor keeps its rows after the
-  // caller closed its own, and only the cells a page shows are ever decoded.
+  // caller closed its own, and only the cells a page shows are ever decoded. A large result
+  // may still be coming in: rows are asked for no further than the pages laid out reach.
   if (recordset.LockType() == ado::adLockReadOnly) {
-    data.sourceRows = rows;
+    auto known = std::make_shared<int>(0);  // rows known to be there
+    data.sourceHas = [cursor, first, known, atEnd](int row) {
+      if (atEnd) return false;
+      if (row < *known) return true;
+      cursor->MoveFirst();
+      cursor->Move(first + row);
+      if (cursor->Eof()) return false;
+      *known = row + 1;
+      return true;
+    };
+    data.sourceCount = [cursor, first, atEnd] {
+      return atEnd ? 0 : static_cast<int>(std::max(0LL, cursor->RecordCount() - first));
+    };
     data.source = [cursor, columns, first](int row, int col) {
       cursor->setAbsolutePosition(first + row + 1);
       return toQVariant((*columns)[static_cast<size_t>(col)].Value());
     };
     return data;
   }
+  const long long total = recordset.RecordCount();
+  const int rows = atEnd ? 0 : static_cast<int>(std::max(0LL, total - first));
   data.cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(n));
   if (rows > 0) cursor->setAbsolutePosition(first + 1);
   for (int r = 0; r < rows; ++r, cursor->MoveNext())

@@ -8,8 +8,20 @@ int ReportData::column(const QString& name) const {
   return -1;
 }
 
+int ReportData::rowCount() const {
+  if (sourceCount) return sourceCount();
+  if (source) return sourceRows;
+  return columns.isEmpty() ? 0 : static_cast<int>(cells.size()) / columns.size();
+}
+
+bool ReportData::hasRow(int row) const {
+  if (row < 0) return false;
+  if (sourceHas) return sourceHas(row);
+  return row < rowCount();
+}
+
 QVariant ReportData::value(int row, int col) const {
-  if (row < 0 || row >= rowCount() || col < 0 || col >= columns.size()) return {};
+  if (col < 0 || col >= columns.size() || !hasRow(row)) return {};
   if (source) return source(row, col);
   return cells[static_cast<size_t>(row) * static_cast<size_t>(columns.size()) + static_cast<size_t>(col)];
 }

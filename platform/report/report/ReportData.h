@@ -17,17 +17,21 @@ namespace report {
 struct ReportData {
   QStringList columns;
   std::vector<QVariant> cells;
-  // Instead of cells: how many rows the source holds, and how to read one of its cells.
+  // Instead of cells: how to read one of the source's cells, and how many rows it holds;
+  // or, for a source still being read, whether it has a row (reading no further than that
+  // row) and how many it has (reading them all).
   int sourceRows = 0;
   std::function<QVariant(int row, int col)> source;
+  std::function<bool(int row)> sourceHas;
+  std::function<int()> sourceCount;
 
   // -1 when no column has that name.
   int column(const QString& name) const;
-  int rowCount() const {
-    if (source) return sourceRows;
-    return columns.isEmpty() ? 0 : static_cast<int>(cells.size()) / columns.size();
-  }
-  bool empty() const { return rowCount() == 0; }
+  // Every row, read to the end where the source is still being read.
+  int rowCount() const;
+  // Whether there is a row at this position; a source is read no further than to it.
+  bool hasRow(int row) const;
+  bool empty() const { return !hasRow(0); }
   // The value at (row, column), an invalid QVariant out of range.
   QVariant value(int row, int col) const;
   // A row of as many values as there are columns (missing ones are empty).

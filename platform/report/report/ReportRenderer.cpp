@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace report {
 
@@ -157,20 +160,36 @@ QString formatValue(const QVariant& value, const QString& format) {
 // pages.
 class Layouter {
  public:
-  explicit Layouter(RenderedReport& out) : out_(out), in_(out.input_), def_(*in_.definition) {}
+  // Pages laid out go to the report, or, given a sink, each to the sink as it is closed and
+  // is let go.
+  using Sink = std::function<void(int index, std::vector<PageOp>& ops)>;
 
-  void run() {
-    out_.pageSize_ = def_.pageSize;
-    out_.rightToLeft_ = def_.rightToLeft;
+  explicit Layouter(RenderedReport& out, Sink sink = {})
+      : out_(out), in_(out.input_), def_(*in_.definition), sink_(std::move(sink)) {}
+
+  // The first page opened and the report's header laid out; throws ReportError for a layout
+  // that cannot be laid out at all.
+  void start() {
     bottom_ = def_.pageSize.height() - def_.marginBottom - def_.pageFooter.height;
     if (bottom_ - def_.marginTop - def_.pageHeader.height < 24)
       throw ReportError("the page leaves no room for the report's rows");
     newPage();
-    std::vector<int> all(static_cast<size_t>(in_.data->rowCount()));
-    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    flow(def_, *in_.data, std::move(all), true);
-    closePage();
+    main_.emplace();
+    begin(*main_, def_, *in_.data, true, std::nullopt);
   }
+
+  // Lays out the next row of the report, or its end; false once the report is laid out.
+  bool step() {
+    if (done_) return false;
+    if (stepRow(*main_)) return true;
+    finish(*main_);
+    closePage();
+    done_ = true;
+    return false;
+  }
+
+  bool done() const { return done_; }
+  int pagesClosed() const { return closed_; }
 
  private:
   // The summed columns of one report's rows, found once: a slot per field or position.
@@ -361,14 +380,15 @@ class Layouter {
     return {x, top + r.y(), r.width(), r.height()};
   }
 
-  std::vector<PageOp>& page() { return out_.pages_.back(); }
+  std::vector<PageOp>& page() { return current_; }
 
   void newPage() {
-    if (!out_.pages_.empty()) closePage();
-    out_.pages_.emplace_back();
+    if (open_) closePage();
+    open_ = true;
+    current_.clear();
     y_ = def_.marginTop;
     needHeader_ = true;
-    const bool continued = out_.pages_.size() > 1;
+    const bool continued = closed_ > 0;
     if (!def_.pageHeader.empty()) {
       emitItems(def_.pageHeader, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, y_, continued);
       y_ += def_.pageHeader.height;
@@ -385,6 +405,15 @@ class Layouter {
   void closePage() {
     if (!def_.pageFooter.empty())
       emitItems(def_.pageFooter, {&def_, in_.data.get(), currentRow_, nullptr, &reportTotals_}, bottom_);
+    open_ = false;
+    if (sink_) {
+      sink_(closed_, current_);
+      current_.clear();
+    } else {
+      out_.pages_.push_back(std::move(current_));
+      current_ = {};
+    }
+    ++closed_;
   }
 
   void ensure(double height) {
@@ -456,7 +485,7 @@ class Layouter {
       if (!linked || sameValue(data.value(r, subCol), linkValue)) rows.push_back(r);
     const bool savedNeed = needHeader_;
     needHeader_ = true;
-    flow(*sub, data, rows, false);
+    flow(*sub, data, std::move(rows));
     needHeader_ = savedNeed;
   }
 
@@ -595,10 +624,50 @@ class Layouter {
       }
   }
 
-  // One report's rows with its own groups; the main report and every sub-report.
-  void flow(const ReportDefinition& def, const ReportData& data, std::vector<int> rows, bool isMain) {
+  // One report's rows with its own groups, laid out a row at a time: the main report and
+  // every sub-report.
+  struct Flow {
+    const ReportDefinition* def = nullptr;
+    const ReportData* data = nullptr;
+    bool isMain = false;
+    std::vector<int> groupCols;
+    std::vector<int> rows;   // in the order laid out
+    bool dataOrder = false;  // instead: the data's own rows, in their order, as they are reached
+    size_t next = 0;
+    std::vector<Totals> groupTotals;
+    Totals own;              // a sub-report's figures; the main report's are reportTotals_
+    int prev = -1;
+  };
+
+  // The row laid out at a position of the flow; false past its last.
+  static bool rowAt(const Flow& f, size_t at, int* row) {
+    if (f.dataOrder) {
+      if (!f.data->hasRow(static_cast<int>(at))) return false;
+      *row = static_cast<int>(at);
+      return true;
+    }
+    if (at >= f.rows.size()) return false;
+    *row = f.rows[at];
+    return true;
+  }
+
+  void flow(const ReportDefinition& def, const ReportData& data, std::vector<int> rows) {
+    Flow f;
+    begin(f, def, data, false, std::move(rows));
+    while (stepRow(f)) {
+    }
+    finish(f);
+  }
+
+  // Without rows given, every row of the data: taken as they are reached where neither a
+  // group nor a sort field orders them, else all of them read and ordered first.
+  void begin(Flow& f, const ReportDefinition& def, const ReportData& data, bool isMain, std::optional<std::vector<int>> rows) {
+    f.def = &def;
+    f.data = &data;
+    f.isMain = isMain;
     const size_t levels = def.groups.size();
-    std::vector<int> groupCols(levels);
+    std::vector<int>& groupCols = f.groupCols;
+    groupCols.assign(levels, -1);
     for (size_t g = 0; g < levels; ++g) {
       groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
       // Rows that lack the field would all fall into one group that says nothing: the
@@ -613,60 +682,85 @@ class Layouter {
     std::vector<GroupOrder> orders;
     for (const Group& g : def.groups) orders.push_back(g.order);
     std::vector<int> orderCols = groupCols;
-    for (const QString& f : def.sort) {
-      const int col = data.column(f);
+    for (const QString& fld : def.sort) {
+      const int col = data.column(fld);
       if (col < 0 && !data.columns.isEmpty())
-        throw ReportError("the report sorts by " + f.toStdString() + ", which its rows do not hold");
+        throw ReportError("the report sorts by " + fld.toStdString() + ", which its rows do not hold");
       if (col < 0) continue;
       orderCols.push_back(col);
       orders.push_back(GroupOrder::Ascending);
     }
-    gather(orders, data, orderCols, 0, rows.begin(), rows.end());
+    const bool reordered = std::any_of(orders.begin(), orders.end(), [](GroupOrder o) { return o != GroupOrder::Data; });
+    if (rows) {
+      f.rows = std::move(*rows);
+    } else if (reordered) {
+      f.rows.resize(static_cast<size_t>(data.rowCount()));
+      std::iota(f.rows.begin(), f.rows.end(), 0);
+    } else {
+      f.dataOrder = true;
+    }
+    if (reordered) gather(orders, data, orderCols, 0, f.rows.begin(), f.rows.end());
     // Sub-reports are flowed once per main row: their plans are kept for the whole layout.
     auto& plan = plans_[{&def, &data}];
     if (!plan) plan = std::make_unique<SumPlan>(planFor(def, data));
-    std::vector<Totals> groupTotals(levels);
-    for (Totals& t : groupTotals) t.start(*plan);
-    Totals report;
-    report.start(*plan);
+    f.groupTotals.assign(levels, Totals());
+    for (Totals& t : f.groupTotals) t.start(*plan);
+    f.own.start(*plan);
     if (isMain) reportTotals_.start(*plan);
-    Totals* savedReport = isMain ? &reportTotals_ : nullptr;
-    const int first = rows.empty() ? -1 : rows.front();
+    int first = -1;
+    if (!rowAt(f, 0, &first)) first = -1;
     if (isMain) currentRow_ = first;
-    emitBand(def.reportHeader, {&def, &data, first, nullptr, isMain ? savedReport : &report});
+    emitBand(def.reportHeader, {&def, &data, first, nullptr, &all(f)});
+  }
 
-    int prev = -1;
-    for (int r : rows) {
-      // The outermost level whose value changed; every level inside it breaks too.
-      size_t breakAt = levels;
-      if (prev >= 0) {
-        for (size_t g = 0; g < levels; ++g)
-          if (!sameValue(data.value(r, groupCols[g]), data.value(prev, groupCols[g]))) {
-            breakAt = g;
-            break;
-          }
-      } else {
-        breakAt = 0;
-      }
-      if (prev >= 0)
-        for (size_t g = levels; g-- > breakAt;) closeGroup(def, data, g, prev, groupTotals, isMain ? reportTotals_ : report);
-      if (isMain) currentRow_ = r;
-      for (size_t g = breakAt; g < levels; ++g) {
-        if (def.groups[g].newPage && prev >= 0 && isMain) newPage();
-        emitBand(def.groups[g].header, {&def, &data, r, &groupTotals[g], isMain ? &reportTotals_ : &report});
-        if (isMain) openLevels_ = g + 1;
-        needHeader_ = true;
-      }
-      for (Totals& t : groupTotals) add(t, data, r);
-      add(isMain ? reportTotals_ : report, data, r);
-      emitRow(def, data, r);
-      prev = r;
+  Totals& all(Flow& f) { return f.isMain ? reportTotals_ : f.own; }
+
+  // The next row with the group breaks before it; false when none is left.
+  bool stepRow(Flow& f) {
+    int r = -1;
+    if (!rowAt(f, f.next, &r)) return false;
+    ++f.next;
+    const ReportDefinition& def = *f.def;
+    const ReportData& data = *f.data;
+    const size_t levels = def.groups.size();
+    const int prev = f.prev;
+    // The outermost level whose value changed; every level inside it breaks too.
+    size_t breakAt = levels;
+    if (prev >= 0) {
+      for (size_t g = 0; g < levels; ++g)
+        if (!sameValue(data.value(r, f.groupCols[g]), data.value(prev, f.groupCols[g]))) {
+          breakAt = g;
+          break;
+        }
+    } else {
+      breakAt = 0;
     }
     if (prev >= 0)
-      for (size_t g = levels; g-- > 0;) closeGroup(def, data, g, prev, groupTotals, isMain ? reportTotals_ : report);
-    const Totals& all = isMain ? reportTotals_ : report;
-    emitTotalsRow(def, data, all);
-    emitFooter(def.reportFooter, {&def, &data, prev, nullptr, &all});
+      for (size_t g = levels; g-- > breakAt;) closeGroup(def, data, g, prev, f.groupTotals, all(f));
+    if (f.isMain) currentRow_ = r;
+    for (size_t g = breakAt; g < levels; ++g) {
+      if (def.groups[g].newPage && prev >= 0 && f.isMain) newPage();
+      emitBand(def.groups[g].header, {&def, &data, r, &f.groupTotals[g], &all(f)});
+      if (f.isMain) openLevels_ = g + 1;
+      needHeader_ = true;
+    }
+    // The row is placed first: where it opens a new page, the page it leaves carries the
+    // figures of its own rows, not of this one too.
+    emitRow(def, data, r);
+    for (Totals& t : f.groupTotals) add(t, data, r);
+    add(all(f), data, r);
+    f.prev = r;
+    return true;
+  }
+
+  void finish(Flow& f) {
+    const ReportDefinition& def = *f.def;
+    const ReportData& data = *f.data;
+    if (f.prev >= 0)
+      for (size_t g = def.groups.size(); g-- > 0;) closeGroup(def, data, g, f.prev, f.groupTotals, all(f));
+    const Totals& totals = all(f);
+    emitTotalsRow(def, data, totals);
+    emitFooter(def.reportFooter, {&def, &data, f.prev, nullptr, &totals});
   }
 
   void closeGroup(const ReportDefinition& def, const ReportData& data, size_t g, int lastRow,
@@ -680,6 +774,12 @@ class Layouter {
   RenderedReport& out_;
   const ReportInput& in_;
   const ReportDefinition& def_;
+  Sink sink_;
+  std::vector<PageOp> current_;  // the page being laid out
+  bool open_ = false;
+  int closed_ = 0;                // pages laid out
+  bool done_ = false;
+  std::optional<Flow> main_;
   double y_ = 0;
   double bottom_ = 0;
   bool needHeader_ = true;
@@ -697,8 +797,56 @@ std::shared_ptr<RenderedReport> render(ReportInput input) {
   if (!input.data) input.data = std::make_shared<ReportData>();
   auto out = std::make_shared<RenderedReport>();
   out->input_ = std::move(input);
-  Layouter(*out).run();
+  out->pageSize_ = out->input_.definition->pageSize;
+  out->rightToLeft_ = out->input_.definition->rightToLeft;
+  out->layouter_ = std::make_unique<Layouter>(*out);
+  out->layouter_->start();
+  out->hasPage(0);  // what keeps the first page from being laid out is told at once
   return out;
+}
+
+RenderedReport::RenderedReport() = default;
+RenderedReport::~RenderedReport() = default;
+
+bool RenderedReport::layOutMore(int rows) const {
+  // A report that failed part way is not shown as if it ended there.
+  if (!failure_.empty()) throw ReportError(failure_);
+  try {
+    for (int i = 0; layouter_ && i < rows; ++i) {
+      if (layouter_->step()) continue;
+      count_ = static_cast<int>(pages_.size());
+      layouter_.reset();
+    }
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+    layouter_.reset();
+    throw ReportError(failure_);
+  }
+  return complete();
+}
+
+bool RenderedReport::complete() const { return !layouter_ && failure_.empty(); }
+
+int RenderedReport::knownPageCount() const { return count_; }
+
+bool RenderedReport::hasPage(int index) const {
+  if (index < 0) return false;
+  while (!complete() && static_cast<int>(pages_.size()) <= index) layOutMore(1);
+  return index < static_cast<int>(pages_.size());
+}
+
+int RenderedReport::pageCount() const {
+  while (!complete()) layOutMore(4096);
+  return static_cast<int>(pages_.size());
+}
+
+const std::vector<PageOp>& RenderedReport::page(int index) const {
+  if (!hasPage(index)) throw std::out_of_range("the report has no page " + std::to_string(index + 1));
+  return pages_[static_cast<size_t>(index)];
+}
+
+QString RenderedReport::countText() const {
+  return count_ >= 0 ? QString::number(count_) : QStringLiteral("…");
 }
 
 namespace {
@@ -798,8 +946,9 @@ double indentOf(const Column& c, const ReportData& data, int row) {
 
 }  // namespace
 
-void RenderedReport::paintPage(QPainter& p, int index) const {
-  const auto& ops = page(index);
+void RenderedReport::paintPage(QPainter& p, int index) const { paintOps(p, page(index), index, countText()); }
+
+void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int index, const QString& count) const {
   const FontSpec& base = input_.definition->font;
   p.save();
   p.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
@@ -813,7 +962,7 @@ void RenderedReport::paintPage(QPainter& p, int index) const {
       case PageOp::PageNumber: {
         p.setFont(fontFor(op.font, base));
         QString t = op.text;
-        t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), QString::number(pageCount()));
+        t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), count);
         drawText(p, op.rect, t, op.align, rightToLeft_);
         break;
       }
@@ -872,9 +1021,40 @@ void RenderedReport::paintPage(QPainter& p, int index) const {
 }
 
 bool RenderedReport::paintAll(QPagedPaintDevice& device) const {
-  std::vector<int> pages(static_cast<size_t>(pageCount()));
-  for (size_t i = 0; i < pages.size(); ++i) pages[i] = static_cast<int>(i);
-  return paintPages(device, pages);
+  // Pages already laid out are painted as they stand.
+  if (complete()) {
+    std::vector<int> pages(static_cast<size_t>(pageCount()));
+    std::iota(pages.begin(), pages.end(), 0);
+    return paintPages(device, pages);
+  }
+  auto* self = const_cast<RenderedReport*>(this);
+  if (count_ < 0) {
+    Layouter counter(*self, [](int, std::vector<PageOp>&) {});
+    counter.start();
+    while (counter.step()) {
+    }
+    count_ = counter.pagesClosed();
+  }
+  QPainter p;
+  if (!p.begin(&device)) return false;
+  const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
+  const QString count = countText();
+  bool refused = false;
+  Layouter writer(*self, [&](int index, std::vector<PageOp>& ops) {
+    if (refused) return;
+    if (index > 0 && !device.newPage()) {
+      refused = true;
+      return;
+    }
+    p.save();
+    p.scale(sx, sy);
+    paintOps(p, ops, index, count);
+    p.restore();
+  });
+  writer.start();
+  while (!refused && writer.step()) {
+  }
+  return p.end() && !refused;
 }
 
 bool RenderedReport::paintPages(QPagedPaintDevice& device, const std::vector<int>& pages) const {
@@ -895,13 +1075,14 @@ bool RenderedReport::paintPages(QPagedPaintDevice& device, const std::vector<int
 }
 
 QStringList RenderedReport::pageTexts(int index) const {
+  pageCount();  // the length its page numbers show: every page laid out first
   QStringList out;
   for (const PageOp& op : page(index)) {
     switch (op.kind) {
       case PageOp::Text: out << op.text; break;
       case PageOp::PageNumber: {
         QString t = op.text;
-        out << t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), QString::number(pageCount()));
+        out << t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), countText());
         break;
       }
       case PageOp::TotalsRow:

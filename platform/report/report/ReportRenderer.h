@@ -1,14 +1,16 @@
 #pragma once
-// Lays a report out into pages and paints them. Laying out walks every row once (group
-// breaks, running sums, page breaks) and keeps, per page, only what to draw and from which
-// row; texts of the rows are formatted when a page is painted, so a long report reaches its
-// first page quickly and each further page costs the same.
+// Lays a report out into pages and paints them. Laying out walks the rows once, in order
+// (group breaks, running sums, page breaks), only as far as the pages asked for, and keeps,
+// per page, only what to draw and from which row; texts of the rows are formatted when a
+// page is painted, so a long report reaches its first page quickly and each further page
+// costs the same.
 #include <QDateTime>
 #include <QImage>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -46,16 +48,41 @@ struct PageOp {
   int rowCount = 1;  // Row: this many rows in a run, row after row, each rect.height()/rowCount high
 };
 
+class Layouter;
+
+// A report laid out page by page as its pages are asked for: the first page of a report of
+// any length costs the rows on it, and the length is known once the last page is reached.
+// Pages laid out stay (a page holds what to draw and from which rows, not the texts).
 class RenderedReport {
  public:
-  QSizeF pageSize() const { return pageSize_; }
-  int pageCount() const { return static_cast<int>(pages_.size()); }
-  const std::vector<PageOp>& page(int index) const { return pages_.at(static_cast<size_t>(index)); }
+  RenderedReport();
+  ~RenderedReport();
+  RenderedReport(const RenderedReport&) = delete;
+  RenderedReport& operator=(const RenderedReport&) = delete;
 
-  // Paints one page with the painter's unit taken as one point; the caller scales.
+  QSizeF pageSize() const { return pageSize_; }
+  // Lays out every page and answers how many there are. The functions that lay pages out
+  // throw ReportError when a page cannot be laid out.
+  int pageCount() const;
+  // Whether every page is laid out; how many are so far.
+  bool complete() const;
+  int pagesLaidOut() const { return static_cast<int>(pages_.size()); }
+  // The report's length where known without laying out more; -1 until then.
+  int knownPageCount() const;
+  // Lays out pages up to the one asked for; false when the report ends before it.
+  bool hasPage(int index) const;
+  // Lays out up to `rows` more rows (a viewer counting the pages a slice at a time); true
+  // once every page is laid out.
+  bool layOutMore(int rows) const;
+  const std::vector<PageOp>& page(int index) const;
+
+  // Paints one page with the painter's unit taken as one point; the caller scales. Until
+  // the length is known a page's "of %2" shows an ellipsis.
   void paintPage(QPainter& painter, int index) const;
-  // Every page onto a printer or a PDF writer, one sheet each; false when the device
-  // refused to begin or to take a new page.
+  // Every page onto a printer or a PDF writer, one sheet each: the pages are counted first,
+  // then laid out again one at a time and each let go once painted, so that a report of any
+  // length is written in the memory of a page. False when the device refused to begin or to
+  // take a new page.
   bool paintAll(QPagedPaintDevice& device) const;
   // The pages of the list (0-based, in the list's order, repeats allowed), one sheet each.
   bool paintPages(QPagedPaintDevice& device, const std::vector<int>& pages) const;
@@ -65,11 +92,17 @@ class RenderedReport {
  private:
   friend class Layouter;
   friend std::shared_ptr<RenderedReport> render(ReportInput input);
+  void paintOps(QPainter& painter, const std::vector<PageOp>& ops, int index, const QString& count) const;
+  QString countText() const;
+
   ReportInput input_;
   QSizeF pageSize_;
   bool rightToLeft_ = true;
-  std::vector<std::vector<PageOp>> pages_;
-  mutable std::map<QString, QImage> images_;  // by file, as painting first needs them
+  mutable std::vector<std::vector<PageOp>> pages_;
+  mutable std::unique_ptr<Layouter> layouter_;  // the pages still to lay out; null once done
+  mutable int count_ = -1;                      // the length, once known
+  mutable std::string failure_;                 // why the pages could not all be laid out
+  mutable std::map<QString, QImage> images_;    // by file, as painting first needs them
 };
 
 // Throws ReportError when the layout cannot be laid out.

@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -74,6 +76,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefault
   layout->addWidget(scroll_, 1);
   status_ = new QLabel(this);
   layout->addWidget(status_);
+  counting_ = new QTimer(this);
+  counting_->setSingleShot(true);
+  QObject::connect(counting_, &QTimer::timeout, this, [this] {
+    if (!countSomePages()) counting_->start(0);
+  });
   buildToolbar();
   applyOptions();
 }
@@ -139,6 +146,7 @@ QAction* ReportViewer::optionAction(DisplayOption option) const {
 }
 
 void ReportViewer::setReportSource(std::shared_ptr<EngineReport> report) {
+  counting_->stop();
   report_ = std::move(report);
   rendered_.reset();
   page_ = 0;
@@ -146,6 +154,7 @@ void ReportViewer::setReportSource(std::shared_ptr<EngineReport> report) {
 }
 
 bool ReportViewer::viewReport() {
+  counting_->stop();
   busy_ = true;
   error_.clear();
   {
@@ -161,14 +170,59 @@ bool ReportViewer::viewReport() {
   page_ = 0;
   busy_ = false;
   refreshPage();
+  if (rendered_ && !rendered_->complete()) counting_->start(0);
   return rendered_ != nullptr;
 }
 
-int ReportViewer::pageCount() const { return rendered_ ? rendered_->pageCount() : 0; }
+bool ReportViewer::countSomePages() {
+  if (!rendered_ || rendered_->complete()) return true;
+  // A slice short enough that the window stays at its reader's call.
+  constexpr int kRowsAtOnce = 200;
+  constexpr int kSliceMs = 30;
+  QElapsedTimer slice;
+  slice.start();
+  try {
+    while (!rendered_->layOutMore(kRowsAtOnce))
+      if (slice.elapsed() >= kSliceMs) {
+        refreshLabel();
+        return false;
+      }
+  } catch (const std::exception& e) {
+    layoutFailed(e);
+    return true;
+  }
+  refreshPage();  // the page's own "of" now shows the length
+  return true;
+}
+
+void ReportViewer::layoutFailed(const std::exception& e) {
+  error_ = QString::fromStdString(e.what());
+  status_->setText(error_);
+  status_->setVisible(true);
+}
+
+int ReportViewer::pageCount() const {
+  if (!rendered_) return 0;
+  try {
+    return rendered_->pageCount();
+  } catch (const std::exception&) {
+    return rendered_->pagesLaidOut();
+  }
+}
+
+int ReportViewer::knownPageCount() const { return rendered_ ? rendered_->knownPageCount() : 0; }
 
 void ReportViewer::showPage(int index) {
-  if (pageCount() == 0) return;
-  page_ = std::clamp(index, 0, pageCount() - 1);
+  if (!rendered_) return;
+  int target = std::max(0, index);
+  try {
+    if (!rendered_->hasPage(target)) target = rendered_->pageCount() - 1;
+  } catch (const std::exception& e) {
+    layoutFailed(e);
+    target = std::min(target, rendered_->pagesLaidOut() - 1);
+  }
+  if (target < 0) return;
+  page_ = target;
   refreshPage();
 }
 
@@ -180,7 +234,11 @@ void ReportViewer::setZoom(int percent) {
 }
 
 QImage ReportViewer::pageImage(int index, double pixelsPerPoint) const {
-  if (!rendered_ || index < 0 || index >= pageCount()) return {};
+  try {
+    if (!rendered_ || !rendered_->hasPage(index)) return {};
+  } catch (const std::exception&) {
+    if (index >= rendered_->pagesLaidOut()) return {};
+  }
   const QSizeF size = rendered_->pageSize() * pixelsPerPoint;
   QImage img(size.toSize(), QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -192,14 +250,23 @@ QImage ReportViewer::pageImage(int index, double pixelsPerPoint) const {
   return img;
 }
 
+void ReportViewer::refreshLabel() {
+  const int laid = rendered_ ? rendered_->pagesLaidOut() : 0;
+  const int known = rendered_ ? rendered_->knownPageCount() : 0;
+  pageCountLabel_->setText(laid ? QStringLiteral("صفحة %1 من %2")
+                                      .arg(page_ + 1)
+                                      .arg(known >= 0 ? QString::number(known) : QStringLiteral("…"))
+                                : QString());
+  goTo_->setMaximum(known >= 0 ? std::max(1, known) : 9999999);  // any page, until the length is known
+  for (int option : {FirstLastButtons, PrevNextButtons})
+    for (QAction* a : actions_[option]) a->setEnabled(laid && (known < 0 || known > 1));
+}
+
 void ReportViewer::refreshPage() {
-  const int count = pageCount();
-  pageCountLabel_->setText(count ? QStringLiteral("صفحة %1 من %2").arg(page_ + 1).arg(count) : QString());
-  goTo_->setMaximum(std::max(1, count));
+  const int count = rendered_ ? rendered_->pagesLaidOut() : 0;
+  refreshLabel();
   goTo_->setValue(page_ + 1);
   status_->setText(busy_ ? QStringLiteral("جارى إعداد التقرير...") : error_);
-  for (int option : {FirstLastButtons, PrevNextButtons})
-    for (QAction* a : actions_[option]) a->setEnabled(count > 1);
   if (!count) {
     pageView_->clear();
     pageView_->setText(error_);
@@ -224,7 +291,11 @@ bool ReportViewer::exportPdf(const QString& file) const {
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   writer.setResolution(300);
   writer.setTitle(report_ ? report_->Title() : QString());
-  return rendered_->paintAll(writer);
+  try {
+    return rendered_->paintAll(writer);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void ReportViewer::exportAsked() {
@@ -242,10 +313,14 @@ void ReportViewer::exportAsked() {
 
 bool ReportViewer::print(QPrinter& printer) const {
   if (!rendered_) return false;
-  const std::vector<int> sheets = sheetsFor(printer, pageCount());
-  if (sheets.empty()) return true;  // a range with none of the report's pages in it
   forms::Hourglass hourglass;
-  return rendered_->paintPages(printer, sheets);
+  try {
+    const std::vector<int> sheets = sheetsFor(printer, rendered_->pageCount());
+    if (sheets.empty()) return true;  // a range with none of the report's pages in it
+    return rendered_->paintPages(printer, sheets);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void ReportViewer::printAsked() {

@@ -1,7 +1,9 @@
 #pragma once
 // The viewer of a report: its pages one at a time, zoom, first/previous/next/last page,
-// print through the print dialog and export to PDF. It takes a report, lays it out when
-// asked to view it (busy meanwhile, with the hourglass) and says whether it is still busy.
+// print through the print dialog and export to PDF. It takes a report, lays out its first
+// page when asked to view it (busy meanwhile, with the hourglass) and says whether it is
+// still busy; the other pages are laid out as they are asked for, and meanwhile counted a
+// slice at a time while the window waits for its reader ("صفحة 1 من …" until known).
 #include <QImage>
 #include <QWidget>
 #include <map>
@@ -15,6 +17,7 @@ class QPrinter;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 class QToolBar;
 
 namespace report {
@@ -42,7 +45,7 @@ class ReportViewer : public QWidget {
 
   void setReportSource(std::shared_ptr<EngineReport> report);
   std::shared_ptr<EngineReport> reportSource() const { return report_; }
-  // Lays the report out and shows its first page; false (with errorText) when the report
+  // Lays the report's first page out and shows it; false (with errorText) when the report
   // could not be laid out. Busy until it returns.
   bool viewReport();
   bool isBusy() const { return busy_; }
@@ -53,7 +56,12 @@ class ReportViewer : public QWidget {
   bool displayOption(int option) const;
   QAction* optionAction(DisplayOption option) const;
 
+  // Every page laid out: the report's length.
   int pageCount() const;
+  // The length where already known, else -1.
+  int knownPageCount() const;
+  // Lays out the pages still to count, a slice at a time; true once all are.
+  bool countSomePages();
   int currentPage() const { return page_; }  // 0-based
   void showPage(int index);
   void showFirstPage() { showPage(0); }
@@ -79,7 +87,10 @@ class ReportViewer : public QWidget {
  private:
   void buildToolbar();
   void refreshPage();
+  void refreshLabel();
   void applyOptions();
+  // The layout failed part way: the reason is shown, the pages laid out stay readable.
+  void layoutFailed(const std::exception& e);
 
   std::shared_ptr<EngineReport> report_;
   std::shared_ptr<RenderedReport> rendered_;
@@ -96,6 +107,7 @@ class ReportViewer : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QLabel* pageView_ = nullptr;
   QLabel* status_ = nullptr;
+  QTimer* counting_ = nullptr;
 };
 
 }  // namespace report

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -35,6 +36,51 @@ QString quoteIdent(const QString& name)
     QString s = name;
     s.replace(u'"', QStringLiteral("\"\""));
     return u'"' + s + u'"';
+}
+
+// A statement without the ORDER BY of its outermost select, for reading rows by key: the
+// keys give the order, and a sort kept there would sort the whole result again for every
+// page of rows fetched. A statement whose LIMIT or OFFSET depends on its order is kept whole.
+std::string withoutOuterOrder(const std::string& sql)
+{
+    int depth = 0;
+    size_t orderAt = std::string::npos;
+    auto wordAt = [&](size_t i, const char* w) {
+        const size_t n = std::strlen(w);
+        if (i + n > sql.size() || strncasecmp(sql.c_str() + i, w, n) != 0)
+            return false;
+        const auto inWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80); };
+        return (i == 0 || !inWord(sql[i - 1])) && (i + n == sql.size() || !inWord(sql[i + n]));
+    };
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            const char close = c == '[' ? ']' : c;
+            for (++i; i < sql.size() && sql[i] != close; ++i) {
+            }
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            while (i < sql.size() && sql[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string::npos ? sql.size() : end + 1;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && wordAt(i, "order")) {
+            size_t j = i + 5;
+            while (j < sql.size() && std::isspace(static_cast<unsigned char>(sql[j])))
+                ++j;
+            if (wordAt(j, "by"))
+                orderAt = i;
+        } else if (depth == 0 && orderAt != std::string::npos && (wordAt(i, "limit") || wordAt(i, "offset"))) {
+            return sql;
+        } else if (depth == 0 && (wordAt(i, "union") || wordAt(i, "except") || wordAt(i, "intersect"))) {
+            orderAt = std::string::npos; // an ORDER BY before a compound's last part is no outer one
+        }
+    }
+    return orderAt == std::string::npos ? sql : sql.substr(0, orderAt);
 }
 
 DataTypeEnum typeOf(const char* decl)
@@ -962,7 +1008,7 @@ private:
                 same = true;
             }
         }
-        ks.fetchSql = "SELECT * FROM (" + sql + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString();
+        ks.fetchSql = "SELECT * FROM (" + withoutOuterOrder(sql) + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString();
         switch (readAside(sql, same ? keys : std::string(), ks)) {
         case Aside::Started:
             return ks;

@@ -1,0 +1,255 @@
+#include "FrmMoneyTransfair.h"
+
+#include <ado/error.h>
+#include <ado/recordset.h>
+#include <vb/functions.h>
+
+#include "Amounts.h"
+#include "CustodyFigures.h"
+#include "LoginState.h"
+#include "LookupCombo.h"
+#include "ModDataBase.h"
+#include "ModFormUtils.h"
+#include "ModUserPermsion.h"
+
+namespace fenvaro::custody {
+
+namespace {
+
+constexpr int kTransfer = 14;
+const QString kNoBalance = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ");
+const QString kNumberUsed = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
+const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment ");
+
+dataentry::ScreenSettings settings() {
+  dataentry::ScreenSettings s;
+  s.screenId = 0;  // no screen number: the window asks no right of its own
+  s.source = QStringLiteral("select * from VWTransactions where Trans_Type=%1 ").arg(kTransfer);
+  s.keyColumn = QStringLiteral("Trans_Head_ID");
+  s.undo = dataentry::UndoVariant::B;
+  s.opening = dataentry::Opening::Empty;
+  s.afterSave = dataentry::AfterSave::Undo;
+  return s;
+}
+
+long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
+
+// A side names a department or an employee only when its combo shows one of its rows.
+bool Chosen(const forms::DataCombo& combo) { return !combo.Text().trimmed().isEmpty() && KeyOf(combo) != 0; }
+
+vb::Variant KeyOrNull(const forms::DataCombo& combo) {
+  return combo.Text().trimmed().isEmpty() || KeyOf(combo) == 0 ? vb::Variant(vb::Null)
+                                                                 : vb::Variant(static_cast<long long>(KeyOf(combo)));
+}
+
+// The amount typed: read whole, never below nothing.
+std::optional<vb::Currency> Amount(const QString& typed) {
+  if (typed.trimmed().isEmpty()) return std::nullopt;
+  const auto amount = core::ReadAmount(typed);
+  if (!amount || *amount < vb::Currency()) return std::nullopt;
+  return amount;
+}
+
+}  // namespace
+
+FrmMoneyTransfair::FrmMoneyTransfair()
+    : DataEntryScreen(QStringLiteral("FrmMoneyTransfair"), settings()),
+      FramCtrls(*this, QStringLiteral("FramCtrls")),
+      lblCode(FramCtrls, QStringLiteral("lblCode"), QStringLiteral("رقم الترحيل:")),
+      txtCode(FramCtrls, QStringLiteral("txtCode")),
+      lblDate(FramCtrls, QStringLiteral("lblDate"), QStringLiteral("تاريخ الترحيل:")),
+      DTPick(FramCtrls, QStringLiteral("DTPick")),
+      lblDepFrom(FramCtrls, QStringLiteral("lblDepFrom"), QStringLiteral("الجهة المرحل منها")),
+      DCDepFrom(FramCtrls, QStringLiteral("DCDepFrom")),
+      lblDepFromEmp(FramCtrls, QStringLiteral("lblDepFromEmp"), QStringLiteral("المسلم")),
+      DCDepFromEmp(FramCtrls, QStringLiteral("DCDepFromEmp")),
+      CmdAddEmp(FramCtrls, QStringLiteral("CmdAddEmp"), QStringLiteral("...")),
+      lblDepTo(FramCtrls, QStringLiteral("lblDepTo"), QStringLiteral("الجهة المرحل اليها")),
+      DCDepTo(FramCtrls, QStringLiteral("DCDepTo")),
+      lblDepToEmp(FramCtrls, QStringLiteral("lblDepToEmp"), QStringLiteral("المستلم")),
+      DCDepToEmp(FramCtrls, QStringLiteral("DCDepToEmp")),
+      CmdAddEmpTo(FramCtrls, QStringLiteral("CmdAddEmpTo"), QStringLiteral("...")),
+      lblValue(FramCtrls, QStringLiteral("lblValue"), QStringLiteral("القيمة")),
+      TxtValue(FramCtrls, QStringLiteral("TxtValue")),
+      lblNotes(FramCtrls, QStringLiteral("lblNotes"), QStringLiteral("ملاحظات :")),
+      txtNotes(FramCtrls, QStringLiteral("txtNotes")),
+      CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
+  SetCaption(QStringLiteral("ترحيل نقدية"));
+  CmdSearch.SetVisible(false);
+  core::FilterInput(txtCode, core::kCode);
+  core::FilterInput(TxtValue, core::kAmount);
+  TxtValue.SetAlignment(forms::vbRightJustify);
+  DCDepFrom.Change += [this] { FillEmployees(DCDepFrom, DCDepFromEmp); };
+  DCDepFrom.Click += [this] { FillEmployees(DCDepFrom, DCDepFromEmp); };
+  DCDepTo.Change += [this] { FillEmployees(DCDepTo, DCDepToEmp); };
+  DCDepTo.Click += [this] { FillEmployees(DCDepTo, DCDepToEmp); };
+  CmdUpdate.Click += [this] { CmdUpdate_Click(); };
+  for (forms::CommandButton* b : {&CmdAddEmp, &CmdAddEmpTo}) b->Click += [] { core::CheckPermission(3, 4, false); };
+
+  FramCtrls.Arrange(R"(lblCode txtCode . lblDate DTPick .
+                       lblDepFrom DCDepFrom . lblDepFromEmp DCDepFromEmp CmdAddEmp
+                       lblDepTo DCDepTo . lblDepToEmp DCDepToEmp CmdAddEmpTo
+                       lblValue TxtValue . lblNotes txtNotes:2)");
+  ArrangeScreen(QStringLiteral("FramCtrls"), QStringLiteral("CmdUpdate"));
+  TabOrder({&txtCode, &DTPick, &DCDepFrom, &DCDepFromEmp, &DCDepTo, &DCDepToEmp, &TxtValue, &txtNotes});
+}
+
+void FrmMoneyTransfair::Form_Load() {
+  if (!ConnOpen()) return;
+  core::FillDataCombo(DCDepFrom, kDepartments, false);
+  core::FillDataCombo(DCDepTo, kDepartments, false);
+  DTPick.SetValue(core::ServerDate());
+  for (forms::DataCombo* c : {&DCDepFrom, &DCDepTo}) typeAheads_.Attach(*c);
+  ApplyUserScope();
+  DataEntryScreen::Form_Load();
+}
+
+QString FrmMoneyTransfair::SourceQuery() const { return Settings().source + scopeFilter_; }
+
+void FrmMoneyTransfair::ApplyUserScope() {
+  const QString level = core::CurrentSecLevel;
+  const QString dep = QString::number(dataentry::Val(core::CurrentDepID));
+  if (level == QLatin1String("1")) {
+    DCDepFrom.SetEnabled(true);
+    DCDepFromEmp.SetEnabled(true);
+    scopeFilter_.clear();
+  } else if (level == QLatin1String("2")) {
+    DCDepFrom.SetEnabled(false);
+    DCDepFromEmp.SetEnabled(true);
+    DCDepFrom.SetBoundText(dep);
+    scopeFilter_ = QStringLiteral(" and Dep_ID=") + dep;
+  } else if (level == QLatin1String("3")) {
+    const QString emp = QString::number(dataentry::Val(core::CurrentEmpID));
+    DCDepFrom.SetEnabled(false);
+    DCDepFromEmp.SetEnabled(false);
+    DCDepFrom.SetBoundText(dep);
+    DCDepFromEmp.SetBoundText(emp);
+    scopeFilter_ = QStringLiteral(" and Dep_ID=") + dep + QStringLiteral(" and Dep_Employee_ID=") + emp;
+  }
+}
+
+// A side's employees who hand over or receive cash; the choice is emptied.
+void FrmMoneyTransfair::FillEmployees(forms::DataCombo& department, forms::DataCombo& employees) {
+  if (!ConnOpen()) return;
+  core::FillDataCombo(employees,
+                      QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=%1")
+                          .arg(KeyOf(department)),
+                      false);
+  typeAheads_.Attach(employees);
+}
+
+void FrmMoneyTransfair::CmdUpdate_Click() {
+  const QString from = QString::number(KeyOf(DCDepFromEmp));
+  const QString to = QString::number(KeyOf(DCDepToEmp));
+  FillEmployees(DCDepFrom, DCDepFromEmp);
+  FillEmployees(DCDepTo, DCDepToEmp);
+  DCDepFromEmp.SetBoundText(from);
+  DCDepToEmp.SetBoundText(to);
+}
+
+double FrmMoneyTransfair::GetSafeBalance() {
+  return CurrentValueOfDepartment(KeyOf(DCDepFrom)).value_or(vb::Currency()).toDouble();
+}
+
+void FrmMoneyTransfair::NewRecordCode() {
+  txtCode.SetText(core::GetNewCode(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"),
+                                   QStringLiteral("Trans_Type=%1").arg(kTransfer), 0));
+}
+
+void FrmMoneyTransfair::ShowFields() {
+  ado::Recordset& rs = FormRecordset();
+  TxtID.SetText(rs("Trans_Head_ID").toString());
+  txtCode.SetText(rs("Trans_Code").toString());
+  const vb::Variant date = rs("Trans_Date").Value();
+  if (!date.isNull()) DTPick.SetValue(vb::CDate(date).date());
+  DCDepFrom.SetBoundText(rs("Dep_ID").toString());
+  DCDepTo.SetBoundText(rs("Dest_ID").toString());
+  txtNotes.SetText(rs("Notes_Money").toString());
+  TxtValue.SetText(rs("Donation_Money").toString());
+  DCDepToEmp.SetBoundText(rs("Dest_Employee_ID").toString());
+  DCDepFromEmp.SetBoundText(rs("Dep_Employee_ID").toString());
+}
+
+bool FrmMoneyTransfair::CheckFields() {
+  if (txtCode.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال رقم الترحيل"), &txtCode, 0);
+  if (!IsFreeInTable(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), txtCode.Text().trimmed(), kNumberUsed, 0,
+                     QStringLiteral(" Trans_Type=%1").arg(kTransfer)))
+    return false;
+  if (!Chosen(DCDepFrom)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الجهة المرحل منها"), &DCDepFrom, 0);
+  if (!Chosen(DCDepFromEmp)) return Refuse(QStringLiteral("عفوا يرجى إدخال المسلم"), &DCDepFromEmp, 0);
+  if (!Chosen(DCDepTo)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الجهة المرحل اليها"), &DCDepTo, 0);
+  if (!Chosen(DCDepToEmp)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم المستلم"), &DCDepToEmp, 0);
+  const auto amount = Amount(TxtValue.Text());
+  if (!amount) return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الترحيل"), &TxtValue, 0);
+  if (KeyOf(DCDepFrom) == KeyOf(DCDepTo))
+    return Refuse(QStringLiteral("عفوا لا يجوز ان تكون الجهة المرحل ") + QStringLiteral("\r\n") +
+                      QStringLiteral("منها هى ذاتها الجهة المرحل اليها"),
+                  &DCDepTo, 0);
+  try {
+    if (!CustodyCovers(KeyOf(DCDepFrom), *amount, ShownKey(), kNoBalance).isEmpty()) return Refuse(kNoBalance, nullptr, 0);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
+
+void FrmMoneyTransfair::WriteFields() {
+  ado::Recordset& rs = FormRecordset();
+  rs("Trans_Code") = TextOrNull(txtCode.Text());
+  rs("Trans_Date") = vb::Variant(DTPick.Value());
+  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
+  rs("Trans_Type") = vb::Variant(kTransfer);
+  rs("Dest_ID") = KeyOrNull(DCDepTo);
+  rs("Dep_ID") = KeyOrNull(DCDepFrom);
+  rs("Notes_Money") = TextOrNull(txtNotes.Text());
+  const auto amount = Amount(TxtValue.Text());
+  rs("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
+  rs("Dest_Employee_ID") = KeyOrNull(DCDepToEmp);
+  rs("Dep_Employee_ID") = KeyOrNull(DCDepFromEmp);
+}
+
+// The transfer's row and its three links in one transaction that holds the write lock from
+// before the number's and the custody's tests to the commit. A failed write leaves the
+// transfer on the screen, in its state, and the transfers read again, so that the screen
+// goes on working.
+bool FrmMoneyTransfair::Fill_Records(bool isNew) {
+  ado::Recordset& rs = FormRecordset();
+  const long oldKey = isNew ? 0 : ShownKey();
+  const long giver = KeyOf(DCDepFrom);
+  const vb::Currency amount = Amount(TxtValue.Text()).value_or(vb::Currency());
+  const QString number = txtCode.Text().trimmed();
+  long key = oldKey;
+  const core::GuardedSave result = SaveCustodyDocument(kTransfer, number, oldKey, giver, amount, kNumberUsed, kNoBalance, [&] {
+    if (isNew) {
+      rs.AddNew();
+    } else {
+      rs.Requery();
+      rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
+      if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+    }
+    WriteFields();
+    rs.Update();
+    key = static_cast<long>(rs("Trans_Head_ID").toString().toLongLong());
+    for (const char* link : {"Trans_Header_ID_Money", "Trans_Header_ID_Dest", "Trans_Header_ID_Dep"}) {
+      rs(QString::fromLatin1(link)) = vb::Variant(static_cast<long long>(key));
+      rs.Update();
+    }
+  });
+  if (!result) {
+    ReadAgain(rs, oldKey);
+    if (result.refusal.isEmpty()) {
+      Say(dataentry::text::SaveFailed);
+      return false;
+    }
+    return Refuse(result.refusal, result.refusal == kNumberUsed ? &txtCode : nullptr, 0);
+  }
+  TxtID.SetText(QString::number(key));
+  Say(dataentry::text::Saved);
+  return true;
+}
+
+void FrmMoneyTransfair::DeleteRecord(long key) {
+  core::Conn.Execute(QStringLiteral("Delete from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+}
+
+}  // namespace fenvaro::custody

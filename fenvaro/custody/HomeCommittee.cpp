@@ -1,0 +1,46 @@
+#include "HomeCommittee.h"
+
+#include <QDate>
+#include <ado/quote.h>
+#include <ado/recordset.h>
+
+#include "DataEntryScreen.h"
+#include "ModDataBase.h"
+
+namespace fenvaro::custody {
+
+QString NextCommitteeNumber(const Committee& committee) {
+  const QString next = core::GetNewID(
+      QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"),
+      QStringLiteral("Trans_Type=%1 and Dep_ID=%2 and Trans_Date >= %3 and Trans_Date < %4")
+          .arg(kHomeSpendingKind)
+          .arg(committee.home)
+          .arg(ado::sqlDate(QDate(committee.year, 1, 1)), ado::sqlDate(QDate(committee.year + 1, 1, 1))));
+  if (next.isEmpty()) throw ado::Error(ado::hr::Fail, QStringLiteral("The committee's numbers cannot be read."));
+  return next;
+}
+
+bool CommitteeBalanceHolds(const Committee& committee) {
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=%1 and yearDate='%2' and place_id=%3")
+          .arg(committee.home)
+          .arg(committee.year)
+          .arg(committee.place));
+  if (rs.Eof()) return false;
+  const vb::Variant money = rs("curr_Money").Value();
+  return !money.isBlank() && money.toCurrency() >= vb::Currency();
+}
+
+bool IsMarked(const vb::Variant& mark) { return !mark.isBlank() && mark.toDouble() != 0; }
+
+bool IsFollowed(long key) {
+  ado::Recordset rs =
+      core::Conn.Execute(QStringLiteral("select IsSk from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  return !rs.Eof() && IsMarked(rs("IsSk").Value());
+}
+
+bool IsCommitteeBalanceRefusal(const ado::Error& e) {
+  return e.description().contains(QLatin1String("committee balance overdrawn"));
+}
+
+}  // namespace fenvaro::custody

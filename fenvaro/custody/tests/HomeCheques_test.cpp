@@ -1,0 +1,157 @@
+// The homes' cheques with their search, and the follow-up marks of the spending documents.
+#include "HomeCustodyFixture.h"
+#include "frmDarDebitSearch.h"
+#include "frmDarDebits.h"
+#include "frmMsrofatFollow.h"
+#include "ModUserPermsion.h"
+#include "forms/Menu.h"
+#include "mdiMain.h"
+
+using namespace fenvaro::custody;
+using namespace fenvaro::custody::testing;
+
+namespace {
+
+using HomeCheques = HomeCustody;
+
+frmDarDebits& typeCheque(frmDarDebits& f, const char* number, const char* value, long home, long bank, long branch) {
+  f.txtchecksNo.SetText(QString::fromUtf8(number));
+  f.txtChecksValue.SetText(QString::fromUtf8(value));
+  f.DCombHome.SetBoundText(home ? QString::number(home) : QString());
+  f.DcBankNames.SetBoundText(bank ? QString::number(bank) : QString());
+  f.dcBankBranchesName.SetBoundText(branch ? QString::number(branch) : QString());
+  return f;
+}
+
+TEST_F(HomeCheques, TheChecksRefuseInTheirOrder) {
+  auto& f = open<frmDarDebits>();
+  struct Case { const char* number; const char* value; long home, bank, branch; const char* message; };
+  const Case cases[] = {
+      {"", "", 0, 0, 0, "عفوا يرجى تحديد رقم الشيك"},
+      {"", "100", 2, 1, 1, "عفوا يرجى تحديد رقم الشيك"},
+      {"12a", "", 0, 0, 0, "عفوا يجب ان يكون رقم الشيك ارقام"},
+      {"12", "", 0, 0, 0, "عفوا يرجى تحديد قيمة الشيك"},
+      {"12", "1,50", 0, 0, 0, "عفوا يجب ان يكون قيمة الشيك ارقام"},
+      {"12", "1.5.0", 0, 0, 0, "عفوا يجب ان يكون قيمة الشيك ارقام"},
+      {"12", "1,500", 0, 0, 0, "عفوا يرجى تحديد اسم الدار "},
+      {"12", "1,500", 2, 0, 0, "عفوا يرجى تحديد اسم البنك "},
+      {"12", "1,500", 2, 1, 0, "عفوا يرجى تحديد اسم فرع البنك "},
+  };
+  for (const Case& c : cases) {
+    typeCheque(f, c.number, c.value, c.home, c.bank, c.branch).CmdSave_Click();
+    EXPECT_EQ(lastText(), QString::fromUtf8(c.message)) << c.number << " " << c.value;
+  }
+  EXPECT_EQ(count(QStringLiteral("tblDep_Debits")), 0);
+}
+
+TEST_F(HomeCheques, AChequeIsAddedThenRewrittenWhenBroughtBackBySearch) {
+  auto& f = open<frmDarDebits>();
+  typeCheque(f, " 4711 ", "1,500.25", kHome, 1, kBranch);
+  f.dtChecksDate.SetValue(QDate(2026, 3, 4));
+  f.txtNotes.SetText(QStringLiteral(" شهر مارس "));
+  f.CmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_TRUE(f.txtchecksNo.Text().isEmpty()) << "emptied for the next cheque";
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(text(QStringLiteral("select Check_NO || '|' || Check_Value || '|' || Dep_ID || '|' || Check_Date || '|' || BankBranch_ID "
+                                "|| '|' || coalesce(Emp_ID, 'null') || '|' || Notes || '|' || coalesce(Place_ID, 'null') from tblDep_Debits")),
+            QStringLiteral("4711|1500.25|2|2026-03-04|1|null|شهر مارس|null"));
+  // The same number to the same home is a second cheque.
+  typeCheque(f, "4711", "10", kHome, 1, kBranch).CmdSave_Click();
+  EXPECT_EQ(count(QStringLiteral("tblDep_Debits")), 2);
+
+  f.cmdSearch_Click();
+  auto* search = forms::Form::Find<frmDarDebitSearch>();
+  ASSERT_NE(search, nullptr);
+  search->dtYear.SetValue(QDate(2026, 1, 1));
+  search->txtCheckNo.SetText(QStringLiteral("471"));
+  search->cmdSearch_Click();
+  EXPECT_EQ(search->flxDataSearch.Rows(), 1) << "a part of a number finds nothing";
+  search->txtCheckNo.SetText(QStringLiteral("4711"));
+  search->cmdSearch_Click();
+  ASSERT_EQ(search->flxDataSearch.Rows(), 3);
+  search->dtYear.SetValue(QDate(2025, 1, 1));
+  search->cmdSearch_Click();
+  EXPECT_EQ(search->flxDataSearch.Rows(), 1) << "one year only";
+  search->dtYear.SetValue(QDate(2026, 1, 1));
+  search->cmdSearch_Click();
+  search->flxDataSearch.Select(1, 1);
+  const QString rec = search->flxDataSearch.TextMatrix(1, QStringLiteral("colRec_ID"));
+  EXPECT_EQ(f.TxtID.Text(), rec);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E"));
+  EXPECT_EQ(f.dcBankBranchesName.BoundText(), QStringLiteral("1"));
+  f.dcEmpName.SetBoundText(QString::number(kSecretary));
+  f.dcMainPlace.SetBoundText(QString::number(kCairo));
+  f.txtChecksValue.SetText(QStringLiteral("2000"));
+  f.CmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblDep_Debits")), 2);
+  EXPECT_EQ(text(QStringLiteral("select Check_Value || '|' || Emp_ID || '|' || Place_ID from tblDep_Debits where rec_ID=") + rec),
+            QStringLiteral("2000|10|%1").arg(kCairo));
+  // A number no cheque has changes no field.
+  f.txtNotes.SetText(QStringLiteral("x"));
+  f.retriveData(999);
+  EXPECT_EQ(f.txtNotes.Text(), QStringLiteral("x"));
+  f.Unload();
+  EXPECT_EQ(forms::Form::Find<frmDarDebitSearch>(), nullptr) << "the search closes with its screen";
+}
+
+TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
+  addCheque(kHome, "1000", "2026-01-01");
+  for (const char* v : {"10", "20", "30"}) ASSERT_EQ(savePermission(kHome, QString::fromLatin1(v)), kSaved);
+  exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Code='2'"));
+  auto& f = open<frmMsrofatFollow>();
+  f.DCombHome.SetBoundText(QString::number(kHome));
+  f.txtEsalNO.SetText(QStringLiteral("2"));
+  f.CmdFind_Click();
+  ASSERT_EQ(f.flxLoadData.Rows(), 3) << "numbers 2 and 3";
+  const int follow = f.flxLoadData.ColIndex(QStringLiteral("colFollow"));
+  EXPECT_TRUE(f.flxLoadData.CellChecked(1, follow));
+  EXPECT_FALSE(f.flxLoadData.CellChecked(2, follow));
+  EXPECT_EQ(f.flxLoadData.TextMatrix(2, QStringLiteral("sumDonation_Money")), QStringLiteral("30.00"));
+  f.chkSelectAll.SetValue(forms::vbChecked);
+  f.chkSelectAll.SetValue(forms::vbUnchecked);
+  // One document cannot be written: the other keeps its mark too.
+  exec(QStringLiteral("create temp trigger TestRefusesMark before update of IsSk on tblTransHeaders when NEW.Trans_Code='3' "
+                      "begin select raise(abort, 'locked'); end"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد فشلت عملية الحفظ "));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='2' and IsSk=1")), 1);
+  exec(QStringLiteral("drop trigger TestRefusesMark"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10 and IsSk=0")), 2);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10 and IsSk is null")), 1) << "number 1 was not listed";
+  // A change of home empties the list; an empty list saves nothing and says nothing.
+  f.DCombHome.SetBoundText(QString::number(kOtherHome));
+  EXPECT_EQ(f.flxLoadData.Rows(), 1);
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_TRUE(answers->Empty());
+}
+
+TEST_F(HomeCheques, TheMenuOpensTheScreensAndTheFollowUpForManagersOnly) {
+  fenvaro::core::UnregisterWindowsForTest();
+  RegisterHomeCustodyWindows();
+  const auto choose = [&](const char* entry) {
+    forms::MenuItem* item = forms::Form::Instance<fenvaro::core::mdiMain>().Menu(QString::fromLatin1(entry));
+    ASSERT_NE(item, nullptr) << entry;
+    answers->Clear();
+    item->Click();
+  };
+  choose("mnuHomeSpends");
+  EXPECT_NE(forms::Form::Find<FrmPermisionSafeSpendHome>(), nullptr);
+  choose("mnuLoanSafe");
+  EXPECT_NE(forms::Form::Find<frmDarDebits>(), nullptr);
+  fenvaro::core::CurrentSecLevel = QStringLiteral("3");
+  choose("mnuMsrofatFollow");
+  EXPECT_EQ(forms::Form::Find<frmMsrofatFollow>(), nullptr);
+  EXPECT_EQ(lastText(), QStringLiteral("غير مصرح لك بدخول هذة الشاشة"));
+  fenvaro::core::CurrentSecLevel = QStringLiteral("2");
+  choose("mnuMsrofatFollow");
+  EXPECT_NE(forms::Form::Find<frmMsrofatFollow>(), nullptr);
+  fenvaro::core::CurrentSecLevel.clear();
+  fenvaro::core::UnregisterWindowsForTest();
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// The home spending permission: its checks in order, the committee numbers, the committee's
+// balance (also as the database's own rule and under eight copies saving at once), what an
+// edit gives back, the hand-over to the journal, and the search.
+#include <QCoreApplication>
+
+#include "CopiesAtOnce.h"
+#include "FrmDaily.h"
+#include "FrmPermisionSafeSpendHomeSearch.h"
+#include "HomeCommittee.h"
+#include "HomeCustodyFixture.h"
+#include "ModDataBase.h"
+#include "forms/Form.h"
+
+using namespace fenvaro::custody;
+using namespace fenvaro::custody::testing;
+
+namespace {
+
+const QString kNoHome = QStringLiteral("عفوا يرجى إدخال أسم ألادارة");
+const QString kNoSecretariat = QStringLiteral("عفوا يرجى إدخال أسم السكرتارية");
+const QString kNoTotal = QStringLiteral("عفوا يرجى إدخال قيمة المنصرف ");
+const QString kFollowed = QStringLiteral("عفوا لقد تمت متابعة هذا الايصال ");
+const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
+const QString kFailed = QStringLiteral("لقد فشلت عملية الحفظ");
+
+using HomeSpending = HomeCustody;
+
+TEST_F(HomeSpending, TheChecksRefuseInTheirOrder) {
+  // A home's own user: the number test looks among the home's permissions.
+  fenvaro::core::CurrentDepID = QString::number(kHome);
+  addCheque(kHome, "1000", "2026-01-01");
+  savePermission(kHome, "100");
+  exec(QStringLiteral("update tblTransHeaders set Trans_Code='77' where Trans_Head_ID=%1").arg(lastPermission()));
+  struct Case {
+    const char* name;
+    long home, secretary;
+    const char* value;
+    bool followed;
+    const char* code;
+    QString message;
+  };
+  const Case cases[] = {
+      {"no home", 0, kSecretary, "10", true, "77", kNoHome},
+      {"a secretary of no home's list", kHome, 0, "10", true, "77", kNoSecretariat},
+      {"no value", kHome, kSecretary, "", true, "77", kNoTotal},
+      {"a value that is no amount", kHome, kSecretary, "1,50", true, "77", kNoTotal},
+      {"followed", kHome, kSecretary, "10", true, "77", kFollowed},
+      {"a number the home used this year", kHome, kSecretary, "10", false, "77", kTaken},
+      {"beyond the committee's balance", kHome, kSecretary, "900.01", false, "", kNoBalance},
+  };
+  for (const Case& c : cases) {
+    auto& f = typePermission(c.home, c.secretary, QDate(2026, 6, 1), {{QStringLiteral("5"), QString::fromLatin1(c.value)}});
+    if (c.home == 0) f.DCombHome.SetText(QString());
+    f.chkFollow.SetValue(c.followed ? forms::vbChecked : forms::vbUnchecked);
+    f.txtCode.SetText(QString::fromLatin1(c.code));
+    const long long before = count(QStringLiteral("tblTransHeaders"));
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.name;
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << c.name;
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), before) << c.name;
+  }
+  // Within the balance, with a number no other permission has.
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 6, 1), {{QStringLiteral("5"), QStringLiteral("900")}});
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+}
+
+TEST_F(HomeSpending, CommitteeNumbersRunPerHomeAndYearAndAreNotGivenTwiceAfterADelete) {
+  addCheque(kHome, "5000", "2025-03-01");
+  addCheque(kHome, "5000", "2026-03-01");
+  addCheque(kOtherHome, "5000", "2026-03-01");
+  for (const QDate d : {QDate(2025, 12, 31), QDate(2026, 1, 1), QDate(2026, 2, 1)}) EXPECT_EQ(savePermission(kHome, "10", d), kSaved);
+  EXPECT_EQ(savePermission(kOtherHome, "10", QDate(2026, 1, 1), kOtherSecretary), kSaved);
+  EXPECT_EQ(committeeNumbers(kHome), QStringLiteral("1,1,2"));
+  EXPECT_EQ(committeeNumbers(kOtherHome), QStringLiteral("1"));
+  EXPECT_EQ(text(QStringLiteral("select BookNo from tblTransHeaders where Trans_Head_ID=%1").arg(lastPermission())),
+            QStringLiteral("1"));
+  // The first of 2026 deleted: the count would give 2 again.
+  exec(QStringLiteral("delete from tblTransHeaders where Trans_Type=10 and Dep_ID=2 and Trans_Code='1' and Trans_Date>='2026-01-01'"));
+  EXPECT_EQ(savePermission(kHome, "10", QDate(2026, 3, 1)), kSaved);
+  EXPECT_EQ(committeeNumbers(kHome), QStringLiteral("1,2,3"));
+}
+
+TEST_F(HomeSpending, TheBalanceIsTheHomesChequesOfTheYearAndGovernorateLessItsPermissions) {
+  addCheque(kHome, "1000", "2026-02-01");
+  addCheque(kHome, "250.5", "2026-04-01");
+  addCheque(kHome, "300", "2026-04-01", kCairo);
+  addCheque(kHome, "700", "2025-04-01");
+  addCheque(kOtherHome, "5000", "2026-04-01");
+  EXPECT_EQ(savePermission(kHome, "1,000"), kSaved);
+  EXPECT_EQ(savePermission(kHome, "250.51"), kNoBalance);
+  EXPECT_EQ(savePermission(kHome, "250.50"), kSaved);
+  EXPECT_EQ(savePermission(kHome, "0.01"), kNoBalance);
+  EXPECT_EQ(savePermission(kHome, "700", QDate(2025, 12, 1)), kSaved);
+  EXPECT_EQ(savePermission(kHome, "1", QDate(2024, 12, 1)), kNoBalance) << "no cheque that year";
+  // The governorate's cheque is its own committee's.
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{QStringLiteral("5"), QStringLiteral("300")}});
+  f.dcPlace.SetBoundText(QString::number(kCairo));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(text(QStringLiteral("select Place_ID from tblTransHeaders where Trans_Head_ID=%1").arg(lastPermission())),
+            QString::number(kCairo));
+  EXPECT_EQ(text(QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2026' and place_id=0")),
+            QStringLiteral("0"));
+}
+
+TEST_F(HomeSpending, AnEditGivesBackItsOwnTotalOnlyWhileItStaysWithItsCommittee) {
+  addCheque(kHome, "1000", "2026-01-01");
+  addCheque(kHome, "100", "2025-01-01");
+  addCheque(kOtherHome, "5000", "2026-01-01");
+  EXPECT_EQ(savePermission(kHome, "800"), kSaved);
+  const long key = lastPermission();
+  struct Case {
+    const char* name;
+    long home;
+    QDate date;
+    const char* value;
+    QString message;
+  };
+  const Case cases[] = {
+      {"moved to a year with 100", kHome, QDate(2025, 6, 1), "800", kNoBalance},
+      {"moved to another home keeps nothing of this one", kOtherHome, QDate(2026, 6, 1), "5000.01", kNoBalance},
+      {"its own 800 and the 200 left", kHome, QDate(2026, 6, 1), "1000", kSaved},
+      {"and no more", kHome, QDate(2026, 6, 1), "1000.01", kNoBalance},
+  };
+  for (const Case& c : cases) {
+    auto& f = open<FrmPermisionSafeSpendHome>();
+    f.FindRec(key);
+    ASSERT_EQ(f.TxtID.Text(), QString::number(key));
+    f.CmdEdit_Click();
+    f.DCombHome.SetBoundText(QString::number(c.home));
+    f.DCEmp.SetBoundText(QString::number(c.home == kHome ? kSecretary : kOtherSecretary));
+    f.DTDate.SetValue(c.date);
+    f.Flex.SetTextMatrix(1, QStringLiteral("Value"), QString::fromLatin1(c.value));
+    f.SumSpendingLines();
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.name;
+    if (c.message != kSaved) {
+      EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E")) << c.name << ": the edit stays on screen";
+      f.CmdUndo_Click();
+    }
+  }
+  EXPECT_EQ(text(QStringLiteral("select sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)),
+            QStringLiteral("1000"));
+}
+
+TEST_F(HomeSpending, TheDatabaseRefusesLinesBeyondTheBalanceWhoeverWritesThem) {
+  addCheque(kHome, "100", "2026-01-01");
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) values ('9', '2026-03-01', 10, 2)"));
+  const QString key = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) values (%1, 1, 60)").arg(key));
+  const QString tooMuch =
+      QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) values (%1, 1, 40.01)").arg(key);
+  const QString toAnotherYear = QStringLiteral("update tblTransHeaders set Trans_Date='2027-03-01' where Trans_Head_ID=") + key;
+  for (const QString& sql : {tooMuch, toAnotherYear}) {
+    try {
+      exec(sql);
+      ADD_FAILURE() << sql.toStdString();
+    } catch (const ado::Error& e) {
+      EXPECT_TRUE(IsCommitteeBalanceRefusal(e)) << e.description().toStdString();
+    }
+  }
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) values (%1, 1, 40)").arg(key));
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=") + key), 2);
+}
+
+TEST_F(HomeSpending, EightCopiesSpendingOneCommitteeAtOnceNeverOverdrawIt) {
+  addCheque(kHome, "1000", "2026-01-01");
+  const QString path = dir.filePath(QStringLiteral("test.db"));
+  fenvaro::testing::CloseProgramDatabase();
+  const auto statuses = fenvaro::testing::RunCopiesAtOnce(
+      8,
+      [&](int) {
+        if (!fenvaro::testing::OpenProgramDatabase(path)) throw std::runtime_error("no database");
+        fenvaro::core::CurrentUserID = QStringLiteral("1");
+        fenvaro::core::CurrentDepID = QStringLiteral("0");
+        typePermission(kHome, kSecretary, QDate(2026, 7, 1), {{QStringLiteral("5"), QStringLiteral("200")}});
+      },
+      [&](int) {
+        forms::Form::Instance<FrmPermisionSafeSpendHome>().cmdSave_Click();
+        const QString said = lastText();
+        return said == kSaved ? 0 : said == kNoBalance ? 1 : 2;
+      });
+  ASSERT_TRUE(fenvaro::testing::OpenProgramDatabase(path));
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), 5);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 3);
+  EXPECT_EQ(committeeNumbers(kHome), QStringLiteral("1,2,3,4,5").split(u',').join(u','));
+  EXPECT_EQ(text(QStringLiteral("select group_concat(n, ',') from (select Trans_Code as n from tblTransHeaders "
+                                "where Trans_Type=10 order by cast(Trans_Code as int))")),
+            QStringLiteral("1,2,3,4,5"));
+  EXPECT_EQ(text(QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2026'")),
+            QStringLiteral("0"));
+}
+
+TEST_F(HomeSpending, AFailedSaveIsToldAndKeepsTheDocumentAsTyped) {
+  addCheque(kHome, "1000", "2026-01-01");
+  exec(QStringLiteral("create trigger TestBreaksIssuingSide before insert on tblDetailsDep begin select raise(abort, 'disk full'); end"));
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1),
+                           {{QStringLiteral("5"), QStringLiteral("40")}, {QStringLiteral("6"), QStringLiteral("60")}});
+  f.txtRecivier.SetText(QStringLiteral("على"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kFailed);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(f.Flex.Rows(), 3);
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("100.00"));
+  EXPECT_EQ(f.txtRecivier.Text(), QStringLiteral("على"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10")), 0);
+  exec(QStringLiteral("drop trigger TestBreaksIssuingSide"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+}
+
+TEST_F(HomeSpending, ASavedPermissionIsShownAsStoredWithItsLineDatesReadDayFirst) {
+  addCheque(kHome, "1000", "2026-01-01");
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1),
+                           {{QStringLiteral("5"), QStringLiteral("150.00")}, {QString(), QString()}});
+  f.Flex.SetTextMatrix(1, QStringLiteral("colEsalDate"), QStringLiteral("05-03-2026"));
+  f.Flex.SetTextMatrix(1, QStringLiteral("CheckNo"), QStringLiteral("12"));
+  f.Flex.SetTextMatrix(1, QStringLiteral("colReciverName"), QStringLiteral(" محمود "));
+  f.txtRecivier.SetText(QStringLiteral("O'Neil"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  const long key = lastPermission();
+  EXPECT_EQ(text(QStringLiteral("select Earn_Date || '|' || Cheq_No || '|' || Bank_Name || '|' || Msroof_ID from "
+                                "tblTransDetailsMoney where Trans_Header_ID=%1 and Donation_Money=150")
+                     .arg(key)),
+            QStringLiteral("2026-03-05|12|محمود|5"));
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=%1 and Donation_Money is null and Msroof_ID is null "
+                                 "and Earn_Date is null and Cheq_No is null and Notes is null and Bank_Name is null")
+                      .arg(key)),
+            1);
+  EXPECT_EQ(text(QStringLiteral("select Dep_Employee_ID from tblDetailsDep where Trans_Header_ID=%1").arg(key)),
+            QStringLiteral("10"));
+  f.FindRec(key);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("colEsalDate")), QStringLiteral("05-03-2026"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("150.00"));
+  EXPECT_EQ(f.txtRecivier.Text(), QStringLiteral("O'Neil"));
+  EXPECT_EQ(f.DCEmp.BoundText(), QStringLiteral("10"));
+  EXPECT_TRUE(f.CmdEdit.Enabled());
+  EXPECT_TRUE(f.cmdDaily.Enabled());
+  // A key of another kind of document shows nothing and changes nothing.
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) values ('5', '2026-03-01', 9, 2)"));
+  f.cmdNew_Click();
+  f.FindRec(scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toInt());
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_TRUE(f.txtRecivier.Text().isEmpty());
+}
+
+TEST_F(HomeSpending, TheJournalIsPrefilledPerExpenseAccountAndItsSaveMarksThatPermissionOnly) {
+  addCheque(kHome, "1000", "2026-01-01");
+  const QString a = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName"));
+  const QString b = text(QStringLiteral("select max(Acc_ID) from VWLastAccountName"));
+  const QString cash = text(QStringLiteral("select Acc_Code from VWLastAccountName where Acc_ID=%1").arg(a));
+  EXPECT_EQ(savePermission(kHome, "10"), kSaved);
+  const long other = lastPermission();
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1),
+                           {{a, QStringLiteral("100")}, {b, QStringLiteral("50")}, {QString(), QStringLiteral("7")},
+                            {QStringLiteral("0"), QStringLiteral("8")}, {a, QStringLiteral("25")}});
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  const long key = lastPermission();
+  f.FindRec(key);
+  f.cmdDaily_Click();
+  auto& daily = forms::Form::Instance<fenvaro::ledger::FrmDaily>();
+  ASSERT_TRUE(daily.IsLoaded());
+  ASSERT_EQ(daily.Flex.Rows(), 3);
+  EXPECT_EQ(daily.Flex.TextMatrix(1, QStringLiteral("Acc_Name")), a);
+  EXPECT_EQ(daily.Flex.TextMatrix(1, QStringLiteral("Mdeen")), QStringLiteral("125"));
+  EXPECT_EQ(daily.Flex.TextMatrix(2, QStringLiteral("Acc_Name")), b);
+  EXPECT_EQ(daily.Flex.TextMatrix(2, QStringLiteral("Mdeen")), QStringLiteral("50"));
+  EXPECT_EQ(daily.MsrofID, key);
+  for (const forms::CommandButton* button : {&f.cmdSave, &f.cmdDaily, &f.CmdEdit, &f.CmdDelete}) EXPECT_FALSE(button->Enabled());
+  // The administration completes the entry's credit side and saves it.
+  daily.CmdAddRow_Click();
+  daily.Flex.CommitEditorText(3, daily.Col("Acc_Num"), cash);
+  daily.Flex.CommitEditorText(3, daily.Col("Daen"), QStringLiteral("175"));
+  daily.CmbMoneyType.SetListIndex(1);
+  daily.CmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(text(QStringLiteral("select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=%1").arg(key)), QStringLiteral("1"));
+  EXPECT_EQ(text(QStringLiteral("select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=%1").arg(other)), QStringLiteral("0"));
+  // Followed: shown ticked, neither edited, deleted nor journalised again, and refused.
+  f.cmdNew_Click();
+  f.FindRec(key);
+  EXPECT_EQ(f.chkFollow.Value(), forms::vbChecked);
+  for (const forms::CommandButton* button : {&f.cmdDaily, &f.CmdEdit, &f.CmdDelete}) EXPECT_FALSE(button->Enabled());
+  f.TxtModFlag.SetText(QStringLiteral("E"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kFollowed);
+}
+
+TEST_F(HomeSpending, WithoutAShownDocumentTheJournalButtonOpensNothing) {
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{QStringLiteral("5"), QStringLiteral("150.00")},
+                                                                  {QStringLiteral("5"), QStringLiteral("25.5")}});
+  f.SummariseExpenseAccounts();
+  EXPECT_EQ(f.flxDaily.TextMatrix(1, QStringLiteral("colAccValue")), QStringLiteral("175.5"));
+  f.TxtModFlag.SetText(QStringLiteral("R"));
+  f.cmdDaily_Click();
+  EXPECT_EQ(forms::Form::Find<fenvaro::ledger::FrmDaily>(), nullptr);
+}
+
+TEST_F(HomeSpending, BrowsingAndDeletingMoveOverTheHomesPermissions) {
+  addCheque(kHome, "1000", "2026-01-01");
+  addCheque(kOtherHome, "1000", "2026-01-01");
+  savePermission(kHome, "1");
+  const long first = lastPermission();
+  savePermission(kOtherHome, "2", QDate(2026, 5, 10), kOtherSecretary);
+  savePermission(kHome, "3");
+  const long last = lastPermission();
+  fenvaro::core::CurrentDepID = QStringLiteral("2");
+  auto& f = open<FrmPermisionSafeSpendHome>();
+  f.CmdUndo_Click();
+  f.CmdFrist_Click();
+  EXPECT_EQ(f.TxtID.Text(), QString::number(first));
+  f.CmdNext_Click();
+  EXPECT_EQ(f.TxtID.Text(), QString::number(last)) << "another home's permission is passed over";
+  f.CmdNext_Click();
+  EXPECT_EQ(f.TxtID.Text(), QString::number(last));
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(f.TxtID.Text(), QString::number(first)) << "the last one left is shown";
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=%1").arg(last)), 0);
+}
+
+TEST_F(HomeSpending, TheSearchComparesNumbersAsTextAndNamesAsTyped) {
+  addCheque(kHome, "100000", "2026-01-01");
+  for (int n = 1; n <= 12; ++n) savePermission(kHome, "1");
+  exec(QStringLiteral("update tblTransHeaders set Trans_Code=cast(Trans_Code as int) * 10 where Trans_Code in ('5', '6')"));
+  exec(QStringLiteral("update tblTransHeaders set ReciverName=N'O''Neil' where Trans_Code='7'"));
+  fenvaro::core::CurrentDepID = QStringLiteral("2");
+  auto& screen = open<FrmPermisionSafeSpendHome>();
+  screen.CmdUndo_Click();
+  screen.CmdSearch_Click();
+  auto* search = forms::Form::Find<FrmPermisionSafeSpendHomeSearch>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_FALSE(search->DCombHome.Enabled());
+  const auto found = [&] {
+    QStringList codes;
+    for (int r = 1; r < search->Flex.Rows(); ++r) codes << search->Flex.TextMatrix(r, QStringLiteral("Trans_Code"));
+    codes.sort();
+    return codes.join(u',');
+  };
+  struct Case { const char* from; const char* to; const char* name; const char* codes; };
+  const Case cases[] = {
+      {"5", "9", "", "50,60,7,8,9"},
+      {"10", "20", "", "10,11,12,2"},
+      {"", "", "O'N", "7"},
+  };
+  for (const Case& c : cases) {
+    search->txtEsalNO.SetText(QString::fromLatin1(c.from));
+    search->txtEsalNOTo.SetText(QString::fromLatin1(c.to));
+    search->txtRecivier.SetText(QString::fromLatin1(c.name));
+    search->CmdFind_Click();
+    EXPECT_EQ(found(), QString::fromLatin1(c.codes)) << c.from << ".." << c.to << " " << c.name;
+  }
+  search->Flex.SetRow(1);
+  search->Flex_Click();
+  EXPECT_EQ(screen.txtBookNo.Text(), QStringLiteral("7"));
+  screen.cmdExit_Click();
+  EXPECT_EQ(forms::Form::Find<FrmPermisionSafeSpendHomeSearch>(), nullptr) << "the search closes with its screen";
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The conversion of dollars at a bank account into pounds: its checks, its two lines, the
+// exact local amount, the balance test with an edit giving back its own amount, the number
+// proposed, and eight copies converting from one balance at once.
+#include <algorithm>
+
+#include "CopiesAtOnce.h"
+#include "DepositsFixture.h"
+#include "FrmMoneyExchange.h"
+#include "forms/Form.h"
+
+using fenvaro::deposits::FrmMoneyExchange;
+
+namespace {
+
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ");
+
+class Conversion : public DepositsTest {
+ protected:
+  FrmMoneyExchange& newConversion(const QString& amount, const QString& rate, long account = 1) {
+    auto& f = open<FrmMoneyExchange>();
+    f.cmdNew_Click();
+    f.DCBankName.SetBoundText(QString::number(account));
+    f.DCombBankBranch.SetBoundText(QString::number(account));
+    f.DCBankAccount.SetBoundText(QString::number(account));
+    f.DCombCurrency.SetBoundText(QStringLiteral("2"));
+    f.TxtValue.SetText(amount);
+    f.TxtExchang.SetText(rate);
+    return f;
+  }
+};
+
+TEST_F(Conversion, LocalAmountIsExactToFourDecimals) {
+  struct Case { const char* amount; const char* rate; const char* local; };
+  const Case cases[] = {{"2500.55", "18.35", "45885.0925"}, {"100", "7.5", "750"}, {"0.0001", "0.5", "0.0001"},
+                        {"1,000", "30.8", "30800"}};
+  for (const Case& c : cases) {
+    auto& f = newConversion(QString::fromLatin1(c.amount), QString::fromLatin1(c.rate));
+    EXPECT_EQ(f.TxtExchangeValue.Text(), QString::fromLatin1(c.local)) << c.amount << " x " << c.rate;
+  }
+}
+
+TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
+  addMoney(1, QStringLiteral("3000"), 2);
+  auto& f = newConversion(QStringLiteral("2500.55"), QStringLiteral("18.35"));
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("1"));
+  EXPECT_FALSE(f.TxtMoneyMean.Text().isEmpty());
+  EXPECT_TRUE(f.TxtMoneyMean.Text().endsWith(QStringLiteral("جنية مصرى")));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  const QString head = f.TxtID.Text();
+  EXPECT_EQ(text(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID=") + head), QStringLiteral("15"));
+  EXPECT_EQ(text(QStringLiteral("select Donation_Money || '/' || Currency_Type_ID || '/' || ExchangeValue || '/' || Bank_Account_ID "
+                                "from tblTransDetailsMoney where ExchangeType=2 and Trans_Header_ID=") + head),
+            QStringLiteral("2500.55/2/18.35/1"));
+  EXPECT_EQ(text(QStringLiteral("select Donation_Money || '/' || Currency_Type_ID || '/' || coalesce(ExchangeValue, 'null') "
+                                "from tblTransDetailsMoney where ExchangeType=1 and Trans_Header_ID=") + head),
+            QStringLiteral("45885.0925/1/null"));
+  EXPECT_EQ(balance(1, 2), QStringLiteral("499.45"));
+  EXPECT_EQ(balance(1, 1), QStringLiteral("45885.0925"));
+  // Shown again, the conversion is what was stored.
+  f.cmdNew_Click();
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("2"));
+  f.CmdUndo_Click();
+  f.CmdFrist_Click();
+  EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("2500.55"));
+  EXPECT_EQ(f.TxtExchangeValue.Text(), QStringLiteral("45885.0925"));
+}
+
+// The checks in their order, with the balance of 1000 dollars: each case is one save.
+TEST_F(Conversion, ChecksRefuseInTheirOrder) {
+  addMoney(1, QStringLiteral("1000"), 2);
+  struct Case { const char* what; std::function<void(FrmMoneyExchange&)> change; QString message; };
+  const Case cases[] = {
+      {"no number", [](FrmMoneyExchange& f) { f.txtCode.SetText(QString()); }, QStringLiteral("عفوا يرجى إدخال رقم التحويل")},
+      {"no bank", [](FrmMoneyExchange& f) { f.DCBankName.SetBoundText(QString()); }, QStringLiteral("عفوا يرجى إدخال أسم البنك")},
+      {"no currency", [](FrmMoneyExchange& f) { f.DCombCurrency.SetBoundText(QString()); }, QStringLiteral("عفوا يرجى إدخال أسم العملة")},
+      {"no amount", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QString()); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
+      {"amount no number", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1.2.3")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
+      {"no rate", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QString()); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
+      {"zero rate", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("0")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
+      {"above the balance", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1000.01")); }, kShort},
+  };
+  for (const Case& c : cases) {
+    auto& f = newConversion(QStringLiteral("100"), QStringLiteral("30"));
+    c.change(f);
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.what;
+    EXPECT_EQ(answers->Last().icon, 0) << c.what << ": no icon";
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << c.what;
+    f.CmdUndo_Click();
+  }
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=15")), 0);
+  // The whole balance may go; another account has nothing in dollars.
+  auto& f = newConversion(QStringLiteral("1000"), QStringLiteral("30"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  auto& g = newConversion(QStringLiteral("1"), QStringLiteral("30"), 2);
+  g.cmdSave_Click();
+  EXPECT_EQ(lastText(), kShort);
+}
+
+// An edit gives back its own stored amount while it keeps its account and currency.
+TEST_F(Conversion, AnEditGivesBackItsOwnAmount) {
+  addMoney(1, QStringLiteral("1000"), 2);
+  auto& f = newConversion(QStringLiteral("800"), QStringLiteral("30"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  f.CmdEdit_Click();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved) << "saved again unchanged";
+  f.CmdEdit_Click();
+  f.TxtValue.SetText(QStringLiteral("1000"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  f.CmdEdit_Click();
+  f.TxtValue.SetText(QStringLiteral("1000.5"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kShort);
+  EXPECT_EQ(balance(1, 2), QStringLiteral("0"));
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney m join tblTransHeaders h on h.Trans_Head_ID=m.Trans_Header_ID "
+                                 "where h.Trans_Type=15")), 2);
+}
+
+TEST_F(Conversion, ProposesTheNextNumberAndRefusesATakenOne) {
+  for (const char* code : {"1", "2", "7", "12"})
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('%1', 15)").arg(QString::fromLatin1(code)));
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('40', 11)"));
+  addMoney(1, QStringLiteral("1000"), 2);
+  auto& f = newConversion(QStringLiteral("10"), QStringLiteral("30"));
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("13"));
+  f.txtCode.SetText(QStringLiteral("7"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل"));
+  f.txtCode.SetText(QStringLiteral("40"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved) << "a number of another kind of document is free";
+}
+
+// The database itself refuses a conversion line that overdraws the account.
+TEST_F(Conversion, TheDatabaseRefusesAnOverdrawingLine) {
+  addMoney(1, QStringLiteral("100"), 2);
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('9', 15)"));
+  const QString head = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+  const QString line = QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, "
+                                      "Bank_ID, Bank_Branch_ID, Bank_Account_ID, ExchangeType, ExchangeValue) values (%1, %2, 2, 1, 1, 1, 2, 30)");
+  EXPECT_ANY_THROW(conn().Execute(line.arg(head, QStringLiteral("100.5"))));
+  EXPECT_NO_THROW(conn().Execute(line.arg(head, QStringLiteral("100"))));
+  EXPECT_EQ(balance(1, 2), QStringLiteral("0"));
+}
+
+// Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused.
+TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
+  addMoney(1, QStringLiteral("1000"), 2);
+  const QString database = dir.filePath(QStringLiteral("test.db"));
+  fenvaro::core::Conn.Close();
+  FrmMoneyExchange* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+      8,
+      [&](int copy) {
+        fenvaro::core::Conn = ado::Connection();
+        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        f = &newConversion(QStringLiteral("200"), QStringLiteral("30"));
+        f->txtCode.SetText(QString::number(100 + copy));
+      },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave_Click();
+        if (lastText() == kSaved) return 1;
+        if (lastText() == kShort && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
+        return 3;
+      });
+  fenvaro::core::Conn = ado::Connection();
+  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 5);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), 3);
+  EXPECT_EQ(balance(1, 2), QStringLiteral("0"));
+  EXPECT_EQ(balance(1, 1), QStringLiteral("30000"));
+}
+
+}  // namespace

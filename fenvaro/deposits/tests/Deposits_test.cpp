@@ -1,0 +1,294 @@
+// Time deposits: the save's checks in their order, the periods through renewal, breaking,
+// expiry and removal, the deposit's ledger account through saves, a change of bank and the
+// delete, and eight new deposits saved at once.
+#include <algorithm>
+#include <set>
+
+#include "CopiesAtOnce.h"
+#include "DepositPeriods.h"
+#include "DepositsFixture.h"
+#include "forms/Form.h"
+#include "forms/MsgBox.h"
+#include "frmDeposits.h"
+
+using namespace fenvaro::deposits;
+
+namespace {
+
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+
+QString Day(int daysFromToday) { return QDate::currentDate().addDays(daysFromToday).toString(kDateShown); }
+
+class Deposits : public DepositsTest {
+ protected:
+  // A new deposit, filled in, with its first period from 01/03/2024 to 31/08/2024.
+  frmDeposits& newDeposit(const QString& code = QStringLiteral("7"), long bank = 1) {
+    auto& f = open<frmDeposits>();
+    f.cmdNew_Click();
+    f.txtDepositsCode.SetText(code);
+    f.DCombDepositor.SetBoundText(QStringLiteral("1"));
+    f.txtDepositValue.SetText(QStringLiteral("100,000"));
+    f.txtDepositPercentage.SetText(QStringLiteral("12.5"));
+    f.txtDepositReturn.SetText(QStringLiteral("6,250"));
+    f.OptRuningAcc.SetValue(true);
+    f.DCBankName.SetBoundText(QString::number(bank));
+    f.DCombBankBranch.SetBoundText(QString::number(bank));
+    f.DCBankAccount.SetBoundText(QString::number(bank));
+    f.DTStart.SetValue(QDate(2024, 3, 1));
+    f.DTEnd.SetValue(QDate(2024, 8, 31));
+    f.cmdApply_Click();
+    return f;
+  }
+  QString periods(const QString& id) {
+    return text(QStringLiteral("select group_concat(s, ';') from (select strftime('%d/%m/%Y', Deposit_Start_Date) || '-' || "
+                               "strftime('%d/%m/%Y', Deposit_End_Date) || ':' || coalesce(Deposit_Status, '') as s "
+                               "from tblDepositsTime where Deposit_ID=") + id + QStringLiteral(" order by DepositTime_ID)"));
+  }
+};
+
+TEST_F(Deposits, ChecksRefuseInTheirOrderWithNothingWritten) {
+  struct Case { const char* what; std::function<void(frmDeposits&)> change; QString message; bool emptied; };
+  const Case cases[] = {
+      {"no number", [](frmDeposits& f) { f.txtDepositsCode.SetText(QString()); f.txtDepositValue.SetText(QString()); }, QStringLiteral("يرجى ادخال رقم الوديعة"), false},
+      {"number 12a", [](frmDeposits& f) { f.txtDepositsCode.SetText(QStringLiteral("12a")); }, QStringLiteral("يرجى ادخال رقم الوديعة بقيمة عددية"), true},
+      {"no depositor", [](frmDeposits& f) { f.DCombDepositor.SetBoundText(QString()); }, QStringLiteral("يرجى اختيار اسم المودع"), false},
+      {"no value, no bank", [](frmDeposits& f) { f.txtDepositValue.SetText(QString()); f.DCBankName.SetBoundText(QString()); }, QStringLiteral("يرجى ادخال قيمة الوديعة"), false},
+      {"value 1,00", [](frmDeposits& f) { f.txtDepositValue.SetText(QStringLiteral("1,00")); }, QStringLiteral("يرجى ادخال قيمة الوديعة بقيمة عددية"), false},
+      {"no rate", [](frmDeposits& f) { f.txtDepositPercentage.SetText(QString()); }, QStringLiteral("يرجى ادخال نسبة الفائدة على الوديعة"), false},
+      {"rate 1x", [](frmDeposits& f) { f.txtDepositPercentage.SetText(QStringLiteral("1x")); }, QStringLiteral("يرجى ادخال نسبة الفائدة على الوديعة بقيمة عددية"), false},
+      {"no return", [](frmDeposits& f) { f.txtDepositReturn.SetText(QString()); }, QStringLiteral("يرجى ادخال قيمة عائد الوديعة"), false},
+      {"return a", [](frmDeposits& f) { f.txtDepositReturn.SetText(QStringLiteral("a")); }, QStringLiteral("يرجى ادخال قيمة عائد الوديعة بقيمة عددية"), false},
+      {"no return kind", [](frmDeposits& f) { f.OptRuningAcc.SetValue(false); }, QStringLiteral("يرجى اختيار نوع عائد الوديعة"), false},
+      {"no bank", [](frmDeposits& f) { f.DCBankName.SetBoundText(QString()); }, QStringLiteral("يرجى اختيار اسم البنك"), false},
+      {"no branch", [](frmDeposits& f) { f.DCombBankBranch.SetBoundText(QString()); }, QStringLiteral("يرجى اختيار اسم فرع البنك"), false},
+      {"no account", [](frmDeposits& f) { f.DCBankAccount.SetBoundText(QString()); }, QStringLiteral("يرجى اختيار رقم حساب البنك"), false},
+      {"no start", [](frmDeposits& f) { f.FlexGrid.SetTextMatrix(1, QStringLiteral("DepositStartDate"), QString()); }, QStringLiteral("يرجى ادخال تاريخ بداية الوديعة"), false},
+      {"no end", [](frmDeposits& f) { f.FlexGrid.SetTextMatrix(1, QStringLiteral("DepositEndDate"), QString()); }, QStringLiteral("يرجى ادخال تاريخ نهاية الوديعة"), false},
+      {"break before the start above", [](frmDeposits& f) {
+         f.SetGridPeriods({{"01/03/2024", "31/08/2024", ""}, {"28/02/2024", "28/02/2024", "1"}});
+       }, kBreakBeforeStart, false},
+  };
+  for (const Case& c : cases) {
+    auto& f = newDeposit();
+    c.change(f);
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.what;
+    EXPECT_EQ(answers->Messages().size(), 1u) << c.what;
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << c.what;
+    if (c.emptied) {
+      EXPECT_TRUE(f.txtDepositsCode.Text().isEmpty()) << c.what;
+    }
+    f.CmdUndo_Click();
+  }
+  EXPECT_EQ(count(QStringLiteral("tblDeposits")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where Parent_ID='1202'")), 0);
+}
+
+TEST_F(Deposits, SavesTheDepositItsAccountAndItsPeriodsDayFirst) {
+  auto& f = newDeposit(QStringLiteral("007"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  const QString id = f.TxtID.Text();
+  EXPECT_EQ(text(QStringLiteral("select Deposit_Code || '/' || Deposit_Value || '/' || Deposit_Percentage || '/' || "
+                                "Deposit_Returns || '/' || Deposit_Returns_Type from tblDeposits where Deposit_ID=") + id),
+            QStringLiteral("7/100000/12.5/6250/0"));
+  EXPECT_EQ(periods(id), QStringLiteral("01/03/2024-31/08/2024:"));
+  EXPECT_EQ(text(QStringLiteral("select Acc_Code || '/' || Acc_Name || '/' || Sec_Level || '/' || Acc_Level from tblAccounts "
+                                "where RltedTblID='tblDeposits/") + id + "'"),
+            QStringLiteral("120201/007Bank A/2/4"));
+  // Shown again, the period that has run out is closed; the next save stores the mark.
+  f.FindRec(id.toLong());
+  EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("DepositStatus")), QStringLiteral("1"));
+  f.CmdEdit_Click();
+  f.cmdSave_Click();
+  EXPECT_EQ(periods(id), QStringLiteral("01/03/2024-31/08/2024:1"));
+}
+
+TEST_F(Deposits, TheAccountKeepsItsCodeAndFollowsTheBankAndGoesWithTheDeposit) {
+  auto& f = newDeposit();
+  f.cmdSave_Click();
+  const QString id = f.TxtID.Text();
+  const QString accId = text(QStringLiteral("select Acc_ID from tblAccounts where RltedTblID='tblDeposits/") + id + "'");
+  // Another screen made a child ending in 09: the next deposit's account ends in 10.
+  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name) values ('120209', '1202', N'x')"));
+  f.CmdEdit_Click();
+  f.DCBankName.SetBoundText(QStringLiteral("2"));
+  f.DCombBankBranch.SetBoundText(QStringLiteral("2"));
+  f.DCBankAccount.SetBoundText(QStringLiteral("2"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(text(QStringLiteral("select Acc_ID || '/' || Acc_Code || '/' || Acc_Name from tblAccounts where RltedTblID='tblDeposits/") + id + "'"),
+            accId + QStringLiteral("/120201/7Bank B"));
+  auto& g = newDeposit(QStringLiteral("7"));
+  g.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblDeposits where Deposit_Code=7")), 2) << "two deposits may share a number";
+  EXPECT_EQ(text(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDeposits/") + g.TxtID.Text() + "'"),
+            QStringLiteral("120210"));
+  const QString second = g.TxtID.Text();
+  answers->Answer(forms::vbYes);
+  g.CmdDelete_Click();
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblDeposits/") + second + "'"), 0);
+  EXPECT_EQ(g.TxtID.Text(), id) << "the last deposit left is shown";
+  EXPECT_EQ(count(QStringLiteral("tblDepositsTime where Deposit_ID not in (select Deposit_ID from tblDeposits)")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblDeposits")), 1);
+}
+
+// An account that cannot be written fails the whole save.
+TEST_F(Deposits, AnAccountThatCannotBeWrittenFailsTheSave) {
+  for (int i = 1; i <= 99; ++i)
+    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('1202%1', '1202')").arg(i, 2, 10, QChar('0')));
+  auto& f = newDeposit();
+  f.cmdSave_Click();
+  EXPECT_NE(lastText(), kSaved);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(count(QStringLiteral("tblDeposits")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblDepositsTime")), 0);
+}
+
+TEST_F(Deposits, PeriodsKeepTheirOrderAndIncompleteOnesAreDropped) {
+  auto& f = newDeposit();
+  f.SetGridPeriods({{"01/03/2024", "31/08/2024", ""}, {"01/09/2024", Day(30), "0"}, {Day(31), "", "0"}});
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(periods(f.TxtID.Text()), QStringLiteral("01/03/2024-31/08/2024:;01/09/2024-") + Day(30) + ":0");
+  EXPECT_EQ(f.FlexGrid.Rows(), 3);
+}
+
+// The rules of the period rows, without the window.
+TEST(DepositPeriodRules, RenewBreakApplyRemoveAndExpire) {
+  const QDate today = QDate::currentDate();
+  const QString yesterday = today.addDays(-1).toString(kDateShown), todayText = today.toString(kDateShown);
+  const QString tomorrow = today.addDays(1).toString(kDateShown);
+  struct Case { const char* what; Periods periods; QString renew, brk; };
+  const Case cases[] = {
+      {"only an empty row", {{}}, "", kBreakBeforeRenew},
+      {"first period, running", {{"01/01/2024", tomorrow, ""}}, "", ""},
+      {"renewal ending tomorrow", {{"01/01/2024", "01/02/2024", ""}, {"02/02/2024", tomorrow, "0"}}, kRenewNotYet, ""},
+      {"renewal ending today", {{"01/01/2024", "01/02/2024", ""}, {"02/02/2024", todayText, "0"}}, "", ""},
+      {"closed", {{"01/01/2024", "01/02/2024", ""}, {"10/01/2024", "10/01/2024", "1"}}, "", kAlreadyBroken},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenewalRefusal(c.periods, today), c.renew) << c.what;
+    EXPECT_EQ(BreakRefusal(c.periods), c.brk) << c.what;
+  }
+  Periods p{{"01/01/2024", yesterday, ""}};
+  EXPECT_TRUE(MarkExpiredPeriod(p, today));
+  EXPECT_EQ(p.back().status, QStringLiteral("1"));
+  Periods ends{{"01/01/2024", todayText, "0"}};
+  EXPECT_FALSE(MarkExpiredPeriod(ends, today)) << "not expired on its own end date";
+
+  // Renewal prepares one blank row however often it is chosen; apply fills it.
+  Periods r{{"01/01/2024", "01/02/2024", ""}};
+  PrepareBlankPeriod(r);
+  PrepareBlankPeriod(r);
+  ASSERT_EQ(r.size(), 2u);
+  ApplyPeriod(r, PeriodChoice::Renew, QDate(2024, 2, 2), QDate(2024, 1, 1), {}, false);
+  EXPECT_EQ(r.back(), (Period{"02/02/2024", "01/01/2024", "0"})) << "dates kept as chosen";
+  // A break: status 1, start and end the closing date.
+  PrepareBlankPeriod(r);
+  ApplyPeriod(r, PeriodChoice::Break, {}, {}, QDate(2024, 5, 5), true);
+  EXPECT_EQ(r.back(), (Period{"05/05/2024", "05/05/2024", "1"}));
+  EXPECT_EQ(BreakDateRefusal(r), QString());
+  r.back() = {"01/02/2024", "01/02/2024", "1"};
+  EXPECT_EQ(BreakDateRefusal(r), kBreakBeforeStart);
+  r.back() = {"02/02/2024", "02/02/2024", "1"};
+  EXPECT_EQ(BreakDateRefusal(r), QString()) << "the same date passes";
+  EXPECT_EQ(BreakDateRefusal({{"01/01/2024", "01/01/2024", "1"}}), QString()) << "a single row has no row above";
+  // Removal: a middle row goes; the only row is emptied in place and filled again by apply.
+  RemovePeriod(r, 1);
+  EXPECT_EQ(r.size(), 2u);
+  Periods one{{"01/01/2024", "01/02/2024", "0"}};
+  RemovePeriod(one, 0);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0], Period{});
+  ApplyPeriod(one, PeriodChoice::None, QDate(2024, 3, 1), QDate(2024, 8, 31), {}, false);
+  EXPECT_EQ(one[0], (Period{"01/03/2024", "31/08/2024", ""}));
+  // Apply with no choice changes a filled grid not at all.
+  ApplyPeriod(r, PeriodChoice::None, QDate(2024, 3, 1), QDate(2024, 8, 31), {}, false);
+  EXPECT_EQ(r.size(), 2u);
+}
+
+// On the screen: an edit renews a deposit, then breaks it; the rows show their colours.
+TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
+  auto& f = newDeposit();
+  f.SetGridPeriods({{"01/03/2024", Day(-1), ""}});
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  f.CmdEdit_Click();
+  f.ChkDepositProperties.SetValue(1);
+  answers->Answer(forms::vbYes);
+  f.OptRenewDeposit.SetValue(true);
+  f.DTStart.SetValue(QDate::currentDate());
+  f.DTEnd.SetValue(QDate::currentDate().addDays(90));
+  f.cmdApply_Click();
+  EXPECT_EQ(f.ChkDepositProperties.Value(), 0);
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(periods(f.TxtID.Text()), QStringLiteral("01/03/2024-") + Day(-1) + ":;" + Day(0) + "-" + Day(90) + ":0");
+  // Renewing the running renewal is refused; breaking it is not.
+  f.CmdEdit_Click();
+  f.ChkDepositProperties.SetValue(1);
+  f.OptRenewDeposit.SetValue(true);
+  EXPECT_EQ(lastText(), kRenewNotYet);
+  EXPECT_EQ(f.ChkDepositProperties.Value(), 0);
+  f.ChkDepositProperties.SetValue(1);
+  f.OptEndDeposit.SetValue(true);
+  EXPECT_TRUE(f.FrameEndDeposit.Visible());
+  f.DTPickCloseDeposit.SetValue(QDate::currentDate().addDays(10));
+  f.cmdApply_Click();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(periods(f.TxtID.Text()).section(';', 2), Day(10) + "-" + Day(10) + ":1");
+  // Shown again, the rows carry the colours of their statuses.
+  f.FindRec(f.TxtID.Text().toLong());
+  EXPECT_EQ(f.FlexGrid.CellBackColor(1, 1), 0x00FF00u);
+  EXPECT_EQ(f.FlexGrid.CellBackColor(2, 1), 0x00FFFFu);
+  EXPECT_EQ(f.FlexGrid.CellBackColor(3, 1), 0x0000FFu);
+}
+
+// Eight copies save a new deposit at once: eight deposits, eight different account codes.
+TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
+  const QString database = dir.filePath(QStringLiteral("test.db"));
+  fenvaro::core::Conn.Close();
+  frmDeposits* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+      8,
+      [&](int copy) {
+        fenvaro::core::Conn = ado::Connection();
+        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        f = &newDeposit(QString::number(20 + copy));
+      },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave_Click();
+        return lastText() == kSaved ? 1 : 3;
+      });
+  fenvaro::core::Conn = ado::Connection();
+  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 8);
+  EXPECT_EQ(count(QStringLiteral("tblDeposits")), 8);
+  EXPECT_EQ(scalar(QStringLiteral("select count(distinct Acc_Code) from tblAccounts where Parent_ID='1202'")).toLongLong(), 8);
+}
+
+}  // namespace
+
+#include "FrmBankIncome.h"
+
+namespace {
+
+// The bank incomes offer the deposits saved here by their numbers.
+TEST_F(Deposits, BankIncomesListADepositSavedHere) {
+  auto& f = newDeposit(QStringLiteral("41"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  auto& income = open<fenvaro::incomes::FrmBankIncome>();
+  bool listed = false;
+  for (int i = 0; i < income.DCombDepositCode.ListCount(); ++i)
+    listed = listed || (income.DCombDepositCode.ListText(i) == QStringLiteral("41") &&
+                        income.DCombDepositCode.ListKey(i) == f.TxtID.Text());
+  EXPECT_TRUE(listed);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The exchange rates: the screen opens ready for a new rate dated today, offers no local
+// currency, accepts two rates on one date, refuses a rate that is no number and searches.
+#include "DepositsFixture.h"
+#include "FrmCurrencyExchange.h"
+#include "ModUserPermsion.h"
+#include "forms/Form.h"
+#include "forms/MsgBox.h"
+
+using fenvaro::deposits::FrmCurrencyExchange;
+
+namespace {
+
+TEST_F(DepositsTest, RatesScreenKeepsRates) {
+  EXPECT_TRUE(fenvaro::core::IsWindowRegistered(QStringLiteral("FrmCurrencyExchange")));
+  auto& f = open<FrmCurrencyExchange>();
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(f.DTDate.Value(), QDate::currentDate());
+  EXPECT_FALSE(f.CmdSearch.Enabled());
+  for (int i = 0; i < f.DCCurrency.ListCount(); ++i) EXPECT_NE(f.DCCurrency.ListKey(i), QStringLiteral("1"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("عفوا يرجئ إدخال اسم العملة"));
+  f.DCCurrency.SetBoundText(QStringLiteral("2"));
+  for (const char* bad : {"", "1.2.3"}) {
+    f.TxtPriceExc.SetText(QString::fromLatin1(bad));
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), QStringLiteral("عفوا يرجئ إدخال سعر الصرف")) << bad;
+  }
+  f.TxtPriceExc.SetText(QStringLiteral("30.85"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  f.cmdNew_Click();
+  f.DCCurrency.SetBoundText(QStringLiteral("2"));
+  f.TxtPriceExc.SetText(QStringLiteral("31"));
+  f.cmdSave_Click();
+  EXPECT_EQ(count(QStringLiteral("tblCurrencyExchange where Cur_ID=2")), 2) << "two rates on one date";
+  EXPECT_EQ(text(QStringLiteral("select Exc_value from tblCurrencyExchange order by Exc_ID limit 1")), QStringLiteral("30.85"));
+  // A search for a number no rate carries empties the screen.
+  exec(QStringLiteral("update tblCurrencyExchange set Cur_Code=5 where Exc_value=31"));
+  f.TxtSearch.SetText(QStringLiteral("5"));
+  f.CmdSearch_Click();
+  EXPECT_EQ(f.TxtPriceExc.Text(), QStringLiteral("31"));
+  f.TxtSearch.SetText(QStringLiteral("x"));
+  f.CmdSearch_Click();
+  EXPECT_TRUE(f.TxtPriceExc.Text().isEmpty());
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+}
+
+}  // namespace

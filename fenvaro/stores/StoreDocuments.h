@@ -1,0 +1,103 @@
+// The store documents as the database keeps them: the store addition permit (kind 7), which
+// takes an in-kind receipt or a transfer into a store, and the store issue voucher (kind 6),
+// which takes items out of one. Both are written in one transaction that holds the write
+// lock from the number's test to the commit; no store is ever left holding less than
+// nothing of a sub-item (the database refuses such a write too).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "vb/currency.h"
+
+namespace fenvaro::stores {
+
+constexpr int kReceipt = 5;   // in-kind receipt
+constexpr int kIssue = 6;     // store issue voucher
+constexpr int kAddition = 7;  // store addition permit
+
+// Kinds of an issue (TreatType).
+constexpr int kToBeneficiary = 0;
+constexpr int kTransfer = 2;
+constexpr int kInternalUse = 3;
+
+inline const QString kSourceTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
+inline const QString kQuantityRefused = QStringLiteral("يرجى ادخال الكمية والقيمة بأرقام موجبة");
+
+// One item line as the grid cells hold it (keys as text, blank for none).
+struct ItemLine {
+  QString mainItem;
+  QString item;
+  QString unit;
+  QString quantity;
+  QString status;
+  QString value;
+  QString notes;
+};
+
+struct Addition {
+  long key = 0;  // 0 for a new permit
+  QString code;
+  QDate date;
+  int treatType = -1;  // 0 from a donor, 1 from a supplier, 2 from a department, -1 none
+  long giver = 0;      // a person (kinds 0, 1) or a department (kind 2)
+  long giverEmployee = 0;
+  long dest = 0;       // the store the items enter
+  long storeKeeper = 0, manager = 0, secretary = 0, reviewer = 0;
+  long source = 0;     // the document the items came with, 0 for none
+  QString notes;
+  QString user;
+  std::vector<ItemLine> lines;
+};
+
+struct Issue {
+  long key = 0;  // 0 for a new voucher
+  QString code;
+  QDate date;
+  long store = 0;  // Dep_ID: the store the items leave
+  int treatType = kToBeneficiary;
+  long dest = 0;      // a beneficiary (kind 0) or a department (kinds 2, 3)
+  long receiver = 0;  // a beneficiary (kind 0) or an employee of the destination
+  long storeKeeper = 0, reviewer = 0, manager = 0;
+  QString notes;
+  QString user;
+  std::vector<ItemLine> lines;  // the lines to store: rows marked for removal left out
+};
+
+struct SaveOutcome {
+  bool saved = false;
+  long key = 0;
+  QString refusal;  // the message to show, once the transaction has ended, when not saved
+};
+
+// The source document an addition may take in, found by its number: an in-kind receipt
+// (from a donor or a department) or an issue that transferred items to another department;
+// 0 when none bears the number. Another addition, an inspection or a donation to a
+// beneficiary is no source: its items would enter a store twice.
+long FindSourceDocument(const QString& code);
+// Whether no addition other than `ownKey` names `source`. Throws when it cannot tell.
+bool IsSourceDocumentFree(long source, long ownKey);
+
+// A quantity as the stock message writes it: plain digits with their decimals ("5", "2.5").
+QString PlainQuantity(vb::Currency q);
+// " عفوا لا يجوز صرف كمية 5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 4 فقط "
+QString StockRefusal(vb::Currency asked, vb::Currency available);
+
+// A line's quantity and value: positive numbers, else nothing.
+std::optional<vb::Currency> PositiveNumber(const QString& text);
+
+// The stock test of an issue inside its save's transaction, before its lines are written:
+// per sub-item, in the order of the lines, the quantity asked over the whole voucher
+// against what the store holds plus what this voucher already took of it from that store.
+// "" when every sub-item may be issued, else the refusal.
+QString IssueStockRefusal(const Issue& issue);
+
+// Writes the documents: the number test, the writes, the stock read back, one transaction.
+// A refusal answers its message; a failed write answers "لقد فشلت عملية الحفظ" (with the
+// linked-rows message for a refusal of the database); nothing is ever shown here.
+SaveOutcome SaveStoreAddition(const Addition& permit);
+SaveOutcome SaveStoreIssue(const Issue& voucher);
+
+}  // namespace fenvaro::stores

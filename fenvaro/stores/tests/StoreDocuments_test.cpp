@@ -1,0 +1,324 @@
+// The store documents as they are stored: where an addition may take its items from, the
+// rows each kind of issue keeps, the stock an issue may take and the stock an addition must
+// leave, and copies of the program issuing from one store at once.
+#include <db/database.h>
+
+#include <algorithm>
+
+#include "CopiesAtOnce.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "StoreDocuments.h"
+#include "TestDatabase.h"
+#include "VoucherCodes.h"
+
+using namespace fenvaro::stores;
+
+namespace {
+
+const QString kLinked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+
+class StoreDocuments : public fenvaro::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    openDatabase(QStringLiteral("test.db"));
+    db::prepare(conn());
+    // The administration and two homes, each with a store keeper; a donor and a beneficiary;
+    // two sub-items.
+    exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
+                        "(1, '060101', 'الإدارة', 1), (2, '060102', 'دار الأمل', 2), (3, '060103', 'دار الرحمة', 2)"));
+    exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Name, Dep_ID, Emp_Position) values "
+                        "(21, 'أمين الأمل', 2, '5'), (31, 'أمين الرحمة', 3, '5')"));
+    exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Name, IsDonator, IsBeneficary) values "
+                        "(50, 'متبرع', 1, 0), (60, 'مستفيد', 0, 1)"));
+    exec(QStringLiteral("insert into tblItems (Item_ID, Item_Code, Item_Name) values (1, '070101', 'ملابس')"));
+    exec(QStringLiteral("insert into tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID, "
+                        "Item_Main_Code) values (10, '070101001', 'قميص', 1, '070101'), (11, '070101002', 'بنطلون', 1, '070101')"));
+    loginAdministrator();
+  }
+
+  // An in-kind receipt of a donor to a home, written as its own screen writes it.
+  long receipt(const QString& code, long home, const QString& quantity, long item = 10) {
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Type, TreatType, Trans_Code, Person_ID, Dest_ID) "
+                        "values (5, 0, '%1', 50, %2)")
+             .arg(code)
+             .arg(home));
+    const long key = scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toLongLong();
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
+                        "values (%1, 1, %2, %3, 10)")
+             .arg(key)
+             .arg(item)
+             .arg(quantity));
+    return key;
+  }
+  static ItemLine line(long item, const QString& quantity) {
+    return ItemLine{QStringLiteral("1"), QString::number(item), QStringLiteral("0"), quantity, QStringLiteral("0"),
+                    QStringLiteral("10"), QString()};
+  }
+  static Addition addition(const QString& code, long store, std::vector<ItemLine> lines, long source = 0) {
+    Addition a;
+    a.code = code;
+    a.date = QDate(2026, 3, 1);
+    a.treatType = 0;
+    a.giver = 50;
+    a.dest = store;
+    a.storeKeeper = store == 2 ? 21 : 31;
+    a.source = source;
+    a.user = QStringLiteral("1");
+    a.lines = std::move(lines);
+    return a;
+  }
+  static Issue issue(const QString& code, long store, std::vector<ItemLine> lines, int kind = kToBeneficiary) {
+    Issue v;
+    v.code = code;
+    v.date = QDate(2026, 3, 2);
+    v.store = store;
+    v.treatType = kind;
+    v.dest = kind == kToBeneficiary ? 60 : (kind == kTransfer ? (store == 2 ? 3 : 2) : store);
+    v.receiver = kind == kToBeneficiary ? 60 : (v.dest == 2 ? 21 : 31);
+    v.storeKeeper = store == 2 ? 21 : 31;
+    v.user = QStringLiteral("1");
+    v.lines = std::move(lines);
+    return v;
+  }
+  // Stock brought into a store by a permit of its own.
+  long stockUp(long store, const QString& quantity, long item = 10) {
+    static int number = 900;
+    const SaveOutcome out = SaveStoreAddition(addition(QString::number(++number), store, {line(item, quantity)}));
+    EXPECT_TRUE(out.saved) << out.refusal.toStdString();
+    return out.key;
+  }
+  double stock(long store, long item = 10) {
+    return scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=%1 and Item_ID=%2").arg(store).arg(item))
+        .toDouble();
+  }
+};
+
+TEST_F(StoreDocuments, AnAdditionTakesItsItemsFromAReceiptOrATransferAlone) {
+  const long fromDonor = receipt(QStringLiteral("101"), 2, QStringLiteral("4"));
+  stockUp(2, QStringLiteral("10"));
+  const SaveOutcome transfer = SaveStoreIssue(issue(QStringLiteral("102"), 2, {line(10, QStringLiteral("1"))}, kTransfer));
+  ASSERT_TRUE(transfer.saved) << transfer.refusal.toStdString();
+  ASSERT_TRUE(SaveStoreAddition(addition(QStringLiteral("103"), 2, {line(10, QStringLiteral("1"))})).saved);
+  ASSERT_TRUE(SaveStoreIssue(issue(QStringLiteral("104"), 2, {line(10, QStringLiteral("1"))})).saved);
+  ASSERT_TRUE(SaveStoreIssue(issue(QStringLiteral("105"), 2, {line(10, QStringLiteral("1"))}, kInternalUse)).saved);
+  struct Case { const char* code; long found; const char* what; };
+  const Case cases[] = {
+      {"101", fromDonor, "an in-kind receipt"},
+      {" 102 ", transfer.key, "an issue that transferred items"},
+      {"103", 0, "another addition would bring its items in twice"},
+      {"104", 0, "a donation to a beneficiary left the stores"},
+      {"105", 0, "internal use left the stores"},
+      {"999", 0, "no document"},
+      {"", 0, "no number"},
+      {"1' or '1'='1", 0, "typed text is a number, never a statement"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindSourceDocument(QString::fromUtf8(c.code)), c.found) << c.what;
+
+  // A source enters a store once: a second permit naming it is refused, the first saved again passes.
+  Addition first = addition(QStringLiteral("106"), 2, {line(10, QStringLiteral("4"))}, fromDonor);
+  const SaveOutcome taken = SaveStoreAddition(first);
+  ASSERT_TRUE(taken.saved) << taken.refusal.toStdString();
+  EXPECT_EQ(SaveStoreAddition(addition(QStringLiteral("107"), 2, {line(10, QStringLiteral("4"))}, fromDonor)).refusal, kSourceTaken);
+  first.key = taken.key;
+  EXPECT_TRUE(SaveStoreAddition(first).saved);
+  EXPECT_EQ(count(QStringLiteral("VWUnionDocTreats3 where Trans_Code='101'")), 0) << "the receipt has entered its store";
+}
+
+TEST_F(StoreDocuments, AnIssueTakesNoMoreThanTheStoreHoldsCountingExactly) {
+  struct Case {
+    const char* what;
+    const char* stock;
+    std::vector<const char*> quantities;  // lines of sub-item 10
+    const char* refusal;                  // "" when saved
+  };
+  const Case cases[] = {
+      {"rows 3 and 2 against 4", "4", {"3", "2"}, " عفوا لا يجوز صرف كمية 5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 4 فقط "},
+      {"2.5 and 2.5 against 4", "4", {"2.5", "2.5"}, " عفوا لا يجوز صرف كمية 5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 4 فقط "},
+      {"a fraction over", "1.25", {"1.5"}, " عفوا لا يجوز صرف كمية 1.5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 1.25 فقط "},
+      {"never received", nullptr, {"1"}, " عفوا لا يجوز صرف كمية 1 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 0 فقط "},
+      {"all of it", "4", {"2.5", "1.5"}, ""},
+  };
+  long store = 1;
+  for (const Case& c : cases) {
+    store = store == 2 ? 3 : 2;
+    exec(QStringLiteral("delete from tblTransHeaders where Trans_Type=6"));
+    exec(QStringLiteral("delete from tblTransHeaders where Trans_Type=7"));
+    if (c.stock) stockUp(store, QString::fromUtf8(c.stock));
+    std::vector<ItemLine> lines;
+    for (const char* q : c.quantities) lines.push_back(line(10, QString::fromUtf8(q)));
+    const SaveOutcome out = SaveStoreIssue(issue(QStringLiteral("7"), store, lines));
+    EXPECT_EQ(out.refusal, QString::fromUtf8(c.refusal)) << c.what;
+    EXPECT_EQ(out.saved, *c.refusal == 0) << c.what;
+    EXPECT_GE(stock(store), 0.0) << c.what;
+  }
+  // Quantities and values that are no positive number are refused before any stock is read.
+  stockUp(2, QStringLiteral("100"));
+  for (const char* q : {"0", "", "-1", "5kg", "1,50"}) {
+    EXPECT_EQ(SaveStoreIssue(issue(QStringLiteral("8"), 2, {line(10, QString::fromUtf8(q))})).refusal, kQuantityRefused) << q;
+  }
+  Issue noValue = issue(QStringLiteral("8"), 2, {line(10, QStringLiteral("1"))});
+  noValue.lines[0].value = QStringLiteral("abc");
+  EXPECT_EQ(SaveStoreIssue(noValue).refusal, kQuantityRefused);
+}
+
+TEST_F(StoreDocuments, AStoredIssueGetsBackWhatItTookWhenSavedAgain) {
+  stockUp(2, QStringLiteral("4"));
+  Issue v = issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("3"))});
+  SaveOutcome out = SaveStoreIssue(v);
+  ASSERT_TRUE(out.saved);
+  v.key = out.key;
+  EXPECT_EQ(stock(2), 1.0);
+  v.lines = {line(10, QStringLiteral("5"))};
+  EXPECT_EQ(SaveStoreIssue(v).refusal, StockRefusal(vb::Currency::fromInt(5), vb::Currency::fromInt(4)));
+  v.lines = {line(10, QStringLiteral("4"))};
+  EXPECT_TRUE(SaveStoreIssue(v).saved) << "a stored row of 3 with a stock of 1 takes 4";
+  EXPECT_EQ(stock(2), 0.0);
+
+  // Two stored rows of one sub-item, the store now empty: saved again unchanged, they pass.
+  stockUp(2, QStringLiteral("5"));
+  Issue two = issue(QStringLiteral("2"), 2, {line(10, QStringLiteral("3")), line(10, QStringLiteral("2"))});
+  out = SaveStoreIssue(two);
+  ASSERT_TRUE(out.saved) << out.refusal.toStdString();
+  two.key = out.key;
+  EXPECT_EQ(stock(2), 0.0);
+  EXPECT_TRUE(SaveStoreIssue(two).saved);
+  // Its number is its own; another voucher's number is refused.
+  Issue other = issue(QStringLiteral("002"), 2, {line(10, QStringLiteral("1"))});
+  EXPECT_EQ(SaveStoreIssue(other).refusal, fenvaro::dataentry::VoucherCodeUsedMessage);
+}
+
+TEST_F(StoreDocuments, EachKindOfIssueKeepsItsOwnRows) {
+  stockUp(2, QStringLiteral("10"));
+  struct Case { int kind; long dest; long reciever; long destEmployee; bool destRow; };
+  const Case cases[] = {
+      {kToBeneficiary, 60, 60, 0, false},
+      {kTransfer, 3, 0, 31, true},
+      {kInternalUse, 2, 0, 21, true},
+  };
+  Issue v = issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("1"))});
+  for (const Case& c : cases) {
+    // The same voucher changes its kind at every save.
+    const Issue next = issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("1"))}, c.kind);
+    const long key = v.key;
+    v = next;
+    v.key = key;
+    const SaveOutcome out = SaveStoreIssue(v);
+    ASSERT_TRUE(out.saved) << out.refusal.toStdString();
+    v.key = out.key;
+    EXPECT_EQ(scalar(QStringLiteral("select Dest_ID from tblTransHeaders where Trans_Head_ID=%1").arg(v.key)).toLongLong(), c.dest);
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(Reciever_ID,0) from tblTransHeaders where Trans_Head_ID=%1").arg(v.key))
+                  .toLongLong(),
+              c.reciever);
+    EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID=%1").arg(v.key)), c.destRow ? 1 : 0) << c.kind;
+    EXPECT_EQ(scalar(QStringLiteral("select coalesce(max(Dest_Employee_ID),0) from tblDetailsDest where Trans_Header_ID=%1")
+                         .arg(v.key))
+                  .toLongLong(),
+              c.destEmployee);
+    EXPECT_EQ(count(QStringLiteral("tblDetailsDep where Trans_Header_ID=%1 and StoreKeeper_ID=21").arg(v.key)), 1);
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(v.key)), 1);
+  }
+  EXPECT_EQ(stock(2), 9.0) << "the voucher took its one item once, whatever its kind";
+}
+
+TEST_F(StoreDocuments, AnAdditionWhoseItemsLeftItsStoreStays) {
+  const long permit = stockUp(2, QStringLiteral("5"));
+  ASSERT_TRUE(SaveStoreIssue(issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("3"))})).saved);
+  // Deleting it, taking less in, or moving it to another store would leave less than nothing.
+  EXPECT_THROW(conn().Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(permit)), ado::Error);
+  Addition edit = addition(QStringLiteral("901"), 2, {line(10, QStringLiteral("2"))});
+  edit.key = permit;
+  EXPECT_EQ(SaveStoreAddition(edit).refusal, kLinked);
+  edit.lines = {line(10, QStringLiteral("5"))};
+  edit.dest = 3;
+  EXPECT_EQ(SaveStoreAddition(edit).refusal, kLinked);
+  EXPECT_EQ(stock(2), 2.0);
+  // Saved again unchanged, or taking more in, it passes.
+  edit.dest = 2;
+  EXPECT_TRUE(SaveStoreAddition(edit).saved);
+  edit.lines = {line(10, QStringLiteral("3")), line(10, QStringLiteral("4"))};
+  EXPECT_TRUE(SaveStoreAddition(edit).saved);
+  EXPECT_EQ(stock(2), 4.0);
+  // A line written or changed by hand is held to the same rule.
+  EXPECT_THROW(conn().Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=0 where Trans_Header_ID=%1").arg(permit)),
+               ado::Error);
+  EXPECT_EQ(stock(2), 4.0);
+}
+
+// Eight copies issue 2 of a sub-item from a store that holds 10, at once.
+TEST_F(StoreDocuments, CopiesIssuingAtOnceNeverTakeMoreThanTheStoreHolds) {
+  stockUp(2, QStringLiteral("10"));
+  const QString database = dir.filePath(QStringLiteral("test.db"));
+  fenvaro::core::Conn.Close();
+  const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0));
+  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+      8,
+      [&](int) {
+        fenvaro::core::Conn = ado::Connection();
+        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+      },
+      [&](int copy) {
+        const SaveOutcome out = SaveStoreIssue(issue(QString::number(100 + copy), 2, {line(10, QStringLiteral("2"))}));
+        if (out.saved) return 1;
+        return out.refusal == refused ? 2 : 3;
+      });
+  fenvaro::core::Conn = ado::Connection();
+  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  std::vector<int> sorted = statuses;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2})) << "five saved, three refused with available 0";
+  EXPECT_EQ(stock(2), 0.0);
+}
+
+// Eight copies add, issue and delete at once in two stores: no figure goes below nothing.
+TEST_F(StoreDocuments, CopiesMixingAdditionsIssuesAndDeletesNeverLeaveLessThanNothing) {
+  const long permits[] = {stockUp(2, QStringLiteral("3")), stockUp(3, QStringLiteral("3"))};
+  const QString database = dir.filePath(QStringLiteral("test.db"));
+  fenvaro::core::Conn.Close();
+  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+      8,
+      [&](int) {
+        fenvaro::core::Conn = ado::Connection();
+        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+      },
+      [&](int copy) {
+        const long store = 2 + copy % 2;
+        for (int round = 0; round < 4; ++round) {
+          switch ((copy / 2 + round) % 4) {
+            case 0:
+              SaveStoreIssue(issue(QString::number(copy * 10 + round), store, {line(10, QStringLiteral("2"))}));
+              break;
+            case 1:
+              SaveStoreAddition(addition(QString::number(500 + copy * 10 + round), store, {line(10, QStringLiteral("1"))}));
+              break;
+            case 2:
+              try {
+                fenvaro::core::Conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(permits[copy % 2]));
+              } catch (const ado::Error&) {
+              }
+              break;
+            default:
+              SaveStoreIssue(issue(QString::number(copy * 10 + round), store, {line(10, QStringLiteral("1.5"))}));
+          }
+        }
+        return 0;
+      });
+  fenvaro::core::Conn = ado::Connection();
+  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  EXPECT_EQ(statuses, std::vector<int>(8, 0));
+  EXPECT_EQ(count(QStringLiteral("VWStoreItems where Item_Total < 0")), 0);
+  // Every figure is what the documents make it.
+  for (long store : {2L, 3L}) {
+    const double documents =
+        scalar(QStringLiteral("select coalesce(sum(case h.Trans_Type when 7 then l.Item_Quantity else -l.Item_Quantity end),0) "
+                              "from tblTransDetailsItems l join tblTransHeaders h on h.Trans_Head_ID=l.Trans_Header_ID "
+                              "where (h.Trans_Type=7 and h.Dest_ID=%1) or (h.Trans_Type=6 and h.Dep_ID=%1)")
+                   .arg(store))
+            .toDouble();
+    EXPECT_EQ(stock(store), documents) << store;
+    EXPECT_GE(documents, 0.0) << store;
+  }
+}
+
+}  // namespace

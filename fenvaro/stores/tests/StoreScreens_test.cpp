@@ -1,0 +1,202 @@
+// The store screens as a user works them: the checks of an issue in their order, a removed
+// row left out of the stored voucher, a permit made from a receipt typed by its number, and
+// the two stock windows before and after a permit.
+#include <db/database.h>
+
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "StockWindows.h"
+#include "StoreDocuments.h"
+#include "StoresWindows.h"
+#include "TestDatabase.h"
+#include "frmAddToStore.h"
+#include "frmSpendPermission.h"
+
+using namespace fenvaro::stores;
+
+namespace {
+
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+
+class StoreScreens : public fenvaro::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    openDatabase(QStringLiteral("test.db"));
+    db::prepare(conn());
+    exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
+                        "(1, '060101', 'الإدارة', 1), (2, '060102', 'دار الأمل', 2), (3, '060103', 'دار الرحمة', 2)"));
+    exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Name, Dep_ID, Emp_Position) values "
+                        "(21, 'أمين الأمل', 2, '5'), (31, 'أمين الرحمة', 3, '5')"));
+    exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsBeneficary) values "
+                        "(50, '5', 'متبرع', 1, 0), (60, '6', 'مستفيد', 0, 1)"));
+    exec(QStringLiteral("insert into tblItems (Item_ID, Item_Code, Item_Name) values (1, '070101', 'ملابس')"));
+    exec(QStringLiteral("insert into tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID, "
+                        "Item_Main_Code) values (10, '070101001', 'قميص', 1, '070101'), (11, '070101002', 'بنطلون', 1, '070101')"));
+    loginAdministrator();
+    fenvaro::core::CurrentEmpID = QStringLiteral("21");
+    fenvaro::core::CurrentSecLevel = QStringLiteral("1");
+    RegisterStoresWindows();
+  }
+  long receipt(const QString& code, long home, const QString& quantity) {
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Type, TreatType, Trans_Code, Trans_Date, Person_ID, Dest_ID) "
+                        "values (5, 0, '%1', '2026-03-01', 50, %2)")
+             .arg(code)
+             .arg(home));
+    const long key = scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toLongLong();
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                        "Item_Value) values (%1, 1, 10, %2, 0, 100)")
+             .arg(key)
+             .arg(quantity));
+    return key;
+  }
+  static void typeInto(forms::TextBox& box, const QString& text) {
+    box.SetText(text);
+    int key = 0;
+    box.KeyUp(key, 0);
+  }
+  // The permit screen takes a receipt in by its number.
+  void takeIn(const QString& code, const QString& permitNumber) {
+    auto& f = open<frmAddToStore>();
+    f.cmdNew_Click();
+    f.txtDocCode.SetText(permitNumber);
+    typeInto(f.TxtDocAddNo, code);
+    answers->Clear();
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSaved);
+  }
+  QStringList column(const forms::FlexGrid& grid, const char* key) {
+    QStringList cells;
+    for (int r = 1; r < grid.Rows(); ++r) cells << grid.TextMatrix(r, QString::fromLatin1(key));
+    return cells;
+  }
+};
+
+TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
+  receipt(QStringLiteral("12"), 2, QStringLiteral("4"));
+  auto& f = open<frmAddToStore>();
+  ASSERT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << "a user who may add starts on a new permit";
+  f.txtDocCode.SetText(QStringLiteral("1"));
+  // "1" finds nothing: the giver side and the grid stay empty; "12" imports the receipt.
+  typeInto(f.TxtDocAddNo, QStringLiteral("1"));
+  EXPECT_EQ(f.CmbTreatType.ListIndex(), -1);
+  typeInto(f.TxtDocAddNo, QStringLiteral("12"));
+  EXPECT_EQ(f.CmbTreatType.ListIndex(), 0);
+  EXPECT_EQ(f.DCDonatorDep.BoundText(), QStringLiteral("50"));
+  EXPECT_EQ(f.txtDonatorDepCode.Text(), QStringLiteral("5"));
+  EXPECT_EQ(f.DCDestDep.BoundText(), QStringLiteral("2"));
+  EXPECT_EQ(f.DCDestStoreKeeper.BoundText(), QStringLiteral("21"));
+  EXPECT_EQ(column(f.VSGrid, "Item_Name"), QStringList{QStringLiteral("10")});
+  EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("4"));
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 4.0);
+  // A second permit naming the same receipt is refused with the warning, and stays new.
+  f.cmdNew_Click();
+  f.txtDocCode.SetText(QStringLiteral("2"));
+  typeInto(f.TxtDocAddNo, QStringLiteral("12"));
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSourceTaken);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+}
+
+TEST_F(StoreScreens, AnIssueIsCheckedInOrderAndLeavesItsRemovedRowsOut) {
+  receipt(QStringLiteral("12"), 2, QStringLiteral("10"));
+  takeIn(QStringLiteral("12"), QStringLiteral("1"));
+  auto& f = open<frmSpendPermission>();
+  ASSERT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  using Step = std::function<void()>;
+  struct Case { Step before; const char* message; };
+  const Case steps[] = {
+      {[] {}, "يرجى اختيار اسم الدار أو الإدارة"},
+      {[&] { f.DCombHome.SetBoundText(QStringLiteral("2")); }, "يرجى ادخال كود الايصال"},
+      {[&] { f.txtPermissionCode.SetText(QStringLiteral("12a")); }, "يرجى ادخال كود الايصال بقيمة عددية"},
+      {[&] { f.txtPermissionCode.SetText(QStringLiteral("7")); }, "يرجى اختيار الشخص المصروف له التبرع"},
+      {[&] { f.DCombDestination.SetBoundText(QStringLiteral("60")); }, "يرجى اختيار اسم مستلم التبرع"},
+      {[&] { f.DCombReciever.SetBoundText(QStringLiteral("60")); }, "يرجى اختيار اسم امين المخازن"},
+      {[&] { f.DCombStoreKeeper.SetBoundText(QStringLiteral("21")); }, "يرجى استكمال بيانات الصنف"},
+      {[&] {
+         f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemCode"), QStringLiteral("0070101001"));
+         f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), QStringLiteral("abc"));
+         f.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("50"));
+       },
+       "يرجى ادخال الكمية والقيمة بأرقام موجبة"},
+      {[&] { f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), QStringLiteral("11")); },
+       " عفوا لا يجوز صرف كمية 11 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 10 فقط "},
+  };
+  for (const Case& c : steps) {
+    c.before();
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), QString::fromUtf8(c.message));
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << c.message;
+  }
+  EXPECT_TRUE(f.txtPermissionCode.Text() == QStringLiteral("7"));
+  EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("ItemName")), QStringLiteral("10")) << "a code with leading zeros finds its sub-item";
+  // Two lines: 6 and 3 of the sub-item.
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), QStringLiteral("6"));
+  f.CmdAddBranch_Click();
+  f.FlexGrid.SetTextMatrix(2, QStringLiteral("ItemName"), QStringLiteral("10"));
+  f.FlexGrid.SetTextMatrix(2, QStringLiteral("ItemQuantity"), QStringLiteral("3"));
+  f.FlexGrid.SetTextMatrix(2, QStringLiteral("Value"), QStringLiteral("30"));
+  EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("9"));
+  answers->Clear();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  EXPECT_EQ(column(f.FlexGrid, "PrvQty"), (QStringList{QStringLiteral("6"), QStringLiteral("3")}));
+  EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 1.0);
+
+  // The second line removed: it still counts in the total shown, not in what is stored.
+  f.CmdEdit_Click();
+  f.FlexGrid.SetRow(2);
+  f.CmdDelBranch_Click();
+  EXPECT_EQ(f.FlexGrid.TextMatrix(2, QStringLiteral("ModFlag")), QStringLiteral("D"));
+  EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("9"));
+  answers->Clear();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(f.TxtID.Text())), 1);
+  EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 4.0);
+  EXPECT_EQ(scalar(QStringLiteral("select Dest_ID from tblTransHeaders where Trans_Head_ID=%1").arg(f.TxtID.Text())).toLongLong(), 60);
+}
+
+TEST_F(StoreScreens, TheStockWindowsFollowAPermit) {
+  receipt(QStringLiteral("12"), 2, QStringLiteral("4"));
+  receipt(QStringLiteral("13"), 3, QStringLiteral("2"));
+  auto& notAdded = open<FrmItemsNotAdded>();
+  notAdded.Refresh();
+  EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), (QStringList{QStringLiteral("12"), QStringLiteral("13")}))
+      << "unticked: the receipts of every department";
+  notAdded.ChkDep.SetValue(forms::vbChecked);
+  notAdded.Refresh();
+  EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), QStringList{QString()}) << "ticked with no department: one blank row";
+  notAdded.DCombHome.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), QStringList{QStringLiteral("12")});
+
+  auto& stock = open<FrmStoreItems>();
+  stock.DCombHome.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(column(stock.Flex, "Item_ID"), QStringList{QString()}) << "nothing in the store yet";
+
+  takeIn(QStringLiteral("12"), QStringLiteral("1"));
+  notAdded.Refresh();
+  EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), QStringList{QString()}) << "the receipt has entered its store";
+  stock.Refresh();
+  EXPECT_EQ(column(stock.Flex, "Item_ID"), QStringList{QStringLiteral("10")});
+  EXPECT_EQ(column(stock.Flex, "DestItem_Quantity"), QStringList{QStringLiteral("4")});
+}
+
+// A user of a home who may not change department sees his own store alone.
+TEST_F(StoreScreens, AUserOfAHomeSeesHisOwnStore) {
+  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (5, N'سعاد', '1', 3, 2)"));
+  fenvaro::core::CurrentUserID = QStringLiteral("5");
+  fenvaro::core::CurrentDepID = QStringLiteral("2");
+  auto& stock = open<FrmStoreItems>();
+  EXPECT_EQ(stock.DCombHome.BoundText(), QStringLiteral("2"));
+  EXPECT_FALSE(stock.DCombHome.Enabled());
+}
+
+}  // namespace
