@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "CopiesAtOnce.h"
+#include "RunCopies.h"
 
 namespace {
 
@@ -153,9 +153,40 @@ protected:
     std::vector<long long> accounts;
 };
 
-// One random change of the documents: a new document with its lines, an edit of a header or
-// a line (moving it to another document too), or a delete of a document or a line.
-void randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
+// Whether a write was refused by one of the rules that keep a balance or a stock from going
+// below nothing (custody, committee, store, currency conversion).
+bool refusedByABalanceRule(const std::exception& e)
+{
+    const QString what = QString::fromUtf8(e.what());
+    for (const char* rule : {"custody below nothing", "committee balance overdrawn", "a store cannot give more",
+                             "the items of this permit have left the store", "الرصيد الحالى لا يسمح"})
+        if (what.contains(QString::fromUtf8(rule)))
+            return true;
+    return false;
+}
+
+void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts);
+
+// One random change of the documents in a transaction of its own: a new document with its
+// lines, an edit of a header or a line (moving it to another document too), or a delete of a
+// document or a line. A change that a balance rule refuses is rolled back whole, as a save
+// is; answers whether the change was kept.
+bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
+{
+    c.BeginTrans();
+    try {
+        changeDocuments(c, rnd, accounts);
+    } catch (const std::exception& e) {
+        c.RollbackTrans();
+        if (!refusedByABalanceRule(e))
+            throw;
+        return false;
+    }
+    c.CommitTrans();
+    return true;
+}
+
+void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
 {
     auto pick = [&](std::initializer_list<const char*> values) {
         return QString::fromLatin1(values.begin()[rnd.bounded(static_cast<int>(values.size()))]);
@@ -177,7 +208,6 @@ void randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<l
     const QString dest = pick({"1", "2", "3", "4", "NULL"});
     const QString account = QString::number(accounts[rnd.bounded(static_cast<int>(accounts.size()))]);
     const int what = rnd.bounded(10);
-    c.BeginTrans();
     if (what < 5) {
         c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, MoneyType, Dep_ID, Dest_ID, Place_ID, "
                                  "TreatType) values (%1, %2, %3, %4, %5, %6, 2)")
@@ -221,39 +251,152 @@ void randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<l
                                          "from tblTransDetailsMoney where Trans_Header_ID=%1)").arg(head));
         }
     }
-    c.CommitTrans();
 }
 
 TEST_F(MoneySums, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfItsDocuments)
 {
     constexpr int kCopies = 8, kChangesEach = 125;
     conn.Close();
-    // Each copy opens its connection before they all start, and waits for the others' writes
-    // however long they take.
+    // Each copy opens its connection before they all start and waits for the others' writes
+    // however long a loaded machine makes them: a change whose wait for the write lock still
+    // runs out is made again, never counted as a fault. Commits need not reach the disk here:
+    // the copies meet in the same locks either way.
     std::unique_ptr<ado::Connection> mine;
-    const auto statuses = fenvaro::testing::RunCopiesAtOnce(
+    const auto kept = fenvaro::testing::RunCopiesAtOnce(
         kCopies,
         [&](int) {
             mine = std::make_unique<ado::Connection>();
             open(*mine);
             mine->setCommandTimeout(0);
+            mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         },
         [&](int copy) {
             QRandomGenerator rnd(static_cast<quint32>(copy + 1));
-            try {
-                for (int i = 0; i < kChangesEach; ++i)
-                    randomChange(*mine, rnd, accounts);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "copy %d: %s\n", copy, e.what());
-                throw;
+            int keptHere = 0;
+            for (int i = 0; i < kChangesEach; ++i) {
+                for (int attempt = 1;; ++attempt) {
+                    try {
+                        keptHere += randomChange(*mine, rnd, accounts) ? 1 : 0;
+                        break;
+                    } catch (const std::exception& e) {
+                        const bool waitedOut = QString::fromUtf8(e.what()).contains(QLatin1String("locked"));
+                        if (!waitedOut || attempt == 10) {
+                            std::fprintf(stderr, "copy %d: %s\n", copy, e.what());
+                            throw;
+                        }
+                    }
+                }
             }
             mine->Close();
-            return 0;
+            return keptHere;
         });
-    EXPECT_EQ(statuses, std::vector<int>(kCopies, 0));
+    // Every copy made its changes to the end; the rules refused some, most were kept.
+    int keptAll = 0;
+    for (int k : kept) {
+        EXPECT_NE(k, fenvaro::testing::kCopyBroke);
+        keptAll += k;
+    }
+    EXPECT_GT(keptAll, kCopies * kChangesEach / 2);
+    EXPECT_LT(keptAll, kCopies * kChangesEach);
     open(conn);
     ASSERT_GT(conn.Execute(QStringLiteral("select count(*) from tblTransDetailsMoney")).Fields(0).Value().toInt(), 300);
     expectTheSumsOfTheDocuments();
+}
+
+// Every rule that keeps a balance or a stock from going below nothing reads it in the
+// statement that writes the line: a write of exactly what there is passes, a write of a
+// little more is refused, and a line edited above it is refused; so whether the engine fires
+// the rules before or after the triggers that keep the sums (it promises no order among
+// triggers of one event), here tried both ways by making the rules again after the sums.
+TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerFiresFirst)
+{
+    const QString last = QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders)");
+    const QString custody = QStringLiteral("(select Acc_ID from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/1')");
+    struct Case {
+        const char* what;
+        QStringList before;  // what there is
+        QString header;      // the document that takes it
+        QString line;        // its line, %1 the amount
+        QString exact, over;
+        QString left;        // what there is afterwards
+        bool edits = true;   // the rule covers a line edited as well (a conversion is written anew)
+    };
+    const Case cases[] = {
+        {"store",
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type, Dest_ID, TreatType) values (7, 3, 2)"),
+          QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, 5, 10)").arg(last)},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID, Dest_ID, TreatType) values (6, 3, 4, 2)"),
+         QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, 5, %2)").arg(last),
+         QStringLiteral("10"), QStringLiteral("11"),
+         QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=3 and Item_ID=5")},
+        {"custody",
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type, DailyCode, MoneyType) values (13, '1', 2)"),
+          QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                         "values (%1, %2, 1, 1000, 1)").arg(last, custody)},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID) values (9, 1)"),
+         QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)").arg(last),
+         QStringLiteral("1000"), QStringLiteral("1000.0001"),
+         QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")},
+        {"committee",
+         {},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID, Trans_Date) values (10, 3, '2011-05-01')"),
+         QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)").arg(last),
+         QStringLiteral("1000"), QStringLiteral("1000.01"),
+         QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=3 and yearDate='2011' and place_id=0")},
+        {"conversion",
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type) values (2)"),
+          QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) "
+                         "values (%1, 500, 2, 1)").arg(last)},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type) values (15)"),
+         QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
+                        "ExchangeType) values (%1, %2, 2, 1, 2)").arg(last),
+         QStringLiteral("500"), QStringLiteral("500.5"),
+         QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2"), false},
+    };
+    auto refused = [&](const QString& sql) {
+        try {
+            conn.Execute(sql);
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(refusedByABalanceRule(e)) << e.what();
+            return true;
+        }
+        return false;
+    };
+    for (const bool rulesMadeLast : {false, true}) {
+        if (rulesMadeLast) {
+            std::vector<std::pair<QString, QString>> rules;
+            for (auto rs = conn.Execute(QStringLiteral("select name, sql from sqlite_schema where type='trigger' and name not like "
+                                                       "'TR_%Sums_%' and tbl_name in ('tblTransDetailsMoney', 'tblTransDetailsItems', "
+                                                       "'tblTransHeaders') order by rowid"));
+                 !rs.Eof(); rs.MoveNext())
+                rules.emplace_back(rs.Fields(0).toString(), rs.Fields(1).toString());
+            ASSERT_GE(rules.size(), 8u);
+            for (const auto& [name, sql] : rules) {
+                conn.Execute(QStringLiteral("drop trigger ") + name);
+                conn.Execute(sql);
+            }
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (rulesMadeLast ? ", rules made after the sums" : ", rules as made"));
+            conn.BeginTrans();
+            for (const QString& sql : c.before)
+                conn.Execute(sql);
+            conn.Execute(c.header);
+            EXPECT_TRUE(refused(c.line.arg(c.over)));
+            EXPECT_FALSE(refused(c.line.arg(c.exact)));
+            EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
+            // The line edited a little above what there was.
+            const bool editRefused = refused(QStringLiteral("update %1 set %2=%3 where Trans_Header_ID=%4")
+                                    .arg(QLatin1String(c.line.contains(QLatin1String("Items")) ? "tblTransDetailsItems" : "tblTransDetailsMoney"),
+                                         QLatin1String(c.line.contains(QLatin1String("Items")) ? "Item_Quantity" : "Donation_Money"),
+                                         c.over, last));
+            if (c.edits) {
+                EXPECT_TRUE(editRefused);
+                EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
+            }
+            conn.RollbackTrans();
+        }
+    }
 }
 
 // A database made before the sums were kept gets them from its documents.
@@ -264,7 +407,7 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
         randomChange(conn, rnd, accounts);
     // As a database stood before: no sums, their triggers, views and scripts.
     for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
-                                               "or name in ('VWMoneySumTerms', 'VWStockSumTerms', 'tblMoneySums', 'tblStockSums', "
+                                               "or name in ('VWMoneySumHeads', 'VWStockSumHeads', 'VWMoneySumTerms', 'VWStockSumTerms', 'tblMoneySums', 'tblStockSums', "
                                                "'IX_tblTransDetailsMoney_ChequeNo')"));
          !rs.Eof(); rs.MoveNext())
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
