@@ -134,17 +134,27 @@ protected:
                                                           QStringLiteral(") d") + order);
             EXPECT_EQ(rowsOf(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
         }
-        const char* moneyKeys = "Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, "
-                                "Bank_Account_ID, ExchangeType";
-        EXPECT_EQ(rowsOf(conn, QStringLiteral("select %1, Lines, Counted, Sided, DebitTerms, CreditTerms, DebitUnits, CreditUnits, AmountUnits from "
-                                              "tblMoneySums where Lines <> 0 order by %1")
-                                   .arg(QLatin1String(moneyKeys))),
-                  rowsOf(conn, QStringLiteral("select %1, sum(Lines), sum(Counted), sum(Sided), sum(DebitTerms), sum(CreditTerms), sum(DebitUnits), sum(CreditUnits), "
-                                              "sum(AmountUnits) from VWMoneySumTerms group by %1 order by %1")
-                                   .arg(QLatin1String(moneyKeys))));
-        EXPECT_EQ(rowsOf(conn, QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID")),
-                  rowsOf(conn, QStringLiteral("select Store_ID, Item_ID, sum(Lines), sum(Counted), sum(QuantityUnits) from "
-                                              "VWStockSumTerms group by Store_ID, Item_ID order by Store_ID, Item_ID")));
+        // The sums kept through the history are the sums made anew from the documents, as a
+        // database that had none gets them.
+        const QString money = QStringLiteral("select * from tblMoneySums where Lines <> 0 order by Trans_Type, YearMonth, MoneyType, "
+                                             "Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType");
+        const QString stock = QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID");
+        const std::vector<std::string> keptMoney = rowsOf(conn, money), keptStock = rowsOf(conn, stock);
+        conn.BeginTrans();
+        exec("delete from tblMoneySums");
+        exec("delete from tblStockSums");
+        conn.ExecuteScript(QString::fromUtf8(sumsScript()).section(QStringLiteral("-- The sums of the documents a database already holds."), 1));
+        EXPECT_EQ(keptMoney, rowsOf(conn, money));
+        EXPECT_EQ(keptStock, rowsOf(conn, stock));
+        conn.RollbackTrans();
+    }
+
+    static const char* sumsScript()
+    {
+        for (const db::Script& s : db::scripts())
+            if (std::string(s.name) == "ledger/money_sums_triggers.sql")
+                return s.sql;
+        return "";
     }
 
     QTemporaryDir dir;
@@ -407,8 +417,8 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
         randomChange(conn, rnd, accounts);
     // As a database stood before: no sums, their triggers, views and scripts.
     for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
-                                               "or name in ('VWMoneySumHeads', 'VWStockSumHeads', 'VWMoneySumTerms', 'VWStockSumTerms', 'tblMoneySums', 'tblStockSums', "
-                                               "'IX_tblTransDetailsMoney_ChequeNo')"));
+                                               "or name in ('VWMoneySumMoves', 'VWStockSumMoves', 'tblMoneySums', 'tblStockSums', "
+                                               "'IX_tblTransDetailsMoney_ChequeNo') order by type <> 'trigger'"));
          !rs.Eof(); rs.MoveNext())
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
