@@ -19,9 +19,12 @@
 -- A header that goes takes its lines with it first, so that they leave the sums while their
 -- header still names them (the engine's cascade would remove them once the header is gone).
 
+-- The moves' views are empty; their columns are the documents' own, so that they keep the
+-- types the documents declare.
 CREATE VIEW VWMoneySumMoves AS
-SELECT 0 AS Sign, 0 AS Trans_Type, NULL AS Trans_Date, 0 AS MoneyType, 0 AS Dep_ID, 0 AS Dest_ID, 0 AS Place_ID,
-       0 AS Acc_ID, 0 AS Acc_Type, 0 AS Currency_Type_ID, 0 AS Bank_Account_ID, 0 AS ExchangeType, 0 AS Donation_Money
+SELECT 0 AS Sign, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID,
+       m.Acc_ID, m.Acc_Type, m.Currency_Type_ID, m.Bank_Account_ID, m.ExchangeType, m.Donation_Money
+FROM tblTransHeaders h, tblTransDetailsMoney m
 WHERE 0;
 
 -- One row per kind of document, month and the keys that kind's balances are read by.
@@ -56,7 +59,8 @@ BEGIN
 END;
 
 CREATE VIEW VWStockSumMoves AS
-SELECT 0 AS Sign, 0 AS Trans_Type, 0 AS Dep_ID, 0 AS Dest_ID, 0 AS Item_ID, 0 AS Item_Quantity
+SELECT 0 AS Sign, h.Trans_Type, h.Dep_ID, h.Dest_ID, i.Item_ID, i.Item_Quantity
+FROM tblTransHeaders h, tblTransDetailsItems i
 WHERE 0;
 
 -- A store addition permit (kind 7) brings its lines into the store it names, a store issue
@@ -149,7 +153,11 @@ BEGIN
   DELETE FROM tblTransDetailsItems WHERE Trans_Header_ID = OLD.Trans_Head_ID;
 END;
 
--- The sums of the documents a database already holds.
+-- The sums made anew from the documents: here the sums of the documents a database already
+-- holds.
+DELETE FROM tblMoneySums;
+DELETE FROM tblStockSums;
+
 INSERT INTO VWMoneySumMoves
 SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, m.Acc_ID, m.Acc_Type, m.Currency_Type_ID, m.Bank_Account_ID, m.ExchangeType, m.Donation_Money
 FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID

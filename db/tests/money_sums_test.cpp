@@ -141,20 +141,10 @@ protected:
         const QString stock = QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID");
         const std::vector<std::string> keptMoney = rowsOf(conn, money), keptStock = rowsOf(conn, stock);
         conn.BeginTrans();
-        exec("delete from tblMoneySums");
-        exec("delete from tblStockSums");
-        conn.ExecuteScript(QString::fromUtf8(sumsScript()).section(QStringLiteral("-- The sums of the documents a database already holds."), 1));
+        conn.ExecuteScript(QString::fromUtf8(db::runningSumsFromDocuments()));
         EXPECT_EQ(keptMoney, rowsOf(conn, money));
         EXPECT_EQ(keptStock, rowsOf(conn, stock));
         conn.RollbackTrans();
-    }
-
-    static const char* sumsScript()
-    {
-        for (const db::Script& s : db::scripts())
-            if (std::string(s.name) == "ledger/money_sums_triggers.sql")
-                return s.sql;
-        return "";
     }
 
     QTemporaryDir dir;
@@ -223,10 +213,12 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
                                  "TreatType) values (%1, %2, %3, %4, %5, %6, 2)")
                       .arg(kinds, date, pick({"0", "1", "2", "NULL"}), dep, dest, pick({"1", "2", "NULL"})));
         const QString head = c.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).Fields(0).Value().toString();
+        // A line written without its header's key (as a write through the documents' view
+        // makes it) is linked to the header just made.
         for (int i = rnd.bounded(1, 4); i > 0; --i)
             c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
                                      "Currency_Type_ID, Bank_Account_ID, ExchangeType) values (%1, %2, %3, %4, %5, %6, %7)")
-                          .arg(head, pick({"NULL", "0", "1"}) == QLatin1String("NULL") ? QStringLiteral("NULL") : account,
+                          .arg(rnd.bounded(4) == 0 ? QStringLiteral("NULL") : head, pick({"NULL", "0", "1"}) == QLatin1String("NULL") ? QStringLiteral("NULL") : account,
                                pick({"0", "1", "1", "0", "NULL"}), amount(), pick({"1", "1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}),
                                pick({"1", "2", "NULL"})));
         for (int i = rnd.bounded(0, 3); i > 0; --i)
