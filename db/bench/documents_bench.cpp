@@ -459,22 +459,48 @@ void Ledger_BalancesOfAYear_Layer(benchmark::State& s)
         benchmark::DoNotOptimize(firstPage("RptVwAccountRasied.rpt", rs));
     });
 }
-// The same figures read straight from the tables: each account's opening and period sums.
+// The same figures read straight from the journal's sums per account and month: each
+// account's opening and period sums.
 void Ledger_BalancesOfAYear_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) {
         rawRead(d.raw, QStringLiteral(
             "SELECT p.Acc_Code, p.Acc_Name, SUM(l.fd), SUM(l.fc), SUM(l.sd), SUM(l.sc) FROM tblAccounts p JOIN ("
             "SELECT a.Acc_Code AS Acc_Code, "
-            "SUM(CASE WHEN h.MoneyType = 2 AND m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS fd, "
-            "SUM(CASE WHEN h.MoneyType = 2 AND m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS fc, "
-            "SUM(CASE WHEN h.MoneyType < 2 AND m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS sd, "
-            "SUM(CASE WHEN h.MoneyType < 2 AND m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS sc "
-            "FROM tblTransHeaders h JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
-            "JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) "
-            "AND h.Trans_Date >= '2010-07-01' AND h.Trans_Date < '2011-07-01' GROUP BY a.Acc_Code) l "
+            "SUM(CASE WHEN s.MoneyType = 2 THEN s.DebitUnits ELSE 0 END) / 10000.0 AS fd, "
+            "SUM(CASE WHEN s.MoneyType = 2 THEN s.CreditUnits ELSE 0 END) / 10000.0 AS fc, "
+            "SUM(CASE WHEN s.MoneyType IN (0, 1) THEN s.DebitUnits ELSE 0 END) / 10000.0 AS sd, "
+            "SUM(CASE WHEN s.MoneyType IN (0, 1) THEN s.CreditUnits ELSE 0 END) / 10000.0 AS sc "
+            "FROM tblMoneySums s JOIN tblAccounts a ON a.Acc_ID = s.Acc_ID WHERE s.Trans_Type IN (13, 16) "
+            "AND s.YearMonth >= '2010-07' AND s.YearMonth < '2011-07' GROUP BY a.Acc_Code) l "
             "ON substr(l.Acc_Code, 1, length(p.Acc_Code)) = p.Acc_Code GROUP BY p.Acc_Code, p.Acc_Name"));
     });
+}
+
+// A year's trial balance and balance sheet to their first pages.
+void Ledger_TrialBalanceOfAYear_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from VWRevBalance2 Where AccntYear=2010"), d.conn);
+        benchmark::DoNotOptimize(firstPage("RevissionBalance.rpt", rs));
+    });
+}
+void Ledger_TrialBalanceOfAYear_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWRevBalance2 Where AccntYear=2010")); });
+}
+void Ledger_BalanceSheetOfAYear_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from VWBalance Where YDate=2010"), d.conn);
+        benchmark::DoNotOptimize(firstPage("BalanceRep.rpt", rs));
+    });
+}
+void Ledger_BalanceSheetOfAYear_Raw(benchmark::State& s)
+{
+    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWBalance Where YDate=2010")); });
 }
 
 // The journal report of one month to its first page.
@@ -547,6 +573,8 @@ PAIR(Persons_Open);
 PAIR(Accounts_Tree);
 PAIR(Organisation_Open);
 PAIR(Ledger_BalancesOfAYear);
+PAIR(Ledger_TrialBalanceOfAYear);
+PAIR(Ledger_BalanceSheetOfAYear);
 PAIR(Ledger_JournalOfAMonth);
 PAIR(Ledger_StatementOfAQuarter);
 BENCHMARK(Read10000_Layer)->Apply(sizes);

@@ -8,6 +8,7 @@
 #include <vb/variant.h>
 
 #include <QDate>
+#include <QStringList>
 
 namespace db::reports {
 
@@ -49,29 +50,67 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     conn.Execute(QStringLiteral("DELETE FROM RptVWAccountBalance1"));
 
     // Day bounds as the stored date texts compare: a day's entries at any hour are in it.
+    const QDate yearEnd = yearStart.addYears(1);
+    const QDate endDay = std::max(yearEnd, to.addDays(1));
     const QString ys = ado::sqlDate(yearStart);
-    const QString nextYear = ado::sqlDate(yearStart.addYears(1));
+    const QString nextYear = ado::sqlDate(yearEnd);
     const QString f = ado::sqlDate(from);
     const QString afterTo = ado::sqlDate(to.addDays(1));
-    const QString end = ado::sqlDate(std::max(yearStart.addYears(1), to.addDays(1)));
-    const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < %1) OR "
-                                           "(h.MoneyType < 2 AND h.Trans_Date < %2))")
-                                .arg(nextYear, f);
-    const QString period = QStringLiteral("(h.MoneyType < 2 AND h.Trans_Date >= %1 AND h.Trans_Date < %2)").arg(f, afterTo);
+    const QString end = ado::sqlDate(endDay);
     const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
     const QString credit = QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END");
-    const QString lines =
-        QStringLiteral("SELECT a.Acc_Code AS Acc_Code, "
-                       "SUM(CASE WHEN %1 THEN %3 ELSE 0 END) AS FrstDebit, "
-                       "SUM(CASE WHEN %1 THEN %4 ELSE 0 END) AS FrstCredit, "
-                       "SUM(CASE WHEN %2 THEN %3 ELSE 0 END) AS SumDebit, "
-                       "SUM(CASE WHEN %2 THEN %4 ELSE 0 END) AS SumCredit "
-                       "FROM tblTransHeaders h "
-                       "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
-                       "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
-                       "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= %5 AND h.Trans_Date < %6 "
-                       "GROUP BY a.Acc_Code")
-            .arg(opening, period, debit, credit, ys, end);
+    const QString sums = QStringLiteral("SUM(CASE WHEN %1 THEN %3 ELSE 0 END) AS FrstDebit, "
+                                        "SUM(CASE WHEN %1 THEN %4 ELSE 0 END) AS FrstCredit, "
+                                        "SUM(CASE WHEN %2 THEN %3 ELSE 0 END) AS SumDebit, "
+                                        "SUM(CASE WHEN %2 THEN %4 ELSE 0 END) AS SumCredit ");
+
+    // A month that no bound cuts lies whole on one side of each: its journal sums per account
+    // and month answer for it. Only the months a bound cuts (a bound that is not the 1st)
+    // are read line by line.
+    const auto month = [](const QDate& d) { return ado::sqlText(d.toString(QStringLiteral("yyyy-MM"))); };
+    QStringList cutMonths, cutRanges;
+    for (const QDate& bound : {yearStart, yearEnd, from, to.addDays(1), endDay}) {
+        if (bound.day() == 1)
+            continue;
+        const QDate first(bound.year(), bound.month(), 1);
+        const QString m = month(first);
+        if (cutMonths.contains(m))
+            continue;
+        cutMonths << m;
+        cutRanges << QStringLiteral("(h.Trans_Date >= %1 AND h.Trans_Date < %2)")
+                         .arg(ado::sqlDate(first), ado::sqlDate(first.addMonths(1)));
+    }
+    const QString monthOpening = QStringLiteral("((s.MoneyType = 2 AND s.YearMonth < %1) OR "
+                                                "(s.MoneyType IN (0, 1) AND s.YearMonth < %2))")
+                                     .arg(month(yearEnd), month(from));
+    const QString monthPeriod = QStringLiteral("(s.MoneyType IN (0, 1) AND s.YearMonth >= %1 AND s.YearMonth < %2)")
+                                    .arg(month(from), month(to.addDays(1)));
+    QString terms = QStringLiteral("SELECT s.Acc_ID AS Acc_ID, ") +
+                    sums.arg(monthOpening, monthPeriod, QStringLiteral("s.DebitUnits / 10000.0"),
+                             QStringLiteral("s.CreditUnits / 10000.0")) +
+                    QStringLiteral("FROM tblMoneySums s WHERE s.Trans_Type IN (13, 16) AND s.Lines > 0 "
+                                   "AND s.YearMonth >= %1 AND s.YearMonth < %2%3 GROUP BY s.Acc_ID")
+                        .arg(month(yearStart), month(endDay.addDays(-1).addMonths(1)),
+                             cutMonths.isEmpty() ? QString()
+                                                 : QStringLiteral(" AND s.YearMonth NOT IN (%1)").arg(cutMonths.join(u',')));
+    if (!cutRanges.isEmpty()) {
+        const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < %1) OR "
+                                               "(h.MoneyType < 2 AND h.Trans_Date < %2))")
+                                    .arg(nextYear, f);
+        const QString period =
+            QStringLiteral("(h.MoneyType < 2 AND h.Trans_Date >= %1 AND h.Trans_Date < %2)").arg(f, afterTo);
+        terms += QStringLiteral(" UNION ALL SELECT m.Acc_ID AS Acc_ID, ") + sums.arg(opening, period, debit, credit) +
+                 QStringLiteral("FROM tblTransHeaders h "
+                                "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+                                "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= %1 AND h.Trans_Date < %2 "
+                                "AND (%3) GROUP BY m.Acc_ID")
+                     .arg(ys, end, cutRanges.join(QStringLiteral(" OR ")));
+    }
+    const QString lines = QStringLiteral("SELECT a.Acc_Code AS Acc_Code, SUM(t.FrstDebit) AS FrstDebit, "
+                                         "SUM(t.FrstCredit) AS FrstCredit, SUM(t.SumDebit) AS SumDebit, "
+                                         "SUM(t.SumCredit) AS SumCredit FROM (%1) t "
+                                         "INNER JOIN tblAccounts a ON a.Acc_ID = t.Acc_ID GROUP BY a.Acc_Code")
+                              .arg(terms);
     // Each account with the figures of its own lines and of every account whose code
     // begins with its code; accounts with no figure at all are left out.
     conn.Execute(QStringLiteral("INSERT INTO RptVWAccountBalance1 "

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <cstring>
+
 namespace db {
 
 namespace {
@@ -71,6 +73,19 @@ void apply(ado::Connection& conn, const Pending& pending)
 constexpr qint64 kLongestWaitMs = 10 * 60 * 1000;
 
 } // namespace
+
+const char* runningSumsFromDocuments()
+{
+    static const char* const statements = [] {
+        for (const Script& s : scripts())
+            if (qstrcmp(s.name, "ledger/money_sums_triggers.sql") == 0)
+                if (const char* from = strstr(s.sql, "-- The sums made anew from the documents"))
+                    return from;
+        qFatal("the running sums' script has lost its statements that make them from the documents");
+        return "";
+    }();
+    return statements;
+}
 
 int schemaVersion()
 {

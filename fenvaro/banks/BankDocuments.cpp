@@ -85,11 +85,12 @@ bool VoucherCodeTaken(ado::Connection& conn, const ChequeVoucher& v) {
 }
 
 // The cheque numbers compare as whole numbers ("0012" is 12); the voucher's own stored
-// lines are left out, since the save rewrites them.
+// lines are left out, since the save rewrites them. The lines of that number are found first
+// (through their index), then each one's voucher: not every voucher's lines.
 bool ChequeNoTaken(ado::Connection& conn, long long cheqNo, long voucherKey) {
-  return Count(conn, QStringLiteral("select count(*) from tblTransDetailsMoney m inner join tblTransHeaders h on "
-                                    "h.Trans_Head_ID=m.Trans_Header_ID where h.Trans_Type=%1 and "
-                                    "CAST(m.Cheq_No AS INTEGER)=%2 and h.Trans_Head_ID<>%3")
+  return Count(conn, QStringLiteral("select count(*) from tblTransDetailsMoney m where CAST(m.Cheq_No AS INTEGER)=%2 "
+                                    "and exists (select 1 from tblTransHeaders h where h.Trans_Head_ID=m.Trans_Header_ID "
+                                    "and h.Trans_Type=%1 and h.Trans_Head_ID<>%3)")
                          .arg(kOutgoingCheques)
                          .arg(cheqNo)
                          .arg(voucherKey)) > 0;

@@ -33,6 +33,11 @@ void prepareUpTo(ado::Connection& connection, std::size_t count);
 // The schema version of the database on the connection (scripts applied so far).
 int appliedVersion(ado::Connection& connection);
 
+// The statements that make the running money and stock sums anew from the documents, in the
+// engine's dialect: after rows were written with the triggers off (a bulk load), they bring
+// the sums that the balances are read from back to what the documents hold.
+const char* runningSumsFromDocuments();
+
 // Registers the database's stored procedures with the data layer (once).
 void registerProcedures();
 

@@ -3,77 +3,15 @@
 // until every copy is prepared, and then does its work; so the copies' saves meet.
 #pragma once
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QString>
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "ModDataBase.h"
+#include "RunCopies.h"
 
 namespace fenvaro::testing {
-
-// What a copy answers when its preparation or its work threw.
-constexpr int kCopyBroke = 250;
-
-// Runs `copies` copies; copy i runs prepare(i), then work(i) once all are prepared, and
-// exits with what work answers (0..249). Answers each copy's exit status, kCopyBroke for a
-// copy that threw or did not end normally. The caller closes its own connection first: no
-// connection crosses into a copy.
-inline std::vector<int> RunCopiesAtOnce(int copies, const std::function<void(int)>& prepare,
-                                        const std::function<int(int)>& work) {
-  int ready[2], go[2];
-  if (pipe(ready) != 0 || pipe(go) != 0) return std::vector<int>(copies, kCopyBroke);
-  std::vector<pid_t> pids;
-  for (int copy = 0; copy < copies; ++copy) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      close(ready[0]);
-      close(go[1]);
-      int status = kCopyBroke;
-      bool prepared = false;
-      try {
-        prepare(copy);
-        prepared = true;
-      } catch (...) {
-      }
-      const char one = 1;
-      (void)!write(ready[1], &one, 1);
-      // Blocks until the test lets every copy go at once (it closes its end of the pipe).
-      char none;
-      (void)!read(go[0], &none, 1);
-      if (prepared) {
-        try {
-          status = work(copy);
-        } catch (...) {
-          status = kCopyBroke;
-        }
-      }
-      _exit(status);
-    }
-    pids.push_back(pid);
-  }
-  close(ready[1]);
-  close(go[0]);
-  // Every copy says once that it is prepared; a copy that died early closes its end, so the
-  // wait ends also then.
-  char byte;
-  for (int said = 0; said < copies && read(ready[0], &byte, 1) == 1; ++said) {
-  }
-  close(go[1]);
-  close(ready[0]);
-  std::vector<int> statuses;
-  for (pid_t pid : pids) {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-      statuses.push_back(kCopyBroke);
-    else
-      statuses.push_back(WEXITSTATUS(status));
-  }
-  return statuses;
-}
 
 // Copies of the program on the database file at `path`, each on its own connection of the
 // program: the test's connection is closed before and open again after. Copy i prepares its

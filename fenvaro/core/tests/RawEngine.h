@@ -53,6 +53,11 @@ inline void Raw(sqlite3* db, const char* sql) {
   }
 }
 
+// `insert` run for rows numbered i = 1..count (a recursive "n(i)" it selects from).
+inline std::string Numbered(int count, const std::string& insert) {
+  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
+}
+
 // Reads every row of the query, every value as its kind.
 inline void RawRead(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;

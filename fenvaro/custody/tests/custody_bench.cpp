@@ -73,6 +73,9 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID) SELECT Trans_Head_ID, Dest_ID * 10 + 5 "
             "FROM tblTransHeaders WHERE Trans_Type = 14");
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    // The balances are read from running sums that the triggers keep: made anew for the rows
+    // that went in without them.
+    Raw(db, db::runningSumsFromDocuments());
     Raw(db, "COMMIT");
     Raw(db, "ANALYZE");
     sqlite3_close(db);

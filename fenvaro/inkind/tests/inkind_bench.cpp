@@ -102,11 +102,11 @@ struct Database : ProgramDatabase {
             "FROM tblTransHeaders h WHERE h.Trans_Type = 13");
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
             "SELECT h.Trans_Head_ID, 11 + h.Trans_Head_ID % 10, 0, 100, 1 FROM tblTransHeaders h WHERE h.Trans_Type = 13");
-    // The spending and transfer lines go in whole; the custody rules are what single saves meet.
+    // The spending, transfer and store lines go in whole; the custody, committee and stock
+    // rules are what single saves meet.
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 12.5 FROM tblTransHeaders WHERE Trans_Type IN (9, 14, 10)");
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 7.25 FROM tblTransHeaders WHERE Trans_Type = 10");
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
@@ -119,6 +119,10 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES ('999999', '2026-01-01', 7, 3, 0)");
     Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
             "VALUES (last_insert_rowid(), 2, 17, 1000000, 10)");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    // The balances are read from running sums that the triggers keep: made anew for the rows
+    // that went in without them.
+    Raw(db, db::runningSumsFromDocuments());
     Raw(db, Numbered(12000, "INSERT INTO tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
                             "SELECT 3 + i % 6, 1, CAST(i AS TEXT), 5000, date('2016-01-01', '+' || (i % 3650) || ' days') FROM n")
                 .c_str());

@@ -1,0 +1,13 @@
+-- The stock of each store and sub-item from the running stock sums (ledger/money_sums.sql):
+-- what the store addition permits brought into the store less what its issue vouchers took
+-- out, all conditions together; one row per store and sub-item that a document moved.
+DROP VIEW IF EXISTS VWStoreItems;
+CREATE VIEW VWStoreItems AS
+SELECT s.Dep_ID AS Dest_ID,
+       CASE WHEN k.Item_ID = 0 THEN NULL ELSE k.Item_ID END AS Item_ID,
+       CASE WHEN k.Counted = 0 THEN NULL
+            WHEN k.QuantityUnits % 10000 = 0 THEN k.QuantityUnits / 10000
+            ELSE k.QuantityUnits / 10000.0 END AS Item_Total
+FROM tblDepartment s
+INNER JOIN tblStockSums k ON k.Store_ID = s.Dep_ID
+WHERE k.Lines > 0;

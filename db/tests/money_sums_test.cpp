@@ -1,0 +1,500 @@
+// The running money and stock sums that the balances are read from: after a random history of
+// saves, edits and deletes made by eight copies at once, every balance view gives what summing
+// every document gives (the views' bodies as they read the documents themselves are kept here
+// as the reference), and the trial balance of any period, cut at any day, gives what its lines
+// give.
+
+#include <ado/ado.h>
+#include <db/database.h>
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "RunCopies.h"
+
+namespace {
+
+// Each balance view as it was written over the documents themselves.
+struct Reference {
+    const char* view;
+    const char* order;
+    const char* documents;
+};
+
+const Reference kReferences[] = {
+    {"VWFinalBankBalance", "Bank_Account_ID, Currency_Type_ID",
+     "SELECT r.Bank_ID AS Bank_ID, a.BankBranch_ID AS Bank_Branch_ID, a.BankBranchAccNoID AS Bank_Account_ID, "
+     "v.Currency_Type_ID AS Currency_Type_ID, SUM(v.Amount) AS Total_Balance FROM VWBankMovements v "
+     "INNER JOIN tblBankAccountNo a ON a.BankBranchAccNoID = v.Bank_Account_ID "
+     "INNER JOIN tblBankBranch r ON r.BankBranch_ID = a.BankBranch_ID "
+     "GROUP BY r.Bank_ID, a.BankBranch_ID, a.BankBranchAccNoID, v.Currency_Type_ID"},
+    {"VWLoanPermanent", "ReciverAcc_ID",
+     "SELECT a.Acc_Code AS ReciverAcc_ID, (SELECT SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END) "
+     "FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+     "WHERE m.Acc_ID = a.Acc_ID AND h.Trans_Type IN (13, 16) AND COALESCE(m.Currency_Type_ID, 1) = 1) AS Donation_Money "
+     "FROM tblAccounts a WHERE a.Parent_ID = '010204'"},
+    {"VWDepTotalMoney", "Dest_ID",
+     "SELECT d.Dep_ID AS Dest_ID, a.Acc_Code AS Account_Code, COALESCE((SELECT SUM(x.Amount) FROM ("
+     "SELECT CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END AS Amount "
+     "FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+     "WHERE m.Acc_ID = a.Acc_ID AND h.Trans_Type IN (13, 16) AND COALESCE(m.Currency_Type_ID, 1) = 1 "
+     "UNION ALL SELECT -m.Donation_Money FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+     "WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 9 "
+     "UNION ALL SELECT -m.Donation_Money FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+     "WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 14 "
+     "UNION ALL SELECT m.Donation_Money FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+     "WHERE h.Dest_ID = d.Dep_ID AND h.Trans_Type = 14) x), 0) AS CurrentValue "
+     "FROM tblAccounts a INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID WHERE a.Parent_ID = '010204'"},
+    {"VWDepDonationBalance", "Acc_Code, Currency_Type_ID",
+     "SELECT a.Acc_Code AS Acc_Code, cur.Cur_ID AS Currency_Type_ID, "
+     "(SELECT SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END) "
+     "FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+     "WHERE m.Acc_ID = a.Acc_ID AND m.Currency_Type_ID = cur.Cur_ID AND h.Trans_Type IN (13, 16)) AS total "
+     "FROM tblAccounts a CROSS JOIN tblCurrencies cur WHERE EXISTS (SELECT 1 FROM tblTransDetailsMoney m "
+     "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+     "WHERE m.Acc_ID = a.Acc_ID AND m.Currency_Type_ID = cur.Cur_ID AND h.Trans_Type IN (13, 16))"},
+    {"vwGetLgnaDataYearSum", "Dep_ID, yearDate, place_id",
+     "SELECT k.Dep_ID AS Dep_ID, k.yearDate AS yearDate, k.place_id AS place_id, (SELECT SUM(x.Amount) FROM ("
+     "SELECT c.Check_Value AS Amount FROM tblDep_Debits c WHERE c.Dep_ID = k.Dep_ID "
+     "AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) = k.yearDate AND COALESCE(c.Place_ID, 0) = k.place_id "
+     "UNION ALL SELECT -m.Donation_Money FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+     "WHERE h.Dep_ID = k.Dep_ID AND h.Trans_Type = 10 AND SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) = k.yearDate "
+     "AND COALESCE(h.Place_ID, 0) = k.place_id) x) AS curr_Money "
+     "FROM (SELECT c.Dep_ID AS Dep_ID, SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) AS yearDate, COALESCE(c.Place_ID, 0) AS place_id "
+     "FROM tblDep_Debits c GROUP BY c.Dep_ID, SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4), COALESCE(c.Place_ID, 0)) k"},
+    {"VWStoreItems", "Dest_ID, Item_ID",
+     "SELECT s.Dep_ID AS Dest_ID, l.Item_ID AS Item_ID, "
+     "SUM(CASE WHEN h.Trans_Type = 7 THEN l.Item_Quantity ELSE -l.Item_Quantity END) AS Item_Total FROM tblDepartment s "
+     "INNER JOIN tblTransHeaders h ON (h.Trans_Type = 7 AND h.Dest_ID = s.Dep_ID) OR (h.Trans_Type = 6 AND h.Dep_ID = s.Dep_ID) "
+     "INNER JOIN tblTransDetailsItems l ON l.Trans_Header_ID = h.Trans_Head_ID GROUP BY s.Dep_ID, l.Item_ID"},
+    {"RptVWJournalYear", "YearNo, MoneyType, Acc_ID",
+     "SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS YearNo, h.MoneyType AS MoneyType, a.Acc_ID AS Acc_ID, "
+     "a.Acc_Code AS Acc_Code, a.Acc_Name AS Acc_Name, SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS Debit, "
+     "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
+     "WHERE h.Trans_Type IN (13, 16) "
+     "GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), h.MoneyType, a.Acc_ID, a.Acc_Code, a.Acc_Name"},
+};
+
+// Every row of a statement as text, amounts to four decimals (1 and 1.0 are one figure).
+std::vector<std::string> rowsOf(ado::Connection& conn, const QString& sql)
+{
+    std::vector<std::string> rows;
+    for (auto rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            const vb::Variant v = rs.Fields(i).Value();
+            bool number = false;
+            const double d = v.toString().toDouble(&number);
+            cells << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(d, 'f', 4) : v.toString());
+        }
+        rows.push_back(cells.join(u'|').toStdString());
+    }
+    return rows;
+}
+
+class MoneySums : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("fenvaro.db"));
+        open(conn);
+        exec("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
+             "(1, '060101', 'الإدارة', 1), (2, '060102', 'الحسابات', 1), (3, '060103', 'دار الأمل', 2), (4, '060104', 'دار الرحمة', 2)");
+        exec("insert into tblCurrencies (Cur_ID, Cur_Name) select 2, 'عملة أخرى' where not exists (select 1 from tblCurrencies where Cur_ID = 2)");
+        exec("insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (1, '1', 'البنك')");
+        exec("insert into tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) values (1, 1, '101', 'فرع أ'), "
+             "(2, 1, '102', 'فرع ب')");
+        exec("insert into tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) values (1, 1, '11'), (2, 1, '12'), (3, 2, '21')");
+        exec("insert into tblDep_Debits (Dep_ID, Place_ID, Check_NO, Check_Value, Check_Date) values "
+             "(3, NULL, '1', 1000, '2011-03-01'), (3, 1, '2', 500.25, '2012-05-01'), (4, NULL, '3', 700, '2011-09-09')");
+        // The custodies and four other accounts carry the journal lines.
+        for (auto rs = conn.Execute(QStringLiteral("select Acc_ID from tblAccounts where Parent_ID='010204' "
+                                                   "union all select Acc_ID from (select Acc_ID from tblAccounts "
+                                                   "where Parent_ID<>'010204' order by Acc_ID limit 4)"));
+             !rs.Eof(); rs.MoveNext())
+            accounts.push_back(rs.Fields(0).Value().toLongLong());
+    }
+
+    void open(ado::Connection& c) { c.Open(QStringLiteral("Provider=SQLite;Data Source=") + path), db::prepare(c); }
+    void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
+
+    // Every balance view, and the sums tables themselves, against the documents.
+    void expectTheSumsOfTheDocuments()
+    {
+        for (const Reference& r : kReferences) {
+            const QString order = QStringLiteral(" order by ") + QString::fromLatin1(r.order);
+            const std::vector<std::string> expected = rowsOf(conn, QStringLiteral("select * from (") + QString::fromUtf8(r.documents) +
+                                                          QStringLiteral(") d") + order);
+            EXPECT_EQ(rowsOf(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
+        }
+        // The sums kept through the history are the sums made anew from the documents, as a
+        // database that had none gets them.
+        const QString money = QStringLiteral("select * from tblMoneySums where Lines <> 0 order by Trans_Type, YearMonth, MoneyType, "
+                                             "Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType");
+        const QString stock = QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID");
+        const std::vector<std::string> keptMoney = rowsOf(conn, money), keptStock = rowsOf(conn, stock);
+        conn.BeginTrans();
+        conn.ExecuteScript(QString::fromUtf8(db::runningSumsFromDocuments()));
+        EXPECT_EQ(keptMoney, rowsOf(conn, money));
+        EXPECT_EQ(keptStock, rowsOf(conn, stock));
+        conn.RollbackTrans();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    ado::Connection conn;
+    std::vector<long long> accounts;
+};
+
+// Whether a write was refused by one of the rules that keep a balance or a stock from going
+// below nothing (custody, committee, store, currency conversion).
+bool refusedByABalanceRule(const std::exception& e)
+{
+    const QString what = QString::fromUtf8(e.what());
+    for (const char* rule : {"custody below nothing", "committee balance overdrawn", "a store cannot give more",
+                             "the items of this permit have left the store", "الرصيد الحالى لا يسمح"})
+        if (what.contains(QString::fromUtf8(rule)))
+            return true;
+    return false;
+}
+
+void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts);
+
+// One random change of the documents in a transaction of its own: a new document with its
+// lines, an edit of a header or a line (moving it to another document too), or a delete of a
+// document or a line. A change that a balance rule refuses is rolled back whole, as a save
+// is; answers whether the change was kept.
+bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
+{
+    c.BeginTrans();
+    try {
+        changeDocuments(c, rnd, accounts);
+    } catch (const std::exception& e) {
+        c.RollbackTrans();
+        if (!refusedByABalanceRule(e))
+            throw;
+        return false;
+    }
+    c.CommitTrans();
+    return true;
+}
+
+void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
+{
+    auto pick = [&](std::initializer_list<const char*> values) {
+        return QString::fromLatin1(values.begin()[rnd.bounded(static_cast<int>(values.size()))]);
+    };
+    auto amount = [&] {
+        // Amounts of four decimals, a few of them tiny, now and then none.
+        if (rnd.bounded(30) == 0) return QStringLiteral("NULL");
+        const qint64 units = rnd.bounded(4) == 0 ? rnd.bounded(1, 10) : rnd.bounded(1, 50000000);
+        return QString::number(units / 10000) + u'.' + QStringLiteral("%1").arg(units % 10000, 4, 10, QLatin1Char('0'));
+    };
+    auto someHeader = [&] {
+        auto rs = c.Execute(QStringLiteral("select Trans_Head_ID from tblTransHeaders order by random() limit 1"));
+        return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+    };
+    const QString kinds = pick({"2", "8", "9", "10", "11", "13", "14", "15", "16", "6", "7", "3"});
+    const QString date = pick({"'2010-06-30'", "'2010-07-01'", "'2010-07-15'", "'2011-01-31'", "'2011-02-01 10:30:00'", "'2011-06-30'",
+                               "'2012-03-03'", "NULL"});
+    const QString dep = pick({"1", "2", "3", "4", "NULL"});
+    const QString dest = pick({"1", "2", "3", "4", "NULL"});
+    const QString account = QString::number(accounts[rnd.bounded(static_cast<int>(accounts.size()))]);
+    const int what = rnd.bounded(10);
+    if (what < 5) {
+        c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, MoneyType, Dep_ID, Dest_ID, Place_ID, "
+                                 "TreatType) values (%1, %2, %3, %4, %5, %6, 2)")
+                      .arg(kinds, date, pick({"0", "1", "2", "NULL"}), dep, dest, pick({"1", "2", "NULL"})));
+        const QString head = c.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).Fields(0).Value().toString();
+        // A line written without its header's key (as a write through the documents' view
+        // makes it) is linked to the header just made.
+        for (int i = rnd.bounded(1, 4); i > 0; --i)
+            c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
+                                     "Currency_Type_ID, Bank_Account_ID, ExchangeType) values (%1, %2, %3, %4, %5, %6, %7)")
+                          .arg(rnd.bounded(4) == 0 ? QStringLiteral("NULL") : head, pick({"NULL", "0", "1"}) == QLatin1String("NULL") ? QStringLiteral("NULL") : account,
+                               pick({"0", "1", "1", "0", "NULL"}), amount(), pick({"1", "1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}),
+                               pick({"1", "2", "NULL"})));
+        for (int i = rnd.bounded(0, 3); i > 0; --i)
+            c.Execute(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, %2, %3)")
+                          .arg(head, pick({"1", "2", "3", "NULL"}), amount()));
+    } else if (what < 8) {
+        const QString head = someHeader();
+        if (!head.isEmpty()) {
+            switch (rnd.bounded(6)) {
+            case 0: c.Execute(QStringLiteral("update tblTransHeaders set Trans_Type=%1 where Trans_Head_ID=%2").arg(kinds, head)); break;
+            case 1: c.Execute(QStringLiteral("update tblTransHeaders set Trans_Date=%1, MoneyType=%2 where Trans_Head_ID=%3")
+                                  .arg(date, pick({"0", "1", "2", "NULL"}), head)); break;
+            case 2: c.Execute(QStringLiteral("update tblTransHeaders set Dep_ID=%1, Dest_ID=%2, Place_ID=%3 where Trans_Head_ID=%4")
+                                  .arg(dep, dest, pick({"1", "2", "NULL"}), head)); break;
+            case 3: c.Execute(QStringLiteral("update tblTransDetailsMoney set Donation_Money=%1, Acc_Type=%2, Acc_ID=%3 where "
+                                             "Trans_Details_ID=(select max(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID=%4)")
+                                  .arg(amount(), pick({"0", "1", "NULL"}), account, head)); break;
+            case 4: c.Execute(QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID=%1, Currency_Type_ID=%2, Bank_Account_ID=%3, "
+                                             "ExchangeType=%4 where Trans_Details_ID=(select min(Trans_Details_ID) from tblTransDetailsMoney)")
+                                  .arg(head, pick({"1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}), pick({"1", "2", "NULL"}))); break;
+            default: c.Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=%1, Item_ID=%2 where Trans_Header_ID=%3")
+                                   .arg(amount(), pick({"1", "2", "3", "NULL"}), head)); break;
+            }
+        }
+    } else {
+        const QString head = someHeader();
+        if (!head.isEmpty()) {
+            if (what == 8)
+                c.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(head));
+            else
+                c.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Details_ID=(select min(Trans_Details_ID) "
+                                         "from tblTransDetailsMoney where Trans_Header_ID=%1)").arg(head));
+        }
+    }
+}
+
+TEST_F(MoneySums, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfItsDocuments)
+{
+    constexpr int kCopies = 8, kChangesEach = 125;
+    conn.Close();
+    // Each copy opens its connection before they all start and waits for the others' writes
+    // however long a loaded machine makes them: a change whose wait for the write lock still
+    // runs out is made again, never counted as a fault. Commits need not reach the disk here:
+    // the copies meet in the same locks either way.
+    std::unique_ptr<ado::Connection> mine;
+    const auto kept = fenvaro::testing::RunCopiesAtOnce(
+        kCopies,
+        [&](int) {
+            mine = std::make_unique<ado::Connection>();
+            open(*mine);
+            mine->setCommandTimeout(0);
+            mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        },
+        [&](int copy) {
+            QRandomGenerator rnd(static_cast<quint32>(copy + 1));
+            int keptHere = 0;
+            for (int i = 0; i < kChangesEach; ++i) {
+                for (int attempt = 1;; ++attempt) {
+                    try {
+                        keptHere += randomChange(*mine, rnd, accounts) ? 1 : 0;
+                        break;
+                    } catch (const std::exception& e) {
+                        const bool waitedOut = QString::fromUtf8(e.what()).contains(QLatin1String("locked"));
+                        if (!waitedOut || attempt == 10) {
+                            std::fprintf(stderr, "copy %d: %s\n", copy, e.what());
+                            throw;
+                        }
+                    }
+                }
+            }
+            mine->Close();
+            return keptHere;
+        });
+    // Every copy made its changes to the end; the rules refused some, most were kept.
+    int keptAll = 0;
+    for (int k : kept) {
+        EXPECT_NE(k, fenvaro::testing::kCopyBroke);
+        keptAll += k;
+    }
+    EXPECT_GT(keptAll, kCopies * kChangesEach / 2);
+    EXPECT_LT(keptAll, kCopies * kChangesEach);
+    open(conn);
+    ASSERT_GT(conn.Execute(QStringLiteral("select count(*) from tblTransDetailsMoney")).Fields(0).Value().toInt(), 300);
+    expectTheSumsOfTheDocuments();
+}
+
+// Every rule that keeps a balance or a stock from going below nothing reads it in the
+// statement that writes the line: a write of exactly what there is passes, a write of a
+// little more is refused, and a line edited above it is refused; so whether the engine fires
+// the rules before or after the triggers that keep the sums (it promises no order among
+// triggers of one event), here tried both ways by making the rules again after the sums.
+TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerFiresFirst)
+{
+    const QString last = QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders)");
+    const QString custody = QStringLiteral("(select Acc_ID from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/1')");
+    struct Case {
+        const char* what;
+        QStringList before;  // what there is
+        QString header;      // the document that takes it
+        QString line;        // its line, %1 the amount
+        QString exact, over;
+        QString left;        // what there is afterwards
+        bool edits = true;   // the rule covers a line edited as well (a conversion is written anew)
+    };
+    const Case cases[] = {
+        {"store",
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type, Dest_ID, TreatType) values (7, 3, 2)"),
+          QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, 5, 10)").arg(last)},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID, Dest_ID, TreatType) values (6, 3, 4, 2)"),
+         QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, 5, %2)").arg(last),
+         QStringLiteral("10"), QStringLiteral("11"),
+         QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=3 and Item_ID=5")},
+        {"custody",
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type, DailyCode, MoneyType) values (13, '1', 2)"),
+          QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                         "values (%1, %2, 1, 1000, 1)").arg(last, custody)},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID) values (9, 1)"),
+         QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)").arg(last),
+         QStringLiteral("1000"), QStringLiteral("1000.0001"),
+         QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")},
+        {"committee",
+         {},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID, Trans_Date) values (10, 3, '2011-05-01')"),
+         QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)").arg(last),
+         QStringLiteral("1000"), QStringLiteral("1000.01"),
+         QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=3 and yearDate='2011' and place_id=0")},
+        {"conversion",
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type) values (2)"),
+          QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) "
+                         "values (%1, 500, 2, 1)").arg(last)},
+         QStringLiteral("insert into tblTransHeaders (Trans_Type) values (15)"),
+         QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
+                        "ExchangeType) values (%1, %2, 2, 1, 2)").arg(last),
+         QStringLiteral("500"), QStringLiteral("500.5"),
+         QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2"), false},
+    };
+    auto refused = [&](const QString& sql) {
+        try {
+            conn.Execute(sql);
+        } catch (const std::exception& e) {
+            EXPECT_TRUE(refusedByABalanceRule(e)) << e.what();
+            return true;
+        }
+        return false;
+    };
+    for (const bool rulesMadeLast : {false, true}) {
+        if (rulesMadeLast) {
+            std::vector<std::pair<QString, QString>> rules;
+            for (auto rs = conn.Execute(QStringLiteral("select name, sql from sqlite_schema where type='trigger' and name not like "
+                                                       "'TR_%Sums_%' and tbl_name in ('tblTransDetailsMoney', 'tblTransDetailsItems', "
+                                                       "'tblTransHeaders') order by rowid"));
+                 !rs.Eof(); rs.MoveNext())
+                rules.emplace_back(rs.Fields(0).toString(), rs.Fields(1).toString());
+            ASSERT_GE(rules.size(), 8u);
+            for (const auto& [name, sql] : rules) {
+                conn.Execute(QStringLiteral("drop trigger ") + name);
+                conn.Execute(sql);
+            }
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (rulesMadeLast ? ", rules made after the sums" : ", rules as made"));
+            conn.BeginTrans();
+            for (const QString& sql : c.before)
+                conn.Execute(sql);
+            conn.Execute(c.header);
+            EXPECT_TRUE(refused(c.line.arg(c.over)));
+            EXPECT_FALSE(refused(c.line.arg(c.exact)));
+            EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
+            // The line edited a little above what there was.
+            const bool editRefused = refused(QStringLiteral("update %1 set %2=%3 where Trans_Header_ID=%4")
+                                    .arg(QLatin1String(c.line.contains(QLatin1String("Items")) ? "tblTransDetailsItems" : "tblTransDetailsMoney"),
+                                         QLatin1String(c.line.contains(QLatin1String("Items")) ? "Item_Quantity" : "Donation_Money"),
+                                         c.over, last));
+            if (c.edits) {
+                EXPECT_TRUE(editRefused);
+                EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
+            }
+            conn.RollbackTrans();
+        }
+    }
+}
+
+// A database made before the sums were kept gets them from its documents.
+TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
+{
+    QRandomGenerator rnd(7);
+    for (int i = 0; i < 200; ++i)
+        randomChange(conn, rnd, accounts);
+    // As a database stood before: no sums, their triggers, views and scripts.
+    for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
+                                               "or name in ('VWMoneySumMoves', 'VWStockSumMoves', 'tblMoneySums', 'tblStockSums', "
+                                               "'IX_tblTransDetailsMoney_ChequeNo') order by type <> 'trigger'"));
+         !rs.Eof(); rs.MoveNext())
+        conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
+    exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
+         "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql')");
+    ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
+    conn.Close();
+    open(conn);
+    expectTheSumsOfTheDocuments();
+}
+
+// The trial balance of a period: what the procedure collects equals the lines of the period
+// read one by one, whether its bounds fall on the first of a month or inside one.
+TEST_F(MoneySums, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
+{
+    QRandomGenerator rnd(11);
+    for (int i = 0; i < 300; ++i)
+        randomChange(conn, rnd, accounts);
+    struct Period {
+        const char *yearStart, *from, *to;
+    };
+    const Period periods[] = {
+        {"2010-07-01", "2010-07-01", "2011-06-30"},  // the fiscal year
+        {"2010-07-01", "2011-02-01", "2011-06-30"},  // from a month's first day
+        {"2010-07-01", "2010-07-15", "2011-01-31"},  // from inside a month to a month's end
+        {"2010-07-15", "2011-02-01", "2011-02-01"},  // a year that starts inside a month, one day
+        {"2010-07-01", "2010-07-01", "2012-12-31"},  // past the year's end
+    };
+    for (const Period& p : periods) {
+        conn.Execute(QStringLiteral("exec ColectBalanceReviewData '%1','%2','%3'")
+                         .arg(QLatin1String(p.yearStart), QLatin1String(p.from), QLatin1String(p.to)));
+        const QString ys = QString::fromLatin1(p.yearStart);
+        const QDate start = QDate::fromString(ys, Qt::ISODate);
+        const QString nextYear = start.addYears(1).toString(Qt::ISODate);
+        const QString afterTo = QDate::fromString(QLatin1String(p.to), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        const QString end = std::max(nextYear, afterTo);
+        const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < '%1') OR (h.MoneyType < 2 AND h.Trans_Date < '%2'))")
+                                    .arg(nextYear, QLatin1String(p.from));
+        const QString period = QStringLiteral("(h.MoneyType < 2 AND h.Trans_Date >= '%1' AND h.Trans_Date < '%2')")
+                                   .arg(QLatin1String(p.from), afterTo);
+        const QString lines = QStringLiteral(
+            "SELECT a.Acc_Code AS Acc_Code, "
+            "SUM(CASE WHEN %1 THEN CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS FrstDebit, "
+            "SUM(CASE WHEN %1 THEN CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS FrstCredit, "
+            "SUM(CASE WHEN %2 THEN CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS SumDebit, "
+            "SUM(CASE WHEN %2 THEN CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS SumCredit "
+            "FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+            "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= '%3' "
+            "AND h.Trans_Date < '%4' GROUP BY a.Acc_Code").arg(opening, period, ys, end);
+        const std::vector<std::string> expected = rowsOf(
+            conn, QStringLiteral("SELECT p.Acc_Code, p.Acc_Name, SUM(l.FrstDebit), SUM(l.FrstCredit), SUM(l.SumDebit), SUM(l.SumCredit) "
+                                 "FROM tblAccounts p INNER JOIN (%1) l ON SUBSTR(l.Acc_Code, 1, LENGTH(p.Acc_Code)) = p.Acc_Code "
+                                 "GROUP BY p.Acc_Code, p.Acc_Name HAVING SUM(l.FrstDebit) <> 0 OR SUM(l.FrstCredit) <> 0 "
+                                 "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0 ORDER BY p.Acc_Code").arg(lines));
+        ASSERT_FALSE(expected.empty()) << p.from;
+        EXPECT_EQ(rowsOf(conn, QStringLiteral("select AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit from "
+                                              "RptVWAccountBalance1 order by AccCode")),
+                  expected)
+            << p.yearStart << ' ' << p.from << ' ' << p.to;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The bank reads of a voucher's save and of the balances screen find their rows through
+// indexes: no step reads every document or every money line.
+TEST_F(MoneySums, TheBankReadsOfASaveAndOfTheBalancesUseIndexes)
+{
+    const char* statements[] = {
+        "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=1",
+        "select * from VWFinalBankBalance where Bank_Branch_ID=1",
+        "select count(*) from tblTransDetailsMoney m where CAST(m.Cheq_No AS INTEGER)=12 and exists (select 1 from "
+        "tblTransHeaders h where h.Trans_Head_ID=m.Trans_Header_ID and h.Trans_Type=8 and h.Trans_Head_ID<>0)",
+    };
+    for (const char* s : statements) {
+        QStringList steps;
+        for (auto plan = conn.Execute(QStringLiteral("explain query plan ") + QString::fromUtf8(s)); !plan.Eof(); plan.MoveNext())
+            steps << plan.Fields(3).Value().toString();
+        for (const QString& step : steps)
+            EXPECT_FALSE(step.startsWith(QLatin1String("SCAN m")) || step.startsWith(QLatin1String("SCAN h")) ||
+                         step.contains(QLatin1String("(Trans_Type=?)")))
+                << s << "\n" << steps.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
