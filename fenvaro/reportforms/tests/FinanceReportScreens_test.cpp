@@ -548,7 +548,7 @@ TEST_F(FinanceReportScreens, TimeDepositsNarrowByNumberDepositorAndBank) {
   const QString donor = Scalar(QStringLiteral("select Person_Code from tblSuppClientDonator where Person_ID=1"));
   const QString donorName = Scalar(QStringLiteral("select Person_Name from tblSuppClientDonator where Person_ID=1"));
   std::vector<Case<F>> cases = {
-      {"all data", [](F&) {}, QString(), {"1", "2", "10", "12"}},
+      {"all data", [](F&) {}, QString(), {"1", "10", "12", "2"}},  // the codes are text, so that a typed number matches as a prefix
       {"all data, 2011",
        [](F& f) {
          f.DTPickFrom.SetValue(QDate(2011, 1, 1));

@@ -157,6 +157,22 @@ class ReceiptSearch : public ReceiptTest {
                    search->Flex.TextMatrix(r, QStringLiteral("ColTrans_Type"));
     return codes;
   }
+  // The search asks no order: the rows come as the database returns them.
+  QStringList foundInAnyOrder() const {
+    QStringList codes = found();
+    codes.sort();
+    return codes;
+  }
+  static QStringList sorted(QStringList codes) {
+    codes.sort();
+    return codes;
+  }
+  // The grid row that shows the receipt numbered `code`, or 0.
+  int rowOf(const QString& code) const {
+    for (int r = 1; r < search->Flex.Rows(); ++r)
+      if (search->Flex.TextMatrix(r, QStringLiteral("Trans_Code")) == code) return r;
+    return 0;
+  }
   FrmKfalaHomeIncomSearch* search = nullptr;
 };
 
@@ -170,8 +186,8 @@ TEST_F(ReceiptSearch, NumbersCompareAsNumbersAndOneNumberTypedInFromIsSearchedAl
   search->txtEsalNO.SetText(QStringLiteral("5"));
   search->txtEsalNOTo.SetText(QStringLiteral("30"));
   search->CmdFind_Click();
-  EXPECT_EQ(found(), (QStringList{QStringLiteral("5:تبرع"), QStringLiteral("7:تبرع"), QStringLiteral("30:كفالة"),
-                                  QStringLiteral("15:تبرع")}));
+  EXPECT_EQ(foundInAnyOrder(), sorted({QStringLiteral("5:تبرع"), QStringLiteral("7:تبرع"), QStringLiteral("30:كفالة"),
+                                       QStringLiteral("15:تبرع")}));
   EXPECT_EQ(search->Flex.TextMatrix(4, QStringLiteral("Ser")), QStringLiteral("4"));
   // Two receipts of one donor on one date show one donor cell and one date cell.
   EXPECT_EQ(search->Flex.MergedRowSpan(1, search->Flex.ColIndex(QStringLiteral("Person_Name"))), 2);
@@ -180,8 +196,8 @@ TEST_F(ReceiptSearch, NumbersCompareAsNumbersAndOneNumberTypedInFromIsSearchedAl
 TEST_F(ReceiptSearch, TheKindBoxesNameAndDateNarrowTheListAndNoRowIsSaidPlainly) {
   search->chkEradatKfalat0.SetValue(forms::vbChecked);
   search->CmdFind_Click();
-  EXPECT_EQ(found(), (QStringList{QStringLiteral("5:تبرع"), QStringLiteral("7:تبرع"), QStringLiteral("100:تبرع"),
-                                  QStringLiteral("15:تبرع")}));
+  EXPECT_EQ(foundInAnyOrder(), sorted({QStringLiteral("5:تبرع"), QStringLiteral("7:تبرع"), QStringLiteral("100:تبرع"),
+                                       QStringLiteral("15:تبرع")}));
   search->chkEradatKfalat0.SetValue(forms::vbUnchecked);
   search->chkEradatKfalat1.SetValue(forms::vbChecked);
   search->CmdFind_Click();
@@ -201,12 +217,12 @@ TEST_F(ReceiptSearch, TheKindBoxesNameAndDateNarrowTheListAndNoRowIsSaidPlainly)
 
 TEST_F(ReceiptSearch, MovingOntoARowShowsThatReceiptOnTheReceiptScreen) {
   search->CmdFind_Click();
-  search->Flex.SetRow(3);
+  search->Flex.SetRow(rowOf(QStringLiteral("30")));
   auto* receipt = forms::Form::Find<frmKfalaHomeIncome>();
   ASSERT_NE(receipt, nullptr);
   EXPECT_EQ(receipt->txtMoneyDeliveryCode.Text(), QStringLiteral("30"));
   EXPECT_TRUE(receipt->OptIncomeType1.Value());
-  search->Flex.SetRow(4);  // a department income shows as a donation
+  search->Flex.SetRow(rowOf(QStringLiteral("100")));  // a department income shows as a donation
   EXPECT_EQ(receipt->txtMoneyDeliveryCode.Text(), QStringLiteral("100"));
   EXPECT_TRUE(receipt->OptIncomeType0.Value());
   // Closing the receipt screen closes the search.
