@@ -145,11 +145,6 @@ inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, cons
   core::OpenConnection();
 }
 
-// A statement over the rows numbered i = 1 .. count: `insert` reads them from "n".
-inline std::string Numbered(int count, const std::string& insert) {
-  return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(count) + ") " + insert;
-}
-
 // Times opening the screen (its load and first showing); each opened window is unloaded
 // again outside the timing.
 template <class F>
