@@ -14,7 +14,7 @@ mkdir -p "$out"
 rm -f "$out"/done "$out"/*.png
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash -c '
   bin=$1 out=$2
   setxkbmap ara || true
   echo "$(setxkbmap -query | grep layout)" > "$out/keys.txt"
