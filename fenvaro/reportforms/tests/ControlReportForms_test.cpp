@@ -1,6 +1,6 @@
 // The control reports over links, deposits and books not linked, receipt numbers not
 // recorded and the custody settlement: the texts handed over, the parameters written for
-// the views, and the rows found.
+// the views, and the rows found; and the home list every operations report screen loads.
 #include <QDate>
 
 #include "ClsReport.h"
@@ -190,17 +190,9 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   EXPECT_EQ(ReportWindows(), 2);
 }
 
-}  // namespace
-}  // namespace fenvaro::reportforms::testing
-
-namespace fenvaro::reportforms::testing {
-namespace {
-
-using HomeLists = OperationsReports;
-
 // Every screen of these reports fills its home list as it loads: the homes with the first
 // chosen, or every department with none chosen; a user of a home finds it fixed to his.
-TEST_F(HomeLists, EveryScreenFillsItsHomeListAndFixesItForAUserOfAHome) {
+TEST_F(Control, EveryOperationsScreenFillsItsHomeListAndFixesItForAUserOfAHome) {
   struct Screen {
     const char* name;
     HomeList list;
