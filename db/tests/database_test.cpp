@@ -289,6 +289,90 @@ TEST_F(Database, DocumentsOfAnOlderDatabaseKeepEveryRowThroughTheReferenceUpgrad
         << "a document that another takes its goods from stays";
 }
 
+// A view's columns (name and type) and every row it gives, as text, in the order of all its
+// columns.
+QStringList viewOf(ado::Connection& conn, const QString& view)
+{
+    auto rs = conn.Execute(QStringLiteral("select * from %1").arg(view));
+    const int n = rs.Fields().Count();
+    QStringList out, head, order;
+    for (int i = 0; i < n; ++i) {
+        head << rs.Fields(i).Name() + u':' + QString::number(rs.Fields(i).Type());
+        order << QString::number(i + 1);
+    }
+    out << head.join(u'|');
+    for (rs = conn.Execute(QStringLiteral("select * from %1 order by %2").arg(view, order.join(u','))); !rs.Eof();
+         rs.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < n; ++i)
+            row << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+// The income views that sum per currency read one list of receipt amounts, and the sponsors'
+// yearly collection reads their paid months: a database made before, brought up to date,
+// gives the same columns and rows as before and as a new database with the same documents.
+TEST_F(Database, IncomeViewsGiveTheSameRowsOnAnUpgradedAndANewDatabase)
+{
+    const auto& all = db::scripts();
+    const auto shared = std::find_if(all.begin(), all.end(), [](const db::Script& s) {
+        return qstrcmp(s.name, "reports/receipt_amounts.sql") == 0;
+    });
+    ASSERT_NE(shared, all.end());
+    // Receipts of every kind the views read, in three currencies: a cash receipt of two lines
+    // in two currencies, one in its header's currency, one with no line, a visit's; department,
+    // other and money-gathering receipts; sponsorship payments over one and three months, one
+    // of them in dollars; and a voucher no income view reads.
+    const QString documents = QStringLiteral(
+        "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (2, '060102', 'دار الأمل', 2), "
+        "  (3, '060103', 'دار الرحمة', 2);"
+        "insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, KfalaValue) values (7, '7', 'كافل', 100), "
+        "  (8, '8', 'متبرع', NULL);"
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, IsVisit, "
+        "  Currency_Type_ID, Donation_Money) values "
+        "  (1, '1', '2026-01-05', 0, 8, 2, 1, NULL, NULL), (2, '2', '2026-01-05', 0, 8, 2, 1, 2, NULL), "
+        "  (3, '3', '2026-01-05', 0, 8, 2, 0, NULL, NULL), (4, '4', '2026-02-10', 1, 8, 3, NULL, NULL, NULL), "
+        "  (5, '5', '2026-02-11', 3, 8, 3, NULL, NULL, NULL), (6, '6', '2025-12-31', 4, 7, 2, NULL, NULL, NULL), "
+        "  (7, '000101', '2026-01-07', 20, 7, 2, 0, NULL, 300), (8, '000102', '2026-02-07', 20, 7, 2, 1, 2, 50.5), "
+        "  (9, '9', '2026-01-08', 13, NULL, NULL, NULL, NULL, NULL);"
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+        "  (1, 100.25, NULL), (1, 20, 3), (2, 75, 3), (4, 40, 2), (5, 12.5, NULL), (6, 1000, NULL), (6, 5, 2), "
+        "  (9, 7, NULL);"
+        "insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (7, '2025-12-01'), (7, '2026-01-01'), "
+        "  (7, '2026-02-01'), (8, '2026-03-01');");
+    const QStringList views = {QStringLiteral("VwSumDonationManyVisit"), QStringLiteral("VWMonthComp"),
+                               QStringLiteral("QryKfalaMonthYearly")};
+    auto rowsOfViews = [&](ado::Connection& c) {
+        QHash<QString, QStringList> out;
+        for (const QString& v : views)
+            out[v] = viewOf(c, v);
+        return out;
+    };
+
+    auto older = open();
+    db::prepareUpTo(older, static_cast<std::size_t>(shared - all.begin()));
+    older.ExecuteScript(documents);
+    const auto before = rowsOfViews(older);
+    ASSERT_EQ(before[QStringLiteral("VwSumDonationManyVisit")].size(), 1 + 7);
+    ASSERT_EQ(before[QStringLiteral("VWMonthComp")].size(), 1 + 8);
+    ASSERT_EQ(before[QStringLiteral("QryKfalaMonthYearly")].size(), 1 + 3);
+    db::prepare(older);
+    const auto upgraded = rowsOfViews(older);
+
+    ado::Connection fresh;
+    fresh.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("new.db")));
+    db::prepare(fresh);
+    fresh.ExecuteScript(documents);
+    const auto made = rowsOfViews(fresh);
+    auto text = [](const QStringList& rows) { return rows.join(u'\n').toStdString(); };
+    for (const QString& v : views) {
+        EXPECT_EQ(text(upgraded[v]), text(before[v])) << v.toStdString();
+        EXPECT_EQ(text(made[v]), text(before[v])) << v.toStdString();
+    }
+}
+
 TEST_F(Database, AddPermisionGivesANewUserClearedRightsOnNamedScreens)
 {
     auto conn = open();

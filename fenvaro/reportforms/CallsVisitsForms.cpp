@@ -22,18 +22,12 @@ VisitReportForm::VisitReportForm(const QString& name, const QString& caption, bo
       chkmndob(*this, QStringLiteral("chkmndob"), QStringLiteral("مندوب")),
       cmdShowIncomeRep(*this, QStringLiteral("cmdShowIncomeRep"), QStringLiteral("عرض التقرير")),
       details_(details) {
-  SetUpBound(DTPickFrom, false);
-  SetUpBound(DTPickTo, false);
+  SetUpPeriodFrame(Frame2, DTPickFrom, DTPickTo);
+  UsesHomeList(DCombHome, HomeList::AllDepartments);
   chkmndob.SetVisible(details_);
   cmdShowIncomeRep.Click += [this] { cmdShowIncomeRep_Click(); };
-  Frame2.Arrange("lblFrom DTPickFrom lblTo DTPickTo");
   Arrange(details_ ? "Frame2:3\nlblHome DCombHome chkmndob\n> cmdShowIncomeRep" : "Frame2:2\nlblHome DCombHome\n> cmdShowIncomeRep");
   Resize(460, 170);
-}
-
-void VisitReportForm::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::AllDepartments);
 }
 
 ReportRequest VisitReportForm::BuildRequest() const {
@@ -77,11 +71,10 @@ CallCountForm::CallCountForm(const QString& name, const QString& caption, const 
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("خروج")),
       kind_(kind) {
-  SetUpBound(DTPickFrom, false);
-  SetUpBound(DTPickTo, false);
+  SetUpPeriodFrame(Frame2, DTPickFrom, DTPickTo);
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { exit(); };
-  Frame2.Arrange("lblFrom DTPickFrom lblTo DTPickTo");
   Arrange(QStringLiteral("Frame2:4\nlblHome DCombHome %1 %2\n> CmdShow cmdExit")
               .arg(lblList.Name(), List.Name())
               .toStdString());
@@ -89,8 +82,7 @@ CallCountForm::CallCountForm(const QString& name, const QString& caption, const 
 }
 
 void CallCountForm::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
+  OperationsReportForm::Form_Load();
   FillList(List, QString::fromUtf8(kind_.listQuery));
 }
 
@@ -135,18 +127,12 @@ CallLogForm::CallLogForm(const QString& name, const QString& caption, bool outgo
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("عرض")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
       outgoing_(outgoing) {
-  SetUpBound(dtFrom, true);
-  SetUpBound(DTTo, true);
+  SetUpPeriodFrame(Frame1, dtFrom, DTTo, true);
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   CmdShow.Click += [this] { CmdShow_Click(); };
   CmdExit.Click += [this] { exit(); };
-  Frame1.Arrange("lblFrom dtFrom lblTo DTTo");
   Arrange("Frame1:2\nlblHome DCombHome\n> CmdShow CmdExit");
   Resize(440, 170);
-}
-
-void CallLogForm::Form_Load() {
-  LoadHomes(DCombHome, HomeList::FirstHome);
-  core::CenterForm(*this);
 }
 
 ReportRequest CallLogForm::BuildRequest() const {

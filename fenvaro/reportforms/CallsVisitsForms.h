@@ -27,7 +27,6 @@ class VisitReportForm : public OperationsReportForm {
 
  protected:
   VisitReportForm(const QString& name, const QString& caption, bool details);
-  void Form_Load() override;
 
  private:
   bool details_;
@@ -108,7 +107,6 @@ class CallLogForm : public OperationsReportForm {
 
  protected:
   CallLogForm(const QString& name, const QString& caption, bool outgoing);
-  void Form_Load() override;
 
  private:
   bool outgoing_;

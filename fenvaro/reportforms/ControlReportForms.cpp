@@ -12,7 +12,6 @@ using reports::Number;
 
 namespace {
 
-const QString kDay = QStringLiteral("yyyy/MM/dd");
 const QString kCaptionDay = QStringLiteral("dd/MM/yyyy");
 
 // "  عن الفترة d" and "  الى الفترة d", each when its picker holds a date.
@@ -26,12 +25,6 @@ QString NotLinkedCaption(const forms::DTPicker& from, const forms::DTPicker& to)
 QString SqlDateOrNull(const forms::DTPicker& p) {
   return p.Value().isValid() ? QLatin1Char('\'') + p.Value().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'')
                              : QStringLiteral("NULL");
-}
-
-void SetUpPeriodFrame(forms::Frame& frame, forms::DTPicker& from, forms::DTPicker& to) {
-  SetUpBound(from, false);
-  SetUpBound(to, false);
-  frame.Arrange("lblFrom DTPickFrom lblTo DTPickTo");
 }
 
 }  // namespace
@@ -51,15 +44,11 @@ LinkReportForm::LinkReportForm(const QString& name, const QString& caption, Kind
       cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("خروج")),
       kind_(kind) {
   SetUpPeriodFrame(Frame2, DTPickFrom, DTPickTo);
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { exit(); };
   Arrange("Frame2:2\nlblHome DCombHome\n> CmdShow cmdExit");
   Resize(440, 170);
-}
-
-void LinkReportForm::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 ReportRequest LinkReportForm::BuildRequest() const {
@@ -135,15 +124,11 @@ frmRepEsalatNotRecorded::frmRepEsalatNotRecorded()
   core::FilterInput(txtEsalFrom, core::kCode);
   core::FilterInput(txtEsalTo, core::kCode);
   SetUpPeriodFrame(Frame2, DTPickFrom, DTPickTo);
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   CmdShow.Click += [this] { CmdShow_Click(); };
   cmdExit.Click += [this] { exit(); };
   Arrange("lblEsalFrom txtEsalFrom lblEsalTo txtEsalTo\nFrame2:4\nlblHome DCombHome:3\n> CmdShow cmdExit");
   Resize(460, 200);
-}
-
-void frmRepEsalatNotRecorded::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 ReportRequest frmRepEsalatNotRecorded::BuildRequest() {
@@ -153,10 +138,8 @@ ReportRequest frmRepEsalatNotRecorded::BuildRequest() {
   QString inner = QStringLiteral(" and Dep_ID<>0");
   const QString outer = HomeClause(DCombHome, QStringLiteral(" and Dep_ID="));
   inner += outer;
-  if (DTPickFrom.Value().isValid())
-    inner += QStringLiteral(" and convert(datetime,trans_Date) >='") + DTPickFrom.Value().toString(kDay) + QLatin1Char('\'');
-  if (DTPickTo.Value().isValid())
-    inner += QStringLiteral(" and convert(datetime,trans_Date) <='") + DTPickTo.Value().toString(kDay) + QLatin1Char('\'');
+  const QString day = QStringLiteral("convert(datetime,trans_Date)");
+  inner += DateClause(DTPickFrom, day, QStringLiteral(">=")) + DateClause(DTPickTo, day, QStringLiteral("<="));
   ReportRequest r;
   r.sqlWhere = QStringLiteral(" num not in(select transcode from Dresmil_zembrol2010.vwTransDep ") +
                QStringLiteral(" where transcode between ") + from + QStringLiteral(" and ") + to + inner +
@@ -194,6 +177,7 @@ frmRepTswiaOhda::frmRepTswiaOhda()
       dcMainPlace(*this, QStringLiteral("dcMainPlace")),
       cmdShowIncomeRep(*this, QStringLiteral("cmdShowIncomeRep"), QStringLiteral("تقرير")) {
   SetUpPeriodFrame(Frame2, DTPickFrom, DTPickTo);
+  UsesHomeList(DCombHome, HomeList::AllDepartments);
   // A governorate is picked from its list only.
   dcMainPlace.KeyPress += [](int& k) { k = 0; };
   cmdShowIncomeRep.Click += [this] { cmdShowIncomeRep_Click(); };
@@ -202,8 +186,7 @@ frmRepTswiaOhda::frmRepTswiaOhda()
 }
 
 void frmRepTswiaOhda::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::AllDepartments);
+  OperationsReportForm::Form_Load();
   FillList(dcMainPlace,
            QStringLiteral("select Place_ID,Place_Name from Dresmil_zembrol2010.tblPlaces where parentPlace_ID Is null"));
 }

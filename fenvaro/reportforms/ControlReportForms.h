@@ -27,7 +27,6 @@ class LinkReportForm : public OperationsReportForm {
  protected:
   enum class Kind { Links, Deposits, Books };
   LinkReportForm(const QString& name, const QString& caption, Kind kind);
-  void Form_Load() override;
 
  private:
   Kind kind_;
@@ -73,9 +72,6 @@ class frmRepEsalatNotRecorded : public OperationsReportForm {
   forms::CommandButton cmdExit;
 
   void CmdShow_Click();
-
- protected:
-  void Form_Load() override;
 };
 
 class frmRepTswiaOhda : public OperationsReportForm {

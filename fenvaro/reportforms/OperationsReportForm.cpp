@@ -39,10 +39,19 @@ QString OperationsReportForm::DateText(const forms::DTPicker& picker, const QStr
   return picker.Value().isValid() ? picker.Value().toString(format) : QString();
 }
 
-QString DayClause(const forms::DTPicker& picker, const QString& column, const QString& op) {
+void OperationsReportForm::Form_Load() {
+  core::CenterForm(*this);
+  if (homes_) LoadHomes(*homes_, homeList_);
+}
+
+QString DateClause(const forms::DTPicker& picker, const QString& expression, const QString& op) {
   if (!picker.Value().isValid()) return {};
-  return QStringLiteral(" and convert(varchar,%1,111) %2'").arg(column, op) +
-         picker.Value().toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\'');
+  return QStringLiteral(" and %1 %2'").arg(expression, op) + picker.Value().toString(QStringLiteral("yyyy/MM/dd")) +
+         QLatin1Char('\'');
+}
+
+QString DayClause(const forms::DTPicker& picker, const QString& column, const QString& op) {
+  return DateClause(picker, QStringLiteral("convert(varchar,%1,111)").arg(column), op);
 }
 
 QString DayClauses(const forms::DTPicker& from, const forms::DTPicker& to, const QString& column, const QString& fromOp) {
@@ -52,6 +61,12 @@ QString DayClauses(const forms::DTPicker& from, const forms::DTPicker& to, const
 void SetUpBound(forms::DTPicker& picker, bool empty) {
   reports::SetUpPeriodPicker(picker);
   if (!empty) picker.SetValue(QDate::currentDate());
+}
+
+void SetUpPeriodFrame(forms::Frame& frame, forms::DTPicker& from, forms::DTPicker& to, bool empty) {
+  SetUpBound(from, empty);
+  SetUpBound(to, empty);
+  frame.Arrange(QStringLiteral("lblFrom %1 lblTo %2").arg(from.Name(), to.Name()).toStdString());
 }
 
 void OperationsReportForm::Refuse(const QString& message, forms::Control& focus) {

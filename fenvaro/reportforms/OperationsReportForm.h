@@ -29,6 +29,11 @@ class OperationsReportForm : public reports::ReportParamScreen {
 
   // Fills the home list, then fixes it to the user's home when he belongs to one.
   static void LoadHomes(forms::DataCombo& home, HomeList list);
+  // Names the screen's home list: the load fills it (LoadHomes) once the window is centred.
+  void UsesHomeList(forms::DataCombo& home, HomeList list) {
+    homes_ = &home;
+    homeList_ = list;
+  }
   // The clause on the home when the list shows one: `literal` and the home's key.
   static QString HomeClause(const forms::DataCombo& home, const QString& literal);
   // The date a picker holds as the clause writes it; empty when it holds none.
@@ -42,15 +47,27 @@ class OperationsReportForm : public reports::ReportParamScreen {
   // Runs what the exit button runs.
   std::function<void()> exit;
 
+  // Centres the window and fills the home list the screen named; a screen with more to load
+  // runs this first.
+  void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
 
  private:
   bool keys_;
+  forms::DataCombo* homes_ = nullptr;
+  HomeList homeList_ = HomeList::FirstHome;
 };
 
 // A picker of a period bound that may hold no date: a tick box, the date as dd/MM/yyyy,
 // today at first (or nothing when `empty`).
 void SetUpBound(forms::DTPicker& picker, bool empty);
+// A period's frame: its two bounds set up so (SetUpBound) and laid out as
+// "lblFrom <from> lblTo <to>".
+void SetUpPeriodFrame(forms::Frame& frame, forms::DTPicker& from, forms::DTPicker& to, bool empty = false);
+
+// " and <expression> <op>'yyyy/MM/dd'" for a picker that holds a date; empty for one that
+// holds none.
+QString DateClause(const forms::DTPicker& picker, const QString& expression, const QString& op);
 
 // " and convert(varchar,<column>,111) <op>'yyyy/MM/dd'" for a picker that holds a date (the
 // period compared on whole days, as year/month/day text); empty for one that holds none.

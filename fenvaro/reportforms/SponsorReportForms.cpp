@@ -26,15 +26,11 @@ FrmRepDonatorKfalaData::FrmRepDonatorKfalaData()
       DCombHome(*this, QStringLiteral("DCombHome")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   CmdShow.Click += [this] { CmdShow_Click(); };
   CmdExit.Click += [this] { exit(); };
   Arrange("lblHome DCombHome:2\n> CmdShow CmdExit");
   Resize(420, 120);
-}
-
-void FrmRepDonatorKfalaData::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 ReportRequest FrmRepDonatorKfalaData::BuildRequest() const {
@@ -57,16 +53,12 @@ FrmRepKfalaYearly::FrmRepKfalaYearly()
       DCombHome(*this, QStringLiteral("DCombHome")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   core::FilterInput(txtYear, core::kCode);
   CmdShow.Click += [this] { CmdShow_Click(); };
   CmdExit.Click += [this] { exit(); };
   Arrange("lblYear txtYear\nlblHome DCombHome:2\n> CmdShow CmdExit");
   Resize(420, 150);
-}
-
-void FrmRepKfalaYearly::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 ReportRequest FrmRepKfalaYearly::BuildRequest() const {
@@ -100,6 +92,7 @@ frmRepKfalaTotal::frmRepKfalaTotal()
       DCombHome(*this, QStringLiteral("DCombHome")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("عرض")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   for (forms::DTPicker* p : {&dtFrom, &DTTo}) {
     p->SetCustomFormat(QStringLiteral("MM/yyyy"));
     p->SetValue(QDate::currentDate());
@@ -109,11 +102,6 @@ frmRepKfalaTotal::frmRepKfalaTotal()
   Frame1.Arrange("lblFrom dtFrom lblTo DTTo");
   Arrange("Frame1:2\nlblHome DCombHome\n> CmdShow CmdExit");
   Resize(440, 180);
-}
-
-void frmRepKfalaTotal::Form_Load() {
-  LoadHomes(DCombHome, HomeList::FirstHome);
-  core::CenterForm(*this);
 }
 
 frmRepKfalaTotal::Request frmRepKfalaTotal::BuildRequest() const {
@@ -151,6 +139,7 @@ FrmRepDonatorAcc::FrmRepDonatorAcc()
       txtYear(*this, QStringLiteral("txtYear")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   core::FilterInput(txtDonatorCode, core::kCode);
   core::FilterInput(txtYear, core::kCode);
   DCombHome.Click += [this] { FillSponsors(); };
@@ -168,8 +157,7 @@ FrmRepDonatorAcc::FrmRepDonatorAcc()
 }
 
 void FrmRepDonatorAcc::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
+  OperationsReportForm::Form_Load();
   FillSponsors();
 }
 
@@ -251,16 +239,12 @@ FrmRepDonatorData::FrmRepDonatorData()
       DCombHome(*this, QStringLiteral("DCombHome")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   SetUpBound(dtDate, true);
   CmdShow.Click += [this] { CmdShow_Click(); };
   CmdExit.Click += [this] { exit(); };
   Arrange("lblDate dtDate\nlblHome DCombHome:2\n> CmdShow CmdExit");
   Resize(420, 150);
-}
-
-void FrmRepDonatorData::Form_Load() {
-  core::CenterForm(*this);
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 ReportRequest FrmRepDonatorData::BuildRequest() const {

@@ -21,9 +21,6 @@ class FrmRepDonatorKfalaData : public OperationsReportForm {
   forms::CommandButton CmdExit;
 
   void CmdShow_Click();
-
- protected:
-  void Form_Load() override;
 };
 
 class FrmRepKfalaYearly : public OperationsReportForm {
@@ -39,9 +36,6 @@ class FrmRepKfalaYearly : public OperationsReportForm {
   forms::CommandButton CmdExit;
 
   void CmdShow_Click();
-
- protected:
-  void Form_Load() override;
 };
 
 class frmRepKfalaTotal : public OperationsReportForm {
@@ -65,9 +59,6 @@ class frmRepKfalaTotal : public OperationsReportForm {
   forms::CommandButton CmdExit;
 
   void CmdShow_Click();
-
- protected:
-  void Form_Load() override;
 };
 
 class FrmRepDonatorAcc : public OperationsReportForm {
@@ -111,9 +102,6 @@ class FrmRepDonatorData : public OperationsReportForm {
   forms::CommandButton CmdExit;
 
   void CmdShow_Click();
-
- protected:
-  void Form_Load() override;
 };
 
 // The messages of these screens.

@@ -132,6 +132,7 @@ FrmRepHomeIncom::FrmRepHomeIncom()
       CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   SetUpBound(DTLastMonth, true);
   DTLastMonth.SetCustomFormat(QStringLiteral("MM/yyyy"));
   SetUpGrid(Flex, kDueColumns);
@@ -160,12 +161,11 @@ FrmRepHomeIncom::FrmRepHomeIncom()
 }
 
 void FrmRepHomeIncom::Form_Load() {
-  core::CenterForm(*this);
+  OperationsReportForm::Form_Load();
   core::SetGridWallPaper(Flex);
   Flex.SetRows(1);
   FillList(DCGovern, QStringLiteral("select Place_ID,Place_Name from tblPlaces where ParentPlace_ID is null"));
   core::AttachTypeAhead(typeAheads_, DCGovern);
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 QString FrmRepHomeIncom::BuildQuery() const {
@@ -227,6 +227,7 @@ FrmRepDonIncome::FrmRepDonIncome()
       CmdFind(*this, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
       CmdShow(*this, QStringLiteral("CmdShow"), QStringLiteral("طباعة")),
       CmdExit(*this, QStringLiteral("CmdExit"), QStringLiteral("خروج")) {
+  UsesHomeList(DCombHome, HomeList::FirstHome);
   cmbArrange.AddItem(QStringLiteral("الكود"));
   cmbArrange.AddItem(QStringLiteral("الاسم"));
   cmbArrange.AddItem(QStringLiteral("رقم الايصال"));
@@ -251,14 +252,13 @@ FrmRepDonIncome::FrmRepDonIncome()
 }
 
 void FrmRepDonIncome::Form_Load() {
-  core::CenterForm(*this);
+  OperationsReportForm::Form_Load();
   core::SetGridWallPaper(Flex);
   Flex.SetRows(1);
   if (ConnOpen()) {
     FillList(DCombDonationAim, QStringLiteral("select DonStatus_ID,DonStatusName from tblDonatStatus"));
     core::AttachTypeAhead(typeAheads_, DCombDonationAim);
   }
-  LoadHomes(DCombHome, HomeList::FirstHome);
 }
 
 QString FrmRepDonIncome::BuildFilter() {

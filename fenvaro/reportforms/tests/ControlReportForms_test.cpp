@@ -1,11 +1,14 @@
 // The control reports over links, deposits and books not linked, receipt numbers not
 // recorded and the custody settlement: the texts handed over, the parameters written for
-// the views, and the rows found.
+// the views, and the rows found; and the home list every operations report screen loads.
 #include <QDate>
 
 #include "ClsReport.h"
 #include "ModDataBase.h"
+#include "CallsVisitsForms.h"
 #include "ControlReportForms.h"
+#include "SponsorReportForms.h"
+#include "SponsorsDueForms.h"
 #include "OperationsReportsFixture.h"
 #include "ado/recordset.h"
 #include "forms/Keyboard.h"
@@ -185,6 +188,56 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: القاهرة")));
   EXPECT_TRUE(steps.contains(QStringLiteral("title: عن الفترة من 01/01/2010")));
   EXPECT_EQ(ReportWindows(), 2);
+}
+
+// Every screen of these reports fills its home list as it loads: the homes with the first
+// chosen, or every department with none chosen; a user of a home finds it fixed to his.
+TEST_F(Control, EveryOperationsScreenFillsItsHomeListAndFixesItForAUserOfAHome) {
+  struct Screen {
+    const char* name;
+    HomeList list;
+    std::function<forms::DataCombo&()> open;
+  };
+  auto screen = [](const char* name, HomeList list, auto* type) {
+    using F = std::remove_pointer_t<decltype(type)>;
+    return Screen{name, list, []() -> forms::DataCombo& { return Fresh<F>().DCombHome; }};
+  };
+  const Screen screens[] = {
+      screen("frmRepVisiting", HomeList::AllDepartments, static_cast<frmRepVisiting*>(nullptr)),
+      screen("frmRepVisitingDetails", HomeList::AllDepartments, static_cast<frmRepVisitingDetails*>(nullptr)),
+      screen("frmRepProducts", HomeList::FirstHome, static_cast<frmRepProducts*>(nullptr)),
+      screen("frmRepKnowningMethod", HomeList::FirstHome, static_cast<frmRepKnowningMethod*>(nullptr)),
+      screen("frmRepEtsalSending", HomeList::FirstHome, static_cast<frmRepEtsalSending*>(nullptr)),
+      screen("frmRepEtsalComming", HomeList::FirstHome, static_cast<frmRepEtsalComming*>(nullptr)),
+      screen("frmRepLinking", HomeList::FirstHome, static_cast<frmRepLinking*>(nullptr)),
+      screen("frmRepEda3atNotLinked", HomeList::FirstHome, static_cast<frmRepEda3atNotLinked*>(nullptr)),
+      screen("frmRepBooksNotLinked", HomeList::FirstHome, static_cast<frmRepBooksNotLinked*>(nullptr)),
+      screen("frmRepEsalatNotRecorded", HomeList::FirstHome, static_cast<frmRepEsalatNotRecorded*>(nullptr)),
+      screen("frmRepTswiaOhda", HomeList::AllDepartments, static_cast<frmRepTswiaOhda*>(nullptr)),
+      screen("FrmRepDonatorKfalaData", HomeList::FirstHome, static_cast<FrmRepDonatorKfalaData*>(nullptr)),
+      screen("FrmRepKfalaYearly", HomeList::FirstHome, static_cast<FrmRepKfalaYearly*>(nullptr)),
+      screen("frmRepKfalaTotal", HomeList::FirstHome, static_cast<frmRepKfalaTotal*>(nullptr)),
+      screen("FrmRepDonatorAcc", HomeList::FirstHome, static_cast<FrmRepDonatorAcc*>(nullptr)),
+      screen("FrmRepDonatorData", HomeList::FirstHome, static_cast<FrmRepDonatorData*>(nullptr)),
+      screen("FrmRepHomeIncom", HomeList::FirstHome, static_cast<FrmRepHomeIncom*>(nullptr)),
+      screen("FrmRepDonIncome", HomeList::FirstHome, static_cast<FrmRepDonIncome*>(nullptr)),
+  };
+  loginAs(0, 1);
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    forms::DataCombo& home = s.open();
+    EXPECT_TRUE(home.Enabled());
+    EXPECT_GT(home.ListCount(), 0);
+    if (s.list == HomeList::FirstHome) EXPECT_EQ(home.BoundText(), home.ListKey(0));
+    else EXPECT_TRUE(home.Text().isEmpty());
+  }
+  loginAs(3, 3);
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.name);
+    forms::DataCombo& home = s.open();
+    EXPECT_FALSE(home.Enabled());
+    EXPECT_EQ(home.BoundText(), QStringLiteral("3"));
+  }
 }
 
 }  // namespace

@@ -135,15 +135,6 @@ class FinanceReportScreens : public ReportsFixture {
     return rows;
   }
 
-  template <class F>
-  F& Fresh() {
-    if (auto* open = forms::Form::Find<F>()) {
-      open->Unload();
-      QCoreApplication::processEvents();
-    }
-    return forms::Form::Open<F>();
-  }
-
   // One row of a screen's table: what is chosen, the filter handed over and what it finds.
   template <class F>
   struct Case {
