@@ -7,6 +7,7 @@
 #include "BankLists.h"
 #include "LedgerAccounts.h"
 #include "LoginState.h"
+#include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "forms/MsgBox.h"
@@ -197,8 +198,9 @@ void frmDeposits::Form_Activate() { CmdUpdate_Click(); }
 void frmDeposits::CmdUpdate_Click() {
   const QString person = DCombDepositor.BoundText(), bank = DCBankName.BoundText();
   const QString branch = DCombBankBranch.BoundText(), account = DCBankAccount.BoundText();
-  banks::FillList(DCombDepositor, QStringLiteral("Select * from tblSuppClientDonator where IsDonator=1"), "Person_ID",
-                  "Person_Name");
+  // The donors' keys and names alone, in name order: the list holds every donor.
+  core::FillDataCombo(DCombDepositor, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1"),
+                      false);
   banks::FillList(DCBankName, QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"),
                   "Bank_ID", "BankName");
   if (!person.isEmpty()) DCombDepositor.SetBoundText(person);
