@@ -349,13 +349,15 @@ void frmDeposits::ShowFields() {
   TxtID.SetText(rs("Deposit_ID").toString());
   txtDepositsCode.SetText(rs("Deposit_Code").toString());
   DCombDepositor.SetBoundText(rs("Deposit_Person_ID").toString());
-  auto amount = [&](const char* column) {
+  // Amounts are shown grouped in thousands, as they are typed; the rate as stored.
+  auto amount = [&](const char* column, bool grouped) {
     const vb::Variant v = rs(QString::fromLatin1(column)).Value();
-    return v.isNull() ? QString() : v.toCurrency().toString();
+    if (v.isNull()) return QString();
+    return grouped ? core::GroupedAmount(v.toCurrency()) : v.toCurrency().toString();
   };
-  txtDepositValue.SetText(amount("Deposit_Value"));
-  txtDepositPercentage.SetText(amount("Deposit_Percentage"));
-  txtDepositReturn.SetText(amount("Deposit_Returns"));
+  txtDepositValue.SetText(amount("Deposit_Value", true));
+  txtDepositPercentage.SetText(amount("Deposit_Percentage", false));
+  txtDepositReturn.SetText(amount("Deposit_Returns", true));
   const vb::Variant type = rs("Deposit_Returns_Type").Value();
   if (!type.isNull() && type.toLongLong() == 0)
     OptRuningAcc.SetValue(true);
