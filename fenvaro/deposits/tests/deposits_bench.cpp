@@ -59,6 +59,8 @@ struct Database : ProgramDatabase {
 
   void Seed() {
     sqlite3* db = OpenRaw(path);
+    // The seed is one transaction of a few hundred megabytes: held in memory, not spilled.
+    Raw(db, "PRAGMA cache_size=-1048576");
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1)");
@@ -146,35 +148,41 @@ void RawReads(benchmark::State& state, const char* const (&reads)[N]) {
 void BM_Raw_OpenDeposits(benchmark::State& state) { RawReads(state, kDepositsOpening); }
 void BM_Raw_OpenConversion(benchmark::State& state) { RawReads(state, kConversionOpening); }
 
-// A stored deposit in one transaction: its periods taken away, its row, its account's name,
-// its two periods written again.
-void BM_Raw_SaveDeposit(benchmark::State& state) {
+// Times `body(raw, n)` in one immediate transaction of the engine alone, n counting up from
+// the database's counter.
+template <class Body>
+void RawTransactions(benchmark::State& state, Body body) {
   auto& db = database();
   sqlite3* raw = OpenRaw(db.path);
   PeakMemory peak(state);
   for (auto _ : state) {
-    const QByteArray value = QByteArray::number(10000 + (++db.next % 1000));
+    const int n = ++db.next;
     Raw(raw, "BEGIN IMMEDIATE");
+    body(raw, n);
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+// A stored deposit in one transaction: its periods taken away, its row, its account's name,
+// its two periods written again.
+void BM_Raw_SaveDeposit(benchmark::State& state) {
+  RawTransactions(state, [](sqlite3* raw, int n) {
+    const QByteArray value = QByteArray::number(10000 + n % 1000);
     Raw(raw, "delete from tblDepositsTime where Deposit_ID=1");
     Raw(raw, ("update tblDeposits set Deposit_Value=" + value + ", User_ID=1 where Deposit_ID=1").constData());
     RawRead(raw, "select * from tblAccounts where RltedTblID='tblDeposits/1'");
     Raw(raw, "update tblAccounts set Acc_Name='1بنك 1' where RltedTblID='tblDeposits/1'");
     Raw(raw, "insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) values "
              "(1, '2024-01-01', '2024-12-31', NULL), (1, '2025-01-01', '2027-12-31', 0)");
-    Raw(raw, "COMMIT");
-  }
-  sqlite3_close(raw);
+  });
 }
 
 // A new deposit in one transaction: its row, its account's code (the largest of the widest
 // codes under the parent, and the next one tested free), its account and its period.
 void BM_Raw_NewDeposit(benchmark::State& state) {
-  auto& db = database();
-  sqlite3* raw = OpenRaw(db.path);
-  PeakMemory peak(state);
-  for (auto _ : state) {
-    const QByteArray number = QByteArray::number(++db.next);
-    Raw(raw, "BEGIN IMMEDIATE");
+  RawTransactions(state, [](sqlite3* raw, int n) {
+    const QByteArray number = QByteArray::number(n);
     Raw(raw, ("insert into tblDeposits (Deposit_Code, Deposit_Person_ID, Deposit_Value, Deposit_Percentage, Deposit_Returns, "
               "Deposit_Returns_Type, Deposit_Bank_ID, Deposit_Bank_Branch_ID, Deposit_Bank_Acc_ID, User_ID) values (" +
               number + ", 1, 10000, 12.5, 1250, 0, 1, 1, 1, 1)")
@@ -196,20 +204,14 @@ void BM_Raw_NewDeposit(benchmark::State& state) {
     Raw(raw, ("insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) values (" + key +
               ", '2026-01-01', '2026-12-31', NULL)")
                  .constData());
-    Raw(raw, "COMMIT");
-  }
-  sqlite3_close(raw);
+  });
 }
 
 // A conversion in one transaction: the number's test, the header, its two lines (the
 // database's rule reading the balance) and the balance read back.
 void BM_Raw_SaveConversion(benchmark::State& state) {
-  auto& db = database();
-  sqlite3* raw = OpenRaw(db.path);
-  PeakMemory peak(state);
-  for (auto _ : state) {
-    const QByteArray number = QByteArray::number(++db.next);
-    Raw(raw, "BEGIN IMMEDIATE");
+  RawTransactions(state, [](sqlite3* raw, int n) {
+    const QByteArray number = QByteArray::number(n);
     RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=15 and Trans_Code='" + number + "'").constData());
     Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, User_ID) values ('" + number +
               "', '2026-05-01', 15, 1)")
@@ -220,9 +222,7 @@ void BM_Raw_SaveConversion(benchmark::State& state) {
               ", 300, 1, 1, 1, 1, NULL, 1)")
                  .constData());
     RawRead(raw, "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2");
-    Raw(raw, "COMMIT");
-  }
-  sqlite3_close(raw);
+  });
 }
 
 // ---- the screens ----------------------------------------------------------------------------
