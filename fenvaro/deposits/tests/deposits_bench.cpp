@@ -127,7 +127,7 @@ Database& database() {
 
 const char* const kDepositsOpening[] = {
     "select * from tblDeposits",
-    "Select * from tblSuppClientDonator where IsDonator=1 order by Person_Name",
+    "select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1 order by Person_Name",
     "select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails order by BankName",
     "select * from tblDepositsTime where Deposit_ID=1 order by DepositTime_ID",
 };
