@@ -321,7 +321,6 @@ TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerF
         QString line;        // its line, %1 the amount
         QString exact, over;
         QString left;        // what there is afterwards
-        bool edits = true;   // the rule covers a line edited as well (a conversion is written anew)
     };
     const Case cases[] = {
         {"store",
@@ -353,7 +352,7 @@ TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerF
          QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
                         "ExchangeType) values (%1, %2, 2, 1, 2)").arg(last),
          QStringLiteral("500"), QStringLiteral("500.5"),
-         QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2"), false},
+         QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2")},
     };
     auto refused = [&](const QString& sql) {
         try {
@@ -388,14 +387,11 @@ TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerF
             EXPECT_FALSE(refused(c.line.arg(c.exact)));
             EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
             // The line edited a little above what there was.
-            const bool editRefused = refused(QStringLiteral("update %1 set %2=%3 where Trans_Header_ID=%4")
+            EXPECT_TRUE(refused(QStringLiteral("update %1 set %2=%3 where Trans_Header_ID=%4")
                                     .arg(QLatin1String(c.line.contains(QLatin1String("Items")) ? "tblTransDetailsItems" : "tblTransDetailsMoney"),
                                          QLatin1String(c.line.contains(QLatin1String("Items")) ? "Item_Quantity" : "Donation_Money"),
-                                         c.over, last));
-            if (c.edits) {
-                EXPECT_TRUE(editRefused);
-                EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
-            }
+                                         c.over, last)));
+            EXPECT_EQ(conn.Execute(c.left).Fields(0).Value().toDouble(), 0.0);
             conn.RollbackTrans();
         }
     }

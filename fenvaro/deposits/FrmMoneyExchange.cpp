@@ -182,7 +182,7 @@ void FrmMoneyExchange::CalcExchangeValue() {
   }
   const vb::Currency local = LocalAmount(*amount_, *rate_);
   TxtExchangeValue.SetText(local.toString());
-  TxtMoneyMean.SetText(local > vb::Currency() ? banks::AmountWords(local.toString()) + QStringLiteral("جنية مصرى")
+  TxtMoneyMean.SetText(local > vb::Currency() ? banks::AmountWords(local.toString()) + QStringLiteral(" جنية مصرى")
                                                 : QString());
 }
 

@@ -7,6 +7,7 @@
 #include "BankLists.h"
 #include "LedgerAccounts.h"
 #include "LoginState.h"
+#include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "forms/MsgBox.h"
@@ -197,8 +198,9 @@ void frmDeposits::Form_Activate() { CmdUpdate_Click(); }
 void frmDeposits::CmdUpdate_Click() {
   const QString person = DCombDepositor.BoundText(), bank = DCBankName.BoundText();
   const QString branch = DCombBankBranch.BoundText(), account = DCBankAccount.BoundText();
-  banks::FillList(DCombDepositor, QStringLiteral("Select * from tblSuppClientDonator where IsDonator=1"), "Person_ID",
-                  "Person_Name");
+  // The donors' keys and names alone, in name order: the list holds every donor.
+  core::FillDataCombo(DCombDepositor, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1"),
+                      false);
   banks::FillList(DCBankName, QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"),
                   "Bank_ID", "BankName");
   if (!person.isEmpty()) DCombDepositor.SetBoundText(person);
@@ -347,13 +349,15 @@ void frmDeposits::ShowFields() {
   TxtID.SetText(rs("Deposit_ID").toString());
   txtDepositsCode.SetText(rs("Deposit_Code").toString());
   DCombDepositor.SetBoundText(rs("Deposit_Person_ID").toString());
-  auto amount = [&](const char* column) {
+  // Amounts are shown grouped in thousands, as they are typed; the rate as stored.
+  auto amount = [&](const char* column, bool grouped) {
     const vb::Variant v = rs(QString::fromLatin1(column)).Value();
-    return v.isNull() ? QString() : v.toCurrency().toString();
+    if (v.isNull()) return QString();
+    return grouped ? core::GroupedAmount(v.toCurrency()) : v.toCurrency().toString();
   };
-  txtDepositValue.SetText(amount("Deposit_Value"));
-  txtDepositPercentage.SetText(amount("Deposit_Percentage"));
-  txtDepositReturn.SetText(amount("Deposit_Returns"));
+  txtDepositValue.SetText(amount("Deposit_Value", true));
+  txtDepositPercentage.SetText(amount("Deposit_Percentage", false));
+  txtDepositReturn.SetText(amount("Deposit_Returns", true));
   const vb::Variant type = rs("Deposit_Returns_Type").Value();
   if (!type.isNull() && type.toLongLong() == 0)
     OptRuningAcc.SetValue(true);

@@ -272,8 +272,11 @@ bool frmAccountsDir::ValidateAccountInput() {
 bool frmAccountsDir::AccountCodeAllowed() {
   const QString parent = vb::Trim(txtParentCode.Text());
   const QString suffix = vb::Trim(txtChildCode.Text());
-  // Codes follow the plan: two digits under a parent that is an account of the chart.
-  if (suffix.size() != 2 || !Digits(suffix)) {
+  // Codes follow the plan: two digits under a parent that is an account of the chart. An
+  // account kept under its own code passes whatever its suffix: past the 99th child of a
+  // parent the program gives wider ones.
+  const bool codeKept = TxtModFlag.Text() == QLatin1String("E") && parent + suffix == vb::Trim(txtOldCode.Text());
+  if (!codeKept && (suffix.size() != 2 || !Digits(suffix))) {
     forms::MsgBox(kCodeDigits, forms::vbExclamation | kRtl);
     txtChildCode.SetFocus();
     return false;

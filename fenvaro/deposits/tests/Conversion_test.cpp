@@ -153,6 +153,55 @@ TEST_F(Conversion, TheDatabaseRefusesAnOverdrawingLine) {
   EXPECT_EQ(balance(1, 2), QStringLiteral("0"));
 }
 
+// A conversion's line changed in place by a statement meets the same rule: a change that
+// takes more than the account holds is refused and leaves the line as it was; one that takes
+// no more passes, even from an account already below nothing.
+TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
+  addMoney(1, QStringLiteral("100"), 2);
+  addMoney(2, QStringLiteral("50"), 2);
+  addMoney(1, QStringLiteral("40"), 3);
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('9', 15)"));
+  const QString head = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, Bank_Branch_ID, "
+                      "Bank_Account_ID, ExchangeType, ExchangeValue) values (%1, 60, 2, 1, 1, 1, 2, 30), (%1, 1800, 1, 1, 1, 1, 1, NULL)")
+           .arg(head));
+  const QString foreign = QStringLiteral(" where ExchangeType=2 and Trans_Header_ID=") + head;
+  const QString local = QStringLiteral(" where ExchangeType=1 and Trans_Header_ID=") + head;
+  struct Case { const char* what; QString update; bool refused; };
+  const Case cases[] = {
+      {"the amount raised past the balance", "set Donation_Money=100.5" + foreign, true},
+      {"the amount raised to the balance", "set Donation_Money=100" + foreign, false},
+      {"moved to an account with less", "set Bank_Account_ID=2, Bank_ID=2, Bank_Branch_ID=2" + foreign, true},
+      {"moved to a currency with less", "set Currency_Type_ID=3" + foreign, true},
+      {"the local line made foreign", "set ExchangeType=2, Currency_Type_ID=2, Donation_Money=41" + local, true},
+      {"the amount lowered", "set Donation_Money=30" + foreign, false},
+      {"the rate alone", "set ExchangeValue=31" + foreign, false},
+  };
+  for (const Case& c : cases) {
+    const QString before = text(QStringLiteral("select group_concat(Donation_Money || ':' || Bank_Account_ID || ':' || Currency_Type_ID "
+                                               "|| ':' || ExchangeType, ' ') from tblTransDetailsMoney where Trans_Header_ID=") + head);
+    bool refused = false;
+    try {
+      exec(QStringLiteral("update tblTransDetailsMoney ") + c.update);
+    } catch (const ado::Error& e) {
+      refused = true;
+      EXPECT_TRUE(e.description().contains(kShort)) << c.what << ": " << e.description().toStdString();
+    }
+    EXPECT_EQ(refused, c.refused) << c.what;
+    if (c.refused) {
+      EXPECT_EQ(text(QStringLiteral("select group_concat(Donation_Money || ':' || Bank_Account_ID || ':' || Currency_Type_ID "
+                                    "|| ':' || ExchangeType, ' ') from tblTransDetailsMoney where Trans_Header_ID=") + head),
+                before)
+          << c.what;
+    }
+  }
+  EXPECT_EQ(balance(1, 2), QStringLiteral("70"));
+  // With the account overdrawn from outside (its income taken away), lowering the line passes.
+  exec(QStringLiteral("delete from tblTransDetailsMoney where Donation_Money=100 and Currency_Type_ID=2 and Bank_Account_ID=1"));
+  EXPECT_NO_THROW(exec(QStringLiteral("update tblTransDetailsMoney set Donation_Money=20") + foreign));
+  EXPECT_EQ(balance(1, 2), QStringLiteral("-20"));
+}
+
 // Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused.
 TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
   addMoney(1, QStringLiteral("1000"), 2);

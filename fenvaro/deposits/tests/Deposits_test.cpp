@@ -137,14 +137,43 @@ TEST_F(Deposits, TheAccountKeepsItsCodeAndFollowsTheBankAndGoesWithTheDeposit) {
 
 // An account that cannot be written fails the whole save.
 TEST_F(Deposits, AnAccountThatCannotBeWrittenFailsTheSave) {
-  for (int i = 1; i <= 99; ++i)
-    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('1202%1', '1202')").arg(i, 2, 10, QChar('0')));
+  exec(QStringLiteral("create trigger RefuseDepositAccounts before insert on tblAccounts when new.Parent_ID='1202' "
+                      "begin select raise(abort, 'no account'); end"));
   auto& f = newDeposit();
   f.cmdSave_Click();
   EXPECT_NE(lastText(), kSaved);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(count(QStringLiteral("tblDeposits")), 0);
   EXPECT_EQ(count(QStringLiteral("tblDepositsTime")), 0);
+}
+
+// With 98 accounts under "1202" already, the 99th deposit takes the last two-digit code and
+// the 100th and 101st wider ones; each stays under "1202", after it in code order, and no
+// code of a child begins another's.
+TEST_F(Deposits, TheHundredthDepositGetsAnAccountCodeOfItsOwn) {
+  for (int i = 1; i <= 98; ++i)
+    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values ('1202%1', '1202', N'x', 2)")
+             .arg(i, 2, 10, QChar('0')));
+  QStringList codes;
+  for (int i = 99; i <= 101; ++i) {
+    auto& f = newDeposit(QString::number(i));
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSaved) << i;
+    codes << text(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDeposits/") + f.TxtID.Text() + "'");
+  }
+  EXPECT_EQ(codes, (QStringList{QStringLiteral("120299"), QStringLiteral("1202000100"), QStringLiteral("1202000101")}));
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where Parent_ID='1202'")), 101);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts a join tblAccounts b on b.Parent_ID='1202' and a.Parent_ID='1202' and "
+                                 "a.Acc_ID<>b.Acc_ID and substr(b.Acc_Code, 1, length(a.Acc_Code))=a.Acc_Code")),
+            0);
+  // In code order the parent comes first and its children follow it before any other account.
+  const QStringList order = text(QStringLiteral("select group_concat(Acc_Code, ' ') from (select Acc_Code from tblAccounts "
+                                                "order by Acc_Code)"))
+                                .split(' ');
+  const qsizetype parent = order.indexOf(QStringLiteral("1202"));
+  ASSERT_GE(parent, 0);
+  for (qsizetype i = parent + 1; i <= parent + 101; ++i) EXPECT_TRUE(order.value(i).startsWith(QStringLiteral("1202"))) << i;
+  EXPECT_FALSE(order.value(parent + 102).startsWith(QStringLiteral("1202")));
 }
 
 TEST_F(Deposits, PeriodsKeepTheirOrderAndIncompleteOnesAreDropped) {

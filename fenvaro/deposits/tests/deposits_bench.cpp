@@ -1,11 +1,12 @@
 // The deposits and conversion screens on a database of 1,000,000 documents and 100,000
 // persons, beside the engine used directly for the same reads and writes, with the peak
-// memory each took: the deposits screen (35) and the conversion screen (36) opened, a stored
-// deposit edited and saved (its periods written again and its ledger account renamed; a new
-// deposit takes one of the 99 account codes under "1202", too few for a benchmark's saves),
-// and a new conversion saved with its number and the account's balance tested inside the save. The documents: 600,000 bank
-// deposit receipts on twenty accounts (one in five in dollars), 100,000 conversions of
-// dollars, 300,000 journal entries; 20,000 time deposits with two periods and an account each.
+// memory each took: the deposits screen (35) and the conversion screen (36) opened, a new
+// deposit saved with its period and a ledger account of its own under "1202" (past 20,000
+// others, so its code is a wide one), a stored deposit edited and saved (its periods written
+// again and its ledger account renamed), and a new conversion saved with its number and the
+// account's balance tested inside the save. The documents: 600,000 bank deposit receipts on
+// twenty accounts (one in five in dollars), 100,000 conversions of dollars, 300,000 journal
+// entries; 20,000 time deposits with two periods and an account each.
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,11 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <db/database.h>
 
 #include "FrmMoneyExchange.h"
 #include "LoginState.h"
@@ -31,7 +37,30 @@ constexpr int kDeposits = 20000;
 struct Database : ProgramDatabase {
   Database() : ProgramDatabase(1000000) {
     core::CurrentSecLevel = QStringLiteral("1");
+    // Made once and kept in the benchmark cache folder under the schema's version; each run
+    // works on a copy.
+    QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
+    QDir().mkpath(folder);
+    const QString cache = QDir(folder).filePath(QStringLiteral("deposits-1M-v%1.db").arg(db::schemaVersion()));
+    core::Conn.Close();
+    if (!QFile::exists(cache)) {
+      Seed();
+      QFile::remove(cache + QStringLiteral(".part"));
+      QFile::copy(path, cache + QStringLiteral(".part"));
+      QFile::rename(cache + QStringLiteral(".part"), cache);
+    } else {
+      QFile::remove(path);
+      QFile::copy(cache, path);
+      QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    core::OpenConnection();
+  }
+
+  void Seed() {
     sqlite3* db = OpenRaw(path);
+    // The seed is one transaction of a few hundred megabytes: held in memory, not spilled.
+    Raw(db, "PRAGMA cache_size=-1048576");
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1)");
@@ -67,6 +96,9 @@ struct Database : ProgramDatabase {
             "CROSS JOIN (SELECT 10 AS amount, 2 AS currency, 30 AS rate, 2 AS kind UNION ALL SELECT 300, 1, NULL, 1) x "
             "WHERE h.Trans_Type = 15");
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    // The balances are read from running sums that the triggers keep: made anew for the rows
+    // that went in without them.
+    Raw(db, db::runningSumsFromDocuments());
     Raw(db, Numbered(kDeposits, "INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Person_ID, Deposit_Value, "
                                 "Deposit_Percentage, Deposit_Returns, Deposit_Returns_Type, Deposit_Bank_ID, "
                                 "Deposit_Bank_Branch_ID, Deposit_Bank_Acc_ID, User_ID) "
@@ -76,11 +108,12 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) "
             "SELECT d.Deposit_ID, x.s, x.e, x.st FROM tblDeposits d CROSS JOIN (SELECT '2024-01-01' AS s, '2024-12-31' AS e, "
             "NULL AS st UNION ALL SELECT '2025-01-01', '2027-12-31', 0) x ORDER BY d.Deposit_ID, x.s");
+    // The codes the program gives: two digits up to the 99th, then wider ones behind zeros.
     Raw(db, "INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) "
-            "SELECT '1202' || printf('%05d', Deposit_ID), '1202', Deposit_Code || 'بنك', 4, 2, 'tblDeposits/' || Deposit_ID "
-            "FROM tblDeposits");
+            "SELECT '1202' || CASE WHEN Deposit_ID < 100 THEN printf('%02d', Deposit_ID) WHEN Deposit_ID < 10000 THEN "
+            "'00' || printf('%04d', Deposit_ID) ELSE '0000' || printf('%06d', Deposit_ID) END, '1202', "
+            "Deposit_Code || 'بنك', 4, 2, 'tblDeposits/' || Deposit_ID FROM tblDeposits");
     Raw(db, "COMMIT");
-    Raw(db, "ANALYZE");
     sqlite3_close(db);
   }
 };
@@ -94,7 +127,7 @@ Database& database() {
 
 const char* const kDepositsOpening[] = {
     "select * from tblDeposits",
-    "Select * from tblSuppClientDonator where IsDonator=1 order by Person_Name",
+    "select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1 order by Person_Name",
     "select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails order by BankName",
     "select * from tblDepositsTime where Deposit_ID=1 order by DepositTime_ID",
 };
@@ -115,35 +148,70 @@ void RawReads(benchmark::State& state, const char* const (&reads)[N]) {
 void BM_Raw_OpenDeposits(benchmark::State& state) { RawReads(state, kDepositsOpening); }
 void BM_Raw_OpenConversion(benchmark::State& state) { RawReads(state, kConversionOpening); }
 
-// A stored deposit in one transaction: its periods taken away, its row, its account's name,
-// its two periods written again.
-void BM_Raw_SaveDeposit(benchmark::State& state) {
+// Times `body(raw, n)` in one immediate transaction of the engine alone, n counting up from
+// the database's counter.
+template <class Body>
+void RawTransactions(benchmark::State& state, Body body) {
   auto& db = database();
   sqlite3* raw = OpenRaw(db.path);
   PeakMemory peak(state);
   for (auto _ : state) {
-    const QByteArray value = QByteArray::number(10000 + (++db.next % 1000));
+    const int n = ++db.next;
     Raw(raw, "BEGIN IMMEDIATE");
+    body(raw, n);
+    Raw(raw, "COMMIT");
+  }
+  sqlite3_close(raw);
+}
+
+// A stored deposit in one transaction: its periods taken away, its row, its account's name,
+// its two periods written again.
+void BM_Raw_SaveDeposit(benchmark::State& state) {
+  RawTransactions(state, [](sqlite3* raw, int n) {
+    const QByteArray value = QByteArray::number(10000 + n % 1000);
     Raw(raw, "delete from tblDepositsTime where Deposit_ID=1");
     Raw(raw, ("update tblDeposits set Deposit_Value=" + value + ", User_ID=1 where Deposit_ID=1").constData());
     RawRead(raw, "select * from tblAccounts where RltedTblID='tblDeposits/1'");
     Raw(raw, "update tblAccounts set Acc_Name='1بنك 1' where RltedTblID='tblDeposits/1'");
     Raw(raw, "insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) values "
              "(1, '2024-01-01', '2024-12-31', NULL), (1, '2025-01-01', '2027-12-31', 0)");
-    Raw(raw, "COMMIT");
-  }
-  sqlite3_close(raw);
+  });
+}
+
+// A new deposit in one transaction: its row, its account's code (the largest of the widest
+// codes under the parent, and the next one tested free), its account and its period.
+void BM_Raw_NewDeposit(benchmark::State& state) {
+  RawTransactions(state, [](sqlite3* raw, int n) {
+    const QByteArray number = QByteArray::number(n);
+    Raw(raw, ("insert into tblDeposits (Deposit_Code, Deposit_Person_ID, Deposit_Value, Deposit_Percentage, Deposit_Returns, "
+              "Deposit_Returns_Type, Deposit_Bank_ID, Deposit_Bank_Branch_ID, Deposit_Bank_Acc_ID, User_ID) values (" +
+              number + ", 1, 10000, 12.5, 1250, 0, 1, 1, 1, 1)")
+                 .constData());
+    const QByteArray key = QByteArray::number(sqlite3_last_insert_rowid(raw));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, "select max(Acc_Code) from tblAccounts where Parent_ID='1202' and Acc_Code between "
+                            "'12020000010000' and '12020000999999' and length(Acc_Code)=14", -1, &st, nullptr);
+    sqlite3_step(st);
+    const QByteArray code = "12020000" + QByteArray::number(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                                                .mid(8)
+                                                                .toLongLong() + 1)
+                                             .rightJustified(6, '0');
+    sqlite3_finalize(st);
+    RawRead(raw, ("select count(*) from tblAccounts where Acc_Code between '" + code + "' and '" + code + "99999999'").constData());
+    Raw(raw, ("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) values ('" + code +
+              "', '1202', '" + number + "بنك 1', 4, 2, 'tblDeposits/" + key + "')")
+                 .constData());
+    Raw(raw, ("insert into tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, Deposit_Status) values (" + key +
+              ", '2026-01-01', '2026-12-31', NULL)")
+                 .constData());
+  });
 }
 
 // A conversion in one transaction: the number's test, the header, its two lines (the
 // database's rule reading the balance) and the balance read back.
 void BM_Raw_SaveConversion(benchmark::State& state) {
-  auto& db = database();
-  sqlite3* raw = OpenRaw(db.path);
-  PeakMemory peak(state);
-  for (auto _ : state) {
-    const QByteArray number = QByteArray::number(++db.next);
-    Raw(raw, "BEGIN IMMEDIATE");
+  RawTransactions(state, [](sqlite3* raw, int n) {
+    const QByteArray number = QByteArray::number(n);
     RawRead(raw, ("select count(*) from tblTransHeaders where Trans_Type=15 and Trans_Code='" + number + "'").constData());
     Raw(raw, ("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, User_ID) values ('" + number +
               "', '2026-05-01', 15, 1)")
@@ -154,9 +222,7 @@ void BM_Raw_SaveConversion(benchmark::State& state) {
               ", 300, 1, 1, 1, 1, NULL, 1)")
                  .constData());
     RawRead(raw, "select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2");
-    Raw(raw, "COMMIT");
-  }
-  sqlite3_close(raw);
+  });
 }
 
 // ---- the screens ----------------------------------------------------------------------------
@@ -192,6 +258,23 @@ void BM_EditAndSave_Deposit(benchmark::State& state) {
   QCoreApplication::processEvents();
 }
 
+void BM_NewAndSave_Deposit(benchmark::State& state) {
+  NewAndSave<frmDeposits>(state, database(), kSaved, [](frmDeposits& f, int n) {
+    f.txtDepositsCode.SetText(QString::number(n));
+    f.DCombDepositor.SetBoundText(QString::number(1 + n % kPersons));
+    f.txtDepositValue.SetText(QStringLiteral("10,000"));
+    f.txtDepositPercentage.SetText(QStringLiteral("12.5"));
+    f.txtDepositReturn.SetText(QStringLiteral("1,250"));
+    f.OptRuningAcc.SetValue(true);
+    f.DCBankName.SetBoundText(QStringLiteral("1"));
+    f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
+    f.DCBankAccount.SetBoundText(QStringLiteral("1"));
+    f.DTStart.SetValue(QDate(2026, 1, 1));
+    f.DTEnd.SetValue(QDate(2026, 12, 31));
+    f.cmdApply_Click();
+  });
+}
+
 void BM_NewAndSave_Conversion(benchmark::State& state) {
   NewAndSave<FrmMoneyExchange>(state, database(), kSaved, [](FrmMoneyExchange& f, int) {
     f.DCBankName.SetBoundText(QStringLiteral("1"));
@@ -209,6 +292,8 @@ DEPOSITS_BENCH(BM_Open<frmDeposits>);
 DEPOSITS_BENCH(BM_Raw_OpenDeposits);
 DEPOSITS_BENCH(BM_Open<FrmMoneyExchange>);
 DEPOSITS_BENCH(BM_Raw_OpenConversion);
+DEPOSITS_BENCH(BM_NewAndSave_Deposit);
+DEPOSITS_BENCH(BM_Raw_NewDeposit);
 DEPOSITS_BENCH(BM_EditAndSave_Deposit);
 DEPOSITS_BENCH(BM_Raw_SaveDeposit);
 DEPOSITS_BENCH(BM_NewAndSave_Conversion);

@@ -1,6 +1,7 @@
 // A session at the time deposits and the conversion of bank balances as a new user has it,
-// under a real display: a deposit typed with its first period and saved, then renewed; part
-// of the euros at the second account converted into pounds; the bank balances looked at.
+// under a real display: a deposit typed with its first period and saved, then renewed;
+// dollars paid into the second account and part of them converted into pounds; the bank
+// balances looked at.
 // The deposits and conversions reports over what was saved close the session.
 // Screenshots of each step are written to the folder given as the first argument; messages
 // are answered as a user would and printed.
@@ -12,6 +13,7 @@
 #include "DepositWindows.h"
 #include "FrmBankMoneyRep.h"
 #include "FrmMoneyExchange.h"
+#include "frmInCheqBook.h"
 #include "MasterDataWindows.h"
 #include "Walkthrough.h"
 #include "forms/MsgBox.h"
@@ -69,17 +71,31 @@ int main(int argc, char** argv) {
   Shot(QStringLiteral("5-deposit-renewal-saved"));
   d->cmdExit.Press();
 
-  // 1,200 of the euros at the second account into pounds.
+  // 3,000 dollars paid into the second account by a home.
+  auto* in = Open<banks::frmInCheqBook>(*mdi, "mnuBankAdding");
+  if (!in) return 1;
+  in->DCombHome.SetBoundText(QStringLiteral("2"));
+  in->DCombDepositor.SetBoundText(QStringLiteral("4"));
+  in->DCBankName.SetBoundText(QStringLiteral("1"));
+  in->DCombBankBranch.SetBoundText(QStringLiteral("1"));
+  in->DCBankAccount.SetBoundText(QStringLiteral("2"));
+  Type(in->txtTotal, QStringLiteral("3,000"));
+  in->DCombCurrency.SetBoundText(QStringLiteral("2"));
+  in->cmdSave.Press();
+  PrintMessages(answer);
+  in->cmdExit.Press();
+
+  // 1,200 of those dollars into pounds.
   auto* c = Open<deposits::FrmMoneyExchange>(*mdi, "mnuMoneyExchange");
   if (!c) return 1;
   c->cmdNew.Press();
   Type(c->txtBankCode, QStringLiteral("130101"));
   Type(c->txtBankBranchCode, QStringLiteral("13010101"));
   c->DCBankAccount.SetBoundText(QStringLiteral("2"));
-  c->DCombCurrency.SetBoundText(QStringLiteral("3"));
-  std::printf("euros at the account: %s\n", qPrintable(c->txtRasied.Text()));
+  c->DCombCurrency.SetBoundText(QStringLiteral("2"));
+  std::printf("dollars at the account: %s\n", qPrintable(c->txtRasied.Text()));
   Type(c->TxtValue, QStringLiteral("1,200"));
-  Type(c->TxtExchang, QStringLiteral("34.25"));
+  Type(c->TxtExchang, QStringLiteral("30.85"));
   std::printf("in pounds: %s, %s\n", qPrintable(c->TxtExchangeValue.Text()), qPrintable(c->TxtMoneyMean.Text()));
   Shot(QStringLiteral("6-conversion-typed"));
   c->cmdSave.Press();

@@ -155,6 +155,25 @@ TEST_F(AccountsTree, EditingAMainAccountMakesItDeletable) {
   EXPECT_EQ(text("select Sec_Level from tblAccounts where Acc_Code='35'"), QStringLiteral("3"));
 }
 
+// An account with a wide code (a parent's hundredth child) is renamed under its code; a
+// wide suffix typed for a new account is still refused.
+TEST_F(AccountsTree, AnAccountWithAWideCodeIsRenamedUnderItsCode) {
+  AddAccount("34000100", "34", "حساب المائة", 2);
+  tree_->RebuildTree();
+  tree_->tvAccounts.NodeClick(QStringLiteral("A34000100"));
+  tree_->cmdEdit_Click();
+  EXPECT_EQ(tree_->txtChildCode.Text(), QStringLiteral("000100"));
+  tree_->txtAccName.SetText(QStringLiteral("حساب المائة معدل"));
+  tree_->cmdAdd_Click();
+  EXPECT_EQ(CodeOf(QStringLiteral("حساب المائة معدل")), QStringLiteral("34000100"));
+  tree_->CmdNew_Click();
+  tree_->tvAccounts.NodeClick(QStringLiteral("A34"));
+  tree_->txtChildCode.SetText(QStringLiteral("000101"));
+  tree_->txtAccName.SetText(QStringLiteral("حساب مرفوض"));
+  tree_->cmdAdd_Click();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("كود الحساب يجب أن يكون رقمين"));
+}
+
 TEST_F(AccountsTree, SearchFindsTheFirstNodeHoldingTheText) {
   tree_->optByAccCode.SetValue(true);
   tree_->txtSearchStr.SetText(QStringLiteral("0111"));

@@ -90,12 +90,44 @@ TEST_F(Accounts, NextCodeFollowsTheLargestSuffixAsANumber) {
   for (int i = 1; i <= 9; ++i)
     exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('12020%1', '1202')").arg(i));
   EXPECT_EQ(fenvaro::ledger::NextChildAccountCode(QStringLiteral("1202")), QStringLiteral("120210"));
-  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('120299', '1202')"));
-  EXPECT_THROW(fenvaro::ledger::NextChildAccountCode(QStringLiteral("1202")), ado::Error);
+}
+
+// Past the 99th child the suffix widens behind zeros, so that no child's code begins
+// another's: an account's subtree, found by its leading digits, holds only its own.
+TEST_F(Accounts, ChildrenPastTheNinetyNinthGetWiderCodesThatBeginNoOtherCode) {
+  struct Case {
+    const char* what;
+    int twoDigit;                 // children "01" up to this one
+    std::vector<const char*> more;  // further codes: "parent:code"
+    const char* next;
+  };
+  const Case cases[] = {
+      {"no child", 0, {}, "120201"},
+      {"98 children", 98, {}, "120299"},
+      {"99 children", 99, {}, "1202000100"},
+      {"past the hundredth", 99, {"1202:1202000100", "1202:1202000105"}, "1202000106"},
+      {"the wider tier full", 99, {"1202:1202009999"}, "12020000010000"},
+      {"a gap left by a delete is not reused", 50, {"1202:1202000100"}, "1202000101"},
+      {"a typed code that the next one would begin", 98, {"1202:1202995"}, "1202000100"},
+      {"the next code held at the top of the tree", 98, {":120299"}, "1202000100"},
+      {"a typed account that would be the next one's parent", 99, {"1202:1202000"}, "1202001000"},
+  };
+  for (const Case& c : cases) {
+    exec(QStringLiteral("delete from tblAccounts where Acc_Code like '1202%' and Acc_Code<>'1202'"));
+    for (int i = 1; i <= c.twoDigit; ++i)
+      exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('1202%1', '1202')").arg(i, 2, 10, QChar('0')));
+    for (const char* more : c.more) {
+      const QStringList parts = QString::fromLatin1(more).split(':');
+      exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('%1', %2)")
+               .arg(parts[1], parts[0].isEmpty() ? QStringLiteral("NULL") : "'" + parts[0] + "'"));
+    }
+    EXPECT_EQ(fenvaro::ledger::NextChildAccountCode(QStringLiteral("1202")), QString::fromLatin1(c.next)) << c.what;
+  }
 }
 
 TEST_F(Accounts, ALinkedAccountThatCannotBeMadeRollsTheCallersSaveBack) {
-  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID) values ('220699', '2206')"));
+  exec(QStringLiteral("create trigger RefuseSupplierAccounts before insert on tblAccounts when new.Parent_ID='2206' "
+                      "begin select raise(abort, 'no account'); end"));
   conn().BeginTrans();
   exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Name) values (9, N'مورد')"));
   try {
@@ -104,7 +136,7 @@ TEST_F(Accounts, ALinkedAccountThatCannotBeMadeRollsTheCallersSaveBack) {
     ADD_FAILURE() << "the account was made under a full parent";
   } catch (const ado::Error& e) {
     conn().RollbackTrans();
-    EXPECT_EQ(e.description(), fenvaro::ledger::ParentFullMessage(QStringLiteral("2206")));
+    EXPECT_TRUE(e.description().contains(QStringLiteral("no account"))) << e.description().toStdString();
   }
   EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator")), 0);
   EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID='tblSuppClientDonator/9'")), 0);
