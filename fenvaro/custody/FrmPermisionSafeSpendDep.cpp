@@ -380,6 +380,7 @@ bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
   }
   TxtID.SetText(QString::number(key));
   Say(dataentry::text::Saved);
+  AfterSaved(isNew);
   return true;
 }
 
