@@ -7,28 +7,23 @@
 -- vwGetLgnaDataYearSum, with Null where that view has no row (no cheque of the committee).
 
 CREATE VIEW vwPermissionCommitteeBalance AS
-SELECT p.Trans_Head_ID,
-       CASE WHEN p.Cheques = 0 THEN NULL
-            ELSE p.ChequeUnits - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                                            WHERE s.Dep_ID = p.Dep_ID AND s.Trans_Type = 10
-                                              AND SUBSTR(s.YearMonth, 1, 4) = p.yearDate AND s.Place_ID = p.place_id), 0)
-       END AS Units
-FROM (SELECT k.Trans_Head_ID, k.Dep_ID, k.yearDate, k.place_id,
-             (SELECT COUNT(*) FROM tblDep_Debits c
-              WHERE c.Dep_ID = k.Dep_ID AND c.Check_Date >= k.yearDate || '-01-01'
-                AND c.Check_Date < (CAST(k.yearDate AS INTEGER) + 1) || '-01-01'
-                AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) = k.yearDate
-                AND COALESCE(c.Place_ID, 0) = k.place_id) AS Cheques,
-             (SELECT COALESCE(SUM(CAST(ROUND(c.Check_Value * 10000, 0) AS BIGINT)), 0) FROM tblDep_Debits c
-              WHERE c.Dep_ID = k.Dep_ID AND c.Check_Date >= k.yearDate || '-01-01'
-                AND c.Check_Date < (CAST(k.yearDate AS INTEGER) + 1) || '-01-01'
-                AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) = k.yearDate
-                AND COALESCE(c.Place_ID, 0) = k.place_id) AS ChequeUnits
-      FROM (SELECT h.Trans_Head_ID, h.Dep_ID,
-                   SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) AS yearDate,
-                   COALESCE(h.Place_ID, 0) AS place_id
-            FROM tblTransHeaders h
-            WHERE h.Trans_Type = 10) k) p;
+SELECT k.Trans_Head_ID,
+       (SELECT CASE WHEN COUNT(*) = 0 THEN NULL
+                    ELSE COALESCE(SUM(CAST(ROUND(c.Check_Value * 10000, 0) AS BIGINT)), 0) END
+        FROM tblDep_Debits c
+        WHERE c.Dep_ID = k.Dep_ID
+          AND c.Check_Date >= k.yearDate || '-01-01'
+          AND c.Check_Date < (CAST(k.yearDate AS INTEGER) + 1) || '-01-01'
+          AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) = k.yearDate
+          AND COALESCE(c.Place_ID, 0) = k.place_id)
+     - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
+                 WHERE s.Dep_ID = k.Dep_ID AND s.Trans_Type = 10
+                   AND SUBSTR(s.YearMonth, 1, 4) = k.yearDate AND s.Place_ID = k.place_id), 0) AS Units
+FROM (SELECT h.Trans_Head_ID, h.Dep_ID,
+             SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) AS yearDate,
+             COALESCE(h.Place_ID, 0) AS place_id
+      FROM tblTransHeaders h
+      WHERE h.Trans_Type = 10) k;
 
 DROP TRIGGER TR_tblTransDetailsMoney_CommitteeIns;
 CREATE TRIGGER TR_tblTransDetailsMoney_CommitteeIns AFTER INSERT ON tblTransDetailsMoney
