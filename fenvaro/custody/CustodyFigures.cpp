@@ -85,14 +85,4 @@ core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownK
   }
 }
 
-void ReadAgain(ado::Recordset& rs, long key) {
-  try {
-    if (rs.State() != ado::adStateOpen) return;
-    if (rs.EditMode() != ado::adEditNone) rs.CancelUpdate();
-    rs.Requery();
-    if (key != 0) rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(key));
-  } catch (const std::exception&) {
-  }
-}
-
 }  // namespace fenvaro::custody

@@ -50,8 +50,4 @@ QString CustodyNotBelowNothing(long depId, const QString& refusal);
 core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownKey, long depId, const vb::Currency& asked,
                                       const QString& numberUsed, const QString& noBalance, const std::function<void()>& write);
 
-// After a save that was not stored: the screen's recordset without the rows the rollback
-// took back, standing on the document shown (`key`, 0 for a new one).
-void ReadAgain(ado::Recordset& rs, long key);
-
 }  // namespace fenvaro::custody

@@ -24,7 +24,11 @@ const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepa
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 0;  // no screen number: the window asks no right of its own
-  s.source = QStringLiteral("select * from VWTransactions where Trans_Type=%1 ").arg(kTransfer);
+  // Each move reads its one transfer, its sides and its amount through the documents' view.
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.table = QStringLiteral("tblTransHeaders");
+  s.rows = QStringLiteral("VWTransactions");
+  s.scope = QStringLiteral("Trans_Type=%1").arg(kTransfer);
   s.keyColumn = QStringLiteral("Trans_Head_ID");
   s.undo = dataentry::UndoVariant::B;
   s.opening = dataentry::Opening::Empty;
@@ -103,7 +107,7 @@ void FrmMoneyTransfair::Form_Load() {
   DataEntryScreen::Form_Load();
 }
 
-QString FrmMoneyTransfair::SourceQuery() const { return Settings().source + scopeFilter_; }
+QString FrmMoneyTransfair::BrowseScope() const { return Settings().scope + scopeFilter_; }
 
 void FrmMoneyTransfair::ApplyUserScope() {
   const QString level = core::CurrentSecLevel;
@@ -123,7 +127,10 @@ void FrmMoneyTransfair::ApplyUserScope() {
     DCDepFromEmp.SetEnabled(false);
     DCDepFrom.SetBoundText(dep);
     DCDepFromEmp.SetBoundText(emp);
-    scopeFilter_ = QStringLiteral(" and Dep_ID=") + dep + QStringLiteral(" and Dep_Employee_ID=") + emp;
+    // The handing employee is on the issuing side's row, which the table and the view both reach.
+    scopeFilter_ = QStringLiteral(" and Dep_ID=") + dep +
+                   QStringLiteral(" and Trans_Head_ID in (select Trans_Header_ID from tblDetailsDep where Dep_Employee_ID=") + emp +
+                   QStringLiteral(")");
   }
 }
 
@@ -192,8 +199,7 @@ bool FrmMoneyTransfair::CheckFields() {
   return true;
 }
 
-void FrmMoneyTransfair::WriteFields() {
-  ado::Recordset& rs = FormRecordset();
+void FrmMoneyTransfair::WriteTransfer(ado::Recordset& rs) {
   rs("Trans_Code") = TextOrNull(txtCode.Text());
   rs("Trans_Date") = vb::Variant(DTPick.Value());
   rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
@@ -209,33 +215,33 @@ void FrmMoneyTransfair::WriteFields() {
 
 // The transfer's row and its three links in one transaction that holds the write lock from
 // before the number's and the custody's tests to the commit. A failed write leaves the
-// transfer on the screen, in its state, and the transfers read again, so that the screen
-// goes on working.
+// transfer on the screen, in its state.
 bool FrmMoneyTransfair::Fill_Records(bool isNew) {
-  ado::Recordset& rs = FormRecordset();
   const long oldKey = isNew ? 0 : ShownKey();
   const long giver = KeyOf(DCDepFrom);
   const vb::Currency amount = Amount(TxtValue.Text()).value_or(vb::Currency());
   const QString number = txtCode.Text().trimmed();
   long key = oldKey;
   const core::GuardedSave result = SaveCustodyDocument(kTransfer, number, oldKey, giver, amount, kNumberUsed, kNoBalance, [&] {
+    // The row is written through the documents' view, which writes its tables.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select * from VWTransactions where Trans_Type=%1 and Trans_Head_ID=%2").arg(kTransfer).arg(oldKey),
+            core::Conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdText);
     if (isNew) {
       rs.AddNew();
-    } else {
-      rs.Requery();
-      rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
-      if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+    } else if (rs.Eof()) {
+      throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
     }
-    WriteFields();
+    WriteTransfer(rs);
     rs.Update();
     key = static_cast<long>(rs("Trans_Head_ID").toString().toLongLong());
     for (const char* link : {"Trans_Header_ID_Money", "Trans_Header_ID_Dest", "Trans_Header_ID_Dep"}) {
       rs(QString::fromLatin1(link)) = vb::Variant(static_cast<long long>(key));
       rs.Update();
     }
+    rs.Close();
   });
   if (!result) {
-    ReadAgain(rs, oldKey);
     if (result.refusal.isEmpty()) {
       Say(dataentry::text::SaveFailed);
       return false;
@@ -245,10 +251,6 @@ bool FrmMoneyTransfair::Fill_Records(bool isNew) {
   TxtID.SetText(QString::number(key));
   Say(dataentry::text::Saved);
   return true;
-}
-
-void FrmMoneyTransfair::DeleteRecord(long key) {
-  core::Conn.Execute(QStringLiteral("Delete from tblTransHeaders where Trans_Head_ID=%1").arg(key));
 }
 
 }  // namespace fenvaro::custody

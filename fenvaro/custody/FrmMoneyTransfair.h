@@ -48,19 +48,22 @@ class FrmMoneyTransfair : public dataentry::DataEntryScreen {
  protected:
   void Form_Load() override;
   void Form_Activate() override { CmdUpdate_Click(); }
-  QString SourceQuery() const override;
+  QString BrowseScope() const override;
   forms::Frame& EntryFrame() override { return FramCtrls; }
   void ShowFields() override;
-  void WriteFields() override;
+  void WriteFields() override {}
   bool CheckFields() override;
   bool Fill_Records(bool isNew) override;
   void NewRecordDefaults() override { ApplyUserScope(); }
   void FocusFirstField() override { txtCode.SetFocus(); }
   void NewRecordCode() override;
-  void DeleteRecord(long key) override;
+  // A deleted transfer leaves the last one shown, or an empty screen.
+  void AfterStatementDelete() override { ShowLastOrClear(); }
 
  private:
   void FillEmployees(forms::DataCombo& department, forms::DataCombo& employees);
+  // The transfer's columns from the screen, into its row of the documents' view.
+  void WriteTransfer(ado::Recordset& rs);
 
   QString scopeFilter_;
   TypeAheads typeAheads_;

@@ -27,7 +27,10 @@ const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepa
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 41;
-  s.source = QStringLiteral("select * from tblTransHeaders where trans_Type= %1").arg(kPermission);
+  // Each move reads its one permission: nothing of the others is held.
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.table = QStringLiteral("tblTransHeaders");
+  s.scope = QStringLiteral("Trans_Type=%1").arg(kPermission);
   s.keyColumn = QStringLiteral("Trans_Head_ID");
   s.undo = dataentry::UndoVariant::B;
   s.opening = dataentry::Opening::Empty;
@@ -361,7 +364,6 @@ bool FrmPermisionSafeSpendDep::CheckFields() {
 // write lock from before the tests to the commit: two copies cannot both spend the last of a
 // custody. The screen takes the new key only once it is stored.
 bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
-  ado::Recordset& header = FormRecordset();
   const long oldKey = isNew ? 0 : ShownKey();
   const long dep = KeyOf(DCombHome);
   const vb::Currency total = LinesTotal().value_or(vb::Currency());
@@ -370,7 +372,6 @@ bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
   const core::GuardedSave result = SaveCustodyDocument(kPermission, number, oldKey, dep, total, kNumberUsed, kNoBalance,
                                                        [&] { WriteSpendingDocument(isNew, oldKey, key); });
   if (!result) {
-    ReadAgain(header, oldKey);
     if (result.refusal.isEmpty()) {
       Say(dataentry::text::SaveFailed);
       return false;
@@ -379,21 +380,22 @@ bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
   }
   TxtID.SetText(QString::number(key));
   Say(dataentry::text::Saved);
+  AfterSaved(isNew);
   return true;
 }
 
 void FrmPermisionSafeSpendDep::WriteSpendingDocument(bool isNew, long oldKey, long& key) {
-  ado::Recordset& header = FormRecordset();
   ado::Connection conn = core::Conn;
   // The stored lines go first: a permission moved to another department never counts
   // against both custodies at once.
   conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1").arg(oldKey));
+  ado::Recordset header;
+  header.Open(QStringLiteral("select * from tblTransHeaders where Trans_Type=%1 and Trans_Head_ID=%2").arg(kPermission).arg(oldKey),
+              conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdText);
   if (isNew) {
     header.AddNew();
-  } else {
-    header.Requery();
-    header.Find(QStringLiteral("Trans_Head_ID=%1").arg(oldKey));
-    if (header.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
+  } else if (header.Eof()) {
+    throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
   }
   header("Trans_Code") = vb::Variant(txtCode.Text().trimmed());
   header("Trans_Date") = vb::Variant(DTDate.Value());
@@ -405,6 +407,7 @@ void FrmPermisionSafeSpendDep::WriteSpendingDocument(bool isNew, long oldKey, lo
   header("MoneyType") = vb::Variant(1);
   header.Update();
   key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
+  header.Close();
 
   const QString people = QStringLiteral("%1, %2, %3, %4")
                              .arg(ado::sqlValue(KeyOrNull(DCEmp)), ado::sqlValue(KeyOrNull(DCGenMang)),

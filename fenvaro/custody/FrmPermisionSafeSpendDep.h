@@ -87,6 +87,8 @@ class FrmPermisionSafeSpendDep : public dataentry::DataEntryScreen {
   void StateChanged(const QString& state) override;
   // The custody's figures as the saved permission left them.
   void AfterSaved(bool /*isNew*/) override { LoadCustodyBalance(); }
+  // A deleted permission leaves the last one shown, or an empty screen.
+  void AfterStatementDelete() override { ShowLastOrClear(); }
 
  private:
   void FillStaff(long dep);

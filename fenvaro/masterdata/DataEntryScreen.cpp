@@ -299,10 +299,8 @@ bool DataEntryScreen::ShowOneRow(const QString& sql) {
 }
 
 QString DataEntryScreen::MoveQuery(BrowseMove move, long key) {
-  if (settings_.scope.isEmpty()) return {};
-  QString scope = settings_.scope;
-  if (!settings_.homeColumn.isEmpty() && Val(core::CurrentDepID) > 0)
-    scope += QStringLiteral(" and ") + settings_.homeColumn + QStringLiteral("=") + QString::number(Val(core::CurrentDepID));
+  const QString scope = BrowseScope();
+  if (scope.isEmpty()) return {};
   const QString& k = settings_.keyColumn;
   const bool up = move == BrowseMove::First || move == BrowseMove::Next;
   QString pick = (up ? QStringLiteral("min(") : QStringLiteral("max(")) + k + QStringLiteral(") from ") + settings_.table +
@@ -312,6 +310,14 @@ QString DataEntryScreen::MoveQuery(BrowseMove move, long key) {
   const QString& rows = settings_.rows.isEmpty() ? settings_.table : settings_.rows;
   return QStringLiteral("select * from ") + rows + QStringLiteral(" where ") + scope + QStringLiteral(" and ") + k +
          QStringLiteral("=(select ") + pick + QStringLiteral(")");
+}
+
+QString DataEntryScreen::BrowseScope() const {
+  if (settings_.scope.isEmpty()) return {};
+  QString scope = settings_.scope;
+  if (!settings_.homeColumn.isEmpty() && Val(core::CurrentDepID) > 0)
+    scope += QStringLiteral(" and ") + settings_.homeColumn + QStringLiteral("=") + QString::number(Val(core::CurrentDepID));
+  return scope;
 }
 
 void DataEntryScreen::ShowLastOrClear() {

@@ -219,6 +219,10 @@ class DataEntryScreen : public forms::Form {
   // by default the smallest or largest key of the settings' scope, or the nearest key above
   // or below the shown one.
   virtual QString MoveQuery(BrowseMove move, long key);
+  // OneRowQueries: the condition on the rows the arrows walk: the settings' scope, narrowed
+  // to a home's user's home when the settings name its column. A screen whose user sees
+  // less (by his level) narrows it further.
+  virtual QString BrowseScope() const;
   // OneRowQueries: shows the row the query finds and enters "R"; false when none is found.
   bool ShowOneRow(const QString& sql);
   // Delete: a refusal of this screen before the question (answers true when refused).

@@ -40,6 +40,8 @@ inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) 
   sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
   sqlite3_busy_timeout(db, 10000);
   sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
+  // The page cache the program's connection has: the floor works from the same memory.
+  sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
   return db;
 }
 
@@ -124,11 +126,16 @@ struct ProgramDatabase {
 // and kept in the benchmark cache folder (FENVARO_BENCH_CACHE, else the system's cache folder)
 // under its name and the schema's version; each run copies it to `copy` and opens the copy
 // through the program's connection.
-inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, const QString& copy) {
+// The file in the benchmark cache folder that holds the database `name` for this schema.
+inline QString CachedDatabaseFile(const QString& name) {
   QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
   QDir().mkpath(folder);
-  const QString cache = QDir(folder).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(db::schemaVersion()));
+  return QDir(folder).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(db::schemaVersion()));
+}
+
+inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, const QString& copy) {
+  const QString cache = CachedDatabaseFile(name);
   const QString kConn = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=");
   if (!QFile::exists(cache)) {
     core::ConnStr = kConn + cache + QStringLiteral(".part");
@@ -142,6 +149,31 @@ inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, cons
   }
   QFile::copy(cache, copy);
   core::ConnStr = kConn + copy;
+  core::OpenConnection();
+}
+
+// The program's database of a benchmark taken from the cache (`name`): the cached copy when
+// there is one; else `fill` seeds the new database through the engine's own connection and
+// what it made is kept in the cache for the next runs. The program's connection is opened
+// again on the result.
+template <class Fill>
+void FillOnceFromCache(ProgramDatabase& db, const QString& name, Fill fill) {
+  const QString cache = CachedDatabaseFile(name);
+  const QString conn = core::ConnStr;
+  if (!QFile::exists(cache)) {
+    sqlite3* raw = OpenRaw(db.path);
+    fill(raw);
+    sqlite3_close(raw);
+    core::Conn.Close();  // the last connection folds the write-ahead log into the file
+    QFile::remove(cache + QStringLiteral(".part"));
+    QFile::copy(db.path, cache + QStringLiteral(".part"));
+    QFile::rename(cache + QStringLiteral(".part"), cache);
+  } else {
+    core::Conn.Close();
+    QFile::remove(db.path);
+    QFile::copy(cache, db.path);
+  }
+  core::ConnStr = conn;
   core::OpenConnection();
 }
 

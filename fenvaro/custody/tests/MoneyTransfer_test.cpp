@@ -143,8 +143,8 @@ TEST_F(MoneyTransfer, EachLevelGivesAndBrowsesWhatItMay) {
   stored(QStringLiteral("1"), 1, Staff(1, 5), 2, QStringLiteral("0"));
   stored(QStringLiteral("2"), 1, Staff(1, 1), 2, QStringLiteral("0"));
   stored(QStringLiteral("3"), 2, Staff(2, 5), 1, QStringLiteral("0"));
-  struct Case { const char* level; bool depFixed; bool empFixed; int browsed; };
-  const Case cases[] = {{"1", false, false, 3}, {"2", true, false, 2}, {"3", true, true, 1}};
+  struct Case { const char* level; bool depFixed; bool empFixed; QStringList browsed; };
+  const Case cases[] = {{"1", false, false, {"1", "2", "3"}}, {"2", true, false, {"1", "2"}}, {"3", true, true, {"1"}}};
   for (const Case& c : cases) {
     fenvaro::core::CurrentUserID = QStringLiteral("2");
     fenvaro::core::CurrentSecLevel = QString::fromLatin1(c.level);
@@ -153,7 +153,14 @@ TEST_F(MoneyTransfer, EachLevelGivesAndBrowsesWhatItMay) {
     auto& f = open<FrmMoneyTransfair>();
     EXPECT_EQ(!f.DCDepFrom.Enabled(), c.depFixed) << c.level;
     EXPECT_EQ(!f.DCDepFromEmp.Enabled(), c.empFixed) << c.level;
-    EXPECT_EQ(f.FormRecordset().RecordCount(), c.browsed) << c.level;
+    // The arrows walk the transfers the level may see, from the first to the last.
+    QStringList browsed;
+    f.CmdFrist_Click();
+    for (QString shown; f.TxtID.Text() != shown; f.CmdNext_Click()) {
+      shown = f.TxtID.Text();
+      browsed << f.txtCode.Text();
+    }
+    EXPECT_EQ(browsed, c.browsed) << c.level;
     f.cmdNew_Click();
     EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << "the window asks no right of its own";
     if (c.depFixed) {

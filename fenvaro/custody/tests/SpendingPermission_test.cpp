@@ -137,6 +137,8 @@ TEST_F(SpendingPermission, ASaveStoresTheHeaderTheIssuingSideAndEveryLine) {
   }
   EXPECT_EQ(lines, (QStringList{QStringLiteral("1250.5/بند 1"), QStringLiteral("null/null"), QStringLiteral("49.5/بند 3")}));
   EXPECT_EQ(currentValue(1), QStringLiteral("200"));
+  EXPECT_EQ(f.TxtCurValue.Text(), QStringLiteral("200.00")) << "the figures shown follow the save";
+  EXPECT_EQ(f.TxtPrcent.Text(), QStringLiteral("86.67"));
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   EXPECT_TRUE(f.CmdEdit.Enabled()) << "the saved permission is the one shown";
 

@@ -31,7 +31,10 @@ const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بن�
 struct Database : ProgramDatabase {
   Database() : ProgramDatabase(1000000) {
     core::CurrentSecLevel = QStringLiteral("1");
-    sqlite3* db = OpenRaw(path);
+    FillOnceFromCache(*this, QStringLiteral("custody-1M"), Fill);
+  }
+
+  static void Fill(sqlite3* db) {
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     // Departments 1 and 2 of the administration, homes 3 to 8, each with its custody; the
@@ -77,8 +80,6 @@ struct Database : ProgramDatabase {
     // that went in without them.
     Raw(db, db::runningSumsFromDocuments());
     Raw(db, "COMMIT");
-    Raw(db, "ANALYZE");
-    sqlite3_close(db);
   }
 };
 
@@ -93,16 +94,19 @@ void BM_Open(benchmark::State& state) {
   OpenScreen<F>(state);
 }
 
-// What each window reads as it opens, by the engine alone.
+// What each window reads as it opens, by the engine alone: its lists and, for a new
+// permission, the next number. Neither holds the documents of its kind: each move reads one.
 const char* const kPermissionOpening[] = {
-    "select * from tblTransHeaders where trans_Type= 9",
     "select Dep_ID,Dep_Name from tblDepartment where Dep_Type=1 order by Dep_Name",
-    "select Msroof_ID,MsroofName from tblMsroofatType order by MsroofName",
+    "select Msroof_ID,MsroofName from tblMsroofatType where MsroofType=0 order by MsroofName",
+    "select Emp_ID,Emp_Name from tblEmployees where Dep_ID=0",
     "select max(cast(Trans_Code as integer)) from tblTransHeaders where Trans_Type=9",
 };
 const char* const kTransferOpening[] = {
     "select Dep_ID,Dep_Name from tblDepartment order by Dep_Name",
-    "select * from VWTransactions where Trans_Type=14",
+    "select Dep_ID,Dep_Name from tblDepartment order by Dep_Name",
+    "select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=0",
+    "select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=0",
 };
 const char* const kBalanceOpening[] = {
     "select dep_id,dep_name from tblDepartment order by dep_name",

@@ -32,8 +32,9 @@ constexpr int kPermissions = 400000;
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 struct Database : ProgramDatabase {
-  Database() : ProgramDatabase(0) {
-    sqlite3* db = OpenRaw(path);
+  Database() : ProgramDatabase(0) { FillOnceFromCache(*this, QStringLiteral("home-custody-1M"), Fill); }
+
+  static void Fill(sqlite3* db) {
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) VALUES (1, '1', 'الإدارة الرئيسية', 1, -1), "
@@ -48,31 +49,44 @@ struct Database : ProgramDatabase {
                                    .arg(kPersons)
                                    .toUtf8();
     Raw(db, persons.constData());
-    // Every home's committee is handed a cheque a month for ten years and more, one large
-    // one for this year.
+    // Every home's committee is handed about a thousand cheques a year for ten years, and home 2
+    // a large one in 2025, the year the benchmarks save in.
     Raw(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
             "INSERT INTO tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
             "SELECT 2 + i % 4, 1, CAST(i AS TEXT), 5000, date('2016-01-01', '+' || (i * 3650 / 40000) || ' days') FROM n");
     Raw(db, "INSERT INTO tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
-            "VALUES (2, 1, '1', 1000000000, '2026-01-01')");
+            "VALUES (2, 1, '1', 1000000000, '2025-01-01')");
     // Spending permissions numbered per home (about 10,000 a home and year), journal entries
     // for the rest.
     const QByteArray headers =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, ReciverName) "
                        "SELECT CAST(1 + (i / 4) % 10000 AS TEXT), CAST(1 + (i / 4) % 10000 AS TEXT), "
-                       "date('2016-01-01', '+' || (i * 3650 / %1) || ' days'), "
+                       "CASE WHEN i <= %2 THEN date('2016-01-01', '+' || (i * 3650 / %2) || ' days') "
+                       "ELSE date('2016-01-01', '+' || ((i - %2) * 3650 / (%1 - %2)) || ' days') END, "
                        "CASE WHEN i <= %2 THEN 10 ELSE 13 END, CASE WHEN i <= %2 THEN 2 + i % 4 ELSE 1 END, 1, 'لجنة ' || (i % 50) "
                        "FROM n")
             .arg(kDocuments)
             .arg(kPermissions)
             .toUtf8();
     Raw(db, headers.constData());
+    // The lines go in whole, without the committee rule that a single save meets (each of
+    // its tests reads the home's cheques of the year: hours for 400,000 lines); the running
+    // sums they skipped are made anew from the documents.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money, Msroof_ID) "
             "SELECT Trans_Head_ID, 1, 10, 5 FROM tblTransHeaders WHERE Trans_Type = 10");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr);
+    Raw(db, db::runningSumsFromDocuments());
+    // No committee is overdrawn: what the rule would have refused is not there.
+    sqlite3_stmt* overdrawn = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM vwGetLgnaDataYearSum WHERE curr_Money < 0", -1, &overdrawn, nullptr);
+    if (sqlite3_step(overdrawn) != SQLITE_DONE) {
+      fprintf(stderr, "a committee is overdrawn\n");
+      std::abort();
+    }
+    sqlite3_finalize(overdrawn);
     Raw(db, "COMMIT");
-    Raw(db, "ANALYZE");
-    sqlite3_close(db);
   }
 };
 
@@ -111,16 +125,16 @@ void BM_Raw_SavePermission(benchmark::State& state) {
   for (auto _ : state) {
     Raw(raw, "BEGIN IMMEDIATE");
     RawRead(raw, "select max(cast(Trans_Code as int)) from tblTransHeaders where Trans_Type=10 and Dep_ID=2 "
-                 "and Trans_Date >= '2026-01-01' and Trans_Date < '2027-01-01'");
+                 "and Trans_Date >= '2025-01-01' and Trans_Date < '2026-01-01'");
     Raw(raw, "insert into tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, User_ID) "
-             "values ('1', '1', '2026-05-01', 10, 2, 1, 1)");
+             "values ('1', '1', '2025-05-01', 10, 2, 1, 1)");
     const QByteArray key = QByteArray::number(sqlite3_last_insert_rowid(raw));
     Raw(raw, ("insert into tblDetailsDep (Trans_Header_ID, Dep_Employee_ID) values (" + key + ", 2)").constData());
     for (const char* value : {"100", "50"})
       Raw(raw, ("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money, Msroof_ID) values (" + key + ", 1, " +
                 value + ", 5)")
                    .constData());
-    RawRead(raw, "select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2026' and place_id=0");
+    RawRead(raw, "select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2025' and place_id=0");
     Raw(raw, "COMMIT");
   }
   sqlite3_close(raw);
@@ -131,7 +145,7 @@ void BM_Raw_SaveCheque(benchmark::State& state) {
   sqlite3* raw = OpenRaw(db.path);
   for (auto _ : state)
     Raw(raw, "insert into tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
-             "values (3, 1, '77', 100, '2026-05-01')");
+             "values (3, 1, '77', 100, '2025-05-01')");
   sqlite3_close(raw);
 }
 
@@ -147,7 +161,7 @@ void BM_Raw_CommitteeBalance(benchmark::State& state) {
   sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
   PeakMemory peak(state);
   for (auto _ : state)
-    RawRead(raw, "select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2026' and place_id=0");
+    RawRead(raw, "select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2025' and place_id=0");
   sqlite3_close(raw);
 }
 
@@ -168,7 +182,7 @@ void BM_Raw_FollowUp(benchmark::State& state) {
 void BM_CommitteeBalance(benchmark::State& state) {
   database();
   PeakMemory peak(state);
-  for (auto _ : state) benchmark::DoNotOptimize(CommitteeBalanceHolds({2, 2026, 0}));
+  for (auto _ : state) benchmark::DoNotOptimize(CommitteeBalanceHolds({2, 2025, 0}));
 }
 
 // The follow-up window opened and one month of a home's permissions listed.
@@ -202,7 +216,7 @@ void BM_NewAndSave_Permission(benchmark::State& state) {
   NewAndSave<FrmPermisionSafeSpendHome>(state, database(), kSaved, [](FrmPermisionSafeSpendHome& f, int) {
     f.DCombHome.SetBoundText(QStringLiteral("2"));
     f.DCEmp.SetBoundText(QStringLiteral("2"));
-    f.DTDate.SetValue(QDate(2026, 5, 1));
+    f.DTDate.SetValue(QDate(2025, 5, 1));
     f.Flex.SetRows(3);
     f.Flex.SetTextMatrix(1, QStringLiteral("MsroofType"), QStringLiteral("5"));
     f.Flex.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("100"));
