@@ -130,11 +130,11 @@ FROM (SELECT i, CASE WHEN i % 20 < 9 THEN 0 WHEN i % 20 < 16 THEN 20 WHEN i % 20
                      WHEN i % 120 = 39 THEN 8 WHEN i % 120 = 79 THEN 11 ELSE 3 END AS kind FROM n) t;
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes, Cheq_No,
                                   Bank_Income_Type, Bank_ID, Bank_Branch_ID, Bank_Account_ID, MoneyGat_License_ID, Payment_Type_ID)
-SELECT Trans_Head_ID, CASE WHEN Trans_Type = 11 THEN 1000 ELSE 100 END, 1,
+SELECT Trans_Head_ID, CASE WHEN Trans_Type = 11 THEN 100000 ELSE 100 END, 1,
        CASE WHEN Trans_Type = 2 AND Trans_Head_ID % 400 = 18 THEN 2 ELSE 1 END, '',
        CASE WHEN Trans_Type = 2 THEN Trans_Code END, CASE WHEN Trans_Type = 2 THEN 1 END,
-       CASE WHEN Trans_Type IN (2, 11) THEN 1 + Trans_Head_ID % 5 END, CASE WHEN Trans_Type IN (2, 11) THEN 1 + Trans_Head_ID % 5 END,
-       CASE WHEN Trans_Type IN (2, 11) THEN 1 + Trans_Head_ID % 5 END, CASE WHEN Trans_Type = 4 THEN 1 END,
+       CASE WHEN Trans_Type IN (2, 11) THEN 1 + Trans_Head_ID / 120 % 5 END, CASE WHEN Trans_Type IN (2, 11) THEN 1 + Trans_Head_ID / 120 % 5 END,
+       CASE WHEN Trans_Type IN (2, 11) THEN 1 + Trans_Head_ID / 120 % 5 END, CASE WHEN Trans_Type = 4 THEN 1 END,
        CASE WHEN Trans_Type = 4 THEN 1 END
 FROM tblTransHeaders WHERE Trans_Type IN (0, 1, 2, 3, 4, 11);
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
@@ -142,8 +142,8 @@ SELECT Trans_Head_ID, 25.25 + Trans_Head_ID % 200, 2, 1, '' FROM tblTransHeaders
 WITH c(k) AS (VALUES (0), (1))
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Notes, Cheq_No, Bank_ID, Bank_Branch_ID,
                                   Bank_Account_ID, Msroof_ID, Earn_Date)
-SELECT h.Trans_Head_ID, 50.5, 1, '', CAST(10000000 + 2 * h.Trans_Head_ID + c.k AS TEXT), 1 + h.Trans_Head_ID % 5,
-       1 + h.Trans_Head_ID % 5, 1 + h.Trans_Head_ID % 5, 1, h.Trans_Date
+SELECT h.Trans_Head_ID, 50.5, 1, '', CAST(10000000 + 2 * h.Trans_Head_ID + c.k AS TEXT), 1 + h.Trans_Head_ID / 120 % 5,
+       1 + h.Trans_Head_ID / 120 % 5, 1 + h.Trans_Head_ID / 120 % 5, 1, h.Trans_Date
 FROM tblTransHeaders h, c WHERE h.Trans_Type = 8;
 -- A journal entry: a debit and a credit of one amount, and a second pair on every other entry.
 WITH p(k) AS (VALUES (0), (1), (2), (3))
