@@ -201,6 +201,9 @@ void MakeCache(const QString& cache) {
     core::OpenConnection();  // the program lays its schema down
     core::Conn.Close();
     sqlite3* raw = OpenRaw(part);
+    // The whole fill is one transaction: its pages stay in memory rather than being written
+    // out and read back again and again.
+    Raw(raw, "PRAGMA cache_size=-1500000");
     Raw(raw, "BEGIN");
     const QByteArray fill = Fill(Documents(), Persons()).toUtf8();
     Raw(raw, fill.constData());
@@ -434,7 +437,9 @@ void FirstPage(benchmark::State& state, Ask ask, void (F::*click)()) {
     state.PauseTiming();
     reports::FrmShowReport* shown = ShownReport();
     if (!shown) {
-      state.SkipWithError("no report was shown");
+      static std::string why;
+      why = "no report was shown: " + (database().answer.Empty() ? std::string() : database().answer.Last().text.toStdString());
+      state.SkipWithError(why.c_str());
       break;
     }
     peak = std::max(peak, PeakMemoryMB());
