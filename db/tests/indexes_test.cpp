@@ -36,6 +36,14 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
          "COVERING INDEX IX_tblTransHeaders_TypeDaily (Trans_Type=?)"},
         {"select distinct * from VWTransHeaderDaily where  Trans_Head_ID<>0  and Daily_Code like N'%12%' and MoneyType=1",
          "COVERING INDEX IX_tblTransHeaders_TypeDaily (Trans_Type=?)"},
+        // The home incomes report of every home and year reads the receipts in the order it
+        // lists them (no sort of every receipt before the first page); one home's year
+        // through that home's dates.
+        {"select * from RptVWEradDar  Where  Trans_Head_ID <>0  and cur_id=1 order by CAST(trans_code AS INTEGER)",
+         "SCAN h USING INDEX IX_tblTransHeaders_TypeNumber"},
+        {"select * from RptVWEradDar  Where  Trans_Head_ID <>0  and Dep_Name = N'دار 3' and convert(varchar,Trans_Date,111) >= "
+         "'2020/01/01' and convert(varchar,Trans_Date,111) <='2020/12/31' and cur_id=1 order by CAST(trans_code AS INTEGER)",
+         "IX_tblTransHeaders_DestDate (Dest_ID=? AND Trans_Date>? AND Trans_Date<?)"},
     };
     for (const auto& c : cases) {
         auto plan = conn.Execute(QStringLiteral("explain query plan ") + QString::fromUtf8(c.statement));

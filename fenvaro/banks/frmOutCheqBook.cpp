@@ -27,8 +27,12 @@ const QString kSupplierAccounts = QStringLiteral("2206");
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 34;
-  s.source = QStringLiteral("select * from tblTransHeaders where Trans_Type=8");
+  // A voucher is read by a query of its own for every move: a save or a search does not
+  // read every voucher there is again.
+  s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.scope = QStringLiteral("Trans_Type=8");
   s.undo = dataentry::UndoVariant::B;
   s.opening = dataentry::Opening::ShowFirst;
   s.afterSave = dataentry::AfterSave::Browse;

@@ -93,9 +93,11 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowClientInfo", "ClientInfoRep.rpt", "select * from RptVWClientInfo "));
   m.push_back(plain("ShowBenefciaryInfo", "BenefeciaryInfoRep.rpt", "select * from RptVWBeneficary "));
   m.push_back({"ShowEradEdaraInfo", "EraddarRep.rpt", "select * from RptVWEradDar ", kWhere, " order by trans_code"});
-  // File and view chosen by the arguments (see ClsReport::ShowEradDarInfo).
+  // File and view chosen by the arguments (see ClsReport::ShowEradDarInfo). The receipts
+  // come in the order of their numbers as numbers, the order of an index of the receipts: the
+  // first page of every home's receipts of every year shows without sorting them all first.
   m.push_back({"ShowEradDarInfo", "EradDarRep.rpt", "select * from RptVWEradDar ", kWhere,
-               " order by convert(int,trans_code)", true, {kF1Date}});
+               " order by CAST(trans_code AS INTEGER)", true, {kF1Date}});
   // The visit reports sum per currency too: one day's pounds and dollars are two lines.
   m.push_back({"ShowVisitingInfo", "VisitingCountRep.rpt",
                "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date"

@@ -175,7 +175,7 @@ TEST_F(LauncherTest, TheHomeIncomeReportOpensTheLayoutItsArgumentsChoose) {
     r.ShowEradDarInfo(c.phone, c.caller);
     EXPECT_EQ(QueriesOf(TakeSteps()),
               QStringList{QStringLiteral("select * from ") + QString::fromUtf8(c.view) +
-                          QStringLiteral(" order by convert(int,trans_code)")})
+                          QStringLiteral(" order by CAST(trans_code AS INTEGER)")})
         << c.file;
     // Only the chosen file matters: without it the others do not stand in.
     RemoveLayout(QString::fromUtf8(c.file));

@@ -65,7 +65,7 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowBenefciaryInfo), "select * from RptVWBeneficary ", " Where "},
       {M(ShowEradEdaraInfo), "select * from RptVWEradDar ", " Where ", " order by trans_code"},
       {"ShowEradDarInfo", [](ClsReport& r) { r.ShowEradDarInfo(0, false); }, "select * from RptVWEradDar ", " Where ",
-       " order by convert(int,trans_code)"},
+       " order by CAST(trans_code AS INTEGER)"},
       {M(ShowVisitingInfo),
        "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  from "
        "VwSumDonationManyVisit ",

@@ -109,6 +109,11 @@ public:
     void appendRow(const std::vector<vb::Variant>& values);
     // Every row, fetched if need be (the rows of a client cursor are moved out).
     provider::RowStore takeAll();
+    // A read-only keyset keeps only the rows it fetched last (kKeptRows at most), so that
+    // reading a long result through takes the memory of a few pages, not of every row; a
+    // row let go is fetched again if asked for.
+    void keepFewRows(bool few) { keepFew_ = few; }
+    static constexpr int kKeptRows = 64 * provider::Keyset::kPage;
 
 private:
     int keyedRows() const { return keyset_ ? keyset_->rowCount() : 0; }
@@ -121,6 +126,7 @@ private:
     mutable std::vector<int> pages_;     // per page of kPage rows: its first row in fetched_, or -1
     mutable size_t runEnd_ = 0;          // the page after the last fetch
     mutable int run_ = 0;                // how many pages the last fetch read
+    bool keepFew_ = false;
     ConnectionData* connection_ = nullptr;
 };
 

@@ -495,6 +495,7 @@ void Recordset::Open(const QString& source, const Connection& connection, int cu
     c_->data->options = options;
     c_->data->cursorType = cursorType == adOpenUnspecified ? adOpenForwardOnly : cursorType;
     c_->data->lockType = lockType == adLockUnspecified ? adLockReadOnly : lockType;
+    c_->data->store.keepFewRows(c_->data->lockType == adLockReadOnly);
     c_->open = true;
     c_->filter.clear();
     c_->sort.clear();

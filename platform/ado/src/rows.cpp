@@ -78,6 +78,11 @@ void Rows::fetchFrom(size_t page) const
         ++end;
     const int first = static_cast<int>(page) * kPage;
     const int count = std::min(static_cast<int>(end - page) * kPage, keyed - first);
+    if (keepFew_ && fetched_.rowCount() + count > kKeptRows) {
+        // The rows fetched before are let go: a read-only result has nothing to keep of them.
+        fetched_.setColumnCount(fetched_.columnCount());
+        std::fill(pages_.begin(), pages_.end(), -1);
+    }
     const int at = fetched_.rowCount();
     auto& session = connection_->live();
     connection_->guarded([&] { session.fetch(*keyset_, first, count, fetched_); });

@@ -290,3 +290,41 @@ TEST_F(KeysToCome, InsideATransactionEveryKeyIsReadAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// A long result read through a read-only cursor takes the memory of its last pages, not of
+// every row: a row read long before is fetched again when the cursor comes back to it (and so
+// shows what is stored now), while a cursor that may write keeps what it read.
+TEST_F(Keyset, AReadOnlyCursorKeepsOnlyItsLastPagesOfALongResult)
+{
+    constexpr int kLong = 7000; // more rows than a read-only cursor keeps
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO tblHead SELECT 1000 + i, i % 3, 'long ' || i, i FROM n")
+             .arg(kLong));
+    const QString sql = QStringLiteral("select * from tblHead where Head_ID > 1000 order by Head_ID");
+    Recordset readOnly = open(sql);
+    Recordset writable = open(sql, ado::adLockOptimistic);
+    ASSERT_EQ(readOnly.CursorLocation(), ado::adUseServer);
+    ASSERT_EQ(writable.CursorLocation(), ado::adUseServer);
+    for (Recordset* rs : {&readOnly, &writable}) {
+        long long n = 0;
+        for (; !rs->Eof(); rs->MoveNext(), ++n)
+            ASSERT_EQ((*rs)["Code"].Value(), Variant(QStringLiteral("long %1").arg(n + 1)));
+        EXPECT_EQ(n, kLong);
+    }
+    ado::Connection other;
+    other.Open(connectionString());
+    other.Execute(QStringLiteral("update tblHead set Code = 'changed' where Head_ID = 1001"));
+    readOnly.MoveFirst();
+    writable.MoveFirst();
+    EXPECT_EQ(readOnly["Code"].Value(), Variant(QStringLiteral("changed")));
+    EXPECT_EQ(writable["Code"].Value(), Variant(QStringLiteral("long 1")));
+    // Read through again, the rows are the same rows in the same order.
+    long long n = 0;
+    for (readOnly.MoveNext(); !readOnly.Eof(); readOnly.MoveNext(), ++n)
+        ASSERT_EQ(readOnly["Amount"].Value().toString(), QString::number(n + 2)) << n;
+    EXPECT_EQ(n, kLong - 1);
+}
+
+} // namespace
