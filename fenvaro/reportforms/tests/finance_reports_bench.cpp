@@ -5,8 +5,9 @@
 //   - the homes' bank deposits of one home and one month;
 //   - the outgoing cheques of one bank;
 //   - the cheque details of a range of 100 cheque numbers;
-// each beside its query alone through the SQLite library (every row of it read: the report
-// takes them all before it lays out its first page).
+// each timed from its screen's button (the choices made beforehand) until its window is
+// open with the first page drawn, beside its query read whole through the data layer and
+// the same rows through the SQLite library alone (the floor).
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
@@ -15,8 +16,6 @@
 #include "ReportBench.h"
 
 using namespace fenvaro;
-using reports::ClsReport;
-using reports::FrmShowReport;
 
 namespace {
 
@@ -74,60 +73,65 @@ bench::ReportDatabase& db() {
   return d;
 }
 
-// Times the screen's request until its first page is laid out; counts the report's rows.
-void FirstPage(benchmark::State& state, const std::function<void()>& ask) {
+// The three requests, each made on its screen as a user makes it.
+const bench::ReportRequest& BankDeposits() {
+  using Screen = reportforms::frmRepBankDeposits;
+  static const bench::ReportRequest r{[] {
+                                        auto& f = forms::Form::Instance<Screen>();
+                                        f.Show();
+                                        f.DCombHome.SetBoundText(QStringLiteral("3"));
+                                        f.DTPickFrom.SetValue(QDate(2020, 3, 1));
+                                        f.DTPickTo.SetValue(QDate(2020, 3, 31));
+                                      },
+                                      [] { forms::Form::Instance<Screen>().cmdShowBankDepositsRep_Click(); }};
+  return r;
+}
+
+const bench::ReportRequest& BankOutcome() {
+  using Screen = reportforms::frmRepBankOutcome;
+  static const bench::ReportRequest r{[] {
+                                        auto& f = forms::Form::Instance<Screen>();
+                                        f.Show();
+                                        f.OptSelectBankOutcome.SetValue(true);
+                                        f.DCBankName.SetText(QStringLiteral("بنك رقم 3"));
+                                      },
+                                      [] { forms::Form::Instance<Screen>().cmdShowBankOutcomeRep_Click(); }};
+  return r;
+}
+
+const bench::ReportRequest& CheqDetails() {
+  using Screen = reportforms::frmRepCheqDetails;
+  static const bench::ReportRequest r{[] {
+                                        auto& f = forms::Form::Instance<Screen>();
+                                        f.Show();
+                                        f.txtCheqNo.SetText(QStringLiteral("50000"));
+                                        f.txtCheqNoTo.SetText(QStringLiteral("50099"));
+                                      },
+                                      [] { forms::Form::Instance<Screen>().cmdShowCheqRep_Click(); }};
+  return r;
+}
+
+void BM_BankDeposits_HomeMonth_FirstPage(benchmark::State& s) {
   db();
-  int pages = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    bench::CloseReports();
-    state.ResumeTiming();
-    ask();
-    state.PauseTiming();
-    FrmShowReport* shown = bench::ShownReport();
-    if (!shown) {
-      state.SkipWithError("no report was shown");
-      break;
-    }
-    pages = shown->VantaViewer1.Viewer().rendered()->pagesLaidOut();
-    state.ResumeTiming();
-  }
-  state.counters["pages_laid_out"] = pages;
+  bench::FirstPage(s, BankDeposits());
 }
-
-void BM_BankDeposits_HomeMonth_FirstPage(benchmark::State& state) {
-  FirstPage(state, [] {
-    auto& f = forms::Form::Instance<reportforms::frmRepBankDeposits>();
-    f.Show();
-    f.DCombHome.SetBoundText(QStringLiteral("3"));
-    f.DTPickFrom.SetValue(QDate(2020, 3, 1));
-    f.DTPickTo.SetValue(QDate(2020, 3, 31));
-    f.cmdShowBankDepositsRep_Click();
-  });
+void BM_BankDeposits_HomeMonth_QueryAlone(benchmark::State& s) { bench::QueryAlone(s, db(), BankDeposits()); }
+void BM_BankOutcome_Bank_FirstPage(benchmark::State& s) {
+  db();
+  bench::FirstPage(s, BankOutcome());
 }
+void BM_BankOutcome_Bank_QueryAlone(benchmark::State& s) { bench::QueryAlone(s, db(), BankOutcome()); }
+void BM_CheqDetails_Range100_FirstPage(benchmark::State& s) {
+  db();
+  bench::FirstPage(s, CheqDetails());
+}
+void BM_CheqDetails_Range100_QueryAlone(benchmark::State& s) { bench::QueryAlone(s, db(), CheqDetails()); }
 BENCHMARK(BM_BankDeposits_HomeMonth_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_BankOutcome_Bank_FirstPage(benchmark::State& state) {
-  FirstPage(state, [] {
-    auto& f = forms::Form::Instance<reportforms::frmRepBankOutcome>();
-    f.Show();
-    f.OptSelectBankOutcome.SetValue(true);
-    f.DCBankName.SetText(QStringLiteral("بنك رقم 3"));
-    f.cmdShowBankOutcomeRep_Click();
-  });
-}
+BENCHMARK(BM_BankDeposits_HomeMonth_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BankOutcome_Bank_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_CheqDetails_Range100_FirstPage(benchmark::State& state) {
-  FirstPage(state, [] {
-    auto& f = forms::Form::Instance<reportforms::frmRepCheqDetails>();
-    f.Show();
-    f.txtCheqNo.SetText(QStringLiteral("50000"));
-    f.txtCheqNoTo.SetText(QStringLiteral("50099"));
-    f.cmdShowCheqRep_Click();
-  });
-}
+BENCHMARK(BM_BankOutcome_Bank_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CheqDetails_Range100_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheqDetails_Range100_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floors: each report's query alone, every row read through the SQLite library.
 void RawRows(benchmark::State& state, const char* sql) { bench::RawRows(state, db().raw, sql, -1); }

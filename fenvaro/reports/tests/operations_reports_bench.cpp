@@ -33,8 +33,6 @@
 using namespace fenvaro;
 using reports::ClsReport;
 using reports::FrmShowReport;
-using reports::bench::CloseReports;
-using reports::bench::Shown;
 
 namespace {
 
@@ -83,123 +81,67 @@ Database& db() {
   return d;
 }
 
-
-
-// Every window a request opened: none is left for the end of the run, when what the windows
-// stand on may be gone already.
-void CloseWindows() {
-  forms::Form::UnloadAll();
-  QCoreApplication::processEvents();
-}
-
-// The three requests, each asked on its screen as a user would.
+// The three requests, each made on its screen as a user makes it, with the same rows for
+// the engine alone.
 struct Request {
-  std::function<void()> ask;  // sets the screen and presses its button
-  const char* raw;            // the same rows for the engine alone
+  fenvaro::bench::ReportRequest asked;
+  const char* raw;
 };
 
 const Request& Activity() {
-  static const Request r{[] {
-                           auto& f = forms::Form::Instance<reports::frmRepEradatTypeSum>();
-                           f.Show();
-                           f.DTPickFrom.SetValue(QDate(2020, 1, 1));
-                           f.DTPickTo.SetValue(QDate(2020, 12, 31));
-                           f.cmdShowOtherIncomeRep_Click();
-                         },
+  using Screen = reports::frmRepEradatTypeSum;
+  static const Request r{{[] {
+                            auto& f = forms::Form::Instance<Screen>();
+                            f.Show();
+                            f.DTPickFrom.SetValue(QDate(2020, 1, 1));
+                            f.DTPickTo.SetValue(QDate(2020, 12, 31));
+                          },
+                          [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
                          "SELECT * FROM VWEradat WHERE dest_id<>0 AND Trans_Date >= '2020-01-01' AND Trans_Date <= "
                          "'2020-12-31'"};
   return r;
 }
 
 const Request& HomeSpending() {
-  static const Request r{[] {
-                           auto& f = forms::Form::Instance<reports::frmRepHomeSpends>();
-                           f.Show();
-                           f.DCombHome.SetText(QStringLiteral("دار 3"));
-                           f.DCombHome_Click();
-                           f.DTPickFrom.SetValue(QDate(2020, 3, 1));
-                           f.DTPickTo.SetValue(QDate(2020, 3, 31));
-                           f.cmdShowHomeSpendsRep_Click();
-                         },
+  using Screen = reports::frmRepHomeSpends;
+  static const Request r{{[] {
+                            auto& f = forms::Form::Instance<Screen>();
+                            f.Show();
+                            f.DCombHome.SetText(QStringLiteral("دار 3"));
+                            f.DCombHome_Click();
+                            f.DTPickFrom.SetValue(QDate(2020, 3, 1));
+                            f.DTPickTo.SetValue(QDate(2020, 3, 31));
+                          },
+                          [] { forms::Form::Instance<Screen>().cmdShowHomeSpendsRep_Click(); }},
                          "SELECT * FROM vwDailyMsrofat WHERE Trans_Head_ID<>0 AND Dep_ID = 3 AND Trans_Date >= "
                          "'2020-03-01' AND Trans_Date <= '2020-03-31'"};
   return r;
 }
 
 const Request& OtherIncomes() {
-  static const Request r{[] {
-                           auto& f = forms::Form::Instance<reports::frmRepOtherStuff>();
-                           f.Show();
-                           f.DTPickFrom.SetValue(QDate(2020, 1, 1));
-                           f.DTPickTo.SetValue(QDate(2020, 12, 31));
-                           f.cmdShowOtherIncomeRep_Click();
-                         },
+  using Screen = reports::frmRepOtherStuff;
+  static const Request r{{[] {
+                            auto& f = forms::Form::Instance<Screen>();
+                            f.Show();
+                            f.DTPickFrom.SetValue(QDate(2020, 1, 1));
+                            f.DTPickTo.SetValue(QDate(2020, 12, 31));
+                          },
+                          [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
                          "SELECT * FROM RptOtherIncome WHERE Trans_Date >= '2020-01-01' AND Trans_Date <= '2020-12-31'"};
   return r;
 }
 
-// The click until the first page is on the screen.
+// The button until the first page is drawn in the report's window.
 void FirstPage(benchmark::State& state, const Request& r) {
   db();
-  int pages = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    CloseReports();
-    state.ResumeTiming();
-    r.ask();
-    state.PauseTiming();
-    FrmShowReport* shown = Shown();
-    if (!shown) {
-      state.SkipWithError("no report was shown");
-      break;
-    }
-    pages = shown->VantaViewer1.Viewer().rendered()->pagesLaidOut();
-    state.ResumeTiming();
-  }
-  state.counters["pages_laid_out"] = pages;
-  CloseWindows();
+  fenvaro::bench::FirstPage(state, r.asked);
 }
 
 // The launcher's query read whole through the data layer.
-void QueryAlone(benchmark::State& state, const Request& r) {
-  Database& d = db();
-  r.ask();
-  CloseWindows();
-  const QString query = d.query;
-  long rows = 0;
-  for (auto _ : state) {
-    ado::Recordset rs;
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    rows = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
-      ++rows;
-    }
-  }
-  state.counters["rows"] = rows;
-}
+void QueryAlone(benchmark::State& state, const Request& r) { fenvaro::bench::QueryAlone(state, db(), r.asked); }
 
 // The floor: the same rows through the SQLite library alone.
-void Raw(benchmark::State& state, const Request& r) {
-  sqlite3* raw = db().raw;
-  long rows = 0;
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, r.raw, -1, &st, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(raw));
-      break;
-    }
-    rows = 0;
-    long long bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int i = 0, n = sqlite3_column_count(st); i < n; ++i) bytes += sqlite3_column_bytes(st, i);
-      ++rows;
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["rows"] = rows;
-}
+void Raw(benchmark::State& state, const Request& r) { fenvaro::bench::RawRows(state, db().raw, r.raw, -1); }
 
 void BM_ActivityYear_FirstPage(benchmark::State& s) { FirstPage(s, Activity()); }
 void BM_ActivityYear_QueryAlone(benchmark::State& s) { QueryAlone(s, Activity()); }

@@ -1,5 +1,9 @@
 #include "report/Engine.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <mutex>
+
 namespace report {
 
 EngineFormula EngineFormulaList::Item(int position) {
@@ -43,7 +47,28 @@ std::shared_ptr<RenderedReport> EngineReport::Render() const {
 std::shared_ptr<EngineReport> EngineApplication::OpenReport(const QString& path) {
   const QString found = FindFileNoCase(path);
   if (found.isEmpty()) throw ReportError("no report file " + path.toStdString());
-  auto def = std::make_shared<const ReportDefinition>(ReportDefinition::load(found));
+  QFile file(found);
+  if (!file.open(QIODevice::ReadOnly)) throw ReportError("cannot read the report file " + found.toStdString());
+  const QByteArray text = file.readAll();
+  // A layout is parsed once and shared (nothing changes it once read); a file that changed
+  // since is parsed again.
+  struct Parsed {
+    QByteArray text;
+    std::shared_ptr<const ReportDefinition> definition;
+  };
+  static std::mutex lock;
+  static std::map<QString, Parsed> parsed;
+  std::shared_ptr<const ReportDefinition> def;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = parsed.find(found);
+    if (it != parsed.end() && it->second.text == text) def = it->second.definition;
+  }
+  if (!def) {
+    def = std::make_shared<const ReportDefinition>(ReportDefinition::parse(text, QFileInfo(found).absolutePath()));
+    std::lock_guard<std::mutex> hold(lock);
+    parsed[found] = {text, def};
+  }
   return std::make_shared<EngineReport>(std::move(def));
 }
 

@@ -200,6 +200,12 @@ QString entryNoCase(const QDir& dir, const QString& name, bool wantFile) {
 
 QString FindFileNoCase(const QString& path) {
   const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+  // A full path that names a file as it stands is that file: each part is then its own exact
+  // name, which the search below takes first anyway.
+  if (QDir::isAbsolutePath(clean)) {
+    const QFileInfo exact(clean);
+    if (exact.isFile() && !exact.fileName().startsWith(QLatin1Char('.'))) return clean;
+  }
   const QStringList parts = clean.split(QLatin1Char('/'));
   QString current = clean.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
   for (qsizetype i = 0; i < parts.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace report {
 
@@ -582,16 +584,25 @@ class Layouter {
         valueOf[i] = static_cast<int>(values.size()) - 1;
       }
     } else {
+      // Numbers (the usual group field, a key) are told apart by value without being
+      // written out as text.
       QHash<QString, int> seen;
+      std::unordered_map<double, int> seenNumbers;
       for (size_t i = 0; i < n; ++i) {
         QVariant v = data.value(first[static_cast<std::ptrdiff_t>(i)], col);
-        const QString key = sortKey(v);
-        auto it = seen.constFind(key);
-        if (it == seen.constEnd()) {
-          it = seen.insert(key, static_cast<int>(values.size()));
-          values.push_back(std::move(v));
+        const int next = static_cast<int>(values.size());
+        int index = next;
+        const double d = rankOf(v) == 1 ? v.toDouble() : 0;
+        if (rankOf(v) == 1 && !std::isnan(d)) {
+          index = seenNumbers.try_emplace(d == 0 ? 0.0 : d, next).first->second;  // -0 is 0
+        } else {
+          const QString key = sortKey(v);
+          auto it = seen.constFind(key);
+          if (it == seen.constEnd()) it = seen.insert(key, next);
+          index = *it;
         }
-        valueOf[i] = *it;
+        if (index == next) values.push_back(std::move(v));
+        valueOf[i] = index;
       }
       if (values.size() > 1) {
         std::vector<int> byOrder(values.size());
@@ -868,38 +879,125 @@ bool looksNumeric(const QString& text) {
   return number.match(text).hasMatch();
 }
 
-void drawText(QPainter& p, const QRectF& r, const QString& text, int align, bool rtl) {
-  if (text.isEmpty()) return;
-  QTextOption opt(Qt::Alignment(align ? align : int(Qt::AlignLeading | Qt::AlignVCenter)));
-  opt.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-  opt.setWrapMode(QTextOption::NoWrap);
-  const QRectF inner = r.adjusted(2, 0, -2, 0);
-  if (QFontMetricsF(p.font()).horizontalAdvance(text) <= inner.width()) {
-    p.drawText(inner, text, opt);
-    return;
-  }
-  // Too long for its cell: set smaller, down to six tenths of its size; what still does not
-  // fit is cut where the reader sees the ellipsis, and an amount, which must never be read
-  // partly, shows as a row of "#" instead.
-  const QFont normal = p.font();
-  QFont f = normal;
-  const int size = std::max(1, normal.pixelSize());
-  for (int px = size - 1; px >= std::max(1, size * 6 / 10); --px) {
-    f.setPixelSize(px);
-    if (QFontMetricsF(f).horizontalAdvance(text) <= inner.width()) break;
-  }
-  p.setFont(f);
-  const QFontMetricsF fm(f);
-  QString shown = text;
-  if (fm.horizontalAdvance(text) > inner.width()) {
-    if (looksNumeric(text))
-      shown = QString(std::max(1, static_cast<int>(inner.width() / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'));
-    else
-      shown = fm.elidedText(text, Qt::ElideRight, inner.width());
-  }
-  p.drawText(inner, shown, opt);
-  p.setFont(normal);
+// Where a text stands across its cell: as the painter places it for the alignment and the
+// text's direction (left and right swap in a right-to-left text unless they are absolute).
+enum class Across { Left, Center, Right };
+Across acrossOf(int align, bool rtl) {
+  if (align & Qt::AlignHCenter) return Across::Center;
+  bool right = align & Qt::AlignRight;  // also trailing
+  if (!(align & Qt::AlignAbsolute) && rtl) right = !right;
+  return right ? Across::Right : Across::Left;
 }
+
+// The texts of one page drawn on one painter: each text is shaped once for its font and
+// measured from the same shaping, so a text that stands in many cells of the page (a home's
+// name on every row) costs one shaping, and a text costs one shaping, not one to measure it
+// and another to draw it.
+class PageTexts {
+ public:
+  PageTexts(QPainter& p, const FontSpec& base, bool rtl) : p_(p), base_(base), rtl_(rtl) {}
+
+  // The font of an item's or a table's spec; each is made once for the page.
+  void setFont(const FontSpec* spec) {
+    auto it = fonts_.find(spec);
+    if (it == fonts_.end()) {
+      p_.setFont(fontFor(spec, base_));
+      it = fonts_.emplace(spec, Font{p_.font(), p_.font().key()}).first;
+    } else {
+      p_.setFont(it->second.font);
+    }
+    font_ = &it->second;
+  }
+
+  void draw(const QRectF& r, const QString& text, int align) {
+    if (text.isEmpty()) return;
+    if (!align) align = Qt::AlignLeading | Qt::AlignVCenter;
+    const QRectF inner = r.adjusted(2, 0, -2, 0);
+    const Shaped& whole = shaped(text, font_->font, font_->key);
+    if (whole.width <= inner.width()) {
+      place(whole, inner, align);
+      return;
+    }
+    const QString key = font_->key + QLatin1Char('\n') + QString::number(inner.width()) + QLatin1Char('\n') + text;
+    auto it = fitted_.find(key);
+    if (it == fitted_.end()) it = fitted_.emplace(key, &fit(text, inner.width())).first;
+    place(*it->second, inner, align);
+  }
+
+ private:
+  struct Font {
+    QFont font;
+    QString key;
+  };
+  struct Shaped {
+    Shaped(const QString& text, const QFont& f, QPaintDevice* device) : layout(text, f, device) {}
+    QTextLayout layout;
+    double width = 0;   // its advance along the line
+    double height = 0;  // its line's
+  };
+
+  // A text too long for its cell: set smaller, down to six tenths of its size; what still
+  // does not fit is cut where the reader sees the ellipsis, and an amount, which must never
+  // be read partly, shows as a row of "#" instead.
+  const Shaped& fit(const QString& text, double width) {
+    QFont f = font_->font;
+    const int size = std::max(1, f.pixelSize());
+    for (int px = size - 1; px >= std::max(1, size * 6 / 10); --px) {
+      f.setPixelSize(px);
+      if (shaped(text, f, f.key()).width <= width) break;
+    }
+    const QString key = f.key();
+    const Shaped& smaller = shaped(text, f, key);
+    if (smaller.width <= width) return smaller;
+    const QFontMetricsF fm(f, p_.device());
+    const QString cut =
+        looksNumeric(text)
+            ? QString(std::max(1, static_cast<int>(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))
+            : fm.elidedText(text, Qt::ElideRight, width);
+    return shaped(cut, f, key);
+  }
+
+  const Shaped& shaped(const QString& text, const QFont& f, const QString& fontKey) {
+    const QString key = fontKey + QLatin1Char('\n') + text;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return *it->second;
+    auto s = std::make_unique<Shaped>(text, f, p_.device());
+    s->layout.setCacheEnabled(true);  // the glyphs stay for drawing, not shaped again
+    QTextOption opt(Qt::AlignLeft | Qt::AlignAbsolute);
+    opt.setTextDirection(rtl_ ? Qt::RightToLeft : Qt::LeftToRight);
+    opt.setWrapMode(QTextOption::NoWrap);
+    s->layout.setTextOption(opt);
+    s->layout.beginLayout();
+    QTextLine line = s->layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    s->layout.endLayout();
+    s->width = line.horizontalAdvance();
+    s->height = line.ascent() + line.descent();  // unrounded, as the painter centres a text
+    return *cache_.emplace(key, std::move(s)).first->second;
+  }
+
+  void place(const Shaped& s, const QRectF& r, int align) {
+    double y = r.top();
+    if (align & Qt::AlignBottom) y = r.bottom() - s.height;
+    else if (align & Qt::AlignVCenter) y = r.top() + (r.height() - s.height) / 2;
+    double x = r.left();
+    switch (acrossOf(align, rtl_)) {
+      case Across::Left: break;
+      case Across::Center: x += (r.width() - s.width) / 2; break;
+      case Across::Right: x = r.right() - s.width; break;
+    }
+    s.layout.draw(&p_, QPointF(x, y));
+  }
+
+  QPainter& p_;
+  const FontSpec& base_;
+  bool rtl_;
+  std::map<const FontSpec*, Font> fonts_;
+  const Font* font_ = nullptr;
+  std::unordered_map<QString, std::unique_ptr<Shaped>> cache_;
+  std::unordered_map<QString, const Shaped*> fitted_;  // by font, cell width and text
+};
 
 // The x of each column of a table, in reading order, laid from the leading edge.
 std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
@@ -953,17 +1051,18 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
   p.save();
   p.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
   p.setPen(QPen(Qt::black, 0.7));
+  PageTexts texts(p, base, rightToLeft_);
   for (const PageOp& op : ops) {
     switch (op.kind) {
       case PageOp::Text:
-        p.setFont(fontFor(op.font, base));
-        drawText(p, op.rect, op.text, op.align, rightToLeft_);
+        texts.setFont(op.font);
+        texts.draw(op.rect, op.text, op.align);
         break;
       case PageOp::PageNumber: {
-        p.setFont(fontFor(op.font, base));
+        texts.setFont(op.font);
         QString t = op.text;
         t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), count);
-        drawText(p, op.rect, t, op.align, rightToLeft_);
+        texts.draw(op.rect, t, op.align);
         break;
       }
       case PageOp::Line:
@@ -990,28 +1089,46 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         const ReportDefinition& def = *op.definition;
         const Table& t = def.detail;
         const bool header = op.kind == PageOp::HeaderRow;
-        p.setFont(fontFor(op.kind == PageOp::Row ? &t.font : &t.headerFont, base));
+        texts.setFont(op.kind == PageOp::Row ? &t.font : &t.headerFont);
         const int count = op.kind == PageOp::Row ? op.rowCount : 1;
         const double height = op.rect.height() / count;
+        const auto cells = cellRects(def, QRectF(op.rect.left(), op.rect.top(), op.rect.width(), height));
+        if (header) {
+          QRectF all;
+          for (const QRectF& r : cells) all |= r;
+          p.fillRect(all, QColor(225, 225, 225));
+        }
         for (int n = 0; n < count; ++n) {
-          const QRectF line(op.rect.left(), op.rect.top() + n * height, op.rect.width(), height);
-          const auto rects = cellRects(def, line);
-          if (header) {
-            QRectF all;
-            for (const QRectF& r : rects) all |= r;
-            p.fillRect(all, QColor(225, 225, 225));
-          }
-          const QStringList texts = rowTexts(op, n);
-          for (size_t i = 0; i < rects.size(); ++i) {
-            if (t.grid || header) p.drawRect(rects[i]);
-            QRectF textRect = rects[i];
+          const QStringList lineTexts = rowTexts(op, n);
+          for (size_t i = 0; i < cells.size(); ++i) {
+            QRectF textRect = cells[i].translated(0, n * height);
             if (op.kind == PageOp::Row) {
               const double indent = indentOf(t.columns[i], *op.data, op.row + n);
               textRect = rightToLeft_ ? textRect.adjusted(0, 0, -indent, 0) : textRect.adjusted(indent, 0, 0, 0);
             }
-            drawText(p, textRect, texts.value(static_cast<int>(i)),
-                     header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : t.columns[i].align, rightToLeft_);
+            texts.draw(textRect, lineTexts.value(static_cast<int>(i)),
+                       header ? int(Qt::AlignHCenter | Qt::AlignVCenter) : t.columns[i].align);
           }
+        }
+        // The cells' borders, each line once for the run: the rows' edges across, the
+        // columns' edges down.
+        if ((t.grid || header) && !cells.empty()) {
+          QRectF all;
+          for (const QRectF& r : cells) all |= r;
+          all.setHeight(op.rect.height());
+          std::vector<QLineF> lines;
+          for (int n = 0; n <= count; ++n) {
+            const double y = all.top() + n * height;
+            lines.emplace_back(all.left(), y, all.right(), y);
+          }
+          for (const QRectF& r : cells) lines.emplace_back(r.left(), all.top(), r.left(), all.bottom());
+          lines.emplace_back(all.right(), all.top(), all.right(), all.bottom());
+          // Sharp lines on the pixels: blending the edges of many thin lines is much of what
+          // drawing a page costs, and a table's rules read better crisp.
+          const bool smooth = p.testRenderHint(QPainter::Antialiasing);
+          p.setRenderHint(QPainter::Antialiasing, false);
+          p.drawLines(lines.data(), static_cast<int>(lines.size()));
+          p.setRenderHint(QPainter::Antialiasing, smooth);
         }
         break;
       }

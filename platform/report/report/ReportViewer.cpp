@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
@@ -35,6 +36,16 @@ const std::map<int, bool> kDefaults{
 
 const QString kPrintFailed = QStringLiteral("تعذرت طباعة التقرير");
 const QString kExportFailed = QStringLiteral("تعذر حفظ التقرير فى الملف");
+
+// The toolbar's pictures, read once: every report window shows the same ones, and reading
+// them from their files is much of what opening a window costs.
+QIcon toolbarIcon(QStyle* style, QStyle::StandardPixmap which) {
+  static std::map<std::pair<QString, int>, QIcon> icons;
+  const std::pair<QString, int> key{style->name(), static_cast<int>(which)};
+  auto it = icons.find(key);
+  if (it == icons.end()) it = icons.emplace(key, style->standardIcon(which)).first;
+  return it->second;
+}
 
 void tellFailure(const QString& text) {
   forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
@@ -83,6 +94,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefault
   });
   buildToolbar();
   applyOptions();
+  refreshPage();
 }
 
 ReportViewer::~ReportViewer() = default;
@@ -90,7 +102,7 @@ ReportViewer::~ReportViewer() = default;
 void ReportViewer::buildToolbar() {
   QStyle* s = style();
   auto add = [&](int option, QStyle::StandardPixmap icon, const QString& text, auto slot) {
-    QAction* a = toolbar_->addAction(s->standardIcon(icon), text);
+    QAction* a = toolbar_->addAction(toolbarIcon(s, icon), text);
     QObject::connect(a, &QAction::triggered, this, slot);
     actions_[option].push_back(a);
     return a;
@@ -121,17 +133,25 @@ void ReportViewer::buildToolbar() {
 }
 
 void ReportViewer::applyOptions() {
-  toolbar_->setVisible(options_[Toolbar]);
-  status_->setVisible(options_[StatusBar]);
-  for (auto& [option, list] : actions_)
-    for (QAction* a : list) a->setVisible(options_[option]);
-  refreshPage();
+  for (const auto& [option, on] : options_) applyOption(option);
+}
+
+void ReportViewer::applyOption(int option) {
+  const bool on = options_[option];
+  if (option == Toolbar) toolbar_->setVisible(on);
+  if (option == StatusBar) status_->setVisible(on);
+  auto it = actions_.find(option);
+  if (it != actions_.end())
+    for (QAction* a : it->second) a->setVisible(on);
+  // Only the frame is drawn on the page itself.
+  if (option == PageFrame && rendered_) refreshPage();
 }
 
 bool ReportViewer::setDisplayOption(int option, bool on) {
   if (!kDefaults.count(option)) return false;
+  if (options_[option] == on) return true;
   options_[option] = on;
-  applyOptions();
+  applyOption(option);
   return true;
 }
 

@@ -89,6 +89,7 @@ class ReportViewer : public QWidget {
   void refreshPage();
   void refreshLabel();
   void applyOptions();
+  void applyOption(int option);
   // The layout failed part way: the reason is shown, the pages laid out stay readable.
   void layoutFailed(const std::exception& e);
 

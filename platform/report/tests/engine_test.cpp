@@ -324,6 +324,21 @@ TEST_F(EngineTest, ASubreportShowsOnlyTheRowsLinkedToItsMainRow) {
   EXPECT_EQ(texts.count(QStringLiteral("111")), 1);
 }
 
+TEST_F(EngineTest, ALayoutFileChangedSinceItWasOpenedIsReadAgain) {
+  const auto layoutTitled = [](const char* title) {
+    return QByteArray(R"({"format": "fenvaro-report/1", "title": ")") + title + "\"}";
+  };
+  const QString path = writeFile(dir, QStringLiteral("Changing.rpt"), layoutTitled("AAAA"));
+  auto before = app.OpenReport(path);
+  EXPECT_EQ(app.OpenReport(path)->Title(), QStringLiteral("AAAA"));
+  // The same length at once: neither its size nor, perhaps, its time tells the change.
+  writeFile(dir, QStringLiteral("Changing.rpt"), layoutTitled("BBBB"));
+  EXPECT_EQ(app.OpenReport(path)->Title(), QStringLiteral("BBBB"));
+  EXPECT_EQ(before->Title(), QStringLiteral("AAAA"));
+  writeFile(dir, QStringLiteral("Changing.rpt"), "{\"format\": \"something else\"}");
+  EXPECT_THROW(app.OpenReport(path), ReportError);
+}
+
 TEST_F(EngineTest, FilesAreFoundWithoutRegardToLetterCaseButNeverAHiddenFileOrAFolder) {
   const auto layoutTitled = [](const char* title) {
     return QByteArray(R"({"format": "fenvaro-report/1", "title": ")") + title + "\"}";
