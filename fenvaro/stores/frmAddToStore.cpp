@@ -23,8 +23,11 @@ const QString kStatusList = QStringLiteral("#3;مستهلك|#2;مستعمل قد
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 28;
-  s.source = QStringLiteral("Select * from tblTransHeaders where Trans_Type=7");
+  s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
+  // Every move reads its one permit: the window holds none of them open.
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.scope = QStringLiteral("Trans_Type=7");
   s.undo = dataentry::UndoVariant::A;
   s.opening = dataentry::Opening::NewIfAllowed;
   s.afterSave = dataentry::AfterSave::Browse;
@@ -374,13 +377,6 @@ bool frmAddToStore::Fill_Records(bool /*isNew*/) {
     const bool warning = out.refusal == dataentry::VoucherCodeUsedMessage || out.refusal == kSourceTaken;
     Say(out.refusal, warning ? forms::vbExclamation : forms::vbInformation);
     return false;
-  }
-  try {
-    // The recordset holds the saved permit from now on, and stands on it.
-    ado::Recordset& rs = FormRecordset();
-    rs.Requery();
-    rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(out.key));
-  } catch (const std::exception&) {
   }
   TxtID.SetText(QString::number(out.key));
   Say(dataentry::text::Saved);
