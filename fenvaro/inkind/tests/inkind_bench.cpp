@@ -16,6 +16,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -45,7 +48,29 @@ const QString kHome = QStringLiteral("3");
 
 
 struct Database : ProgramDatabase {
+  // Made once and kept in the benchmark cache folder under the schema's version (see
+  // OpenCopyOfCachedDatabase); each run works on a copy of its own.
   Database() : ProgramDatabase(0) {
+    QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
+    QDir().mkpath(folder);
+    const QString cache = QDir(folder).filePath(QStringLiteral("inkind-1M-v%1.db").arg(db::schemaVersion()));
+    if (!QFile::exists(cache)) {
+      Seed();
+      core::Conn.Close();
+      QFile::remove(cache + QStringLiteral(".part"));
+      QFile::copy(path, cache + QStringLiteral(".part"));
+      QFile::rename(cache + QStringLiteral(".part"), cache);
+    } else {
+      core::Conn.Close();
+      for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+      QFile::copy(cache, path);
+      QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    core::OpenConnection();
+  }
+
+  void Seed() {
     // Seeded through the engine's own connection: the data layer is what is measured.
     sqlite3* db = OpenRaw(path);
     Raw(db, "BEGIN");
