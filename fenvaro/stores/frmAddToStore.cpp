@@ -10,6 +10,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
+#include "ItemLists.h"
 #include "StoreGrid.h"
 #include "VoucherCodes.h"
 #include "forms/MsgBox.h"
@@ -164,6 +165,7 @@ void frmAddToStore::CmdUpdate_Click() {
                 giver = DCDonatorDep.BoundText();
   FillColumnList(VSGrid, QStringLiteral("ItemCatgory"), QStringLiteral("select * from VWItems_BranchedItems"), "Item_ID", "Item_Name");
   core::FillDataCombo(DCDestDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);
+  DCDonatorDep.SetTag(QString());
   CmbTreatType_Click();
   DCDonatorDep.SetBoundText(giver);
   DCDestDep.SetBoundText(dest);
@@ -177,10 +179,10 @@ void frmAddToStore::CmdUpdate_Click() {
 void frmAddToStore::CmbTreatType_Click() {
   switch (CmbTreatType.ListIndex()) {
     case 0:
-      core::FillDataCombo(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator= 1"), false);
+      inkind::FillListOnce(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator= 1"));
       break;
     case 1:
-      core::FillDataCombo(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp= 1"), false);
+      inkind::FillListOnce(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp= 1"));
       break;
     case 2:
       core::FillDataCombo(DCDonatorDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);

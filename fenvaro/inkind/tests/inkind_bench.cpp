@@ -255,7 +255,7 @@ void BM_Raw_SaveSubItem(benchmark::State& state) {
 }
 
 // The document screens' reads at opening, by the engine alone, screen by screen: the lists
-// they fill and, for the screens that keep one, the documents' recordset.
+// they fill (each screen reads its documents one at a time, as it moves to them).
 struct OpeningReads {
   const char* screen;
   std::vector<const char*> reads;
@@ -263,11 +263,10 @@ struct OpeningReads {
 const OpeningReads kOpeningReads[] = {
     {"25 receipt", {"select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems", "select * from tblItemsBranched"}},
     {"28 store addition",
-     {"Select * from tblTransHeaders where Trans_Type=7", "select * from VWItems_BranchedItems",
-      "select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
+     {"select * from VWItems_BranchedItems", "select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
     {"29 store issue",
-     {"select * from tblTransHeaders where Trans_Type = 6", "select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems",
-      "select * from tblItemsBranched"}},
+     {"select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems", "select * from tblItemsBranched",
+      "select Person_ID,Person_Name from tblSuppClientDonator where IsBeneficary = 1 order by Person_Name"}},
     {"32 inspection",
      {"select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
     {"42 supply order",
