@@ -5,11 +5,10 @@
 #include <cmath>
 
 #include <ado/error.h>
-#include <ado/quote.h>
 #include <ado/recordset.h>
 
-#include "Amounts.h"
 #include "DataEntryScreen.h"
+#include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "forms/DataCombo.h"
 
@@ -18,28 +17,6 @@ namespace fenvaro::inkind {
 QString KeyText(long key) { return QString::number(key); }
 long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
 vb::Variant KeyOrNull(long key) { return key > 0 ? vb::Variant(key) : vb::Variant(vb::Null); }
-
-namespace {
-QString NumberOrNull(const QString& cell) {
-  return cell.trimmed().isEmpty() ? QStringLiteral("NULL") : KeyText(dataentry::Val(cell));
-}
-QString AmountOrNull(const QString& cell) {
-  const QString t = cell.trimmed();
-  if (t.isEmpty()) return QStringLiteral("NULL");
-  const auto amount = core::ReadAmount(t);
-  if (!amount) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("not an amount: ") + t);
-  return ado::sqlValue(vb::Variant(*amount));
-}
-}  // namespace
-
-void WriteItemLine(long header, const ItemLine& line) {
-  core::Conn.Execute(
-      QStringLiteral("insert into tblTransDetailsItems (Main_Item_ID,Item_ID,Item_Quantity,Item_Status_ID,Item_Value,"
-                     "Trans_Header_ID) values (") +
-      NumberOrNull(line.mainItem) + QStringLiteral(",") + NumberOrNull(line.subItem) + QStringLiteral(",") +
-      AmountOrNull(line.quantity) + QStringLiteral(",") + NumberOrNull(line.status) + QStringLiteral(",") +
-      AmountOrNull(line.value) + QStringLiteral(",") + KeyText(header) + QStringLiteral(")"));
-}
 
 void OpenHeaderForWrite(ado::Recordset& head, bool isNew, long key) {
   head.Open(QStringLiteral("select * from tblTransHeaders where Trans_Head_ID=") + KeyText(isNew ? 0 : key), core::Conn,
@@ -50,18 +27,13 @@ void OpenHeaderForWrite(ado::Recordset& head, bool isNew, long key) {
     throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
 }
 
-QString KeyedList(const QString& sql, const char* keyColumn, const char* nameColumn) {
-  ado::Recordset rs;
-  rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-  QStringList items;
-  for (; !rs.Eof(); rs.MoveNext()) {
-    QString name = rs(QString::fromLatin1(nameColumn)).toString();
-    name.replace(u'|', u'/');
-    name.replace(u';', u',');
-    items << QStringLiteral("#") + rs(QString::fromLatin1(keyColumn)).toString() + QStringLiteral(";") + name;
+void FillListOnce(forms::DataCombo& combo, const QString& sql) {
+  if (combo.Tag() == sql) {
+    combo.SetBoundText(QString());
+    combo.SetText(QString());
+    return;
   }
-  rs.Close();
-  return items.isEmpty() ? QString() : items.join(u'|') + QStringLiteral("|");
+  core::FillDataCombo(combo, sql, false);
 }
 
 double LeadingNumber(const QString& text) {

@@ -20,22 +20,15 @@ QString KeyText(long key);
 long KeyOf(const forms::DataCombo& combo);
 vb::Variant KeyOrNull(long key);
 
-// The cells of an item line: a key, a quantity and an amount.
-struct ItemLine {
-  QString mainItem;  // empty when the document keeps none
-  QString subItem;
-  QString quantity;
-  QString status;
-  QString value;
-};
-// Writes one item line of a document on Conn (inside the caller's transaction): keys and the
-// condition by their numeric value, the quantity and the value read whole as amounts, an
-// empty cell as Null. A quantity or value that is no amount fails the write.
-void WriteItemLine(long header, const ItemLine& line);
-
 // Opens the header row a document's save writes (inside the caller's transaction): a new
 // row for a new document, else the stored row of that key, which must still be there.
 void OpenHeaderForWrite(ado::Recordset& head, bool isNew, long key);
+
+// Fills a list with the rows of a query (core::FillDataCombo), unless it holds that query's
+// rows already: a document's lists of donors or beneficiaries, asked for again at every New
+// and every change of kind, are long. Nothing is chosen afterwards either way. A window's
+// Update empties the list's tag first, so that it reads every list again.
+void FillListOnce(forms::DataCombo& combo, const QString& sql);
 
 // The lists of a window are read again each time it comes back to the front; the first time,
 // right after the opening read them, there is nothing new to read.
@@ -52,11 +45,6 @@ class ListsOnReturn {
  private:
   bool fresh_ = false;
 };
-
-// "#key;name|..." from the rows of a query (key and name named by column), for a grid
-// column that keeps keys and shows names; a name cannot break the list. Empty when the
-// query gives no row. Throws when the query cannot run.
-QString KeyedList(const QString& sql, const char* keyColumn, const char* nameColumn);
 
 // A cell's numeric value: the number at the start of its text, 0 when it has none
 // ("12.5kg" is 12.5, "" and "x" are 0).

@@ -227,8 +227,8 @@ void frmStuffIncome::LoadHomeStaff() {
 void frmStuffIncome::FillMainItemList() {
   if (!ConnOpen()) return;
   try {
-    const QString list = KeyedList(QStringLiteral("select * from tblItems"), "Item_ID", "Item_Name");
-    if (!list.isEmpty()) VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Main_Item_Name")), list);
+    core::FillGridColumn(VSGrid, VSGrid.ColIndex(QStringLiteral("Main_Item_Name")), QStringLiteral("select * from tblItems"),
+                         QStringLiteral("Item_ID"), QStringLiteral("Item_Name"), core::Conn);
   } catch (const std::exception&) {
   }
 }
@@ -236,8 +236,8 @@ void frmStuffIncome::FillMainItemList() {
 void frmStuffIncome::FillSubItemList() {
   if (!ConnOpen()) return;
   try {
-    VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Name")),
-                           KeyedList(QStringLiteral("select * from tblItemsBranched"), "Item_Branched_ID", "Item_Branched_Name"));
+    core::FillGridColumn(VSGrid, VSGrid.ColIndex(QStringLiteral("Item_Name")), QStringLiteral("select * from tblItemsBranched"),
+                         QStringLiteral("Item_Branched_ID"), QStringLiteral("Item_Branched_Name"), core::Conn);
   } catch (const std::exception&) {
   }
 }
@@ -569,55 +569,29 @@ long frmStuffIncome::WriteReceipt(bool isNew, long key) {
   else
     core::Conn.Execute(QStringLiteral("update tblDetailsDest set Dest_Employee_ID=") + receiver +
                        QStringLiteral(",Dest_Manager_ID=") + manager + QStringLiteral(" where Trans_Header_ID=") + keyText);
-  core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + keyText);
-  for (int r = 1; r < VSGrid.Rows(); ++r)
-    WriteItemLine(saved, {Cell(r, "Main_Item_Name"), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
-                          Cell(r, "Item_Price")});
   return saved;
 }
 
-// The number and the link to a store document are tested again inside the save's transaction,
-// which holds the write lock until the receipt is stored: no copy of the program can take
-// the number or store the receipt meanwhile.
+// The link to a store document and the number are tested again inside the save's
+// transaction, which holds the write lock until the receipt is stored: no copy of the
+// program can take the number or store the receipt meanwhile.
 bool frmStuffIncome::Fill_Records(bool isNew) {
-  if (!ConnOpen()) {
-    Say(dataentry::text::SaveFailed);
-    return false;
-  }
   const long key = isNew ? 0 : ShownKey();
-  const long number = WholeNumberOf(txtDocCode.Text());
-  long saved = key;
-  core::GuardedSave result;
-  try {
-    result = core::SaveGuarded(
-        [&] {
-          if (!isNew) {
-            ado::Recordset linked = core::Conn.Execute(
-                QStringLiteral("select count(*) from tblTransHeaders  where Trans_Head_ID_Child=") + KeyText(key));
-            if (!linked.Eof() && linked.Fields(0).Value().toLongLong() > 0) return stuffincome::InStore;
-          }
-          if (dataentry::IsVoucherCodeUsed(kKind, key, number)) return dataentry::VoucherCodeUsedMessage;
-          return QString();
-        },
-        [&] { saved = WriteReceipt(isNew, key); }, {});
-  } catch (const ado::Error& e) {
-    if (ado::isIntegrityViolation(e.number())) Say(kLinkedOnSave, forms::vbInformation);
-    Say(dataentry::text::SaveFailed);
-    return false;
-  } catch (const std::exception&) {
-    Say(dataentry::text::SaveFailed);
-    return false;
-  }
-  if (!result) {
-    if (result.refusal == stuffincome::InStore)
-      Say(result.refusal);
-    else
-      Refuse(result.refusal, &txtDocCode, forms::vbExclamation);
-    return false;
-  }
-  TxtID.SetText(KeyText(saved));
-  Say(dataentry::text::Saved);
-  return true;
+  dataentry::ItemDocument receipt;
+  receipt.kind = kKind;
+  receipt.number = WholeNumberOf(txtDocCode.Text());
+  receipt.numberBox = &txtDocCode;
+  receipt.tests = [key]() -> QString {
+    if (key == 0) return {};
+    ado::Recordset linked =
+        core::Conn.Execute(QStringLiteral("select count(*) from tblTransHeaders  where Trans_Head_ID_Child=") + KeyText(key));
+    return !linked.Eof() && linked.Fields(0).Value().toLongLong() > 0 ? stuffincome::InStore : QString();
+  };
+  receipt.writeHeader = [this, isNew, key] { return WriteReceipt(isNew, key); };
+  receipt.lines = {&VSGrid, QStringLiteral("Main_Item_Name"), QStringLiteral("Item_Name"), QStringLiteral("Item_Quantity"),
+                   QStringLiteral("Item_Status"), QStringLiteral("Item_Price"), {}};
+  receipt.linkedRefusal = kLinkedOnSave;
+  return SaveItemDocument(isNew, receipt);
 }
 
 }  // namespace fenvaro::inkind

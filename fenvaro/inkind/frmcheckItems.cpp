@@ -205,10 +205,11 @@ void frmcheckItems::Form_Activate() {
 
 void frmcheckItems::FillGridLists() {
   try {
-    const QString sql = QStringLiteral("select * from VWItems_BranchedItems");
-    VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("ItemCatgory")), KeyedList(sql, "Item_ID", "Item_Name"));
-    VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Name")),
-                           KeyedList(sql, "Item_Branched_ID", "Item_Branched_Name"));
+    // Each main item once; the sub-items with their main items.
+    core::FillGridColumn(VSGrid, VSGrid.ColIndex(QStringLiteral("ItemCatgory")), QStringLiteral("select * from tblItems"),
+                         QStringLiteral("Item_ID"), QStringLiteral("Item_Name"), core::Conn);
+    core::FillGridColumn(VSGrid, VSGrid.ColIndex(QStringLiteral("Item_Name")), QStringLiteral("select * from VWItems_BranchedItems"),
+                         QStringLiteral("Item_Branched_ID"), QStringLiteral("Item_Branched_Name"), core::Conn);
   } catch (const std::exception&) {
   }
 }
@@ -222,10 +223,10 @@ void frmcheckItems::CmbTreatType_Click() {
   try {
     switch (CmbTreatType.ListIndex()) {
       case ledger::ByDonation:
-        core::FillDataCombo(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator= 1"), false);
+        FillListOnce(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator= 1"));
         break;
       case ledger::ByPurchase:
-        core::FillDataCombo(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp= 1"), false);
+        FillListOnce(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp= 1"));
         break;
       case ledger::ByTransfer:
         core::FillDataCombo(DCDonatorDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);
@@ -292,6 +293,7 @@ void frmcheckItems::CmdUpdate_Click() {
                deliverer = KeyOf(DCDonatorDep);
     FillGridLists();
     FillDestinations();
+    DCDonatorDep.SetTag(QString());
     CmbTreatType_Click();
     DCDonatorDep.SetBoundText(KeyText(deliverer));
     DCDestDep.SetBoundText(KeyText(home));
@@ -572,47 +574,24 @@ long frmcheckItems::WriteReport(bool isNew) {
   dest.Update();
   dest.Close();
 
-  core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + keyText);
-  for (int r = 1; r < VSGrid.Rows(); ++r) {
-    if (rows_.Mark(r) == dataentry::MarkedRows::Removed) continue;
-    WriteItemLine(key, {Cell(r, "ItemCatgory"), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
-                        Cell(r, "ItemValue")});
-  }
   return key;
 }
 
-// The number and the document's one report are tested again inside the save's transaction,
+// The document's one report and the number are tested again inside the save's transaction,
 // which holds the write lock until the report is stored. A failed save keeps the report on
 // the screen in its state.
 bool frmcheckItems::Fill_Records(bool isNew) {
-  if (!ConnOpen()) {
-    Say(dataentry::text::SaveFailed);
-    return false;
-  }
   const long oldKey = isNew ? 0 : ShownKey();
-  const long number = WholeNumberOf(txtDocCode.Text());
   const long receipt = Val(TxtDocID.Text());
-  long saved = oldKey;
-  core::GuardedSave result;
-  try {
-    result = core::SaveGuarded(
-        [&] {
-          if (dataentry::IsVoucherCodeUsed(kKind, oldKey, number)) return dataentry::VoucherCodeUsedMessage;
-          if (ReceiptTaken(oldKey, receipt)) return checkitems::ReceiptTaken;
-          return QString();
-        },
-        [&] { saved = WriteReport(isNew); }, {});
-  } catch (const std::exception& e) {
-    ReportWriteFailure(e);
-    return false;
-  }
-  if (!result) {
-    Say(result.refusal, forms::vbExclamation);
-    return false;
-  }
-  TxtID.SetText(KeyText(saved));
-  Say(dataentry::text::Saved);
-  return true;
+  dataentry::ItemDocument report;
+  report.kind = kKind;
+  report.number = WholeNumberOf(txtDocCode.Text());
+  report.tests = [oldKey, receipt] { return ReceiptTaken(oldKey, receipt) ? checkitems::ReceiptTaken : QString(); };
+  report.writeHeader = [this, isNew] { return WriteReport(isNew); };
+  report.lines = {&VSGrid, QStringLiteral("ItemCatgory"), QStringLiteral("Item_Name"), QStringLiteral("Item_Quantity"),
+                  QStringLiteral("Item_Status"), QStringLiteral("ItemValue"),
+                  [this](int r) { return rows_.Mark(r) == dataentry::MarkedRows::Removed; }};
+  return SaveItemDocument(isNew, report);
 }
 
 }  // namespace fenvaro::inkind

@@ -4,12 +4,15 @@
 #include <QSizePolicy>
 #include <QWidget>
 #include <ado/error.h>
+#include <ado/quote.h>
 #include <vb/err.h>
 
+#include "Amounts.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
+#include "VoucherCodes.h"
 #include "forms/MsgBox.h"
 
 namespace fenvaro::dataentry {
@@ -573,10 +576,78 @@ void DataEntryScreen::WriteRecord(bool isNew) {
   rs_.Update();
 }
 
-void DataEntryScreen::ReportWriteFailure(const std::exception& e) {
+void DataEntryScreen::ReportWriteFailure(const std::exception& e, const QString& linked) {
   const auto* error = dynamic_cast<const ado::Error*>(&e);
-  if (error && ado::isIntegrityViolation(error->number())) Say(text::Linked, forms::vbInformation);
+  if (error && ado::isIntegrityViolation(error->number())) Say(linked.isEmpty() ? text::Linked : linked, forms::vbInformation);
   Say(text::SaveFailed);
+}
+
+namespace {
+
+QString NumberOrNull(const QString& cell) {
+  return cell.trimmed().isEmpty() ? QStringLiteral("NULL") : QString::number(Val(cell));
+}
+QString AmountOrNull(const QString& cell) {
+  const QString t = cell.trimmed();
+  if (t.isEmpty()) return QStringLiteral("NULL");
+  const auto amount = core::ReadAmount(t);
+  if (!amount) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("not an amount: ") + t);
+  return ado::sqlValue(vb::Variant(*amount));
+}
+
+// Writes a document's lines anew from its grid (inside the save's transaction): keys and the
+// condition by their numeric value, the quantity and the value read whole as amounts, an
+// empty cell as Null. A quantity or value that is no amount fails the write.
+void WriteItemLines(long header, const ItemColumns& c) {
+  const QString key = QString::number(header);
+  core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + key);
+  const forms::FlexGrid& grid = *c.grid;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    if (c.skip && c.skip(r)) continue;
+    const QString mainItem = c.mainItem.isEmpty() ? QString() : grid.TextMatrix(r, c.mainItem);
+    core::Conn.Execute(
+        QStringLiteral("insert into tblTransDetailsItems (Main_Item_ID,Item_ID,Item_Quantity,Item_Status_ID,Item_Value,"
+                       "Trans_Header_ID) values (") +
+        NumberOrNull(mainItem) + QStringLiteral(",") + NumberOrNull(grid.TextMatrix(r, c.subItem)) + QStringLiteral(",") +
+        AmountOrNull(grid.TextMatrix(r, c.quantity)) + QStringLiteral(",") + NumberOrNull(grid.TextMatrix(r, c.status)) +
+        QStringLiteral(",") + AmountOrNull(grid.TextMatrix(r, c.value)) + QStringLiteral(",") + key + QStringLiteral(")"));
+  }
+}
+
+}  // namespace
+
+bool DataEntryScreen::SaveItemDocument(bool isNew, const ItemDocument& document) {
+  if (!ConnOpen()) {
+    Say(text::SaveFailed);
+    return false;
+  }
+  const long ownKey = isNew ? 0 : ShownKey();
+  long key = ownKey;
+  core::GuardedSave result;
+  try {
+    result = core::SaveGuarded(
+        [&]() -> QString {
+          if (document.tests)
+            if (QString refusal = document.tests(); !refusal.isEmpty()) return refusal;
+          if (IsVoucherCodeUsed(document.kind, ownKey, document.number)) return VoucherCodeUsedMessage;
+          return {};
+        },
+        [&] {
+          key = document.writeHeader();
+          WriteItemLines(key, document.lines);
+        },
+        {});
+  } catch (const std::exception& e) {
+    ReportWriteFailure(e, document.linkedRefusal);
+    return false;
+  }
+  if (!result) {
+    Refuse(result.refusal, result.refusal == VoucherCodeUsedMessage ? document.numberBox : nullptr, forms::vbExclamation);
+    return false;
+  }
+  TxtID.SetText(QString::number(key));
+  Say(text::Saved);
+  return true;
 }
 
 void DataEntryScreen::ReportSaveFailure(const QString& description) {

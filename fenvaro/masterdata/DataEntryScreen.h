@@ -22,6 +22,7 @@
 #include "ModFormUtils.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 #include "forms/Form.h"
 
 namespace fenvaro::dataentry {
@@ -114,6 +115,32 @@ struct SaveRefused : std::exception {
   QString message;
   forms::Control* focus = nullptr;
   int icon = 64;
+};
+
+// An item document's grid, as its save writes the lines from it: the column keys of the
+// main item (empty when the document keeps none), the sub-item, the quantity, the condition
+// and the value. A row `skip` answers true for (a row marked for removal) is not written.
+struct ItemColumns {
+  forms::FlexGrid* grid = nullptr;
+  QString mainItem, subItem, quantity, status, value;
+  std::function<bool(int row)> skip;
+};
+
+// What a screen of an item document (an in-kind receipt, an inspection report, a supply
+// order) declares of its save: its kind, whose documents its number is tested among, the
+// typed number as a whole number, its own tests, its header's writes and its lines' columns.
+struct ItemDocument {
+  int kind = 0;
+  long number = 0;
+  forms::Control* numberBox = nullptr;  // takes the focus when the number is taken
+  // The screen's own tests inside the save's transaction, before the number's: "" passes,
+  // else the refusal shown once the transaction has ended.
+  std::function<QString()> tests;
+  // Writes the header and the rows of its people; answers the header's stored key.
+  std::function<long()> writeHeader;
+  ItemColumns lines;
+  // Told before the failure message when the database refuses the write for linked rows.
+  QString linkedRefusal;
 };
 
 // The numeric value of a text as the screens read a key box: the leading number, 0 for
@@ -272,8 +299,14 @@ class DataEntryScreen : public forms::Form {
   // the rows compared.
   bool IsFreeInTable(const QString& table, const QString& column, const QString& value, const QString& message,
                      int icon = 64 /*vbInformation*/, const QString& scope = {});
-  // A write that failed: a refusal for linked rows says so first, then the failure message.
-  void ReportWriteFailure(const std::exception& e);
+  // A write that failed: a refusal for linked rows says so first (`linked`, else the
+  // linked-rows message), then the failure message.
+  void ReportWriteFailure(const std::exception& e, const QString& linked = {});
+  // The save of an item document, for a screen's Fill_Records: in one immediate transaction
+  // the screen's tests and the number's again, the header, and the lines written anew from
+  // the grid; the refusal or the failure is shown once it has ended, the record staying on
+  // the screen in its state. Once stored, its key is in TxtID and the success is shown.
+  bool SaveItemDocument(bool isNew, const ItemDocument& document);
   // A plain message box of the screen (program title, right to left, right-aligned).
   void Say(const QString& message, int icon = 0, const QString& caption = {});
 

@@ -212,9 +212,8 @@ void FrmTwreedOrder::CmdUpdate_Click() {
 }
 
 void FrmTwreedOrder::FillSubItemColumn() {
-  Flex.SetColComboList(Flex.ColIndex(QStringLiteral("Item_Name")),
-                       inkind::KeyedList(QStringLiteral("select * from tblItemsBranched"), "Item_Branched_ID",
-                                         "Item_Branched_Name"));
+  core::FillGridColumn(Flex, Flex.ColIndex(QStringLiteral("Item_Name")), QStringLiteral("select * from tblItemsBranched"),
+                       QStringLiteral("Item_Branched_ID"), QStringLiteral("Item_Branched_Name"), core::Conn);
 }
 
 void FrmTwreedOrder::FillStatusColumn() {
@@ -404,38 +403,19 @@ long FrmTwreedOrder::WriteOrder(bool isNew) {
   head.Update();
   const long key = Val(head("Trans_Head_ID").toString());
   head.Close();
-  core::Conn.Execute(QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=") + KeyText(key));
-  for (int r = 1; r < Flex.Rows(); ++r)
-    inkind::WriteItemLine(key, {QString(), Cell(r, "Item_Name"), Cell(r, "Item_Quantity"), Cell(r, "Item_Status"),
-                                Cell(r, "Item_Pounds")});
   return key;
 }
 
 // The number is tested again inside the save's transaction, which holds the write lock until
 // the order is stored. A failed save keeps the order on the screen in its state.
 bool FrmTwreedOrder::Fill_Records(bool isNew) {
-  if (!ConnOpen()) {
-    Say(dataentry::text::SaveFailed);
-    return false;
-  }
-  const long oldKey = isNew ? 0 : ShownKey();
-  const long number = OrderNumber(txtCode.Text()).value_or(0);
-  long key = oldKey;
-  bool saved = false;
-  try {
-    saved = core::SaveNumbered([&] { return dataentry::IsVoucherCodeUsed(kKind, oldKey, number); },
-                               [&] { key = WriteOrder(isNew); });
-  } catch (const std::exception& e) {
-    ReportWriteFailure(e);
-    return false;
-  }
-  if (!saved) {
-    Say(dataentry::VoucherCodeUsedMessage, forms::vbExclamation);
-    return false;
-  }
-  TxtID.SetText(KeyText(key));
-  Say(dataentry::text::Saved);
-  return true;
+  dataentry::ItemDocument order;
+  order.kind = kKind;
+  order.number = OrderNumber(txtCode.Text()).value_or(0);
+  order.writeHeader = [this, isNew] { return WriteOrder(isNew); };
+  order.lines = {&Flex, {}, QStringLiteral("Item_Name"), QStringLiteral("Item_Quantity"), QStringLiteral("Item_Status"),
+                 QStringLiteral("Item_Pounds"), {}};
+  return SaveItemDocument(isNew, order);
 }
 
 }  // namespace fenvaro::stores

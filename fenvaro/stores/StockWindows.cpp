@@ -3,6 +3,10 @@
 #include <QWidget>
 #include <ado/ado.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "DataEntryScreen.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
@@ -32,14 +36,24 @@ void ListRows(forms::FlexGrid& grid, const QString& sql, const char* firstCol, c
   grid.SetRows(2);
   if (!ConnOpen()) return;
   try {
+    // Read first, then the grid takes its rows at once: growing it a row at a time costs
+    // far more than the reading.
+    std::vector<std::pair<QString, QString>> rows;
     ado::Recordset rs = core::Conn.Execute(sql);
-    for (int r = 1; !rs.Eof(); rs.MoveNext(), ++r) {
-      if (r >= grid.Rows()) grid.SetRows(r + 1);
-      grid.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
-      grid.SetTextMatrix(r, QString::fromLatin1(firstCol), rs(QString::fromLatin1(firstField)).toString());
-      grid.SetTextMatrix(r, QString::fromLatin1(secondCol), rs(QString::fromLatin1(secondField)).toString());
+    for (; !rs.Eof(); rs.MoveNext())
+      rows.emplace_back(rs(QString::fromLatin1(firstField)).toString(), rs(QString::fromLatin1(secondField)).toString());
+    grid.SetRedraw(false);
+    grid.SetRows(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+    const int serial = grid.ColIndex(QStringLiteral("Ser")), first = grid.ColIndex(QString::fromLatin1(firstCol)),
+              second = grid.ColIndex(QString::fromLatin1(secondCol));
+    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+      grid.SetTextMatrix(r, serial, QString::number(r));
+      grid.SetTextMatrix(r, first, rows[r - 1].first);
+      grid.SetTextMatrix(r, second, rows[r - 1].second);
     }
+    grid.SetRedraw(true);
   } catch (const std::exception&) {
+    grid.SetRedraw(true);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "AmountInWords.h"
 #include "DataEntryScreen.h"
+#include "LookupCombo.h"
 #include "ModDataBase.h"
 
 namespace fenvaro::stores {
@@ -40,15 +41,7 @@ QString TotalInWords(long total) {
 
 void FillColumnList(forms::FlexGrid& grid, const QString& colKey, const QString& sql, const char* key, const char* name) {
   if (core::Conn.State() != ado::adStateOpen) return;
-  try {
-    ado::Recordset rs = core::Conn.Execute(sql);
-    QStringList items;
-    for (; !rs.Eof(); rs.MoveNext())
-      items << QStringLiteral("#%1;%2").arg(rs(QString::fromLatin1(key)).toString(),
-                                            rs(QString::fromLatin1(name)).toString().replace(u'|', u' '));
-    grid.SetColComboList(grid.ColIndex(colKey), items.join(u'|') + u'|');
-  } catch (const std::exception&) {
-  }
+  core::FillGridColumn(grid, grid.ColIndex(colKey), sql, QString::fromLatin1(key), QString::fromLatin1(name), core::Conn);
 }
 
 long ChoiceOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }

@@ -10,6 +10,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
+#include "ItemLists.h"
 #include "StoreGrid.h"
 #include "VoucherCodes.h"
 #include "forms/MsgBox.h"
@@ -23,8 +24,11 @@ const QString kStatusList = QStringLiteral("#3;مستهلك|#2;مستعمل قد
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 28;
-  s.source = QStringLiteral("Select * from tblTransHeaders where Trans_Type=7");
+  s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
+  // Every move reads its one permit: the window holds none of them open.
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.scope = QStringLiteral("Trans_Type=7");
   s.undo = dataentry::UndoVariant::A;
   s.opening = dataentry::Opening::NewIfAllowed;
   s.afterSave = dataentry::AfterSave::Browse;
@@ -161,6 +165,7 @@ void frmAddToStore::CmdUpdate_Click() {
                 giver = DCDonatorDep.BoundText();
   FillColumnList(VSGrid, QStringLiteral("ItemCatgory"), QStringLiteral("select * from VWItems_BranchedItems"), "Item_ID", "Item_Name");
   core::FillDataCombo(DCDestDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);
+  DCDonatorDep.SetTag(QString());
   CmbTreatType_Click();
   DCDonatorDep.SetBoundText(giver);
   DCDestDep.SetBoundText(dest);
@@ -174,10 +179,10 @@ void frmAddToStore::CmdUpdate_Click() {
 void frmAddToStore::CmbTreatType_Click() {
   switch (CmbTreatType.ListIndex()) {
     case 0:
-      core::FillDataCombo(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator= 1"), false);
+      inkind::FillListOnce(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator= 1"));
       break;
     case 1:
-      core::FillDataCombo(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp= 1"), false);
+      inkind::FillListOnce(DCDonatorDep, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp= 1"));
       break;
     case 2:
       core::FillDataCombo(DCDonatorDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);
@@ -374,13 +379,6 @@ bool frmAddToStore::Fill_Records(bool /*isNew*/) {
     const bool warning = out.refusal == dataentry::VoucherCodeUsedMessage || out.refusal == kSourceTaken;
     Say(out.refusal, warning ? forms::vbExclamation : forms::vbInformation);
     return false;
-  }
-  try {
-    // The recordset holds the saved permit from now on, and stands on it.
-    ado::Recordset& rs = FormRecordset();
-    rs.Requery();
-    rs.Find(QStringLiteral("Trans_Head_ID=%1").arg(out.key));
-  } catch (const std::exception&) {
   }
   TxtID.SetText(QString::number(out.key));
   Say(dataentry::text::Saved);

@@ -10,6 +10,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
+#include "ItemLists.h"
 #include "StoreGrid.h"
 #include "VoucherCodes.h"
 #include "forms/MsgBox.h"
@@ -21,14 +22,16 @@ namespace {
 const QString kStatusList = QStringLiteral("#3;مستهلك|#2;مستعمل قديم|#1;مستعمل جديد|#0;جديد|");
 const QString kUnitList = QStringLiteral("#3;متر|#2;لتر|#1;كيلو|#0;عدد|");
 
-long UserHome() { return dataentry::Val(core::CurrentDepID); }
-
 dataentry::ScreenSettings settings() {
   dataentry::ScreenSettings s;
   s.screenId = 29;
-  s.source = QStringLiteral("select * from tblTransHeaders where Trans_Type = 6");
-  if (UserHome() > 0) s.source += QStringLiteral(" and Dep_ID=%1").arg(UserHome());
+  s.table = QStringLiteral("tblTransHeaders");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
+  // Every move reads its one voucher: the window holds none of them open. A home's user
+  // keeps the vouchers of his home's store.
+  s.records = dataentry::RecordSource::OneRowQueries;
+  s.scope = QStringLiteral("Trans_Type=6");
+  s.homeColumn = QStringLiteral("Dep_ID");
   s.undo = dataentry::UndoVariant::A;
   s.opening = dataentry::Opening::NewIfAllowed;
   s.afterSave = dataentry::AfterSave::Browse;
@@ -180,7 +183,7 @@ void frmSpendPermission::FillDestinationList() {
   switch (Kind()) {
     case kToBeneficiary: {
       const QString kept = DCombDestination.BoundText();
-      core::FillDataCombo(DCombDestination, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsBeneficary = 1"), false);
+      inkind::FillListOnce(DCombDestination, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsBeneficary = 1"));
       DCombDestination.SetBoundText(kept);
       break;
     }
@@ -199,7 +202,7 @@ void frmSpendPermission::FillDestinationList() {
 void frmSpendPermission::FillReceiverList() {
   const int kind = Kind();
   if (kind == kToBeneficiary)
-    core::FillDataCombo(DCombReciever, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsBeneficary = 1"), false);
+    inkind::FillListOnce(DCombReciever, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsBeneficary = 1"));
   else if (kind == kTransfer || kind == kInternalUse)
     core::FillDataCombo(DCombReciever,
                         QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Dep_ID = %1").arg(ChoiceOf(DCombDestination)), false);
@@ -241,6 +244,7 @@ void frmSpendPermission::CmdUpdate_Click() {
   const QString dest = DCombDestination.BoundText(), receiver = DCombReciever.BoundText(),
                 manager = DCombDeptManager.BoundText(), keeper = DCombStoreKeeper.BoundText(),
                 reviewer = DCombRevise.BoundText();
+  for (forms::DataCombo* list : {&DCombDestination, &DCombReciever}) list->SetTag(QString());
   reacting_ = true;
   core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);
   DCombHome.SetBoundText(home);
@@ -513,10 +517,6 @@ bool frmSpendPermission::Fill_Records(bool /*isNew*/) {
     Say(out.refusal, taken ? forms::vbExclamation : forms::vbInformation);
     if (taken) txtPermissionCode.SetFocus();
     return false;
-  }
-  try {
-    FormRecordset().Requery();
-  } catch (const std::exception&) {
   }
   TxtID.SetText(QString::number(out.key));
   Say(dataentry::text::Saved);

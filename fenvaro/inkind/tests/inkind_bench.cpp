@@ -16,6 +16,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -45,7 +48,29 @@ const QString kHome = QStringLiteral("3");
 
 
 struct Database : ProgramDatabase {
+  // Made once and kept in the benchmark cache folder under the schema's version (see
+  // OpenCopyOfCachedDatabase); each run works on a copy of its own.
   Database() : ProgramDatabase(0) {
+    QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
+    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
+    QDir().mkpath(folder);
+    const QString cache = QDir(folder).filePath(QStringLiteral("inkind-1M-v%1.db").arg(db::schemaVersion()));
+    if (!QFile::exists(cache)) {
+      Seed();
+      core::Conn.Close();
+      QFile::remove(cache + QStringLiteral(".part"));
+      QFile::copy(path, cache + QStringLiteral(".part"));
+      QFile::rename(cache + QStringLiteral(".part"), cache);
+    } else {
+      core::Conn.Close();
+      for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+      QFile::copy(cache, path);
+      QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    core::OpenConnection();
+  }
+
+  void Seed() {
     // Seeded through the engine's own connection: the data layer is what is measured.
     sqlite3* db = OpenRaw(path);
     Raw(db, "BEGIN");
@@ -230,7 +255,7 @@ void BM_Raw_SaveSubItem(benchmark::State& state) {
 }
 
 // The document screens' reads at opening, by the engine alone, screen by screen: the lists
-// they fill and, for the screens that keep one, the documents' recordset.
+// they fill (each screen reads its documents one at a time, as it moves to them).
 struct OpeningReads {
   const char* screen;
   std::vector<const char*> reads;
@@ -238,11 +263,10 @@ struct OpeningReads {
 const OpeningReads kOpeningReads[] = {
     {"25 receipt", {"select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems", "select * from tblItemsBranched"}},
     {"28 store addition",
-     {"Select * from tblTransHeaders where Trans_Type=7", "select * from VWItems_BranchedItems",
-      "select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
+     {"select * from VWItems_BranchedItems", "select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
     {"29 store issue",
-     {"select * from tblTransHeaders where Trans_Type = 6", "select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems",
-      "select * from tblItemsBranched"}},
+     {"select Dep_ID,Dep_Name from tblDepartment", "select * from tblItems", "select * from tblItemsBranched",
+      "select Person_ID,Person_Name from tblSuppClientDonator where IsBeneficary = 1 order by Person_Name"}},
     {"32 inspection",
      {"select * from VWItems_BranchedItems", "select Dep_ID,Dep_Name from tblDepartment"}},
     {"42 supply order",

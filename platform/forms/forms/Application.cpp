@@ -73,6 +73,10 @@ void SetUp(QApplication& app) {
   QFont font(QStringLiteral("Noto Sans Arabic UI"), 10);
   font.setFamilies({QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Sans Arabic"),
                     QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
+  // Without pair kerning: the UI cut's pairs push an unjoined ع or غ a third of a letter away
+  // from a ر or ز before it, and ج, ح, خ a little less, so that "تبرع" reads as "تبر ع".
+  // Its other pairs move letters by a fraction of a pixel at the program's sizes.
+  font.setKerning(false);
   QApplication::setFont(font);
   QApplication::setStyle(new FormsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   KeepDisabledFieldsReadable();

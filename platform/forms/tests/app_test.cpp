@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
+#include <vector>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QGuiApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,6 +95,51 @@ TEST_F(AppTest, EverythingReadsRightToLeftInAnArabicFont) {
   QFontMetrics metrics(QApplication::font());
   EXPECT_TRUE(metrics.inFont(QChar(0x0645)));
   EXPECT_TRUE(metrics.inFont(QChar(0x0644)));
+}
+
+// The widest blank the program's font leaves inside a word, in pixels: the space between the
+// ink of each letter and of the letter drawn after it (on its left).
+double WidestGapInside(const QString& word, const QFont& font) {
+  QTextLayout layout(word, font);
+  layout.setTextOption(QTextOption(Qt::AlignRight));
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  struct Ink {
+    double left, right;
+  };
+  std::vector<Ink> inks;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const auto glyphs = run.glyphIndexes();
+    const auto places = run.positions();
+    for (int i = 0; i < glyphs.size(); ++i) {
+      const QRectF r = raw.pathForGlyph(glyphs[i]).boundingRect().translated(places[i]);
+      if (!r.isEmpty()) inks.push_back({r.left(), r.right()});
+    }
+  }
+  std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.left < b.left; });
+  double widest = 0, reach = inks.empty() ? 0 : inks.front().right;
+  for (size_t i = 1; i < inks.size(); ++i) {
+    widest = std::max(widest, inks[i].left - reach);
+    reach = std::max(reach, inks[i].right);
+  }
+  return widest;
+}
+
+// A word whose ر or ز stands before an unjoined ع, غ, ج, ح or خ is still read as one word:
+// the letters are not pushed apart ("تبرع" is never seen as "تبر ع"). An alef leaves a small
+// blank after it of its own, so the words here have none.
+TEST_F(AppTest, ProgramFontKeepsAWordsLettersTogether) {
+  QFont font = QApplication::font();
+  font.setPixelSize(40);  // large, so that a blank of a few pixels at screen size is plain
+  const double space = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+  for (const char* word : {"تبرع", "متبرع", "زرع", "فرغ", "خرج", "مرح"}) {
+    SCOPED_TRACE(word);
+    EXPECT_LT(WidestGapInside(QString::fromUtf8(word), font), space / 5);
+  }
+  // A blank between words is still one.
+  EXPECT_GT(WidestGapInside(QStringLiteral("كود التبرع"), font), space / 2);
 }
 
 }  // namespace
