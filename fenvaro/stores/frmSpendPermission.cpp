@@ -18,12 +18,12 @@ namespace fenvaro::stores {
 
 namespace {
 
-const QString kStatusList = QStringLiteral("#3;مستهلك|#2;مستعمل قديم|#1;مستعمل جديد|#0;جديد|");
+const QString kStatusListSpendPermission = QStringLiteral("#3;مستهلك|#2;مستعمل قديم|#1;مستعمل جديد|#0;جديد|");
 const QString kUnitList = QStringLiteral("#3;متر|#2;لتر|#1;كيلو|#0;عدد|");
 
 long UserHome() { return dataentry::Val(core::CurrentDepID); }
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsSpendPermission() {
   dataentry::ScreenSettings s;
   s.screenId = 29;
   s.source = QStringLiteral("select * from tblTransHeaders where Trans_Type = 6");
@@ -41,7 +41,7 @@ ado::Recordset FirstRow(const QString& sql) { return core::Conn.Execute(sql); }
 }  // namespace
 
 frmSpendPermission::frmSpendPermission()
-    : DataEntryScreen(QStringLiteral("frmSpendPermission"), settings()),
+    : DataEntryScreen(QStringLiteral("frmSpendPermission"), settingsSpendPermission()),
       FrameInfo(*this, QStringLiteral("FrameInfo")),
       lblPermissionCode(FrameInfo, QStringLiteral("lblPermissionCode"), QStringLiteral(" إذن صرف رقم :")),
       txtPermissionCode(FrameInfo, QStringLiteral("txtPermissionCode")),
@@ -109,7 +109,7 @@ frmSpendPermission::frmSpendPermission()
                        1, true);
   FlexGrid.SetExtendLastCol(true);
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("ItemUnit")), kUnitList);
-  FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Item_Status")), kStatusList);
+  FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Item_Status")), kStatusListSpendPermission);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("ItemName")), false);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("Serial")), false);
 
