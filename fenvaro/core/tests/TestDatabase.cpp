@@ -5,7 +5,45 @@
 #include "Program.h"
 #include "forms/Application.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <db/database.h>
+
 namespace fenvaro::testing {
+
+namespace {
+
+// Making a database from the program's scripts is most of what a screen test costs under the
+// sanitizers. The scripts run once per test program; each new database starts as a copy of
+// what they made. Empty when that database could not be made: the test's own opening then
+// makes its database and meets the fault.
+QString PreparedDatabase() {
+  static QTemporaryDir folder;
+  static const QString file = []() -> QString {
+    if (!folder.isValid()) return {};
+    const QString f = folder.filePath(QStringLiteral("prepared.db"));
+    try {
+      ado::Connection c;
+      c.Open(QStringLiteral("Provider=SQLite;Data Source=") + f);
+      db::prepare(c);
+      // Everything in the file itself, none of it left in the write-ahead log.
+      c.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+      c.Close();
+    } catch (...) {
+      return {};
+    }
+    return f;
+  }();
+  return file;
+}
+
+}  // namespace
+
+void StartFromPreparedDatabase(const QString& path) {
+  if (QFileInfo::exists(path)) return;
+  const QString prepared = PreparedDatabase();
+  if (!prepared.isEmpty()) QFile::copy(prepared, path);
+}
 
 bool OpenProgramDatabase(const QString& path) {
   core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
@@ -45,6 +83,7 @@ void DatabaseTest::openDatabase(const QString& fileName) {
 bool DatabaseTest::startProgramDatabase(const QString& fileName) {
   forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
   forms::App::SetTitle(core::kProgramTitle);
+  startFromPreparedDatabase(fileName);
   return OpenProgramDatabase(dir.filePath(fileName));
 }
 
