@@ -7,24 +7,34 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <db/database.h>
+
+#include <cstdio>
 
 namespace fenvaro::testing {
 
 namespace {
 
 // Making a database from the program's scripts is most of what a screen test costs under the
-// sanitizers. The scripts run once per test program; each new database starts as a copy of
-// what they made. Empty when that database could not be made: the test's own opening then
-// makes its database and meets the fault.
+// sanitizers, and ctest starts the test program anew for every test. The scripts run once per
+// build of the test program: what they make is kept beside it and copied for each test. Empty
+// when it could not be made: the test's own opening then makes its database and meets the fault.
 QString PreparedDatabase() {
-  static QTemporaryDir folder;
   static const QString file = []() -> QString {
-    if (!folder.isValid()) return {};
-    const QString f = folder.filePath(QStringLiteral("prepared.db"));
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QString kept = program.canonicalFilePath() + QStringLiteral(".prepared.db");
+    const QFileInfo keptInfo(kept);
+    if (keptInfo.exists() && keptInfo.lastModified() >= QFileInfo(program.canonicalFilePath()).lastModified())
+      return kept;
+    // Made under a name of its own, then renamed: test programs started together each find
+    // either no file or a whole one.
+    QTemporaryDir work(program.canonicalPath() + QStringLiteral("/prepared-XXXXXX"));
+    if (!work.isValid()) return {};
+    const QString made = work.filePath(QStringLiteral("prepared.db"));
     try {
       ado::Connection c;
-      c.Open(QStringLiteral("Provider=SQLite;Data Source=") + f);
+      c.Open(QStringLiteral("Provider=SQLite;Data Source=") + made);
       db::prepare(c);
       // Everything in the file itself, none of it left in the write-ahead log.
       c.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -32,7 +42,8 @@ QString PreparedDatabase() {
     } catch (...) {
       return {};
     }
-    return f;
+    if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(kept).constData()) != 0) return {};
+    return kept;
   }();
   return file;
 }
