@@ -24,10 +24,10 @@ run: build
 
 # Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, headless. Line tables
 # (-g1) are all a sanitizer's report needs; full debug information at -O1 costs a third of the
-# build.
+# build. Sources are compiled in batches (FENVARO_UNITY), which more than halves the build.
 test: deps
 	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
-	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
+	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON -DFENVARO_UNITY=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 	@$(MAKE) --no-print-directory tsan
@@ -36,7 +36,7 @@ test: deps
 # both drivers in one process.
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-	    -DFENVARO_TSAN=ON -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
+	    -DFENVARO_TSAN=ON -DFENVARO_TESTS=ON -DFENVARO_UNITY=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target driversoak
 	@cd $(TSAN_DIR) && ctest --output-on-failure -L tsan --timeout 900
 

@@ -82,7 +82,7 @@ const Reference kReferences[] = {
 };
 
 // Every row of a statement as text, amounts to four decimals (1 and 1.0 are one figure).
-std::vector<std::string> rowsOf(ado::Connection& conn, const QString& sql)
+std::vector<std::string> rowsOfMoneySums(ado::Connection& conn, const QString& sql)
 {
     std::vector<std::string> rows;
     for (auto rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
@@ -130,20 +130,20 @@ protected:
     {
         for (const Reference& r : kReferences) {
             const QString order = QStringLiteral(" order by ") + QString::fromLatin1(r.order);
-            const std::vector<std::string> expected = rowsOf(conn, QStringLiteral("select * from (") + QString::fromUtf8(r.documents) +
+            const std::vector<std::string> expected = rowsOfMoneySums(conn, QStringLiteral("select * from (") + QString::fromUtf8(r.documents) +
                                                           QStringLiteral(") d") + order);
-            EXPECT_EQ(rowsOf(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
+            EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
         }
         // The sums kept through the history are the sums made anew from the documents, as a
         // database that had none gets them.
         const QString money = QStringLiteral("select * from tblMoneySums where Lines <> 0 order by Trans_Type, YearMonth, MoneyType, "
                                              "Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType");
         const QString stock = QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID");
-        const std::vector<std::string> keptMoney = rowsOf(conn, money), keptStock = rowsOf(conn, stock);
+        const std::vector<std::string> keptMoney = rowsOfMoneySums(conn, money), keptStock = rowsOfMoneySums(conn, stock);
         conn.BeginTrans();
         conn.ExecuteScript(QString::fromUtf8(db::runningSumsFromDocuments()));
-        EXPECT_EQ(keptMoney, rowsOf(conn, money));
-        EXPECT_EQ(keptStock, rowsOf(conn, stock));
+        EXPECT_EQ(keptMoney, rowsOfMoneySums(conn, money));
+        EXPECT_EQ(keptStock, rowsOfMoneySums(conn, stock));
         conn.RollbackTrans();
     }
 
@@ -455,13 +455,13 @@ TEST_F(MoneySums, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
             "FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
             "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= '%3' "
             "AND h.Trans_Date < '%4' GROUP BY a.Acc_Code").arg(opening, period, ys, end);
-        const std::vector<std::string> expected = rowsOf(
+        const std::vector<std::string> expected = rowsOfMoneySums(
             conn, QStringLiteral("SELECT p.Acc_Code, p.Acc_Name, SUM(l.FrstDebit), SUM(l.FrstCredit), SUM(l.SumDebit), SUM(l.SumCredit) "
                                  "FROM tblAccounts p INNER JOIN (%1) l ON SUBSTR(l.Acc_Code, 1, LENGTH(p.Acc_Code)) = p.Acc_Code "
                                  "GROUP BY p.Acc_Code, p.Acc_Name HAVING SUM(l.FrstDebit) <> 0 OR SUM(l.FrstCredit) <> 0 "
                                  "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0 ORDER BY p.Acc_Code").arg(lines));
         ASSERT_FALSE(expected.empty()) << p.from;
-        EXPECT_EQ(rowsOf(conn, QStringLiteral("select AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit from "
+        EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit from "
                                               "RptVWAccountBalance1 order by AccCode")),
                   expected)
             << p.yearStart << ' ' << p.from << ' ' << p.to;

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool isText(uint32_t type) { return type == stringValue || type == memoValue; }
+bool isTextType(uint32_t type) { return type == stringValue || type == memoValue; }
 
 void* readPointer(const void* holder) {
     void* p = nullptr;
@@ -77,7 +77,7 @@ uint32_t DbFixedSizeOf(uint32_t type) {
 
 void* DbDuplicateDatum(uint32_t type, const void* datum) {
     if (!datum) return nullptr;
-    if (isText(type)) return CopyWideString(static_cast<const char16_t*>(datum));
+    if (isTextType(type)) return CopyWideString(static_cast<const char16_t*>(datum));
     switch (type) {
         case blobValue: {
             unsigned char* holder = newHolder(kDbPointerDatumSize);
@@ -116,7 +116,7 @@ void* DbDuplicateDatum(uint32_t type, const void* datum) {
 
 int32_t DbCopyDatumInto(uint32_t type, const void* datum, void* target) {
     if (!datum || !target) return DbErr_InvalidArgument;
-    if (isText(type)) {
+    if (isTextType(type)) {
         const auto* text = static_cast<const char16_t*>(datum);
         std::memcpy(target, text, (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t));
         return DbErr_NoError;
@@ -139,7 +139,7 @@ int32_t DbCopyDatumInto(uint32_t type, const void* datum, void* target) {
 
 void DbFreeDatum(uint32_t type, void* datum) {
     if (!datum) return;
-    if (isText(type)) {
+    if (isTextType(type)) {
         delete[] static_cast<char16_t*>(datum);
         return;
     }
@@ -297,7 +297,7 @@ int32_t DbValue::copy(const DbValue& other) {
 
 std::u16string DbValue::toString() const {
     if (valueKind != DbSingleValueKind || !value) return {};
-    if (isText(dataType)) return std::u16string(static_cast<const char16_t*>(value));
+    if (isTextType(dataType)) return std::u16string(static_cast<const char16_t*>(value));
     void* text = nullptr;
     if (ConvertValueAlloc(value, dataType, 0, &text, stringValue) != DbErr_NoError || !text)
         return {};

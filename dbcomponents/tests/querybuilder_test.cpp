@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::u16string kLibDir = plat::Utf8ToUtf16(DB_STANDIN_LIB_DIR);
+const std::u16string kLibDir16 = plat::Utf8ToUtf16(DB_STANDIN_LIB_DIR);
 
 class QueryBuilder : public ::testing::Test {
  protected:
@@ -80,7 +80,7 @@ void Fill(DbQueryDefinition& def) {
 }
 
 TEST_F(QueryBuilder, BuildsTheStatementTextThroughOurLibrary) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   DbQueryDefinition def;
   Fill(def);
   std::unique_ptr<DbSqlStatement> statement;
@@ -100,7 +100,7 @@ TEST_F(QueryBuilder, BuildsTheStatementTextThroughOurLibrary) {
 }
 
 TEST_F(QueryBuilder, ValuesBecomeSafeLiteralsAndFailuresBringTheLibrarysErrors) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   char16_t text[] = u"O'Brien";
   DbValue name(stringValue, text, 1);
   std::u16string out;
@@ -132,7 +132,7 @@ TEST_F(QueryBuilder, MissingLibraryAnswers700EveryTimeAndIsNeverLoadedAgain) {
     delete errors;
     if (call == 0) {
       // The library turns up afterwards: a failed load is still not tried again.
-      std::filesystem::copy_file(plat::Utf16ToUtf8(kLibDir) + "/libquerybuilder.so",
+      std::filesystem::copy_file(plat::Utf16ToUtf8(kLibDir16) + "/libquerybuilder.so",
                                  dir.path() / "libquerybuilder.so");
     }
   }
@@ -148,13 +148,13 @@ TEST_F(QueryBuilder, MissingLibraryAnswers700EveryTimeAndIsNeverLoadedAgain) {
 }
 
 TEST_F(QueryBuilder, MissingEntryPointsAnswer13AndNullDefinition12) {
-  QueryBuilderDll none(u"", kLibDir, u"");
+  QueryBuilderDll none(u"", kLibDir16, u"");
   std::unique_ptr<DbSqlStatement> statement;
   EXPECT_EQ(none.generateQuery(u"s", u"d", nullptr, 0, options_, statement, nullptr), 12);
   EXPECT_FALSE(none.wasTried()) << "a null definition loads nothing";
 
   // Our logger library has none of the query builder's entry points.
-  QueryBuilderDll wrong(u"vantalogger.dll", kLibDir, u"");
+  QueryBuilderDll wrong(u"vantalogger.dll", kLibDir16, u"");
   DbQueryDefinition def;
   EXPECT_EQ(wrong.generateQuery(u"s", u"d", &def, 0, options_, statement, nullptr), 13);
   EXPECT_TRUE(wrong.isLoaded()) << "no initialisation entry point still keeps the library";
@@ -167,7 +167,7 @@ TEST_F(QueryBuilder, MissingEntryPointsAnswer13AndNullDefinition12) {
 }
 
 TEST_F(QueryBuilder, ReleaseUnloadsAndALaterRequestLoadsAgain) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   DbQueryDefinition def;
   Fill(def);
   std::unique_ptr<DbSqlStatement> statement;
@@ -180,7 +180,7 @@ TEST_F(QueryBuilder, ReleaseUnloadsAndALaterRequestLoadsAgain) {
 }
 
 TEST_F(QueryBuilder, ThreadsAskingAtOnceLoadTheLibraryOnceAndAllSucceed) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   std::atomic<int> ok{0};
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
@@ -209,7 +209,7 @@ std::u16string Literal(QueryBuilderDll& qb, uint32_t type, void* datum) {
 }
 
 TEST_F(QueryBuilder, EachValueTypeHasItsLiteral) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   int8_t i8 = -5;
   uint16_t u16 = 65535;
   int64_t i64 = -9000000000;
@@ -245,7 +245,7 @@ TEST_F(QueryBuilder, EachValueTypeHasItsLiteral) {
 }
 
 TEST_F(QueryBuilder, NamesCannotBreakOutOfTheirQuotesAndSelectionsNest) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   DbQueryDefinition def;
   auto* t = new DbTableInfo;
   t->tableName = CopyWideString(u"Odd\"Name");
@@ -284,7 +284,7 @@ TEST_F(QueryBuilder, NamesCannotBreakOutOfTheirQuotesAndSelectionsNest) {
 }
 
 TEST_F(QueryBuilder, SelectionsItCannotWriteAreRefusedWithTheLibrarysError) {
-  QueryBuilderDll qb(u"", kLibDir, u"");
+  QueryBuilderDll qb(u"", kLibDir16, u"");
   DbQueryDefinition def;
   auto* t = new DbTableInfo;
   t->tableName = CopyWideString(u"T");

@@ -105,6 +105,9 @@ TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
     forms::Form* form = fenvaro::app::OpenForReview(name);
     if (form == nullptr) continue;
     QWidget* outer = form->Window();
+    // Once a window of its own has been closed, the offscreen display hands the activation
+    // back to no window: the one under test is made active, as the user's click makes it.
+    outer->window()->activateWindow();
     (void)QTest::qWaitForWindowActive(outer->window(), 1000);
     // Where the cursor stands, or stands once the window is the active one.
     QWidget* focus = QApplication::focusWidget();

@@ -12,7 +12,7 @@
 namespace fenvaro::banks {
 
 namespace {
-bool ConnOpen() { return core::Conn.State() == ado::adStateOpen; }
+bool ConnOpenBankMoneyRep() { return core::Conn.State() == ado::adStateOpen; }
 }  // namespace
 
 FrmBankMoneyRep::FrmBankMoneyRep()
@@ -62,7 +62,7 @@ void FrmBankMoneyRep::Form_Load() {
 // The column shows the name that belongs to the key in a cell; lists are read once per
 // opening, so a key added later shows bare.
 void FrmBankMoneyRep::SetKeyedList(const char* colKey, const QString& sql, const char* key, const char* text) {
-  if (!ConnOpen()) return;
+  if (!ConnOpenBankMoneyRep()) return;
   try {
     ado::Recordset rs = core::Conn.Execute(sql);
     QStringList items;
@@ -88,7 +88,7 @@ void FrmBankMoneyRep::FillBranches() {
 }
 
 void FrmBankMoneyRep::FillBankBalances() {
-  if (!ConnOpen()) return;
+  if (!ConnOpenBankMoneyRep()) return;
   try {
     ado::Recordset rs = core::Conn.Execute(QStringLiteral("select * from VWFinalBankBalance where Bank_Branch_ID=%1")
                                                .arg(dataentry::Val(DCombBankBranch.BoundText())));

@@ -13,9 +13,9 @@ namespace fenvaro::banks {
 
 namespace {
 
-constexpr int kNoIcon = 0;
+constexpr int kNoIconBanksAccountNo = 0;
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsBanksAccountNo() {
   dataentry::ScreenSettings s;
   s.screenId = 2;
   s.source = QStringLiteral("select * from tblBankBranch");
@@ -26,7 +26,7 @@ dataentry::ScreenSettings settings() {
   return s;
 }
 
-QString LookUp(const QString& sql, const char* column) {
+QString LookUpBanksAccountNo(const QString& sql, const char* column) {
   if (core::Conn.State() != ado::adStateOpen) return {};
   try {
     ado::Recordset rs = core::Conn.Execute(sql);
@@ -39,7 +39,7 @@ QString LookUp(const QString& sql, const char* column) {
 }  // namespace
 
 FrmBanksAccountNo::FrmBanksAccountNo()
-    : DataEntryScreen(QStringLiteral("FrmBanksAccountNo"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmBanksAccountNo"), settingsBanksAccountNo()),
       FramCtrls(*this, QStringLiteral("FramCtrls")),
       lblBankCode(FramCtrls, QStringLiteral("lblBankCode"), QStringLiteral("كود البنك")),
       txtBankCode(FramCtrls, QStringLiteral("txtBankCode")),
@@ -149,7 +149,7 @@ void FrmBanksAccountNo::DCBankName_Click() {
   if (!Editing()) return;
   const long id = dataentry::Val(DCBankName.BoundText());
   try {
-    txtBankCode.SetText(LookUp(QStringLiteral("select * from VWBankBranchDetails where BankBranch_ID=%1").arg(id),
+    txtBankCode.SetText(LookUpBanksAccountNo(QStringLiteral("select * from VWBankBranchDetails where BankBranch_ID=%1").arg(id),
                                "BankBranch_Code"));
     ShowBranch(id);
   } catch (const std::exception&) {
@@ -160,7 +160,7 @@ void FrmBanksAccountNo::DCBankName_Click() {
 // the rows of the branch the save writes under.
 void FrmBanksAccountNo::txtBankCode_KeyUp() {
   const long id = dataentry::Val(QStringLiteral("0") +
-                                 LookUp(QStringLiteral("select * from VWBankBranchDetails where BankBranch_Code=%1")
+                                 LookUpBanksAccountNo(QStringLiteral("select * from VWBankBranchDetails where BankBranch_Code=%1")
                                             .arg(ado::sqlText(txtBankCode.Text().trimmed())),
                                         "BankBranch_ID"));
   DCBankName.SetBoundText(QString::number(id));
@@ -188,14 +188,14 @@ void FrmBanksAccountNo::CmdDelBranch_Click() {
 }
 
 bool FrmBanksAccountNo::CheckFields() {
-  if (txtBankCode.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال كود البنك"), &txtBankCode, kNoIcon);
+  if (txtBankCode.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال كود البنك"), &txtBankCode, kNoIconBanksAccountNo);
   if (DCBankName.Text().isEmpty() || ShownKey() == 0)
-    return Refuse(QStringLiteral("عفوا يرجى إدخال أسم البنك"), &DCBankName, kNoIcon);
+    return Refuse(QStringLiteral("عفوا يرجى إدخال أسم البنك"), &DCBankName, kNoIconBanksAccountNo);
   for (int r = 1; r < Flex.Rows(); ++r)
     if (Flex.TextMatrix(r, QStringLiteral("BankBranchAccNo")).isEmpty())
-      return Refuse(QStringLiteral("عفوا يرجى إستكمال باقى بيانات أرقام الحساب"), &Flex, kNoIcon);
+      return Refuse(QStringLiteral("عفوا يرجى إستكمال باقى بيانات أرقام الحساب"), &Flex, kNoIconBanksAccountNo);
   if (rows_.DuplicateIn(QStringLiteral("BankBranchAccNo")) > 0)
-    return Refuse(QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل"), &Flex, kNoIcon);
+    return Refuse(QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل"), &Flex, kNoIconBanksAccountNo);
   return true;
 }
 

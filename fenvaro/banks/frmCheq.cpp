@@ -16,7 +16,7 @@ namespace fenvaro::banks {
 
 namespace {
 constexpr int kBoxStyle = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
-bool ConnOpen() { return core::Conn.State() == ado::adStateOpen; }
+bool ConnOpenCheq() { return core::Conn.State() == ado::adStateOpen; }
 }  // namespace
 
 frmCheq::frmCheq()
@@ -62,7 +62,7 @@ frmCheq::frmCheq()
 
 void frmCheq::Form_Load() {
   Body()->setMinimumSize(520, 360);
-  if (!ConnOpen()) return;
+  if (!ConnOpenCheq()) return;
   core::CenterForm(*this);
   core::SetGridWallPaper(FlexGrid);
   NumberChequeRows();
@@ -79,7 +79,7 @@ void frmCheq::CmdUpdate_Click() {
 }
 
 void frmCheq::LoadSlipCheques(const QString& number) {
-  if (ConnOpen()) {
+  if (ConnOpenCheq()) {
     try {
       ado::Recordset rs = core::Conn.Execute(
           QStringLiteral("select * from VWTransactions where Trans_Type= 8 And Trans_Code=%1 and Trans_Details_ID_Money is not null")
@@ -131,7 +131,7 @@ void frmCheq::CmdSave_Click() {
 }
 
 void frmCheq::SaveChequePayments() {
-  if (!ConnOpen()) return;
+  if (!ConnOpenCheq()) return;
   std::vector<std::pair<long, bool>> marks;
   const int spent = FlexGrid.ColIndex(QStringLiteral("Spent"));
   for (int r = 1; r < FlexGrid.Rows(); ++r)

@@ -18,7 +18,7 @@ namespace {
 
 // Every deposit receipt, in the order they were made; a user bound to a home browses that
 // home's receipts only.
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsInCheqBook() {
   dataentry::ScreenSettings s;
   s.screenId = 33;
   const long home = dataentry::Val(core::CurrentDepID);
@@ -38,7 +38,7 @@ dataentry::ScreenSettings settings() {
 }  // namespace
 
 frmInCheqBook::frmInCheqBook()
-    : DataEntryScreen(QStringLiteral("frmInCheqBook"), settings()),
+    : DataEntryScreen(QStringLiteral("frmInCheqBook"), settingsInCheqBook()),
       FrameInfo(*this, QStringLiteral("FrameInfo")),
       lblLabel(*this, QStringLiteral("lblLabel"), QStringLiteral("ايصال ايداع البنك")),
       lblDocCode(FrameInfo, QStringLiteral("lblDocCode"), QStringLiteral("رقم الايداع :")),

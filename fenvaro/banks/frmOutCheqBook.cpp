@@ -24,7 +24,7 @@ const QString kDateFormat = QStringLiteral("yyyy/MM/dd");
 // makes them there.
 const QString kSupplierAccounts = QStringLiteral("2206");
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsOutCheqBook() {
   dataentry::ScreenSettings s;
   s.screenId = 34;
   // A voucher is read by a query of its own for every move: a save or a search does not
@@ -43,12 +43,12 @@ dataentry::ScreenSettings settings() {
 const char* const kPayeeKinds[] = {"دار / إدارة",    "مورد",           "مستفيد من العاملين", "مستفيد من  غير العاملين",
                                    "خدمات للعاملين", "خدمات غير العاملين"};
 
-QString Cell(const forms::FlexGrid& g, int row, const char* key) { return g.TextMatrix(row, QString::fromLatin1(key)); }
+QString CellOutCheqBook(const forms::FlexGrid& g, int row, const char* key) { return g.TextMatrix(row, QString::fromLatin1(key)); }
 
 }  // namespace
 
 frmOutCheqBook::frmOutCheqBook()
-    : DataEntryScreen(QStringLiteral("frmOutCheqBook"), settings()),
+    : DataEntryScreen(QStringLiteral("frmOutCheqBook"), settingsOutCheqBook()),
       FrameInfo(*this, QStringLiteral("FrameInfo")),
       lblCode(FrameInfo, QStringLiteral("lblCode"), QStringLiteral("رقم الايصال :")),
       TxtCode(FrameInfo, QStringLiteral("TxtCode")),
@@ -404,8 +404,8 @@ void frmOutCheqBook::CmdDelBranch_Click() {
 void frmOutCheqBook::RecomputeTotal() {
   vb::Currency total, old;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
-    total += core::ReadAmount(Cell(VSGrid, r, "Value")).value_or(vb::Currency());
-    old += core::ReadAmount(Cell(VSGrid, r, "OldValue")).value_or(vb::Currency());
+    total += core::ReadAmount(CellOutCheqBook(VSGrid, r, "Value")).value_or(vb::Currency());
+    old += core::ReadAmount(CellOutCheqBook(VSGrid, r, "OldValue")).value_or(vb::Currency());
   }
   txtTotal.SetText(total.toString());
   TxtOldValue.SetText(old.toString());
@@ -423,7 +423,7 @@ void frmOutCheqBook::PlaceDatePicker() {
     DTPickEarn.SetVisible(false);
     return;
   }
-  const QDate shown = QDate::fromString(Cell(VSGrid, row, "EarnDate"), kDateFormat);
+  const QDate shown = QDate::fromString(CellOutCheqBook(VSGrid, row, "EarnDate"), kDateFormat);
   if (shown.isValid())
     DTPickEarn.SetValue(shown);
   else
@@ -532,12 +532,12 @@ bool frmOutCheqBook::CheckFields() {
     return Refuse(QStringLiteral("يرجى اختيار اسم المستلم"), &DCombReciever);
   std::set<long long> cheques;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
-    const auto amount = core::ReadAmount(Cell(VSGrid, r, "Value"));
+    const auto amount = core::ReadAmount(CellOutCheqBook(VSGrid, r, "Value"));
     bool chequeWhole = false;
-    const long long cheque = Cell(VSGrid, r, "CheqNo").trimmed().toLongLong(&chequeWhole);
+    const long long cheque = CellOutCheqBook(VSGrid, r, "CheqNo").trimmed().toLongLong(&chequeWhole);
     const bool complete = amount && *amount > vb::Currency() && chequeWhole && cheque > 0 && cheque <= 2147483647LL &&
-                          QDate::fromString(Cell(VSGrid, r, "EarnDate"), kDateFormat).isValid() &&
-                          dataentry::Val(Cell(VSGrid, r, "MsroofType")) != 0;
+                          QDate::fromString(CellOutCheqBook(VSGrid, r, "EarnDate"), kDateFormat).isValid() &&
+                          dataentry::Val(CellOutCheqBook(VSGrid, r, "MsroofType")) != 0;
     if (!complete) {
       VSGrid.Select(r, VSGrid.ColIndex(QStringLiteral("Value")));
       return Refuse(QStringLiteral("يرجى استكمال بيانات البيان"), nullptr);
@@ -572,12 +572,12 @@ ChequeVoucher frmOutCheqBook::VoucherOnScreen() const {
   v.userId = core::CurrentUserID;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     ChequeLine l;
-    l.value = core::ReadAmount(Cell(VSGrid, r, "Value")).value_or(vb::Currency());
-    l.cheqNo = Cell(VSGrid, r, "CheqNo").trimmed();
-    l.earnDate = QDate::fromString(Cell(VSGrid, r, "EarnDate"), kDateFormat);
-    l.msroofId = dataentry::Val(Cell(VSGrid, r, "MsroofType"));
-    l.note = Cell(VSGrid, r, "Note");
-    l.rsId = dataentry::Val(Cell(VSGrid, r, "RsID"));
+    l.value = core::ReadAmount(CellOutCheqBook(VSGrid, r, "Value")).value_or(vb::Currency());
+    l.cheqNo = CellOutCheqBook(VSGrid, r, "CheqNo").trimmed();
+    l.earnDate = QDate::fromString(CellOutCheqBook(VSGrid, r, "EarnDate"), kDateFormat);
+    l.msroofId = dataentry::Val(CellOutCheqBook(VSGrid, r, "MsroofType"));
+    l.note = CellOutCheqBook(VSGrid, r, "Note");
+    l.rsId = dataentry::Val(CellOutCheqBook(VSGrid, r, "RsID"));
     v.lines.push_back(l);
   }
   return v;
@@ -589,7 +589,7 @@ void frmOutCheqBook::SetReceiverAccounts() {
   const long payee = KeyOf(DCombHome);
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     const long category = dataentry::Val(LookUp(
-        QStringLiteral("select * from tblMsroofatType where Msroof_ID=%1").arg(dataentry::Val(Cell(VSGrid, r, "MsroofType"))),
+        QStringLiteral("select * from tblMsroofatType where Msroof_ID=%1").arg(dataentry::Val(CellOutCheqBook(VSGrid, r, "MsroofType"))),
         "MsroofType"));
     QString code;
     switch (category) {

@@ -20,7 +20,7 @@ namespace fenvaro::core {
 
 namespace {
 
-constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+constexpr int kRtlUserRoles = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
 
 // The seven right columns, in the order of the rights kinds 3 to 9: grid key, stored column.
 struct RightColumn {
@@ -215,7 +215,7 @@ void FrmUserRoles::Grid_AfterEdit(int Row, int Col) {
 
 void FrmUserRoles::btnSave_Click() {
   if (DCUsers.Text().isEmpty() || vb::Val(DCUsers.BoundText()) <= 0) {
-    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم المستخدم"), forms::vbOKOnly | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم المستخدم"), forms::vbOKOnly | kRtlUserRoles);
     return;
   }
   SavePrmsions(static_cast<std::int16_t>(vb::Val(DCUsers.BoundText())));
@@ -241,10 +241,10 @@ void FrmUserRoles::SavePrmsions(std::int16_t userId) {
     Conn.CommitTrans();
   } catch (...) {
     RollBackQuietly();
-    forms::MsgBox(QStringLiteral("عفوا لقد فشلت عملية الحفظ"), forms::vbOKOnly | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا لقد فشلت عملية الحفظ"), forms::vbOKOnly | kRtlUserRoles);
     return;
   }
-  forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), forms::vbOKOnly | kRtl);
+  forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), forms::vbOKOnly | kRtlUserRoles);
 }
 
 void FrmUserRoles::BtnExit_Click() { Unload(); }

@@ -16,7 +16,7 @@ namespace fenvaro::core {
 
 namespace {
 
-constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+constexpr int kRtlAddNewUser = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
 const QString kDone = QStringLiteral("تمت العملية");
 const QString kNoSavedRecords = QStringLiteral("لا توجد سجلات محفوظة مسبقا");
 constexpr int kUsersScreenAdd = 98;
@@ -100,7 +100,7 @@ void frmAddNewUser::cmdEmp_Click() { CheckPermission(PermissionKind::LogIn, 4, f
 
 void frmAddNewUser::cmdAddUser_Click() {
   if (CmbAuth.Text().isEmpty()) {
-    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد نوع الصلاحية"), forms::vbOKOnly | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد نوع الصلاحية"), forms::vbOKOnly | kRtlAddNewUser);
     CmbAuth.SetFocus();
     return;
   }
@@ -108,7 +108,7 @@ void frmAddNewUser::cmdAddUser_Click() {
   const QString password = vb::Trim(txtPassword.Text());
   // A name or a password of blanks alone is as missing as an empty one.
   if (DCEmp.Text().isEmpty() || DCDep.Text().isEmpty() || password.isEmpty() || userName.isEmpty()) {
-    forms::MsgBox(QStringLiteral("يجب ادخال البيانات الناقصة"), forms::vbInformation | kRtl);
+    forms::MsgBox(QStringLiteral("يجب ادخال البيانات الناقصة"), forms::vbInformation | kRtlAddNewUser);
     txtUserName.SetFocus();
     return;
   }
@@ -124,12 +124,12 @@ void frmAddNewUser::cmdAddUser_Click() {
                         ado::sqlText(userName) + QStringLiteral(")");
       ado::Recordset count = cmd.Execute();
       if (!count.Eof() && vb::Val(count.Fields(0).Value().toString()) > 0) {
-        forms::MsgBox(QStringLiteral("اسم المستخدم موجود مسبقا"), forms::vbCritical | kRtl);
+        forms::MsgBox(QStringLiteral("اسم المستخدم موجود مسبقا"), forms::vbCritical | kRtlAddNewUser);
         return;
       }
     } catch (...) {
       // A name that cannot be checked is not taken as free.
-      forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtl);
+      forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
       return;
     }
   } else if (ConnHoldsErrors()) {
@@ -164,10 +164,10 @@ void frmAddNewUser::cmdAddUser_Click() {
     Conn.CommitTrans();
   } catch (...) {
     RollBackQuietly();
-    forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtl);
+    forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
     return;
   }
-  forms::MsgBox(QStringLiteral("تم اضافة مستخدم جديد"), forms::vbInformation | kRtl);
+  forms::MsgBox(QStringLiteral("تم اضافة مستخدم جديد"), forms::vbInformation | kRtlAddNewUser);
 }
 
 void frmAddNewUser::cmdCancel_Click() { Unload(); }
@@ -238,7 +238,7 @@ void frmEditUser::dcUserName_Change() {
 void frmEditUser::cmdEditUser_Click() {
   const long long userId = NumberOf(dcUserName);
   if (userId == 0) {
-    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم المستخدم"), forms::vbOKOnly | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد اسم المستخدم"), forms::vbOKOnly | kRtlAddNewUser);
     dcUserName.SetFocus();
     return;
   }
@@ -249,18 +249,18 @@ void frmEditUser::cmdEditUser_Click() {
                                  vb::Trim(txtOldPassword.Text()), QStringLiteral("user_ID=") + QString::number(userId));
     } catch (...) {
       // An old password that cannot be checked is not taken as right.
-      forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtl);
+      forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
       return;
     }
     if (oldMatches == QStringLiteral("false")) {
-      forms::MsgBox(QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة"), forms::vbOKOnly | kRtl);
+      forms::MsgBox(QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة"), forms::vbOKOnly | kRtlAddNewUser);
       txtOldPassword.SetFocus();
       return;
     }
   }
   const QString newPassword = vb::Trim(txtNewPassword.Text());
   if (newPassword.isEmpty()) {
-    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد كلمة  المرور الجديدة"), forms::vbOKOnly | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا يرجى تحديد كلمة  المرور الجديدة"), forms::vbOKOnly | kRtlAddNewUser);
     txtNewPassword.SetFocus();
     return;
   }
@@ -279,7 +279,7 @@ void frmEditUser::cmdEditUser_Click() {
   } catch (...) {
     return;
   }
-  forms::MsgBox(QStringLiteral("تم تعديل معلومات المستخدم"), forms::vbInformation | kRtl, kDone);
+  forms::MsgBox(QStringLiteral("تم تعديل معلومات المستخدم"), forms::vbInformation | kRtlAddNewUser, kDone);
   Unload();
 }
 
@@ -334,7 +334,7 @@ void frmDelUser::DCDepartment_Click() {
 void frmDelUser::cmdDel_Click() {
   if (!ConnIsOpen()) return;
   if (cmbUserName.Text() == kNoSavedRecords) {
-    forms::MsgBox(QStringLiteral("لا توجد سجلات محفوظة مسبقا لكى تحذفها"), forms::vbCritical | kRtl);
+    forms::MsgBox(QStringLiteral("لا توجد سجلات محفوظة مسبقا لكى تحذفها"), forms::vbCritical | kRtlAddNewUser);
     return;
   }
   const int index = cmbUserName.ListIndex();
@@ -342,11 +342,11 @@ void frmDelUser::cmdDel_Click() {
   // The built-in user keeps the program open to its administrator, and the user at work
   // cannot remove himself from under his own session.
   if (userIds_[index] == 1) {
-    forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف مدير النظام"), forms::vbCritical | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف مدير النظام"), forms::vbCritical | kRtlAddNewUser);
     return;
   }
   if (QString::number(userIds_[index]) == CurrentUserID.trimmed()) {
-    forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف المستخدم الحالى"), forms::vbCritical | kRtl);
+    forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف المستخدم الحالى"), forms::vbCritical | kRtlAddNewUser);
     return;
   }
   try {
@@ -360,12 +360,12 @@ void frmDelUser::cmdDel_Click() {
     rs.Close();
   } catch (const ado::Error& e) {
     if (ado::isIntegrityViolation(e.number()))
-      forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف هذا المستخدم لارتباطة بسجلات اخرى"), forms::vbOKOnly | kRtl);
+      forms::MsgBox(QStringLiteral("عفوا لا يجوز حذف هذا المستخدم لارتباطة بسجلات اخرى"), forms::vbOKOnly | kRtlAddNewUser);
     return;
   } catch (...) {
     return;
   }
-  forms::MsgBox(QStringLiteral("تم حذف المستخدم"), forms::vbInformation | kRtl, kDone);
+  forms::MsgBox(QStringLiteral("تم حذف المستخدم"), forms::vbInformation | kRtlAddNewUser, kDone);
 }
 
 void frmDelUser::cmdCancel_Click() { Unload(); }

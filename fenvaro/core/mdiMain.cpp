@@ -24,7 +24,7 @@ namespace fenvaro::core {
 
 namespace {
 
-constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+constexpr int kRtlMdiMain = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
 const QString kRepeatNo = QStringLiteral("RepeatNo");
 const QString kModName = QStringLiteral("ModName");
 
@@ -129,7 +129,7 @@ void mdiMain::RunMenuCommand(const MenuEntry& e) {
     }
     case MenuCommand::UserOneOnly:
       if (vb::Val(CurrentUserID) != kBuiltInUser) {
-        forms::MsgBox(QStringLiteral("عفوا غير مصرح لك بدخول هذة الشاشة"), forms::vbOKOnly | kRtl);
+        forms::MsgBox(QStringLiteral("عفوا غير مصرح لك بدخول هذة الشاشة"), forms::vbOKOnly | kRtlMdiMain);
         return;
       }
       ShowWindowModal(window);

@@ -17,11 +17,11 @@ namespace fenvaro::custody {
 namespace {
 
 constexpr int kTransfer = 14;
-const QString kNoBalance = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ");
-const QString kNumberUsed = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
-const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment ");
+const QString kNoBalanceMoneyTransfair = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ");
+const QString kNumberUsedMoneyTransfair = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
+const QString kDepartmentsMoneyTransfair = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment ");
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsMoneyTransfair() {
   dataentry::ScreenSettings s;
   s.screenId = 0;  // no screen number: the window asks no right of its own
   // Each move reads its one transfer, its sides and its amount through the documents' view.
@@ -36,14 +36,14 @@ dataentry::ScreenSettings settings() {
   return s;
 }
 
-long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
+long KeyOfMoneyTransfair(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundText()); }
 
 // A side names a department or an employee only when its combo shows one of its rows.
-bool Chosen(const forms::DataCombo& combo) { return !combo.Text().trimmed().isEmpty() && KeyOf(combo) != 0; }
+bool ChosenMoneyTransfair(const forms::DataCombo& combo) { return !combo.Text().trimmed().isEmpty() && KeyOfMoneyTransfair(combo) != 0; }
 
-vb::Variant KeyOrNull(const forms::DataCombo& combo) {
-  return combo.Text().trimmed().isEmpty() || KeyOf(combo) == 0 ? vb::Variant(vb::Null)
-                                                                 : vb::Variant(static_cast<long long>(KeyOf(combo)));
+vb::Variant KeyOrNullMoneyTransfair(const forms::DataCombo& combo) {
+  return combo.Text().trimmed().isEmpty() || KeyOfMoneyTransfair(combo) == 0 ? vb::Variant(vb::Null)
+                                                                 : vb::Variant(static_cast<long long>(KeyOfMoneyTransfair(combo)));
 }
 
 // The amount typed: read whole, never below nothing.
@@ -56,7 +56,7 @@ std::optional<vb::Currency> Amount(const QString& typed) {
 }  // namespace
 
 FrmMoneyTransfair::FrmMoneyTransfair()
-    : DataEntryScreen(QStringLiteral("FrmMoneyTransfair"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmMoneyTransfair"), settingsMoneyTransfair()),
       FramCtrls(*this, QStringLiteral("FramCtrls")),
       lblCode(FramCtrls, QStringLiteral("lblCode"), QStringLiteral("رقم الترحيل:")),
       txtCode(FramCtrls, QStringLiteral("txtCode")),
@@ -99,8 +99,8 @@ FrmMoneyTransfair::FrmMoneyTransfair()
 
 void FrmMoneyTransfair::Form_Load() {
   if (!ConnOpen()) return;
-  core::FillDataCombo(DCDepFrom, kDepartments, false);
-  core::FillDataCombo(DCDepTo, kDepartments, false);
+  core::FillDataCombo(DCDepFrom, kDepartmentsMoneyTransfair, false);
+  core::FillDataCombo(DCDepTo, kDepartmentsMoneyTransfair, false);
   DTPick.SetValue(core::ServerDate());
   for (forms::DataCombo* c : {&DCDepFrom, &DCDepTo}) typeAheads_.Attach(*c);
   ApplyUserScope();
@@ -139,14 +139,14 @@ void FrmMoneyTransfair::FillEmployees(forms::DataCombo& department, forms::DataC
   if (!ConnOpen()) return;
   core::FillDataCombo(employees,
                       QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=%1")
-                          .arg(KeyOf(department)),
+                          .arg(KeyOfMoneyTransfair(department)),
                       false);
   typeAheads_.Attach(employees);
 }
 
 void FrmMoneyTransfair::CmdUpdate_Click() {
-  const QString from = QString::number(KeyOf(DCDepFromEmp));
-  const QString to = QString::number(KeyOf(DCDepToEmp));
+  const QString from = QString::number(KeyOfMoneyTransfair(DCDepFromEmp));
+  const QString to = QString::number(KeyOfMoneyTransfair(DCDepToEmp));
   FillEmployees(DCDepFrom, DCDepFromEmp);
   FillEmployees(DCDepTo, DCDepToEmp);
   DCDepFromEmp.SetBoundText(from);
@@ -154,7 +154,7 @@ void FrmMoneyTransfair::CmdUpdate_Click() {
 }
 
 double FrmMoneyTransfair::GetSafeBalance() {
-  return CurrentValueOfDepartment(KeyOf(DCDepFrom)).value_or(vb::Currency()).toDouble();
+  return CurrentValueOfDepartment(KeyOfMoneyTransfair(DCDepFrom)).value_or(vb::Currency()).toDouble();
 }
 
 void FrmMoneyTransfair::NewRecordCode() {
@@ -178,21 +178,21 @@ void FrmMoneyTransfair::ShowFields() {
 
 bool FrmMoneyTransfair::CheckFields() {
   if (txtCode.Text().trimmed().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال رقم الترحيل"), &txtCode, 0);
-  if (!IsFreeInTable(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), txtCode.Text().trimmed(), kNumberUsed, 0,
+  if (!IsFreeInTable(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), txtCode.Text().trimmed(), kNumberUsedMoneyTransfair, 0,
                      QStringLiteral(" Trans_Type=%1").arg(kTransfer)))
     return false;
-  if (!Chosen(DCDepFrom)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الجهة المرحل منها"), &DCDepFrom, 0);
-  if (!Chosen(DCDepFromEmp)) return Refuse(QStringLiteral("عفوا يرجى إدخال المسلم"), &DCDepFromEmp, 0);
-  if (!Chosen(DCDepTo)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الجهة المرحل اليها"), &DCDepTo, 0);
-  if (!Chosen(DCDepToEmp)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم المستلم"), &DCDepToEmp, 0);
+  if (!ChosenMoneyTransfair(DCDepFrom)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الجهة المرحل منها"), &DCDepFrom, 0);
+  if (!ChosenMoneyTransfair(DCDepFromEmp)) return Refuse(QStringLiteral("عفوا يرجى إدخال المسلم"), &DCDepFromEmp, 0);
+  if (!ChosenMoneyTransfair(DCDepTo)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الجهة المرحل اليها"), &DCDepTo, 0);
+  if (!ChosenMoneyTransfair(DCDepToEmp)) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم المستلم"), &DCDepToEmp, 0);
   const auto amount = Amount(TxtValue.Text());
   if (!amount) return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الترحيل"), &TxtValue, 0);
-  if (KeyOf(DCDepFrom) == KeyOf(DCDepTo))
+  if (KeyOfMoneyTransfair(DCDepFrom) == KeyOfMoneyTransfair(DCDepTo))
     return Refuse(QStringLiteral("عفوا لا يجوز ان تكون الجهة المرحل ") + QStringLiteral("\r\n") +
                       QStringLiteral("منها هى ذاتها الجهة المرحل اليها"),
                   &DCDepTo, 0);
   try {
-    if (!CustodyCovers(KeyOf(DCDepFrom), *amount, ShownKey(), kNoBalance).isEmpty()) return Refuse(kNoBalance, nullptr, 0);
+    if (!CustodyCovers(KeyOfMoneyTransfair(DCDepFrom), *amount, ShownKey(), kNoBalanceMoneyTransfair).isEmpty()) return Refuse(kNoBalanceMoneyTransfair, nullptr, 0);
   } catch (const std::exception&) {
     return false;
   }
@@ -204,13 +204,13 @@ void FrmMoneyTransfair::WriteTransfer(ado::Recordset& rs) {
   rs("Trans_Date") = vb::Variant(DTPick.Value());
   rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
   rs("Trans_Type") = vb::Variant(kTransfer);
-  rs("Dest_ID") = KeyOrNull(DCDepTo);
-  rs("Dep_ID") = KeyOrNull(DCDepFrom);
+  rs("Dest_ID") = KeyOrNullMoneyTransfair(DCDepTo);
+  rs("Dep_ID") = KeyOrNullMoneyTransfair(DCDepFrom);
   rs("Notes_Money") = TextOrNull(txtNotes.Text());
   const auto amount = Amount(TxtValue.Text());
   rs("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
-  rs("Dest_Employee_ID") = KeyOrNull(DCDepToEmp);
-  rs("Dep_Employee_ID") = KeyOrNull(DCDepFromEmp);
+  rs("Dest_Employee_ID") = KeyOrNullMoneyTransfair(DCDepToEmp);
+  rs("Dep_Employee_ID") = KeyOrNullMoneyTransfair(DCDepFromEmp);
 }
 
 // The transfer's row and its three links in one transaction that holds the write lock from
@@ -218,11 +218,11 @@ void FrmMoneyTransfair::WriteTransfer(ado::Recordset& rs) {
 // transfer on the screen, in its state.
 bool FrmMoneyTransfair::Fill_Records(bool isNew) {
   const long oldKey = isNew ? 0 : ShownKey();
-  const long giver = KeyOf(DCDepFrom);
+  const long giver = KeyOfMoneyTransfair(DCDepFrom);
   const vb::Currency amount = Amount(TxtValue.Text()).value_or(vb::Currency());
   const QString number = txtCode.Text().trimmed();
   long key = oldKey;
-  const core::GuardedSave result = SaveCustodyDocument(kTransfer, number, oldKey, giver, amount, kNumberUsed, kNoBalance, [&] {
+  const core::GuardedSave result = SaveCustodyDocument(kTransfer, number, oldKey, giver, amount, kNumberUsedMoneyTransfair, kNoBalanceMoneyTransfair, [&] {
     // The row is written through the documents' view, which writes its tables.
     ado::Recordset rs;
     rs.Open(QStringLiteral("select * from VWTransactions where Trans_Type=%1 and Trans_Head_ID=%2").arg(kTransfer).arg(oldKey),
@@ -246,7 +246,7 @@ bool FrmMoneyTransfair::Fill_Records(bool isNew) {
       Say(dataentry::text::SaveFailed);
       return false;
     }
-    return Refuse(result.refusal, result.refusal == kNumberUsed ? &txtCode : nullptr, 0);
+    return Refuse(result.refusal, result.refusal == kNumberUsedMoneyTransfair ? &txtCode : nullptr, 0);
   }
   TxtID.SetText(QString::number(key));
   Say(dataentry::text::Saved);

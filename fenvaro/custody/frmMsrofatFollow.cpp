@@ -18,7 +18,7 @@ namespace fenvaro::custody {
 using dataentry::Val;
 
 namespace {
-constexpr int kBox = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+constexpr int kBoxMsrofatFollow = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
 }
 
 frmMsrofatFollow::frmMsrofatFollow()
@@ -142,10 +142,10 @@ void frmMsrofatFollow::cmdSave_Click() {
                                .arg(Val(g.TextMatrix(r, QStringLiteral("Trans_Head_ID")))));
     }, {});
   } catch (const std::exception&) {
-    forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ "), kBox);
+    forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ "), kBoxMsrofatFollow);
     return;
   }
-  forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), kBox);
+  forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), kBoxMsrofatFollow);
 }
 
 }  // namespace fenvaro::custody

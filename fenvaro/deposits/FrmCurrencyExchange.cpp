@@ -9,7 +9,7 @@
 namespace fenvaro::deposits {
 
 namespace {
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsCurrencyExchange() {
   dataentry::ScreenSettings s;
   s.source = QStringLiteral("select * from tblCurrencyExchange");
   s.keyColumn = QStringLiteral("Exc_ID");
@@ -22,7 +22,7 @@ dataentry::ScreenSettings settings() {
 }  // namespace
 
 FrmCurrencyExchange::FrmCurrencyExchange()
-    : DataEntryScreen(QStringLiteral("FrmCurrencyExchange"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmCurrencyExchange"), settingsCurrencyExchange()),
       FramData(*this, QStringLiteral("FramData")),
       lblCurrency(FramData, QStringLiteral("lblCurrency"), QStringLiteral("العملة")),
       DCCurrency(FramData, QStringLiteral("DCCurrency")),

@@ -19,7 +19,7 @@ const QString kNoRate = QStringLiteral("عفوا يرجى إدخال سعر ال
 const QString kNoAmount = QStringLiteral("عفوا يرجى إدخال قيمة التحويل");
 constexpr int kNoIcon = 0;
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsMoneyExchange() {
   dataentry::ScreenSettings s;
   s.screenId = 36;
   s.source = QStringLiteral("select * from tblTransHeaders where Trans_Type=15 ");
@@ -37,7 +37,7 @@ vb::Variant KeyOrNull(long key) { return key == 0 ? vb::Variant(vb::Null) : vb::
 vb::Currency LocalAmount(vb::Currency amount, vb::Currency rate) { return amount * rate; }
 
 FrmMoneyExchange::FrmMoneyExchange()
-    : DataEntryScreen(QStringLiteral("FrmMoneyExchange"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmMoneyExchange"), settingsMoneyExchange()),
       FramCtrl(*this, QStringLiteral("FramCtrl")),
       lblCode(FramCtrl, QStringLiteral("lblCode"), QStringLiteral("رقم التحويل :")),
       txtCode(FramCtrl, QStringLiteral("txtCode")),

@@ -32,7 +32,7 @@ const QString kNumberUsed = QStringLiteral("عفوا لقد سبق تسجيل ه
 // Every voucher is received by the main administration.
 constexpr long kMainAdministration = 1;
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsBankIncome() {
   dataentry::ScreenSettings s;
   s.screenId = 22;
   s.source = QStringLiteral("select * from tblTransHeaders where Trans_Type=2");
@@ -68,7 +68,7 @@ QDate LineDate(const QString& cell) {
 }
 
 FrmBankIncome::FrmBankIncome()
-    : DataEntryScreen(QStringLiteral("FrmBankIncome"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmBankIncome"), settingsBankIncome()),
       FramCtrls(*this, QStringLiteral("FramCtrls")),
       lblCode(FramCtrls, QStringLiteral("lblCode"), QStringLiteral("رقم الحافظة :")),
       TxtCode(FramCtrls, QStringLiteral("TxtCode")),

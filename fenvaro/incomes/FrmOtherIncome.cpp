@@ -19,11 +19,11 @@ namespace {
 
 const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Dep_Type=1");
 const QString kClients = QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsClient=1");
-const QString kNumberTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
+const QString kNumberTakenOtherIncome = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
 
 long DepartmentOfUser() { return dataentry::Val(core::CurrentDepID); }
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsOtherIncome() {
   dataentry::ScreenSettings s;
   s.screenId = 24;
   // A department user sees the incomes received by his department, the department each
@@ -58,7 +58,7 @@ vb::Variant ChosenOrNull(const forms::DataCombo& combo) {
 }  // namespace
 
 FrmOtherIncome::FrmOtherIncome()
-    : DataEntryScreen(QStringLiteral("FrmOtherIncome"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmOtherIncome"), settingsOtherIncome()),
       FramCtrls(*this, QStringLiteral("FramCtrls")),
       lblCode(FramCtrls, QStringLiteral("lblCode"), QStringLiteral("رقم القرار:")),
       TxtCode(FramCtrls, QStringLiteral("TxtCode")),
@@ -223,7 +223,7 @@ bool FrmOtherIncome::CheckFields() {
     return Refuse(QStringLiteral("عفوا يرجى إدخال قيمة الايراد"), &txtMoneyAmount, 0);
   if (!ConnOpen()) return false;
   try {
-    if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) return Refuse(kNumberTaken, &TxtCode, 0);
+    if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) return Refuse(kNumberTakenOtherIncome, &TxtCode, 0);
   } catch (const std::exception&) {
     Say(dataentry::text::SaveFailed);
     return false;
@@ -234,7 +234,7 @@ bool FrmOtherIncome::CheckFields() {
 void FrmOtherIncome::WriteFields() {
   // Tested again inside the write's transaction, which holds the write lock: a number another
   // copy of the program stored since the check is refused as the check refuses it.
-  if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) throw dataentry::SaveRefused(kNumberTaken, &TxtCode, 0);
+  if (DecisionNumberTaken(TxtCode.Text(), ShownKey())) throw dataentry::SaveRefused(kNumberTakenOtherIncome, &TxtCode, 0);
   ado::Recordset& rs = FormRecordset();
   rs("Trans_Code") = TextOrNull(TxtCode.Text());
   rs("Trans_Date") = vb::Variant(DTPick.Value());

@@ -23,17 +23,17 @@ namespace {
 // The department screen has no screen number of its own: it works under the rights of
 // the home receipt screen.
 constexpr int kReceiptScreen = 21;
-const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Dep_Type='1'");
-const QString kNumberUsed = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
+const QString kDepartmentsDeptIncome = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Dep_Type='1'");
+const QString kNumberUsedDeptIncome = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 
-long DepartmentOfUser() { return dataentry::Val(core::CurrentDepID); }
+long DepartmentOfUserDeptIncome() { return dataentry::Val(core::CurrentDepID); }
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsDeptIncome() {
   dataentry::ScreenSettings s;
   s.screenId = kReceiptScreen;
-  s.source = DepartmentOfUser() > 0
+  s.source = DepartmentOfUserDeptIncome() > 0
                  ? QStringLiteral("select * from VWTransactions where Trans_Type=1 and Dest_ID=%1 order by Trans_Head_ID")
-                       .arg(DepartmentOfUser())
+                       .arg(DepartmentOfUserDeptIncome())
                  : QStringLiteral("select * from VWTransactions where Trans_Type=1 order by Trans_Head_ID");
   s.keyColumn = QStringLiteral("Trans_Head_ID");
   s.opening = dataentry::Opening::Empty;
@@ -55,7 +55,7 @@ bool ReceiptNumberUsed(long number, long department, long exceptKey) {
 }  // namespace
 
 frmDeptIncome::frmDeptIncome()
-    : DataEntryScreen(QStringLiteral("frmDeptIncome"), settings()),
+    : DataEntryScreen(QStringLiteral("frmDeptIncome"), settingsDeptIncome()),
       FrameHomeIncome(*this, QStringLiteral("FrameHomeIncome")),
       lblMoneyDeliveryCode(FrameHomeIncome, QStringLiteral("lblMoneyDeliveryCode"), QStringLiteral("رقم الايصال:")),
       txtMoneyDeliveryCode(FrameHomeIncome, QStringLiteral("txtMoneyDeliveryCode")),
@@ -179,8 +179,8 @@ void frmDeptIncome::Form_Load() {
   if (!ConnOpen()) return;
   DataEntryScreen::Form_Load();
   CmdUpdate_Click();
-  if (DepartmentOfUser() > 0) {
-    DCombHome.SetBoundText(QString::number(DepartmentOfUser()));
+  if (DepartmentOfUserDeptIncome() > 0) {
+    DCombHome.SetBoundText(QString::number(DepartmentOfUserDeptIncome()));
     DCombHome.SetTag(QStringLiteral("not"));
     DCombHome.SetEnabled(false);
   }
@@ -192,7 +192,7 @@ void frmDeptIncome::CmdUpdate_Click() {
   const long department = Department(), donor = banks::KeyOf(DCombDonatorName), aim = banks::KeyOf(DCombDonationAim),
              receiver = banks::KeyOf(DCombReciever), manager = banks::KeyOf(DCombDeptManager);
   const QString code = txtMoneyDeliveryCode.Text();
-  banks::FillList(DCombHome, kDepartments, "Dep_ID", "Dep_Name");
+  banks::FillList(DCombHome, kDepartmentsDeptIncome, "Dep_ID", "Dep_Name");
   if (department != 0) DCombHome.SetBoundText(QString::number(department));
   FillDonatorNames();
   if (donor != 0) DCombDonatorName.SetBoundText(QString::number(donor));
@@ -323,7 +323,7 @@ bool frmDeptIncome::CheckFields() {
   if (cmbDonCat.ListIndex() < 0) return Refuse(QStringLiteral("يرجى تحديد تصنيف التبرع"), &cmbDonCat);
   if (!ConnOpen()) return false;
   try {
-    if (ReceiptNumberUsed(*number, Department(), ShownKey())) return Refuse(kNumberUsed, &txtMoneyDeliveryCode);
+    if (ReceiptNumberUsed(*number, Department(), ShownKey())) return Refuse(kNumberUsedDeptIncome, &txtMoneyDeliveryCode);
   } catch (const std::exception&) {
     Say(dataentry::text::SaveFailed);
     return false;
@@ -340,7 +340,7 @@ void frmDeptIncome::WriteFields() {
   // A number another copy of the program stored since the check is refused as the check
   // refuses it, and nothing is written.
   if (ReceiptNumberUsed(number, Department(), isNew ? 0 : ShownKey()))
-    throw dataentry::SaveRefused(kNumberUsed, &txtMoneyDeliveryCode);
+    throw dataentry::SaveRefused(kNumberUsedDeptIncome, &txtMoneyDeliveryCode);
   ado::Recordset& rs = FormRecordset();
   if (isNew) {
     rs("Trans_Type") = vb::Variant(static_cast<int>(ledger::DepartmentIncome));

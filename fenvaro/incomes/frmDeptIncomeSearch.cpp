@@ -19,7 +19,7 @@
 namespace fenvaro::incomes {
 
 namespace {
-long DepartmentOfUser() { return dataentry::Val(core::CurrentDepID); }
+long DepartmentOfUserDeptIncomeSearch() { return dataentry::Val(core::CurrentDepID); }
 }  // namespace
 
 frmDeptIncomeSearch::frmDeptIncomeSearch()
@@ -66,8 +66,8 @@ void frmDeptIncomeSearch::Form_Load() {
   Resize(560, 460);
   core::FillDataCombo(DCombDonationAim, QStringLiteral("select Don_ID,Don_Name from tblDonations"), false);
   core::FillDataCombo(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Dep_Type='1'"), false);
-  if (DepartmentOfUser() > 0) {
-    DCombHome.SetBoundText(QString::number(DepartmentOfUser()));
+  if (DepartmentOfUserDeptIncomeSearch() > 0) {
+    DCombHome.SetBoundText(QString::number(DepartmentOfUserDeptIncomeSearch()));
     DCombHome.SetEnabled(false);
   }
   core::CenterForm(*this);
@@ -94,8 +94,8 @@ QString frmDeptIncomeSearch::SearchQuery() const {
   }
   if (!DCombDonationAim.Text().trimmed().isEmpty())
     where += QStringLiteral(" and Donation_Aim_ID =%1").arg(banks::KeyOf(DCombDonationAim));
-  const QString base = DepartmentOfUser() > 0
-                           ? QStringLiteral("select * from RptVWEradDar where Trans_Type=1 and dep_ID=%1").arg(DepartmentOfUser())
+  const QString base = DepartmentOfUserDeptIncomeSearch() > 0
+                           ? QStringLiteral("select * from RptVWEradDar where Trans_Type=1 and dep_ID=%1").arg(DepartmentOfUserDeptIncomeSearch())
                            : QStringLiteral("select * from RptVWEradDar where Trans_Type=1");
   return base + where;
 }

@@ -18,7 +18,7 @@ namespace fenvaro::incomes {
 
 namespace {
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsMoneyGathering() {
   dataentry::ScreenSettings s;
   s.screenId = 23;
   s.source = frmMoneyGathering::Source();
@@ -53,7 +53,7 @@ bool ReceiptNumberTaken(long number, long license, long exceptKey) {
 }
 
 frmMoneyGathering::frmMoneyGathering()
-    : DataEntryScreen(QStringLiteral("frmMoneyGathering"), settings()),
+    : DataEntryScreen(QStringLiteral("frmMoneyGathering"), settingsMoneyGathering()),
       FrameMoneyGathering(*this, QStringLiteral("FrameMoneyGathering")),
       lblLicenseCode(FrameMoneyGathering, QStringLiteral("lblLicenseCode"), QStringLiteral("ترخيص جمع مال رقم :")),
       DCombLicenseCode(FrameMoneyGathering, QStringLiteral("DCombLicenseCode")),

@@ -12,7 +12,7 @@
 namespace fenvaro::inkind {
 
 namespace {
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsDonationItems() {
   dataentry::ScreenSettings s;
   s.screenId = 19;
   s.source = QStringLiteral("Select * from tblItemsBranched ");
@@ -32,7 +32,7 @@ vb::Variant PriceOf(const vb::Currency& price) {
 }  // namespace
 
 frmDonationItems::frmDonationItems()
-    : DataEntryScreen(QStringLiteral("frmDonationItems"), settings()),
+    : DataEntryScreen(QStringLiteral("frmDonationItems"), settingsDonationItems()),
       FrameInfo(*this, QStringLiteral("FrameInfo")),
       lblMainItems(FrameInfo, QStringLiteral("lblMainItems"), QStringLiteral("نوع الصنف الأساسى :")),
       DCombMainItems(FrameInfo, QStringLiteral("DCombMainItems")),

@@ -34,7 +34,7 @@ constexpr int kKind = ledger::InKindReceipt;
 // A failed write that another document's link refused.
 const QString kLinkedOnSave = QStringLiteral("عفوا لا يجوز حذف هذا السجل لدخوله المخزن ");
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsStuffIncome() {
   dataentry::ScreenSettings s;
   s.screenId = kStuffIncomeScreen;
   s.table = QStringLiteral("tblTransHeaders");
@@ -59,7 +59,7 @@ QString NumberText(const vb::Currency& value) { return value.toString(); }
 }  // namespace
 
 frmStuffIncome::frmStuffIncome()
-    : DataEntryScreen(QStringLiteral("frmStuffIncome"), settings()),
+    : DataEntryScreen(QStringLiteral("frmStuffIncome"), settingsStuffIncome()),
       FrameDocInfo(*this, QStringLiteral("FrameDocInfo")),
       lblDocCode(FrameDocInfo, QStringLiteral("lblDocCode"), QStringLiteral("ايصال رقم :")),
       txtDocCode(FrameDocInfo, QStringLiteral("txtDocCode")),

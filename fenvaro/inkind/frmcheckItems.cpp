@@ -29,9 +29,9 @@ using dataentry::kNew;
 
 namespace {
 
-constexpr int kKind = ledger::Inspection;
+constexpr int kKindCheckItems = ledger::Inspection;
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsCheckItems() {
   dataentry::ScreenSettings s;
   s.screenId = kCheckItemsScreen;
   s.table = QStringLiteral("tblTransHeaders");
@@ -49,7 +49,7 @@ vb::Variant KeyOrNull(const forms::DataCombo& combo) { return inkind::KeyOrNull(
 }  // namespace
 
 frmcheckItems::frmcheckItems()
-    : DataEntryScreen(QStringLiteral("frmcheckItems"), settings()),
+    : DataEntryScreen(QStringLiteral("frmcheckItems"), settingsCheckItems()),
       FrameDocInfo(*this, QStringLiteral("FrameDocInfo")),
       lblDocCode(FrameDocInfo, QStringLiteral("lblDocCode"), QStringLiteral("إذن إضافة رقم :")),
       txtDocCode(FrameDocInfo, QStringLiteral("txtDocCode")),
@@ -516,7 +516,7 @@ bool frmcheckItems::CheckFields() {
     }
   }
   if (!ConnOpen()) return false;
-  if (dataentry::IsVoucherCodeUsed(kKind, ShownKey(), WholeNumberOf(number)))
+  if (dataentry::IsVoucherCodeUsed(kKindCheckItems, ShownKey(), WholeNumberOf(number)))
     return Refuse(dataentry::VoucherCodeUsedMessage, nullptr, forms::vbExclamation);
   return true;
 }
@@ -547,7 +547,7 @@ long frmcheckItems::WriteReport(bool isNew) {
   head("TreatType") = vb::Variant(kind);
   head("HeadNotes") = TextOrNull(txtNotes.Text());
   head("User_ID") = vb::Variant(Val(core::CurrentUserID));
-  head("Trans_Type") = vb::Variant(kKind);
+  head("Trans_Type") = vb::Variant(kKindCheckItems);
   head.Update();
   const long key = Val(head("Trans_Head_ID").toString());
   head.Close();
@@ -584,7 +584,7 @@ bool frmcheckItems::Fill_Records(bool isNew) {
   const long oldKey = isNew ? 0 : ShownKey();
   const long receipt = Val(TxtDocID.Text());
   dataentry::ItemDocument report;
-  report.kind = kKind;
+  report.kind = kKindCheckItems;
   report.number = WholeNumberOf(txtDocCode.Text());
   report.tests = [oldKey, receipt] { return ReceiptTaken(oldKey, receipt) ? checkitems::ReceiptTaken : QString(); };
   report.writeHeader = [this, isNew] { return WriteReport(isNew); };

@@ -25,8 +25,8 @@ std::function<void()> FrmDaily::WriteFaultForTests;
 
 namespace {
 
-constexpr int kRtl = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
-constexpr int kCodeKind = 3;
+constexpr int kRtlDaily = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+constexpr int kCodeKindDaily = 3;
 constexpr int kAmountKind = 4;
 // A save that keeps failing after the connection was opened again is reported, not run
 // again without end.
@@ -44,10 +44,10 @@ const QString kNoValue = QStringLiteral("عفوا لا يجوز تسجيل قي�
 const QString kUnbalanced = QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار");
 const QString kNoMoneyType = QStringLiteral("عفوا يرجى تحديد نوع المصروف");
 const QString kDuplicate = QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل");
-const QString kLinked = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kLinkedDaily = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+const QString kSavedDaily = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kSaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
-const QString kDeleteQuestion = QStringLiteral("سيتم حذف هذا السجل");
+const QString kDeleteQuestionDaily = QStringLiteral("سيتم حذف هذا السجل");
 const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
 const QString kConfirm = QStringLiteral("تأكيد");
 
@@ -148,7 +148,7 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
   CmbMoneyType.Click += [this] { CmbMoneyType_Click(); };
   DTDate.Change += [this] { RefreshMonthLabel(); };
   DTDate.LostFocus += [this] { RenumberAfterChange(); };
-  core::FilterInput(TxtDlyNo1, kCodeKind);
+  core::FilterInput(TxtDlyNo1, kCodeKindDaily);
   TxtDlyNo1.GotFocus += [this] { CmdShowDlg.SetVisible(false); };
 
   Flex.RowColChange += [this] { PlaceShowDlg(); };
@@ -554,7 +554,7 @@ void FrmDaily::CmdSearch_Click() {
 
 void FrmDaily::CmdDelete_Click() {
   if (!core::CheckPermission(PermissionKind::DeleteRec, kScreen, false)) return;
-  if (forms::MsgBox(kDeleteQuestion, forms::vbYesNo | kRtl, kConfirm) != forms::vbYes) return;
+  if (forms::MsgBox(kDeleteQuestionDaily, forms::vbYesNo | kRtlDaily, kConfirm) != forms::vbYes) return;
   try {
     // The header and its lines go together or not at all.
     Conn.BeginTrans();
@@ -564,7 +564,7 @@ void FrmDaily::CmdDelete_Click() {
   } catch (const ado::Error& e) {
     RollBackQuietly();
     if (ado::isIntegrityViolation(e.number())) {
-      forms::MsgBox(kLinked, forms::vbInformation | kRtl);
+      forms::MsgBox(kLinkedDaily, forms::vbInformation | kRtlDaily);
     } else {
       vb::Err().set(e.number(), e.description(), e.source());
       core::ShowErrorMessage();
@@ -572,7 +572,7 @@ void FrmDaily::CmdDelete_Click() {
     return;
   }
   CmdNew_Click();
-  forms::MsgBox(kDeleted, kRtl, kConfirm);
+  forms::MsgBox(kDeleted, kRtlDaily, kConfirm);
 }
 
 // ------------------------------------------------------------------ saving
@@ -591,7 +591,7 @@ void FrmDaily::CmdSave_Click() {
     RollBackQuietly();
     if (!core::ReConnect()) return;
     if (attempt >= kSaveRetries) {
-      forms::MsgBox(kSaveFailed, kRtl);
+      forms::MsgBox(kSaveFailed, kRtlDaily);
       return;
     }
   }
@@ -604,28 +604,28 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   EntryInput entry{TxtDlyNo1.Text(), Lines(), MoneyTypeIndex()};
   SaveCheck check = CheckEntry(entry, false);
   if (check.stop == SaveStop::Unbalanced) {
-    if (forms::MsgBox(kUnbalanced, forms::vbYesNo | forms::vbDefaultButton2 | kRtl) != forms::vbYes) return SaveResult::Done;
+    if (forms::MsgBox(kUnbalanced, forms::vbYesNo | forms::vbDefaultButton2 | kRtlDaily) != forms::vbYes) return SaveResult::Done;
     check = CheckEntry(entry, true);
   }
   switch (check.stop) {
     case SaveStop::Go: break;
     case SaveStop::NoNumber:
-      forms::MsgBox(kNoNumber, kRtl);
+      forms::MsgBox(kNoNumber, kRtlDaily);
       TxtDlyNo1.SetFocus();
       return SaveResult::Done;
     case SaveStop::IncompleteLines:
       if (check.lines.problem == LineProblem::BothAmounts)
-        forms::MsgBox(kBothAmounts.arg(check.lines.line), kRtl);
+        forms::MsgBox(kBothAmounts.arg(check.lines.line), kRtlDaily);
       else if (check.lines.problem == LineProblem::AmountWithoutAccount)
-        forms::MsgBox(kAmountNoAccount.arg(check.lines.line), kRtl);
+        forms::MsgBox(kAmountNoAccount.arg(check.lines.line), kRtlDaily);
       else if (check.lines.problem == LineProblem::UnreadableAmount)
-        forms::MsgBox(kUnreadableAmount.arg(check.lines.line), kRtl);
+        forms::MsgBox(kUnreadableAmount.arg(check.lines.line), kRtlDaily);
       else
-        forms::MsgBox(kIncomplete, kRtl);
+        forms::MsgBox(kIncomplete, kRtlDaily);
       return SaveResult::Done;
-    case SaveStop::NoValue: forms::MsgBox(kNoValue, kRtl); return SaveResult::Done;
+    case SaveStop::NoValue: forms::MsgBox(kNoValue, kRtlDaily); return SaveResult::Done;
     case SaveStop::Unbalanced: return SaveResult::Done;
-    case SaveStop::NoMoneyType: forms::MsgBox(kNoMoneyType, kRtl); return SaveResult::Done;
+    case SaveStop::NoMoneyType: forms::MsgBox(kNoMoneyType, kRtlDaily); return SaveResult::Done;
   }
 
   const QString mode = TxtModFlag.Text();
@@ -638,7 +638,7 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
     formRs_.AddNew();
   } else if (formRs_.Eof()) {
     // The entry was deleted meanwhile: there is no row to write.
-    forms::MsgBox(kSaveFailed, kRtl);
+    forms::MsgBox(kSaveFailed, kRtlDaily);
     return SaveResult::Done;
   }
   switch (FillRecords()) {
@@ -648,7 +648,7 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   }
   if (mode == QLatin1String("N")) CmdNew_Click();
   else unsaved_.MarkUnchanged();  // the edit is stored as the screen shows it
-  forms::MsgBox(kSaved, kRtl);
+  forms::MsgBox(kSavedDaily, kRtlDaily);
   return SaveResult::Done;
 }
 
@@ -725,7 +725,7 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     // can store it between the test and the write.
     if (!core::SaveNumbered([this] { return NumberTaken(); }, [this] { WriteEntry(); })) {
       CancelPendingRow();
-      forms::MsgBox(kDuplicate, kRtl);
+      forms::MsgBox(kDuplicate, kRtlDaily);
       TxtDlyNo1.SetFocus();
       return WriteResult::Refused;
     }
@@ -737,14 +737,14 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     CancelPendingRow();
     if (lost) return WriteResult::ConnectionBroken;
     if (ado::isIntegrityViolation(e.number()))
-      forms::MsgBox(kLinked, forms::vbInformation | kRtl);
+      forms::MsgBox(kLinkedDaily, forms::vbInformation | kRtlDaily);
     else
-      forms::MsgBox(kSaveFailed, kRtl);
+      forms::MsgBox(kSaveFailed, kRtlDaily);
     return WriteResult::Refused;
   } catch (...) {
     RollBackQuietly();
     CancelPendingRow();
-    forms::MsgBox(kSaveFailed, kRtl);
+    forms::MsgBox(kSaveFailed, kRtlDaily);
     return WriteResult::Refused;
   }
 }

@@ -12,7 +12,7 @@
 namespace fenvaro::ledger {
 
 namespace {
-constexpr int kCodeKind = 3;
+constexpr int kCodeKindDailySearch = 3;
 }
 
 FrmDailySearch::FrmDailySearch() : forms::Form(QStringLiteral("FrmDailySearch"), forms::FormStyle::TopLevel) {
@@ -44,7 +44,7 @@ FrmDailySearch::FrmDailySearch() : forms::Form(QStringLiteral("FrmDailySearch"),
   // Only the list chooses a money type; the number takes digits only, so that nothing
   // typed there can change the query.
   CmbMoneyType.KeyPress += [](int& key) { key = 0; };
-  core::FilterInput(TxtDlyNo1, kCodeKind);
+  core::FilterInput(TxtDlyNo1, kCodeKindDailySearch);
   CmdSearch.SetDefault(true);  // Enter in the number runs the search
   CmdSearch.Click += [this] { CmdSearch_Click(); };
   CmdExit.Click += [this] { CmdExit_Click(); };

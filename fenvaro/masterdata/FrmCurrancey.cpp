@@ -10,7 +10,7 @@
 namespace fenvaro::masterdata {
 
 namespace {
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsCurrancey() {
   dataentry::ScreenSettings s;
   // Currencies have no screen number of their own: whoever keeps donation aims keeps them.
   s.screenId = 17;
@@ -21,7 +21,7 @@ dataentry::ScreenSettings settings() {
 }  // namespace
 
 FrmCurrancey::FrmCurrancey()
-    : DataEntryScreen(QStringLiteral("FrmCurrancey"), settings()),
+    : DataEntryScreen(QStringLiteral("FrmCurrancey"), settingsCurrancey()),
       FrameDonInfo(*this, QStringLiteral("FrameDonInfo")),
       lblCurName(FrameDonInfo, QStringLiteral("lblCurName"), QStringLiteral("اسم العملة :")),
       txtCurName(FrameDonInfo, QStringLiteral("txtCurName")),

@@ -14,7 +14,7 @@
 namespace fenvaro::masterdata {
 
 namespace {
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsDeptEmployees() {
   dataentry::ScreenSettings s;
   s.screenId = 4;
   const long home = dataentry::Val(core::CurrentDepID);
@@ -36,7 +36,7 @@ bool Chosen(const forms::DataCombo& list) { return !list.BoundText().isEmpty() &
 }  // namespace
 
 frmDeptEmployees::frmDeptEmployees()
-    : DataEntryScreen(QStringLiteral("frmDeptEmployees"), settings()),
+    : DataEntryScreen(QStringLiteral("frmDeptEmployees"), settingsDeptEmployees()),
       FrameEmpInfo(*this, QStringLiteral("FrameEmpInfo")),
       lblEmpCode(FrameEmpInfo, QStringLiteral("lblEmpCode"), QStringLiteral("كود الموظف :")),
       txtEmpCode(FrameEmpInfo, QStringLiteral("txtEmpCode")),

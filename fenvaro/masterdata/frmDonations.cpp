@@ -10,7 +10,7 @@
 namespace fenvaro::masterdata {
 
 namespace {
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsDonations() {
   dataentry::ScreenSettings s;
   s.screenId = 17;
   s.source = QStringLiteral("select * from tblDonations");
@@ -20,7 +20,7 @@ dataentry::ScreenSettings settings() {
 }  // namespace
 
 frmDonations::frmDonations()
-    : DataEntryScreen(QStringLiteral("frmDonations"), settings()),
+    : DataEntryScreen(QStringLiteral("frmDonations"), settingsDonations()),
       FrameDonInfo(*this, QStringLiteral("FrameDonInfo")),
       lblDonName(FrameDonInfo, QStringLiteral("lblDonName"), QStringLiteral("اسم هدف التبرع :")),
       txtDonName(FrameDonInfo, QStringLiteral("txtDonName")),

@@ -8,7 +8,7 @@
 namespace fenvaro::masterdata {
 
 namespace {
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsMasroofType() {
   dataentry::ScreenSettings s;
   s.screenId = 20;
   // Kind 6 is offered only on the cheque voucher and never kept here.
@@ -20,7 +20,7 @@ dataentry::ScreenSettings settings() {
 }  // namespace
 
 frmMasroofType::frmMasroofType()
-    : DataEntryScreen(QStringLiteral("frmMasroofType"), settings()),
+    : DataEntryScreen(QStringLiteral("frmMasroofType"), settingsMasroofType()),
       FrameInfo(*this, QStringLiteral("FrameInfo")),
       lblMasroofDirection(FrameInfo, QStringLiteral("lblMasroofDirection"), QStringLiteral("نوع المنصرف :")),
       cmbMasroofDirection(FrameInfo, QStringLiteral("cmbMasroofDirection"), forms::vbComboDropdownList),

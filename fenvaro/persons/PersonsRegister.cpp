@@ -21,7 +21,7 @@ const PersonKind kBeneficiaries{9, "FrmPersonsBeneficiary", "IsBeneficary", 94, 
                                 false};
 const char* const kFlags[] = {"IsDonator", "IsSupp", "IsClient", "IsBeneficary"};
 constexpr int kJobsScreen = 12;
-constexpr int kGovernoratesScreen = 14;
+constexpr int kGovernoratesScreenPersonsRegister = 14;
 constexpr int kDistrictsScreen = 15;
 constexpr int kAccountLevel = 4;
 
@@ -82,7 +82,7 @@ PersonsRegister::PersonsRegister(const PersonKind& kind)
   FilterKeys(core::kFreeText, {&TxtPersonName, &TxtNotes, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile, &TxtAddress});
   FilterKeys(core::kName, {&DCJobs, &DCGovern, &DCCity});
   cmdJobs.Click += [] { core::CheckPermission(3, kJobsScreen, false); };
-  cmdPlaces.Click += [] { core::CheckPermission(3, kGovernoratesScreen, false); };
+  cmdPlaces.Click += [] { core::CheckPermission(3, kGovernoratesScreenPersonsRegister, false); };
   cmdPlacesSub.Click += [] { core::CheckPermission(3, kDistrictsScreen, false); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 

@@ -20,7 +20,7 @@ const QString kBranchesOfBank = QStringLiteral("select BankBranch_ID,BankBranch_
 const QString kAccounts = QStringLiteral("select BankBranchAccNoID,BankBranchAccNo from tblBankAccountNo");
 const QString kAccountsOfBranch =
     QStringLiteral("select BankBranchAccNoID,BankBranchAccNo from tblBankAccountNo where BankBranch_ID=");
-const QString kHomes = QStringLiteral("select Dep_ID,Dep_Name from QryDepartment ");
+const QString kHomesBankReportScreens = QStringLiteral("select Dep_ID,Dep_Name from QryDepartment ");
 
 // The home of the logged-in user as a number, "0" for a user of no home.
 QString UserHome() { return reports::Number(core::CurrentDepID); }
@@ -127,7 +127,7 @@ frmRepBankDeposits::frmRepBankDeposits()
 void frmRepBankDeposits::Form_Load() {
   DTPickFrom.SetValue(QDate::currentDate());
   DTPickTo.SetValue(QDate::currentDate());
-  if (ConnOpen()) core::FillDataCombo(DCombHome, kHomes, true);
+  if (ConnOpen()) core::FillDataCombo(DCombHome, kHomesBankReportScreens, true);
   if (UserHome() != QLatin1String("0")) {
     DCombHome.SetBoundText(UserHome());
     DCombHome.SetEnabled(false);

@@ -9,12 +9,12 @@ using reports::FilterText;
 
 namespace {
 
-const QString kBanks = QStringLiteral("select Bank_ID,Bank_Name from tblBank");
+const QString kBanksChequeReportScreens = QStringLiteral("select Bank_ID,Bank_Name from tblBank");
 const QString kCurrencies = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies ");
 const QString kEmployees = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees");
-const QString kBranchesOfBank =
+const QString kBranchesOfBankChequeReportScreens =
     QStringLiteral("select BankBranch_ID,BankBranch_Name from tblBankBranch where Bank_ID = ");
-const QString kAccountsOfBranch =
+const QString kAccountsOfBranchChequeReportScreens =
     QStringLiteral("select BankBranchAccNoID,BankBranchAccNo from tblBankAccountNo where BankBranch_ID = ");
 // The payees of each kind, by the kind's place in the list.
 const QString kPayees[] = {
@@ -87,12 +87,12 @@ frmRepBankOutcome::frmRepBankOutcome()
                  {&DCBankName, &DCombBankBranch, &DCBankAccount, &DCombCurrency, &cmbTypes, &DCombHome,
                   &DCombSpendType, &DCombReciever},
                  [this] {
-                   FillList(DCBankName, kBanks);
+                   FillList(DCBankName, kBanksChequeReportScreens);
                    FillList(DCombCurrency, kCurrencies);
                    FillList(DCombReciever, kEmployees);
                  });
-  BindCascade(DCBankName, DCombBankBranch, kBranchesOfBank);
-  BindCascade(DCombBankBranch, DCBankAccount, kAccountsOfBranch);
+  BindCascade(DCBankName, DCombBankBranch, kBranchesOfBankChequeReportScreens);
+  BindCascade(DCombBankBranch, DCBankAccount, kAccountsOfBranchChequeReportScreens);
   cmbTypes.Click += [this] { cmbTypes_Click(); };
   cmdShowBankOutcomeRep.Click += [this] { cmdShowBankOutcomeRep_Click(); };
 

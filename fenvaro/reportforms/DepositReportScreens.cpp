@@ -11,11 +11,11 @@ using reports::FilterText;
 namespace {
 
 const QString kDepositors = QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1");
-const QString kBanks = QStringLiteral("select Bank_ID,Bank_Name from tblBank");
-const QString kCurrencies = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies ");
+const QString kBanksDepositReportScreens = QStringLiteral("select Bank_ID,Bank_Name from tblBank");
+const QString kCurrenciesDepositReportScreens = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies ");
 // Choosing a bank (or a branch) lists every branch (or account), of that bank or not.
-const QString kBranches = QStringLiteral("select BankBranch_ID,BankBranch_Name from tblBankBranch");
-const QString kAccounts = QStringLiteral("select BankBranchAccNoID,BankBranchAccNo from tblBankAccountNo");
+const QString kBranchesDepositReportScreens = QStringLiteral("select BankBranch_ID,BankBranch_Name from tblBankBranch");
+const QString kAccountsDepositReportScreens = QStringLiteral("select BankBranchAccNoID,BankBranchAccNo from tblBankAccountNo");
 
 const char* const kBankRows = R"(lblBankCode txtBankCode lblBankName DCBankName
                                  lblBankBranchCode txtBankBranchCode lblBankBranch DCombBankBranch)";
@@ -58,10 +58,10 @@ frmRepDeposits::frmRepDeposits()
                   &DCombBankBranch, &DCBankAccount},
                  [this] {
                    FillList(DCombDepositor, kDepositors);
-                   FillList(DCBankName, kBanks);
+                   FillList(DCBankName, kBanksDepositReportScreens);
                  });
-  BindCascade(DCBankName, DCombBankBranch, kBranches, false);
-  BindCascade(DCombBankBranch, DCBankAccount, kAccounts, false);
+  BindCascade(DCBankName, DCombBankBranch, kBranchesDepositReportScreens, false);
+  BindCascade(DCombBankBranch, DCBankAccount, kAccountsDepositReportScreens, false);
   cmdShowDepositsRep.Click += [this] { cmdShowDepositsRep_Click(); };
   FrameDepositsInfo.Arrange(QStringLiteral(R"(lblDepositsCode txtDepositsCode lblBankAccount DCBankAccount
                                               lblDepositorCode txtDepositorCode lblDepositor DCombDepositor
@@ -133,11 +133,11 @@ frmRepCurrencyExchange::frmRepCurrencyExchange()
                  {&txtCode, &txtBankCode, &DCBankName, &txtBankBranchCode, &DCombBankBranch, &DCBankAccount,
                   &DCombCurrency},
                  [this] {
-                   FillList(DCBankName, kBanks);
-                   FillList(DCombCurrency, kCurrencies);
+                   FillList(DCBankName, kBanksDepositReportScreens);
+                   FillList(DCombCurrency, kCurrenciesDepositReportScreens);
                  });
-  BindCascade(DCBankName, DCombBankBranch, kBranches, false);
-  BindCascade(DCombBankBranch, DCBankAccount, kAccounts, false);
+  BindCascade(DCBankName, DCombBankBranch, kBranchesDepositReportScreens, false);
+  BindCascade(DCombBankBranch, DCBankAccount, kAccountsDepositReportScreens, false);
   cmdShowCurrencyExcRep.Click += [this] { cmdShowCurrencyExcRep_Click(); };
   FrameCurrencyExchangeInfo.Arrange(QStringLiteral(R"(lblCode txtCode lblBankAccount DCBankAccount
                                                       %1

@@ -12,9 +12,9 @@ namespace {
 const QString kLicences = QStringLiteral("select Lic_ID,Lic_Code from tblMoneyLicense");
 const QString kDonors = QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1");
 const QString kAims = QStringLiteral("select Don_ID,Don_Name from tblDonations");
-const QString kEmployees = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees");
+const QString kEmployeesSafeReportScreens = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees");
 const QString kManagers = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=4");
-const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
+const QString kDepartmentsSafeReportScreens = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
 const QString kChooseData = QStringLiteral("تخصيص البيانات ");
 
 // A department's code and name, as pages 1 and 2 filter their safe by them.
@@ -67,7 +67,7 @@ frmRepMoneyGathering::frmRepMoneyGathering()
                    FillList(DCombLicenseCode, kLicences);
                    FillList(DCombDonatorName, kDonors);
                    FillList(DCombDonationAim, kAims);
-                   FillList(DCombReciever, kEmployees);
+                   FillList(DCombReciever, kEmployeesSafeReportScreens);
                    FillList(DCombDeptManager, kManagers);
                  });
   cmdShowIncomeRep.Click += [this] { cmdShowIncomeRep_Click(); };
@@ -162,12 +162,12 @@ frmRepSafe::frmRepSafe()
   // pickers take no date a report could ignore.
   for (forms::Frame* unread : {&Frame2, &Frame3}) unread->SetEnabled(false);
   BindOptionPair(OptTotalSafe, OptSelectSafe, FrameSafeInfo, {&TxtDepCode, &DCDepName},
-                 [this] { FillList(DCDepName, kDepartments); });
+                 [this] { FillList(DCDepName, kDepartmentsSafeReportScreens); });
   BindOptionPair(OptTotalIncome, OptSelectIncome, FrameSafeIncome, {&txtIncomeDepCode, &DCombIncomeDepName},
-                 [this] { FillList(DCombIncomeDepName, kDepartments); });
+                 [this] { FillList(DCombIncomeDepName, kDepartmentsSafeReportScreens); });
   BindOptionPair(OptTotalTransfer, OptSelectTransfer, FrameTransMoney, {&DCombTransferFrom, &DCombTransferTo}, [this] {
-    FillList(DCombTransferFrom, kDepartments);
-    FillList(DCombTransferTo, kDepartments);
+    FillList(DCombTransferFrom, kDepartmentsSafeReportScreens);
+    FillList(DCombTransferTo, kDepartmentsSafeReportScreens);
   });
   cmdRepSafeShow.Click += [this] { cmdRepSafeShow_Click(); };
   cmdIncomeRepShow.Click += [this] { cmdIncomeRepShow_Click(); };

@@ -12,7 +12,7 @@ using reports::FilterText;
 
 namespace {
 
-const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
+const QString kDepartmentsYearReportScreens = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
 
 bool Digits(const QString& text) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -61,7 +61,7 @@ frmRepYearlyComparison::frmRepYearlyComparison()
     cmbMonths.SetText(QString());
     txtFromYear.SetText(QString());
     txtToYear.SetText(QString());
-    FillList(DCombHome, kDepartments);
+    FillList(DCombHome, kDepartmentsYearReportScreens);
   };
   BindOptionPair(OptTotalYearly, OptSelectYearly, FrameYearlyInfo,
                  {&txtHomeCode, &DCombHome, &cmbMonths, &txtFromYear, &txtToYear});

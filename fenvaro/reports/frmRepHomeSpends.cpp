@@ -13,7 +13,7 @@ namespace {
 const QString kStaffOf = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where  Dep_ID=");
 
 template <class C>
-bool Filled(const C& control) {
+bool FilledRepHomeSpends(const C& control) {
   return !control.Text().isEmpty();
 }
 
@@ -111,18 +111,18 @@ void frmRepHomeSpends::DCombHome_Click() {
 QString frmRepHomeSpends::Filter() const {
   FilterText f(FilterStyle::FixedTest);
   // Permission numbers are numbers: 5 to 12 takes in 5, 9 and 12.
-  if (Filled(txtCode)) f.Add(QStringLiteral(" and Trans_Code >= ") + Number(txtCode.Text()));
-  if (Filled(txtCodeTo)) f.Add(QStringLiteral(" and Trans_Code <= ") + Number(txtCodeTo.Text()));
-  if (Filled(DCMsroofID)) f.Add(QStringLiteral(" and Msroof_id= ") + KeyNumber(DCMsroofID));
-  if (Filled(DCombHome)) f.Add(QStringLiteral(" and Dep_ID =") + KeyNumber(DCombHome));
-  if (Filled(DCEmpName)) f.Add(QStringLiteral(" and Emp_ID =") + KeyNumber(DCEmpName));
+  if (FilledRepHomeSpends(txtCode)) f.Add(QStringLiteral(" and Trans_Code >= ") + Number(txtCode.Text()));
+  if (FilledRepHomeSpends(txtCodeTo)) f.Add(QStringLiteral(" and Trans_Code <= ") + Number(txtCodeTo.Text()));
+  if (FilledRepHomeSpends(DCMsroofID)) f.Add(QStringLiteral(" and Msroof_id= ") + KeyNumber(DCMsroofID));
+  if (FilledRepHomeSpends(DCombHome)) f.Add(QStringLiteral(" and Dep_ID =") + KeyNumber(DCombHome));
+  if (FilledRepHomeSpends(DCEmpName)) f.Add(QStringLiteral(" and Emp_ID =") + KeyNumber(DCEmpName));
   if (DTPickFrom.Value().isValid())
     f.Add(QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'") + SqlDay(DTPickFrom.Value()) + QStringLiteral("')"));
   if (DTPickTo.Value().isValid())
     f.Add(QStringLiteral(" and Trans_Date <= CONVERT(DATETIME,'") + SqlDay(DTPickTo.Value()) + QStringLiteral("')"));
   if (!txtRecivier.Text().trimmed().isEmpty())
     f.Add(QStringLiteral(" and ReciverName=N'") + Literal(txtRecivier.Text()) + QLatin1Char('\''));
-  if (Filled(dcPlace)) f.Add(QStringLiteral(" and Place_ID=") + KeyNumber(dcPlace));
+  if (FilledRepHomeSpends(dcPlace)) f.Add(QStringLiteral(" and Place_ID=") + KeyNumber(dcPlace));
   return f.Text();
 }
 
@@ -204,16 +204,16 @@ void frmRepDepSpends::DCombHome_Click() {
 QString frmRepDepSpends::Filter() const {
   FilterText f(FilterStyle::PlainWhere);
   if (OptSelectHomeSpends.Value()) {
-    if (Filled(txtCode)) f.AddPrefix(QStringLiteral(" Trans_Code LIKE '"), QString(), txtCode.Text());
-    if (Filled(DCMsroofID))
+    if (FilledRepHomeSpends(txtCode)) f.AddPrefix(QStringLiteral(" Trans_Code LIKE '"), QString(), txtCode.Text());
+    if (FilledRepHomeSpends(DCMsroofID))
       f.AddPrefix(QStringLiteral(" MsroofName LIKE N'"), QStringLiteral(" AND MsroofName LIKE N'"), DCMsroofID.Text());
-    if (Filled(txtHomeCode))
+    if (FilledRepHomeSpends(txtHomeCode))
       f.AddPrefix(QStringLiteral(" Dep_Code LIKE '"), QStringLiteral(" AND Dep_Code LIKE '"), txtHomeCode.Text());
-    if (Filled(DCombHome))
+    if (FilledRepHomeSpends(DCombHome))
       f.AddPrefix(QStringLiteral(" Dep_Name LIKE N'"), QStringLiteral(" AND Dep_Name LIKE N'"), DCombHome.Text());
-    if (Filled(DCEmp)) f.AddPrefix(QStringLiteral(" Emp_Name LIKE N'"), QStringLiteral(" AND Emp_Name LIKE N'"), DCEmp.Text());
-    if (Filled(TxtNotes)) f.AddPrefix(QStringLiteral(" Notes LIKE N'"), QStringLiteral(" AND Notes LIKE N'"), TxtNotes.Text());
-    if (Filled(DCGenMang))
+    if (FilledRepHomeSpends(DCEmp)) f.AddPrefix(QStringLiteral(" Emp_Name LIKE N'"), QStringLiteral(" AND Emp_Name LIKE N'"), DCEmp.Text());
+    if (FilledRepHomeSpends(TxtNotes)) f.AddPrefix(QStringLiteral(" Notes LIKE N'"), QStringLiteral(" AND Notes LIKE N'"), TxtNotes.Text());
+    if (FilledRepHomeSpends(DCGenMang))
       f.AddPrefix(QStringLiteral(" MEmp_Name LIKE N'"), QStringLiteral(" AND MEmp_Name LIKE N'"), DCGenMang.Text());
   }
   f.AddPeriod(DTPickFrom, DTPickTo);

@@ -8,11 +8,11 @@ namespace fenvaro::reports {
 namespace {
 
 const QString kAllDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
-const QString kAims = QStringLiteral("select Don_ID,Don_Name from tblDonations");
-const QString kManagers = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=4");
+const QString kAimsRepOtherStuff = QStringLiteral("select Don_ID,Don_Name from tblDonations");
+const QString kManagersRepOtherStuff = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=4");
 
 template <class C>
-bool Filled(const C& control) {
+bool FilledRepOtherStuff(const C& control) {
   return !control.Text().isEmpty();
 }
 
@@ -85,7 +85,7 @@ void frmRepEradEdara::Form_Load() {
   DisableFramesUnderAllData();
   core::CenterForm(*this);
   FillList(DCombHome, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Dep_Type=1"));
-  FillList(DCombDonationAim, kAims);
+  FillList(DCombDonationAim, kAimsRepOtherStuff);
   if (!UsersHome().isEmpty()) {
     // A user tied to a department reports on it alone.
     OptTotalHomeIncome.SetValue(false);
@@ -102,19 +102,19 @@ void frmRepEradEdara::Form_Load() {
 
 void frmRepEradEdara::DCombHome_LostFocus() {
   FillList(DCombReciever, QStringLiteral("select Emp_ID,Emp_Name from tblEmployees "));
-  FillList(DCombDeptManager, kManagers);
+  FillList(DCombDeptManager, kManagersRepOtherStuff);
 }
 
 QString frmRepEradEdara::Filter() const {
   FilterText f(FilterStyle::FixedTest, QStringLiteral(" Trans_Head_ID <>0 "));
   if (OptSelectHomeIncome.Value()) {
-    if (Filled(txtEsalNum)) f.Add(QStringLiteral(" and convert(int,Trans_Code)>=") + Number(txtEsalNum.Text()));
-    if (Filled(txtEsalNO2)) f.Add(QStringLiteral(" and convert(int,Trans_Code)<=") + Number(txtEsalNO2.Text()));
-    if (Filled(DCombHome)) f.Add(Exact(QStringLiteral(" and Dep_Name =N'"), DCombHome));
-    if (Filled(DCombDonatorName)) f.Add(Exact(QStringLiteral(" and Person_Name =N'"), DCombDonatorName));
-    if (Filled(DCombDonationAim)) f.Add(Exact(QStringLiteral(" and Don_Name =N'"), DCombDonationAim));
-    if (Filled(DCombReciever)) f.Add(Exact(QStringLiteral(" and Emp_Name =N'"), DCombReciever));
-    if (Filled(DCombDeptManager)) f.Add(Exact(QStringLiteral(" and Manager = N'"), DCombDeptManager));
+    if (FilledRepOtherStuff(txtEsalNum)) f.Add(QStringLiteral(" and convert(int,Trans_Code)>=") + Number(txtEsalNum.Text()));
+    if (FilledRepOtherStuff(txtEsalNO2)) f.Add(QStringLiteral(" and convert(int,Trans_Code)<=") + Number(txtEsalNO2.Text()));
+    if (FilledRepOtherStuff(DCombHome)) f.Add(Exact(QStringLiteral(" and Dep_Name =N'"), DCombHome));
+    if (FilledRepOtherStuff(DCombDonatorName)) f.Add(Exact(QStringLiteral(" and Person_Name =N'"), DCombDonatorName));
+    if (FilledRepOtherStuff(DCombDonationAim)) f.Add(Exact(QStringLiteral(" and Don_Name =N'"), DCombDonationAim));
+    if (FilledRepOtherStuff(DCombReciever)) f.Add(Exact(QStringLiteral(" and Emp_Name =N'"), DCombReciever));
+    if (FilledRepOtherStuff(DCombDeptManager)) f.Add(Exact(QStringLiteral(" and Manager = N'"), DCombDeptManager));
   }
   if (DTPickFrom.Value().isValid())
     f.Add(QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'") + SqlDay(DTPickFrom.Value()) + QStringLiteral("')"));
@@ -166,7 +166,7 @@ frmRepOtherStuff::frmRepOtherStuff()
                             QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsClient=1"));
                    FillList(DCDepName, kAllDepartments);
                    FillList(DCDepEmp, QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where NOT (Emp_Position=4)"));
-                   FillList(DCDepMang, kManagers);
+                   FillList(DCDepMang, kManagersRepOtherStuff);
                  });
   cmdShowOtherIncomeRep.Click += [this] { cmdShowOtherIncomeRep_Click(); };
 
@@ -192,19 +192,19 @@ void frmRepOtherStuff::Form_Load() {
 QString frmRepOtherStuff::Filter() const {
   FilterText f(FilterStyle::PlainWhere);
   if (OptSelectOtherIncome.Value()) {
-    if (Filled(TxtCode)) f.Add(QStringLiteral(" Trans_Code=") + Number(TxtCode.Text()));
-    if (Filled(txtDonatorCode))
+    if (FilledRepOtherStuff(TxtCode)) f.Add(QStringLiteral(" Trans_Code=") + Number(TxtCode.Text()));
+    if (FilledRepOtherStuff(txtDonatorCode))
       f.AddPrefix(QStringLiteral(" Person_Code LIKE '"), QStringLiteral(" AND Person_Code LIKE '"), txtDonatorCode.Text());
-    if (Filled(DCombDonatorName))
+    if (FilledRepOtherStuff(DCombDonatorName))
       f.AddPrefix(QStringLiteral(" Person_Name LIKE N'"), QStringLiteral(" AND Person_Name LIKE N'"),
                   DCombDonatorName.Text());
-    if (Filled(TxtDepCode))
+    if (FilledRepOtherStuff(TxtDepCode))
       f.AddPrefix(QStringLiteral(" Dep_Code LIKE '"), QStringLiteral(" AND Dep_Code LIKE '"), TxtDepCode.Text());
-    if (Filled(DCDepName))
+    if (FilledRepOtherStuff(DCDepName))
       f.AddPrefix(QStringLiteral(" Dep_Name LIKE N'"), QStringLiteral(" AND Dep_Name LIKE N'"), DCDepName.Text());
-    if (Filled(DCDepEmp))
+    if (FilledRepOtherStuff(DCDepEmp))
       f.AddPrefix(QStringLiteral(" Emp_Name LIKE N'"), QStringLiteral(" AND Emp_Name LIKE N'"), DCDepEmp.Text());
-    if (Filled(DCDepMang))
+    if (FilledRepOtherStuff(DCDepMang))
       f.AddPrefix(QStringLiteral(" Manager_Name LIKE N'"), QStringLiteral(" AND Manager_Name LIKE N'"), DCDepMang.Text());
   }
   f.AddPeriod(DTPickFrom, DTPickTo);
@@ -247,7 +247,7 @@ frmRepEradatTypeSum::frmRepEradatTypeSum()
 
 void frmRepEradatTypeSum::Form_Load() {
   FillList(DCDepName, kAllDepartments);
-  FillList(DCombDonationAim, kAims);
+  FillList(DCombDonationAim, kAimsRepOtherStuff);
   core::CenterForm(*this);
   home_ = UsersHome();
   if (!home_.isEmpty()) {
@@ -261,8 +261,8 @@ QString frmRepEradatTypeSum::Filter() const {
   // A user tied to a home is held to it by its key: a name test would also take in the
   // homes whose names begin with his home's name.
   if (!home_.isEmpty()) f.Add(QStringLiteral(" and dest_id=") + home_);
-  else if (Filled(DCDepName)) f.Add(QStringLiteral(" and Dep_Name LIKE N'") + Literal(DCDepName.Text()) + QStringLiteral("%'"));
-  if (Filled(DCombDonationAim)) f.Add(QStringLiteral(" and Donation_Aim_ID = ") + KeyNumber(DCombDonationAim));
+  else if (FilledRepOtherStuff(DCDepName)) f.Add(QStringLiteral(" and Dep_Name LIKE N'") + Literal(DCDepName.Text()) + QStringLiteral("%'"));
+  if (FilledRepOtherStuff(DCombDonationAim)) f.Add(QStringLiteral(" and Donation_Aim_ID = ") + KeyNumber(DCombDonationAim));
   if (DTPickFrom.Value().isValid())
     f.Add(QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'") + SqlDay(DTPickFrom.Value()) + QStringLiteral("')"));
   if (DTPickTo.Value().isValid())

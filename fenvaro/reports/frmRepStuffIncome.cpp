@@ -14,7 +14,7 @@ const QString kMainItems = QStringLiteral("select Item_ID,Item_Name from tblItem
 const QString kSubItems = QStringLiteral("select Item_Branched_ID,Item_Branched_Name from tblItemsBranched");
 
 template <class C>
-bool Filled(const C* control) {
+bool FilledRepStuffIncome(const C* control) {
   return control && !control->Text().isEmpty();
 }
 
@@ -236,24 +236,24 @@ QString frmRepStuffIncome::Filter(int page) const {
   FilterText f(FilterStyle::PlainWhere);
   if (p.select->Value()) {
     const QString receiver = QString::fromUtf8(p.receiverColumn), manager = QString::fromUtf8(p.managerColumn);
-    if (Filled(p.code)) f.AddPrefix(QStringLiteral(" Trans_Code LIKE '"), QString(), p.code->Text());
-    if (Filled(p.donorCode))
+    if (FilledRepStuffIncome(p.code)) f.AddPrefix(QStringLiteral(" Trans_Code LIKE '"), QString(), p.code->Text());
+    if (FilledRepStuffIncome(p.donorCode))
       f.AddPrefix(QStringLiteral(" Person_Code LIKE '"), QStringLiteral(" AND Person_Code LIKE '"), p.donorCode->Text());
-    if (Filled(p.donorName))
+    if (FilledRepStuffIncome(p.donorName))
       f.AddPrefix(QStringLiteral(" Person_Name LIKE N'"), QStringLiteral(" AND Person_Name LIKE N'"), p.donorName->Text());
-    if (Filled(p.homeCode))
+    if (FilledRepStuffIncome(p.homeCode))
       f.AddPrefix(QStringLiteral(" Dep_Code LIKE '"), QStringLiteral(" AND Dep_Code LIKE '"), p.homeCode->Text());
-    if (Filled(p.homeName))
+    if (FilledRepStuffIncome(p.homeName))
       f.AddPrefix(QStringLiteral(" Dep_Name LIKE N'"), QStringLiteral(" AND Dep_Name LIKE N'"), p.homeName->Text());
-    if (Filled(p.receiver))
+    if (FilledRepStuffIncome(p.receiver))
       f.AddPrefix(QLatin1Char(' ') + receiver + QStringLiteral(" LIKE N'"), QString::fromUtf8(p.receiverLaterForm),
                   p.receiver->Text());
-    if (Filled(p.manager))
+    if (FilledRepStuffIncome(p.manager))
       f.AddPrefix(QLatin1Char(' ') + manager + QStringLiteral(" LIKE N'"), QStringLiteral(" AND ") + manager + QStringLiteral(" LIKE N'"),
                   p.manager->Text());
-    if (Filled(p.mainItem))
+    if (FilledRepStuffIncome(p.mainItem))
       f.AddPrefix(QStringLiteral(" Item_Name LIKE N'"), QStringLiteral(" AND Item_Name LIKE N'"), p.mainItem->Text());
-    if (Filled(p.subItem))
+    if (FilledRepStuffIncome(p.subItem))
       f.AddPrefix(QStringLiteral(" Item_Branched_Name LIKE N'"), QStringLiteral(" AND Item_Branched_Name LIKE N'"),
                   p.subItem->Text());
   }

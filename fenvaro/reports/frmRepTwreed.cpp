@@ -6,9 +6,9 @@ namespace fenvaro::reports {
 
 namespace {
 const QString kSuppliers = QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsSupp=1");
-const QString kDepartments = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
-const QString kMainItems = QStringLiteral("select Item_ID,Item_Name from tblItems");
-const QString kSubItems = QStringLiteral("select Item_Branched_ID,Item_Branched_Name from tblItemsBranched");
+const QString kDepartmentsRepTwreed = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment");
+const QString kMainItemsRepTwreed = QStringLiteral("select Item_ID,Item_Name from tblItems");
+const QString kSubItemsRepTwreed = QStringLiteral("select Item_Branched_ID,Item_Branched_Name from tblItemsBranched");
 }  // namespace
 
 frmRepTwreed::frmRepTwreed()
@@ -43,13 +43,13 @@ frmRepTwreed::frmRepTwreed()
                  {&txtCode, &txtSuppCode, &DCSupplier, &DCDestDep, &DCombStoreMainItems, &DCombStoreBranchedItems},
                  [this] {
                    FillList(DCSupplier, kSuppliers);
-                   FillList(DCDestDep, kDepartments);
-                   FillList(DCombStoreMainItems, kMainItems);
+                   FillList(DCDestDep, kDepartmentsRepTwreed);
+                   FillList(DCombStoreMainItems, kMainItemsRepTwreed);
                  });
   // The sub-item list holds every sub-item; choosing a main item refills it, which drops
   // the sub-item chosen before.
   DCombStoreMainItems.Click += [this] { DCombStoreMainItems_Click(); };
-  BindCascade(DCombStoreMainItems, DCombStoreBranchedItems, kSubItems, false);
+  BindCascade(DCombStoreMainItems, DCombStoreBranchedItems, kSubItemsRepTwreed, false);
   cmdShowImportsRep.Click += [this] { cmdShowImportsRep_Click(); };
 
   FrameImportsInfo.Arrange(R"(
@@ -72,7 +72,7 @@ void frmRepTwreed::Form_Load() {
   core::CenterForm(*this);
 }
 
-void frmRepTwreed::DCombStoreMainItems_Click() { FillList(DCombStoreBranchedItems, kSubItems); }
+void frmRepTwreed::DCombStoreMainItems_Click() { FillList(DCombStoreBranchedItems, kSubItemsRepTwreed); }
 
 QString frmRepTwreed::Filter() const {
   FilterText f(FilterStyle::PlainWhere);

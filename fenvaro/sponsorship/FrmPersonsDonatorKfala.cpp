@@ -19,7 +19,7 @@ namespace {
 constexpr int kScreen = 6;
 const QString kSponsors = QStringLiteral("IsDonator=1 and KfalaValue>0");
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsPersonsDonatorKfala() {
   dataentry::ScreenSettings s = persons::HomeRegisterSettings(kScreen);
   s.searchNeedsRight = false;
   return s;
@@ -45,7 +45,7 @@ bool IsValidSponsorName(const QString& name) {
 }
 
 FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
-    : HomeDonorRegister(QStringLiteral("FrmPersonsDonatorKfala"), settings(),
+    : HomeDonorRegister(QStringLiteral("FrmPersonsDonatorKfala"), settingsPersonsDonatorKfala(),
                         {u"اسم الدار", u"كود الكفيل", u"اسم الكفيل", "IsDonator=1  and KfalaValue>0   and depid="},
                         {DCGovern, DCCity, TxtAddress, TxtPhoneHome, TxtPhoneWork, TxtMobile, txtEmail, TxtNotes,
                          DCJobs, DCKnownReading, dcProduct, chkKfaladeleted, dtCancel, places_}),

@@ -11,7 +11,7 @@ const QString kSer = QStringLiteral("Ser");
 const QString kMonth = QStringLiteral("KfalaMonth");
 const QString kDate = QStringLiteral("MonthDate");
 
-int MonthIndex(const QDate& d) { return d.year() * 12 + d.month(); }
+int MonthIndexMonthsGrid(const QDate& d) { return d.year() * 12 + d.month(); }
 }  // namespace
 
 void SetUpMonthsGrid(forms::FlexGrid& grid) {
@@ -56,11 +56,11 @@ QList<QDate> MonthsOf(const forms::FlexGrid& grid) {
 
 bool SelectPaidMonths(forms::FlexGrid& grid, const QList<QDate>& paid) {
   QSet<int> paidIndexes;
-  for (const QDate& d : paid) paidIndexes.insert(MonthIndex(d));
+  for (const QDate& d : paid) paidIndexes.insert(MonthIndexMonthsGrid(d));
   bool found = false;
   const QList<QDate> months = MonthsOf(grid);
   for (qsizetype i = 0; i < months.size(); ++i) {
-    if (!paidIndexes.contains(MonthIndex(months[i]))) continue;
+    if (!paidIndexes.contains(MonthIndexMonthsGrid(months[i]))) continue;
     grid.SetRow(static_cast<int>(i) + 1);
     found = true;
   }

@@ -44,7 +44,7 @@ const QString kCurrenciesSql = QStringLiteral("select Cur_ID,Cur_Name from tblCu
 const QString kNumberTaken = QStringLiteral("عفوا كود ايصال استلام النقدية سبق تسجيله");
 const QString kMonthPaid = QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر");
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsKfalaHomeIncomeOld() {
   dataentry::ScreenSettings s;
   s.screenId = kReceiptScreen;
   s.table = QStringLiteral("tblTransHeaders");
@@ -57,8 +57,8 @@ dataentry::ScreenSettings settings() {
 }
 
 long UserHome() { return Val(core::CurrentDepID); }
-long KeyOf(const forms::DataCombo& combo) { return combo.Text().isEmpty() ? 0 : Val(combo.BoundText()); }
-QDate DateOf(const vb::Variant& v) { return v.isNull() ? QDate() : vb::CDate(v).date(); }
+long KeyOfKfalaHomeIncomeOld(const forms::DataCombo& combo) { return combo.Text().isEmpty() ? 0 : Val(combo.BoundText()); }
+QDate DateOfKfalaHomeIncomeOld(const vb::Variant& v) { return v.isNull() ? QDate() : vb::CDate(v).date(); }
 
 template <class Screen>
 void ShowScreen() {
@@ -67,7 +67,7 @@ void ShowScreen() {
 }  // namespace
 
 frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
-    : DataEntryScreen(QStringLiteral("frmKfalaHomeIncomeOld"), settings()),
+    : DataEntryScreen(QStringLiteral("frmKfalaHomeIncomeOld"), settingsKfalaHomeIncomeOld()),
       FrameHomeIncome(*this, QStringLiteral("FrameHomeIncome")),
       FramReceipt(FrameHomeIncome, QStringLiteral("FramReceipt")),
       lblHome(FramReceipt, QStringLiteral("lblHome"), QStringLiteral("اسم الدار")),
@@ -186,7 +186,7 @@ frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
   Resize(980, 540);
 }
 
-long frmKfalaHomeIncomeOld::Home() const { return KeyOf(DCombHome); }
+long frmKfalaHomeIncomeOld::Home() const { return KeyOfKfalaHomeIncomeOld(DCombHome); }
 long frmKfalaHomeIncomeOld::Donor() const { return Val(txtPersonID.Text()); }
 
 void frmKfalaHomeIncomeOld::Form_Load() {
@@ -250,7 +250,7 @@ void frmKfalaHomeIncomeOld::CmdUpdate_Click() {
     persons::RefillKeepingChoice(DCombDonationAim, kStatusesSql);
     persons::RefillKeepingChoice(DCombCurrency, kCurrenciesSql);
     currencyTypeAhead_.SetClient(DCombCurrency);
-    const long receiver = KeyOf(DCombReciever), manager = KeyOf(DCombDeptManager);
+    const long receiver = KeyOfKfalaHomeIncomeOld(DCombReciever), manager = KeyOfKfalaHomeIncomeOld(DCombDeptManager);
     FillHomeStaff();
     if (receiver != 0) DCombReciever.SetBoundText(QString::number(receiver));
     if (manager != 0) DCombDeptManager.SetBoundText(QString::number(manager));
@@ -274,7 +274,7 @@ void frmKfalaHomeIncomeOld::txtDonatorName_KeyUp() {
 
 void frmKfalaHomeIncomeOld::DCombDonatorName_Change() {
   if (showing_) return;
-  const long key = KeyOf(DCombDonatorName);
+  const long key = KeyOfKfalaHomeIncomeOld(DCombDonatorName);
   if (key == 0) return;
   txtDonatorName.SetText(DCombDonatorName.Text());
   typedName_ = txtDonatorName.Text();
@@ -352,7 +352,7 @@ void frmKfalaHomeIncomeOld::ShowLastMonth() {
     rs.Open(QStringLiteral("select max(KfalaMonth) as LastKfalaMonth from QryDonatorMonthes where Person_ID=") +
                 QString::number(Donor()),
             core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    const QDate last = rs.Eof() ? QDate() : DateOf(rs("LastKfalaMonth").Value());
+    const QDate last = rs.Eof() ? QDate() : DateOfKfalaHomeIncomeOld(rs("LastKfalaMonth").Value());
     if (last.isValid()) {
       DTLastMonth.SetValue(QDate(last.year(), last.month(), 1));
       DTLastMonth.SetVisible(true);
@@ -381,7 +381,7 @@ bool frmKfalaHomeIncomeOld::IsMonthPaidBefore() {
     rs.Open(QStringLiteral("select * from QryDonatorMonthes where Person_ID=") + QString::number(Donor()) +
                 QStringLiteral(" and Trans_Head_ID<>") + QString::number(ShownKey()),
             core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    for (; !rs.Eof(); rs.MoveNext()) paid << DateOf(rs("KfalaMonth").Value());
+    for (; !rs.Eof(); rs.MoveNext()) paid << DateOfKfalaHomeIncomeOld(rs("KfalaMonth").Value());
   } catch (const std::exception&) {
   }
   return SelectPaidMonths(FlxMonthes, paid);
@@ -390,10 +390,10 @@ bool frmKfalaHomeIncomeOld::IsMonthPaidBefore() {
 // ---- new, show, browse ---------------------------------------------------------------------
 
 void frmKfalaHomeIncomeOld::BeforeNew() {
-  keptCurrency_ = KeyOf(DCombCurrency);
-  keptStatus_ = KeyOf(DCombDonationAim);
-  keptManager_ = KeyOf(DCombDeptManager);
-  keptReceiver_ = KeyOf(DCombReciever);
+  keptCurrency_ = KeyOfKfalaHomeIncomeOld(DCombCurrency);
+  keptStatus_ = KeyOfKfalaHomeIncomeOld(DCombDonationAim);
+  keptManager_ = KeyOfKfalaHomeIncomeOld(DCombDeptManager);
+  keptReceiver_ = KeyOfKfalaHomeIncomeOld(DCombReciever);
 }
 
 void frmKfalaHomeIncomeOld::NewRecordDefaults() {
@@ -432,7 +432,7 @@ void frmKfalaHomeIncomeOld::ShowFields() {
   txtMoneyAmount.SetText(rs("Donation_Money").toString());
   DCombCurrency.SetBoundText(QString::number(Val(rs("Currency_Type_ID").toString())));
   DCombDonationAim.SetBoundText(QString::number(Val(rs("Donation_Aim_ID").toString())));
-  DTPick.SetValue(DateOf(rs("Trans_Date").Value()));
+  DTPick.SetValue(DateOfKfalaHomeIncomeOld(rs("Trans_Date").Value()));
   DCombReciever.SetBoundText(QString::number(Val(rs("Dest_Employee_ID").toString())));
   DCombDeptManager.SetBoundText(QString::number(Val(rs("Dest_Manager_ID").toString())));
   txtNotes.SetText(rs("Notes_Money").toString());
@@ -449,7 +449,7 @@ void frmKfalaHomeIncomeOld::ShowFields() {
   months.Open(QStringLiteral("select * from tblTransKfalaMonthDetails where TransHead_ID=") + QString::number(ShownKey()) +
                   QStringLiteral(" order by KfalaMonth_ID"),
               core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-  for (; !months.Eof(); months.MoveNext()) AddMonth(FlxMonthes, DateOf(months("KfalaMonth").Value()));
+  for (; !months.Eof(); months.MoveNext()) AddMonth(FlxMonthes, DateOfKfalaHomeIncomeOld(months("KfalaMonth").Value()));
   showing_ = false;
   ShowLastMonth();
 }
@@ -467,8 +467,8 @@ bool frmKfalaHomeIncomeOld::CheckFields() {
     return Refuse(QStringLiteral("يرجى اختيار اسم المتبرع"), &DCombDonatorName);
   if (amount.isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع"), &txtMoneyAmount);
   if (AmountValueText(amount).isEmpty()) return Refuse(QStringLiteral("يرجى ادخال قيمة مبلغ التبرع بقيمة عددية"), &txtMoneyAmount);
-  if (KeyOf(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار حالة التبرع"), &DCombDonationAim);
-  if (KeyOf(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);
+  if (KeyOfKfalaHomeIncomeOld(DCombDonationAim) == 0) return Refuse(QStringLiteral("يرجى اختيار حالة التبرع"), &DCombDonationAim);
+  if (KeyOfKfalaHomeIncomeOld(DCombReciever) == 0) return Refuse(QStringLiteral("يرجى اختيار الموظف مستلم التبرع"), &DCombReciever);
   if (FlxMonthes.Rows() <= 1) return Refuse(QStringLiteral("عفوا يرجى تحديد شهر او اشهر التحصيل"), &FlxMonthes);
   if (!IsFree(ReceiptNoQuery(), kNumberTaken, forms::vbExclamation)) {
     txtMoneyDeliveryCode.SetText(QString());
@@ -514,16 +514,16 @@ void frmKfalaHomeIncomeOld::WriteRecord(bool isNew) {
     throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
   }
   const long home = Home();
-  const long manager = KeyOf(DCombDeptManager);
+  const long manager = KeyOfKfalaHomeIncomeOld(DCombDeptManager);
   rs("Trans_Code") = vb::Variant(txtMoneyDeliveryCode.Text().trimmed());
   rs("Person_ID") = vb::Variant(Donor());
   rs("Trans_Date") = vb::Variant(DTPick.Value());
   rs("User_ID") = vb::Variant(Val(core::CurrentUserID));
   rs("Dest_ID") = vb::Variant(home);
-  rs("Dest_Employee_ID") = vb::Variant(KeyOf(DCombReciever));
+  rs("Dest_Employee_ID") = vb::Variant(KeyOfKfalaHomeIncomeOld(DCombReciever));
   rs("Dest_Manager_ID") = manager == 0 ? vb::Variant(vb::Null) : vb::Variant(manager);
   rs("Donation_Money") = vb::Variant(*vb::Currency::parse(AmountValueText(txtMoneyAmount.Text())));
-  rs("Donation_Aim_ID") = vb::Variant(KeyOf(DCombDonationAim));
+  rs("Donation_Aim_ID") = vb::Variant(KeyOfKfalaHomeIncomeOld(DCombDonationAim));
   rs("Notes_Money") = vb::Variant(txtNotes.Text().trimmed());
   rs("BounsValue") = vb::Variant(bonus_);
   rs("Dep_ID") = vb::Variant(home);

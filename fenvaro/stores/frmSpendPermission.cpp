@@ -19,10 +19,10 @@ namespace fenvaro::stores {
 
 namespace {
 
-const QString kStatusList = QStringLiteral("#3;مستهلك|#2;مستعمل قديم|#1;مستعمل جديد|#0;جديد|");
+const QString kStatusListSpendPermission = QStringLiteral("#3;مستهلك|#2;مستعمل قديم|#1;مستعمل جديد|#0;جديد|");
 const QString kUnitList = QStringLiteral("#3;متر|#2;لتر|#1;كيلو|#0;عدد|");
 
-dataentry::ScreenSettings settings() {
+dataentry::ScreenSettings settingsSpendPermission() {
   dataentry::ScreenSettings s;
   s.screenId = 29;
   s.table = QStringLiteral("tblTransHeaders");
@@ -44,7 +44,7 @@ ado::Recordset FirstRow(const QString& sql) { return core::Conn.Execute(sql); }
 }  // namespace
 
 frmSpendPermission::frmSpendPermission()
-    : DataEntryScreen(QStringLiteral("frmSpendPermission"), settings()),
+    : DataEntryScreen(QStringLiteral("frmSpendPermission"), settingsSpendPermission()),
       FrameInfo(*this, QStringLiteral("FrameInfo")),
       lblPermissionCode(FrameInfo, QStringLiteral("lblPermissionCode"), QStringLiteral(" إذن صرف رقم :")),
       txtPermissionCode(FrameInfo, QStringLiteral("txtPermissionCode")),
@@ -112,7 +112,7 @@ frmSpendPermission::frmSpendPermission()
                        1, true);
   FlexGrid.SetExtendLastCol(true);
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("ItemUnit")), kUnitList);
-  FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Item_Status")), kStatusList);
+  FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Item_Status")), kStatusListSpendPermission);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("ItemName")), false);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("Serial")), false);
 

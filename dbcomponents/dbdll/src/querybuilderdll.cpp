@@ -9,7 +9,7 @@
 namespace {
 
 template <typename Fn>
-Fn Lookup(plat::ModuleHandle module, const char* name) {
+Fn CheckedLookup(plat::ModuleHandle module, const char* name) {
   if (module == nullptr && LoggerAssertsOn()) LogAssert(__FILE__, __LINE__, "moduleHandle != NULL");
   return reinterpret_cast<Fn>(plat::GetProcAddress(module, name));
 }
@@ -65,17 +65,17 @@ int32_t QueryBuilderDll::load(DbErrorInfo** errorInfo) {
     addMissingLibraryError(errorInfo);
     return DbErr_QueryBuilderMissing;
   }
-  qbInitialize_ = Lookup<QbInitializeFn>(module_, "QbInitialize");
-  qbTerminate_ = Lookup<QbTerminateFn>(module_, "QbTerminate");
-  qbGenerateQuery_ = Lookup<QbGenerateQueryFn>(module_, "QbGenerateQuery");
-  qbFreeQuery_ = Lookup<QbFreeQueryFn>(module_, "QbFreeQuery");
-  qbFreeErrorInfo_ = Lookup<QbFreeErrorInfoFn>(module_, "QbFreeErrorInfo");
-  qbConvertValueToString_ = Lookup<QbConvertValueToStringFn>(module_, "QbConvertValueToString");
-  qbFreeString_ = Lookup<QbFreeStringFn>(module_, "QbFreeString");
+  qbInitialize_ = CheckedLookup<QbInitializeFn>(module_, "QbInitialize");
+  qbTerminate_ = CheckedLookup<QbTerminateFn>(module_, "QbTerminate");
+  qbGenerateQuery_ = CheckedLookup<QbGenerateQueryFn>(module_, "QbGenerateQuery");
+  qbFreeQuery_ = CheckedLookup<QbFreeQueryFn>(module_, "QbFreeQuery");
+  qbFreeErrorInfo_ = CheckedLookup<QbFreeErrorInfoFn>(module_, "QbFreeErrorInfo");
+  qbConvertValueToString_ = CheckedLookup<QbConvertValueToStringFn>(module_, "QbConvertValueToString");
+  qbFreeString_ = CheckedLookup<QbFreeStringFn>(module_, "QbFreeString");
   qbExtractTableQualifiers_ =
-      Lookup<QbExtractTableQualifiersFn>(module_, "QbExtractTableQualifiers");
-  qbFreeStringArray_ = Lookup<QbFreeStringArrayFn>(module_, "QbFreeStringArray");
-  qbBuildFilterString_ = Lookup<QbBuildFilterStringFn>(module_, "QbBuildFilterString");
+      CheckedLookup<QbExtractTableQualifiersFn>(module_, "QbExtractTableQualifiers");
+  qbFreeStringArray_ = CheckedLookup<QbFreeStringArrayFn>(module_, "QbFreeStringArray");
+  qbBuildFilterString_ = CheckedLookup<QbBuildFilterStringFn>(module_, "QbBuildFilterString");
 
   DbInitializationInfo info;  // structSize, runtimeLocation 0, runtimeMode 1, the rest 0
   info.runtimeLocation = 0;

@@ -16,7 +16,7 @@ XERCES_CPP_NAMESPACE_USE
 namespace dataserver {
 namespace {
 
-constexpr char16_t kItemEnd = u'\u0006';
+constexpr char16_t kWsdlItemEnd = u'\u0006';
 
 std::u16string Local(const XMLCh* name) {
   std::u16string n = name != nullptr ? std::u16string(name) : std::u16string();
@@ -43,7 +43,7 @@ std::map<std::u16string, std::u16string> Items(const std::u16string& text) {
   std::map<std::u16string, std::u16string> items;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find(kItemEnd, start);
+    size_t end = text.find(kWsdlItemEnd, start);
     if (end == std::u16string::npos) end = text.size();
     const std::u16string item = text.substr(start, end - start);
     const size_t eq = item.find(u'=');
@@ -111,7 +111,7 @@ bool AnswerServiceRequest(const std::u16string& name, const std::u16string& requ
           }
         }
       }
-      for (const auto& n : names) answer += n + kItemEnd;
+      for (const auto& n : names) answer += n + kWsdlItemEnd;
       ok = true;
     } catch (...) {
       error = u"The service description cannot be read: " + item(u"WebServiceUrl");

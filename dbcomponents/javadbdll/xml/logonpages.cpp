@@ -8,7 +8,7 @@
 
 namespace {
 
-const char16_t kTabGroup[] = u"PropInfo_TabProperties";
+const char16_t kPagesTabGroup[] = u"PropInfo_TabProperties";
 const char16_t kSchemaPage[] = u"Page Schema Type";
 const char16_t kUseHttpSchema[] = u"Use Http(s) Schema ";  // the trailing blank is the name's
 
@@ -224,7 +224,7 @@ int32_t XMLLogonUIHandler::RebuildLogonProperties(const DbPropertyCollection* pr
   if (previous == nullptr) return DbErr_InvalidArgument;
   // The previous values as one flat list, whether stored as a dialog or as a plain list.
   DbPropertyCollection flat;
-  previous->mergeChildrenOf(&flat, kTabGroup);
+  previous->mergeChildrenOf(&flat, kPagesTabGroup);
   if (flat.nProperties == 0) flat.addAll(previous);
 
   if (previous->nProperties > 0) {
@@ -252,7 +252,7 @@ int32_t XMLLogonUIHandler::RebuildLogonProperties(const DbPropertyCollection* pr
         if (built->childProperties == nullptr ||
             built->childProperties->findProperty(u"PropInfo_Tab", 1) == nullptr)
           continue;
-        const DbProperty* group = built->childProperties->findProperty(kTabGroup, 1);
+        const DbProperty* group = built->childProperties->findProperty(kPagesTabGroup, 1);
         DB_ASSERT(group != NULL);
         if (group != nullptr) schemaPage->addChildProperty(group);
       }

@@ -6,6 +6,7 @@
 
 void CallsTest::SetUp() {
   DatabaseTest::SetUp();
+  startFromPreparedDatabase(QStringLiteral("test.db"));
   openDatabase(QStringLiteral("test.db"));
   db::prepare(conn());
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values "

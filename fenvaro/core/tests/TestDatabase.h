@@ -21,6 +21,11 @@ QT_END_NAMESPACE
 
 namespace fenvaro::testing {
 
+// A database file that is not at that path yet starts as what the program's scripts make on a
+// new file, made once per test program: running the scripts is most of what a test costs under
+// the sanitizers. Opening it still brings it up to date, finding nothing to do.
+void StartFromPreparedDatabase(const QString& path);
+
 // Opens the program's connection as the program opens it, on a new database at that path
 // (made and filled by the program's scripts); false, with the program's message, when it
 // cannot.
@@ -35,8 +40,11 @@ class DatabaseTest : public ::testing::Test {
 
   // Opens the program's connection on a new SQLite file of that name in the test's folder.
   void openDatabase(const QString& fileName);
+  // The file of that name in the test's folder, not there yet, starts as the prepared database.
+  void startFromPreparedDatabase(const QString& fileName) { StartFromPreparedDatabase(dir.filePath(fileName)); }
   // The program as it starts, on a new database of that name in the test's folder: settings
-  // of the test's own, the program's title on the boxes, and OpenProgramDatabase.
+  // of the test's own, the program's title on the boxes, and OpenProgramDatabase (on the
+  // prepared database, when the file is not there yet).
   bool startProgramDatabase(const QString& fileName);
   // The administrator, user 1 of the main administration (department 1), logged in for every home.
   void loginAdministrator();

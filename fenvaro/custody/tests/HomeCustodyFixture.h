@@ -25,6 +25,7 @@ class HomeCustody : public fenvaro::testing::DatabaseTest {
 
   void SetUp() override {
     DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("test.db"));
     openDatabase(QStringLiteral("test.db"));
     PrepareDatabase();
   }

@@ -13,8 +13,8 @@ using fenvaro::custody::testing::Staff;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
-const QString kNoBalance = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ");
+const QString kSavedMoneyTransfer = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kNoBalanceMoneyTransfer = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ");
 
 class MoneyTransfer : public fenvaro::custody::testing::CustodyTest {
  protected:
@@ -81,7 +81,7 @@ TEST_F(MoneyTransfer, ChecksRunInOrderWithTheirMessages) {
   // The number of a document of another kind is free; the whole custody may go.
   auto& f = fill(1, 2, "300");
   f.txtCode.SetText(QStringLiteral("41"));
-  EXPECT_EQ(save(f), kSaved);
+  EXPECT_EQ(save(f), kSavedMoneyTransfer);
   EXPECT_EQ(currentValue(1), QStringLiteral("0"));
   EXPECT_EQ(currentValue(2), QStringLiteral("300"));
 }
@@ -93,7 +93,7 @@ TEST_F(MoneyTransfer, ATransferIsOneRowOfTheViewLinkedToItsHeader) {
   f.TxtValue.SetText(QStringLiteral("1,000"));
   f.DTPick.SetValue(QDate(2026, 4, 2));
   f.txtNotes.SetText(QStringLiteral(" عهدة شهر ابريل "));
-  ASSERT_EQ(save(f), kSaved);
+  ASSERT_EQ(save(f), kSavedMoneyTransfer);
   const QString key = text(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=14"));
   EXPECT_EQ(f.TxtID.Text(), key);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
@@ -115,10 +115,10 @@ TEST_F(MoneyTransfer, ATransferIsOneRowOfTheViewLinkedToItsHeader) {
 
   // Saved again unchanged: the custody it already counts gives it back.
   f.CmdEdit_Click();
-  EXPECT_EQ(save(f), kSaved);
+  EXPECT_EQ(save(f), kSavedMoneyTransfer);
   f.CmdEdit_Click();
   f.TxtValue.SetText(QStringLiteral("1000.0001"));
-  EXPECT_EQ(save(f), kNoBalance);
+  EXPECT_EQ(save(f), kNoBalanceMoneyTransfer);
   f.CmdUndo_Click();
   // Numbers go on from the largest of every department's transfers; "New" keeps the date.
   stored(QStringLiteral("7"), 2, Staff(2, 5), 1, QStringLiteral("10"));
@@ -134,9 +134,9 @@ TEST_F(MoneyTransfer, ATransferIsOneRowOfTheViewLinkedToItsHeader) {
   // A giving department whose custody the view does not know gives nothing but 0.
   exec(QStringLiteral("update tblAccounts set RltedTblID='none' where RltedTblID='tblDepartment/2' and Parent_ID='010204'"));
   auto& g = fill(2, 1, "0.0001");
-  EXPECT_EQ(save(g), kNoBalance);
+  EXPECT_EQ(save(g), kNoBalanceMoneyTransfer);
   g.TxtValue.SetText(QStringLiteral("0"));
-  EXPECT_EQ(save(g), kSaved);
+  EXPECT_EQ(save(g), kSavedMoneyTransfer);
 }
 
 TEST_F(MoneyTransfer, EachLevelGivesAndBrowsesWhatItMay) {
@@ -184,7 +184,7 @@ TEST_F(MoneyTransfer, AFailedWriteSaysSoAndTheWindowGoesOnWorking) {
   EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("50"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=14")), 1);
   exec(QStringLiteral("drop trigger refuse_receiver"));
-  EXPECT_EQ(save(f), kSaved);
+  EXPECT_EQ(save(f), kSavedMoneyTransfer);
   f.CmdFrist_Click();
   EXPECT_FALSE(f.txtCode.Text().isEmpty()) << "moving still works";
   EXPECT_GT(f.TxtID.Text().toLong(), 0);
@@ -216,7 +216,7 @@ TEST_F(MoneyTransfer, CopiesTransferringFromOneCustodyAtOnceNeverOverdrawIt) {
         f.txtCode.SetText(QString::number(100 + copy));
         return f;
       },
-      kNoBalance);
+      kNoBalanceMoneyTransfer);
   EXPECT_EQ(saved, 5);
   EXPECT_EQ(refused, 3);
   EXPECT_EQ(currentValue(1), QStringLiteral("0"));

@@ -13,6 +13,7 @@ class DepositsTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("test.db"));
     openDatabase(QStringLiteral("test.db"));
     db::prepare(conn());
     exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (1, '1', N'الإدارة', 1)"));

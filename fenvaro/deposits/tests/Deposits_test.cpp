@@ -15,7 +15,7 @@ using namespace fenvaro::deposits;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedDeposits = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 QString Day(int daysFromToday) { return QDate::currentDate().addDays(daysFromToday).toString(kDateShown); }
 
@@ -88,7 +88,7 @@ TEST_F(Deposits, ChecksRefuseInTheirOrderWithNothingWritten) {
 TEST_F(Deposits, SavesTheDepositItsAccountAndItsPeriodsDayFirst) {
   auto& f = newDeposit(QStringLiteral("007"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   const QString id = f.TxtID.Text();
   EXPECT_EQ(text(QStringLiteral("select Deposit_Code || '/' || Deposit_Value || '/' || Deposit_Percentage || '/' || "
                                 "Deposit_Returns || '/' || Deposit_Returns_Type from tblDeposits where Deposit_ID=") + id),
@@ -117,12 +117,12 @@ TEST_F(Deposits, TheAccountKeepsItsCodeAndFollowsTheBankAndGoesWithTheDeposit) {
   f.DCombBankBranch.SetBoundText(QStringLiteral("2"));
   f.DCBankAccount.SetBoundText(QStringLiteral("2"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   EXPECT_EQ(text(QStringLiteral("select Acc_ID || '/' || Acc_Code || '/' || Acc_Name from tblAccounts where RltedTblID='tblDeposits/") + id + "'"),
             accId + QStringLiteral("/120201/7Bank B"));
   auto& g = newDeposit(QStringLiteral("7"));
   g.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   EXPECT_EQ(count(QStringLiteral("tblDeposits where Deposit_Code=7")), 2) << "two deposits may share a number";
   EXPECT_EQ(text(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDeposits/") + g.TxtID.Text() + "'"),
             QStringLiteral("120210"));
@@ -141,7 +141,7 @@ TEST_F(Deposits, AnAccountThatCannotBeWrittenFailsTheSave) {
                       "begin select raise(abort, 'no account'); end"));
   auto& f = newDeposit();
   f.cmdSave_Click();
-  EXPECT_NE(lastText(), kSaved);
+  EXPECT_NE(lastText(), kSavedDeposits);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(count(QStringLiteral("tblDeposits")), 0);
   EXPECT_EQ(count(QStringLiteral("tblDepositsTime")), 0);
@@ -180,7 +180,7 @@ TEST_F(Deposits, PeriodsKeepTheirOrderAndIncompleteOnesAreDropped) {
   auto& f = newDeposit();
   f.SetGridPeriods({{"01/03/2024", "31/08/2024", ""}, {"01/09/2024", Day(30), "0"}, {Day(31), "", "0"}});
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   EXPECT_EQ(periods(f.TxtID.Text()), QStringLiteral("01/03/2024-31/08/2024:;01/09/2024-") + Day(30) + ":0");
   EXPECT_EQ(f.FlexGrid.Rows(), 3);
 }
@@ -244,7 +244,7 @@ TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
   auto& f = newDeposit();
   f.SetGridPeriods({{"01/03/2024", Day(-1), ""}});
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   f.CmdEdit_Click();
   f.ChkDepositProperties.SetValue(1);
   answers->Answer(forms::vbYes);
@@ -254,7 +254,7 @@ TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
   f.cmdApply_Click();
   EXPECT_EQ(f.ChkDepositProperties.Value(), 0);
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   EXPECT_EQ(periods(f.TxtID.Text()), QStringLiteral("01/03/2024-") + Day(-1) + ":;" + Day(0) + "-" + Day(90) + ":0");
   // Renewing the running renewal is refused; breaking it is not.
   f.CmdEdit_Click();
@@ -268,7 +268,7 @@ TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
   f.DTPickCloseDeposit.SetValue(QDate::currentDate().addDays(10));
   f.cmdApply_Click();
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   EXPECT_EQ(periods(f.TxtID.Text()).section(';', 2), Day(10) + "-" + Day(10) + ":1");
   // Shown again, the rows carry the colours of their statuses.
   f.FindRec(f.TxtID.Text().toLong());
@@ -292,7 +292,7 @@ TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
       [&](int) {
         answers->Clear();
         f->cmdSave_Click();
-        return lastText() == kSaved ? 1 : 3;
+        return lastText() == kSavedDeposits ? 1 : 3;
       });
   fenvaro::core::Conn = ado::Connection();
   fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
@@ -311,7 +311,7 @@ namespace {
 TEST_F(Deposits, BankIncomesListADepositSavedHere) {
   auto& f = newDeposit(QStringLiteral("41"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeposits);
   auto& income = open<fenvaro::incomes::FrmBankIncome>();
   bool listed = false;
   for (int i = 0; i < income.DCombDepositCode.ListCount(); ++i)

@@ -7,7 +7,7 @@ using fenvaro::incomes::FrmBankIncome;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedBankIncome = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kIncomplete = QStringLiteral("عفوا يرجى إدخال البيانات الناقصة");
 const QString kCodeUsed = QStringLiteral("عفوا كود ايصال الحافظة المدخل مسجل من قبل");
 
@@ -74,7 +74,7 @@ TEST_F(BankIncome, TheHeaderChecksComeInOrderWithoutAnIcon) {
   }
   f.TxtCode.SetText(QStringLiteral("8"));
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);  // a voucher without lines is a header alone
+  EXPECT_EQ(lastText(), kSavedBankIncome);  // a voucher without lines is a header alone
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=2")), 2);
 }
 
@@ -104,7 +104,7 @@ TEST_F(BankIncome, EachLineNeedsItsValuesAndADocumentOnlyOncePerVoucher) {
   otherKind.kind = QStringLiteral("0");
   setLines(f, {kDonation, otherKind});
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedBankIncome);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), 2);
 }
 
@@ -115,7 +115,7 @@ TEST_F(BankIncome, AVoucherOfTwoKindsAndCurrenciesIsStoredAndShownAgain) {
   setLines(f, {kDonation, kReturns});
   EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("DonatorCode")), QStringLiteral("11"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedBankIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
 
   const long key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=2")).toString().toLong();
@@ -151,7 +151,7 @@ TEST_F(BankIncome, AVoucherOfTwoKindsAndCurrenciesIsStoredAndShownAgain) {
   // Saved again unchanged: its own stored lines do not count against it.
   f.CmdEdit_Click();
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedBankIncome);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), 2);
 }
 

@@ -22,7 +22,7 @@ using fenvaro::incomes::ReceiptPrint;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedDeptIncome = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kNumberUsed = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 
 class DeptIncome : public IncomesTest {
@@ -111,7 +111,7 @@ TEST_F(DeptIncome, AReceiptIsStoredWithOneReceiverAndOneMoneyLineAndANewOneFollo
   f.chkVisit.SetValue(1);
   f.txtNotes.SetText(QStringLiteral("نقدا"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeptIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(f.txtMoneyDeliveryCode.Text(), QStringLiteral("2"));
   const long key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=1")).toString().toLong();
@@ -135,7 +135,7 @@ TEST_F(DeptIncome, AReceiptIsStoredWithOneReceiverAndOneMoneyLineAndANewOneFollo
   f.DCombDeptManager.SetBoundText(QStringLiteral("1"));
   f.txtMoneyAmount.SetText(QStringLiteral("800"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeptIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("800"));
   EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID=%1 and Dest_Manager_ID=1").arg(key)), 1);
@@ -157,7 +157,7 @@ TEST_F(DeptIncome, ANumberIsUsedOnceInADepartmentAndAgainInAnother) {
   f.txtPersonID.SetText(QString());
   f.txtDonatorName_LostFocus();
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedDeptIncome);
 }
 
 TEST_F(DeptIncome, ADonorNameWithoutAnExactMatchIsErased) {
@@ -258,9 +258,9 @@ TEST_F(DeptIncome, WithoutThePrintRightTheValuesStayAsTheyWere) {
 TEST_F(DeptIncome, ADeletedReceiptGoesWithItsLinesAndANewOneFollows) {
   auto& f = fill();
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedDeptIncome);
   f.CmdDelete_Click();  // the new receipt on screen has no key yet: nothing to delete
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedDeptIncome);
   const long key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders")).toString().toLong();
   f.CmdUndo_Click();
   f.FindRec(key);
@@ -348,7 +348,7 @@ TEST_F(DeptIncome, ANameTypedOverTheChosenDonorDropsHisKey) {
     const char* typed;
     QString said;
     const char* storedFor;  // nullptr: nothing stored
-  } cases[] = {{"نادية حسن", kSaved, "5"}, {"نادية", QStringLiteral("يرجى اختيار اسم المتبرع"), nullptr}};
+  } cases[] = {{"نادية حسن", kSavedDeptIncome, "5"}, {"نادية", QStringLiteral("يرجى اختيار اسم المتبرع"), nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     exec(QStringLiteral("delete from tblTransHeaders"));

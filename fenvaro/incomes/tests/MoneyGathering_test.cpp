@@ -9,8 +9,8 @@ using fenvaro::incomes::frmMoneyGathering;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
-const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص");
+const QString kSavedMoneyGathering = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kTakenMoneyGathering = QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص");
 
 class MoneyGathering : public IncomesTest {
  protected:
@@ -63,7 +63,7 @@ TEST_F(MoneyGathering, TheChecksComeInOrderForACheque) {
        &f.txtBankBranch},
       {[&] { f.txtBankBranch.SetText(QStringLiteral("المعادي")); }, QStringLiteral("يرجى اختيار هدف التبرع"), nullptr},
       {[&] { f.DCombDonationAim.SetBoundText(QStringLiteral("1")); }, QStringLiteral("يرجى اختيار اسم مستلم التبرع"), nullptr},
-      {[&] { f.DCombReciever.SetBoundText(QStringLiteral("4")); }, kSaved, nullptr},
+      {[&] { f.DCombReciever.SetBoundText(QStringLiteral("4")); }, kSavedMoneyGathering, nullptr},
   };
   for (const Step& s : steps) {
     s.fill();
@@ -82,19 +82,19 @@ TEST_F(MoneyGathering, TheChecksComeInOrderForACheque) {
 TEST_F(MoneyGathering, AReceiptNumberIsUsedOncePerLicense) {
   auto& f = fill(QStringLiteral("1"), QStringLiteral("10"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedMoneyGathering);
   // The new receipt shows its key: edited and saved again under its own number.
   EXPECT_NE(f.TxtID.Text().toLong(), 0);
   f.CmdEdit_Click();
   f.txtNotes.SetText(QStringLiteral("مراجعة"));
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedMoneyGathering);
 
   fill(QStringLiteral("1"), QStringLiteral("010")).cmdSave_Click();
-  EXPECT_EQ(lastText(), kTaken);
+  EXPECT_EQ(lastText(), kTakenMoneyGathering);
   EXPECT_TRUE(f.txtDocumentCode.Text().isEmpty());
   fill(QStringLiteral("2"), QStringLiteral("10")).cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedMoneyGathering);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=4")), 2);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), 2);
   EXPECT_EQ(count(QStringLiteral("tblDetailsDest")), 2);
@@ -107,13 +107,13 @@ TEST_F(MoneyGathering, AChequeReceiptChangedToCashKeepsNoChequeData) {
   f.txtBankName.SetText(QStringLiteral("بنك القاهرة"));
   f.txtBankBranch.SetText(QStringLiteral("المعادي"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedMoneyGathering);
   f.CmdEdit_Click();
   f.OptCash.SetValue(true);
   EXPECT_TRUE(f.txtCheqNumber.Text().isEmpty());
   EXPECT_FALSE(f.FrameCheqInfo.Enabled());
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedMoneyGathering);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Payment_Type_ID=1 and Cheq_No is null and Bank_Name is null and "
                                  "Bank_Branch is null and Earn_Date is null")),
             1);

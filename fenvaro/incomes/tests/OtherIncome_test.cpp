@@ -9,7 +9,7 @@ using fenvaro::incomes::FrmOtherIncome;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedOtherIncome = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 class OtherIncome : public IncomesTest {
  protected:
@@ -72,7 +72,7 @@ TEST_F(OtherIncome, ASavedIncomeIsOneDocumentWithItsLinesAndKeepsItsNumberOnEdit
   EXPECT_FALSE(f.txtNumToAlpha.Text().trimmed() == QStringLiteral("جنيه مصرى"));
   f.TxtNotes.SetText(QStringLiteral("إيجار قاعة"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedOtherIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   const long key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=3")).toString().toLong();
   EXPECT_EQ(f.TxtID.Text().toLong(), key);
@@ -84,7 +84,7 @@ TEST_F(OtherIncome, ASavedIncomeIsOneDocumentWithItsLinesAndKeepsItsNumberOnEdit
   f.CmdEdit_Click();
   f.txtMoneyAmount.SetText(QStringLiteral("2,000"));
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedOtherIncome);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=%1 and Donation_Money=2000").arg(key)), 1);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), 1);
   EXPECT_EQ(count(QStringLiteral("tblDetailsDest")), 1);
@@ -107,7 +107,7 @@ TEST_F(OtherIncome, ADepartmentUserWorksOnHisDepartmentsIncomesOnly) {
   f.DCombDonatorName.SetBoundText(QStringLiteral("3"));
   f.txtMoneyAmount.SetText(QStringLiteral("300"));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedOtherIncome);
   f.CmdFrist_Click();
   EXPECT_EQ(f.TxtCode.Text(), QStringLiteral("6"));
   f.CmdNext_Click();

@@ -19,7 +19,7 @@ using namespace fenvaro::incomes;
 namespace {
 
 constexpr int kCopies = 4, kOwn = 3, kShared = 3;
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedSavingAtOnce = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 // One screen under test: how a copy saves a new document with a number, what it says when
 // the number is taken, and where its documents and their lines are stored.
@@ -73,7 +73,7 @@ class SavingAtOnce : public IncomesTest {
             answers->Clear();
             s.save();
             const QString said = lastText();
-            if (said == kSaved)
+            if (said == kSavedSavingAtOnce)
               ++done;
             else if (own || said != s.taken) {
               std::fprintf(stderr, "copy %d, save %d said: %s\n", copy, i, said.toStdString().c_str());

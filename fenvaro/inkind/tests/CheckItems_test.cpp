@@ -17,12 +17,13 @@ using namespace fenvaro::inkind;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedCheckItems = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 class CheckItems : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("test.db"));
     openDatabase(QStringLiteral("test.db"));
     db::prepare(conn());
     exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (1, '060101', 'الإدارة', 1), "
@@ -81,7 +82,7 @@ TEST_F(CheckItems, AReportTakesADonorsReceiptAndLocksIt) {
   EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("6"));
   EXPECT_FALSE(f.txtMoneyAlpha.Text().isEmpty());
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedCheckItems);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   const long report = lastReport();
   EXPECT_EQ(text(QStringLiteral("select Trans_Code || '|' || TreatType || '|' || Person_ID || '|' || coalesce(Dep_ID,'null') || "
@@ -150,9 +151,9 @@ TEST_F(CheckItems, ChecksRunInTheirOrderAndReportsWithoutReceiptsAreMany) {
     return f;
   };
   fill(QStringLiteral("7")).cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedCheckItems);
   fill(QStringLiteral("8")).cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved) << "a second report without a receipt is saved too";
+  ASSERT_EQ(lastText(), kSavedCheckItems) << "a second report without a receipt is saved too";
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=17 and Trans_Head_ID_Child is null")), 2);
   struct Case {
     const char* what;
@@ -193,7 +194,7 @@ TEST_F(CheckItems, RemovedRowsStayRedAndAreNotWritten) {
   EXPECT_EQ(cell(f, 1, "ModFlag"), QStringLiteral("D"));
   EXPECT_EQ(f.VSGrid.CellBackColor(1, 2), 255u);
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedCheckItems);
   const long report = lastReport();
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(report)), 1);
   EXPECT_EQ(f.VSGrid.Rows(), 3) << "the red row stays on the screen";

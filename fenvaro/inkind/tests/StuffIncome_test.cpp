@@ -17,12 +17,13 @@ using namespace fenvaro::inkind;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedStuffIncome = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 class StuffIncome : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("test.db"));
     openDatabase(QStringLiteral("test.db"));
     db::prepare(conn());
     exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (1, '060101', 'الإدارة', 1)"));
@@ -69,7 +70,7 @@ class StuffIncome : public fenvaro::testing::DatabaseTest {
 
 TEST_F(StuffIncome, ChecksRunInTheirOrder) {
   newReceipt(QStringLiteral("5")).cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedStuffIncome);
   struct Case {
     const char* what;
     std::function<void(frmStuffIncome&)> spoil;
@@ -140,7 +141,7 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   f.txtNotes.SetText(QStringLiteral("  بحالة جيدة  "));
   f.DTPick.SetValue(QDate(2026, 3, 9));
   f.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedStuffIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << "a save prepares the next receipt";
   const long key = lastReceipt();
   EXPECT_EQ(text(QStringLiteral("select Trans_Code || '|' || Person_ID || '|' || Dest_ID || '|' || TreatType || '|' || "
@@ -177,7 +178,7 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   f.CmdDelBranch_Click();
   EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("4"));
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedStuffIncome);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(key)), 1);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
 }
@@ -195,7 +196,7 @@ TEST_F(StuffIncome, AFailedWriteKeepsTheReceiptOnTheScreenAndStoresNothing) {
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems")), 0);
   f.VSGrid.SetTextMatrix(2, QStringLiteral("Item_Quantity"), QStringLiteral("2"));
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(lastText(), kSavedStuffIncome);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems")), 2);
 }
 
@@ -232,7 +233,7 @@ TEST_F(StuffIncome, AHomeUserBrowsesAndFindsHisHomesReceipts) {
   other.txtDonatorName.SetText(QStringLiteral("سمير حسن"));
   other.DCombReciever.SetBoundText(QStringLiteral("13"));
   other.cmdSave_Click();
-  ASSERT_EQ(lastText(), kSaved);
+  ASSERT_EQ(lastText(), kSavedStuffIncome);
   forms::Form::UnloadAll();
   fenvaro::core::CurrentDepID = QStringLiteral("2");
 
@@ -285,7 +286,7 @@ TEST_F(StuffIncome, EightCopiesSavingOneNumberStoreOneReceipt) {
       [&](int) {
         answers->Clear();
         f->cmdSave_Click();
-        if (lastText() == kSaved) return 1;
+        if (lastText() == kSavedStuffIncome) return 1;
         if (lastText() == fenvaro::dataentry::VoucherCodeUsedMessage && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
       });

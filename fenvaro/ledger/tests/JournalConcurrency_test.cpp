@@ -19,7 +19,7 @@
 namespace fenvaro::ledger::testing {
 namespace {
 
-const QDate kMay(2026, 5, 14);
+const QDate kMayJournalConcurrency(2026, 5, 14);
 const char* const kFolderVariable = "FENVARO_SAVER_FOLDER";
 const char* const kNameVariable = "FENVARO_SAVER_NAME";
 constexpr int kCopies = 8;
@@ -52,7 +52,7 @@ TEST(JournalSaver, SavesOneEntryOfMay) {
   bool saved = false;
   for (int attempt = 0; attempt < 40 && !saved; ++attempt) {
     daily.CmdNew_Click();
-    daily.DTDate.SetValue(kMay);
+    daily.DTDate.SetValue(kMayJournalConcurrency);
     daily.DTDate.LostFocus();
     daily.CmbMoneyType.SetListIndex(1);
     daily.Flex.CommitEditorText(1, daily.Col("Acc_Num"), QStringLiteral("050191"));

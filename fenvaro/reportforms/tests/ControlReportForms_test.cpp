@@ -18,7 +18,7 @@ namespace {
 
 using Control = OperationsReports;
 
-void NoDates(forms::DTPicker& from, forms::DTPicker& to) {
+void NoDatesControlReportForms(forms::DTPicker& from, forms::DTPicker& to) {
   from.SetValue(QDate());
   to.SetValue(QDate());
 }
@@ -45,7 +45,7 @@ TEST_F(Control, LinksAndDepositsNotLinkedByHomeAndPeriod) {
     QString title;
   };
   const Case cases[] = {
-      {"the first home's links", true, [](LinkReportForm& f) { NoDates(f.DTPickFrom, f.DTPickTo); },
+      {"the first home's links", true, [](LinkReportForm& f) { NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo); },
        QStringLiteral("SELECT * from rptJunkBook_Eda3  Where Dep_ID<>0  and Dep_ID=2"), QStringLiteral("2: 2:12"), QString()},
       {"links of a year by their last deposit", true,
        [](LinkReportForm& f) {
@@ -99,7 +99,7 @@ TEST_F(Control, BooksNotLinkedWriteTheirPeriodWithTheRead) {
 
   // Every home, no period: its row under 0, unset bounds as Null; every home's books.
   f.DCombHome.SetText(QString());
-  NoDates(f.DTPickFrom, f.DTPickTo);
+  NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo);
   q = Queries([&] { f.CmdShow.Press(); });
   ASSERT_EQ(q.size(), 1);
   EXPECT_EQ(q[0], QStringLiteral("SELECT * from vwBookNumNotLinked  Where Dep_ID<>0 "));
@@ -121,7 +121,7 @@ TEST_F(Control, ReceiptNumbersNotRecordedInTheRangeAsked) {
   EXPECT_EQ(f.txtEsalTo.Text(), QStringLiteral("100"));
   f.txtEsalFrom.SetText(QString());
   f.txtEsalTo.SetText(QStringLiteral("  "));
-  NoDates(f.DTPickFrom, f.DTPickTo);
+  NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo);
   QStringList q = Queries([&] { f.CmdShow.Press(); });
   EXPECT_EQ(f.txtEsalFrom.Text(), QStringLiteral("1"));
   EXPECT_EQ(f.txtEsalTo.Text(), QStringLiteral("100"));
@@ -149,7 +149,7 @@ TEST_F(Control, ReceiptNumbersNotRecordedInTheRangeAsked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto& r = Fresh<frmRepEsalatNotRecorded>();
-    NoDates(r.DTPickFrom, r.DTPickTo);
+    NoDatesControlReportForms(r.DTPickFrom, r.DTPickTo);
     r.txtEsalFrom.SetText(QStringLiteral("1000"));
     r.txtEsalTo.SetText(QStringLiteral("1005"));
     c.choose(r);
@@ -165,7 +165,7 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   EXPECT_EQ(f.DCombHome.Text(), QString());
   forms::keyboard::Type(f.dcMainPlace, QStringLiteral("abc"));
   EXPECT_EQ(f.dcMainPlace.Text(), QString()) << "a governorate comes from the list only";
-  NoDates(f.DTPickFrom, f.DTPickTo);
+  NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo);
   QStringList q = Queries([&] { f.cmdShowIncomeRep.Press(); });
   ASSERT_EQ(q.size(), 3);
   EXPECT_EQ(q[0], QStringLiteral("select * from  vwDepData "));

@@ -15,6 +15,7 @@ namespace fenvaro::reportforms::testing {
 
 void OperationsReports::SetUp() {
   DatabaseTest::SetUp();
+  startFromPreparedDatabase(QStringLiteral("test.db"));
   openDatabase(QStringLiteral("test.db"));
   db::prepare(conn());
   // The program folder with the layouts the program ships.

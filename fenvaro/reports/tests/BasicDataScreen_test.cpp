@@ -26,7 +26,7 @@ class BasicDataScreenTest : public ReportsFixture {
   }
 };
 
-void Choose(forms::OptionButton& option) { option.SetValue(true); }
+void ChooseBasicDataScreen(forms::OptionButton& option) { option.SetValue(true); }
 void Tick(forms::CheckBox& box) { box.SetValue(forms::vbChecked); }
 
 // Chooses a row by its shown text, as a click in the list does.
@@ -69,30 +69,30 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
       {"customers at once", none, &F::cmdCustomersRep, "RptVWClientInfo", QStringLiteral(" IsClient = 1 "), "Person_Name",
        {"شركة الامل للتجارة", "مطبعة الفجر", "مكتبة المعرفة"}},
       // Organisation reports.
-      {"banks, choose data, no bank", [](F& f) { Choose(f.optPartBanks); }, &F::cmdDispBankGeneral, "RptVWBankInfo",
+      {"banks, choose data, no bank", [](F& f) { ChooseBasicDataScreen(f.optPartBanks); }, &F::cmdDispBankGeneral, "RptVWBankInfo",
        QStringLiteral(" Bank_ID=0"), "Bank_ID", {}},
       {"banks, one bank",
        [](F& f) {
-         Choose(f.optPartBanks);
+         ChooseBasicDataScreen(f.optPartBanks);
          f.DCBankName.SetText(QStringLiteral("بنك مصر"));
        },
        &F::cmdDispBankGeneral, "RptVWBankInfo", QStringLiteral(" Bank_ID=2"), "Bank_Name", {"بنك مصر"}},
       {"bank balances of a bank",
        [](F& f) {
-         Choose(f.optPartBankBalance);
+         ChooseBasicDataScreen(f.optPartBankBalance);
          Pick(f.DCombBank, "البنك الأهلي");
        },
        &F::cmdDispBankBalance, "RptVWFinalBankBalance", QStringLiteral(" Bank_ID=1"), "BankBranchAccNoID", {"1", "2"}},
       {"bank balances, the account box alone counts for nothing",
        [](F& f) {
-         Choose(f.optPartBankBalance);
+         ChooseBasicDataScreen(f.optPartBankBalance);
          Pick(f.DCombBank, "البنك الأهلي");
          Tick(f.chkSelectBankAcc);
        },
        &F::cmdDispBankBalance, "RptVWFinalBankBalance", QStringLiteral(" Bank_ID=1"), "BankBranchAccNoID", {"1", "2"}},
       {"bank balances of a branch and an account",
        [](F& f) {
-         Choose(f.optPartBankBalance);
+         ChooseBasicDataScreen(f.optPartBankBalance);
          Pick(f.DCombBank, "البنك الأهلي");
          Tick(f.chkSelectBankBranch);
          Tick(f.chkSelectBankAcc);
@@ -104,13 +104,13 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        QStringLiteral(" Bank_ID=1 AND BankBranch_ID=1 AND BankBranchAccNoID=2"), "BankBranchAccNoID", {"2"}},
       {"employees of a home",
        [](F& f) {
-         Choose(f.OptSelectEmployees);
+         ChooseBasicDataScreen(f.OptSelectEmployees);
          Pick(f.DCombEmployeesDep, "دار الرحمة");
        },
        &F::cmdDispEmployeesRep, "RptVWDepEmployees", QStringLiteral(" Dep_ID=3"), "Dep_Name", {"دار الرحمة"}},
       {"one employee of a home",
        [](F& f) {
-         Choose(f.OptSelectEmployees);
+         ChooseBasicDataScreen(f.OptSelectEmployees);
          Pick(f.DCombEmployeesDep, "دار الرحمة");
          Tick(f.chkSelectEmployees);
          f.DCombEmployee.SetText(QStringLiteral("محمد عادل"));
@@ -118,34 +118,34 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        &F::cmdDispEmployeesRep, "RptVWDepEmployees", QStringLiteral(" Dep_ID=3 AND Emp_ID=6"), "Emp_Name", {"محمد عادل"}},
       {"one home",
        [](F& f) {
-         Choose(f.OptSelectDep);
+         ChooseBasicDataScreen(f.OptSelectDep);
          f.DCombHome.SetText(QStringLiteral("دار الرحمة"));
        },
        &F::cmdDispDepRep, "RptDepartmentInfo", QStringLiteral("Dep_ID=3"), "Dep_Name", {"دار الرحمة"}},
       // Person reports.
       {"donors by code",
        [](F& f) {
-         Choose(f.OptSelectDonators);
+         ChooseBasicDataScreen(f.OptSelectDonators);
          f.DCombDonatorsCode.SetText(QStringLiteral(" 2 "));
        },
        &F::cmdDispDonatorsRep, "RptVWDonatorInfo", QStringLiteral(" IsDonator = 1  AND Person_Code = 2"), "Person_Name",
        {"امال محمود", "عادل سعيد", "نادية كمال"}},
       {"a code that is no whole number finds nobody",
        [](F& f) {
-         Choose(f.OptSelectDonators);
+         ChooseBasicDataScreen(f.OptSelectDonators);
          f.DCombDonatorsCode.SetText(QStringLiteral("2 or 1=1"));
        },
        &F::cmdDispDonatorsRep, "RptVWDonatorInfo", QStringLiteral(" IsDonator = 1  AND 1=0"), "Person_Name", {}},
       {"donors whose name begins",
        [](F& f) {
-         Choose(f.OptSelectDonators);
+         ChooseBasicDataScreen(f.OptSelectDonators);
          f.DCombDonatorName.SetText(QStringLiteral("محم"));
        },
        &F::cmdDispDonatorsRep, "RptVWDonatorInfo", QStringLiteral(" IsDonator = 1  And Person_Name LIKE N'محم%'"),
        "Person_Name", {"محمد عبد الرحمن", "محمود سامى"}},
       {"donors of a governorate and district",
        [](F& f) {
-         Choose(f.OptSelectDonators);
+         ChooseBasicDataScreen(f.OptSelectDonators);
          Pick(f.DCGovern, "القاهرة");
          f.DCCity.SetText(QStringLiteral("شبرا"));
        },
@@ -153,7 +153,7 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        "Person_Name", {"محمد عبد الرحمن"}},
       {"donors who may be called, and a way of knowing",
        [](F& f) {
-         Choose(f.OptSelectDonators);
+         ChooseBasicDataScreen(f.OptSelectDonators);
          f.DCKnownAudio.SetText(QStringLiteral("صديق"));
          f.CmbCallPrmsion.SetListIndex(1);
        },
@@ -161,7 +161,7 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        QStringLiteral(" IsDonator = 1  And KnownAudio_ID = 4 AND CallPrmsion=1"), "Person_Name", {}},
       {"donors by job, nature and status",
        [nature, status](F& f) {
-         Choose(f.OptSelectDonators);
+         ChooseBasicDataScreen(f.OptSelectDonators);
          f.DCJobs.SetText(QStringLiteral("طبيب"));
          f.DCDonatNtur.SetBoundText(nature);
          f.DCDonatStatus.SetBoundText(status);
@@ -171,27 +171,27 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        "Person_Name", {}},
       {"suppliers whose name begins",
        [](F& f) {
-         Choose(f.OptSelectSupp);
+         ChooseBasicDataScreen(f.OptSelectSupp);
          f.DCombSuppName.SetText(QStringLiteral("شركة"));
        },
        &F::cmdShowSuppRep, "RptSupplierInfo", QStringLiteral(" IsSupp = 1  And Person_Name LIKE N'شركة%'"), "Person_Name",
        {"شركة النور للاغذية"}},
       {"customers by code", [](F& f) {
-         Choose(f.OptSelectCust);
+         ChooseBasicDataScreen(f.OptSelectCust);
          f.DComboCustCode.SetText(QStringLiteral("060302"));
        },
        &F::cmdCustomersRep, "RptVWClientInfo", QStringLiteral(" IsClient = 1  AND Person_Code = 60302"), "Person_Name",
        {"مطبعة الفجر"}},
       {"beneficiaries of a reading way",
        [](F& f) {
-         Choose(f.OptSelectBenifit);
+         ChooseBasicDataScreen(f.OptSelectBenifit);
          f.DComboRead.SetText(QStringLiteral("الجرائد"));
        },
        &F::cmdBenifitRep, "RptVWBeneficary", QStringLiteral(" IsBeneficary = 1  And KnownRead_ID = 5"), "Person_Name", {}},
       // Licences.
       {"a licence chosen sets its own dates",
        [](F& f) {
-         Choose(f.OptSelectLicense);
+         ChooseBasicDataScreen(f.OptSelectLicense);
          Pick(f.DCombLisenceNo, "15");
        },
        &F::cmdLicenseRep, "RptMoneyLicense",
@@ -200,7 +200,7 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        "Lic_Code", {"15"}},
       {"no licence, the dates alone compare as dates",
        [](F& f) {
-         Choose(f.OptSelectLicense);
+         ChooseBasicDataScreen(f.OptSelectLicense);
          f.DTPickFrom.SetValue(QDate(2025, 12, 31));
          f.DTPickTo.SetValue(QDate(2026, 1, 31));
        },
@@ -208,7 +208,7 @@ TEST_F(BasicDataScreenTest, EachReportHandsItsFilterAndFindsItsRows) {
        QStringLiteral("Lic_Date_From <=CONVERT(DATETIME,'2025-12-31') AND Lic_Date_To <= CONVERT(DATETIME,'2026-01-31')"),
        "Lic_Code", {"16"}},
       {"no licence and no dates", [](F& f) {
-         Choose(f.OptSelectLicense);
+         ChooseBasicDataScreen(f.OptSelectLicense);
          f.DTPickFrom.SetValue(QDate());
        },
        &F::cmdLicenseRep, "RptMoneyLicense", QString(), "Lic_Code", {"15", "16"}},
@@ -232,7 +232,7 @@ TEST_F(BasicDataScreenTest, CascadesRefillTheListBelowAndAChangeOfBankDropsTheAc
     EXPECT_FALSE(frame->widget()->isEnabled()) << frame->Name().toStdString();
   EXPECT_EQ(f.DCombBank.ListCount(), 0);  // nothing is read at load
 
-  Choose(f.optPartBankBalance);
+  ChooseBasicDataScreen(f.optPartBankBalance);
   EXPECT_EQ(f.DCombBank.ListCount(), 2);
   EXPECT_FALSE(f.DCombBankBranch.Enabled());
   Tick(f.chkSelectBankBranch);
@@ -252,30 +252,30 @@ TEST_F(BasicDataScreenTest, CascadesRefillTheListBelowAndAChangeOfBankDropsTheAc
   EXPECT_FALSE(f.DCombBankBranch.Enabled());
 
   // The donors' governorate narrows their districts; the suppliers' list every district.
-  Choose(f.OptSelectDonators);
+  ChooseBasicDataScreen(f.OptSelectDonators);
   EXPECT_EQ(f.DCCity.ListCount(), 9);
   Pick(f.DCGovern, "الجيزة");
   EXPECT_EQ(f.DCCity.ListCount(), 2);
-  Choose(f.OptSelectSupp);
+  ChooseBasicDataScreen(f.OptSelectSupp);
   Pick(f.DCombSuppGovern, "الجيزة");
   EXPECT_EQ(f.DCombCity.ListCount(), 9);
 
   // The call permission stays through all donors and back.
   f.CmbCallPrmsion.SetListIndex(0);
   f.DCJobs.SetText(QStringLiteral("طبيب"));
-  Choose(f.OptDonatorTotals);
+  ChooseBasicDataScreen(f.OptDonatorTotals);
   EXPECT_EQ(f.DCJobs.Text(), QString());
   EXPECT_EQ(Press(f.cmdDispDonatorsRep).query, QStringLiteral("select * from RptVWDonatorInfo  Where  IsDonator = 1 "));
-  Choose(f.OptSelectDonators);
+  ChooseBasicDataScreen(f.OptSelectDonators);
   EXPECT_EQ(Press(f.cmdDispDonatorsRep).query,
             QStringLiteral("select * from RptVWDonatorInfo  Where  IsDonator = 1  AND CallPrmsion=0"));
 
   // All licences keeps the dates a licence set.
-  Choose(f.OptSelectLicense);
+  ChooseBasicDataScreen(f.OptSelectLicense);
   Pick(f.DCombLisenceNo, "16");
   EXPECT_EQ(f.DTPickFrom.Value(), QDate(2025, 1, 1));
   EXPECT_EQ(f.DTPickTo.Value(), QDate(2025, 6, 30));
-  Choose(f.OptTotalLicenses);
+  ChooseBasicDataScreen(f.OptTotalLicenses);
   EXPECT_EQ(f.DCombLisenceNo.Text(), QString());
   EXPECT_EQ(f.DTPickTo.Value(), QDate(2025, 6, 30));
 }

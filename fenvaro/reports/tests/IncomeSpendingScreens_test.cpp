@@ -86,7 +86,7 @@ class IncomeSpendingScreensTest : public ReportsFixture {
   }
 };
 
-void Choose(forms::OptionButton& option) { option.SetValue(true); }
+void ChooseIncomeSpendingScreens(forms::OptionButton& option) { option.SetValue(true); }
 
 // ------------------------------------------------------------------ donations by activity
 
@@ -133,7 +133,7 @@ TEST_F(IncomeSpendingScreensTest, DepartmentIncomesStartWithTheirOwnTestAndMatch
   ASSERT_TRUE(all.contains(QStringLiteral("000104")));
   auto select = [](std::function<void(F&)> more) {
     return [more](F& f) {
-      Choose(f.OptSelectHomeIncome);
+      ChooseIncomeSpendingScreens(f.OptSelectHomeIncome);
       more(f);
     };
   };
@@ -172,7 +172,7 @@ TEST_F(IncomeSpendingScreensTest, DepartmentIncomesStartWithTheirOwnTestAndMatch
            select([](F& f) {
              f.txtEsalNum.SetText(QStringLiteral("100"));
              f.DCombHome.SetText(QStringLiteral("الادارة الرئيسية"));
-             Choose(f.OptTotalHomeIncome);
+             ChooseIncomeSpendingScreens(f.OptTotalHomeIncome);
              EXPECT_EQ(f.txtEsalNum.Text(), QStringLiteral("100"));
              EXPECT_EQ(f.DCombHome.Text(), QString());
            }),
@@ -201,7 +201,7 @@ TEST_F(IncomeSpendingScreensTest, OtherIncomesEachChoiceAddsItsClauseAndFindsIts
   using F = frmRepOtherStuff;
   auto select = [](std::function<void(F&)> more) {
     return [more](F& f) {
-      Choose(f.OptSelectOtherIncome);
+      ChooseIncomeSpendingScreens(f.OptSelectOtherIncome);
       more(f);
     };
   };
@@ -242,12 +242,12 @@ TEST_F(IncomeSpendingScreensTest, OtherIncomesListsComeWithChoosingDataAndGoWith
   auto& f = Fresh<frmRepOtherStuff>();
   EXPECT_FALSE(f.FrameOtherIncomeInfo.widget()->isEnabled());
   EXPECT_EQ(f.DCombDonatorName.ListCount(), 0);
-  Choose(f.OptSelectOtherIncome);
+  ChooseIncomeSpendingScreens(f.OptSelectOtherIncome);
   EXPECT_EQ(f.DCombDonatorName.ListCount(), 3);  // the customers
   EXPECT_EQ(f.DCDepMang.ListCount(), 4);
   f.TxtCode.SetText(QStringLiteral("15"));
   f.DCDepEmp.SetText(QStringLiteral("منى عبد الله"));
-  Choose(f.OptTotalStuffIncome);
+  ChooseIncomeSpendingScreens(f.OptTotalStuffIncome);
   EXPECT_FALSE(f.FrameOtherIncomeInfo.widget()->isEnabled());
   EXPECT_EQ(f.TxtCode.Text(), QString());
   EXPECT_EQ(f.DCDepEmp.Text(), QString());
@@ -328,7 +328,7 @@ TEST_F(IncomeSpendingScreensTest, AdministrationSpendingEachChoiceAddsItsClauseA
   using F = frmRepDepSpends;
   auto select = [](std::function<void(F&)> more) {
     return [more](F& f) {
-      Choose(f.OptSelectHomeSpends);
+      ChooseIncomeSpendingScreens(f.OptSelectHomeSpends);
       more(f);
     };
   };
@@ -363,7 +363,7 @@ TEST_F(IncomeSpendingScreensTest, AdministrationSpendingEachChoiceAddsItsClauseA
 TEST_F(IncomeSpendingScreensTest, AdministrationSpendingListsTheStaffOfTheChosenAdministration) {
   auto& f = Fresh<frmRepDepSpends>();
   EXPECT_FALSE(f.FrameHomeSpendsInfo.widget()->isEnabled());
-  Choose(f.OptSelectHomeSpends);
+  ChooseIncomeSpendingScreens(f.OptSelectHomeSpends);
   EXPECT_EQ(f.DCMsroofID.ListCount(), 5);  // expense types of kind 0
   EXPECT_EQ(f.DCombHome.ListCount(), 1);   // the administrations
   f.DCombHome.SetText(QStringLiteral("الادارة الرئيسية"));
@@ -371,7 +371,7 @@ TEST_F(IncomeSpendingScreensTest, AdministrationSpendingListsTheStaffOfTheChosen
   EXPECT_EQ(f.DCEmp.ListCount(), 8);
   EXPECT_EQ(f.DCGenMang.ListCount(), 1);
   f.TxtNotes.SetText(QStringLiteral("x"));
-  Choose(f.OptTotalHomeSpends);
+  ChooseIncomeSpendingScreens(f.OptTotalHomeSpends);
   EXPECT_EQ(f.TxtNotes.Text(), QString());
   EXPECT_EQ(f.DCombHome.Text(), QString());
   EXPECT_EQ(Press(f.cmdShowHomeSpendsRep).query, QStringLiteral("select * from RptPermisionSafeSpendDep "));

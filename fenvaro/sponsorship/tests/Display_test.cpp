@@ -9,7 +9,7 @@ using namespace fenvaro::sponsorship;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedDisplay = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 class ReceiptDisplay : public ReceiptTest {
  protected:
@@ -17,15 +17,15 @@ class ReceiptDisplay : public ReceiptTest {
   std::vector<long> threeReceipts() {
     openScreen();
     fillDonation(QStringLiteral("000101"));
-    EXPECT_EQ(save(), kSaved);
+    EXPECT_EQ(save(), kSavedDisplay);
     const long a = lastHeader();
     fillSponsorship(QStringLiteral("000102"), kSponsor, {QDate(2026, 5, 1), QDate(2026, 6, 1)});
-    EXPECT_EQ(save(), kSaved);
+    EXPECT_EQ(save(), kSavedDisplay);
     const long b = lastHeader();
     fillDonation(QStringLiteral("000103"));
     screen->DCombHome.SetBoundText(QString::number(kOtherHome));
     screen->DCombReciever.SetBoundText(QStringLiteral("32"));
-    EXPECT_EQ(save(), kSaved);
+    EXPECT_EQ(save(), kSavedDisplay);
     const long c = lastHeader();
     return {a, b, c};
   }
@@ -96,7 +96,7 @@ TEST_F(ReceiptDisplay, NewCarriesTheKindHomeAimAndPrintBoxAndProposesTheNextNumb
   openScreen();
   EXPECT_EQ(screen->txtMoneyDeliveryCode.Text(), QString());  // nothing saved in this window yet
   fillSponsorship(QStringLiteral("000041"), kSponsor, {QDate(2026, 7, 1)});
-  ASSERT_EQ(save(), kSaved);
+  ASSERT_EQ(save(), kSavedDisplay);
   EXPECT_EQ(screen->TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_TRUE(screen->OptIncomeType1.Value());
   EXPECT_EQ(screen->DCombHome.BoundText(), QStringLiteral("2"));

@@ -22,7 +22,7 @@ using namespace fenvaro::sponsorship;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedGuards = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kChooseDonor = QStringLiteral("يرجى اختيار اسم المتبرع");
 const QString kNumberTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 const QString kMonthPaid = QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر");
@@ -49,8 +49,8 @@ TEST_F(ReceiptTest, ANameTypedOrPastedOverTheChosenDonorDropsHisKey) {
     QString said;
     long storedFor;  // 0: nothing stored
   } cases[] = {
-      {"typed, another donor's exact name", TypeOver, QStringLiteral("سلوى احمد"), kSaved, kOtherDonor},
-      {"pasted, another donor's exact name", PasteOver, QStringLiteral("سلوى احمد"), kSaved, kOtherDonor},
+      {"typed, another donor's exact name", TypeOver, QStringLiteral("سلوى احمد"), kSavedGuards, kOtherDonor},
+      {"pasted, another donor's exact name", PasteOver, QStringLiteral("سلوى احمد"), kSavedGuards, kOtherDonor},
       {"typed, nobody's name", TypeOver, QStringLiteral("سلوى"), kChooseDonor, 0},
       {"pasted, nobody's name", PasteOver, QStringLiteral("سلوى"), kChooseDonor, 0},
   };
@@ -89,7 +89,7 @@ TEST_F(ReceiptTest, TheAmountIsReadWholeOrRefused) {
     screen->txtMoneyAmount.SetText(QString::fromUtf8(c.typed));
     if (c.stored) {
       EXPECT_FALSE(screen->txtNumToAlpha.Text().isEmpty());
-      EXPECT_EQ(save(), kSaved);
+      EXPECT_EQ(save(), kSavedGuards);
       EXPECT_EQ(text(QStringLiteral("select Donation_Money from tblTransDetailsMoney")), QString::fromLatin1(c.stored));
     } else {
       EXPECT_EQ(screen->txtNumToAlpha.Text(), QString());
@@ -245,7 +245,7 @@ TEST_F(ReceiptTest, EightCopiesCollectingOneSponsorsMonthAtOnceStoreItOnce) {
         });
         const QString said = save();
         if (boxInTransaction) return kBoxInTransaction;
-        return said == kSaved ? kStored : said == kMonthPaid ? kRefused : kOther;
+        return said == kSavedGuards ? kStored : said == kMonthPaid ? kRefused : kOther;
       });
   ASSERT_TRUE(core::OpenConnection());
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), kStored), 1);

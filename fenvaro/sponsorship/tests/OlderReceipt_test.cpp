@@ -11,7 +11,7 @@ using sponsorship::frmKfalaHomeIncomeOld;
 
 namespace {
 
-QDate M(int year, int month) { return QDate(year, month, 1); }
+QDate MOlderReceipt(int year, int month) { return QDate(year, month, 1); }
 
 class OlderReceiptTest : public ReceiptTest {
  protected:
@@ -77,7 +77,7 @@ TEST_F(OlderReceiptTest, TheChecksRefuseInTheirOrder) {
       {u"عفوا يرجى تحديد شهر او اشهر التحصيل", [](auto& f) { f.FlxMonthes.SetRows(1); }},
   };
   for (const Case& c : cases) {
-    fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 3)});
+    fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3)});
     c.spoil(s);
     EXPECT_EQ(saveOld(), QString::fromUtf16(c.message));
     EXPECT_EQ(s.TxtModFlag.Text(), QStringLiteral("N"));
@@ -89,25 +89,25 @@ TEST_F(OlderReceiptTest, ANumberOfAnyDocumentOfTheHomeAndYearIsRefused) {
   document(QStringLiteral("500"), QStringLiteral("2026-01-05"), 0);  // a cash donation
   document(QStringLiteral("600"), QStringLiteral("2026-01-05"), 20, {}, kSponsor, kOtherHome);
   auto& s = openOld();
-  fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 3)});
+  fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3)});
   EXPECT_EQ(saveOld(), QStringLiteral("عفوا كود ايصال استلام النقدية سبق تسجيله"));
   EXPECT_EQ(answers->Last().icon, forms::vbExclamation);
   EXPECT_EQ(s.txtMoneyDeliveryCode.Text(), QString());
-  fill(QStringLiteral("500"), QDate(2027, 3, 10), {M(2027, 3)});
+  fill(QStringLiteral("500"), QDate(2027, 3, 10), {MOlderReceipt(2027, 3)});
   EXPECT_EQ(saveOld(), QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << "another year";
-  fill(QStringLiteral("600"), QDate(2026, 3, 10), {M(2026, 3)});
+  fill(QStringLiteral("600"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3)});
   EXPECT_EQ(saveOld(), QStringLiteral("لقد تمت عملية الحفظ بنجاح")) << "another home";
 }
 
 TEST_F(OlderReceiptTest, MonthsPaidOnAnotherReceiptAreRefusedAndTheLastOneFoundIsSelected) {
-  document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {M(2026, 1), M(2026, 2)});
+  document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {MOlderReceipt(2026, 1), MOlderReceipt(2026, 2)});
   auto& s = openOld();
-  fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 1), M(2026, 3), M(2026, 2)});
+  fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 1), MOlderReceipt(2026, 3), MOlderReceipt(2026, 2)});
   EXPECT_EQ(saveOld(), QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر"));
   EXPECT_EQ(answers->Messages().size(), 1u);
   EXPECT_EQ(s.FlxMonthes.Row(), 3);
   // The same month added twice stays one row.
-  s.DTMonth.SetValue(M(2026, 3));
+  s.DTMonth.SetValue(MOlderReceipt(2026, 3));
   s.CmdAddRow_Click();
   EXPECT_EQ(s.FlxMonthes.Rows(), 4);
 }
@@ -115,11 +115,11 @@ TEST_F(OlderReceiptTest, MonthsPaidOnAnotherReceiptAreRefusedAndTheLastOneFoundI
 TEST_F(OlderReceiptTest, TheSaveWritesTheHeaderTheBonusAndItsOwnMonths) {
   exec(QStringLiteral("update tblBouns set BounsValue=10, BounsAdded=5"));
   exec(QStringLiteral("update tblSuppClientDonator set RecordDate='2026-01-01' where Person_ID=%1").arg(kSponsor));
-  document(QStringLiteral("100"), QStringLiteral("2026-02-05"), 20, {M(2026, 1), M(2026, 2)});
+  document(QStringLiteral("100"), QStringLiteral("2026-02-05"), 20, {MOlderReceipt(2026, 1), MOlderReceipt(2026, 2)});
   // An older receipt with the same number, home and sponsor, of another year.
-  const long lastYear = document(QStringLiteral("500"), QStringLiteral("2025-12-05"), 20, {M(2025, 12)});
+  const long lastYear = document(QStringLiteral("500"), QStringLiteral("2025-12-05"), 20, {MOlderReceipt(2025, 12)});
   auto& s = openOld();
-  fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 3), M(2026, 4)});
+  fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3), MOlderReceipt(2026, 4)});
   s.txtNotes.SetText(QStringLiteral("دفع مقدم o'neil"));
   s.chkVisit.SetValue(forms::vbChecked);
   EXPECT_EQ(saveOld(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
@@ -142,9 +142,9 @@ TEST_F(OlderReceiptTest, TheSaveWritesTheHeaderTheBonusAndItsOwnMonths) {
 TEST_F(OlderReceiptTest, ASponsorKeepingToHisFirstMonthsEarnsTheAddition) {
   exec(QStringLiteral("update tblBouns set BounsValue=10, BounsAdded=5"));
   exec(QStringLiteral("update tblSuppClientDonator set RecordDate='2026-01-01' where Person_ID=%1").arg(kSponsor));
-  document(QStringLiteral("100"), QStringLiteral("2026-02-05"), 20, {M(2026, 1), M(2026, 2)});
+  document(QStringLiteral("100"), QStringLiteral("2026-02-05"), 20, {MOlderReceipt(2026, 1), MOlderReceipt(2026, 2)});
   openOld();
-  fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 3)});
+  fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3)});
   EXPECT_EQ(saveOld(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
   EXPECT_EQ(text(QStringLiteral("select BounsValue from tblTransHeaders where Trans_Code='500'")), QStringLiteral("15"));
   // Editing it keeps its own months out of the earlier ones.
@@ -157,7 +157,7 @@ TEST_F(OlderReceiptTest, ASponsorKeepingToHisFirstMonthsEarnsTheAddition) {
 }
 
 TEST_F(OlderReceiptTest, TheLastCollectedMonthIsTheLatestInTime) {
-  document(QStringLiteral("100"), QStringLiteral("2009-12-05"), 20, {M(2008, 9), M(2009, 12)});
+  document(QStringLiteral("100"), QStringLiteral("2009-12-05"), 20, {MOlderReceipt(2008, 9), MOlderReceipt(2009, 12)});
   auto& s = openOld();
   EXPECT_FALSE(s.DTLastMonth.Visible());
   s.DCombHome.SetBoundText(QString::number(kHome));
@@ -167,7 +167,7 @@ TEST_F(OlderReceiptTest, TheLastCollectedMonthIsTheLatestInTime) {
   EXPECT_EQ(s.txtPersonID.Text(), QString::number(kSponsor));
   EXPECT_EQ(s.txtDonatorName.Text(), QStringLiteral("عادل سعيد"));
   EXPECT_TRUE(s.DTLastMonth.Visible());
-  EXPECT_EQ(s.DTLastMonth.Value(), M(2009, 12));
+  EXPECT_EQ(s.DTLastMonth.Value(), MOlderReceipt(2009, 12));
 }
 
 TEST_F(OlderReceiptTest, CodesFindTheHomeAndTheSponsorAndTheAmountIsWritten) {
@@ -189,9 +189,9 @@ TEST_F(OlderReceiptTest, CodesFindTheHomeAndTheSponsorAndTheAmountIsWritten) {
 }
 
 TEST_F(OlderReceiptTest, BrowsingUndoAndPrintValues) {
-  const long first = document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {M(2026, 1)});
+  const long first = document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {MOlderReceipt(2026, 1)});
   document(QStringLiteral("7"), QStringLiteral("2026-01-06"), 0);  // not a sponsorship
-  const long last = document(QStringLiteral("101"), QStringLiteral("2026-02-05"), 20, {M(2026, 2)});
+  const long last = document(QStringLiteral("101"), QStringLiteral("2026-02-05"), 20, {MOlderReceipt(2026, 2)});
   exec(QStringLiteral("update tblTransHeaders set Donation_Money=150, Donation_Aim_ID=1, Dest_Employee_ID=22, "
                       "Dest_Manager_ID=21 where Trans_Type=20"));
   auto& s = openOld();
@@ -227,7 +227,7 @@ TEST_F(OlderReceiptTest, AFailedWriteKeepsTheReceiptOnScreen) {
   exec(QStringLiteral("create trigger refuse_months before insert on tblTransKfalaMonthDetails "
                       "begin select raise(abort, 'refused'); end"));
   auto& s = openOld();
-  fill(QStringLiteral("500"), QDate(2026, 3, 10), {M(2026, 3)});
+  fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3)});
   EXPECT_EQ(saveOld(), QStringLiteral("لقد فشلت عملية الحفظ"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
   EXPECT_EQ(s.TxtModFlag.Text(), QStringLiteral("N"));
@@ -236,7 +236,7 @@ TEST_F(OlderReceiptTest, AFailedWriteKeepsTheReceiptOnScreen) {
 }
 
 TEST_F(OlderReceiptTest, DeletingAReceiptTakesItsMonthsWithIt) {
-  const long key = document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {M(2026, 1), M(2026, 2)});
+  const long key = document(QStringLiteral("100"), QStringLiteral("2026-01-05"), 20, {MOlderReceipt(2026, 1), MOlderReceipt(2026, 2)});
   auto& s = openOld();
   s.FindRec(key);
   answers->Answer(forms::vbNo);

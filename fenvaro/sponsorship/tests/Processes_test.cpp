@@ -10,7 +10,7 @@ using namespace fenvaro;
 
 namespace {
 
-const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kSavedProcesses = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 
 TEST_F(ReceiptTest, EightCopiesSavingAtOnceLoseNoReceiptAndNeverRepeatANumber) {
@@ -32,7 +32,7 @@ TEST_F(ReceiptTest, EightCopiesSavingAtOnceLoseNoReceiptAndNeverRepeatANumber) {
           fillDonation(QString::number(n));
           screen->chkPrint.SetValue(forms::vbUnchecked);
           const QString said = save();
-          if (said != kSaved && (i < kOwn || said != kTaken)) ++status;
+          if (said != kSavedProcesses && (i < kOwn || said != kTaken)) ++status;
         }
       } catch (...) {
         status = 99;

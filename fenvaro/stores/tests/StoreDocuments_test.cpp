@@ -22,6 +22,7 @@ class StoreDocuments : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("test.db"));
     openDatabase(QStringLiteral("test.db"));
     db::prepare(conn());
     // The administration and two homes, each with a store keeper; a donor and a beneficiary;

@@ -3,7 +3,11 @@
 
 #include "fixture.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +133,26 @@ TEST_F(Processes, EightCopiesOpenOneDatabaseAtOnce)
     c.Open(QStringLiteral("Provider=SQLite;Data Source=") + fresh);
     EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblOpened")).Fields(0).Value(), Variant(16));
     EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblOpened where Copy = 99")).Fields(0).Value(), Variant(0));
+}
+
+// The first copy to open a new file writes its first page while switching it to WAL; another
+// copy opening the file then waits for that copy rather than failing to open.
+TEST_F(Processes, OpeningANewFileWaitsForTheCopyWritingItsFirstPage)
+{
+    const QString fresh = dir.filePath(QStringLiteral("new.db"));
+    sqlite3* first = nullptr;
+    ASSERT_EQ(sqlite3_open(fresh.toUtf8().constData(), &first), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(first, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread done([first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(first, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    ado::Connection c;
+    EXPECT_EQ(errorOf([&] { c.Open(QStringLiteral("Provider=SQLite;Data Source=") + fresh); }), 0);
+    done.join();
+    sqlite3_close(first);
+    ASSERT_EQ(c.State(), ado::adStateOpen);
+    EXPECT_EQ(c.Execute(QStringLiteral("pragma journal_mode")).Fields(0).Value().toString(), QStringLiteral("wal"));
 }
 
 } // namespace

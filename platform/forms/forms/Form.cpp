@@ -61,7 +61,7 @@ void ForgetActivation(const Form* form) {
   if (form->Style() == FormStyle::MdiParent) MainWindowActive() = false;
 }
 
-bool Headless() {
+bool OnHeadlessPlatform() {
   const QString platform = QGuiApplication::platformName();
   return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
@@ -408,7 +408,7 @@ void Form::ShowModal() {
       if (loop_ && loaded_ && main_->isVisible()) Unload();
       if (loop_) loop_->quit();
     });
-  } else if (Headless()) {
+  } else if (OnHeadlessPlatform()) {
     std::fprintf(stderr, "forms: modal window %s closed at once (no display, no answerer)\n",
                  name_.toUtf8().constData());
     QTimer::singleShot(0, &loop, [this] {

@@ -86,7 +86,7 @@ std::vector<std::string> FilesEndingWith(const std::string& folder, const std::s
   return out;
 }
 
-std::u16string ProcessNumber() {
+std::u16string ServerProcessNumber() {
   return Morlib206::SWCharStringConv::ToString(static_cast<int32_t>(::getpid()));
 }
 
@@ -148,7 +148,7 @@ std::u16string CJavaServer::referenceFolder() const {
 }
 
 std::u16string CJavaServer::lockFilePath() const {
-  return referenceFolder() + u"vantadb_javaserver_" + ProcessNumber() + u".lck";
+  return referenceFolder() + u"vantadb_javaserver_" + ServerProcessNumber() + u".lck";
 }
 
 std::vector<std::u16string> CJavaServer::arguments() const {

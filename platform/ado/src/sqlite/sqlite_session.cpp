@@ -11,6 +11,7 @@
 #include <tsql.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -526,7 +528,7 @@ public:
         // recovering after a copy was killed), and this one should wait, not fail.
         setCommandTimeout(props.commandTimeout);
         try {
-            exec("PRAGMA journal_mode=WAL");
+            switchToWal(props.commandTimeout);
             wal_ = scalarText("PRAGMA journal_mode").compare("wal", Qt::CaseInsensitive) == 0;
             exec("PRAGMA temp_store=MEMORY");
             exec("PRAGMA synchronous=FULL");
@@ -768,10 +770,7 @@ public:
 
     void setCommandTimeout(int seconds) override
     {
-        // 0 means no limit for a command; a writer still gives up waiting for another after
-        // a long while rather than hanging the screen for ever.
-        const int ms = seconds <= 0 ? 120000 : seconds * 1000;
-        sqlite3_busy_timeout(db_, ms);
+        sqlite3_busy_timeout(db_, lockWaitMs(seconds));
     }
 
 private:
@@ -793,6 +792,32 @@ private:
     }
 
     ErrorInfo errorInfo(int rc, const QString& message) const { return engineError(rc, message); }
+
+    // How long a command waits for another copy's lock. 0 means no limit for a command; a
+    // writer still gives up waiting for another after a long while rather than hanging the
+    // screen for ever.
+    static int lockWaitMs(int seconds) { return seconds <= 0 ? 120000 : seconds * 1000; }
+
+    // Copies opening a new file together each switch it to WAL. The switch writes the file's
+    // first page under the read lock it has just taken, and the engine does not wait for a
+    // lock it would have to upgrade: the copy that lost the race is told at once that the
+    // database is locked, while the winner's switch takes a moment. The loser tries again,
+    // as long as a command waits for a lock.
+    void switchToWal(int timeoutSeconds)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            try {
+                exec("PRAGMA journal_mode=WAL");
+                return;
+            } catch (const Error&) {
+                if ((sqlite3_errcode(db_) & 0xff) != SQLITE_BUSY || waited.elapsed() >= lockWaitMs(timeoutSeconds))
+                    throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 
     void exec(const QByteArray& sql)
     {
