@@ -149,10 +149,9 @@ TEST_F(Registers, ASuppliersAccountIsMadeRenamedAndDeletedWithHim) {
 }
 
 TEST_F(Registers, ASupplierIsNotStoredWithoutHisAccount) {
-  // Every two-digit code under "2206" is taken.
-  exec(QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < 99) "
-                      "insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) "
-                      "select printf('2206%02d', i), '2206', 'x', 3 from n"));
+  // The suppliers' account cannot be written.
+  exec(QStringLiteral("create trigger RefuseSupplierAccounts before insert on tblAccounts when new.Parent_ID='2206' "
+                      "begin select raise(abort, 'no account'); end"));
   auto& f = open<FrmPersonsSupplier>();
   f.cmdNew.Press();
   f.TxtPersonCode.SetText(QStringLiteral("1"));
