@@ -6,6 +6,7 @@
 #include "BankGrid.h"
 #include "DataEntryScreen.h"
 #include "LookupCombo.h"
+#include "Amounts.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 
@@ -99,7 +100,9 @@ void FrmBankMoneyRep::FillBankBalances() {
         Flex.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
         Flex.SetTextMatrix(r, QStringLiteral("Acc_ID"), rs("Bank_Account_ID").toString());
         Flex.SetTextMatrix(r, QStringLiteral("Cur_ID"), rs("Currency_Type_ID").toString());
-        Flex.SetTextMatrix(r, QStringLiteral("Value"), rs("Total_Balance").toString());
+        // A balance reads as the other screens show money: grouped in thousands.
+        const vb::Variant balance = rs("Total_Balance");
+        Flex.SetTextMatrix(r, QStringLiteral("Value"), balance.isBlank() ? QString() : core::GroupedAmount(balance.toCurrency()));
       }
     }
   } catch (const std::exception&) {

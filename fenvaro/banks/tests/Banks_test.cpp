@@ -344,6 +344,18 @@ TEST_F(Banks, BalancesShowOneRowPerAccountAndCurrency) {
   EXPECT_TRUE(f.Flex.TextMatrix(1, 1).isEmpty() && f.Flex.TextMatrix(1, 3).isEmpty());
 }
 
+TEST_F(Banks, BalancesShowTheirAmountsGroupedInThousands) {
+  addBank(1, QStringLiteral("130101"), QStringLiteral("بنك النيل"));
+  addBranch(1, 1, QStringLiteral("13010101"), QStringLiteral("الفرع الرئيسي"));
+  addAccount(1, 1, QStringLiteral("1001"));
+  addMoney(11, 1, QStringLiteral("1234567.5"));
+  auto& f = open<FrmBankMoneyRep>();
+  f.DCBankName.SetBoundText(QStringLiteral("1"));
+  f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
+  ASSERT_EQ(f.Flex.Rows(), 2);
+  EXPECT_EQ(f.Flex.TextMatrix(1, 3), QStringLiteral("1,234,567.5"));
+}
+
 }  // namespace
 
 // ---- opening from the menu -----------------------------------------------------------------
