@@ -373,6 +373,126 @@ TEST_F(Database, IncomeViewsGiveTheSameRowsOnAnUpgradedAndANewDatabase)
     }
 }
 
+// The rows a statement gives, each as text, sorted: the statements are compared for what
+// they give, not for the order the engine happens to give it in.
+QStringList sortedRowsOf(ado::Connection& conn, const QString& statement)
+{
+    QStringList out;
+    for (auto rs = conn.Execute(statement); !rs.Eof(); rs.MoveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            row << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
+        out << row.join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
+// The visits views and the yearly comparison read the receipts through their indexes: on
+// receipts of every kind they read, in the header's, the line's and the local currency, of
+// two homes, a department and none, over the turn of two years and the ends
+// of months (a time of day as well), with amounts of 0.0001 and a sponsorship payment that
+// has a stray money line, they give the rows and figures the views they replace gave, on a
+// database brought up to date and on a new one, whole and as each report screen asks.
+TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
+{
+    const auto& all = db::scripts();
+    const auto replaced = std::find_if(all.begin(), all.end(), [](const db::Script& s) {
+        return qstrcmp(s.name, "reports/receipt_sums_by_index.sql") == 0;
+    });
+    ASSERT_NE(replaced, all.end());
+    const QString documents = QStringLiteral(
+        "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (2, '060102', 'دار الأمل', 2), "
+        "  (3, '060103', 'دار الرحمة', 2), (5, '0605', 'الإدارة', 1);"
+        "insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, KfalaValue, isDeleted, CancelDate) values "
+        "  (7, '7', 'كافل', 100, NULL, NULL), (8, '8', 'متبرع', NULL, NULL, NULL), (9, '9', 'متبرع', NULL, NULL, NULL), "
+        "  (10, '10', 'كافل ملغى', 50, 1, '2026-02-15');"
+        // Kinds 0, 1, 3, 4 and 20, and a journal entry (13) that no income view reads. 2: a
+        // cash receipt of two lines in two currencies; 3: dollars on its header; 4: no line;
+        // 6 and 7: two donors of one name on one day; 11: a receipt written off as a cheque
+        // (IsSk); 12: two years before; 13: no home; 15: the cancelled sponsor's
+        // payment; 16: a payment with a stray line, which counts its header alone.
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, IsVisit, "
+        "  Currency_Type_ID, Donation_Money, IsSk) values "
+        "  (1, '1', '2025-12-31', 0, 8, 2, 1, NULL, NULL, 0), (2, '2', '2026-01-01', 0, 8, 2, 1, NULL, NULL, 0), "
+        "  (3, '3', '2026-01-01', 0, 8, 2, 1, 2, NULL, 0), (4, '4', '2026-01-01', 0, 8, 2, 0, NULL, NULL, 0), "
+        "  (5, '5', '2026-03-31 15:30:00', 0, 9, 3, NULL, NULL, NULL, 0), (6, '6', '2026-03-01', 0, 8, 3, 1, NULL, NULL, 0), "
+        "  (7, '7', '2026-03-01', 0, 9, 3, 1, NULL, NULL, 0), (8, '8', '2026-04-01', 1, 8, 5, 0, NULL, NULL, 0), "
+        "  (9, '9', '2026-03-15', 3, 8, 3, NULL, NULL, NULL, 0), (10, '10', '2025-03-15', 4, 7, 2, NULL, NULL, NULL, 0), "
+        "  (11, '11', '2026-03-02', 0, 8, 3, 1, NULL, NULL, 1), (12, '12', '2024-03-02', 0, 8, 2, 1, NULL, NULL, 0), "
+        "  (13, '13', '2026-03-02', 0, 8, NULL, 1, NULL, NULL, 0), (14, '000101', '2026-03-07', 20, 7, 3, 1, NULL, 300, 0), "
+        "  (15, '000102', '2026-01-07', 20, 10, 2, 0, 2, 50.5, 0), (16, '000103', '2026-03-08', 20, 7, 3, 1, 1, 0.0001, 0), "
+        "  (17, '17', '2026-03-09', 13, NULL, 3, NULL, NULL, NULL, 0);"
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+        "  (1, 100.25, NULL), (2, 0.0001, NULL), (2, 0.0001, NULL), (2, 20, 3), (3, 75, 3), (5, 0.0001, 1), "
+        "  (6, 10, NULL), (7, 15, NULL), (8, 40, 2), (9, 12.5, NULL), (10, 1000, NULL), (10, 5, 2), (11, 0.0001, NULL), "
+        "  (12, 60, NULL), (13, 70, NULL), (16, 999, NULL), (17, 7, NULL);");
+    const QString visits = QStringLiteral(
+        "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  "
+        "from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1 %1 group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ");
+    const QString details = QStringLiteral(
+        "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
+        "VwSumDonationManyVisit  Where Dep_ID>0 %1 group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name ");
+    const QString march = QStringLiteral(
+        " and convert(varchar,Trans_Date,111) >= '2026/03/01' and convert(varchar,Trans_Date,111) <='2026/03/31'");
+    const QString comparison = QStringLiteral("select * from VWMonthComp  Where %1");
+    const QStringList statements = {
+        QStringLiteral("select * from VwSumDonationManyVisit"),
+        QStringLiteral("select * from VWMonthComp"),
+        visits.arg(QString()),
+        visits.arg(QStringLiteral(" and Dep_Name = N'دار الرحمة'") + march),
+        visits.arg(QStringLiteral(" and convert(varchar,Trans_Date,111) >= '2025/12/31' and convert(varchar,Trans_Date,111) "
+                                  "<='2026/01/01'")),
+        details.arg(QStringLiteral(" and IsVisit=1") + march),
+        details.arg(QStringLiteral(" and IsVisit<>1 and Dep_Name = N'دار الأمل'")),
+        comparison.arg(QStringLiteral(" MonthNum = 3 And RecYear >= 2025 And RecYear <= 2026")),
+        comparison.arg(QStringLiteral(" MonthNum = 1 And RecYear >= 2026 And RecYear <= 2026")),
+        comparison.arg(QStringLiteral(" Dep_Code LIKE '060103%' AND MonthNum = 3 And RecYear >= 2021 And RecYear <= 2026")),
+        comparison.arg(QStringLiteral(" Dep_Name LIKE N'دار الأمل%' AND MonthNum = 12 And RecYear >= 2025 And RecYear <= 2025")),
+    };
+    auto rowsOf = [&](ado::Connection& c) {
+        QHash<QString, QStringList> out;
+        out[QStringLiteral("VwSumDonationManyVisit")] = viewOf(c, QStringLiteral("VwSumDonationManyVisit"));
+        out[QStringLiteral("VWMonthComp")] = viewOf(c, QStringLiteral("VWMonthComp"));
+        for (const QString& s : statements)
+            out[s] = sortedRowsOf(c, s);
+        return out;
+    };
+
+    auto older = open();
+    db::prepareUpTo(older, static_cast<std::size_t>(replaced - all.begin()));
+    older.ExecuteScript(documents);
+    const auto before = rowsOf(older);
+    // The fixture reaches what it is meant to: the four-decimal sums, the two currencies of
+    // one receipt, the written-off receipt, the cancelled sponsor and the payment's stray line.
+    const QString& comparedMarch = statements[7];
+    EXPECT_TRUE(before[comparedMarch].contains(QStringLiteral("3|060103|دار الرحمة|2026|3|1|جنيه مصرى|25.0002|300.0001|12.5|337.5003")))
+        << before[comparedMarch].join(u'\n').toStdString();
+    const QStringList& whole = before[QStringLiteral("VwSumDonationManyVisit")];
+    EXPECT_TRUE(whole.contains(QStringLiteral("2|دار الأمل|متبرع|01/01/2026|1|1|جنيه مصرى|0.0002|2")));
+    EXPECT_TRUE(whole.contains(QStringLiteral("2|دار الأمل|متبرع|01/01/2026|1|3|يورو|20|1")));
+    EXPECT_TRUE(whole.contains(QStringLiteral("3|دار الرحمة|متبرع|01/03/2026|1|1|جنيه مصرى|25|2")));
+    EXPECT_TRUE(whole.contains(QStringLiteral("2|دار الأمل|كافل ملغى|07/01/2026|0|2|دولار أمريكى|50.5|1")));
+    EXPECT_TRUE(whole.contains(QStringLiteral("3|دار الرحمة|كافل|08/03/2026|1|1|جنيه مصرى|0.0001|1")));
+    EXPECT_EQ(whole.size(), 1 + 14);
+    EXPECT_EQ(before[QStringLiteral("VWMonthComp")].size(), 1 + 10);
+    for (const QString& s : statements)
+        EXPECT_FALSE(before[s].isEmpty()) << s.toStdString();
+
+    db::prepare(older);
+    const auto upgraded = rowsOf(older);
+    ado::Connection fresh;
+    fresh.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("new.db")));
+    db::prepare(fresh);
+    fresh.ExecuteScript(documents);
+    const auto made = rowsOf(fresh);
+    auto text = [](const QStringList& rows) { return rows.join(u'\n').toStdString(); };
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        EXPECT_EQ(text(upgraded[it.key()]), text(it.value())) << it.key().toStdString();
+        EXPECT_EQ(text(made[it.key()]), text(it.value())) << it.key().toStdString();
+    }
+}
+
 TEST_F(Database, AddPermisionGivesANewUserClearedRightsOnNamedScreens)
 {
     auto conn = open();
