@@ -2,13 +2,14 @@
 -- years, out of every receipt ever taken. Each view is one grouped select over the receipts
 -- themselves (no list of amounts beneath it), so that the engine moves the report's conditions
 -- on the home, the day, the visit mark, the month and the year down onto the receipts and
--- reads only those through an index: the kinds and dates for a period, and the kinds, months
--- and years below for a month over several years. The rows and figures are those of the views
+-- reads only those through an index: the kinds and dates for a period, and the months, years
+-- and kinds below for a month over several years. The rows and figures are those of the views
 -- they replace: a kind 20 payment counts its header's amount and no line, any other receipt
 -- its money lines (the visits count a receipt with no line as one of no amount; the yearly
 -- comparison leaves it out), in its header's currency, else its line's, else the local one.
-CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeMonthYear
-  ON tblTransHeaders (Trans_Type, CAST(SUBSTR(Trans_Date, 6, 2) AS INTEGER), CAST(SUBSTR(Trans_Date, 1, 4) AS INTEGER));
+-- The month leads the index, so that a search of documents by kind alone never takes it.
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_MonthYearType
+  ON tblTransHeaders (CAST(SUBSTR(Trans_Date, 6, 2) AS INTEGER), CAST(SUBSTR(Trans_Date, 1, 4) AS INTEGER), Trans_Type);
 
 DROP VIEW IF EXISTS VwSumDonationManyVisit;
 CREATE VIEW VwSumDonationManyVisit AS

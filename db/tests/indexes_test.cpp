@@ -51,7 +51,7 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
          "IX_tblTransHeaders_TypeDate (Trans_Type=? AND Trans_Date>? AND Trans_Date<?)"},
         // The yearly comparison reads one month of the years asked for.
         {"select * from VWMonthComp  Where  Dep_Name LIKE N'دار 3%' AND MonthNum = 3 And RecYear >= 2005 And RecYear <= 2008",
-         "IX_tblTransHeaders_TypeMonthYear (Trans_Type=? AND <expr>=? AND <expr>>? AND <expr><?)"},
+         "IX_tblTransHeaders_MonthYearType (<expr>=? AND <expr>>? AND <expr><?)"},
     };
     for (const auto& c : cases) {
         auto plan = conn.Execute(QStringLiteral("explain query plan ") + QString::fromUtf8(c.statement));
