@@ -11,6 +11,10 @@
 CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_MonthYearType
   ON tblTransHeaders (CAST(SUBSTR(Trans_Date, 6, 2) AS INTEGER), CAST(SUBSTR(Trans_Date, 1, 4) AS INTEGER), Trans_Type);
 
+-- A home is asked for by its name. The name is grouped as it is stored (each home has one), so
+-- that the engine may test it on each receipt, before the lines and donors are read and the
+-- rows are grouped, instead of on the groups of every home; the test itself still compares as
+-- the column does.
 DROP VIEW IF EXISTS VwSumDonationManyVisit;
 CREATE VIEW VwSumDonationManyVisit AS
 SELECT h.Dest_ID                                                                     AS Dep_ID,
@@ -23,12 +27,12 @@ SELECT h.Dest_ID                                                                
        SUM(CASE WHEN h.Trans_Type = 20 THEN h.Donation_Money ELSE m.Donation_Money END) AS SumDonationMoney,
        COUNT(*)                                                                      AS ReceiptCount
 FROM tblTransHeaders h
-LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type <> 20
 LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID
+LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type <> 20
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Person_ID
 LEFT JOIN tblCurrencies c ON c.Cur_ID = COALESCE(h.Currency_Type_ID, m.Currency_Type_ID, 1)
 WHERE h.Trans_Type IN (0, 1, 20)
-GROUP BY h.Dest_ID, d.Dep_Name, p.Person_Name, h.Trans_Date, COALESCE(h.IsVisit, 0),
+GROUP BY h.Dest_ID, d.Dep_Name COLLATE BINARY, p.Person_Name, h.Trans_Date, COALESCE(h.IsVisit, 0),
          COALESCE(h.Currency_Type_ID, m.Currency_Type_ID, 1), c.Cur_Name;
 
 -- The sums are grouped by the keys alone (home, year, month, currency) and named afterwards:

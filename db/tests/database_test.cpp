@@ -441,6 +441,8 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
         QStringLiteral("select * from VWMonthComp"),
         visits.arg(QString()),
         visits.arg(QStringLiteral(" and Dep_Name = N'دار الرحمة'") + march),
+        // The name compares as its column does: trailing blanks do not count.
+        visits.arg(QStringLiteral(" and Dep_Name = N'دار الأمل  '")),
         visits.arg(QStringLiteral(" and convert(varchar,Trans_Date,111) >= '2025/12/31' and convert(varchar,Trans_Date,111) "
                                   "<='2026/01/01'")),
         details.arg(QStringLiteral(" and IsVisit=1") + march),
@@ -465,7 +467,7 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
     const auto before = rowsOf(older);
     // The fixture reaches what it is meant to: the four-decimal sums, the two currencies of
     // one receipt, the written-off receipt, the cancelled sponsor and the payment's stray line.
-    const QString& comparedMarch = statements[7];
+    const QString& comparedMarch = statements[8];
     EXPECT_TRUE(before[comparedMarch].contains(QStringLiteral("3|060103|دار الرحمة|2026|3|1|جنيه مصرى|25.0002|300.0001|12.5|337.5003")))
         << before[comparedMarch].join(u'\n').toStdString();
     const QStringList& whole = before[QStringLiteral("VwSumDonationManyVisit")];
