@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,29 @@ protected:
         ado::Connection c;
         c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
         return c;
+    }
+
+    using Readings = QHash<QString, QStringList>;
+
+    // The documents of `older`, a database made before a script and read as it was (`before`),
+    // read again once it is brought up to date, and on a new database given the same
+    // documents: both read as before.
+    void expectTheSameOnceUpToDateAndOnANewDatabase(ado::Connection& older, const QString& documents,
+                                                    const std::function<Readings(ado::Connection&)>& read,
+                                                    const Readings& before)
+    {
+        db::prepare(older);
+        const Readings upgraded = read(older);
+        ado::Connection fresh;
+        fresh.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("new.db")));
+        db::prepare(fresh);
+        fresh.ExecuteScript(documents);
+        const Readings made = read(fresh);
+        auto text = [](const QStringList& rows) { return rows.join(u'\n').toStdString(); };
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            EXPECT_EQ(text(upgraded[it.key()]), text(it.value())) << it.key().toStdString();
+            EXPECT_EQ(text(made[it.key()]), text(it.value())) << it.key().toStdString();
+        }
     }
 
     QTemporaryDir dir;
@@ -289,6 +313,25 @@ TEST_F(Database, DocumentsOfAnOlderDatabaseKeepEveryRowThroughTheReferenceUpgrad
         << "a document that another takes its goods from stays";
 }
 
+// The current row of a recordset as text, its fields joined by '|'.
+QString rowText(ado::Recordset& rs)
+{
+    QStringList row;
+    for (int i = 0; i < rs.Fields().Count(); ++i)
+        row << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
+    return row.join(u'|');
+}
+
+// How many scripts come before the one named: applied alone, they make a database as it was
+// before that script.
+std::size_t scriptsBefore(const char* name)
+{
+    const auto& all = db::scripts();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const db::Script& s) { return qstrcmp(s.name, name) == 0; });
+    EXPECT_NE(it, all.end()) << name;
+    return static_cast<std::size_t>(it - all.begin());
+}
+
 // A view's columns (name and type) and every row it gives, as text, in the order of all its
 // columns.
 QStringList viewOf(ado::Connection& conn, const QString& view)
@@ -303,10 +346,7 @@ QStringList viewOf(ado::Connection& conn, const QString& view)
     out << head.join(u'|');
     for (rs = conn.Execute(QStringLiteral("select * from %1 order by %2").arg(view, order.join(u','))); !rs.Eof();
          rs.MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < n; ++i)
-            row << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
-        out << row.join(u'|');
+        out << rowText(rs);
     }
     return out;
 }
@@ -316,11 +356,6 @@ QStringList viewOf(ado::Connection& conn, const QString& view)
 // gives the same columns and rows as before and as a new database with the same documents.
 TEST_F(Database, IncomeViewsGiveTheSameRowsOnAnUpgradedAndANewDatabase)
 {
-    const auto& all = db::scripts();
-    const auto shared = std::find_if(all.begin(), all.end(), [](const db::Script& s) {
-        return qstrcmp(s.name, "reports/receipt_amounts.sql") == 0;
-    });
-    ASSERT_NE(shared, all.end());
     // Receipts of every kind the views read, in three currencies: a cash receipt of two lines
     // in two currencies, one in its header's currency, one with no line, a visit's; department,
     // other and money-gathering receipts; sponsorship payments over one and three months, one
@@ -352,25 +387,13 @@ TEST_F(Database, IncomeViewsGiveTheSameRowsOnAnUpgradedAndANewDatabase)
     };
 
     auto older = open();
-    db::prepareUpTo(older, static_cast<std::size_t>(shared - all.begin()));
+    db::prepareUpTo(older, scriptsBefore("reports/receipt_amounts.sql"));
     older.ExecuteScript(documents);
     const auto before = rowsOfViews(older);
     ASSERT_EQ(before[QStringLiteral("VwSumDonationManyVisit")].size(), 1 + 7);
     ASSERT_EQ(before[QStringLiteral("VWMonthComp")].size(), 1 + 8);
     ASSERT_EQ(before[QStringLiteral("QryKfalaMonthYearly")].size(), 1 + 3);
-    db::prepare(older);
-    const auto upgraded = rowsOfViews(older);
-
-    ado::Connection fresh;
-    fresh.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("new.db")));
-    db::prepare(fresh);
-    fresh.ExecuteScript(documents);
-    const auto made = rowsOfViews(fresh);
-    auto text = [](const QStringList& rows) { return rows.join(u'\n').toStdString(); };
-    for (const QString& v : views) {
-        EXPECT_EQ(text(upgraded[v]), text(before[v])) << v.toStdString();
-        EXPECT_EQ(text(made[v]), text(before[v])) << v.toStdString();
-    }
+    expectTheSameOnceUpToDateAndOnANewDatabase(older, documents, rowsOfViews, before);
 }
 
 // The rows a statement gives, each as text, sorted: the statements are compared for what
@@ -378,12 +401,8 @@ TEST_F(Database, IncomeViewsGiveTheSameRowsOnAnUpgradedAndANewDatabase)
 QStringList sortedRowsOf(ado::Connection& conn, const QString& statement)
 {
     QStringList out;
-    for (auto rs = conn.Execute(statement); !rs.Eof(); rs.MoveNext()) {
-        QStringList row;
-        for (int i = 0; i < rs.Fields().Count(); ++i)
-            row << (rs.Fields(i).Value().isNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
-        out << row.join(u'|');
-    }
+    for (auto rs = conn.Execute(statement); !rs.Eof(); rs.MoveNext())
+        out << rowText(rs);
     out.sort();
     return out;
 }
@@ -396,11 +415,6 @@ QStringList sortedRowsOf(ado::Connection& conn, const QString& statement)
 // database brought up to date and on a new one, whole and as each report screen asks.
 TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
 {
-    const auto& all = db::scripts();
-    const auto replaced = std::find_if(all.begin(), all.end(), [](const db::Script& s) {
-        return qstrcmp(s.name, "reports/receipt_sums_by_index.sql") == 0;
-    });
-    ASSERT_NE(replaced, all.end());
     const QString documents = QStringLiteral(
         "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (2, '060102', 'دار الأمل', 2), "
         "  (3, '060103', 'دار الرحمة', 2), (5, '0605', 'الإدارة', 1);"
@@ -421,12 +435,12 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
         "  (9, '9', '2026-03-15', 3, 8, 3, NULL, NULL, NULL, 0), (10, '10', '2025-03-15', 4, 7, 2, NULL, NULL, NULL, 0), "
         "  (11, '11', '2026-03-02', 0, 8, 3, 1, NULL, NULL, 1), (12, '12', '2024-03-02', 0, 8, 2, 1, NULL, NULL, 0), "
         "  (13, '13', '2026-03-02', 0, 8, NULL, 1, NULL, NULL, 0), (14, '000101', '2026-03-07', 20, 7, 3, 1, NULL, 300, 0), "
-        "  (15, '000102', '2026-01-07', 20, 10, 2, 0, 2, 50.5, 0), (16, '000103', '2026-03-08', 20, 7, 3, 1, 1, 0.0001, 0), "
+        "  (15, '000102', '2026-01-07', 20, 10, 2, 0, 2, 50.5, 0), (16, '000103', '2026-03-08', 20, 7, 3, 1, NULL, 0.0001, 0), "
         "  (17, '17', '2026-03-09', 13, NULL, 3, NULL, NULL, NULL, 0);"
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
         "  (1, 100.25, NULL), (2, 0.0001, NULL), (2, 0.0001, NULL), (2, 20, 3), (3, 75, 3), (5, 0.0001, 1), "
         "  (6, 10, NULL), (7, 15, NULL), (8, 40, 2), (9, 12.5, NULL), (10, 1000, NULL), (10, 5, 2), (11, 0.0001, NULL), "
-        "  (12, 60, NULL), (13, 70, NULL), (16, 999, NULL), (17, 7, NULL);");
+        "  (12, 60, NULL), (13, 70, NULL), (16, 999, 3), (17, 7, NULL);");
     const QString visits = QStringLiteral(
         "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  "
         "from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1 %1 group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ");
@@ -462,7 +476,7 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
     };
 
     auto older = open();
-    db::prepareUpTo(older, static_cast<std::size_t>(replaced - all.begin()));
+    db::prepareUpTo(older, scriptsBefore("reports/receipt_sums_by_index.sql"));
     older.ExecuteScript(documents);
     const auto before = rowsOf(older);
     // The fixture reaches what it is meant to: the four-decimal sums, the two currencies of
@@ -481,18 +495,7 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
     for (const QString& s : statements)
         EXPECT_FALSE(before[s].isEmpty()) << s.toStdString();
 
-    db::prepare(older);
-    const auto upgraded = rowsOf(older);
-    ado::Connection fresh;
-    fresh.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("new.db")));
-    db::prepare(fresh);
-    fresh.ExecuteScript(documents);
-    const auto made = rowsOf(fresh);
-    auto text = [](const QStringList& rows) { return rows.join(u'\n').toStdString(); };
-    for (auto it = before.begin(); it != before.end(); ++it) {
-        EXPECT_EQ(text(upgraded[it.key()]), text(it.value())) << it.key().toStdString();
-        EXPECT_EQ(text(made[it.key()]), text(it.value())) << it.key().toStdString();
-    }
+    expectTheSameOnceUpToDateAndOnANewDatabase(older, documents, rowsOf, before);
 }
 
 TEST_F(Database, AddPermisionGivesANewUserClearedRightsOnNamedScreens)
