@@ -111,6 +111,11 @@ quint32 tableSum(const QByteArray& t) {
   return sum;
 }
 
+// A page number's pattern filled in: "%1" the page, "%2" the count.
+QString pageNumbered(QString pattern, int index, const QString& count) {
+  return pattern.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), count);
+}
+
 // One face embedded in the PDF: its glyphs' widths and which glyphs the pages use.
 struct Face {
   QRawFont raw;
@@ -363,9 +368,11 @@ class PageWriter {
     graphics_ += " cm 2 J 2 j 0.7 w\n";
     // A page number that shows the length, still unknown, is drawn by a stream of its own
     // written once the length is known.
-    Pending later;
+    const size_t pendingBefore = pending_.size();
+    int later = 0;
     for (const PageOp& op : ops) {
-      if (count.isEmpty() && op.kind == PageOp::PageNumber && op.text.contains(QLatin1String("%2"))) later.ops.push_back(op);
+      if (count.isEmpty() && op.kind == PageOp::PageNumber && op.text.contains(QLatin1String("%2")))
+        pending_.push_back({index, 0, op.rect, op.font, op.align, op.text});
       else draw(op, index, count);
     }
     graphics_ += "BT\n";
@@ -378,13 +385,12 @@ class PageWriter {
     dict += ' ';
     appendNumber(dict, height_);
     dict += "] /Contents ";
-    if (later.ops.empty()) {
+    if (pending_.size() == pendingBefore) {
       dict += std::to_string(content) + " 0 R >>";
     } else {
-      later.index = index;
-      later.object = out_.reserve();
-      dict += "[" + std::to_string(content) + " 0 R " + std::to_string(later.object) + " 0 R] >>";
-      pending_.push_back(std::move(later));
+      later = out_.reserve();
+      for (size_t i = pendingBefore; i < pending_.size(); ++i) pending_[i].object = later;
+      dict += "[" + std::to_string(content) + " 0 R " + std::to_string(later) + " 0 R] >>";
     }
     out_.object(page, dict);
     pages_.push_back(page);
@@ -393,11 +399,15 @@ class PageWriter {
   // The page numbers left for the length, then the fonts, pictures and page tree, once
   // every page is written.
   void finish(int pagesObject, int resourcesObject, const QString& count) {
-    for (const Pending& p : pending_) {
+    for (size_t i = 0; i < pending_.size();) {
       text_.clear();
       fontNow_ = -1;
-      for (const PageOp& op : p.ops) draw(op, p.index, count);
-      out_.stream(p.object, "BT\n" + text_ + "ET\n");
+      const Pending& first = pending_[i];
+      for (; i < pending_.size() && pending_[i].object == first.object; ++i) {
+        const Pending& p = pending_[i];
+        drawText(fontOf(p.font), p.rect, pageNumbered(p.text, p.index, count), p.align);
+      }
+      out_.stream(first.object, "BT\n" + text_ + "ET\n");
     }
     pending_.clear();
     std::string fonts, images;
@@ -441,12 +451,9 @@ class PageWriter {
       case PageOp::Text:
         drawText(fontOf(op.font), op.rect, op.text, op.align);
         break;
-      case PageOp::PageNumber: {
-        QString t = op.text;
-        t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), count);
-        drawText(fontOf(op.font), op.rect, t, op.align);
+      case PageOp::PageNumber:
+        drawText(fontOf(op.font), op.rect, pageNumbered(op.text, index, count), op.align);
         break;
-      }
       case PageOp::Line:
         setLine(op.lineWidth);
         if (op.rect.height() <= op.rect.width()) line(op.rect.left(), op.rect.top(), op.rect.right(), op.rect.top());
@@ -770,10 +777,14 @@ class PageWriter {
   std::map<QString, std::pair<int, int>> images_;  // by file: the object and its resource number
   int nextImage_ = 0;
   std::vector<int> pages_;
+  // A page number left for the length: its page, the stream that draws it, and the item.
   struct Pending {
     int index = 0;
     int object = 0;
-    std::vector<PageOp> ops;
+    QRectF rect;
+    const FontSpec* font = nullptr;
+    int align = 0;
+    QString text;
   };
   std::vector<Pending> pending_;
 };
