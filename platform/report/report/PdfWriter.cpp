@@ -348,9 +348,10 @@ class PdfFile {
 // Writes the pages of one report.
 class PageWriter {
  public:
-  PageWriter(const RenderedReport& report, PdfFile& out)
-      : report_(report), out_(out), shaper_(&metricsDevice(), report.rightToLeft()),
-        base_(report.baseFont()) {
+  // Its pages name the page tree and the resources by the objects given.
+  PageWriter(const RenderedReport& report, PdfFile& out, int pagesObject, int resourcesObject)
+      : report_(report), out_(out), shaper_(&metricsDevice(), report.rightToLeft()), base_(report.baseFont()),
+        pagesObject_(pagesObject), resourcesObject_(resourcesObject) {
     const QSizeF size = QPageSize(report.pageSize(), QPageSize::Point).sizePoints();
     width_ = size.width();
     height_ = size.height();
@@ -380,7 +381,8 @@ class PageWriter {
     graphics_ += "ET\n";
     const int content = out_.reserve(), page = out_.reserve();
     out_.stream(content, graphics_);
-    std::string dict = "<< /Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 ";
+    std::string dict = "<< /Type /Page /Parent " + std::to_string(pagesObject_) + " 0 R /Resources " +
+                       std::to_string(resourcesObject_) + " 0 R /MediaBox [0 0 ";
     appendNumber(dict, width_);
     dict += ' ';
     appendNumber(dict, height_);
@@ -398,7 +400,7 @@ class PageWriter {
 
   // The page numbers left for the length, then the fonts, pictures and page tree, once
   // every page is written.
-  void finish(int pagesObject, int resourcesObject, const QString& count) {
+  void finish(const QString& count) {
     for (size_t i = 0; i < pending_.size();) {
       text_.clear();
       fontNow_ = -1;
@@ -417,11 +419,11 @@ class PageWriter {
     }
     for (const auto& [path, object] : images_)
       if (object.first > 0) images += "/I" + std::to_string(object.second) + ' ' + std::to_string(object.first) + " 0 R ";
-    out_.object(resourcesObject, "<< /Font << " + fonts + ">> /XObject << " + images + ">> >>");
+    out_.object(resourcesObject_, "<< /Font << " + fonts + ">> /XObject << " + images + ">> >>");
     std::string kids;
     kids.reserve(pages_.size() * 10);
     for (int p : pages_) kids += std::to_string(p) + " 0 R ";
-    out_.object(pagesObject, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>");
+    out_.object(pagesObject_, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages_.size()) + " >>");
   }
 
  private:
@@ -429,7 +431,8 @@ class PageWriter {
     // Texts are measured as on the sheet Qt's own PDF writer paints: at its resolution.
     static QBuffer nowhere;
     static QPdfWriter device(&nowhere);
-    device.setResolution(300);
+    static const bool atResolution = (device.setResolution(300), true);
+    (void)atResolution;
     return device;
   }
 
@@ -766,6 +769,7 @@ class PageWriter {
   PdfFile& out_;
   TextShaper shaper_;
   FontSpec base_;
+  int pagesObject_ = 0, resourcesObject_ = 0;
   double width_ = 0, height_ = 0;
   std::string graphics_, text_;
   int fontNow_ = -1;
@@ -793,7 +797,7 @@ bool writeOwnPdf(const RenderedReport& report, const QString& file, const QStrin
   PdfFile out(file);
   if (!out.ok()) return false;
   const int catalog = out.reserve(), pages = out.reserve(), resources = out.reserve(), info = out.reserve();
-  PageWriter writer(report, out);
+  PageWriter writer(report, out, pages, resources);
   const bool written = report.eachPage(
       [&](int index, const std::vector<PageOp>& ops) {
         const int known = report.knownPageCount();
@@ -805,7 +809,7 @@ bool writeOwnPdf(const RenderedReport& report, const QString& file, const QStrin
     out.discard();
     return false;
   }
-  writer.finish(pages, resources, QString::number(report.knownPageCount()));
+  writer.finish(QString::number(report.knownPageCount()));
   out.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
   out.object(info, "<< /Title " + textString(title) + " >>");
   if (!out.finish(catalog, info)) {
