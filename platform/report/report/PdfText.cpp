@@ -13,7 +13,7 @@ namespace {
 
 // Texts kept shaped across a report's fonts; past it the kept ones are let go and the
 // texts still to come are shaped afresh.
-constexpr size_t kKeptTexts = 50000;
+constexpr size_t kKeptTexts = 20000;
 // Put-together texts of each kind and font checked against a whole shaping.
 constexpr int kChecked = 24;
 
@@ -137,11 +137,15 @@ ShapedText TextShaper::shapeWhole(int font, const QString& text) const {
   return out;
 }
 
-const ShapedText& TextShaper::shape(int font, const QString& text) {
+const ShapedText& TextShaper::shape(int font, const QString& text, bool keep) {
   FontState& fs = *fonts_[static_cast<size_t>(font)];
   auto it = fs.kept.find(text);
   if (it != fs.kept.end()) return it->second;
   if (compose(font, text, &scratch_)) return scratch_;
+  if (!keep) {
+    scratch_ = shapeWhole(font, text);
+    return scratch_;
+  }
   if (cached_ >= kKeptTexts) {
     for (auto& f : fonts_) f->kept.clear();
     cached_ = 0;

@@ -48,8 +48,9 @@ class TextShaper {
   // The index of a font, made once per distinct font.
   int font(const QFont& f);
   const QFont& qfont(int font) const;
-  // A text in a font. The answer stays valid until the next call.
-  const ShapedText& shape(int font, const QString& text);
+  // A text in a font. The answer stays valid until the next call. A text drawn once (a
+  // page's own number) is not kept for another time.
+  const ShapedText& shape(int font, const QString& text, bool keep = true);
   // The same text shaped whole, never put together from parts.
   ShapedText shapeWhole(int font, const QString& text) const;
   // Put together from parts where the text is of a kind that can be; false where not.

@@ -407,7 +407,7 @@ class PageWriter {
       const Pending& first = pending_[i];
       for (; i < pending_.size() && pending_[i].object == first.object; ++i) {
         const Pending& p = pending_[i];
-        drawText(fontOf(p.font), p.rect, pageNumbered(p.text, p.index, count), p.align);
+        drawText(fontOf(p.font), p.rect, pageNumbered(p.text, p.index, count), p.align, false);
       }
       out_.stream(first.object, "BT\n" + text_ + "ET\n");
     }
@@ -455,7 +455,7 @@ class PageWriter {
         drawText(fontOf(op.font), op.rect, op.text, op.align);
         break;
       case PageOp::PageNumber:
-        drawText(fontOf(op.font), op.rect, pageNumbered(op.text, index, count), op.align);
+        drawText(fontOf(op.font), op.rect, pageNumbered(op.text, index, count), op.align, false);
         break;
       case PageOp::Line:
         setLine(op.lineWidth);
@@ -548,11 +548,11 @@ class PageWriter {
   // A text in its cell: set smaller, down to six tenths of its size, where it does not fit;
   // what still does not fit is cut where the reader sees the ellipsis, and an amount, which
   // must never be read partly, shows as a row of "#" instead.
-  void drawText(int font, const QRectF& r, const QString& text, int align) {
+  void drawText(int font, const QRectF& r, const QString& text, int align, bool keep = true) {
     if (text.isEmpty()) return;
     if (!align) align = Qt::AlignLeading | Qt::AlignVCenter;
     const QRectF inner = r.adjusted(2, 0, -2, 0);
-    const ShapedText& whole = shaper_.shape(font, text);
+    const ShapedText& whole = shaper_.shape(font, text, keep);
     if (whole.width <= inner.width()) {
       place(whole, inner, align);
       return;
