@@ -232,7 +232,8 @@ bool TextShaper::composeWords(int font, FontState& fs, const QString& text, Shap
   qsizetype start = 0;
   for (qsizetype i = 0; i <= text.size(); ++i) {
     if (i < text.size() && text[i] != QLatin1Char(' ')) {
-      if (!isArabicLetter(text[i])) return false;
+      // A mark opening a word would sit on the space before it in a whole shaping.
+      if (!isArabicLetter(text[i]) || (i == start && text[i].direction() == QChar::DirNSM)) return false;
       continue;
     }
     if (i == start) return false;  // a leading, trailing or double space

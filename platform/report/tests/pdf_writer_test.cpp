@@ -38,7 +38,8 @@ TEST(PdfTextShaping, NumbersAndNamesPutTogetherStandWhereAWholeShapingPutsThem) 
   // Texts that are neither: the bidirectional order or the joining of a whole text matters.
   const QStringList whole = {QStringLiteral("-100"),       QStringLiteral("1,,5"),   QStringLiteral("5."),
                              QStringLiteral("دار رقم 5"),  QStringLiteral(" محمد"), QStringLiteral("محمد  علي"),
-                             QStringLiteral("محمد"),       QStringLiteral("Total 5"), QStringLiteral("")};
+                             QStringLiteral("محمد"),       QStringLiteral("Total 5"), QStringLiteral(""),
+                             QStringLiteral("محمد \u064Eعلي")};
   for (const FontSpec& spec : {FontSpec{{}, 8, false}, FontSpec{{}, 10, true}, FontSpec{{}, 16, true}}) {
     const int font = shaper.font(cells::fontOf(&spec, base));
     for (const QString& text : composed) {
