@@ -1138,40 +1138,43 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
 }
 
 bool RenderedReport::paintAll(QPagedPaintDevice& device) const {
-  // Pages already laid out are painted as they stand.
+  QPainter p;
+  if (!p.begin(&device)) return false;
+  const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
+  const bool painted = eachPage([&](int index, const std::vector<PageOp>& ops) {
+    if (index > 0 && !device.newPage()) return false;
+    p.save();
+    p.scale(sx, sy);
+    paintOps(p, ops, index, countText());
+    p.restore();
+    return true;
+  });
+  return p.end() && painted;
+}
+
+bool RenderedReport::eachPage(const PageVisitor& visit, bool lengthFirst) const {
   if (complete()) {
-    std::vector<int> pages(static_cast<size_t>(pageCount()));
-    std::iota(pages.begin(), pages.end(), 0);
-    return paintPages(device, pages);
+    for (int i = 0; i < pageCount(); ++i)
+      if (!visit(i, pages_[static_cast<size_t>(i)])) return false;
+    return true;
   }
   auto* self = const_cast<RenderedReport*>(this);
-  if (count_ < 0) {
+  if (count_ < 0 && lengthFirst) {
     Layouter counter(*self, [](int, std::vector<PageOp>&) {});
     counter.start();
     while (counter.step()) {
     }
     count_ = counter.pagesClosed();
   }
-  QPainter p;
-  if (!p.begin(&device)) return false;
-  const double sx = device.logicalDpiX() / 72.0, sy = device.logicalDpiY() / 72.0;
-  const QString count = countText();
-  bool refused = false;
+  bool stopped = false;
   Layouter writer(*self, [&](int index, std::vector<PageOp>& ops) {
-    if (refused) return;
-    if (index > 0 && !device.newPage()) {
-      refused = true;
-      return;
-    }
-    p.save();
-    p.scale(sx, sy);
-    paintOps(p, ops, index, count);
-    p.restore();
+    if (!stopped) stopped = !visit(index, ops);
   });
   writer.start();
-  while (!refused && writer.step()) {
+  while (!stopped && writer.step()) {
   }
-  return p.end() && !refused;
+  if (!stopped && count_ < 0) count_ = writer.pagesClosed();
+  return !stopped;
 }
 
 bool RenderedReport::paintPages(QPagedPaintDevice& device, const std::vector<int>& pages) const {

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <string>
 #include <memory>
@@ -61,6 +62,9 @@ class RenderedReport {
   RenderedReport& operator=(const RenderedReport&) = delete;
 
   QSizeF pageSize() const { return pageSize_; }
+  bool rightToLeft() const { return rightToLeft_; }
+  // The font of the layout's texts where an item names none.
+  const FontSpec& baseFont() const { return input_.definition->font; }
   // Lays out every page and answers how many there are. The functions that lay pages out
   // throw ReportError when a page cannot be laid out.
   int pageCount() const;
@@ -84,6 +88,13 @@ class RenderedReport {
   // length is written in the memory of a page. False when the device refused to begin or to
   // take a new page.
   bool paintAll(QPagedPaintDevice& device) const;
+  // Every page in order: pages already laid out are given as they stand, else the pages are
+  // laid out again one at a time and each let go once the visitor has it, so that a report of
+  // any length is gone through in the memory of a page. With lengthFirst the pages are
+  // counted before the first is given (a page number reads "%2" as the count); else the
+  // length is known once the last is given. False as soon as the visitor answers false.
+  using PageVisitor = std::function<bool(int index, const std::vector<PageOp>& ops)>;
+  bool eachPage(const PageVisitor& visit, bool lengthFirst = true) const;
   // The pages of the list (0-based, in the list's order, repeats allowed), one sheet each.
   bool paintPages(QPagedPaintDevice& device, const std::vector<int>& pages) const;
   // The texts of a page in drawing order (what a reader of the page finds on it).

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -19,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "report/PdfWriter.h"
 #include "forms/Application.h"
 #include "forms/MsgBox.h"
 
@@ -306,16 +306,7 @@ void ReportViewer::refreshPage() {
 
 bool ReportViewer::exportPdf(const QString& file) const {
   if (!rendered_) return false;
-  QPdfWriter writer(file);
-  writer.setPageSize(QPageSize(rendered_->pageSize(), QPageSize::Point));
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer.setResolution(300);
-  writer.setTitle(report_ ? report_->Title() : QString());
-  try {
-    return rendered_->paintAll(writer);
-  } catch (const std::exception&) {
-    return false;
-  }
+  return writePdf(*rendered_, file, report_ ? report_->Title() : QString());
 }
 
 void ReportViewer::exportAsked() {

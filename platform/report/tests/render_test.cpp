@@ -10,6 +10,7 @@
 
 #include "forms/Application.h"
 #include "helpers.h"
+#include "report/PdfWriter.h"
 #include "report/ReportViewer.h"
 
 using namespace report;
@@ -95,18 +96,24 @@ TEST_F(UnusualContentTest, ALongNameIsCutVisiblyAndATooLongAmountIsNeverShownInP
     "detail": {"rowHeight": 5, "headerHeight": 5, "columns": [
       {"header": "الاسم", "field": "Person_Name", "width": 18},
       {"header": "المبلغ", "field": "Amount", "format": "money", "width": 9}]}})", std::move(data));
-  const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
-  QPdfWriter writer(pdf);
+  // Painted onto Qt's PDF writer, and written by the report's own.
+  const QString painted = dir.filePath(QStringLiteral("long.pdf"));
+  QPdfWriter writer(painted);
   writer.setPageSize(QPageSize(r->pageSize(), QPageSize::Point));
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   ASSERT_TRUE(r->paintAll(writer));
-  const QString text = pdfPageText(pdf, 1);
-  EXPECT_TRUE(text.contains(readableText(QStringLiteral("…")))) << text.toStdString();
-  EXPECT_TRUE(text.contains(readableText(QStringLiteral("عبد"))));
-  EXPECT_FALSE(text.contains(QStringLiteral("الشريف")));
-  EXPECT_TRUE(text.contains(QStringLiteral("###"))) << text.toStdString();
-  EXPECT_FALSE(text.contains(QStringLiteral("123"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("5.00")));
+  const QString written = dir.filePath(QStringLiteral("long-written.pdf"));
+  ASSERT_TRUE(writePdf(*r, written, QString()));
+  for (const QString& pdf : {painted, written}) {
+    SCOPED_TRACE(pdf.toStdString());
+    const QString text = pdfPageText(pdf, 1);
+    EXPECT_TRUE(text.contains(readableText(QStringLiteral("…")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(readableText(QStringLiteral("عبد"))));
+    EXPECT_FALSE(text.contains(QStringLiteral("الشريف")));
+    EXPECT_TRUE(text.contains(QStringLiteral("###"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("123"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("5.00")));
+  }
 }
 
 TEST_F(UnusualContentTest, APictureIsFoundInAnyLetterCaseAndAMissingOneLeavesTheRestOfThePage) {
