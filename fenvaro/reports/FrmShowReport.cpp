@@ -38,6 +38,12 @@ FrmShowReport& FrmShowReport::Take() {
   return *w;
 }
 
+void FrmShowReport::ForgetClosed() {
+  const std::vector<FrmShowReport*> all = ReportWindows();
+  for (FrmShowReport* w : all)
+    if (!w->IsLoaded() && !w->retiring_) delete w;
+}
+
 void FrmShowReport::Form_Load() {
   for (const ViewerOption& o : kViewerOptions) VantaViewer1.SetDisplayOption(o.id, o.on);
   VantaViewer1.Viewer().setZoom(100);  // a window kept from an earlier report starts as a new one

@@ -34,6 +34,8 @@ class FrmShowReport : public forms::Form {
   // built (its toolbar, its window on the screen and what that is drawn into), else a new
   // one. Of the windows closed, one is kept and the others are deleted.
   static FrmShowReport& Take();
+  // Deletes the closed windows kept for the next report: that one is then made anew.
+  static void ForgetClosed();
 
   ReportViewerControl VantaViewer1{*this, "VantaViewer1"};
 

@@ -1096,8 +1096,17 @@ std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
   return rects;
 }
 
-// The texts of one line of a table entry: its headers, its totals or the n-th row of a run.
-QStringList rowTexts(const PageOp& op, int n) {
+// Where each column of a table entry's rows takes its value from, looked up once for a run.
+std::vector<int> rowColumns(const PageOp& op) {
+  std::vector<int> cols;
+  if (op.kind != PageOp::Row) return cols;
+  for (const Column& c : op.definition->detail.columns) cols.push_back(columnOf(*op.data, c.field, c.column));
+  return cols;
+}
+
+// The texts of one line of a table entry: its headers, its totals or the n-th row of a run
+// (`cols` from rowColumns).
+QStringList rowTexts(const PageOp& op, int n, const std::vector<int>& cols) {
   QStringList out;
   const auto& columns = op.definition->detail.columns;
   if (op.kind == PageOp::HeaderRow) {
@@ -1105,9 +1114,9 @@ QStringList rowTexts(const PageOp& op, int n) {
   } else if (op.kind == PageOp::TotalsRow) {
     out = op.texts;
   } else {
-    for (const Column& c : columns) {
-      const int col = columnOf(*op.data, c.field, c.column);
-      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), c.format) : QString());
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const int col = cols[i];
+      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), columns[i].format) : QString());
     }
   }
   return out;
@@ -1179,8 +1188,9 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
           for (const QRectF& r : cells) all |= r;
           p.fillRect(all, QColor(225, 225, 225));
         }
+        const std::vector<int> cols = rowColumns(op);
         for (int n = 0; n < count; ++n) {
-          const QStringList lineTexts = rowTexts(op, n);
+          const QStringList lineTexts = rowTexts(op, n, cols);
           for (size_t i = 0; i < cells.size(); ++i) {
             QRectF textRect = cells[i].translated(0, n * height);
             if (op.kind == PageOp::Row) {
@@ -1285,9 +1295,11 @@ QStringList RenderedReport::pageTexts(int index) const {
       }
       case PageOp::TotalsRow:
       case PageOp::HeaderRow:
-      case PageOp::Row:
-        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << rowTexts(op, n);
+      case PageOp::Row: {
+        const std::vector<int> cols = rowColumns(op);
+        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << rowTexts(op, n, cols);
         break;
+      }
       default: break;
     }
   }
