@@ -197,6 +197,18 @@ inline void FirstPage(benchmark::State& state, const ReportRequest& r, bool newW
 
 // The launcher's query as it ran it, read whole through the data layer, every field of each
 // row.
+// Reads `query` as the launcher opens it, every field of each row; answers the rows.
+inline long ReadWhole(const QString& query) {
+  ado::Recordset rs;
+  rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  long rows = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
+    ++rows;
+  }
+  return rows;
+}
+
 inline void QueryAlone(benchmark::State& state, ReportDatabase& d, const ReportRequest& r) {
   r.choose();
   r.click();
@@ -204,13 +216,7 @@ inline void QueryAlone(benchmark::State& state, ReportDatabase& d, const ReportR
   const QString query = d.query;
   long rows = 0;
   for (auto _ : state) {
-    ado::Recordset rs;
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    rows = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
-      ++rows;
-    }
+    rows = ReadWhole(query);
   }
   state.counters["rows"] = rows;
 }
@@ -229,13 +235,7 @@ inline void QueryAloneAfterReport(benchmark::State& state, ReportDatabase& d, co
     }
     const QString query = d.query;
     state.ResumeTiming();
-    ado::Recordset rs;
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    rows = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
-      ++rows;
-    }
+    rows = ReadWhole(query);
   }
   state.counters["rows"] = rows;
   CloseWindows();
