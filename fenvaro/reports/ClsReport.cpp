@@ -160,7 +160,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
         }
       }
 
-      auto& form = forms::Form::New<FrmShowReport>();
+      auto& form = FrmShowReport::Take();
       form.Load();
       form.VantaViewer1.SetReportSource(rep);
       if (!form.VantaViewer1.ViewReport()) {

@@ -1,6 +1,10 @@
 #include "FrmShowReport.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace fenvaro::reports {
 
@@ -9,13 +13,53 @@ ReportViewerControl::ReportViewerControl(forms::Container& parent, const QString
   viewer_ = static_cast<report::ReportViewer*>(widget());
 }
 
+namespace {
+
+// Every report window Take made and not yet deleted, open or kept closed.
+std::vector<FrmShowReport*>& ReportWindows() {
+  static std::vector<FrmShowReport*> windows;
+  return windows;
+}
+
+}  // namespace
+
 FrmShowReport::FrmShowReport() : forms::Form(QStringLiteral("FrmShowReport"), forms::FormStyle::TopLevel) {
   SetCaption(QStringLiteral("التقارير"));
   Body()->setLayoutDirection(Qt::RightToLeft);
 }
 
+FrmShowReport::~FrmShowReport() { std::erase(ReportWindows(), this); }
+
+FrmShowReport& FrmShowReport::Take() {
+  for (FrmShowReport* w : ReportWindows())
+    if (!w->IsLoaded() && !w->retiring_) return *w;
+  auto* w = new FrmShowReport();
+  ReportWindows().push_back(w);
+  return *w;
+}
+
+void FrmShowReport::ForgetClosed() {
+  const std::vector<FrmShowReport*> all = ReportWindows();
+  for (FrmShowReport* w : all)
+    if (!w->IsLoaded() && !w->retiring_) delete w;
+}
+
 void FrmShowReport::Form_Load() {
   for (const ViewerOption& o : kViewerOptions) VantaViewer1.SetDisplayOption(o.id, o.on);
+  VantaViewer1.Viewer().setZoom(100);  // a window kept from an earlier report starts as a new one
+}
+
+void FrmShowReport::Form_Unload(int& /*Cancel*/) {
+  VantaViewer1.SetReportSource(nullptr);
+  const auto& all = ReportWindows();
+  const bool kept = std::find(all.begin(), all.end(), this) != all.end();
+  const bool another = std::any_of(all.begin(), all.end(), [this](FrmShowReport* w) {
+    return w != this && !w->IsLoaded() && !w->retiring_;
+  });
+  if (kept && another) {
+    retiring_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { delete this; });
+  }
 }
 
 void FrmShowReport::Form_Resize() {

@@ -28,12 +28,25 @@ class ReportViewerControl : public forms::Control {
 class FrmShowReport : public forms::Form {
  public:
   FrmShowReport();
+  ~FrmShowReport() override;
+
+  // The window for a new report: one its reader closed before, kept hidden with all it had
+  // built (its toolbar, its window on the screen and what that is drawn into), else a new
+  // one. Of the windows closed, one is kept and the others are deleted.
+  static FrmShowReport& Take();
+  // Deletes the closed windows kept for the next report: that one is then made anew.
+  static void ForgetClosed();
 
   ReportViewerControl VantaViewer1{*this, "VantaViewer1"};
 
  protected:
   void Form_Load() override;
   void Form_Resize() override;
+  // The report, its rows and its cursor go with the window's closing.
+  void Form_Unload(int& Cancel) override;
+
+ private:
+  bool retiring_ = false;  // closed while another closed window is kept: deleted soon
 };
 
 // The display options in the order the window sets them when it loads.

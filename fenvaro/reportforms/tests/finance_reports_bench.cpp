@@ -5,9 +5,11 @@
 //   - the homes' bank deposits of one home and one month;
 //   - the outgoing cheques of one bank;
 //   - the cheque details of a range of 100 cheque numbers;
-// each timed from its screen's button (the choices made beforehand) until its window is
-// open with the first page drawn, beside its query read whole through the data layer and
-// the same rows through the SQLite library alone (the floor).
+// each timed from its screen's button (the choices made beforehand) until the first page is
+// painted in its window (kept from an earlier report; for the deposits also in a new window,
+// as for the first report after the program starts), beside its query read whole through
+// the data layer (again and again, and right after the report was shown) and the same rows
+// through the SQLite library alone (the floor).
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
@@ -126,7 +128,22 @@ void BM_CheqDetails_Range100_FirstPage(benchmark::State& s) {
   bench::FirstPage(s, CheqDetails());
 }
 void BM_CheqDetails_Range100_QueryAlone(benchmark::State& s) { bench::QueryAlone(s, db(), CheqDetails()); }
+void BM_BankDeposits_HomeMonth_FirstPage_NewWindow(benchmark::State& s) {
+  db();
+  bench::FirstPage(s, BankDeposits(), true);
+}
+void BM_BankDeposits_HomeMonth_QueryAfterReport(benchmark::State& s) {
+  bench::QueryAloneAfterReport(s, db(), BankDeposits());
+}
+void BM_BankOutcome_Bank_QueryAfterReport(benchmark::State& s) { bench::QueryAloneAfterReport(s, db(), BankOutcome()); }
+void BM_CheqDetails_Range100_QueryAfterReport(benchmark::State& s) {
+  bench::QueryAloneAfterReport(s, db(), CheqDetails());
+}
 BENCHMARK(BM_BankDeposits_HomeMonth_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BankDeposits_HomeMonth_FirstPage_NewWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BankDeposits_HomeMonth_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BankOutcome_Bank_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CheqDetails_Range100_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BankDeposits_HomeMonth_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BankOutcome_Bank_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BankOutcome_Bank_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -9,7 +9,11 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <functional>
 
 #include "ClsReport.h"
@@ -24,6 +28,20 @@
 
 namespace fenvaro::bench {
 
+// Without a display, the report windows open on a screen of the size the program's users
+// have (1366x768), not the headless platform's own 800x800: the window's page shows as
+// much as theirs does. Before the application starts; `dir` holds the screen's description.
+inline void UseTheUsersScreen(const QTemporaryDir& dir) {
+  if (QCoreApplication::instance() || qEnvironmentVariable("QT_QPA_PLATFORM") != QLatin1String("offscreen")) return;
+  const QString file = dir.filePath(QStringLiteral("screen.json"));
+  QFile f(file);
+  if (!f.open(QIODevice::WriteOnly)) return;
+  f.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96,
+              "logicalBaseDpi": 96, "dpr": 1}]})");
+  f.close();
+  qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(file).toLocal8Bit());
+}
+
 struct ReportDatabase {
   QTemporaryDir dir;
   forms::TestAnswerer answer;
@@ -32,6 +50,7 @@ struct ReportDatabase {
 
   // `name` keys the cached database that `fill` makes, once.
   ReportDatabase(const QString& name, const char* fill) {
+    UseTheUsersScreen(dir);
     forms::EnsureApplication();
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
@@ -103,31 +122,93 @@ inline void CloseWindows() {
   QCoreApplication::processEvents();
 }
 
+// Notes the widgets painted, so that a benchmark knows when a page is on the screen.
+class PaintSeen : public QObject {
+ public:
+  PaintSeen() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted.insert(watched);
+    return false;
+  }
+  QSet<QObject*> painted;
+};
+
+// Runs the program's events until the report's page has been painted in its window, as its
+// reader then sees it; false when it never is.
+inline bool WaitForPagePainted(PaintSeen& seen, reports::FrmShowReport& shown) {
+  QWidget* page = shown.VantaViewer1.Viewer().pageWidget();
+  for (int i = 0; i < 1000 && !seen.painted.contains(page); ++i) QCoreApplication::processEvents();
+  return seen.painted.contains(page);
+}
+
+// Shows the report of a request as its user does: the screen as he left it, the button, and
+// the events until the first page is painted in the report's window. Answers the window, or
+// none; `button` and `paint` (ms) are the times until the button returned and from then on.
+inline reports::FrmShowReport* Request(benchmark::State* state, const ReportRequest& r, double& button,
+                                       double& paint) {
+  if (state) state->PauseTiming();
+  CloseReports();
+  r.choose();
+  QCoreApplication::processEvents();  // the screen as its user sees it before pressing
+  PaintSeen seen;
+  if (state) state->ResumeTiming();
+  QElapsedTimer t;
+  t.start();
+  r.click();
+  button = t.nsecsElapsed() / 1e6;
+  reports::FrmShowReport* shown = ShownReport();
+  const bool painted = shown && WaitForPagePainted(seen, *shown);
+  paint = t.nsecsElapsed() / 1e6 - button;
+  return painted ? shown : nullptr;
+}
+
 // Times the button, the choices made beforehand, until the report's window is open with its
-// first page laid out and drawn; counts the pages laid out by then.
-inline void FirstPage(benchmark::State& state, const ReportRequest& r) {
+// first page laid out and painted on the screen; counts the pages laid out by then, and
+// gives apart the time until the button returned (the window shown) and the painting after.
+// With `newWindow`, no window of an earlier report is at hand: each is made anew, as for the
+// first report after the program starts.
+inline void FirstPage(benchmark::State& state, const ReportRequest& r, bool newWindow = false) {
   int pages = 0;
+  double button = 0, paint = 0, buttons = 0, paints = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    CloseReports();
-    r.choose();
-    state.ResumeTiming();
-    r.click();
-    state.PauseTiming();
-    reports::FrmShowReport* shown = ShownReport();
+    if (newWindow) {
+      state.PauseTiming();
+      CloseReports();
+      reports::FrmShowReport::ForgetClosed();
+      state.ResumeTiming();
+    }
+    reports::FrmShowReport* shown = Request(&state, r, button, paint);
     if (!shown) {
       state.SkipWithError("no report was shown");
       break;
     }
+    buttons += button;
+    paints += paint;
+    state.PauseTiming();
     pages = shown->VantaViewer1.Viewer().rendered()->pagesLaidOut();
     state.ResumeTiming();
   }
   state.counters["pages_laid_out"] = pages;
+  state.counters["button_ms"] = benchmark::Counter(buttons, benchmark::Counter::kAvgIterations);
+  state.counters["paint_ms"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);
   CloseWindows();
 }
 
 // The launcher's query as it ran it, read whole through the data layer, every field of each
 // row.
+// Reads `query` as the launcher opens it, every field of each row; answers the rows.
+inline long ReadWhole(const QString& query) {
+  ado::Recordset rs;
+  rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+  long rows = 0;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
+    ++rows;
+  }
+  return rows;
+}
+
 inline void QueryAlone(benchmark::State& state, ReportDatabase& d, const ReportRequest& r) {
   r.choose();
   r.click();
@@ -135,15 +216,29 @@ inline void QueryAlone(benchmark::State& state, ReportDatabase& d, const ReportR
   const QString query = d.query;
   long rows = 0;
   for (auto _ : state) {
-    ado::Recordset rs;
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-    rows = 0;
-    for (; !rs.Eof(); rs.MoveNext()) {
-      for (int i = 0, n = rs.Fields().Count(); i < n; ++i) benchmark::DoNotOptimize(rs.Fields(i).Value());
-      ++rows;
-    }
+    rows = ReadWhole(query);
   }
   state.counters["rows"] = rows;
+}
+
+// The same query, read the same way, each time right after the report was shown from its
+// screen (as FirstPage leaves the program before each button): what the query costs where
+// the report runs it, rather than run again and again with all it reads at hand.
+inline void QueryAloneAfterReport(benchmark::State& state, ReportDatabase& d, const ReportRequest& r) {
+  double button = 0, paint = 0;
+  long rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!Request(nullptr, r, button, paint)) {
+      state.SkipWithError("no report was shown");
+      break;
+    }
+    const QString query = d.query;
+    state.ResumeTiming();
+    rows = ReadWhole(query);
+  }
+  state.counters["rows"] = rows;
+  CloseWindows();
 }
 
 }  // namespace fenvaro::bench

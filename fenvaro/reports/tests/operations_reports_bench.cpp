@@ -5,8 +5,11 @@
 //   - the donations by activity of every home for one year;
 //   - the spending of one home for one month;
 //   - the other incomes of one year;
-// each beside the same query read whole through the data layer, and the raw-SQLite floor of
-// the same rows (the layouts sum and group every row before their first page).
+// each timed from the button until the first page is painted in the report's window (kept
+// from an earlier report; for the spending also in a new window, as for the first report
+// after the program starts), beside the same query read whole through the data layer (run
+// again and again, and right after the report was shown), and the raw-SQLite floor of the
+// same rows (the layouts sum and group every row before their first page).
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
@@ -131,14 +134,19 @@ const Request& OtherIncomes() {
   return r;
 }
 
-// The button until the first page is drawn in the report's window.
-void FirstPage(benchmark::State& state, const Request& r) {
+// The button until the first page is painted in the report's window (in a window kept from
+// an earlier report, or, `newWindow`, in a new one).
+void FirstPage(benchmark::State& state, const Request& r, bool newWindow = false) {
   db();
-  fenvaro::bench::FirstPage(state, r.asked);
+  fenvaro::bench::FirstPage(state, r.asked, newWindow);
 }
 
-// The launcher's query read whole through the data layer.
+// The launcher's query read whole through the data layer: again and again, and right after
+// the report was shown.
 void QueryAlone(benchmark::State& state, const Request& r) { fenvaro::bench::QueryAlone(state, db(), r.asked); }
+void QueryAfterReport(benchmark::State& state, const Request& r) {
+  fenvaro::bench::QueryAloneAfterReport(state, db(), r.asked);
+}
 
 // The floor: the same rows through the SQLite library alone.
 void Raw(benchmark::State& state, const Request& r) { fenvaro::bench::RawRows(state, db().raw, r.raw, -1); }
@@ -149,6 +157,10 @@ void BM_ActivityYear_Raw(benchmark::State& s) { Raw(s, Activity()); }
 void BM_HomeSpendingMonth_FirstPage(benchmark::State& s) { FirstPage(s, HomeSpending()); }
 void BM_HomeSpendingMonth_QueryAlone(benchmark::State& s) { QueryAlone(s, HomeSpending()); }
 void BM_HomeSpendingMonth_Raw(benchmark::State& s) { Raw(s, HomeSpending()); }
+void BM_HomeSpendingMonth_FirstPage_NewWindow(benchmark::State& s) { FirstPage(s, HomeSpending(), true); }
+void BM_HomeSpendingMonth_QueryAfterReport(benchmark::State& s) { QueryAfterReport(s, HomeSpending()); }
+void BM_ActivityYear_QueryAfterReport(benchmark::State& s) { QueryAfterReport(s, Activity()); }
+void BM_OtherIncomesYear_QueryAfterReport(benchmark::State& s) { QueryAfterReport(s, OtherIncomes()); }
 void BM_OtherIncomesYear_FirstPage(benchmark::State& s) { FirstPage(s, OtherIncomes()); }
 void BM_OtherIncomesYear_QueryAlone(benchmark::State& s) { QueryAlone(s, OtherIncomes()); }
 void BM_OtherIncomesYear_Raw(benchmark::State& s) { Raw(s, OtherIncomes()); }
@@ -158,6 +170,10 @@ BENCHMARK(BM_ActivityYear_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HomeSpendingMonth_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomeSpendingMonth_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomeSpendingMonth_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeSpendingMonth_FirstPage_NewWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeSpendingMonth_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ActivityYear_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OtherIncomesYear_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OtherIncomesYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OtherIncomesYear_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OtherIncomesYear_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);

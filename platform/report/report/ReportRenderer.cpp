@@ -1,6 +1,10 @@
 #include "report/ReportRenderer.h"
 
 #include <QCollator>
+#include <QCoreApplication>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QThread>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
@@ -11,6 +15,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QtMath>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -889,13 +894,51 @@ Across acrossOf(int align, bool rtl) {
   return right ? Across::Right : Across::Left;
 }
 
+// A text shaped for a font on a device: its line, measured, and on a screen or an image its
+// glyphs as placed, drawn straight from them.
+struct ShapedText {
+  ShapedText(const QString& text, const QFont& f, QPaintDevice* device) : layout(text, f, device) {}
+  QTextLayout layout;
+  double width = 0;   // its advance along the line
+  double height = 0;  // its line's
+  std::optional<QList<QGlyphRun>> runs;  // taken from the layout when first drawn so
+};
+
+using ShapedTexts = std::unordered_map<QString, std::unique_ptr<ShapedText>>;
+
+// The texts shaped on the program's own thread, kept from page to page and from report to
+// report: captions, headers, labels and the names and amounts that repeat cost one shaping
+// for as long as the program runs. Bounded: past kKeptTexts it starts again, between two
+// pages, never while one is drawn. Emptied before the application's fonts go.
+constexpr size_t kKeptTexts = 8192;
+ShapedTexts* keptTexts() {
+  static ShapedTexts* kept = nullptr;
+  if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+    return nullptr;
+  if (!kept) {
+    kept = new ShapedTexts;
+    qAddPostRoutine([] {
+      delete kept;
+      kept = nullptr;
+    });
+  }
+  return kept;
+}
+
 // The texts of one page drawn on one painter: each text is shaped once for its font and
 // measured from the same shaping, so a text that stands in many cells of the page (a home's
 // name on every row) costs one shaping, and a text costs one shaping, not one to measure it
-// and another to draw it.
+// and another to draw it. On the program's thread the shaped texts stay for the next page.
 class PageTexts {
  public:
-  PageTexts(QPainter& p, const FontSpec& base, bool rtl) : p_(p), base_(base), rtl_(rtl) {}
+  PageTexts(QPainter& p, const FontSpec& base, bool rtl)
+      : p_(p), base_(base), rtl_(rtl), raster_(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
+    cache_ = keptTexts();
+    if (!cache_) cache_ = &own_;
+    else if (cache_->size() > kKeptTexts) cache_->clear();
+    const QPaintDevice* d = p.device();
+    devicePrefix_ = QStringLiteral("%1x%2\n").arg(d ? d->logicalDpiX() : 0).arg(d ? d->logicalDpiY() : 0);
+  }
 
   // The font of an item's or a table's spec; each is made once for the page.
   void setFont(const FontSpec* spec) {
@@ -913,7 +956,7 @@ class PageTexts {
     if (text.isEmpty()) return;
     if (!align) align = Qt::AlignLeading | Qt::AlignVCenter;
     const QRectF inner = r.adjusted(2, 0, -2, 0);
-    const Shaped& whole = shaped(text, font_->font, font_->key);
+    ShapedText& whole = shaped(text, font_->font, font_->key);
     if (whole.width <= inner.width()) {
       place(whole, inner, align);
       return;
@@ -929,17 +972,11 @@ class PageTexts {
     QFont font;
     QString key;
   };
-  struct Shaped {
-    Shaped(const QString& text, const QFont& f, QPaintDevice* device) : layout(text, f, device) {}
-    QTextLayout layout;
-    double width = 0;   // its advance along the line
-    double height = 0;  // its line's
-  };
 
   // A text too long for its cell: set smaller, down to six tenths of its size; what still
   // does not fit is cut where the reader sees the ellipsis, and an amount, which must never
   // be read partly, shows as a row of "#" instead.
-  const Shaped& fit(const QString& text, double width) {
+  ShapedText& fit(const QString& text, double width) {
     QFont f = font_->font;
     const int size = std::max(1, f.pixelSize());
     for (int px = size - 1; px >= std::max(1, size * 6 / 10); --px) {
@@ -947,7 +984,7 @@ class PageTexts {
       if (shaped(text, f, f.key()).width <= width) break;
     }
     const QString key = f.key();
-    const Shaped& smaller = shaped(text, f, key);
+    ShapedText& smaller = shaped(text, f, key);
     if (smaller.width <= width) return smaller;
     const QFontMetricsF fm(f, p_.device());
     const QString cut =
@@ -957,11 +994,11 @@ class PageTexts {
     return shaped(cut, f, key);
   }
 
-  const Shaped& shaped(const QString& text, const QFont& f, const QString& fontKey) {
-    const QString key = fontKey + QLatin1Char('\n') + text;
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return *it->second;
-    auto s = std::make_unique<Shaped>(text, f, p_.device());
+  ShapedText& shaped(const QString& text, const QFont& f, const QString& fontKey) {
+    const QString key = devicePrefix_ + fontKey + QLatin1Char('\n') + text;
+    auto it = cache_->find(key);
+    if (it != cache_->end()) return *it->second;
+    auto s = std::make_unique<ShapedText>(text, f, p_.device());
     s->layout.setCacheEnabled(true);  // the glyphs stay for drawing, not shaped again
     QTextOption opt(Qt::AlignLeft | Qt::AlignAbsolute);
     opt.setTextDirection(rtl_ ? Qt::RightToLeft : Qt::LeftToRight);
@@ -974,10 +1011,10 @@ class PageTexts {
     s->layout.endLayout();
     s->width = line.horizontalAdvance();
     s->height = line.ascent() + line.descent();  // unrounded, as the painter centres a text
-    return *cache_.emplace(key, std::move(s)).first->second;
+    return *cache_->emplace(key, std::move(s)).first->second;
   }
 
-  void place(const Shaped& s, const QRectF& r, int align) {
+  void place(ShapedText& s, const QRectF& r, int align) {
     double y = r.top();
     if (align & Qt::AlignBottom) y = r.bottom() - s.height;
     else if (align & Qt::AlignVCenter) y = r.top() + (r.height() - s.height) / 2;
@@ -987,17 +1024,61 @@ class PageTexts {
       case Across::Center: x += (r.width() - s.width) / 2; break;
       case Across::Right: x = r.right() - s.width; break;
     }
-    s.layout.draw(&p_, QPointF(x, y));
+    if (!raster_) {
+      // A printer or a PDF takes the text with its characters, so that its reader can
+      // search and copy it.
+      s.layout.draw(&p_, QPointF(x, y));
+      return;
+    }
+    if (!s.runs) s.runs = s.layout.glyphRuns();
+    for (const QGlyphRun& run : *s.runs) p_.drawGlyphRun(QPointF(x, y), run);
   }
 
   QPainter& p_;
   const FontSpec& base_;
   bool rtl_;
+  bool raster_;  // a screen or an image
+  QString devicePrefix_;
   std::map<const FontSpec*, Font> fonts_;
   const Font* font_ = nullptr;
-  std::unordered_map<QString, std::unique_ptr<Shaped>> cache_;
-  std::unordered_map<QString, const Shaped*> fitted_;  // by font, cell width and text
+  ShapedTexts own_;  // off the program's thread: for this page alone
+  ShapedTexts* cache_ = nullptr;
+  std::unordered_map<QString, ShapedText*> fitted_;  // by font, cell width and text
 };
+
+// Rules on a screen or an image, each a band of whole pixels filled at once, as thick as the
+// pen on the device and at least a pixel: drawn as lines, every pixel of a rule is blended
+// on its own, which costs more than the texts of the page. Elsewhere they are drawn as lines.
+void drawRules(QPainter& p, const std::vector<QLineF>& lines) {
+  if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster ||
+      p.worldTransform().type() > QTransform::TxScale) {
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    return;
+  }
+  const QTransform t = p.worldTransform();
+  const double width = p.pen().widthF();
+  const QColor ink = p.pen().color();
+  p.save();
+  p.setWorldTransform(QTransform());
+  p.setRenderHint(QPainter::Antialiasing, false);  // whole pixels: filled as one rectangle each
+  for (const QLineF& l : lines) {
+    const QPointF a = t.map(l.p1()), b = t.map(l.p2());
+    if (l.dy() == 0) {
+      const int thick = std::max(1, qRound(width * std::abs(t.m22())));
+      const int x1 = qFloor(std::min(a.x(), b.x())), x2 = qFloor(std::max(a.x(), b.x()));
+      p.fillRect(QRect(x1, qFloor(a.y()), x2 - x1 + 1, thick), ink);
+    } else if (l.dx() == 0) {
+      const int thick = std::max(1, qRound(width * std::abs(t.m11())));
+      const int y1 = qFloor(std::min(a.y(), b.y())), y2 = qFloor(std::max(a.y(), b.y()));
+      p.fillRect(QRect(qFloor(a.x()), y1, thick, y2 - y1 + 1), ink);
+    } else {
+      p.setWorldTransform(t);
+      p.drawLine(l);
+      p.setWorldTransform(QTransform());
+    }
+  }
+  p.restore();
+}
 
 // The x of each column of a table, in reading order, laid from the leading edge.
 std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
@@ -1015,8 +1096,17 @@ std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
   return rects;
 }
 
-// The texts of one line of a table entry: its headers, its totals or the n-th row of a run.
-QStringList rowTexts(const PageOp& op, int n) {
+// Where each column of a table entry's rows takes its value from, looked up once for a run.
+std::vector<int> rowColumns(const PageOp& op) {
+  std::vector<int> cols;
+  if (op.kind != PageOp::Row) return cols;
+  for (const Column& c : op.definition->detail.columns) cols.push_back(columnOf(*op.data, c.field, c.column));
+  return cols;
+}
+
+// The texts of one line of a table entry: its headers, its totals or the n-th row of a run
+// (`cols` from rowColumns).
+QStringList rowTexts(const PageOp& op, int n, const std::vector<int>& cols) {
   QStringList out;
   const auto& columns = op.definition->detail.columns;
   if (op.kind == PageOp::HeaderRow) {
@@ -1024,9 +1114,9 @@ QStringList rowTexts(const PageOp& op, int n) {
   } else if (op.kind == PageOp::TotalsRow) {
     out = op.texts;
   } else {
-    for (const Column& c : columns) {
-      const int col = columnOf(*op.data, c.field, c.column);
-      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), c.format) : QString());
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const int col = cols[i];
+      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), columns[i].format) : QString());
     }
   }
   return out;
@@ -1098,8 +1188,9 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
           for (const QRectF& r : cells) all |= r;
           p.fillRect(all, QColor(225, 225, 225));
         }
+        const std::vector<int> cols = rowColumns(op);
         for (int n = 0; n < count; ++n) {
-          const QStringList lineTexts = rowTexts(op, n);
+          const QStringList lineTexts = rowTexts(op, n, cols);
           for (size_t i = 0; i < cells.size(); ++i) {
             QRectF textRect = cells[i].translated(0, n * height);
             if (op.kind == PageOp::Row) {
@@ -1127,7 +1218,7 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
           // drawing a page costs, and a table's rules read better crisp.
           const bool smooth = p.testRenderHint(QPainter::Antialiasing);
           p.setRenderHint(QPainter::Antialiasing, false);
-          p.drawLines(lines.data(), static_cast<int>(lines.size()));
+          drawRules(p, lines);
           p.setRenderHint(QPainter::Antialiasing, smooth);
         }
         break;
@@ -1207,9 +1298,11 @@ QStringList RenderedReport::pageTexts(int index) const {
       }
       case PageOp::TotalsRow:
       case PageOp::HeaderRow:
-      case PageOp::Row:
-        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << rowTexts(op, n);
+      case PageOp::Row: {
+        const std::vector<int> cols = rowColumns(op);
+        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << rowTexts(op, n, cols);
         break;
+      }
       default: break;
     }
   }

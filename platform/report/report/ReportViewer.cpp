@@ -11,10 +11,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTimer>
 #include <QElapsedTimer>
+#include <QPaintEvent>
+#include <functional>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -47,6 +52,49 @@ QIcon toolbarIcon(QStyle* style, QStyle::StandardPixmap which) {
   return it->second;
 }
 
+// The page's scroll bars drawn in flat colours: the program's own style shades them, and a
+// shaded bar as high as the window costs more to draw than the page beside it (each of its
+// rows is blended on its own, in batches handed to other threads). Their size and parts stay
+// the program style's.
+class FlatScrollBars : public QProxyStyle {
+ public:
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* p,
+                          const QWidget* widget) const override {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || !bar) {
+      QProxyStyle::drawComplexControl(control, option, p, widget);
+      return;
+    }
+    const QPalette& pal = option->palette;
+    p->fillRect(option->rect, pal.color(QPalette::Window).darker(108));
+    const QRect handle = subControlRect(control, bar, SC_ScrollBarSlider, widget);
+    if (handle.isValid() && bar->minimum != bar->maximum) {
+      const bool pressed = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+      p->fillRect(handle, pal.color(QPalette::Mid));
+      p->fillRect(handle.adjusted(1, 1, -1, -1), pal.color(QPalette::Button).darker(pressed ? 115 : 100));
+    }
+    const bool horizontal = bar->orientation == Qt::Horizontal;
+    const bool rtl = bar->direction == Qt::RightToLeft;
+    const struct {
+      SubControl part;
+      PrimitiveElement arrow;
+    } arrows[] = {
+        {SC_ScrollBarSubLine, horizontal ? (rtl ? PE_IndicatorArrowRight : PE_IndicatorArrowLeft) : PE_IndicatorArrowUp},
+        {SC_ScrollBarAddLine, horizontal ? (rtl ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight) : PE_IndicatorArrowDown}};
+    for (const auto& a : arrows) {
+      QStyleOption arrow = *option;
+      arrow.rect = subControlRect(control, bar, a.part, widget);
+      if (!arrow.rect.isValid()) continue;
+      drawPrimitive(a.arrow, &arrow, p, widget);
+    }
+  }
+};
+
+QStyle* flatScrollBars() {
+  static QStyle* style = new FlatScrollBars;  // for the program's life: bars may outlive any viewer
+  return style;
+}
+
 void tellFailure(const QString& text) {
   forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
 }
@@ -70,6 +118,51 @@ std::vector<int> sheetsFor(const QPrinter& printer, int pageCount) {
 
 }  // namespace
 
+// The page on the screen, drawn straight from its laid-out texts and rules at the viewer's
+// zoom, the part the window shows when it shows it: no picture of the whole page is made
+// and copied first. Without a page it shows the reason, if any.
+class PageView : public QWidget {
+ public:
+  PageView(std::function<void(QPainter&, const QRect&)> paintPage, std::function<void()> painted)
+      : paintPage_(std::move(paintPage)), painted_(std::move(painted)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is drawn: nothing to clear first
+  }
+  void showPage(QSize size) {
+    text_.clear();
+    hasPage_ = true;
+    resizeTo(size);
+    update();
+  }
+  void showText(const QString& text) {
+    text_ = text;
+    hasPage_ = false;
+    resizeTo(text.isEmpty() ? QSize(0, 0) : fontMetrics().size(0, text) + QSize(8, 8));
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    if (hasPage_) {
+      paintPage_(p, e->rect());
+    } else {
+      p.fillRect(e->rect(), palette().brush(backgroundRole()));
+      p.drawText(rect(), Qt::AlignCenter, text_);
+    }
+    p.end();
+    painted_();
+  }
+
+ private:
+  void resizeTo(QSize size) {
+    if (size != this->size()) resize(size);
+  }
+  std::function<void(QPainter&, const QRect&)> paintPage_;
+  std::function<void()> painted_;
+  QString text_;
+  bool hasPage_ = false;
+};
+
 ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefaults) {
   setLayoutDirection(Qt::RightToLeft);
   auto* layout = new QVBoxLayout(this);
@@ -80,8 +173,15 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefault
   scroll_ = new QScrollArea(this);
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   scroll_->setBackgroundRole(QPalette::Dark);
-  pageView_ = new QLabel;
-  pageView_->setAlignment(Qt::AlignCenter);
+  scroll_->verticalScrollBar()->setStyle(flatScrollBars());
+  scroll_->horizontalScrollBar()->setStyle(flatScrollBars());
+  pageView_ = new PageView([this](QPainter& p, const QRect& area) { paintShownPage(p, area); },
+                           [this] {
+                             if (!countAfterPaint_) return;
+                             countAfterPaint_ = false;
+                             if (rendered_ && !rendered_->complete()) counting_->start(0);
+                           });
+  pageView_->setAutoFillBackground(false);
   scroll_->setWidget(pageView_);
   scroll_->setWidgetResizable(false);
   layout->addWidget(scroll_, 1);
@@ -167,14 +267,18 @@ QAction* ReportViewer::optionAction(DisplayOption option) const {
 
 void ReportViewer::setReportSource(std::shared_ptr<EngineReport> report) {
   counting_->stop();
+  countAfterPaint_ = false;
   report_ = std::move(report);
   rendered_.reset();
   page_ = 0;
+  scroll_->verticalScrollBar()->setValue(0);
+  scroll_->horizontalScrollBar()->setValue(0);  // the leading edge, on either side
   refreshPage();
 }
 
 bool ReportViewer::viewReport() {
   counting_->stop();
+  countAfterPaint_ = false;
   busy_ = true;
   error_.clear();
   {
@@ -190,7 +294,8 @@ bool ReportViewer::viewReport() {
   page_ = 0;
   busy_ = false;
   refreshPage();
-  if (rendered_ && !rendered_->complete()) counting_->start(0);
+  // The rest is counted after the first page is on the screen, not before it.
+  countAfterPaint_ = rendered_ && !rendered_->complete();
   return rendered_ != nullptr;
 }
 
@@ -229,6 +334,8 @@ int ReportViewer::pageCount() const {
     return rendered_->pagesLaidOut();
   }
 }
+
+QWidget* ReportViewer::pageWidget() const { return pageView_; }
 
 int ReportViewer::knownPageCount() const { return rendered_ ? rendered_->knownPageCount() : 0; }
 
@@ -288,20 +395,32 @@ void ReportViewer::refreshPage() {
   goTo_->setValue(page_ + 1);
   status_->setText(busy_ ? QStringLiteral("جارى إعداد التقرير...") : error_);
   if (!count) {
-    pageView_->clear();
-    pageView_->setText(error_);
-    pageView_->adjustSize();
+    pageView_->showText(error_);
     return;
   }
   const double ppp = zoom_ / 100.0 * logicalDpiX() / 72.0;
-  QImage img = pageImage(page_, ppp);
-  if (options_[PageFrame]) {
-    QPainter p(&img);
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.drawRect(img.rect().adjusted(0, 0, -1, -1));
+  pageView_->showPage((rendered_->pageSize() * ppp).toSize());
+}
+
+void ReportViewer::paintShownPage(QPainter& p, const QRect& area) {
+  p.fillRect(area, Qt::white);
+  if (rendered_ && page_ < rendered_->pagesLaidOut()) {
+    const double ppp = zoom_ / 100.0 * logicalDpiX() / 72.0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(ppp, ppp);
+    try {
+      rendered_->paintPage(p, page_);
+    } catch (const std::exception&) {
+      // A page laid out is drawn from what it holds; nothing of it is laid out again here.
+    }
+    p.restore();
   }
-  pageView_->setPixmap(QPixmap::fromImage(img));
-  pageView_->adjustSize();
+  if (options_[PageFrame]) {
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.drawRect(pageView_->rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 bool ReportViewer::exportPdf(const QString& file) const {

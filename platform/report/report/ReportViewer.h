@@ -15,12 +15,15 @@ class QAction;
 class QComboBox;
 class QPrinter;
 class QLabel;
+class QPainter;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
 class QToolBar;
 
 namespace report {
+
+class PageView;
 
 // The display options a launcher sets by number, and the parts of the viewer they show.
 enum DisplayOption : int {
@@ -72,6 +75,8 @@ class ReportViewer : public QWidget {
   void setZoom(int percent);
 
   std::shared_ptr<RenderedReport> rendered() const { return rendered_; }
+  // The widget the current page is drawn on, inside the scrolling area.
+  QWidget* pageWidget() const;
   // A page as an image, pixelsPerPoint pixels for each point of paper.
   QImage pageImage(int index, double pixelsPerPoint) const;
   bool exportPdf(const QString& file) const;
@@ -92,6 +97,8 @@ class ReportViewer : public QWidget {
   void applyOption(int option);
   // The layout failed part way: the reason is shown, the pages laid out stay readable.
   void layoutFailed(const std::exception& e);
+  // Draws the current page onto the page widget, the part it is asked for.
+  void paintShownPage(QPainter& p, const QRect& area);
 
   std::shared_ptr<EngineReport> report_;
   std::shared_ptr<RenderedReport> rendered_;
@@ -106,9 +113,10 @@ class ReportViewer : public QWidget {
   QSpinBox* goTo_ = nullptr;
   QComboBox* zoomBox_ = nullptr;
   QScrollArea* scroll_ = nullptr;
-  QLabel* pageView_ = nullptr;
+  PageView* pageView_ = nullptr;
   QLabel* status_ = nullptr;
   QTimer* counting_ = nullptr;
+  bool countAfterPaint_ = false;  // the pages are counted once the first one shows
 };
 
 }  // namespace report
