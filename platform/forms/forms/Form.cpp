@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
-#include <set>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -93,12 +92,6 @@ class FormWindow : public QMainWindow {
  private:
   Form* form_;
 };
-
-// The forms whose screen gave their window a size of its own (Move with a size, Resize).
-std::set<const Form*>& SizedForms() {
-  static std::set<const Form*> sized;
-  return sized;
-}
 
 // The window's form of a widget: the innermost form around it.
 Form* FormOf(QObject* o) {
@@ -179,7 +172,6 @@ Form::Form(QString name, FormStyle style) : name_(std::move(name)), style_(style
 }
 
 Form::~Form() {
-  SizedForms().erase(this);
   // Table-made menu entries go first, children before their menus.
   while (!ownedMenus_.empty()) ownedMenus_.pop_back();
   std::erase(Created(), this);
@@ -222,15 +214,10 @@ void Form::Move(int left, int top, int width, int height) {
   w->move(left, top);
   placed_ = true;
   if (!sub_ && style_ == FormStyle::MdiChild) placedAt_ = QPoint(left, top);
-  if (width >= 0 || height >= 0) {
+  if (width >= 0 || height >= 0)
     w->resize(width >= 0 ? width : w->width(), height >= 0 ? height : w->height());
-    SizedForms().insert(this);
-  }
 }
-void Form::Resize(int width, int height) {
-  Window()->resize(width, height);
-  SizedForms().insert(this);
-}
+void Form::Resize(int width, int height) { Window()->resize(width, height); }
 
 WindowState Form::State() const {
   const auto s = Window()->windowState();
@@ -359,9 +346,9 @@ void Form::Show() {
   if (first) {
     // The window takes the room its content asks for once it is shown: before, its pieces
     // were not yet styled and asked for less (a grid's columns then scrolled sideways). A
-    // size the screen set itself stands.
+    // larger size stays; the work area's edges come after.
     if (QWidget* w = Window();
-        !SizedForms().contains(this) && style_ != FormStyle::MdiParent &&
+        style_ != FormStyle::MdiParent &&
         !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
       const QSize want = w->sizeHint().expandedTo(w->size());
       if (want != w->size()) w->resize(want);
