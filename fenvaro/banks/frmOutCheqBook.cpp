@@ -133,6 +133,8 @@ frmOutCheqBook::frmOutCheqBook()
   VSGrid.SetExtendLastCol(true);
   // The due date is chosen with the picker laid over its cell, never typed.
   VSGrid.SetColEditable(VSGrid.ColIndex(QStringLiteral("EarnDate")), false);
+  // Amounts show grouped in thousands, as every amount on screen does.
+  VSGrid.SetColFormat(VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
 
   cmbTypes.Click += [this] { cmbTypes_Click(); };
   DCombHome.Change += [this] { DCombHome_Change(); };
@@ -165,6 +167,13 @@ frmOutCheqBook::frmOutCheqBook()
     const QString key = VSGrid.ColKey(col);
     if (key == QLatin1String("Value")) RecomputeTotal();
     if (key == QLatin1String("OldValue")) RecomputeTotal();
+  };
+  // A typed amount is kept as the number it reads as ("1,500" is 1500), and so shown
+  // grouped; one that reads as no amount stays as typed, for the save to refuse.
+  VSGrid.AfterEdit += [this](int row, int col) {
+    if (VSGrid.ColKey(col) != QLatin1String("Value")) return;
+    if (const auto amount = core::ReadFilledAmount(VSGrid.TextMatrix(row, col)))
+      VSGrid.SetTextMatrix(row, col, amount->toString());
   };
   VSGrid.KeyPressEdit += [this](int, int col, int& key) {
     const QString k = VSGrid.ColKey(col);
@@ -407,8 +416,8 @@ void frmOutCheqBook::RecomputeTotal() {
     total += core::ReadAmount(CellOutCheqBook(VSGrid, r, "Value")).value_or(vb::Currency());
     old += core::ReadAmount(CellOutCheqBook(VSGrid, r, "OldValue")).value_or(vb::Currency());
   }
-  txtTotal.SetText(total.toString());
-  TxtOldValue.SetText(old.toString());
+  txtTotal.SetText(core::GroupedAmount(total, 2));
+  TxtOldValue.SetText(core::GroupedAmount(old, 2));
   // The words name the number alone: the voucher's currency is not said after them.
   txtMoneyAlpha.SetText(AmountWords(total.toString()));
 }

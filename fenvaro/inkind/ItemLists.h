@@ -34,6 +34,8 @@ void FillListOnce(forms::DataCombo& combo, const QString& sql);
 // right after the opening read them, there is nothing new to read.
 class ListsOnReturn {
  public:
+  // Called as the loading begins, before its reads: the window may be activated while it
+  // loads (its first box takes the focus), and that is the first time.
   void Opened() { fresh_ = true; }
   // Whether the lists are to be read again now that the window is active.
   bool Stale() {

@@ -186,6 +186,9 @@ void frmcheckItems::Form_Load() {
     core::SetGridWallPaper(VSGrid);
     return;
   }
+  // Before the reads: the window may be activated while it loads (a new report takes the
+  // focus), and that activation has nothing new to read.
+  lists_.Opened();
   try {
     FillGridLists();
     FillDestinations();
@@ -196,7 +199,6 @@ void frmcheckItems::Form_Load() {
   }
   DataEntryScreen::Form_Load();
   core::SetGridWallPaper(VSGrid);
-  lists_.Opened();
 }
 
 void frmcheckItems::Form_Activate() {

@@ -171,6 +171,8 @@ void FrmTwreedOrder::SetCell(int row, const char* key, const QString& text) {
 
 void FrmTwreedOrder::Form_Load() {
   if (!ConnOpen()) return;
+  // Before the reads: an activation while the window loads has nothing new to read.
+  lists_.Opened();
   try {
     FillSuppliers();
     core::FillDataCombo(DCDestDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment where Mandatory=1"), true);
@@ -185,7 +187,6 @@ void FrmTwreedOrder::Form_Load() {
   }
   // "R" and "a"; then a new order for a user who may add one (a user who may not is told so).
   DataEntryScreen::Form_Load();
-  lists_.Opened();
   if (core::CheckPermission(4, kSupplyOrderScreen, false)) StartNewRecord();
 }
 

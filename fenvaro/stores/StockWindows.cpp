@@ -40,8 +40,9 @@ void ListRows(forms::FlexGrid& grid, const QString& sql, const char* firstCol, c
     // far more than the reading.
     std::vector<std::pair<QString, QString>> rows;
     ado::Recordset rs = core::Conn.Execute(sql);
-    for (; !rs.Eof(); rs.MoveNext())
-      rows.emplace_back(rs(QString::fromLatin1(firstField)).toString(), rs(QString::fromLatin1(secondField)).toString());
+    const int firstAt = rs.Fields().indexOf(QString::fromLatin1(firstField)),
+              secondAt = rs.Fields().indexOf(QString::fromLatin1(secondField));
+    for (; !rs.Eof(); rs.MoveNext()) rows.emplace_back(rs(firstAt).toString(), rs(secondAt).toString());
     grid.SetRedraw(false);
     grid.SetRows(std::max<int>(2, static_cast<int>(rows.size()) + 1));
     const int serial = grid.ColIndex(QStringLiteral("Ser")), first = grid.ColIndex(QString::fromLatin1(firstCol)),

@@ -102,7 +102,7 @@ TEST_F(Voucher, ChecksInOrder) {
 
 TEST_F(Voucher, SavingStoresTheVoucherAndKnowsItsKey) {
   auto& f = complete(QStringLiteral("7"), QStringLiteral("1,000"), QStringLiteral("77"));
-  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1000"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1,000.00"));
   EXPECT_EQ(save(f), text::Saved);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   const QString key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=8")).toString();
@@ -125,11 +125,11 @@ TEST_F(Voucher, SavingStoresTheVoucherAndKnowsItsKey) {
 TEST_F(Voucher, TheTotalIsSaidInWordsWithoutACurrency) {
   auto& f = complete(QStringLiteral("7"), QStringLiteral("1,000"), QStringLiteral("77"));
   line(f, 2, QStringLiteral("500"), QStringLiteral("78"));
-  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1500"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1,500.00"));
   EXPECT_EQ(f.txtMoneyAlpha.Text(), QStringLiteral("ألف وخمسمائة"));
   // A total below zero has no words.
   f.VSGrid.CommitEditorText(2, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("-2000"));
-  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("-1000"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("-1,000.00"));
   EXPECT_EQ(f.txtMoneyAlpha.Text(), QString());
   f.VSGrid.Select(2, f.VSGrid.ColIndex(QStringLiteral("Value")));
   f.CmdDelBranch.Press();
@@ -192,8 +192,8 @@ TEST_F(Voucher, AStoredVoucherIsShownAsSavedAndBrowsingLocksTheLines) {
   ASSERT_EQ(f.VSGrid.Rows(), 3);
   EXPECT_EQ(f.VSGrid.TextMatrix(2, QStringLiteral("CheqNo")), QStringLiteral("78"));
   EXPECT_EQ(f.VSGrid.TextMatrix(2, QStringLiteral("EarnDate")), QStringLiteral("2026/06/01"));
-  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("150"));
-  EXPECT_EQ(f.TxtOldValue.Text(), QStringLiteral("150"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("150.00"));
+  EXPECT_EQ(f.TxtOldValue.Text(), QStringLiteral("150.00"));
   EXPECT_EQ(f.VSGrid.Editable(), forms::flexEDNone);
   EXPECT_FALSE(f.FrameInfo.Enabled());
 }
@@ -208,6 +208,32 @@ TEST_F(Voucher, ANewVoucherIsDatedTodayWhicheverVoucherWasShown) {
   ASSERT_EQ(f.DTPick.Value(), QDate(2026, 5, 1));
   f.cmdNew.Press();
   EXPECT_EQ(f.DTPick.Value(), QDate::currentDate()) << "new after a stored voucher was shown";
+}
+
+// A typed amount is read whole ("1,500" is 1500) and every amount shows grouped in
+// thousands: the line as typed, the stored line shown again, and the totals.
+TEST_F(Voucher, AmountsAreReadWholeAndShownGroupedInThousands) {
+  addMoney(11, 1, QStringLiteral("5000"));
+  auto& f = complete(QStringLiteral("7"), QStringLiteral("1,500"), QStringLiteral("77"));
+  const int value = f.VSGrid.ColIndex(QStringLiteral("Value"));
+  EXPECT_EQ(f.VSGrid.DisplayText(1, value), QStringLiteral("1,500.00"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("1,500.00"));
+  line(f, 2, QStringLiteral("1,5"), QStringLiteral("78"));
+  EXPECT_EQ(f.VSGrid.DisplayText(2, value), QStringLiteral("1,5")) << "no amount: shown as typed";
+  EXPECT_EQ(save(f), QStringLiteral("يرجى استكمال بيانات البيان"));
+  line(f, 2, QStringLiteral("2,000.25"), QStringLiteral("78"));
+  EXPECT_EQ(save(f), text::Saved);
+  const QString key = scalar(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type=8")).toString();
+  EXPECT_EQ(scalar(QStringLiteral("select sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1 and Cheq_No='77'")
+                       .arg(key))
+                .toString(),
+            QStringLiteral("1500"));
+  f.CmdFrist.Press();
+  ASSERT_EQ(f.VSGrid.Rows(), 3);
+  EXPECT_EQ(f.VSGrid.DisplayText(1, value), QStringLiteral("1,500.00"));
+  EXPECT_EQ(f.VSGrid.DisplayText(2, value), QStringLiteral("2,000.25"));
+  EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("3,500.25"));
+  EXPECT_EQ(f.TxtOldValue.Text(), QStringLiteral("3,500.25"));
 }
 
 }  // namespace

@@ -272,8 +272,9 @@ const OpeningReads kOpeningReads[] = {
     {"42 supply order",
      {"select Person_ID,Person_Name from tblSuppClientDonator where IsSupp=1",
       "select Dep_ID,Dep_Name from tblDepartment where Mandatory=1", "select * from tblItemsBranched"}},
-    {"30 items not taken in, store 3",
-     {"select distinct dep_id,dep_name from tblDepartment", "select * from VWUnionDocTreats3 where  Dest_ID=3"}},
+    {"30 items not taken in: every store as it opens, then store 3",
+     {"select dep_id,dep_name from tblDepartment", "select * from tblDepartment", "select * from VWUnionDocTreats3 ",
+      "select * from VWUnionDocTreats3 where  Dest_ID=3"}},
     {"31 store items, store 3",
      {"select distinct dep_id,dep_name from tblDepartment", "select * from tblItemsBranched",
       "select * from VWStoreItems where Item_Total>0 and Dest_ID=3"}},
@@ -288,7 +289,8 @@ void BM_Raw_OpenDocuments(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
-// The stock windows opened on store 3: the window, then the store chosen.
+// The stock windows opened on store 3: the window, then the store chosen. Window 30 lists
+// the receipts of every store as it opens (25,000 rows), then those of store 3.
 template <class F>
 void BM_OpenStock(benchmark::State& state) {
   database();

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -40,6 +42,35 @@ std::pair<QString, QString> SplitEntry(const QString& entry) {
   return {entry, entry};
 }
 
+// A number shown by a format such as "#,##0.00": grouped in thousands by "," when the format
+// groups, with as many decimals as the format's zeros after its point at least and as its
+// zeros and "#"s at most. A text that is no plain number ("1,5", "x") shows as it is.
+QString FormattedNumber(const QString& raw, const QString& format) {
+  static const QRegularExpression plainNumber(QStringLiteral("^\\s*(-?)(\\d+)(?:\\.(\\d*))?\\s*$"));
+  const auto m = plainNumber.match(raw);
+  if (!m.hasMatch()) return raw;
+  const qsizetype point = format.indexOf(QLatin1Char('.'));
+  const QString places = point < 0 ? QString() : format.mid(point + 1);
+  const int least = static_cast<int>(places.count(QLatin1Char('0')));
+  const int most = least + static_cast<int>(places.count(QLatin1Char('#')));
+  QString whole = m.captured(2), fraction = m.captured(3);
+  if (fraction.size() > most) {
+    const QString rounded = QString::number((m.captured(2) + QLatin1Char('.') + fraction).toDouble(), 'f', most);
+    const qsizetype dot = rounded.indexOf(QLatin1Char('.'));
+    whole = dot < 0 ? rounded : rounded.left(dot);
+    fraction = dot < 0 ? QString() : rounded.mid(dot + 1);
+  }
+  while (fraction.size() < least) fraction += QLatin1Char('0');
+  while (fraction.size() > least && fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+  if (format.contains(QLatin1Char(',')))
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, QLatin1Char(','));
+  return m.captured(1) + whole + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+}
+
+bool IsNumberFormat(const QString& format) {
+  return format.startsWith(QLatin1Char('#')) || format.startsWith(QLatin1Char('0'));
+}
+
 bool IsTrueText(const QString& t) {
   return t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
          t == QLatin1String("1");
@@ -49,13 +80,33 @@ bool IsTrueText(const QString& t) {
 class FlexItem : public QTableWidgetItem {
  public:
   FlexItem() : QTableWidgetItem(QTableWidgetItem::UserType) {}
+  QTableWidgetItem* clone() const override { return new FlexItem(*this); }
+  // The stored text and the shown one are held as they are: a grid of thousands of rows
+  // makes as many cells, each written once. The tip is the shown text. The grid tells the
+  // view of a changed text itself (a cell's texts are written by the grid alone).
+  QVariant data(int role) const override {
+    if (role == kRawRole) return raw_;
+    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) return shown_;
+    return QTableWidgetItem::data(role);
+  }
+  void setData(int role, const QVariant& value) override {
+    if (role == kRawRole) raw_ = value.toString();
+    else if (role == Qt::DisplayRole || role == Qt::EditRole) shown_ = value.toString();
+    else QTableWidgetItem::setData(role, value);
+  }
+  const QString& Raw() const { return raw_; }
   bool operator<(const QTableWidgetItem& other) const override {
-    const QString a = data(kRawRole).toString(), b = other.data(kRawRole).toString();
+    const QString& a = raw_;
+    const QString b = other.data(kRawRole).toString();
     bool okA = false, okB = false;
     const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
     if (okA && okB) return x < y;
     return QString::localeAwareCompare(a, b) < 0;
   }
+
+ private:
+  QString raw_;
+  QString shown_;
 };
 
 }  // namespace
@@ -64,6 +115,17 @@ class FlexItem : public QTableWidgetItem {
 class FlexTable : public QTableWidget {
  public:
   FlexTable(FlexGrid* grid, QWidget* parent) : QTableWidget(parent), grid_(grid) {}
+  // Redrawing is off: cell writes are not told to the view one by one, but once when it is
+  // switched on again.
+  bool batching = false;
+
+  void TellViewAllCells() {
+    QAbstractItemModel* m = model();
+    const int rows = m->rowCount(), cols = m->columnCount();
+    if (rows > 0 && cols > 0) emit m->dataChanged(m->index(0, 0), m->index(rows - 1, cols - 1));
+    if (rows > 0) emit m->headerDataChanged(Qt::Vertical, 0, rows - 1);
+    if (cols > 0) emit m->headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  }
   bool Editing() const { return state() == EditingState; }
   bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
@@ -118,6 +180,27 @@ class FlexTable : public QTableWidget {
 };
 
 namespace {
+
+// Writes to many cells at once: the view is told once, at the end.
+class QuietCells {
+ public:
+  explicit QuietCells(FlexTable* table)
+      : table_(table), wasBatching_(table->batching), wasQuiet_(table->model()->blockSignals(true)) {
+    table->batching = true;
+  }
+  ~QuietCells() {
+    table_->model()->blockSignals(wasQuiet_);
+    table_->batching = wasBatching_;
+    if (!wasBatching_) table_->TellViewAllCells();
+  }
+  QuietCells(const QuietCells&) = delete;
+  QuietCells& operator=(const QuietCells&) = delete;
+
+ private:
+  FlexTable* table_;
+  bool wasBatching_;
+  bool wasQuiet_;
+};
 
 // Passes the keys typed in a cell editor to KeyPressEdit.
 class EditorKeys : public QObject {
@@ -367,6 +450,7 @@ QString FlexGrid::ShownFor(int col, const QString& raw) const {
     const auto it = c->nameOfKey.constFind(raw);
     if (it != c->nameOfKey.cend()) return *it;
   }
+  if (IsNumberFormat(c->format)) return FormattedNumber(raw, c->format);
   if (!c->format.isEmpty()) {
     const QDate d = QDate::fromString(raw, Qt::ISODate);
     if (d.isValid()) return d.toString(c->format);
@@ -392,25 +476,41 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     corner_ = text;
     return;
   }
-  if (row < fixedRows_) {
-    table_->setHorizontalHeaderItem(QtCol(col), new QTableWidgetItem(text));
+  if (row < fixedRows_ || col < fixedCols_) {
+    // A header tells its view at once, and a view lays itself out again for it: while
+    // redrawing is off, it is told once at the end.
+    const QSignalBlocker quietModel(table_->batching ? table_->model() : nullptr);
+    if (row < fixedRows_) table_->setHorizontalHeaderItem(QtCol(col), new QTableWidgetItem(text));
+    else table_->setVerticalHeaderItem(QtRow(row), new QTableWidgetItem(text));
     return;
   }
-  if (col < fixedCols_) {
-    table_->setVerticalHeaderItem(QtRow(row), new QTableWidgetItem(text));
-    return;
+  // A cell is written whole before the view hears of it: the view is told once per cell,
+  // or, while redrawing is off, once for the whole table when it is switched on again.
+  const int r = QtRow(row), c = QtCol(col);
+  QTableWidgetItem* item = table_->item(r, c);
+  const bool fresh = item == nullptr;
+  if (fresh) item = new FlexItem;
+  const QString old = fresh ? QString() : item->data(kRawRole).toString();
+  if (!fresh && old == text) return;
+  QAbstractItemModel* model = table_->model();
+  {
+    const QSignalBlocker quietTable(table_);
+    const QSignalBlocker quietModel(fresh || table_->batching ? nullptr : model);
+    item->setData(kRawRole, text);
+    item->setText(ShownFor(col, text));
+    if (ColDataType(col) == flexDTBoolean) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(IsTrueText(text) ? Qt::Checked : Qt::Unchecked);
+    }
+    if (fresh) {
+      const QSignalBlocker quietInsert(table_->batching ? model : nullptr);
+      table_->setItem(r, c, item);
+    }
   }
-  QTableWidgetItem* item = ItemAt(row, col, true);
-  const QString old = item->data(kRawRole).toString();
-  table_->blockSignals(true);
-  item->setData(kRawRole, text);
-  item->setText(ShownFor(col, text));
-  item->setToolTip(item->text());
-  if (ColDataType(col) == flexDTBoolean) {
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(IsTrueText(text) ? Qt::Checked : Qt::Unchecked);
+  if (!fresh && !table_->batching) {
+    const QModelIndex at = model->index(r, c);
+    emit model->dataChanged(at, at);
   }
-  table_->blockSignals(false);
   if (old != text) {
     ScheduleMerges();
     CellChanged(row, col);
@@ -433,6 +533,7 @@ void FlexGrid::RemoveItem(int row) {
 
 void FlexGrid::Clear(FlexClear what) {
   if (IsEditing()) table_->closePersistentEditor(table_->currentItem());
+  const QuietCells quiet(table_);
   for (int r = 0; r < table_->rowCount(); ++r)
     for (int c = 0; c < table_->columnCount(); ++c)
       if (auto* item = table_->item(r, c)) {
@@ -544,6 +645,9 @@ void FlexGrid::SetColRowSource(int col, std::shared_ptr<const RowSource> rows, c
   c.rowOfText.Forget();
   RefreshShown(col);
 }
+// A date format ("dd/MM/yyyy") shows a column of dates; a number format ("#,##0.00": grouped
+// in thousands, two decimals at least; "#,##0.00##": up to four) shows numbers. The stored
+// text stays as it is.
 void FlexGrid::SetColFormat(int col, const QString& format) {
   ColumnAt(col).format = format;
   RefreshShown(col);
@@ -554,6 +658,7 @@ void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretc
 
 void FlexGrid::RefreshShown(int col) {
   if (col < fixedCols_ || QtCol(col) >= table_->columnCount()) return;
+  const QuietCells quiet(table_);
   table_->blockSignals(true);
   for (int r = 0; r < table_->rowCount(); ++r) {
     QTableWidgetItem* item = table_->item(r, QtCol(col));
@@ -852,6 +957,14 @@ void FlexGrid::Sort(int col, bool ascending) {
   ScheduleMerges();
 }
 
-void FlexGrid::SetRedraw(bool on) { table_->setUpdatesEnabled(on); }
+// Off while many cells are written: the view hears of them once, when it is switched on.
+void FlexGrid::SetRedraw(bool on) {
+  if (on && table_->batching) {
+    table_->batching = false;
+    table_->TellViewAllCells();
+  }
+  table_->batching = !on;
+  table_->setUpdatesEnabled(on);
+}
 
 }  // namespace forms

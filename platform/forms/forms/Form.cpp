@@ -344,6 +344,15 @@ void Form::Show() {
   if (sub_) main_->show();
   Window()->show();
   if (first) {
+    // The window takes the room its content asks for once it is shown: before, its pieces
+    // were not yet styled and asked for less (a grid's columns then scrolled sideways). A
+    // larger size stays; the work area's edges come after.
+    if (QWidget* w = Window();
+        style_ != FormStyle::MdiParent &&
+        !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
+      const QSize want = w->sizeHint().expandedTo(w->size());
+      if (want != w->size()) w->resize(want);
+    }
     // A dialog its load did not place stands in the middle of the screen.
     if (!sub_ && !placed_ && style_ == FormStyle::TopLevel) StandInMiddleOfScreen();
     KeepInWorkArea();

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -383,6 +384,65 @@ TEST_F(FlexGridTest, CellEditorsOpenAndCloseWithoutQtWarnings) {
   }
   qInstallMessageHandler(previous);
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+}
+
+TEST_F(FlexGridTest, ANumberFormatShowsAmountsGroupedAndKeepsTheStoredText) {
+  AddRows(1);
+  f.Flex.SetColFormat(2, "#,##0.00##");
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"3000", "3,000.00"},          {"1500.5", "1,500.50"},   {"-1234567.125", "-1,234,567.125"},
+      {"12.34567", "12.3457"},       {"999.99999", "1,000.00"}, {"7.1000", "7.10"},
+      {"1,5", "1,5"},                {"abc", "abc"},            {"", ""},
+  };
+  for (const auto& c : cases) {
+    f.Flex.SetTextMatrix(1, 2, c.stored);
+    EXPECT_EQ(f.Flex.TextMatrix(1, 2), QString::fromUtf8(c.stored)) << c.stored;
+    EXPECT_EQ(f.Flex.DisplayText(1, 2), QString::fromUtf8(c.shown)) << c.stored;
+    EXPECT_EQ(f.Flex.table()->item(0, 2)->text(), QString::fromUtf8(c.shown)) << c.stored;
+  }
+  f.Flex.SetColFormat(2, "#,##0");
+  f.Flex.SetTextMatrix(1, 2, "25000.4");
+  EXPECT_EQ(f.Flex.DisplayText(1, 2), "25,000");
+  f.Flex.SetColFormat(2, "dd/MM/yyyy");
+  f.Flex.SetTextMatrix(1, 2, "2026-06-01");
+  EXPECT_EQ(f.Flex.DisplayText(1, 2), "01/06/2026") << "a date format still shows dates";
+}
+
+// Thousands of rows written with redrawing off: the view is told once, and then shows
+// every cell and row heading as written; a single write with redrawing on is told at once.
+TEST_F(FlexGridTest, RowsWrittenWithRedrawOffReachTheViewWhenItIsSwitchedOn) {
+  f.Flex.SetFixedCols(1);
+  f.Flex.SetColFormat(2, "#,##0.00");
+  f.Flex.SetColComboList(1, "#3;الصندوق|#0;البنك|");
+  QSignalSpy cells(f.Flex.table()->model(), &QAbstractItemModel::dataChanged);
+  QSignalSpy headings(f.Flex.table()->model(), &QAbstractItemModel::headerDataChanged);
+  f.Flex.SetRedraw(false);
+  f.Flex.SetRows(3001);
+  for (int r = 1; r <= 3000; ++r) {
+    f.Flex.SetTextMatrix(r, 0, QString::number(r));
+    f.Flex.SetTextMatrix(r, 1, r % 2 ? "3" : "0");
+    f.Flex.SetTextMatrix(r, 2, QString::number(r * 1000));
+  }
+  EXPECT_EQ(cells.count(), 0);
+  EXPECT_EQ(headings.count(), 0);
+  f.Flex.SetRedraw(true);
+  EXPECT_EQ(cells.count(), 1);
+  EXPECT_GE(headings.count(), 1);
+  EXPECT_EQ(f.Flex.table()->verticalHeaderItem(2999)->text(), "3000");
+  EXPECT_EQ(f.Flex.table()->item(0, 0)->text(), "الصندوق");
+  EXPECT_EQ(f.Flex.table()->item(1, 0)->text(), "البنك");
+  EXPECT_EQ(f.Flex.table()->item(2999, 1)->text(), "3,000,000.00");
+  EXPECT_EQ(f.Flex.TextMatrix(3000, 2), "3000000");
+  cells.clear();
+  f.Flex.SetTextMatrix(5, 2, "12");
+  EXPECT_EQ(cells.count(), 1);
+  EXPECT_EQ(f.Flex.table()->item(4, 1)->text(), "12.00");
+  EXPECT_EQ(f.Flex.table()->item(4, 1)->toolTip(), "12.00") << "a cell's tip is its shown text";
+  f.Flex.SetTextMatrix(5, 2, "12");
+  EXPECT_EQ(cells.count(), 1) << "the same text again changes nothing";
 }
 
 }  // namespace
