@@ -896,27 +896,27 @@ Across acrossOf(int align, bool rtl) {
 
 // A text shaped for a font on a device: its line, measured, and on a screen or an image its
 // glyphs as placed, drawn straight from them.
-struct ShapedText {
-  ShapedText(const QString& text, const QFont& f, QPaintDevice* device) : layout(text, f, device) {}
+struct LaidOutText {
+  LaidOutText(const QString& text, const QFont& f, QPaintDevice* device) : layout(text, f, device) {}
   QTextLayout layout;
   double width = 0;   // its advance along the line
   double height = 0;  // its line's
   std::optional<QList<QGlyphRun>> runs;  // taken from the layout when first drawn so
 };
 
-using ShapedTexts = std::unordered_map<QString, std::unique_ptr<ShapedText>>;
+using LaidOutTexts = std::unordered_map<QString, std::unique_ptr<LaidOutText>>;
 
 // The texts shaped on the program's own thread, kept from page to page and from report to
 // report: captions, headers, labels and the names and amounts that repeat cost one shaping
 // for as long as the program runs. Bounded: past kKeptTexts it starts again, between two
 // pages, never while one is drawn. Emptied before the application's fonts go.
 constexpr size_t kKeptTexts = 8192;
-ShapedTexts* keptTexts() {
-  static ShapedTexts* kept = nullptr;
+LaidOutTexts* keptTexts() {
+  static LaidOutTexts* kept = nullptr;
   if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
     return nullptr;
   if (!kept) {
-    kept = new ShapedTexts;
+    kept = new LaidOutTexts;
     qAddPostRoutine([] {
       delete kept;
       kept = nullptr;
@@ -956,7 +956,7 @@ class PageTexts {
     if (text.isEmpty()) return;
     if (!align) align = Qt::AlignLeading | Qt::AlignVCenter;
     const QRectF inner = r.adjusted(2, 0, -2, 0);
-    ShapedText& whole = shaped(text, font_->font, font_->key);
+    LaidOutText& whole = shaped(text, font_->font, font_->key);
     if (whole.width <= inner.width()) {
       place(whole, inner, align);
       return;
@@ -976,7 +976,7 @@ class PageTexts {
   // A text too long for its cell: set smaller, down to six tenths of its size; what still
   // does not fit is cut where the reader sees the ellipsis, and an amount, which must never
   // be read partly, shows as a row of "#" instead.
-  ShapedText& fit(const QString& text, double width) {
+  LaidOutText& fit(const QString& text, double width) {
     QFont f = font_->font;
     const int size = std::max(1, f.pixelSize());
     for (int px = size - 1; px >= std::max(1, size * 6 / 10); --px) {
@@ -984,7 +984,7 @@ class PageTexts {
       if (shaped(text, f, f.key()).width <= width) break;
     }
     const QString key = f.key();
-    ShapedText& smaller = shaped(text, f, key);
+    LaidOutText& smaller = shaped(text, f, key);
     if (smaller.width <= width) return smaller;
     const QFontMetricsF fm(f, p_.device());
     const QString cut =
@@ -994,11 +994,11 @@ class PageTexts {
     return shaped(cut, f, key);
   }
 
-  ShapedText& shaped(const QString& text, const QFont& f, const QString& fontKey) {
+  LaidOutText& shaped(const QString& text, const QFont& f, const QString& fontKey) {
     const QString key = devicePrefix_ + fontKey + QLatin1Char('\n') + text;
     auto it = cache_->find(key);
     if (it != cache_->end()) return *it->second;
-    auto s = std::make_unique<ShapedText>(text, f, p_.device());
+    auto s = std::make_unique<LaidOutText>(text, f, p_.device());
     s->layout.setCacheEnabled(true);  // the glyphs stay for drawing, not shaped again
     QTextOption opt(Qt::AlignLeft | Qt::AlignAbsolute);
     opt.setTextDirection(rtl_ ? Qt::RightToLeft : Qt::LeftToRight);
@@ -1014,7 +1014,7 @@ class PageTexts {
     return *cache_->emplace(key, std::move(s)).first->second;
   }
 
-  void place(ShapedText& s, const QRectF& r, int align) {
+  void place(LaidOutText& s, const QRectF& r, int align) {
     double y = r.top();
     if (align & Qt::AlignBottom) y = r.bottom() - s.height;
     else if (align & Qt::AlignVCenter) y = r.top() + (r.height() - s.height) / 2;
@@ -1041,9 +1041,9 @@ class PageTexts {
   QString devicePrefix_;
   std::map<const FontSpec*, Font> fonts_;
   const Font* font_ = nullptr;
-  ShapedTexts own_;  // off the program's thread: for this page alone
-  ShapedTexts* cache_ = nullptr;
-  std::unordered_map<QString, ShapedText*> fitted_;  // by font, cell width and text
+  LaidOutTexts own_;  // off the program's thread: for this page alone
+  LaidOutTexts* cache_ = nullptr;
+  std::unordered_map<QString, LaidOutText*> fitted_;  // by font, cell width and text
 };
 
 // Rules on a screen or an image, each a band of whole pixels filled at once, as thick as the
