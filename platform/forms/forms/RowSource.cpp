@@ -19,6 +19,12 @@ int RowSource::FieldIndex(const QString& name) const {
   return -1;
 }
 
+QString FoldedListText(const QString& text) {
+  qsizetype n = text.size();
+  while (n > 0 && text[n - 1] == u' ') --n;
+  return text.left(n).toCaseFolded();
+}
+
 QString ShownRowText(const RowSource& rows, int row, int textField, const std::vector<int>& details) {
   QString text = textField >= 0 ? rows.Text(row, textField) : QString();
   for (int d : details)
