@@ -4,6 +4,7 @@
 
 #include <ado/ado.h>
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -440,6 +441,14 @@ TEST_F(LongListTest, TheComboTypesAheadAndItsKeyFollowsTheName) {
   f.DCName.SetText(QString());
   keyboard::Type(f.DCName, QString::fromUtf8("عمر"));
   EXPECT_EQ(f.DCName.BoundText(), "524");  // the first of its name in the list's order
+  // The box's own look-up of a typed text (when the box is left) asks the list too.
+  auto rows = std::dynamic_pointer_cast<const QueryRowSource>(f.DCName.Source());
+  auto* box = qobject_cast<QComboBox*>(f.DCName.widget());
+  ASSERT_NE(box, nullptr);
+  const int pages = rows->PagesRead();
+  EXPECT_EQ(box->findText(QString::fromUtf8("يوسف")), *rows->Search(forms::RowSearch::EqualFolded, 1, QString::fromUtf8("يوسف")));
+  EXPECT_EQ(box->findText(QString::fromUtf8("يوس")), -1);
+  EXPECT_LE(rows->PagesRead() - pages, 2);
 
   AutoComplete ac;
   ac.SetClient(f.DCName);

@@ -58,4 +58,21 @@ QVariant RowListModel::data(const QModelIndex& index, int role) const {
   return ShownRowText(*rows_, index.row(), textField_, details_);
 }
 
+QModelIndexList RowListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                    Qt::MatchFlags flags) const {
+  const int how = static_cast<int>(flags & Qt::MatchTypeMask);
+  const bool whole = how == Qt::MatchExactly || how == Qt::MatchFixedString;
+  if (!rows_ || !rows_->AnswersSearches() || textField_ < 0 || !whole || start.row() != 0 || hits == 0 ||
+      (role != Qt::DisplayRole && role != Qt::EditRole))
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  const QString text = value.toString();
+  const std::optional<int> row = rows_->Search(RowSearch::EqualFolded, textField_, text);
+  if (!row) return QAbstractListModel::match(start, role, value, hits, flags);
+  QModelIndexList found;
+  const bool sameCase = how == Qt::MatchExactly || flags.testFlag(Qt::MatchCaseSensitive);
+  if (*row >= 0 && data(index(*row), role).toString().compare(text, sameCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+    found << index(*row);
+  return found;
+}
+
 }  // namespace forms

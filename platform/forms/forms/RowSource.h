@@ -112,6 +112,10 @@ class RowListModel : public QAbstractListModel {
   void Reset(std::shared_ptr<const RowSource> rows, int textField, std::vector<int> details = {});
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // The box's own look-up of a text typed in it: rows that answer searches are asked, not
+  // read one by one.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override;
 
  private:
   QComboBox* box_;
