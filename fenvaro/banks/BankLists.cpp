@@ -20,14 +20,18 @@ QString AndExtra(const QString& extra) { return extra.isEmpty() ? QString() : QS
 void FillList(forms::DataCombo& combo, const QString& sql, const char* key, const char* shown) {
   if (!ConnOpen()) return;
   try {
-    ado::Recordset rs;
-    // Read whole, in one pass: a record shown looks its key up in the list at once, and
-    // reading a long list a page at a time by key would cost far more.
-    rs.setCursorLocation(ado::adUseClient);
-    rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     combo.SetBoundColumn(QString::fromLatin1(key));
     combo.SetListField(QString::fromLatin1(shown));
-    core::SetRowSource(combo, rs);
+    // A long list (the persons) is read as it is shown, in the order of its keys; a short
+    // one whole, in one pass.
+    if (auto rows = core::LongListRowsOf(sql, QString::fromLatin1(key), QString::fromLatin1(shown), false, core::Conn)) {
+      combo.SetRowSource(std::move(rows));
+    } else {
+      ado::Recordset rs;
+      rs.setCursorLocation(ado::adUseClient);
+      rs.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+      core::SetRowSource(combo, rs);
+    }
     combo.SetBoundText(QString());
     combo.SetText(QString());
   } catch (const std::exception&) {

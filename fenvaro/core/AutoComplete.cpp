@@ -26,12 +26,8 @@ std::optional<ado::Recordset> RecordsetOf(const forms::DataCombo& combo) {
   return std::nullopt;
 }
 
-// A text as the index compares it.
-QString Folded(const QString& text) {
-  qsizetype n = text.size();
-  while (n > 0 && text[n - 1] == u' ') --n;
-  return text.left(n).toCaseFolded();
-}
+// Rows that search their own source: a long list read as it is shown.
+bool SearchesItsSource(const forms::DataCombo& combo) { return combo.Source() && combo.Source()->AnswersSearches(); }
 
 }  // namespace
 
@@ -40,7 +36,7 @@ void TypeAheadIndex::Build(const forms::RowSource& rows, int field) {
   if (field < 0) return;
   const int count = rows.RowCount();
   entries_.reserve(static_cast<size_t>(count));
-  for (int r = 0; r < count; ++r) entries_.emplace_back(Folded(rows.Text(r, field)), r);
+  for (int r = 0; r < count; ++r) entries_.emplace_back(forms::FoldedListText(rows.Text(r, field)), r);
   std::sort(entries_.begin(), entries_.end());
 }
 
@@ -67,6 +63,7 @@ void AutoComplete::SetClient(forms::Control& control) {
                           QStringLiteral("Must be =0 <dbcDropdownCombo>"));
   combo_ = &combo;
   clone_.reset();
+  served_ = false;
   typed_.clear();
   listField_.clear();
   gotFocus_ = combo.GotFocus.Subscribe([this] { OnGotFocus(); });
@@ -74,18 +71,24 @@ void AutoComplete::SetClient(forms::Control& control) {
   lostFocus_ = combo.LostFocus.Subscribe([this] { OnLostFocus(); });
 
   const std::optional<ado::Recordset> rs = RecordsetOf(combo);
-  if (!rs) return;  // no rows to search; typing is left alone
-  const ado::Recordset clone = rs->Clone();
+  const bool served = SearchesItsSource(combo);
+  if (!rs && !served) return;  // no rows to search; typing is left alone
   // The shown column is looked up by its exact name.
   bool hasField = false;
-  for (int i = 0; i < clone.Fields().Count(); ++i) hasField = hasField || clone.Fields().Item(i).Name() == combo.ListField();
+  if (served) {
+    for (int i = 0; i < combo.Source()->FieldCount(); ++i) hasField = hasField || combo.Source()->FieldName(i) == combo.ListField();
+  } else {
+    const ado::Fields fields = rs->Fields();
+    for (int i = 0; i < fields.Count(); ++i) hasField = hasField || fields.Item(i).Name() == combo.ListField();
+  }
   if (!hasField)
     throw RaisedError(kListFieldMissing, QStringLiteral("clsDCboSearch.ClientListField"),
                       QStringLiteral("The ADO Data Control does not contain the field passed as strListField. "
                                      "The likely cause is that you have passed the incorrect ADODC. "
                                      "Ensure that the ADODC passed is the RowSource of the datacontrol."));
   listField_ = combo.ListField();
-  clone_ = clone;
+  served_ = served;
+  if (!served) clone_ = rs->Clone();
 }
 
 void AutoComplete::OnGotFocus() {
@@ -93,7 +96,10 @@ void AutoComplete::OnGotFocus() {
     forms::App::ClipboardClear();
     // The rows the combo holds now: a screen that filled it again is searched afresh.
     clone_.reset();
-    if (const std::optional<ado::Recordset> rs = RecordsetOf(*combo_)) {
+    served_ = SearchesItsSource(*combo_);
+    if (served_) {
+      listField_ = combo_->ListField();
+    } else if (const std::optional<ado::Recordset> rs = RecordsetOf(*combo_)) {
       clone_ = rs->Clone();
       listField_ = combo_->ListField();
     }
@@ -118,7 +124,13 @@ bool AutoComplete::Search() {
   // for in the rows one by one, as the recordset finds them.
   const bool wildcards = typed_.contains(u'%') || typed_.contains(u'*');
   const std::shared_ptr<const forms::RowSource> rows = combo_->Source();
-  if (clone_ && rows && !wildcards) {
+  if (rows && rows->AnswersSearches()) {
+    // A long list finds the row through its source, wildcards too.
+    const int field = rows->FieldIndex(listField_);
+    const int row = rows->Search(forms::RowSearch::StartingWith, field, typed_).value_or(-1);
+    found = row >= 0;
+    if (found) combo_->SetText(rows->Text(row, field));
+  } else if (clone_ && rows && !wildcards) {
     const int field = rows->FieldIndex(listField_);
     if (indexed_ != rows) {
       index_.Build(*rows, field);
@@ -150,7 +162,7 @@ bool AutoComplete::Search() {
 }
 
 void AutoComplete::OnKeyPress(int& key) {
-  if (!clone_) return;  // rows that are no recordset: no type-ahead
+  if (!clone_ && !served_) return;  // rows that are no recordset: no type-ahead
   try {
     if (startAfresh_) {
       typed_.clear();

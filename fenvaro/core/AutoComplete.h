@@ -76,6 +76,7 @@ class AutoComplete {
 
   forms::DataCombo* combo_ = nullptr;
   std::optional<ado::Recordset> clone_;
+  bool served_ = false;  // the rows search their own source
   TypeAheadIndex index_;
   std::shared_ptr<const forms::RowSource> indexed_;  // the rows index_ was made from
   QString listField_;

@@ -4,6 +4,7 @@
 
 #include <ado/ado.h>
 
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -322,6 +323,156 @@ TEST_F(LookupTest, ALongListReadsNoRowUntilOneIsWanted) {
   EXPECT_EQ(f.DCName.Text(), "");
   f.DCName.SetText("متبرع 5");
   EXPECT_EQ(f.DCName.BoundText(), "5");
+}
+
+}  // namespace
+
+namespace {
+
+// A list of persons longer than the lists read whole: Arabic names with the letters a reader
+// takes alike (alef with and without hamza or madda, teh marbuta and heh, alef maksura and
+// yeh), names of one text under several keys, trailing blanks, Latin names in both cases,
+// an apostrophe, the wildcards' own letters and a person without a name.
+class LongListTest : public LookupTest {
+ protected:
+  void SetUp() override {
+    LookupTest::SetUp();
+    conn.Execute("create table tblPeople (Person_ID integer primary key, Person_Name nvarchar(200) collate ARABIC_CI, IsDonator int)");
+    conn.Execute("create index IX_People_Name on tblPeople (IsDonator, Person_Name)");
+    const char* names[] = {"أحمد علي", "احمد علي", "إبراهيم", "ابراهيم سعيد", "آمنة", "امنة حسن", "فاطمة", "فاطمه",
+                           "مصطفى", "مصطفي كامل", "عبد الله", "عبدالله", "علي ", "على", "علاء", "عمر", "ALI", "ali hassan",
+                           "Ali", "O'Brien", "مي_سة", "نسبة 100%", "محمد", "محمد", "يوسف", "زينب"};
+    int id = 0;
+    // Keys out of the names' order, and a few rounds of every name under new keys.
+    for (int round = 0; round < 4; ++round)
+      for (const char* n : names) {
+        ++id;
+        const QString name = QString::fromUtf8(n) + (round == 3 ? QStringLiteral(" ") + QString::number(id) : QString());
+        conn.Execute(QStringLiteral("insert into tblPeople values (%1, %2, 1)").arg(1000 - 7 * id).arg(ado::sqlText(name)));
+      }
+    conn.Execute("insert into tblPeople values (5, null, 1)");
+    conn.Execute("insert into tblPeople values (6, N'ليس متبرعا', 0)");
+    SetLongListRowsForTests(20);
+  }
+  void TearDown() override { SetLongListRowsForTests(1000); }
+
+  static constexpr const char* kDonors = "select Person_ID, Person_Name from tblPeople where IsDonator=1";
+
+  // The same rows read whole, in the list's order, as a short list is.
+  RecordsetRowSource Whole(const char* order) {
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(QString::fromLatin1(kDonors) + " order by " + order, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    return RecordsetRowSource(rs);
+  }
+};
+
+// Read as it is shown, a long list holds the rows a list read whole holds, in the same order,
+// and finds by a key, by a text and by the start of a text the row a search of the whole list
+// finds, in either order of the list.
+TEST_F(LongListTest, AListReadAsShownFindsTheRowsAWholeListFinds) {
+  for (const bool byText : {true, false}) {
+    SCOPED_TRACE(byText ? "by name" : "by key");
+    auto lazy = LongListRowsOf(kDonors, "Person_ID", "Person_Name", byText, conn);
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(lazy->PagesRead(), 0);  // filling it read no row
+    const RecordsetRowSource whole = Whole(byText ? "Person_Name, Person_ID" : "Person_ID");
+    ASSERT_EQ(lazy->RowCount(), whole.RowCount());
+    for (int r = 0; r < whole.RowCount(); ++r)
+      for (int f = 0; f < 2; ++f) ASSERT_EQ(lazy->Text(r, f), whole.Text(r, f)) << r;
+
+    auto firstRow = [&](auto wanted) {
+      for (int r = 0; r < whole.RowCount(); ++r)
+        if (wanted(r)) return r;
+      return -1;
+    };
+    for (int r = 0; r < whole.RowCount(); ++r) {
+      const QString key = whole.Text(r, 0);
+      EXPECT_EQ(lazy->Search(forms::RowSearch::Equal, 0, key), r) << qPrintable(key);
+    }
+    for (const char* key : {"6", "2000", "0005", "x"})
+      EXPECT_EQ(lazy->Search(forms::RowSearch::Equal, 0, QString::fromLatin1(key)), -1) << key;
+
+    for (const char* t : {"محمد", "أحمد علي", "احمد علي", "فاطمه", "مصطفى", "علي ", "علي", "على", "ali", "ALI HASSAN", "o'brien",
+                          "عبد الله", "عبدالله", "محمد 79", "ليس متبرعا", "غير موجود"}) {
+      const QString text = QString::fromUtf8(t);
+      EXPECT_EQ(lazy->Search(forms::RowSearch::EqualFolded, 1, text),
+                firstRow([&](int r) { return whole.Text(r, 1).toCaseFolded() == text.toCaseFolded(); }))
+          << t;
+    }
+
+    TypeAheadIndex index;
+    index.Build(whole, 1);
+    for (const char* t : {"ا", "أ", "إ", "آ", "اح", "أح", "احمد", "أحمد ع", "اب", "إب", "ام", "آم", "فاطمة", "فاطمه", "فاطم",
+                          "مصطفى", "مصطفي", "عبد ", "عبد", "عبدا", "عل", "علي", "على", "علي ", "AL", "ALI ", "ALI H", "O'",
+                          "مي_", "نسبة 1", "م", "محمد ", "محمد 7", "ي", "Z", "ء"}) {
+      const QString typed = QString::fromUtf8(t).toUpper();
+      EXPECT_EQ(lazy->Search(forms::RowSearch::StartingWith, 1, typed), index.FirstRowStartingWith(typed)) << t;
+    }
+    // Wildcards typed are searched as the recordset searches them.
+    ado::Recordset walk = whole.Recordset().Clone();
+    for (const char* t : {"%مد", "*ه", "ع%ي", "%100%"}) {
+      walk.MoveFirst();
+      walk.Find(QStringLiteral("[Person_Name] like '%1*'").arg(QString::fromUtf8(t)));
+      const int expected = walk.Eof() ? -1 : static_cast<int>(walk.AbsolutePosition()) - 1;
+      EXPECT_EQ(lazy->Search(forms::RowSearch::StartingWith, 1, QString::fromUtf8(t)), expected) << t;
+    }
+    EXPECT_LT(lazy->PagesRead(), 2 * whole.RowCount() / 128 + 4);
+  }
+}
+
+// The combo over a long list: the key follows the name, type-ahead goes through its source.
+TEST_F(LongListTest, TheComboTypesAheadAndItsKeyFollowsTheName) {
+  FillDataCombo(f.DCName, kDonors, false, conn);
+  ASSERT_NE(dynamic_cast<const QueryRowSource*>(f.DCName.Source().get()), nullptr);
+  ASSERT_EQ(f.DCName.ListCount(), 105);
+  ShowAndFocus();
+  // A key chosen shows its own name, and a key no row holds is no choice.
+  f.DCName.SetBoundText("937");
+  EXPECT_EQ(f.DCName.Text(), QString::fromUtf8("مصطفى"));
+  EXPECT_EQ(f.DCName.ListKey(f.DCName.ListIndex()), "937");
+  f.DCName.SetBoundText("6");
+  EXPECT_EQ(f.DCName.BoundText(), "");
+  EXPECT_EQ(f.DCName.Text(), "");
+  // Typing in the box drops the chosen key; typing a whole name chooses its row.
+  f.DCName.SetBoundText("937");
+  keyboard::Type(f.DCName, "x");
+  EXPECT_EQ(f.DCName.BoundText(), "");
+  f.DCName.SetText(QString());
+  keyboard::Type(f.DCName, QString::fromUtf8("عمر"));
+  EXPECT_EQ(f.DCName.BoundText(), "524");  // the first of its name in the list's order
+  // The box's own look-up of a typed text (when the box is left) asks the list too.
+  auto rows = std::dynamic_pointer_cast<const QueryRowSource>(f.DCName.Source());
+  auto* box = qobject_cast<QComboBox*>(f.DCName.widget());
+  ASSERT_NE(box, nullptr);
+  const int pages = rows->PagesRead();
+  EXPECT_EQ(box->findText(QString::fromUtf8("يوسف")), *rows->Search(forms::RowSearch::EqualFolded, 1, QString::fromUtf8("يوسف")));
+  EXPECT_EQ(box->findText(QString::fromUtf8("يوس")), -1);
+  EXPECT_LE(rows->PagesRead() - pages, 2);
+
+  AutoComplete ac;
+  ac.SetClient(f.DCName);
+  f.txtNext.SetFocus();
+  f.DCName.SetFocus();
+  keyboard::Type(f.DCName, QString::fromUtf8("فاطمه"));
+  EXPECT_EQ(f.DCName.Text(), QString::fromUtf8("فاطمه"));
+  EXPECT_EQ(f.DCName.BoundText(), "580");
+  keyboard::Type(f.DCName, "x");  // no name goes on so: the key is refused
+  EXPECT_EQ(f.DCName.Text(), QString::fromUtf8("فاطمه"));
+  EXPECT_EQ(f.DCName.BoundText(), "580");
+}
+
+// Rows another user adds after the list was filled move the rows shown: a key chosen still
+// shows its own person, never the one that now stands where it stood.
+TEST_F(LongListTest, AKeyChosenAfterTheListChangedShowsItsOwnName) {
+  FillDataCombo(f.DCName, kDonors, false, conn);
+  f.Show();
+  for (int r = 0; r < f.DCName.ListCount(); ++r) f.DCName.ListText(r);  // every page read and kept
+  conn.Execute("insert into tblPeople values (2, null, 1)");  // before every other row
+  f.DCName.SetBoundText("993");  // the first person of the fill, "أحمد علي"
+  EXPECT_EQ(f.DCName.BoundText(), "993");
+  EXPECT_EQ(f.DCName.Text(), QString::fromUtf8("أحمد علي"));
+  EXPECT_EQ(f.DCName.ListKey(f.DCName.ListIndex()), "993");
 }
 
 }  // namespace

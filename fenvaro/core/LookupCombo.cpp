@@ -1,12 +1,255 @@
 #include "LookupCombo.h"
 
+#include <ado/quote.h>
 #include <ado/types.h>
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 #include "ModDataBase.h"
 
 namespace fenvaro::core {
+
+namespace {
+
+constexpr int kLongListPage = 128;       // rows read at once when one of them is shown
+constexpr int kLongListKeptPages = 16;   // pages kept while the list is open
+constexpr int kLongListCandidates = 256; // rows of a search read at once
+int longListRowsAtLeast = 1000;
+
+// A key as the list's key column compares with it: a whole number as a number, else text.
+QString ListKeyLiteral(const QString& key) {
+  bool whole = false;
+  const long long n = key.toLongLong(&whole);
+  return whole && QString::number(n) == key ? key : ado::sqlText(key);
+}
+
+// Keys in the order of the list: numbers by value, other keys as text.
+bool ListKeyBefore(const QString& a, const QString& b) {
+  bool na = false, nb = false;
+  const long long x = a.toLongLong(&na), y = b.toLongLong(&nb);
+  if (na && nb) return x < y;
+  return a < b;
+}
+
+// A text compared by the program's collation: letter case and trailing blanks ignored, so
+// that every text a search could want is among the rows it finds.
+QString Collated(const QString& text) { return ado::sqlText(text) + QStringLiteral(" COLLATE ARABIC_CI"); }
+
+// A LIKE pattern of what was typed with '*' or '%' in it: those stand for any run, and the
+// text goes on with anything.
+QString TypedPattern(const QString& typed) {
+  QString body;
+  for (const QChar c : typed) {
+    if (c == u'*' || c == u'%') body += u'%';
+    else if (c == u'_' || c == u'[') body += u'[' + QString(c) + u']';
+    else body += c;
+  }
+  return ado::sqlText(body + u'%');
+}
+
+// The rows of a statement, read whole.
+ado::Recordset ListQueryRows(const QString& sql, const ado::Connection& conn) {
+  ado::Recordset rs;
+  rs.setCursorLocation(ado::adUseClient);
+  rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+  return rs;
+}
+
+}  // namespace
+
+int LongListRows() { return longListRowsAtLeast; }
+void SetLongListRowsForTests(int rows) { longListRowsAtLeast = rows; }
+
+QueryRowSource::QueryRowSource(const QString& sql, const QString& key, const QString& text, bool byText, long long count,
+                               const ado::Connection& conn)
+    : conn_(conn),
+      from_(QStringLiteral("(") + sql + QStringLiteral(") q")),
+      byText_(byText),
+      count_(static_cast<int>(std::clamp<long long>(count, 0, 1 << 30))) {
+  const ado::Recordset shape = ListQueryRows(QStringLiteral("select * from ") + from_ + QStringLiteral(" where 1=0"), conn_);
+  const ado::Fields fields = shape.Fields();
+  for (int i = 0; i < fields.Count(); ++i) fields_ << fields.Item(i).Name();
+  key_ = key.isEmpty() ? 0 : FieldIndex(key);
+  text_ = text.isEmpty() ? 1 : FieldIndex(text);
+  if (key_ < 0 || key_ >= fields_.size() || text_ < 0 || text_ >= fields_.size())
+    throw std::invalid_argument("the list has no such key or shown column");
+}
+
+QString QueryRowSource::Column(int field) const {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  const QString name = fields_.value(field);
+  return plain.match(name).hasMatch() ? name : QStringLiteral("[") + name + QStringLiteral("]");
+}
+
+QString QueryRowSource::OrderBy() const {
+  return byText_ ? Column(text_) + QStringLiteral(", ") + Column(key_) : Column(key_);
+}
+
+const QueryRowSource::Page& QueryRowSource::PageOf(int page) const {
+  for (auto it = pages_.begin(); it != pages_.end(); ++it)
+    if (it->first == page) {
+      pages_.splice(pages_.begin(), pages_, it);
+      return pages_.front().second;
+    }
+  static const Page none;
+  Page rows;
+  try {
+    ado::Recordset rs = ListQueryRows(QStringLiteral("select * from %1 order by %2 limit %3 offset %4")
+                                          .arg(from_, OrderBy())
+                                          .arg(kLongListPage)
+                                          .arg(static_cast<long long>(page) * kLongListPage),
+                                      conn_);
+    const int n = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext()) {
+      QStringList row;
+      row.reserve(n);
+      for (int f = 0; f < n; ++f) {
+        const vb::Variant v = rs.Fields(f).Value();
+        row << (v.isNull() ? QString() : v.toString());
+      }
+      rows.push_back(std::move(row));
+    }
+  } catch (...) {
+    return none;  // a list the database no longer gives shows empty rows, and is asked again
+  }
+  ++pagesRead_;
+  pages_.emplace_front(page, std::move(rows));
+  if (pages_.size() > kLongListKeptPages) pages_.pop_back();
+  return pages_.front().second;
+}
+
+QString QueryRowSource::Text(int row, int field) const {
+  if (row < 0 || row >= count_ || field < 0 || field >= fields_.size()) return {};
+  const Page& page = PageOf(row / kLongListPage);
+  const size_t at = static_cast<size_t>(row % kLongListPage);
+  return at < page.size() ? page[at].value(field) : QString();
+}
+
+std::vector<QueryRowSource::Candidate> QueryRowSource::Candidates(const QString& where, const QString& order, int limit,
+                                                                   int offset) const {
+  QString sql = QStringLiteral("select %1 as k, %2 as x from %3 where %4")
+                    .arg(Column(key_), Column(text_), from_, where);
+  if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
+  if (limit > 0) sql += QStringLiteral(" limit %1 offset %2").arg(limit).arg(offset);
+  std::vector<Candidate> found;
+  for (ado::Recordset rs = ListQueryRows(sql, conn_); !rs.Eof(); rs.MoveNext()) {
+    const vb::Variant k = rs.Fields(0).Value(), x = rs.Fields(1).Value();
+    found.push_back({k.isNull() ? QString() : k.toString(), x.isNull() ? QString() : x.toString(), x.isNull()});
+  }
+  return found;
+}
+
+long long QueryRowSource::Count(const QString& where) const {
+  ado::Recordset rs = ListQueryRows(QStringLiteral("select count(*) as n from ") + from_ +
+                                        (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
+                                    conn_);
+  return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+}
+
+int QueryRowSource::PlaceOf(const Candidate& row) const {
+  const QString key = Column(key_), text = Column(text_), keyIs = ListKeyLiteral(row.key);
+  long long place = 0;
+  if (!byText_) {
+    place = Count(key + QStringLiteral(" < ") + keyIs);
+  } else if (row.nullText) {
+    place = Count(text + QStringLiteral(" is null and ") + key + QStringLiteral(" < ") + keyIs);
+  } else {
+    // The rows before it: every row but those from its text on, and those of its very text
+    // with a smaller key. Counted from its text on, as the index of the texts reads them.
+    const QString textIs = ado::sqlText(row.text);
+    place = Count({}) - Count(text + QStringLiteral(" >= ") + textIs) +
+            Count(text + QStringLiteral(" = ") + textIs + QStringLiteral(" and ") + key + QStringLiteral(" < ") + keyIs);
+  }
+  // The rows shown come from pages read earlier: another user may have changed the list
+  // since. The row found must be the row shown, else the pages are read again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (place < 0 || place >= count_) return -1;
+    if (Text(static_cast<int>(place), key_) == row.key) return static_cast<int>(place);
+    pages_.clear();
+    found_.clear();
+  }
+  return -1;
+}
+
+std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& value) const {
+  const QString key = Column(key_), text = Column(text_);
+  auto firstPlace = [this](const std::vector<Candidate>& rows, auto wanted) {
+    int best = -1;
+    for (const Candidate& c : rows)
+      if (wanted(c))
+        if (const int place = PlaceOf(c); place >= 0 && (best < 0 || place < best)) best = place;
+    return best;
+  };
+  switch (how) {
+    case forms::RowSearch::Equal:
+      return firstPlace(Candidates(key + QStringLiteral(" = ") + ListKeyLiteral(value), {}, 0, 0),
+                        [&](const Candidate& c) { return c.key == value; });
+    case forms::RowSearch::EqualFolded: {
+      const QString folded = value.toCaseFolded();
+      return firstPlace(Candidates(text + QStringLiteral(" = ") + Collated(value), {}, 0, 0),
+                        [&](const Candidate& c) { return !c.nullText && c.text.toCaseFolded() == folded; });
+    }
+    case forms::RowSearch::StartingWith: {
+      if (value.contains(u'%') || value.contains(u'*')) {
+        const std::vector<Candidate> first =
+            Candidates(text + QStringLiteral(" like ") + TypedPattern(value), OrderBy(), 1, 0);
+        return first.empty() ? -1 : PlaceOf(first.front());
+      }
+      const QString prefix = value.toCaseFolded();
+      auto starts = [&](const Candidate& c) { return !c.nullText && forms::FoldedListText(c.text).startsWith(prefix); };
+      // The texts that begin with it lie together from its place in the collation's order,
+      // before the same text followed by the last letter of all.
+      const QString range = text + QStringLiteral(" >= ") + Collated(value) + QStringLiteral(" and ") + text +
+                            QStringLiteral(" < ") + Collated(value + QChar(0xFFFF));
+      if (byText_) {
+        // In the list's own order: the first that begins with it is the one wanted.
+        for (int offset = 0;; offset += kLongListCandidates) {
+          const std::vector<Candidate> rows = Candidates(range, OrderBy(), kLongListCandidates, offset);
+          for (const Candidate& c : rows)
+            if (starts(c)) return PlaceOf(c);
+          if (static_cast<int>(rows.size()) < kLongListCandidates) return -1;
+        }
+      }
+      // In the order of the keys: the smallest key that begins with it.
+      const Candidate* best = nullptr;
+      const std::vector<Candidate> rows = Candidates(range, {}, 0, 0);
+      for (const Candidate& c : rows)
+        if (starts(c) && (!best || ListKeyBefore(c.key, best->key))) best = &c;
+      return best ? PlaceOf(*best) : -1;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> QueryRowSource::Search(forms::RowSearch how, int field, const QString& value) const {
+  if (field != (how == forms::RowSearch::Equal ? key_ : text_)) return std::nullopt;  // searched row by row
+  if (value.isEmpty()) return -1;
+  const QString asked = QString::number(static_cast<int>(how)) + u':' + value;
+  if (const auto known = found_.constFind(asked); known != found_.constEnd()) return *known;
+  try {
+    const std::optional<int> row = Find(how, value);
+    if (row) found_.insert(asked, *row);
+    return row;
+  } catch (...) {
+    return std::nullopt;  // the database failed the search: the rows are searched one by one
+  }
+}
+
+std::shared_ptr<QueryRowSource> LongListRowsOf(const QString& sql, const QString& key, const QString& text, bool byText,
+                                               const ado::Connection& conn) {
+  // A select that cannot stand inside another is read whole, as it always was.
+  try {
+    ado::Recordset rs = ListQueryRows(QStringLiteral("select count(*) as n from (") + sql + QStringLiteral(") q"), conn);
+    const long long count = rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+    if (count <= longListRowsAtLeast) return nullptr;
+    return std::make_shared<QueryRowSource>(sql, key, text, byText, count, conn);
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 RecordsetRowSource::RecordsetRowSource(ado::Recordset rs) : rs_(std::move(rs)), reader_(rs_.Clone()) {
   const ado::Fields fields = reader_.Fields();
@@ -34,15 +277,17 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
   const QString sortExpression = sql.mid(comma + 1, from - comma - 1).trimmed();
   try {
     combo.SetTag(sql);
-    ado::Recordset rs;
-    // Read whole, in one pass: a record shown looks its key up in the list at once, and
-    // reading a long list a page at a time by key would cost far more.
-    rs.setCursorLocation(ado::adUseClient);
-    rs.Open(sql + QStringLiteral(" order by ") + sortExpression, conn, ado::adOpenForwardOnly,
-            ado::adLockReadOnly, ado::adCmdText);
     // The rows are held here too: a Change procedure run by the settings below may give the
     // combo other rows.
-    const auto rows = std::make_shared<RecordsetRowSource>(rs);
+    std::shared_ptr<forms::RowSource> rows = LongListRowsOf(sql, {}, {}, true, conn);
+    if (!rows) {
+      // A short list is read whole, in one pass.
+      ado::Recordset rs;
+      rs.setCursorLocation(ado::adUseClient);
+      rs.Open(sql + QStringLiteral(" order by ") + sortExpression, conn, ado::adOpenForwardOnly,
+              ado::adLockReadOnly, ado::adCmdText);
+      rows = std::make_shared<RecordsetRowSource>(rs);
+    }
     combo.SetRowSource(rows);
     combo.SetBoundColumn(rows->FieldName(0));
     combo.SetListField(rows->FieldName(1));

@@ -5,9 +5,14 @@
 #include <ado/connection.h>
 #include <ado/recordset.h>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <list>
+#include <memory>
 #include <vector>
+
+#include <optional>
 
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
@@ -31,6 +36,70 @@ class RecordsetRowSource : public forms::RowSource {
   mutable ado::Recordset reader_;  // its own cursor over the rows, moved to the row asked for
   QStringList fields_;
 };
+
+// The rows of a long list (persons, accounts, items), read from the database as they are
+// shown: filling it reads how many rows it has, showing a row reads the page of rows around
+// it, and a row is found by its key, its text or the start of its text through a query of
+// its own, never by reading the list. The rows stand in a fixed order: by the shown text
+// then the key, or by the key. A page read is kept while it is shown, so a row's key and
+// its text always come from one reading.
+class QueryRowSource : public forms::RowSource {
+ public:
+  // The list of `sql` whose key and shown columns are named `key` and `text` (empty: its
+  // first and second), of `count` rows, ordered by the text then the key when `byText`,
+  // else by the key. Throws ado::Error when the database refuses the query.
+  QueryRowSource(const QString& sql, const QString& key, const QString& text, bool byText, long long count,
+                 const ado::Connection& conn);
+  int FieldCount() const override { return static_cast<int>(fields_.size()); }
+  QString FieldName(int field) const override { return fields_.value(field); }
+  int RowCount() const override { return count_; }
+  QString Text(int row, int field) const override;
+  bool AnswersSearches() const override { return true; }
+  std::optional<int> Search(forms::RowSearch how, int field, const QString& value) const override;
+  int KeyField() const { return key_; }
+  int TextField() const { return text_; }
+  int PagesRead() const { return pagesRead_; }  // tests: how much of the list was read
+
+ private:
+  struct Candidate {
+    QString key, text;
+    bool nullText;
+  };
+  using Page = std::vector<QStringList>;
+  const Page& PageOf(int page) const;
+  QString OrderBy() const;
+  QString Column(int field) const;
+  std::vector<Candidate> Candidates(const QString& where, const QString& order, int limit, int offset) const;
+  long long Count(const QString& where) const;
+  // The place of the row holding key and text in the list's order; -1 when it no longer
+  // stands there (another user changed the list meanwhile).
+  int PlaceOf(const Candidate& row) const;
+  std::optional<int> Find(forms::RowSearch how, const QString& value) const;
+
+  ado::Connection conn_;
+  QString from_;  // "(sql) q"
+  QStringList fields_;
+  int key_ = 0;
+  int text_ = 1;
+  bool byText_ = false;
+  int count_ = 0;
+  mutable std::list<std::pair<int, Page>> pages_;  // the pages read, the last used first
+  mutable QHash<QString, int> found_;              // searches answered, by kind and value
+  mutable int pagesRead_ = 0;
+};
+
+// A list longer than this is read as it is shown (QueryRowSource); a shorter one is read
+// whole, in one pass.
+int LongListRows();
+void SetLongListRowsForTests(int rows);
+
+// The rows of a list's select when it is long (more than LongListRows()), served as they are
+// shown; nullptr when it is short, for the caller to read whole. key and text name its key
+// and shown columns (empty: its first and second); byText orders it by the shown text then
+// the key, else it stands in the order of its key. A select the database refuses, or cannot
+// read inside another, answers nullptr too.
+std::shared_ptr<QueryRowSource> LongListRowsOf(const QString& sql, const QString& key, const QString& text, bool byText,
+                                               const ado::Connection& conn);
 
 // Makes a recordset the combo's rows (RowSource = rs).
 void SetRowSource(forms::DataCombo& combo, const ado::Recordset& rs);

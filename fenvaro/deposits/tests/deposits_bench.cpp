@@ -127,7 +127,10 @@ Database& database() {
 
 const char* const kDepositsOpening[] = {
     "select * from tblDeposits",
-    "select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1 order by Person_Name",
+    // The donors' list is read as it is shown: its count and the page shown.
+    "select count(*) from (select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1) q",
+    "select * from (select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1) q order by Person_Name, Person_ID "
+    "limit 128",
     "select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails order by BankName",
     "select * from tblDepositsTime where Deposit_ID=1 order by DepositTime_ID",
 };

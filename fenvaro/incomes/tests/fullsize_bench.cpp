@@ -267,14 +267,16 @@ void BM_Open(benchmark::State& state) {
   OpenScreen<F>(state);
 }
 
-// The money-gathering screen's reads: its documents, the licences, aims, currencies, donors
-// and receivers.
+// The money-gathering screen's reads: its documents, the licences, aims, currencies, the
+// donors' list (its count and the page shown; it is read as it is shown) and the receivers.
 void BM_Open_MoneyGathering_RawSQLite(benchmark::State& state) {
   database();
+  const QString donors = QStringLiteral("(select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1) q");
   RawFloor(state, {incomes::frmMoneyGathering::Source(), QStringLiteral("select Lic_ID, Lic_Code from VWLic_Code"),
                    QStringLiteral("select Don_ID, Don_Name from tblDonations"),
                    QStringLiteral("select Cur_ID, Cur_Name from tblCurrencies"),
-                   QStringLiteral("select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1"),
+                   QStringLiteral("select count(*) from ") + donors,
+                   QStringLiteral("select * from ") + donors + QStringLiteral(" order by Person_ID limit 128"),
                    QStringLiteral("select Emp_ID, Emp_Name from tblEmployees where Not(Emp_Position=4)")});
 }
 
@@ -286,6 +288,57 @@ void BM_Open_BankIncome_RawSQLite(benchmark::State& state) {
                    QStringLiteral("select Deposit_ID,Deposit_Code from tblDeposits"),
                    QStringLiteral("select Cur_ID, Cur_Name from tblCurrencies"),
                    QStringLiteral("select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1")});
+}
+
+// Typing a donor's name on money gathering, whose list holds every donor in the order of
+// their keys: what the type-ahead does for a keystroke, each time for another first and
+// father's name ("محمد أحمد", which about forty donors share) that the list was not asked for
+// before: the first donor whose name begins with it found and his name put in the box.
+const char* const kTypedNames[] = {"محمد", "أحمد", "محمود", "مصطفى", "إبراهيم", "علي", "حسن", "عمر", "خالد", "يوسف",
+                                   "فاطمة", "مريم", "سعاد", "منى", "هدى", "ليلى", "سلمى", "آمنة", "زينب", "سارة"};
+constexpr int kTypedNameCount = sizeof(kTypedNames) / sizeof(kTypedNames[0]);
+QString TypedDonorName(long n) {
+  return QString::fromUtf8(kTypedNames[n % kTypedNameCount]) + u' ' +
+         QString::fromUtf8(kTypedNames[(n / kTypedNameCount) % kTypedNameCount]);
+}
+
+void BM_TypeAheadDonorName(benchmark::State& state) {
+  database();
+  auto& f = forms::Form::Instance<incomes::frmMoneyGathering>();
+  f.Show();
+  const std::shared_ptr<const forms::RowSource> rows = f.DCombDonatorName.Source();
+  const int field = rows->FieldIndex(QStringLiteral("Person_Name"));
+  long n = 0, found = 0;
+  {
+    PeakMemory peak(state);
+    for (auto _ : state) {
+      const int row = rows->Search(forms::RowSearch::StartingWith, field, TypedDonorName(n++)).value_or(-1);
+      if (row >= 0) {
+        ++found;
+        f.DCombDonatorName.SetText(rows->Text(row, field));
+      }
+    }
+  }
+  state.counters["found"] = static_cast<double>(found) / std::max(1L, n);
+  f.Unload();
+  QCoreApplication::processEvents();
+}
+
+// The same donor read straight: the donors whose name begins with it, by the name index.
+void BM_TypeAheadDonorName_RawSQLite(benchmark::State& state) {
+  database();
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  long n = 0;
+  PeakMemory peak(state);
+  for (auto _ : state) {
+    const QString typed = TypedDonorName(n++);
+    RawRead(raw, QStringLiteral("select min(Person_ID) from tblSuppClientDonator where IsDonator=1 and Person_Name >= '%1' "
+                                "and Person_Name < '%2'")
+                     .arg(typed, typed + QChar(0xFFFF))
+                     .toUtf8()
+                     .constData());
+  }
+  sqlite3_close(raw);
 }
 
 // The cheque voucher: a new voucher of two cheques on the account of bank 2, saved, its
@@ -583,6 +636,9 @@ FULLSIZE_BENCH(BM_Open<incomes::frmMoneyGathering>);
 FULLSIZE_BENCH(BM_Open_MoneyGathering_RawSQLite);
 FULLSIZE_BENCH(BM_Open<incomes::FrmBankIncome>);
 FULLSIZE_BENCH(BM_Open_BankIncome_RawSQLite);
+// Each name once a repetition: a list answers a search it was asked before at once.
+FULLSIZE_BENCH(BM_TypeAheadDonorName)->Iterations(kTypedNameCount * kTypedNameCount);
+FULLSIZE_BENCH(BM_TypeAheadDonorName_RawSQLite)->Iterations(kTypedNameCount * kTypedNameCount);
 FULLSIZE_BENCH(BM_SaveChequeVoucher);
 FULLSIZE_BENCH(BM_SaveChequeVoucher_RawSQLite);
 FULLSIZE_BENCH(BM_BranchBalances);

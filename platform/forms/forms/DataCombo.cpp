@@ -129,12 +129,14 @@ void DataCombo::ChooseRow(int row) {
 int DataCombo::RowOfText(const QString& text) const {
   if (text.isEmpty()) return -1;
   if (!source_ || textField_ < 0) return -1;
+  if (const std::optional<int> row = source_->Search(RowSearch::EqualFolded, textField_, text)) return *row;
   return texts_.Find(text.toCaseFolded(), ListCount(),
                      [this](int r) { return source_->Text(r, textField_).toCaseFolded(); });
 }
 
 int DataCombo::RowOfKey(const QString& key) const {
   if (!source_ || keyField_ < 0) return -1;
+  if (const std::optional<int> row = source_->Search(RowSearch::Equal, keyField_, key)) return *row;
   return keys_.Find(key, ListCount(), [this](int r) { return source_->Text(r, keyField_); });
 }
 

@@ -19,6 +19,12 @@ int RowSource::FieldIndex(const QString& name) const {
   return -1;
 }
 
+QString FoldedListText(const QString& text) {
+  qsizetype n = text.size();
+  while (n > 0 && text[n - 1] == u' ') --n;
+  return text.left(n).toCaseFolded();
+}
+
 QString ShownRowText(const RowSource& rows, int row, int textField, const std::vector<int>& details) {
   QString text = textField >= 0 ? rows.Text(row, textField) : QString();
   for (int d : details)
@@ -50,6 +56,23 @@ int RowListModel::rowCount(const QModelIndex& parent) const {
 QVariant RowListModel::data(const QModelIndex& index, int role) const {
   if (!rows_ || !index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   return ShownRowText(*rows_, index.row(), textField_, details_);
+}
+
+QModelIndexList RowListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                    Qt::MatchFlags flags) const {
+  const int how = static_cast<int>(flags & Qt::MatchTypeMask);
+  const bool whole = how == Qt::MatchExactly || how == Qt::MatchFixedString;
+  if (!rows_ || !rows_->AnswersSearches() || textField_ < 0 || !whole || start.row() != 0 || hits == 0 ||
+      (role != Qt::DisplayRole && role != Qt::EditRole))
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  const QString text = value.toString();
+  const std::optional<int> row = rows_->Search(RowSearch::EqualFolded, textField_, text);
+  if (!row) return QAbstractListModel::match(start, role, value, hits, flags);
+  QModelIndexList found;
+  const bool sameCase = how == Qt::MatchExactly || flags.testFlag(Qt::MatchCaseSensitive);
+  if (*row >= 0 && data(index(*row), role).toString().compare(text, sameCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+    found << index(*row);
+  return found;
 }
 
 }  // namespace forms

@@ -7,11 +7,20 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
 
 namespace forms {
+
+// How a list is searched for a row.
+enum class RowSearch {
+  Equal,         // a field holding the value exactly (a key)
+  EqualFolded,   // a text equal to the value, letter case ignored
+  StartingWith,  // a text beginning with the value, letter case ignored and the text's
+                 // trailing blanks dropped; '%' and '*' in the value stand for any run
+};
 
 // Rows a list shows. The data layer adapts its recordsets to this.
 class RowSource {
@@ -22,6 +31,15 @@ class RowSource {
   virtual int RowCount() const = 0;
   virtual QString Text(int row, int field) const = 0;  // a null value reads as ""
   int FieldIndex(const QString& name) const;  // exact name first, then ignoring case; -1 if none
+  // A long list read from its source as it is shown finds a row by asking its source, never
+  // by reading its rows: the answer is the first row, in the list's order, that the search
+  // meets, -1 for none. A list held whole answers nothing here and is searched row by row;
+  // so does any list for a search it cannot answer (std::nullopt).
+  virtual bool AnswersSearches() const { return false; }
+  virtual std::optional<int> Search(RowSearch how, int field, const QString& value) const {
+    (void)how, (void)field, (void)value;
+    return std::nullopt;
+  }
 };
 
 // Rows held in memory.
@@ -38,6 +56,10 @@ class TableRowSource : public RowSource {
   QStringList fields_;
   std::vector<QStringList> rows_;
 };
+
+// A list's text as a search by its start compares it: letter case folded, trailing blanks
+// dropped.
+QString FoldedListText(const QString& text);
 
 // A row's text as a list shows it: its text field, then each detail field that is not empty
 // ("محمد على - 105 - دار الأمل").
@@ -90,6 +112,10 @@ class RowListModel : public QAbstractListModel {
   void Reset(std::shared_ptr<const RowSource> rows, int textField, std::vector<int> details = {});
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // The box's own look-up of a text typed in it: rows that answer searches are asked, not
+  // read one by one.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override;
 
  private:
   QComboBox* box_;
