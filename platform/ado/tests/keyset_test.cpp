@@ -331,9 +331,9 @@ TEST_F(Keyset, AReadOnlyCursorKeepsOnlyItsLastPagesOfALongResult)
 }
 
 // The rows read before the keyset is made are its first pages; the rest of its keys are read
-// aside from a moment just after. A write that another copy makes in between shows as it
+// aside from a moment just after (or, when that takes little time, at once beside them). A write that another copy makes in between shows as it
 // would to a cursor opened after it, whether it changes those first rows or the others.
-TEST_F(Keyset, AWriteBetweenTheFirstRowsAndTheRestOfTheKeysShowsAsAfterIt)
+TEST_F(KeysToCome, AWriteBetweenTheFirstRowsAndTheRestOfTheKeysShowsAsAfterIt)
 {
     struct Case { const char* what; const char* sql; const char* write; };
     const Case cases[] = {

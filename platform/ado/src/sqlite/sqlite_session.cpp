@@ -374,6 +374,9 @@ bool readKeys(sqlite3_stmt* st, const int* at, size_t nk, std::vector<std::int64
 }
 
 std::atomic<bool> keysOnDemand{false};
+// How long a keyset's keys are read on the connection that opened it before the rest are
+// read aside (none while tests ask for keys still to come).
+constexpr qint64 kKeysReadHereMs = 10;
 std::function<void()> beforeReadingAside; // tests: a write by another copy at that moment
 
 // The keys of a large result past its first rows, read on a thread of their own from a
@@ -1061,7 +1064,8 @@ private:
             return true;
         };
         const std::vector<std::string> fullPlan = plan(sql);
-        bool same = samePlan(fullPlan, plan(keys));
+        std::vector<std::string> keyPlan = plan(keys);
+        bool same = samePlan(fullPlan, keyPlan);
         if (!same && fullPlan.size() == 1 && fullPlan[0].rfind("SCAN ", 0) == 0 && fullPlan[0].find(' ', 5) == std::string::npos
             && columns[static_cast<size_t>(ks.keyColumns[0])].baseColumn.compare(rowidKeyOf(columns[static_cast<size_t>(ks.keyColumns[0])].baseTable), Qt::CaseInsensitive) == 0) {
             // A whole table read in its own (rowid) order, where the keys alone would come
@@ -1070,6 +1074,30 @@ private:
             const auto p = plan(ordered);
             if (p.size() == 1 && p[0].find("TEMP B-TREE") == std::string::npos) {
                 keys = ordered;
+                keyPlan = p;
+                same = true;
+            }
+        }
+        if (!same) {
+            // The keys alone may come from a narrower index, in another order: the key query
+            // then reads too what the statement reads of the first key's table, as it does.
+            std::string wider = "SELECT ";
+            for (size_t k = 0; k < nk; ++k)
+                wider += quoteIdent(columns[static_cast<size_t>(ks.keyColumns[k])].name).toStdString() + ',';
+            const QString& table = columns[static_cast<size_t>(ks.keyColumns[0])].baseTable;
+            bool more = false;
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].baseTable.compare(table, Qt::CaseInsensitive) == 0
+                    && std::find(ks.keyColumns.begin(), ks.keyColumns.end(), static_cast<int>(i)) == ks.keyColumns.end()) {
+                    wider += quoteIdent(columns[i].name).toStdString() + ',';
+                    more = true;
+                }
+            wider.back() = ' ';
+            wider += "FROM (" + sql + "\n)";
+            std::vector<std::string> widerPlan = more ? plan(wider) : std::vector<std::string>{};
+            if (more && samePlan(fullPlan, widerPlan)) {
+                keys = wider;
+                keyPlan = std::move(widerPlan);
                 same = true;
             }
         }
@@ -1092,21 +1120,52 @@ private:
             ks.firstRows.appendRowFrom(read.rows, r);
         if (ended)
             return distinctKeys(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+        std::vector<int> at;
+        for (size_t k = 0; k < nk; ++k)
+            at.push_back(static_cast<int>(k));
+        // The rows read stay the first pages when the keys begin with theirs.
+        auto keepFirstRows = [&] {
+            if (ks.keys.size() < static_cast<size_t>(kept) * nk
+                || !std::equal(readSoFar.begin(), readSoFar.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * nk), ks.keys.begin()))
+                ks.firstRows = RowStore();
+        };
+        Statement kq;
+        const bool sortedKeys = std::any_of(keyPlan.begin(), keyPlan.end(), [](const std::string& l) { return l.find("TEMP B-TREE") != std::string::npos; });
+        if (same && !sortedKeys && !keysOnDemand && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
+            // Keys that come in the order of an index are read here, in this read transaction,
+            // while that takes little time (a connection of its own would first read the
+            // schema and its pages); the rest, if any, aside.
+            ks.keys.clear();
+            QElapsedTimer took;
+            took.start();
+            int rc;
+            long long steps = 0;
+            while ((rc = sqlite3_step(kq.get())) == SQLITE_ROW) {
+                if (!readKeys(kq.get(), at.data(), nk, ks.keys))
+                    return std::nullopt;
+                if ((++steps & 255) == 0 && took.elapsed() >= kKeysReadHereMs)
+                    break;
+            }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+            keepFirstRows();
+            if (rc == SQLITE_ROW) {
+                if (readAside(sql, keys, {}, ks))
+                    return ks;
+                if (!stepKeys(kq.get(), at))
+                    return std::nullopt;
+            }
+            return distinctKeys(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+        }
         if (readAside(sql, same ? keys : sql, same ? std::vector<int>{} : ks.keyColumns, ks))
             return ks;
         // Every key read here and now.
-        Statement kq;
-        if (same && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
-            // The keys alone: the engine reads no more than it needs for them. The rows read
-            // stay the first pages when the keys begin with theirs.
+        if (same && (kq.get() || sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK)) {
+            // The keys alone: the engine reads no more than it needs for them.
             ks.keys.clear();
-            std::vector<int> at;
-            for (size_t k = 0; k < nk; ++k)
-                at.push_back(static_cast<int>(k));
             if (!stepKeys(kq.get(), at))
                 return std::nullopt;
-            if (ks.keys.size() < readSoFar.size() || !std::equal(readSoFar.begin(), readSoFar.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * nk), ks.keys.begin()))
-                ks.firstRows = RowStore();
+            keepFirstRows();
         } else {
             // Another plan could give another order: the keys of the statement's own rows,
             // those read so far and then the rest.
