@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include <ado/testing.h>
+
 #include <sqlite3.h>
 
 using ado::Recordset;

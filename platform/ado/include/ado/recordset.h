@@ -11,7 +11,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace ado {
@@ -69,9 +68,6 @@ void setLargeResultForTests(int rows);
 // From now on the keys of a keyset past its first rows are read only when a cursor needs them,
 // not in the background at once (tests: what happens while they are still to come).
 void readKeysOnDemandForTests(bool onDemand);
-// Runs `write` when a keyset has read its first rows, just before the rest of its keys begin
-// to be read aside (tests: another copy writing in between); empty to stop.
-void beforeReadingKeysAsideForTests(std::function<void()> write);
 
 class Recordset {
 public:

@@ -5,6 +5,7 @@
 
 #include "ado/provider.h"
 #include "ado/quote.h"
+#include "ado/testing.h"
 #include "money_guard.h"
 #include "money_sum.h"
 
@@ -376,7 +377,7 @@ bool readKeys(sqlite3_stmt* st, const int* at, size_t nk, std::vector<std::int64
 std::atomic<bool> keysOnDemand{false};
 // How long a keyset's keys are read on the connection that opened it before the rest are
 // read aside (none while tests ask for keys still to come).
-constexpr qint64 kKeysReadHereMs = 10;
+constexpr qint64 kKeysReadHereMs = 5;
 std::function<void()> beforeReadingAside; // tests: a write by another copy at that moment
 
 // The keys of a large result past its first rows, read on a thread of their own from a
