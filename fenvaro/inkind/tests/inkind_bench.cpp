@@ -192,8 +192,11 @@ void BM_View(benchmark::State& state) {
   for (auto _ : state) {
     ado::Recordset rs;
     rs.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    // Every value of every row, as the floor reads them.
     long long n = 0;
-    for (; !rs.Eof(); rs.MoveNext()) ++n;
+    const int columns = rs.Fields().Count();
+    for (; !rs.Eof(); rs.MoveNext())
+      for (int i = 0; i < columns; ++i) n += rs.Fields(i).Value().isNull() ? 0 : 1;
     benchmark::DoNotOptimize(n);
   }
 }

@@ -59,17 +59,46 @@ TEST_F(Accounts, ANewDepartmentGetsItsCustodyCashRevenueAndExpenseAccounts) {
             QStringLiteral("مصروفات دار السلام"));
 }
 
-TEST_F(Accounts, AParentWhose99CodesAreTakenRefusesTheNextDepartmentAndKeepsCodesUnique) {
-  // Fill the custody parent up to "99" as earlier departments would have.
-  exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values ('01020499', '010204', N'x', 3)"));
-  try {
-    addDepartment(QStringLiteral("060150"), QStringLiteral("دار جديدة"), 2);
-    ADD_FAILURE() << "the department was added";
-  } catch (const ado::Error& e) {
-    EXPECT_TRUE(e.description().contains(QStringLiteral("010204"))) << e.description().toStdString();
-  }
-  EXPECT_EQ(count(QStringLiteral("tblDepartment where Dep_Code='060150'")), 0);
-  EXPECT_EQ(count(QStringLiteral("tblAccounts where Acc_Code like '0102041%%'")), 0);
+// A department's accounts follow the ledger's rule for a child's code: past the 99th child
+// the code widens behind zeros, and the departments made before keep theirs.
+TEST_F(Accounts, TheHundredthAndLaterDepartmentsGetWiderAccountCodes) {
+  auto accountsOf = [&](long dep) {
+    QStringList codes;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDepartment/%1' order by Parent_ID").arg(dep),
+            conn(), ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    for (; !rs.Eof(); rs.MoveNext()) codes << rs.Fields(0).toString();
+    return codes.join(u' ');
+  };
+  // The fixture's administration is the first department; homes up to the 99th.
+  std::vector<long> deps{1};
+  for (int i = 2; i <= 99; ++i)
+    deps.push_back(addDepartment(QStringLiteral("07%1").arg(i, 4, 10, QChar('0')), QStringLiteral("دار %1").arg(i), 2));
+  QStringList before;
+  for (long dep : deps) before << accountsOf(dep);
+  EXPECT_EQ(before[98], QStringLiteral("01020499 050298 4199"));
+
+  // Each code is the one the ledger's routine would give at that moment.
+  const QString custody = fenvaro::ledger::NextChildAccountCode(QStringLiteral("010204"));
+  const long hundredth = addDepartment(QStringLiteral("070100"), QStringLiteral("دار 100"), 2);
+  EXPECT_EQ(custody, QStringLiteral("010204000100"));
+  EXPECT_EQ(accountsOf(hundredth), QStringLiteral("010204000100 050299 41000100"));
+  const QString expense = fenvaro::ledger::NextChildAccountCode(QStringLiteral("0502"));
+  const long next = addDepartment(QStringLiteral("070101"), QStringLiteral("دار 101"), 2);
+  EXPECT_EQ(expense, QStringLiteral("0502000100"));
+  EXPECT_EQ(accountsOf(next), QStringLiteral("010204000101 0502000100 41000101"));
+  EXPECT_EQ(scalar(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=%1").arg(next)).toString(),
+            QStringLiteral("0502000100"));
+  EXPECT_EQ(scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='41000101'")).toString(),
+            QStringLiteral("إيرادات نقدية دار 101"));
+
+  QStringList after;
+  for (long dep : deps) after << accountsOf(dep);
+  EXPECT_EQ(after, before);
+  // No code begins another's: the leading digits of a custody account find it alone.
+  EXPECT_EQ(count(QStringLiteral("tblAccounts a join tblAccounts b on substring(b.Acc_Code, 1, len(a.Acc_Code))=a.Acc_Code "
+                                 "where a.Parent_ID='010204' and b.Acc_ID<>a.Acc_ID")),
+            0);
 }
 
 TEST_F(Accounts, EnsureLedgerAccountMakesThenRenamesTheRecordsAccount) {
@@ -122,6 +151,12 @@ TEST_F(Accounts, ChildrenPastTheNinetyNinthGetWiderCodesThatBeginNoOtherCode) {
                .arg(parts[1], parts[0].isEmpty() ? QStringLiteral("NULL") : "'" + parts[0] + "'"));
     }
     EXPECT_EQ(fenvaro::ledger::NextChildAccountCode(QStringLiteral("1202")), QString::fromLatin1(c.next)) << c.what;
+    // The database's rule, which makes the departments' accounts, gives the same code.
+    exec(QStringLiteral("insert into VWNewChildAccount (Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) "
+                        "values ('1202', N'x', 3, 2, 'tblTest/1')"));
+    EXPECT_EQ(scalar(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblTest/1'")).toString(),
+              QString::fromLatin1(c.next))
+        << c.what;
   }
 }
 

@@ -16,7 +16,7 @@ void MasterDataTest::SetUp() {
   openDatabase(QStringLiteral("test.db"));
   for (const char* s : {"core/users.sql", "core/screens.sql", "ledger/accounts.sql", "ledger/documents.sql", "masterdata/masterdata.sql",
                         "ledger/document_links.sql", "ledger/document_references.sql",
-                        "masterdata/department_expense_accounts.sql"})
+                        "masterdata/department_expense_accounts.sql", "masterdata/department_account_codes.sql"})
     conn().ExecuteScript(script(s));
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '060101', "
                       "N'الإدارة الرئيسية', 1, -1)"));

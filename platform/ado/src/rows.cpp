@@ -27,9 +27,12 @@ void Rows::setKeyset(provider::Keyset&& keyset, ConnectionData* connection)
     keyset_ = std::move(keyset);
     pages_.assign(pagesFor(keyset_->rowCount()), -1);
     if (keyset_->firstRows.rowCount() > 0) {
-        // The first page, read with the keys.
         fetched_ = std::move(keyset_->firstRows);
-        pages_[0] = 0;
+        // The first pages, read with the keys (with every key known, the last one too).
+        const int rows = std::min(fetched_.rowCount(), keyset_->rowCount());
+        const bool all = complete() && rows == keyset_->rowCount();
+        for (size_t p = 0; p < pages_.size() && (static_cast<int>(p + 1) * kPage <= rows || (all && static_cast<int>(p) * kPage < rows)); ++p)
+            pages_[p] = static_cast<int>(p) * kPage;
     } else {
         fetched_ = provider::RowStore();
         fetched_.setColumnCount(columns);
@@ -44,16 +47,26 @@ void Rows::finish() const
     if (complete())
         return;
     std::optional<provider::RowStore> whole = connection_->guarded([&] { return keyset_->rest->finish(keyset_->keys); });
+    const bool replaced = keyset_->rest->firstKeysReplaced();
     keyset_->rest.reset();
     if (!whole) {
-        pages_.resize(pagesFor(keyset_->rowCount()), -1);
+        if (replaced) {
+            // The rows read at open are no longer the first: every page is fetched by key.
+            pages_.assign(pagesFor(keyset_->rowCount()), -1);
+            fetched_.setColumnCount(fetched_.columnCount());
+            runEnd_ = 0;
+            run_ = 0;
+        } else {
+            pages_.resize(pagesFor(keyset_->rowCount()), -1);
+        }
         return;
     }
     // The keys did not tell the rows apart: every row, read whole as they stood at open, and
-    // the rows already read (perhaps edited through the cursor) kept as they are.
+    // the rows already read (perhaps edited through the cursor) kept as they are where they
+    // are still those rows.
     provider::RowStore added = std::move(all_);
     all_ = std::move(*whole);
-    for (size_t p = 0; p < pages_.size(); ++p) {
+    for (size_t p = 0; p < pages_.size() && !replaced; ++p) {
         if (pages_[p] < 0)
             continue;
         const int first = static_cast<int>(p) * kPage;

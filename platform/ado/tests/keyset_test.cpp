@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include <ado/testing.h>
+
 #include <sqlite3.h>
 
 using ado::Recordset;
@@ -67,6 +69,9 @@ TEST_F(Keyset, LargeResultsReadTheSameRowsInTheSameOrderAsAClientCursor)
         {"select * from vwDocs", ado::adUseServer},                  // a header with its lines
         {"select * from vwNamed where Code > '8'", ado::adUseServer},
         {"select * from vwDocs where Kind = 2 order by Item desc", ado::adUseServer},
+        // A total per row: the keys are read without working it out.
+        {"select h.*, (select count(*) from tblLine l where l.Head_ID = h.Head_ID) as Lines from tblHead h where Kind > 0",
+         ado::adUseServer},
         {"select Kind, count(*) from tblHead group by Kind", ado::adUseClient}, // no key
         {"select Code, Kind * 2 as Twice from tblHead", ado::adUseClient},    // no key
         {"select h.Head_ID, l.Head_ID from tblHead h join tblLine l on l.Head_ID = h.Head_ID", ado::adUseClient}, // two columns of one name
@@ -325,6 +330,33 @@ TEST_F(Keyset, AReadOnlyCursorKeepsOnlyItsLastPagesOfALongResult)
     for (readOnly.MoveNext(); !readOnly.Eof(); readOnly.MoveNext(), ++n)
         ASSERT_EQ(readOnly["Amount"].Value().toString(), QString::number(n + 2)) << n;
     EXPECT_EQ(n, kLong - 1);
+}
+
+// The rows read before the keyset is made are its first pages; the rest of its keys are read
+// aside from a moment just after (or, when that takes little time, at once beside them). A write that another copy makes in between shows as it
+// would to a cursor opened after it, whether it changes those first rows or the others.
+TEST_F(KeysToCome, AWriteBetweenTheFirstRowsAndTheRestOfTheKeysShowsAsAfterIt)
+{
+    struct Case { const char* what; const char* sql; const char* write; };
+    const Case cases[] = {
+        {"a row before the first rows", "select * from tblHead", "insert into tblHead values (0, 1, 'zero', 1)"},
+        {"one of the first rows deleted", "select * from tblHead", "delete from tblHead where Head_ID = 3"},
+        {"a row after them", "select * from tblHead", "insert into tblHead values (999, 1, 'late', 1)"},
+        {"a row moved to the front", "select * from tblHead order by Code", "update tblHead set Code = '0' where Head_ID = 200"},
+        {"a row moved to the back", "select * from vwNamed order by Code", "update tblHead set Code = 'z' where Head_ID = 240"},
+    };
+    ado::Connection other;
+    other.Open(connectionString());
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        const QString write = QString::fromUtf8(c.write);
+        ado::beforeReadingKeysAsideForTests([&] { other.Execute(write); });
+        int used = 0;
+        const QStringList keyed = rows(sql, ado::adUseServer, &used);
+        ado::beforeReadingKeysAsideForTests({});
+        EXPECT_EQ(used, ado::adUseServer) << c.what;
+        EXPECT_EQ(keyed, rows(sql, ado::adUseClient)) << c.what;
+    }
 }
 
 } // namespace

@@ -102,6 +102,9 @@ public:
     // apart (a row joined in twice) give every row of the result instead, as it stood at open.
     // Throws ado::Error when the reading failed.
     virtual std::optional<RowStore> finish(std::vector<std::int64_t>& keys) = 0;
+    // After finish: the keys (or the rows) it gave are the whole result's, from the first,
+    // not those that follow the rows read at open, which a write made since then changed.
+    virtual bool firstKeysReplaced() const { return false; }
 };
 
 // The rows of a large result, known by their keys: the key values of every row in the
@@ -114,7 +117,7 @@ struct Keyset {
     std::vector<int> keyColumns;            // result columns that together tell a row
     std::vector<std::int64_t> keys;         // per row, one value per key column (kNoKey: Null)
     std::string fetchSql;                   // the rows whose first key is ... (IN or BETWEEN to follow)
-    RowStore firstRows;                     // with `rest`: the rows of the keys read so far
+    RowStore firstRows;                     // the first pages' rows, read with their keys
     std::unique_ptr<KeyReader> rest;        // the keys still being read, or null
     static constexpr std::int64_t kNoKey = INT64_MIN;
     static constexpr int kPage = 100;       // rows fetched at a time, at first

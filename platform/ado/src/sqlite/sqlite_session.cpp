@@ -5,6 +5,7 @@
 
 #include "ado/provider.h"
 #include "ado/quote.h"
+#include "ado/testing.h"
 #include "money_guard.h"
 #include "money_sum.h"
 
@@ -24,6 +25,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -373,6 +375,10 @@ bool readKeys(sqlite3_stmt* st, const int* at, size_t nk, std::vector<std::int64
 }
 
 std::atomic<bool> keysOnDemand{false};
+// How long a keyset's keys are read on the connection that opened it before the rest are
+// read aside (none while tests ask for keys still to come).
+constexpr qint64 kKeysReadHereMs = 5;
+std::function<void()> beforeReadingAside; // tests: a write by another copy at that moment
 
 // The keys of a large result past its first rows, read on a thread of their own from a
 // read-only connection whose read transaction holds the result as it stood at open. The
@@ -381,11 +387,11 @@ class BackgroundKeys final : public KeyReader {
 public:
     struct Work {
         sqlite3* db = nullptr;              // the reading connection, in its read transaction
-        sqlite3_stmt* keys = nullptr;       // stepped past the first rows: gives their keys
-        std::vector<int> at;                // the columns of `keys` holding them
+        std::string keySql;                 // gives the keys of every row, in order
+        std::vector<int> at;                // the columns of keySql's rows holding them
         std::string sql;                    // the statement itself, for its rows read whole
         std::vector<DataTypeEnum> readAs;
-        std::vector<std::int64_t> firstKeys;
+        std::vector<std::int64_t> firstKeys; // the keys of the rows read at open
         size_t keyCount = 1;
     };
 
@@ -419,10 +425,14 @@ public:
             thread_.join();
         if (error_)
             throw Error(*error_);
+        if (replaced_)
+            keys.clear();
         keys.insert(keys.end(), rest_.begin(), rest_.end());
         rest_ = {};
         return std::move(whole_);
     }
+
+    bool firstKeysReplaced() const override { return replaced_; }
 
 private:
     void run()
@@ -430,23 +440,39 @@ private:
         std::vector<std::int64_t> rest;
         std::optional<RowStore> whole;
         std::optional<ErrorInfo> error;
+        bool replaced = false;
         const size_t nk = work_.keyCount;
         {
             std::unique_lock lock(m_);
             cv_.wait(lock, [this] { return wanted_ || stop_; });
         }
+        Statement keys;
         try {
+            if (sqlite3_prepare_v2(work_.db, work_.keySql.c_str(), static_cast<int>(work_.keySql.size()), keys.out(), nullptr) != SQLITE_OK)
+                throw Error(lastError(work_.db));
             bool keyed = true;
             int rc = SQLITE_DONE;
-            while (!stop_ && (rc = sqlite3_step(work_.keys)) == SQLITE_ROW)
-                keyed = readKeys(work_.keys, work_.at.data(), nk, rest) && keyed;
+            // The keys must begin with those of the rows read at open; else a write came
+            // between, and these keys, from the first, are the result's.
+            const std::vector<std::int64_t>& first = work_.firstKeys;
+            size_t checked = 0;
+            while (!stop_ && (rc = sqlite3_step(keys.get())) == SQLITE_ROW) {
+                keyed = readKeys(keys.get(), work_.at.data(), nk, rest) && keyed;
+                if (!replaced && checked < first.size()) {
+                    replaced = !std::equal(rest.end() - static_cast<std::ptrdiff_t>(nk), rest.end(), first.begin() + static_cast<std::ptrdiff_t>(checked));
+                    checked += nk;
+                    if (!replaced && checked == first.size())
+                        rest.clear();
+                }
+            }
+            replaced = replaced || (rc == SQLITE_DONE && checked < first.size());
             if (stop_) {
                 error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
             } else if (rc != SQLITE_DONE) {
                 error = lastError(work_.db);
             } else {
                 if (keyed) {
-                    std::vector<std::int64_t> all = work_.firstKeys;
+                    std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : work_.firstKeys;
                     all.insert(all.end(), rest.begin(), rest.end());
                     keyed = distinctKeys(all, nk);
                 }
@@ -460,8 +486,8 @@ private:
         } catch (const std::exception& e) {
             error = ErrorInfo{hr::Fail, QString::fromUtf8(e.what()), {}, {}, 0};
         }
-        sqlite3_finalize(work_.keys);
-        work_.keys = nullptr;
+        sqlite3_finalize(*keys.out());
+        *keys.out() = nullptr;
         {
             const std::lock_guard lock(m_);
             sqlite3_close_v2(db_); // ends the read transaction
@@ -469,6 +495,7 @@ private:
             rest_ = std::move(rest);
             whole_ = std::move(whole);
             error_ = std::move(error);
+            replaced_ = replaced;
             done_ = true;
         }
         cv_.notify_all();
@@ -497,10 +524,11 @@ private:
     std::condition_variable cv_;
     sqlite3* db_;                 // under m_: null once closed
     bool wanted_;                 // under m_: the keys may be read
-    bool done_ = false;           // under m_, as are the three below until done_
+    bool done_ = false;           // under m_, as are the four below until done_
     std::vector<std::int64_t> rest_;
     std::optional<RowStore> whole_;
     std::optional<ErrorInfo> error_;
+    bool replaced_ = false;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
@@ -952,7 +980,9 @@ private:
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int i = 0; i < ncol; ++i)
                 storeCell(rs.rows, st, i, types[static_cast<size_t>(i)]);
-            if (++read > clientRows) {
+            // Past the rows a client cursor takes, to the end of a page: those read are the
+            // keyset's first pages.
+            if (++read > clientRows && read % Keyset::kPage == 0) {
                 inferTypes(rs);
                 bool stepped = false;
                 if (auto keyset = keysetOf(st, rs, types, stepped)) {
@@ -971,13 +1001,23 @@ private:
         if (rc != SQLITE_DONE)
             throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
         inferTypes(rs);
+        if (read > clientRows) {
+            // A large result that ended before a page did: every row is read, and every key.
+            bool stepped = false;
+            if (auto keyset = keysetOf(st, rs, types, stepped, true)) {
+                out.keyset = std::move(keyset);
+                return;
+            }
+        }
         out.rows = std::move(rs);
     }
 
     // The rows of a large result by key: the columns that are rowid keys of the tables they
     // come from tell each row; the statement gives up keys in its own order (the key query
     // must follow the same plan, else the order could differ and the client cursor stays).
-    std::optional<Keyset> keysetOf(sqlite3_stmt* st, const ResultSet& read, const std::vector<DataTypeEnum>& types, bool& stepped)
+    // `ended`: the statement gave every row already.
+    std::optional<Keyset> keysetOf(sqlite3_stmt* st, const ResultSet& read, const std::vector<DataTypeEnum>& types, bool& stepped,
+                                   bool ended = false)
     {
         const std::vector<Column>& columns = read.columns;
         Keyset ks;
@@ -1025,7 +1065,8 @@ private:
             return true;
         };
         const std::vector<std::string> fullPlan = plan(sql);
-        bool same = samePlan(fullPlan, plan(keys));
+        std::vector<std::string> keyPlan = plan(keys);
+        bool same = samePlan(fullPlan, keyPlan);
         if (!same && fullPlan.size() == 1 && fullPlan[0].rfind("SCAN ", 0) == 0 && fullPlan[0].find(' ', 5) == std::string::npos
             && columns[static_cast<size_t>(ks.keyColumns[0])].baseColumn.compare(rowidKeyOf(columns[static_cast<size_t>(ks.keyColumns[0])].baseTable), Qt::CaseInsensitive) == 0) {
             // A whole table read in its own (rowid) order, where the keys alone would come
@@ -1034,39 +1075,102 @@ private:
             const auto p = plan(ordered);
             if (p.size() == 1 && p[0].find("TEMP B-TREE") == std::string::npos) {
                 keys = ordered;
+                keyPlan = p;
+                same = true;
+            }
+        }
+        if (!same) {
+            // The keys alone may come from a narrower index, in another order: the key query
+            // then reads too what the statement reads of the first key's table, as it does.
+            std::string wider = "SELECT ";
+            for (size_t k = 0; k < nk; ++k)
+                wider += quoteIdent(columns[static_cast<size_t>(ks.keyColumns[k])].name).toStdString() + ',';
+            const QString& table = columns[static_cast<size_t>(ks.keyColumns[0])].baseTable;
+            bool more = false;
+            for (size_t i = 0; i < columns.size(); ++i)
+                if (columns[i].baseTable.compare(table, Qt::CaseInsensitive) == 0
+                    && std::find(ks.keyColumns.begin(), ks.keyColumns.end(), static_cast<int>(i)) == ks.keyColumns.end()) {
+                    wider += quoteIdent(columns[i].name).toStdString() + ',';
+                    more = true;
+                }
+            wider.back() = ' ';
+            wider += "FROM (" + sql + "\n)";
+            std::vector<std::string> widerPlan = more ? plan(wider) : std::vector<std::string>{};
+            if (more && samePlan(fullPlan, widerPlan)) {
+                keys = wider;
+                keyPlan = std::move(widerPlan);
                 same = true;
             }
         }
         ks.fetchSql = "SELECT * FROM (" + withoutOuterOrder(sql) + "\n) WHERE " + quoteIdent(columns[static_cast<size_t>(ks.keyColumns[0])].name).toStdString();
-        switch (readAside(sql, same ? keys : std::string(), ks)) {
-        case Aside::Started:
-            return ks;
-        case Aside::NotKeyed:
-            return std::nullopt;
-        case Aside::Unable: // every key read here and now
-            ks.keys.clear();
-            ks.firstRows = RowStore();
-            break;
+        // The rows read so far are the first pages of the keyset: the statement is not run
+        // again for them (a sorted one would sort every row again before its first).
+        std::vector<std::int64_t> readSoFar;
+        for (int r = 0; r < read.rows.rowCount(); ++r) {
+            for (size_t k = 0; k < nk; ++k) {
+                const vb::Variant v = read.rows.value(r, ks.keyColumns[k]);
+                readSoFar.push_back(v.isNull() ? Keyset::kNoKey : static_cast<std::int64_t>(v.toLongLong()));
+            }
+            if (readSoFar[readSoFar.size() - nk] == Keyset::kNoKey)
+                return std::nullopt;
         }
+        const int kept = ended ? read.rows.rowCount() : read.rows.rowCount() / Keyset::kPage * Keyset::kPage;
+        ks.keys.assign(readSoFar.begin(), readSoFar.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * nk));
+        ks.firstRows.setColumnCount(static_cast<int>(columns.size()));
+        for (int r = 0; r < kept; ++r)
+            ks.firstRows.appendRowFrom(read.rows, r);
+        if (ended)
+            return distinctKeys(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+        std::vector<int> at;
+        for (size_t k = 0; k < nk; ++k)
+            at.push_back(static_cast<int>(k));
+        // The rows read stay the first pages when the keys begin with theirs.
+        auto keepFirstRows = [&] {
+            if (ks.keys.size() < static_cast<size_t>(kept) * nk
+                || !std::equal(readSoFar.begin(), readSoFar.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * nk), ks.keys.begin()))
+                ks.firstRows = RowStore();
+        };
         Statement kq;
-        if (same && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
+        const bool sortedKeys = std::any_of(keyPlan.begin(), keyPlan.end(), [](const std::string& l) { return l.find("TEMP B-TREE") != std::string::npos; });
+        if (same && !sortedKeys && !keysOnDemand && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
+            // Keys that come in the order of an index are read here, in this read transaction,
+            // while that takes little time (a connection of its own would first read the
+            // schema and its pages); the rest, if any, aside.
+            ks.keys.clear();
+            QElapsedTimer took;
+            took.start();
+            int rc;
+            long long steps = 0;
+            while ((rc = sqlite3_step(kq.get())) == SQLITE_ROW) {
+                if (!readKeys(kq.get(), at.data(), nk, ks.keys))
+                    return std::nullopt;
+                if ((++steps & 255) == 0 && took.elapsed() >= kKeysReadHereMs)
+                    break;
+            }
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
+            keepFirstRows();
+            if (rc == SQLITE_ROW) {
+                if (readAside(sql, keys, {}, ks))
+                    return ks;
+                if (!stepKeys(kq.get(), at))
+                    return std::nullopt;
+            }
+            return distinctKeys(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+        }
+        if (readAside(sql, same ? keys : sql, same ? std::vector<int>{} : ks.keyColumns, ks))
+            return ks;
+        // Every key read here and now.
+        if (same && (kq.get() || sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK)) {
             // The keys alone: the engine reads no more than it needs for them.
-            std::vector<int> at;
-            for (size_t k = 0; k < nk; ++k)
-                at.push_back(static_cast<int>(k));
+            ks.keys.clear();
             if (!stepKeys(kq.get(), at))
                 return std::nullopt;
+            keepFirstRows();
         } else {
             // Another plan could give another order: the keys of the statement's own rows,
             // those read so far and then the rest.
-            for (int r = 0; r < read.rows.rowCount(); ++r) {
-                const bool ok = addKeys([&](size_t k) {
-                    const vb::Variant v = read.rows.value(r, ks.keyColumns[k]);
-                    return v.isNull() ? Keyset::kNoKey : static_cast<std::int64_t>(v.toLongLong());
-                });
-                if (!ok)
-                    return std::nullopt;
-            }
+            ks.keys = std::move(readSoFar);
             stepped = true;
             if (!stepKeys(st, ks.keyColumns))
                 return std::nullopt;
@@ -1076,85 +1180,45 @@ private:
         return ks;
     }
 
-    enum class Aside { Started, NotKeyed, Unable };
-
-    // Opens a keyset at the cost of its first rows: they are read whole, with their keys, on
-    // a read-only connection of its own, whose read transaction then holds the result as it
-    // stood while the rest of the keys are read in the background: by the key query when it
-    // gives the rows in the same order (keySql), else by the statement itself. Unable where
-    // another connection would not see the same rows: a database in memory, or this
-    // connection inside a transaction (its own changes are not committed yet).
-    Aside readAside(const std::string& sql, const std::string& keySql, Keyset& ks)
+    // Opens a keyset at the cost of the rows already read: the rest of its keys are read in
+    // the background on a read-only connection of its own, whose read transaction begins here
+    // and holds the result as it then stood. The reader runs keySql (the key query, or the
+    // statement itself, whose keys stand in the columns `at`) and checks that it begins with
+    // the keys of the rows read; if a write came between, its keys are the result's and the
+    // first rows are fetched again. False where another connection would not see the same
+    // rows: a database in memory, or this connection inside a transaction (its own changes
+    // are not committed yet).
+    bool readAside(const std::string& sql, const std::string& keySql, const std::vector<int>& at, Keyset& ks)
     {
         if (!wal_ || !sqlite3_get_autocommit(db_))
-            return Aside::Unable;
+            return false;
         const char* file = sqlite3_db_filename(db_, "main");
         if (!file || !*file)
-            return Aside::Unable;
+            return false;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
-            return Aside::Unable;
+            return false;
         }
-        struct Owned {
-            sqlite3* db;
-            Statement whole, keys;
-            ~Owned()
-            {
-                if (!db)
-                    return;
-                sqlite3_finalize(*whole.out());
-                sqlite3_finalize(*keys.out());
-                *whole.out() = *keys.out() = nullptr;
-                sqlite3_close_v2(db);
-            }
-        } owned{db, {}, {}};
         sqlite3_busy_timeout(db, 5000);
         tsql::registerFunctions(db);
         ado::sqlite::registerExactSum(db);
-        const size_t nk = ks.keyColumns.size();
-        const int ncol = static_cast<int>(ks.columns.size());
-        if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), owned.whole.out(), nullptr) != SQLITE_OK
-            || (!keySql.empty() && sqlite3_prepare_v2(db, keySql.c_str(), static_cast<int>(keySql.size()), owned.keys.out(), nullptr) != SQLITE_OK))
-            return Aside::Unable;
-        sqlite3_stmt* const whole = owned.whole.get();
-        ks.firstRows.setColumnCount(ncol);
-        int rc = SQLITE_ROW;
-        while (ks.firstRows.rowCount() < Keyset::kPage && (rc = sqlite3_step(whole)) == SQLITE_ROW) {
-            if (!readKeys(whole, ks.keyColumns.data(), nk, ks.keys))
-                return Aside::NotKeyed;
-            for (int i = 0; i < ncol; ++i)
-                storeCell(ks.firstRows, whole, i, ks.readAs[static_cast<size_t>(i)]);
+        if (beforeReadingAside)
+            beforeReadingAside();
+        // The read transaction begins with the header's read; the statement is made ready in
+        // the background, where the schema is read.
+        if (sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return false;
         }
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            return Aside::Unable;
-        if (rc == SQLITE_DONE) // every row read already
-            return distinctKeys(ks.keys, nk) ? Aside::Started : Aside::NotKeyed;
+        const size_t nk = ks.keyColumns.size();
         BackgroundKeys::Work work;
         work.db = db;
-        if (keySql.empty()) {
-            work.keys = whole;
-            work.at = ks.keyColumns;
-            std::swap(*owned.whole.out(), *owned.keys.out());
-        } else {
-            // The key query runs past the rows read, which it must give in the same order.
-            sqlite3_reset(whole);
+        work.keySql = keySql;
+        work.at = at;
+        if (work.at.empty())
             for (size_t k = 0; k < nk; ++k)
                 work.at.push_back(static_cast<int>(k));
-            std::vector<std::int64_t> again;
-            for (int r = 0; r < ks.firstRows.rowCount(); ++r) {
-                if (sqlite3_step(owned.keys.get()) != SQLITE_ROW)
-                    return Aside::Unable;
-                readKeys(owned.keys.get(), work.at.data(), nk, again);
-            }
-            if (again != ks.keys)
-                return Aside::Unable;
-            work.keys = owned.keys.get();
-        }
-        // The connection is the reader's from here on.
-        sqlite3_finalize(*owned.whole.out());
-        *owned.whole.out() = nullptr;
         work.sql = sql;
         work.readAs = ks.readAs;
         work.firstKeys = ks.keys;
@@ -1162,11 +1226,10 @@ private:
         try {
             ks.rest = std::make_unique<BackgroundKeys>(std::move(work));
         } catch (const std::system_error&) {
-            return Aside::Unable; // no thread to be had
+            sqlite3_close_v2(db);
+            return false; // no thread to be had
         }
-        *owned.keys.out() = nullptr;
-        owned.db = nullptr;
-        return Aside::Started;
+        return true;
     }
 
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
@@ -1278,29 +1341,45 @@ private:
 
     // The key query visits the rows in the statement's order when it runs the same loops; the
     // engine may leave out a LEFT JOIN whose columns it no longer needs, but only one that
-    // gives at most one row, which changes neither the rows nor their order.
+    // gives at most one row, which changes neither the rows nor their order, and the scalar
+    // subqueries of the columns it does not read (a total per row), which give one value.
     static bool samePlan(const std::vector<std::string>& full, const std::vector<std::string>& keys)
     {
+        auto depth = [](const std::string& line) { return line.find_first_not_of(' '); };
         size_t k = 0;
-        for (const std::string& line : full) {
-            if (k < keys.size() && keys[k] == line)
+        for (size_t i = 0; i < full.size(); ++i) {
+            const std::string& line = full[i];
+            if (k < keys.size() && keys[k] == line) {
                 ++k;
-            else if (!(line.size() > 9 && line.compare(line.size() - 9, 9, "LEFT-JOIN") == 0))
+            } else if (line.compare(depth(line), 17, "CORRELATED SCALAR") == 0 || line.compare(depth(line), 15, "SCALAR SUBQUERY") == 0) {
+                while (i + 1 < full.size() && depth(full[i + 1]) > depth(line))
+                    ++i; // the subquery's own loops
+            } else if (!(line.size() > 9 && line.compare(line.size() - 9, 9, "LEFT-JOIN") == 0)) {
                 return false;
+            }
         }
         return k == keys.size();
     }
 
     // How the engine means to run a statement; "covering" or not, an index gives one order.
+    // Each line is indented by its depth in the plan's tree.
     std::vector<std::string> plan(const std::string& sql)
     {
         std::vector<std::string> out;
+        std::vector<std::pair<int, size_t>> depths; // per node id: its depth
         Statement st;
         const std::string q = "EXPLAIN QUERY PLAN " + sql;
         if (sqlite3_prepare_v2(db_, q.c_str(), static_cast<int>(q.size()), st.out(), nullptr) != SQLITE_OK)
             return {"?"};
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
-            std::string line = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3));
+            const int id = sqlite3_column_int(st.get(), 0), parent = sqlite3_column_int(st.get(), 1);
+            size_t depth = 0;
+            for (const auto& [node, d] : depths)
+                if (node == parent)
+                    depth = d + 1;
+            depths.emplace_back(id, depth);
+            std::string line(depth, ' ');
+            line += reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 3));
             for (size_t at; (at = line.find("COVERING ")) != std::string::npos;)
                 line.erase(at, 9);
             out.push_back(std::move(line));
@@ -1536,6 +1615,11 @@ namespace ado {
 void readKeysOnDemandForTests(bool onDemand)
 {
     provider::keysOnDemand = onDemand;
+}
+
+void beforeReadingKeysAsideForTests(std::function<void()> write)
+{
+    provider::beforeReadingAside = std::move(write);
 }
 
 } // namespace ado

@@ -1,0 +1,12 @@
+#pragma once
+// Hooks for the data layer's own tests.
+
+#include <functional>
+
+namespace ado {
+
+// Runs `write` when a keyset has read its first rows, just before the rest of its keys begin
+// to be read aside (tests: another copy writing in between); empty to stop.
+void beforeReadingKeysAsideForTests(std::function<void()> write);
+
+} // namespace ado
