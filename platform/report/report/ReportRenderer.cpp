@@ -808,9 +808,44 @@ class Layouter {
   std::map<std::pair<const ReportDefinition*, const ReportData*>, std::unique_ptr<SumPlan>> plans_;
 };
 
+namespace {
+
+bool ordersItsOwnRows(const ReportDefinition& def) {
+  return !def.sort.isEmpty() ||
+         std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; });
+}
+
+// The rows of a source copied into one block, read once in the source's order.
+std::shared_ptr<const ReportData> copiedInRowOrder(const ReportData& from) {
+  auto copy = std::make_shared<ReportData>();
+  copy->columns = from.columns;
+  const int rows = from.rowCount();
+  const int cols = static_cast<int>(from.columns.size());
+  copy->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) copy->cells.push_back(from.value(r, c));
+  return copy;
+}
+
+}  // namespace
+
 std::shared_ptr<RenderedReport> render(ReportInput input) {
   if (!input.definition) throw ReportError("no report layout");
   if (!input.data) input.data = std::make_shared<ReportData>();
+  // A report that orders its rows itself reads every row, in that order, before its first
+  // page. A long result still in its source keeps only the rows it read last, so reading it
+  // in another order would read it from the database again and again: it is copied once,
+  // in its own order, first. Reports kept in the query's order still read only what a page
+  // needs.
+  if (input.data->source && ordersItsOwnRows(*input.definition)) {
+    try {
+      input.data = copiedInRowOrder(*input.data);
+    } catch (const ReportError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw ReportError(e.what());
+    }
+  }
   auto out = std::make_shared<RenderedReport>();
   out->input_ = std::move(input);
   out->pageSize_ = out->input_.definition->pageSize;

@@ -208,3 +208,31 @@ TEST_F(LongReport, TheViewerShowsTheFirstPageBeforeItKnowsTheLength) {
 }
 
 }  // namespace
+
+// A report that orders its rows by its group reads every row before its first page. A source
+// that keeps only the rows it read last is read once, in its own order, not in the group's
+// order: a source read out of order went back to the database for each row.
+TEST_F(LongReport, AReportOrderingItsOwnRowsReadsItsSourceOnceInTheSourcesOrder) {
+  QByteArray ordered = kLongLayout;
+  ordered.replace(R"("order": "data")", R"("order": "descending")");
+  const QString file = writeFile(dir, QStringLiteral("Ordered.rpt"), ordered);
+  constexpr int kRows = 3 * kPerHome + 7;
+  ReportData d = madeRows(kRows, furthest);
+  auto reads = std::make_shared<std::vector<int>>();
+  auto made = d.source;
+  d.source = [made, reads](int row, int col) -> QVariant {
+    reads->push_back(row);
+    return made(row, col);
+  };
+  auto rep = EngineApplication().OpenReport(file);
+  rep->Database().SetData(d);
+  auto r = rep->Render();
+  // Row after row, each at most once for each of its three columns.
+  EXPECT_LE(reads->size(), static_cast<size_t>(kRows) * 3);
+  EXPECT_TRUE(std::is_sorted(reads->begin(), reads->end()));
+  // And the homes come in the group's order: the last home first, its donors in their order.
+  const std::vector<int> donors = donorsOn(r->pageTexts(0));
+  ASSERT_FALSE(donors.empty());
+  EXPECT_EQ(donors.front(), 3 * kPerHome + 1);
+  EXPECT_TRUE(r->pageTexts(0).contains(QStringLiteral("دار 3")));
+}

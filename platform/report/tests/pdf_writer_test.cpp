@@ -174,10 +174,16 @@ TEST_F(PdfWriterTest, AFileThatCannotBeWrittenOrAReportThatFailsPartWayLeavesNoF
     if (row >= 300 && col == 2) throw std::runtime_error("the connection was lost");
     return col == 0 ? QVariant(QStringLiteral("دار الأمل")) : col == 1 ? QVariant(QStringLiteral("متبرع")) : QVariant(1.5);
   };
-  auto broken = grouped(std::move(failing));
+  // Kept in the rows' own order, the pages before the failure are laid out and written.
+  QByteArray inDataOrder = kGroupedLayout;
+  inDataOrder.replace(R"("groups": [{"field": "Dep_Name",)", R"("groups": [{"field": "Dep_Name", "order": "data",)");
+  ASSERT_NE(inDataOrder, kGroupedLayout);
+  auto broken = grouped(failing, inDataOrder);
   const QString pdf = dir.filePath(QStringLiteral("broken.pdf"));
   EXPECT_FALSE(writePdf(*broken, pdf, QString()));
   EXPECT_FALSE(QFile::exists(pdf));
+  // Ordered by the report, every row is read before the first page: the failure is told then.
+  EXPECT_THROW(grouped(std::move(failing)), ReportError);
 }
 
 }  // namespace
