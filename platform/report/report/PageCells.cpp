@@ -9,15 +9,12 @@
 
 namespace report::cells {
 
-namespace {
-
 int columnIn(const ReportData& data, const QString& field, int position) {
   if (!field.isEmpty()) return data.column(field);
   return position >= 0 && position < data.columns.size() ? position : -1;
 }
 
-// A level as a number, thousands separators allowed.
-bool levelOf(const QVariant& v, double* out) {
+bool numberIn(const QVariant& v, double* out) {
   if (!v.isValid() || v.isNull()) return false;
   bool ok = false;
   if (v.typeId() == QMetaType::QString) {
@@ -29,15 +26,13 @@ bool levelOf(const QVariant& v, double* out) {
   return ok && std::isfinite(*out);
 }
 
-}  // namespace
-
-QFont fontOf(const FontSpec* spec, const FontSpec& base) {
+QFont fontOf(const FontSpec* spec, const FontSpec& base, const FontSpec* fallback) {
   QFont f;
-  const QString family = spec && !spec->family.isEmpty() ? spec->family : base.family;
+  const QString family = spec && !spec->family.isEmpty() ? spec->family : fallback && !fallback->family.isEmpty() ? fallback->family : base.family;
   f.setFamilies({family, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
-  const double size = spec && spec->size > 0 ? spec->size : base.size;
+  const double size = spec && spec->size > 0 ? spec->size : fallback && fallback->size > 0 ? fallback->size : base.size;
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-  f.setBold(spec && spec->bold);
+  f.setBold((spec && spec->bold) || (fallback && fallback->bold));
   return f;
 }
 
@@ -68,7 +63,14 @@ std::vector<QRectF> lineCells(const ReportDefinition& def, const QRectF& row) {
   return rects;
 }
 
-QStringList lineTexts(const PageOp& op, int n) {
+std::vector<int> columnsOf(const PageOp& op) {
+  std::vector<int> cols;
+  if (op.kind != PageOp::Row) return cols;
+  for (const Column& c : op.definition->detail.columns) cols.push_back(columnIn(*op.data, c.field, c.column));
+  return cols;
+}
+
+QStringList lineTexts(const PageOp& op, int n, const std::vector<int>& cols) {
   QStringList out;
   const auto& columns = op.definition->detail.columns;
   if (op.kind == PageOp::HeaderRow) {
@@ -76,19 +78,21 @@ QStringList lineTexts(const PageOp& op, int n) {
   } else if (op.kind == PageOp::TotalsRow) {
     out = op.texts;
   } else {
-    for (const Column& c : columns) {
-      const int col = columnIn(*op.data, c.field, c.column);
-      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), c.format) : QString());
+    for (size_t i = 0; i < columns.size(); ++i) {
+      const int col = cols[i];
+      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), columns[i].format) : QString());
     }
   }
   return out;
 }
 
+QStringList lineTexts(const PageOp& op, int n) { return lineTexts(op, n, columnsOf(op)); }
+
 double cellIndent(const Column& c, const ReportData& data, int row) {
   if (c.indentBy.isEmpty() || c.indentStep <= 0) return 0;
   const int col = data.column(c.indentBy);
   double level = 0;
-  if (col < 0 || !levelOf(data.value(row, col), &level) || level <= 1) return 0;
+  if (col < 0 || !numberIn(data.value(row, col), &level) || level <= 1) return 0;
   return std::min((level - 1) * c.indentStep, c.width / 2);
 }
 

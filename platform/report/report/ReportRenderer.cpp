@@ -1,4 +1,5 @@
 #include "report/ReportRenderer.h"
+#include "report/PageCells.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -35,21 +36,9 @@ constexpr double kScale = 10000.0;
 
 // A value as a number: a number itself, or a text that holds one, thousands separators
 // allowed ("1,500" is 1500).
-bool numberOf(const QVariant& v, double* out) {
-  if (!v.isValid() || v.isNull()) return false;
-  bool ok = false;
-  if (v.typeId() == QMetaType::QString) {
-    static const QLocale english(QLocale::English);
-    *out = english.toDouble(v.toString().trimmed(), &ok);
-  } else {
-    *out = v.toDouble(&ok);
-  }
-  return ok && std::isfinite(*out);
-}
-
 qint64 scaled(const QVariant& v) {
   double d = 0;
-  return numberOf(v, &d) ? std::llround(d * kScale) : 0;
+  return cells::numberIn(v, &d) ? std::llround(d * kScale) : 0;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -131,11 +120,6 @@ QString trimmedNumber(double d) {
 }
 
 // The index of a column named or placed in a layout; -1 when the rows have none.
-int columnOf(const ReportData& data, const QString& field, int position) {
-  if (!field.isEmpty()) return data.column(field);
-  return position >= 0 && position < data.columns.size() ? position : -1;
-}
-
 }  // namespace
 
 QString formatValue(const QVariant& value, const QString& format) {
@@ -144,7 +128,7 @@ QString formatValue(const QVariant& value, const QString& format) {
   if (format == QLatin1String("money") || format == QLatin1String("int") || format == QLatin1String("number")) {
     // A text that is no number is shown as it stands, never as a zero.
     double d = 0;
-    if (!numberOf(value, &d)) return value.toString();
+    if (!cells::numberIn(value, &d)) return value.toString();
     if (format == QLatin1String("money")) return numbers.toString(d, 'f', 2);
     if (format == QLatin1String("int")) return QString::number(std::llround(d));
     return trimmedNumber(d);
@@ -268,12 +252,12 @@ class Layouter {
       const QString k = key(field, position);
       if (plan.keys.contains(k)) return;
       plan.keys << k;
-      plan.columns.push_back(columnOf(data, field, position));
+      plan.columns.push_back(cells::columnIn(data, field, position));
     };
     for (const Column& c : def.detail.columns)
       if (c.total == QLatin1String("sum")) addKey(c.field, c.column);
     for (const QString& f : sumFields(def)) addKey(f, -1);
-    if (!def.detail.totalOuter.isEmpty()) plan.outerColumn = columnOf(data, def.detail.totalOuter, -1);
+    if (!def.detail.totalOuter.isEmpty()) plan.outerColumn = cells::columnIn(data, def.detail.totalOuter, -1);
     if (!def.totalsPer.isEmpty()) {
       plan.splitColumn = data.column(def.totalsPer);
       // Figures that cannot be kept apart must not be added together instead.
@@ -450,7 +434,7 @@ class Layouter {
           else op.text = i.index <= c.def->formulas.size() ? c.def->formulas[i.index - 1] : QString();
           break;
         case ItemKind::Field: {
-          const int col = columnOf(*c.data, i.field, i.column);
+          const int col = cells::columnIn(*c.data, i.field, i.column);
           op.text = col >= 0 ? formatValue(c.data->value(c.row, col), i.format) : QString();
           break;
         }
@@ -685,7 +669,7 @@ class Layouter {
     std::vector<int>& groupCols = f.groupCols;
     groupCols.assign(levels, -1);
     for (size_t g = 0; g < levels; ++g) {
-      groupCols[g] = columnOf(data, def.groups[g].field, def.groups[g].column);
+      groupCols[g] = cells::columnIn(data, def.groups[g].field, def.groups[g].column);
       // Rows that lack the field would all fall into one group that says nothing: the
       // report is refused with the reason instead. Rows never given have no columns at all.
       if (groupCols[g] < 0 && !data.columns.isEmpty())
@@ -902,33 +886,6 @@ QString RenderedReport::countText() const {
 
 namespace {
 
-QFont fontFor(const FontSpec* spec, const FontSpec& base, const FontSpec* fallback = nullptr) {
-  QFont f;
-  QString family = spec && !spec->family.isEmpty() ? spec->family : fallback && !fallback->family.isEmpty() ? fallback->family : base.family;
-  f.setFamilies({family, QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("DejaVu Sans")});
-  double size = spec && spec->size > 0 ? spec->size : fallback && fallback->size > 0 ? fallback->size : base.size;
-  // The painter's unit is the point, so a pixel here is a point on paper.
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-  f.setBold((spec && spec->bold) || (fallback && fallback->bold));
-  return f;
-}
-
-// A text that reads as an amount or a count: cut short, it would read as another number.
-bool looksNumeric(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9,.]*%?$"));
-  return number.match(text).hasMatch();
-}
-
-// Where a text stands across its cell: as the painter places it for the alignment and the
-// text's direction (left and right swap in a right-to-left text unless they are absolute).
-enum class Across { Left, Center, Right };
-Across acrossOf(int align, bool rtl) {
-  if (align & Qt::AlignHCenter) return Across::Center;
-  bool right = align & Qt::AlignRight;  // also trailing
-  if (!(align & Qt::AlignAbsolute) && rtl) right = !right;
-  return right ? Across::Right : Across::Left;
-}
-
 // A text shaped for a font on a device: its line, measured, and on a screen or an image its
 // glyphs as placed, drawn straight from them.
 struct LaidOutText {
@@ -979,7 +936,7 @@ class PageTexts {
   void setFont(const FontSpec* spec) {
     auto it = fonts_.find(spec);
     if (it == fonts_.end()) {
-      p_.setFont(fontFor(spec, base_));
+      p_.setFont(cells::fontOf(spec, base_));
       it = fonts_.emplace(spec, Font{p_.font(), p_.font().key()}).first;
     } else {
       p_.setFont(it->second.font);
@@ -1023,7 +980,7 @@ class PageTexts {
     if (smaller.width <= width) return smaller;
     const QFontMetricsF fm(f, p_.device());
     const QString cut =
-        looksNumeric(text)
+        cells::readsAsNumber(text)
             ? QString(std::max(1, static_cast<int>(width / fm.horizontalAdvance(QLatin1Char('#')))), QLatin1Char('#'))
             : fm.elidedText(text, Qt::ElideRight, width);
     return shaped(cut, f, key);
@@ -1054,10 +1011,10 @@ class PageTexts {
     if (align & Qt::AlignBottom) y = r.bottom() - s.height;
     else if (align & Qt::AlignVCenter) y = r.top() + (r.height() - s.height) / 2;
     double x = r.left();
-    switch (acrossOf(align, rtl_)) {
-      case Across::Left: break;
-      case Across::Center: x += (r.width() - s.width) / 2; break;
-      case Across::Right: x = r.right() - s.width; break;
+    switch (cells::acrossFor(align, rtl_)) {
+      case cells::Across::Left: break;
+      case cells::Across::Center: x += (r.width() - s.width) / 2; break;
+      case cells::Across::Right: x = r.right() - s.width; break;
     }
     if (!raster_) {
       // A printer or a PDF takes the text with its characters, so that its reader can
@@ -1115,58 +1072,6 @@ void drawRules(QPainter& p, const std::vector<QLineF>& lines) {
   p.restore();
 }
 
-// The x of each column of a table, in reading order, laid from the leading edge.
-std::vector<QRectF> cellRects(const ReportDefinition& def, const QRectF& row) {
-  std::vector<QRectF> rects;
-  double x = def.rightToLeft ? row.right() : row.left();
-  for (const Column& c : def.detail.columns) {
-    if (def.rightToLeft) {
-      x -= c.width;
-      rects.emplace_back(x, row.top(), c.width, row.height());
-    } else {
-      rects.emplace_back(x, row.top(), c.width, row.height());
-      x += c.width;
-    }
-  }
-  return rects;
-}
-
-// Where each column of a table entry's rows takes its value from, looked up once for a run.
-std::vector<int> rowColumns(const PageOp& op) {
-  std::vector<int> cols;
-  if (op.kind != PageOp::Row) return cols;
-  for (const Column& c : op.definition->detail.columns) cols.push_back(columnOf(*op.data, c.field, c.column));
-  return cols;
-}
-
-// The texts of one line of a table entry: its headers, its totals or the n-th row of a run
-// (`cols` from rowColumns).
-QStringList rowTexts(const PageOp& op, int n, const std::vector<int>& cols) {
-  QStringList out;
-  const auto& columns = op.definition->detail.columns;
-  if (op.kind == PageOp::HeaderRow) {
-    for (const Column& c : columns) out << c.header;
-  } else if (op.kind == PageOp::TotalsRow) {
-    out = op.texts;
-  } else {
-    for (size_t i = 0; i < columns.size(); ++i) {
-      const int col = cols[i];
-      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), columns[i].format) : QString());
-    }
-  }
-  return out;
-}
-
-// How far a cell's text stands in from the leading edge: a step for each level above the
-// first, never more than half the cell.
-double indentOf(const Column& c, const ReportData& data, int row) {
-  if (c.indentBy.isEmpty() || c.indentStep <= 0) return 0;
-  const int col = data.column(c.indentBy);
-  double level = 0;
-  if (col < 0 || !numberOf(data.value(row, col), &level) || level <= 1) return 0;
-  return std::min((level - 1) * c.indentStep, c.width / 2);
-}
-
 }  // namespace
 
 void RenderedReport::paintPage(QPainter& p, int index) const { paintOps(p, page(index), index, countText()); }
@@ -1217,19 +1122,19 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         texts.setFont(op.kind == PageOp::Row ? &t.font : &t.headerFont);
         const int count = op.kind == PageOp::Row ? op.rowCount : 1;
         const double height = op.rect.height() / count;
-        const auto cells = cellRects(def, QRectF(op.rect.left(), op.rect.top(), op.rect.width(), height));
+        const auto rects = cells::lineCells(def, QRectF(op.rect.left(), op.rect.top(), op.rect.width(), height));
         if (header) {
           QRectF all;
-          for (const QRectF& r : cells) all |= r;
+          for (const QRectF& r : rects) all |= r;
           p.fillRect(all, QColor(225, 225, 225));
         }
-        const std::vector<int> cols = rowColumns(op);
+        const std::vector<int> cols = cells::columnsOf(op);
         for (int n = 0; n < count; ++n) {
-          const QStringList lineTexts = rowTexts(op, n, cols);
-          for (size_t i = 0; i < cells.size(); ++i) {
-            QRectF textRect = cells[i].translated(0, n * height);
+          const QStringList lineTexts = cells::lineTexts(op, n, cols);
+          for (size_t i = 0; i < rects.size(); ++i) {
+            QRectF textRect = rects[i].translated(0, n * height);
             if (op.kind == PageOp::Row) {
-              const double indent = indentOf(t.columns[i], *op.data, op.row + n);
+              const double indent = cells::cellIndent(t.columns[i], *op.data, op.row + n);
               textRect = rightToLeft_ ? textRect.adjusted(0, 0, -indent, 0) : textRect.adjusted(indent, 0, 0, 0);
             }
             texts.draw(textRect, lineTexts.value(static_cast<int>(i)),
@@ -1238,16 +1143,16 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         }
         // The cells' borders, each line once for the run: the rows' edges across, the
         // columns' edges down.
-        if ((t.grid || header) && !cells.empty()) {
+        if ((t.grid || header) && !rects.empty()) {
           QRectF all;
-          for (const QRectF& r : cells) all |= r;
+          for (const QRectF& r : rects) all |= r;
           all.setHeight(op.rect.height());
           std::vector<QLineF> lines;
           for (int n = 0; n <= count; ++n) {
             const double y = all.top() + n * height;
             lines.emplace_back(all.left(), y, all.right(), y);
           }
-          for (const QRectF& r : cells) lines.emplace_back(r.left(), all.top(), r.left(), all.bottom());
+          for (const QRectF& r : rects) lines.emplace_back(r.left(), all.top(), r.left(), all.bottom());
           lines.emplace_back(all.right(), all.top(), all.right(), all.bottom());
           // Sharp lines on the pixels: blending the edges of many thin lines is much of what
           // drawing a page costs, and a table's rules read better crisp.
@@ -1334,8 +1239,8 @@ QStringList RenderedReport::pageTexts(int index) const {
       case PageOp::TotalsRow:
       case PageOp::HeaderRow:
       case PageOp::Row: {
-        const std::vector<int> cols = rowColumns(op);
-        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << rowTexts(op, n, cols);
+        const std::vector<int> cols = cells::columnsOf(op);
+        for (int n = 0; n < (op.kind == PageOp::Row ? op.rowCount : 1); ++n) out << cells::lineTexts(op, n, cols);
         break;
       }
       default: break;
