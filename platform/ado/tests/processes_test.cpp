@@ -142,10 +142,13 @@ TEST_F(Processes, OpeningANewFileWaitsForTheCopyWritingItsFirstPage)
     const QString fresh = dir.filePath(QStringLiteral("new.db"));
     sqlite3* first = nullptr;
     ASSERT_EQ(sqlite3_open(fresh.toUtf8().constData(), &first), SQLITE_OK);
+    // The writing copy waits for locks as every copy of the program does: its commit needs the
+    // opening copy's read lock gone, which that copy lets go between its tries.
+    sqlite3_busy_timeout(first, 10000);
     ASSERT_EQ(sqlite3_exec(first, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     std::thread done([first] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        sqlite3_exec(first, "COMMIT", nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(first, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     });
     ado::Connection c;
     EXPECT_EQ(errorOf([&] { c.Open(QStringLiteral("Provider=SQLite;Data Source=") + fresh); }), 0);
