@@ -49,10 +49,9 @@ dataentry::ScreenSettings settings() {
 }
 
 
-// A cell or box read as exact money: its leading number, 0 for none.
-vb::Currency MoneyOf(const QString& text) {
-  return vb::Currency::fromDouble(LeadingNumber(text)).value_or(vb::Currency());
-}
+// A cell read as exact money, as every amount box reads it ("1,500" is 1500); nothing when
+// it holds no amount. A blank cell reads 0.
+std::optional<vb::Currency> MoneyOf(const QString& text) { return core::ReadAmount(text); }
 
 }  // namespace
 
@@ -119,6 +118,8 @@ FrmTwreedOrder::FrmTwreedOrder()
   for (const char* key : {"Item_Quantity", "Unit_Price", "Item_Pounds"})
     Flex.SetColAlignment(Flex.ColIndex(QString::fromLatin1(key)), forms::flexAlignRightCenter);
   Flex.SetColEditable(Flex.ColIndex(QStringLiteral("Item_Pounds")), false);
+  for (const char* key : {"Unit_Price", "Item_Pounds"})
+    Flex.SetColFormat(Flex.ColIndex(QString::fromLatin1(key)), QStringLiteral("#,##0.00##"));
   Flex.SetExtendLastCol(true);
   Flex.widget()->setMinimumHeight(220);
   Flex.KeyPressEdit += [this](int, int col, int& key) {
@@ -265,18 +266,22 @@ void FrmTwreedOrder::Flex_EnterCell() { ShowOrderTotal(); }
 void FrmTwreedOrder::Flex_CellChanged(int row, int col) {
   if (loading_ || row < 1 || row >= Flex.Rows()) return;
   const QString key = Flex.ColKey(col);
-  if (key == QLatin1String("Item_Quantity") || key == QLatin1String("Unit_Price"))
-    SetCell(row, "Item_Pounds", (MoneyOf(Cell(row, "Unit_Price")) * MoneyOf(Cell(row, "Item_Quantity"))).toString());
-  TxtTotal.SetText(OrderTotal().toString());
+  if (key == QLatin1String("Item_Quantity") || key == QLatin1String("Unit_Price")) {
+    // A price or quantity that is no amount gives the line no value, never a part of one.
+    const auto price = MoneyOf(Cell(row, "Unit_Price"));
+    const auto quantity = MoneyOf(Cell(row, "Item_Quantity"));
+    SetCell(row, "Item_Pounds", price && quantity ? (*price * *quantity).toString() : QString());
+  }
+  ShowOrderTotal();
 }
 
 vb::Currency FrmTwreedOrder::OrderTotal() const {
   vb::Currency total;
-  for (int r = 1; r < Flex.Rows(); ++r) total = total + MoneyOf(Cell(r, "Item_Pounds"));
+  for (int r = 1; r < Flex.Rows(); ++r) total = total + MoneyOf(Cell(r, "Item_Pounds")).value_or(vb::Currency());
   return total;
 }
 
-void FrmTwreedOrder::ShowOrderTotal() { TxtTotal.SetText(OrderTotal().toString()); }
+void FrmTwreedOrder::ShowOrderTotal() { TxtTotal.SetText(core::GroupedAmount(OrderTotal())); }
 
 void FrmTwreedOrder::NumberGridRows() { core::NumberGridRows(Flex, QStringLiteral("Serial")); }
 
@@ -377,7 +382,8 @@ bool FrmTwreedOrder::CheckFields() {
   if (OrderTotal() == vb::Currency()) return Refuse(supplyorder::TotalMissing, &TxtTotal, 0);
   if (KeyOf(DCDestDep) == 0) return Refuse(supplyorder::DepartmentMissing, nullptr, 0);
   for (int r = 1; r < Flex.Rows(); ++r)
-    if (Cell(r, "Item_Name").trimmed().isEmpty()) return Refuse(supplyorder::LinesIncomplete, nullptr, 0);
+    if (Cell(r, "Item_Name").trimmed().isEmpty() || !MoneyOf(Cell(r, "Unit_Price")) || !MoneyOf(Cell(r, "Item_Quantity")))
+      return Refuse(supplyorder::LinesIncomplete, nullptr, 0);
   const auto code = OrderNumber(number);
   if (!code || !ConnOpen()) return false;
   if (dataentry::IsVoucherCodeUsed(kKind, ShownKey(), *code))

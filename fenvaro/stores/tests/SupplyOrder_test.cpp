@@ -71,6 +71,33 @@ TEST_F(SupplyOrder, ValuesAndTotalAreExact) {
   EXPECT_EQ(f.txtSuppCode.Text(), QStringLiteral("502"));
 }
 
+// A unit price typed in thousands is read whole, as every amount box reads it: the line's
+// value, the total and what is stored follow 1500, never 1; a price that is no amount gives
+// the line no value and the save refuses the line.
+TEST_F(SupplyOrder, AUnitPriceTypedInThousandsIsReadWhole) {
+  auto& f = newOrder(QStringLiteral("70"));
+  setLine(f, 1, 31, QStringLiteral("2"), QStringLiteral("1,500"));
+  EXPECT_EQ(cell(f, 1, "Item_Pounds"), QStringLiteral("3000"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("3,000")) << "the total is grouped in thousands";
+  setLine(f, 2, 32, QStringLiteral("1"), QStringLiteral("1,50"));
+  EXPECT_EQ(cell(f, 2, "Item_Pounds"), QString()) << "a misplaced separator is no price";
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("3,000"));
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), supplyorder::LinesIncomplete);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  f.Flex.SetTextMatrix(2, QStringLiteral("Unit_Price"), QStringLiteral("٢٬٥٠٠"));
+  EXPECT_EQ(cell(f, 2, "Item_Pounds"), QStringLiteral("2500")) << "Arabic-Indic digits and separator";
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("5,500"));
+  answers->Clear();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(text(QStringLiteral("select group_concat(Item_Value, ' ') from (select Item_Value from tblTransDetailsItems "
+                                "where Trans_Header_ID=%1 order by Trans_Details_ID)")
+                     .arg(lastOrder())),
+            QStringLiteral("3000 2500"));
+}
+
 TEST_F(SupplyOrder, ChecksRunInTheirOrder) {
   newOrder(QStringLiteral("7")).cmdSave_Click();
   ASSERT_EQ(lastText(), kSaved);
