@@ -7,10 +7,12 @@
 #include <ado/error.h>
 #include <ado/recordset.h>
 
+#include "Amounts.h"
 #include "DataEntryScreen.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 
 namespace fenvaro::inkind {
 
@@ -40,6 +42,16 @@ double LeadingNumber(const QString& text) {
   static const QRegularExpression lead(QStringLiteral("^\\s*[-+]?(\\d+(\\.\\d*)?|\\.\\d+)"));
   const auto m = lead.match(text);
   return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
+
+long WholeColumnTotal(const forms::FlexGrid& grid, const QString& colKey) {
+  double total = 0;
+  for (int r = 1; r < grid.Rows(); ++r) {
+    const auto amount = core::ReadAmount(grid.TextMatrix(r, colKey));
+    if (!amount) return 0;
+    total = std::nearbyint(total + amount->toDouble());
+  }
+  return static_cast<long>(total);
 }
 
 long WholeNumberOf(const QString& number) {

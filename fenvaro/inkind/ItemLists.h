@@ -10,6 +10,7 @@ class Recordset;
 }
 namespace forms {
 class DataCombo;
+class FlexGrid;
 }
 
 namespace fenvaro::inkind {
@@ -51,6 +52,12 @@ class ListsOnReturn {
 // A cell's numeric value: the number at the start of its text, 0 when it has none
 // ("12.5kg" is 12.5, "" and "x" are 0).
 double LeadingNumber(const QString& text);
+
+// The whole-number total of a grid column shown beside a document's lines (its quantities,
+// its value in words): each cell read as the save stores it, as every amount box reads it
+// ("1,500" is 1500, blank is 0), the sum rounded to a whole number at each line. A cell that
+// is no amount ("1,50") leaves no total: 0, never the part of it before the separator.
+long WholeColumnTotal(const forms::FlexGrid& grid, const QString& colKey);
 
 // The whole number a typed document number stands for, halves going to the even number
 // ("12.5" is 12, "13.5" is 14).

@@ -404,20 +404,8 @@ void frmcheckItems::StateChanged(const QString& state) {
 
 void frmcheckItems::NumberRows() { core::NumberGridRows(VSGrid, QStringLiteral("Serial")); }
 
-namespace {
-long RunningTotal(const forms::FlexGrid& grid, const QString& key) {
-  try {
-    double total = 0;
-    for (int r = 1; r < grid.Rows(); ++r) total = std::nearbyint(total + LeadingNumber(grid.TextMatrix(r, key)));
-    return static_cast<long>(total);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-}  // namespace
-
-long frmcheckItems::SumQuantities() const { return RunningTotal(VSGrid, QStringLiteral("Item_Quantity")); }
-long frmcheckItems::SumValues() const { return RunningTotal(VSGrid, QStringLiteral("ItemValue")); }
+long frmcheckItems::SumQuantities() const { return WholeColumnTotal(VSGrid, QStringLiteral("Item_Quantity")); }
+long frmcheckItems::SumValues() const { return WholeColumnTotal(VSGrid, QStringLiteral("ItemValue")); }
 
 void frmcheckItems::ShowTotals() {
   const long quantity = SumQuantities();

@@ -6,33 +6,13 @@
 
 #include "AmountInWords.h"
 #include "DataEntryScreen.h"
+#include "ItemLists.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
 
 namespace fenvaro::stores {
 
-namespace {
-// The number at the start of a cell's text, 0 when it has none.
-double LeadingNumber(const QString& text) {
-  const QString t = text.trimmed();
-  int end = 0;
-  if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) ++end;
-  bool point = false;
-  while (end < t.size() && (t[end].isDigit() || (!point && t[end] == u'.'))) {
-    if (t[end] == u'.') point = true;
-    ++end;
-  }
-  bool ok = false;
-  const double v = t.left(end).toDouble(&ok);
-  return ok ? v : 0.0;
-}
-}  // namespace
-
-long RunningTotal(const forms::FlexGrid& grid, const QString& colKey) {
-  double total = 0;
-  for (int r = 1; r < grid.Rows(); ++r) total = std::nearbyint(total + LeadingNumber(grid.TextMatrix(r, colKey)));
-  return static_cast<long>(total);
-}
+long RunningTotal(const forms::FlexGrid& grid, const QString& colKey) { return inkind::WholeColumnTotal(grid, colKey); }
 
 QString TotalInWords(long total) {
   if (total == 0) return {};

@@ -4,6 +4,7 @@
 #include <db/database.h>
 
 #include "AmountInWords.h"
+#include "CopiesAtOnce.h"
 #include "InKindWindows.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -223,6 +224,51 @@ TEST_F(CheckItems, ValueTotalsRoundEachStep) {
   f.VSGrid.SetTextMatrix(1, QStringLiteral("ItemValue"), QString());
   f.VSGrid.SetTextMatrix(2, QStringLiteral("ItemValue"), QString());
   EXPECT_TRUE(f.txtMoneyAlpha.Text().isEmpty());
+}
+
+// The totals read each cell as the save stores it: a value typed in thousands counts whole,
+// and a cell that is no amount leaves no total rather than a part of one.
+TEST_F(CheckItems, TotalsReadEachCellAsTheSaveDoes) {
+  auto& f = open<frmcheckItems>();
+  f.cmdNew_Click();
+  f.CmdAddBranch_Click();
+  struct Case {
+    const char* first;
+    const char* second;
+    long total;
+  };
+  const Case cases[] = {{"1,500", "250", 1750}, {"١٬٥٠٠", "", 1500}, {"1,50", "250", 0}, {"2,000.5", "", 2000}};
+  for (const Case& c : cases) {
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("ItemValue"), QString::fromUtf8(c.first));
+    f.VSGrid.SetTextMatrix(2, QStringLiteral("ItemValue"), QString::fromUtf8(c.second));
+    EXPECT_EQ(f.SumValues(), c.total) << c.first;
+    EXPECT_EQ(f.txtMoneyAlpha.Text(),
+              c.total ? fenvaro::core::AmountInWords::Words(QString::number(c.total)).value_or(QString()) : QString())
+        << c.first;
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Quantity"), QString::fromUtf8(c.first));
+    f.VSGrid.SetTextMatrix(2, QStringLiteral("Item_Quantity"), QString::fromUtf8(c.second));
+    EXPECT_EQ(f.SumQuantities(), c.total) << c.first;
+  }
+}
+
+// Eight copies reporting on one receipt at the same moment, each under its own number: the
+// receipt takes one report, and every other copy is refused with the receipt's message.
+TEST_F(CheckItems, EightCopiesReportingOnOneReceiptStoreOneReport) {
+  constexpr int kCopies = 8;
+  storeReceipt();
+  frmcheckItems* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int copy) { f = &reportOf(QStringLiteral("12"), QString::number(40 + copy)); },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave_Click();
+        if (lastText() == kSavedCheckItems) return 1;
+        if (lastText() == checkitems::ReceiptTaken && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
+        return 3;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=17")), 1);
 }
 
 TEST_F(CheckItems, BrowsingReadsOneReportAtATimeAndFindsThoseSavedSince) {

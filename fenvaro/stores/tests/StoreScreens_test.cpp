@@ -3,6 +3,7 @@
 // the two stock windows before and after a permit.
 #include <db/database.h>
 
+#include "AmountInWords.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "StockWindows.h"
@@ -102,6 +103,30 @@ TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSourceTaken);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+}
+
+// Both permits total their lines as their save reads them: a value typed in thousands is
+// said in words whole, never as its first digits.
+TEST_F(StoreScreens, PermitTotalsReadAValueTypedInThousandsWhole) {
+  const QString words = fenvaro::core::AmountInWords::Words(QStringLiteral("1750")).value_or(QString());
+  ASSERT_FALSE(words.isEmpty());
+  auto& receiving = open<frmAddToStore>();
+  receiving.cmdNew_Click();
+  receiving.VSGrid.SetRows(3);
+  receiving.VSGrid.SetTextMatrix(1, QStringLiteral("ItemValue"), QStringLiteral("1,500"));
+  receiving.VSGrid.SetTextMatrix(2, QStringLiteral("ItemValue"), QStringLiteral("250"));
+  receiving.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Quantity"), QStringLiteral("1,000"));
+  EXPECT_EQ(receiving.txtMoneyAlpha.Text(), words);
+  EXPECT_EQ(receiving.txtTotalItems.Text(), QStringLiteral("1000"));
+  receiving.VSGrid.SetTextMatrix(1, QStringLiteral("ItemValue"), QStringLiteral("1,50"));
+  EXPECT_EQ(receiving.txtMoneyAlpha.Text(), QString()) << "a value that is no amount leaves no total";
+
+  auto& issuing = open<frmSpendPermission>();
+  issuing.cmdNew_Click();
+  issuing.FlexGrid.SetRows(3);
+  issuing.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("1,500"));
+  issuing.FlexGrid.SetTextMatrix(2, QStringLiteral("Value"), QStringLiteral("250"));
+  EXPECT_EQ(issuing.GridValueTotal(), 1750);
 }
 
 TEST_F(StoreScreens, AnIssueIsCheckedInOrderAndLeavesItsRemovedRowsOut) {
