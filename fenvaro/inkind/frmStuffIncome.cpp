@@ -251,6 +251,9 @@ void frmStuffIncome::FillSubItems(long mainItem) {
 }
 
 void frmStuffIncome::DCombHome_Change() {
+  // A donor belongs to his home: one chosen under another home is no choice here, and the
+  // name left in the box is looked up again among this home's donors.
+  if (!loading_ && Val(txtPersonID.Text()) != 0 && !DonorOfHome(Val(txtPersonID.Text()))) txtPersonID.SetText(QString());
   if (Home() <= 0) {
     DCombReciever.SetText(QString());
     DCombManager.SetText(QString());
@@ -312,6 +315,18 @@ QString frmStuffIncome::DonorByNameQuery() const {
   return QStringLiteral("Select Person_ID,Person_Name from tblSuppClientDonator where "
                         "KfalaValue IS NULL AND IsDonator=1 and Person_Name = ") +
          ado::sqlText(txtDonatorName.Text().trimmed()) + QStringLiteral(" and DepID=") + KeyText(Home());
+}
+
+bool frmStuffIncome::DonorOfHome(long person) const {
+  if (!ConnOpen()) return false;
+  try {
+    ado::Recordset rs = core::Conn.Execute(
+        QStringLiteral("select count(*) from tblSuppClientDonator where KfalaValue is null and IsDonator=1 and Person_ID=") +
+        KeyText(person) + QStringLiteral(" and DepID=") + KeyText(Home()));
+    return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 void frmStuffIncome::txtDonatorName_LostFocus() {
@@ -411,13 +426,7 @@ void frmStuffIncome::VSGrid_CellChanged(int row, int col) {
 }
 
 long frmStuffIncome::GridItemTotals() const {
-  try {
-    double total = 0;
-    for (int r = 1; r < VSGrid.Rows(); ++r) total = std::nearbyint(total + LeadingNumber(Cell(r, "Item_Quantity")));
-    return static_cast<long>(total);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return WholeColumnTotal(VSGrid, QStringLiteral("Item_Quantity"));
 }
 
 void frmStuffIncome::ShowTotal() {
@@ -525,8 +534,8 @@ bool frmStuffIncome::CheckFields() {
     return Refuse(stuffincome::NumberNotNumeric, &txtDocCode);
   }
   if (Home() == 0) return Refuse(stuffincome::HomeMissing, &DCombHome);
-  if (core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery()) == 0)
-    return Refuse(stuffincome::DonorMissing, &txtDonatorName);
+  const long donor = core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery());
+  if (donor == 0 || !DonorOfHome(donor)) return Refuse(stuffincome::DonorMissing, &txtDonatorName);
   if (KeyOf(DCombReciever) == 0) return Refuse(stuffincome::ReceiverMissing, &DCombReciever);
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     if (Val(Cell(r, "Item_Name")) == 0) {

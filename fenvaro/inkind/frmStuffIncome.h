@@ -99,6 +99,8 @@ class frmStuffIncome : public dataentry::DataEntryScreen {
   void FillSubItems(long mainItem);
   void FillDonorList();
   QString DonorByNameQuery() const;
+  // Whether the person is one of the donors the chosen home lists.
+  bool DonorOfHome(long person) const;
   void ShowReceipt(long key);
   void LoadLines(long key);
   void RenumberLines();

@@ -87,6 +87,14 @@ TEST_F(StuffIncome, ChecksRunInTheirOrder) {
          f.txtDonatorName.SetText(QStringLiteral("سمير حسن"));
        },
        stuffincome::DonorMissing},
+      {"a chosen key no donor holds", [](frmStuffIncome& f) { f.txtPersonID.SetText(QStringLiteral("999")); },
+       stuffincome::DonorMissing},
+      {"another home chosen after the donor",
+       [](frmStuffIncome& f) {
+         f.DCombHome.SetBoundText(QStringLiteral("3"));
+         f.DCombReciever.SetBoundText(QStringLiteral("13"));
+       },
+       stuffincome::DonorMissing},
       {"no receiver", [](frmStuffIncome& f) { f.DCombReciever.SetBoundText(QStringLiteral("0")); },
        stuffincome::ReceiverMissing},
       {"a line without its sub-item", [](frmStuffIncome& f) { f.CmdAddBranch_Click(); }, stuffincome::ItemIncomplete},
