@@ -350,39 +350,42 @@ bool frmAccountsDir::SaveAccount() {
   const QString code = parent + vb::Trim(txtChildCode.Text());
   const QString oldCode = vb::Trim(txtOldCode.Text());
   const bool adding = TxtModFlag.Text() == QLatin1String("N");
+  bool saved = false;
   try {
-    Conn.BeginTrans();
-    ado::Recordset rs;
-    if (adding) {
-      rs.Open(QStringLiteral("Select * from tblAccounts where Acc_ID=0"), Conn, ado::adOpenKeyset,
-              ado::adLockPessimistic);
-      rs.AddNew();
-    } else {
-      rs.Open(QStringLiteral("Select * from tblAccounts where Acc_ID=") + QString::number(NumberIn(TxtID)), Conn,
-              ado::adOpenKeyset, ado::adLockPessimistic);
-      if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("لم يعد هذا الحساب موجودا"));
-      if (oldCode != code) {
-        // Only the accounts below this one follow the new code: walking the parent codes
-        // keeps an account such as "12" out of the change of "1".
-        std::vector<AccountRow> chart;
-        ado::Recordset all;
-        all.Open(QStringLiteral("select Acc_ID, Acc_Code, Parent_ID from tblAccounts"), Conn);
-        for (; !all.Eof(); all.MoveNext())
-          chart.push_back({all("Acc_ID").Value().toLongLong(), vb::Trim(all("Acc_Code").Value()),
-                           vb::Trim(all("Parent_ID").Value())});
-        for (const CodeChange& c : SubtreeRecode(chart, oldCode, code))
-          Conn.Execute(QStringLiteral("update tblAccounts set Acc_Code=") + ado::sqlText(c.code) +
-                       QStringLiteral(", Parent_ID=") + ado::sqlText(c.parent) +
-                       QStringLiteral(" where Acc_ID=") + QString::number(c.id));
+    // The code is tested again inside the write's transaction, which holds the write lock
+    // from the test to the commit: two copies adding one code cannot both store it.
+    saved = core::SaveNumbered([this] { return AccountCodeExists(); }, [&] {
+      ado::Recordset rs;
+      if (adding) {
+        rs.Open(QStringLiteral("Select * from tblAccounts where Acc_ID=0"), Conn, ado::adOpenKeyset,
+                ado::adLockPessimistic);
+        rs.AddNew();
+      } else {
+        rs.Open(QStringLiteral("Select * from tblAccounts where Acc_ID=") + QString::number(NumberIn(TxtID)), Conn,
+                ado::adOpenKeyset, ado::adLockPessimistic);
+        if (rs.Eof()) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("لم يعد هذا الحساب موجودا"));
+        if (oldCode != code) {
+          // Only the accounts below this one follow the new code: walking the parent codes
+          // keeps an account such as "12" out of the change of "1".
+          std::vector<AccountRow> chart;
+          ado::Recordset all;
+          all.Open(QStringLiteral("select Acc_ID, Acc_Code, Parent_ID from tblAccounts"), Conn);
+          for (; !all.Eof(); all.MoveNext())
+            chart.push_back({all("Acc_ID").Value().toLongLong(), vb::Trim(all("Acc_Code").Value()),
+                             vb::Trim(all("Parent_ID").Value())});
+          for (const CodeChange& c : SubtreeRecode(chart, oldCode, code))
+            Conn.Execute(QStringLiteral("update tblAccounts set Acc_Code=") + ado::sqlText(c.code) +
+                         QStringLiteral(", Parent_ID=") + ado::sqlText(c.parent) +
+                         QStringLiteral(" where Acc_ID=") + QString::number(c.id));
+        }
       }
-    }
-    rs("Acc_Code") = vb::Variant(code);
-    rs("Parent_ID") = parent.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(parent);
-    rs("Acc_Name") = vb::Variant(txtAccName.Text());
-    rs("Sec_Level") = vb::Variant(3);
-    rs("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
-    rs.Update();
-    Conn.CommitTrans();
+      rs("Acc_Code") = vb::Variant(code);
+      rs("Parent_ID") = parent.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(parent);
+      rs("Acc_Name") = vb::Variant(txtAccName.Text());
+      rs("Sec_Level") = vb::Variant(3);
+      rs("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
+      rs.Update();
+    });
   } catch (const ado::Error& e) {
     RollBackQuietly();
     vb::Err().set(e.number(), e.description(), e.source());
@@ -392,6 +395,13 @@ bool frmAccountsDir::SaveAccount() {
     RollBackQuietly();
     vb::Err().set(ado::hr::Fail, QString::fromUtf8(e.what()));
     core::ShowErrorMessage();
+    return false;
+  }
+  if (!saved) {
+    // Told once the transaction has ended, as a single copy is told before it.
+    forms::MsgBox(kCodeTaken, forms::vbExclamation | kRtl);
+    txtChildCode.SetText({});
+    txtChildCode.SetFocus();
     return false;
   }
   forms::MsgBox(kSaved, kRtl);

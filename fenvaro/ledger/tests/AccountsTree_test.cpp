@@ -1,5 +1,6 @@
 // The accounts tree as its user meets it: adding, changing a code with the accounts
 // below following it, the delete refusals, the duplicate code and the search.
+#include "CopiesAtOnce.h"
 #include "LedgerFixture.h"
 #include "ado/quote.h"
 #include "frmAccountsDir.h"
@@ -100,6 +101,29 @@ TEST_F(AccountsTree, SavingRefusesMissingDataNoChoiceAndATakenCode) {
   EXPECT_EQ(answers->Last().icon, forms::vbExclamation);
   EXPECT_EQ(tree_->txtChildCode.Text(), QString());
   EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Name='اسم'"), 0);
+}
+
+// Eight copies adding one code under one account at the same moment: one account is stored,
+// every other copy is told the code is taken, as a single copy is, and stores nothing.
+TEST_F(AccountsTree, EightCopiesAddingOneCodeStoreOneAccount) {
+  constexpr int kCopies = 8;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("ledger.db")),
+      [&](int copy) {
+        tree_->CmdNew_Click();
+        tree_->tvAccounts.NodeClick(QStringLiteral("A301"));
+        tree_->txtChildCode.SetText(QStringLiteral("21"));
+        tree_->txtAccName.SetText(QStringLiteral("حساب النسخة %1").arg(copy));
+      },
+      [&](int) {
+        answers->Clear();
+        tree_->cmdAdd_Click();
+        if (lastText() == QStringLiteral("لقد تمت عملية الحفظ بنجاح")) return 1;
+        if (lastText() == QStringLiteral("كود الحساب مسجل من قبل\r\nاختر كود اخر")) return 2;
+        return 3;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
+  EXPECT_EQ(Count("select count(*) from tblAccounts where Acc_Code='30121'"), 1);
 }
 
 TEST_F(AccountsTree, DeleteIsRefusedForMainRecordParentAndLinkedAccounts) {
