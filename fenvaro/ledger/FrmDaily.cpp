@@ -100,8 +100,10 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
   lblTotal.SetCaption(QStringLiteral("الاجمالي"));
   lblMdeen.SetCaption(QStringLiteral("مدين"));
   lblDaen.SetCaption(QStringLiteral("دائن"));
-  TxtMdeenTotal.SetLocked(true);
-  TxtDaenTotal.SetLocked(true);
+  for (forms::TextBox* total : {&TxtMdeenTotal, &TxtDaenTotal}) {
+    total->SetLocked(true);
+    total->SetAlignment(forms::vbRightJustify);
+  }
   CmdFrist.SetArrow(QStringLiteral(">>"));
   CmdPrevious.SetArrow(QStringLiteral(">"));
   CmdNext.SetArrow(QStringLiteral("<"));
@@ -488,10 +490,17 @@ void FrmDaily::LookUpTypedCode(int row) {
   try {
     QString code = Flex.TextMatrix(row, Col("Acc_Num"));
     while (!code.isEmpty() && code.front().isSpace()) code.remove(0, 1);
+    // Only an account the line's list offers is a choice: a parent or hidden account's code
+    // chooses nothing, as an unknown code does. One added since the list was read is
+    // offered once the list is read again.
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select * from tblAccounts where Acc_Code=") + ado::sqlText(code), Conn, ado::adOpenKeyset,
-            ado::adLockReadOnly);
-    if (!rs.Eof()) Flex.SetTextMatrix(row, Col("Acc_Name"), rs("Acc_ID").Value().toString());
+    rs.Open(QStringLiteral("select Acc_ID from VWLastAccountName where Acc_Code=") + ado::sqlText(code), Conn,
+            ado::adOpenKeyset, ado::adLockReadOnly);
+    if (rs.Eof()) return;
+    const QString id = rs("Acc_ID").Value().toString();
+    rs.Close();
+    if (!accountCodes_.contains(id)) BuildAccountList();
+    if (accountCodes_.contains(id)) Flex.SetTextMatrix(row, Col("Acc_Name"), id);
   } catch (...) {
   }
 }

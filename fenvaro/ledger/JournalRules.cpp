@@ -44,7 +44,7 @@ Totals ComputeTotals(const std::vector<JournalLine>& lines) {
   return t;
 }
 
-QString TotalText(vb::Currency amount) { return amount.toString(); }
+QString TotalText(vb::Currency amount) { return core::GroupedAmount(amount); }
 
 namespace {
 bool Blank(const QString& s) { return s.trimmed().isEmpty(); }

@@ -40,7 +40,7 @@ struct Totals {
 };
 // Both totals over every line, with or without an account.
 Totals ComputeTotals(const std::vector<JournalLine>& lines);
-// A total as its box shows it: plain decimal digits ("150", "0.25").
+// A total as its box shows it: grouped in thousands, the fraction as summed ("1,500.75", "0.25").
 QString TotalText(vb::Currency amount);
 
 enum class LineProblem {

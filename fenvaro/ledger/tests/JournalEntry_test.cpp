@@ -93,6 +93,30 @@ TEST_F(JournalEntry, AnUnknownCodeClearsItsLineAndAKnownOneNamesTheAccount) {
   EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0"));
 }
 
+// The account list holds the accounts a line may post to: the code of an account it does not
+// hold (a parent account, a hidden one) chooses nothing, as an unknown code does, and never
+// shows a bare key in the name's cell.
+TEST_F(JournalEntry, ACodeOfAnAccountTheListDoesNotHoldIsNoChoice) {
+  const long long hidden = AddAccount(QStringLiteral("050194"), QStringLiteral("0501"), QStringLiteral("حساب مخفى"), 10);
+  ASSERT_GT(hidden, 0);
+  ASSERT_EQ(Count("select count(*) from tblAccounts where Acc_Code='0501'"), 1) << "the parent of the fixture's accounts";
+  for (const QString& code : {QStringLiteral("0501"), QStringLiteral("050194")}) {
+    Type(1, "Acc_Num", cashCode_);
+    Type(1, "Acc_Num", code);
+    EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Name")), QString()) << code.toStdString();
+  }
+  // An account the list lacks only because it was added since the screen opened is taken,
+  // and the list learns its name.
+  const long long added = AddAccount(QStringLiteral("050195"), QStringLiteral("0501"), QStringLiteral("حساب جديد"));
+  Type(1, "Acc_Num", QStringLiteral("050195"));
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Name")), QString::number(added));
+  EXPECT_EQ(daily_->Flex.DisplayText(1, daily_->Col("Acc_Name")), QStringLiteral("حساب جديد"));
+  // Totals are grouped in thousands.
+  Type(1, "Acc_Num", cashCode_);
+  Type(1, "Mdeen", QStringLiteral("1500.75"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("1,500.75"));
+}
+
 TEST_F(JournalEntry, AnAmountTakesOnePointAndDigitsOnly) {
   const int row = 1, col = daily_->Col("Mdeen");
   daily_->Flex.Select(row, col);

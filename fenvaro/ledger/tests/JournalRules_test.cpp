@@ -23,7 +23,7 @@ TEST(JournalAmounts, TotalsAreExactToTheLastPieceOfMoney) {
   EXPECT_EQ(t.debit, Money("100"));
   EXPECT_EQ(t.credit, Money("100"));
   EXPECT_EQ(TotalText(t.debit), QStringLiteral("100"));
-  EXPECT_EQ(TotalText(Money("1234.5")), QStringLiteral("1234.5"));
+  EXPECT_EQ(TotalText(Money("1234.5")), QStringLiteral("1,234.5"));
   // An amount pasted with its thousands is counted whole.
   const Totals pasted = ComputeTotals({{QStringLiteral("5"), QStringLiteral("1,500"), {}}});
   EXPECT_EQ(pasted.debit, Money("1500"));
