@@ -88,6 +88,7 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
   CmdAddMsroof.SetVisible(false);
   flxDaily.SetVisible(false);
   TxtTotal.SetLocked(true);
+  TxtTotal.SetAlignment(forms::vbRightJustify);
   dcPlace.SetLocked(true);
   CmdAddBranch.SetToolTipText(QStringLiteral("إضافة فرع "));
   CmdDelBranch.SetToolTipText(QStringLiteral("حذف فرع"));

@@ -117,6 +117,8 @@ frmStuffIncome::frmStuffIncome()
     VSGrid.SetColEditable(VSGrid.ColIndex(QString::fromLatin1(key)), false);
   for (const char* key : {"Item_Quantity", "Item_Price", "Item_Value"})
     VSGrid.SetColAlignment(VSGrid.ColIndex(QString::fromLatin1(key)), forms::flexAlignRightCenter);
+  for (const char* key : {"Item_Price", "Item_Value"})
+    VSGrid.SetColFormat(VSGrid.ColIndex(QString::fromLatin1(key)), QStringLiteral("#,##0.00##"));
   VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Status")), ledger::ItemStatusList);
   VSGrid.SetExtendLastCol(true);
   VSGrid.widget()->setMinimumHeight(220);

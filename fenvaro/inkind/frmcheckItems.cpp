@@ -131,6 +131,7 @@ frmcheckItems::frmcheckItems()
   VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Status")), ledger::ItemStatusList);
   for (const char* key : {"Item_Quantity", "ItemValue"})
     VSGrid.SetColAlignment(VSGrid.ColIndex(QString::fromLatin1(key)), forms::flexAlignRightCenter);
+  VSGrid.SetColFormat(VSGrid.ColIndex(QStringLiteral("ItemValue")), QStringLiteral("#,##0.00##"));
   VSGrid.SetExtendLastCol(true);
   VSGrid.widget()->setMinimumHeight(200);
   VSGrid.KeyPressEdit += [this](int, int col, int& key) {

@@ -101,6 +101,7 @@ frmAddToStore::frmAddToStore()
                        1, true);
   VSGrid.SetExtendLastCol(true);
   VSGrid.SetEditable(forms::flexEDNone);
+  VSGrid.SetColFormat(VSGrid.ColIndex(QStringLiteral("ItemValue")), QStringLiteral("#,##0.00##"));
   VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Status")), kStatusList);
 
   txtDocCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };

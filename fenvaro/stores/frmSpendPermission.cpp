@@ -115,6 +115,7 @@ frmSpendPermission::frmSpendPermission()
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Item_Status")), kStatusListSpendPermission);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("ItemName")), false);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("Serial")), false);
+  FlexGrid.SetColFormat(FlexGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
 
   txtHomeCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
   txtPermissionCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };

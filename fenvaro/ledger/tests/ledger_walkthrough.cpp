@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   auto* daily = Open<ledger::FrmDaily>(*mdi, "mnuAddDailyRep");
   if (!daily) return 1;
   daily->CmbMoneyType.SetListIndex(1);
-  const QStringList codes = {QStringLiteral("0501"), QStringLiteral("010201"), QStringLiteral("010202")};
+  const QStringList codes = {QStringLiteral("050101"), QStringLiteral("010201"), QStringLiteral("010202")};
   daily->CmdAddRow_Click();
   daily->CmdAddRow_Click();
   TypeCell(daily->Flex, 1, "Acc_Num", codes[0]);
