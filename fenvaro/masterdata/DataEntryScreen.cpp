@@ -474,6 +474,13 @@ bool DataEntryScreen::IsFreeInTable(const QString& table, const QString& column,
   }
 }
 
+void DataEntryScreen::RefuseIfTakenInTable(const QString& table, const QString& column, const QString& value,
+                                           const QString& message, int icon, const QString& scope, forms::Control* focus) {
+  QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
+  if (!scope.isEmpty()) extra = scope + QStringLiteral(" and ") + extra;
+  if (core::IsRecordExist(table, column, value, extra) != QLatin1String("false")) throw SaveRefused(message, focus, icon);
+}
+
 vb::Variant DataEntryScreen::TextOrNull(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return vb::Variant(vb::Null);

@@ -299,6 +299,11 @@ class DataEntryScreen : public forms::Form {
   // the rows compared.
   bool IsFreeInTable(const QString& table, const QString& column, const QString& value, const QString& message,
                      int icon = 64 /*vbInformation*/, const QString& scope = {});
+  // The same test again inside the save's transaction (from WriteFields), where no other
+  // copy of the program can store the value between the test and the write: a taken value
+  // throws SaveRefused with the message, told once the transaction has ended.
+  void RefuseIfTakenInTable(const QString& table, const QString& column, const QString& value, const QString& message,
+                            int icon, const QString& scope, forms::Control* focus);
   // A write that failed: a refusal for linked rows says so first (`linked`, else the
   // linked-rows message), then the failure message.
   void ReportWriteFailure(const std::exception& e, const QString& linked = {});

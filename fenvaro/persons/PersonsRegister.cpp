@@ -24,6 +24,8 @@ constexpr int kJobsScreen = 12;
 constexpr int kGovernoratesScreenPersonsRegister = 14;
 constexpr int kDistrictsScreen = 15;
 constexpr int kAccountLevel = 4;
+const QString kCodeTaken = QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل");
+const QString kNameTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الشخص من قبل");
 
 dataentry::ScreenSettings settings(const PersonKind& kind) {
   dataentry::ScreenSettings s;
@@ -154,22 +156,26 @@ bool PersonsRegister::CheckFields() {
   const QString name = TxtPersonName.Text().trimmed();
   if (code.isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال كود الشخص"), &TxtPersonCode, 0);
   if (name.isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الشخص"), &TxtPersonName, 0);
-  const QString scope = QString::fromUtf8(kind_.flag) + QStringLiteral(" = 1");
-  if (!IsFreeInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Code"), code,
-                     QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل"), 0, scope)) {
+  if (!IsFreeInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Code"), code, kCodeTaken, 0, KindScope())) {
     TxtPersonCode.SetFocus();
     return false;
   }
-  if (!IsFreeInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Name"), name,
-                     QStringLiteral("عفوا لقد سبق تسجيل هذا الشخص من قبل"), 0, scope)) {
+  if (!IsFreeInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Name"), name, kNameTaken, 0, KindScope())) {
     TxtPersonName.SetFocus();
     return false;
   }
   return true;
 }
 
-// A row saved here is of this one kind.
+QString PersonsRegister::KindScope() const { return QString::fromUtf8(kind_.flag) + QStringLiteral(" = 1"); }
+
+// A row saved here is of this one kind. The code and the name are tested again inside the
+// save's transaction: two copies saving at once cannot both store one code or one name.
 void PersonsRegister::WriteFields() {
+  RefuseIfTakenInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Code"), TxtPersonCode.Text().trimmed(),
+                       kCodeTaken, 0, KindScope(), &TxtPersonCode);
+  RefuseIfTakenInTable(QStringLiteral("tblSuppClientDonator"), QStringLiteral("Person_Name"), TxtPersonName.Text().trimmed(),
+                       kNameTaken, 0, KindScope(), &TxtPersonName);
   ado::Recordset& rs = FormRecordset();
   rs("Person_Code") = TextOrNull(TxtPersonCode.Text());
   rs("Person_Name") = TextOrNull(TxtPersonName.Text());

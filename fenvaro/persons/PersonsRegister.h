@@ -77,6 +77,8 @@ class PersonsRegister : public dataentry::DataEntryScreen {
 
  private:
   void FillLists();
+  // The rows a code or a name is unique among: this screen's kind of person.
+  QString KindScope() const;
 
   const PersonKind& kind_;
   PlaceLists places_;

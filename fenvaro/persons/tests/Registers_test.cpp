@@ -1,6 +1,7 @@
 // Suppliers, customers and beneficiaries: codes under their accounts, the duplicate rules
 // within a kind, the kind a save leaves, the supplier's account under "2206" living and
 // dying with him in one transaction, and the lists refreshed on coming back.
+#include "CopiesAtOnce.h"
 #include "LookupLists.h"
 #include "ModUserPermsion.h"
 #include "PersonsFixture.h"
@@ -107,6 +108,33 @@ TEST_F(Registers, CodesAndNamesAreUniqueWithinAKind) {
   EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where IsSupp=1")), 2);
   EXPECT_EQ(text(QStringLiteral("select Notes from tblSuppClientDonator where Person_Code='5'")),
             QStringLiteral("ملاحظة 1"));
+}
+
+// Eight copies adding a supplier at the same moment under the code each was proposed (the
+// same one): one supplier keeps the code, every other copy is told it is taken, as a single
+// copy is, and stores nothing.
+TEST_F(Registers, EightCopiesSavingOneCodeStoreOneSupplier) {
+  constexpr int kCopies = 8;
+  PersonsRegister* f = nullptr;
+  QString proposed;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("persons.db")),
+      [&](int copy) {
+        f = &open<FrmPersonsSupplier>();
+        f->cmdNew.Press();
+        proposed = f->TxtPersonCode.Text();
+        f->TxtPersonName.SetText(QStringLiteral("مورد النسخة %1").arg(copy));
+      },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave.Press();
+        if (lastText() == text::Saved) return 1;
+        if (lastText() == QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل") && f->TxtModFlag.Text() == QStringLiteral("N"))
+          return 2;
+        return 3;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where IsSupp=1")), 1);
 }
 
 TEST_F(Registers, ASuppliersAccountIsMadeRenamedAndDeletedWithHim) {
