@@ -481,6 +481,14 @@ void DataEntryScreen::RefuseIfTakenInTable(const QString& table, const QString& 
   if (core::IsRecordExist(table, column, value, extra) != QLatin1String("false")) throw SaveRefused(message, focus, icon);
 }
 
+void DataEntryScreen::RefuseIfFound(const QString& sql, const QString& message, int icon, forms::Control* focus) {
+  ado::Recordset found;
+  found.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+  const bool taken = !found.Eof();
+  found.Close();
+  if (taken) throw SaveRefused(message, focus, icon);
+}
+
 vb::Variant DataEntryScreen::TextOrNull(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return vb::Variant(vb::Null);

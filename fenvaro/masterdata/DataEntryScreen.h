@@ -304,6 +304,8 @@ class DataEntryScreen : public forms::Form {
   // throws SaveRefused with the message, told once the transaction has ended.
   void RefuseIfTakenInTable(const QString& table, const QString& column, const QString& value, const QString& message,
                             int icon, const QString& scope, forms::Control* focus);
+  // The same for a test written as a query (IsFree's): any row it answers refuses the save.
+  void RefuseIfFound(const QString& sql, const QString& message, int icon, forms::Control* focus);
   // A write that failed: a refusal for linked rows says so first (`linked`, else the
   // linked-rows message), then the failure message.
   void ReportWriteFailure(const std::exception& e, const QString& linked = {});

@@ -26,6 +26,8 @@ dataentry::ScreenSettings settings() {
 }
 // The account whose code heads the department codes.
 constexpr long kDepartmentsAccount = 78;
+const QString kDeptCodeTaken = QStringLiteral("عفوا لقد سبق تسجيل كود هذه الادارة");
+const QString kDeptNameTaken = QStringLiteral("عفوا لقد سبق تسجيل اسم هذه الادارة");
 }  // namespace
 
 frmAddDept::frmAddDept()
@@ -121,20 +123,25 @@ bool frmAddDept::CheckFields() {
 }
 
 // The code is compared as a number: "007" is the code 7.
-bool frmAddDept::IsDeptCodeFree() {
-  return IsFree(QStringLiteral("Select * from tblDepartment where Dep_Code=") +
-                    ado::sqlValue(txtDeptCode.Text().trimmed().toDouble()) +
-                    QStringLiteral(" AND NOT(Dep_ID  = ") + QString::number(ShownKey()) + QStringLiteral(")"),
-                QStringLiteral("عفوا لقد سبق تسجيل كود هذه الادارة"));
+QString frmAddDept::DeptCodeHolders() const {
+  return QStringLiteral("Select * from tblDepartment where Dep_Code=") + ado::sqlValue(txtDeptCode.Text().trimmed().toDouble()) +
+         QStringLiteral(" AND NOT(Dep_ID  = ") + QString::number(ShownKey()) + QStringLiteral(")");
 }
 
-bool frmAddDept::IsDeptNameFree() {
-  return IsFree(QStringLiteral("Select * from tblDepartment where Dep_Name=") + ado::sqlText(txtDeptName.Text().trimmed()) +
-                    QStringLiteral(" AND NOT(Dep_ID  = ") + QString::number(ShownKey()) + QStringLiteral(")"),
-                QStringLiteral("عفوا لقد سبق تسجيل اسم هذه الادارة"));
+QString frmAddDept::DeptNameHolders() const {
+  return QStringLiteral("Select * from tblDepartment where Dep_Name=") + ado::sqlText(txtDeptName.Text().trimmed()) +
+         QStringLiteral(" AND NOT(Dep_ID  = ") + QString::number(ShownKey()) + QStringLiteral(")");
 }
 
+bool frmAddDept::IsDeptCodeFree() { return IsFree(DeptCodeHolders(), kDeptCodeTaken); }
+
+bool frmAddDept::IsDeptNameFree() { return IsFree(DeptNameHolders(), kDeptNameTaken); }
+
+// The code and the name are tested again inside the save's transaction: of several copies
+// saving one code at once, one stores it and the others are told it is taken.
 void frmAddDept::WriteFields() {
+  RefuseIfFound(DeptCodeHolders(), kDeptCodeTaken, forms::vbInformation, &txtDeptCode);
+  RefuseIfFound(DeptNameHolders(), kDeptNameTaken, forms::vbInformation, &txtDeptName);
   ado::Recordset& rs = FormRecordset();
   rs("Dep_Code") = TextOrNull(txtDeptCode.Text());
   rs("Dep_Name") = TextOrNull(txtDeptName.Text());

@@ -41,6 +41,9 @@ class frmAddDept : public dataentry::DataEntryScreen {
   void Opt1_Click();
   bool IsDeptCodeFree();
   bool IsDeptNameFree();
+  // The rows that already hold the typed code (compared as a number) or name.
+  QString DeptCodeHolders() const;
+  QString DeptNameHolders() const;
 };
 
 }  // namespace fenvaro::masterdata

@@ -28,6 +28,8 @@ dataentry::ScreenSettings settingsDeptEmployees() {
 }
 // The account whose code heads the employee codes.
 constexpr long kEmployeesAccount = 89;
+const QString kEmpCodeTaken = QStringLiteral("عفوا لقد سبق تسجيل كود هذا الموظف");
+const QString kEmpNameTaken = QStringLiteral("عفوا لقد سبق تسجيل اسم هذا الموظف بهذه الادارة");
 
 // A list key read as the screens keep it: a whole number, 0 for an empty key.
 short KeyNumber(const QString& key) { return static_cast<short>(dataentry::Val(key)); }
@@ -199,23 +201,27 @@ bool frmDeptEmployees::CheckFields() {
 }
 
 // The code is compared as a number.
-bool frmDeptEmployees::IsEmpCodeFree() {
-  return IsFree(QStringLiteral("Select * from tblEmployees where Emp_Code=") +
-                    ado::sqlValue(txtEmpCode.Text().trimmed().toDouble()) + QStringLiteral(" AND NOT(Emp_ID  = ") +
-                    QString::number(ShownKey()) + QStringLiteral(")"),
-                QStringLiteral("عفوا لقد سبق تسجيل كود هذا الموظف"));
+QString frmDeptEmployees::EmpCodeHolders() const {
+  return QStringLiteral("Select * from tblEmployees where Emp_Code=") + ado::sqlValue(txtEmpCode.Text().trimmed().toDouble()) +
+         QStringLiteral(" AND NOT(Emp_ID  = ") + QString::number(ShownKey()) + QStringLiteral(")");
 }
 
 // One name stands once in each department.
-bool frmDeptEmployees::IsEmpNameFree() {
-  return IsFree(QStringLiteral("Select * from tblEmployees where Emp_Name=") + ado::sqlText(txtEmpName.Text().trimmed()) +
-                    QStringLiteral(" AND NOT(Emp_ID  = ") + QString::number(ShownKey()) +
-                    QStringLiteral(") AND (Dep_ID = ") + QString::number(dataentry::Val(DCombDeptCode.BoundText())) +
-                    QStringLiteral(")"),
-                QStringLiteral("عفوا لقد سبق تسجيل اسم هذا الموظف بهذه الادارة"));
+QString frmDeptEmployees::EmpNameHolders() const {
+  return QStringLiteral("Select * from tblEmployees where Emp_Name=") + ado::sqlText(txtEmpName.Text().trimmed()) +
+         QStringLiteral(" AND NOT(Emp_ID  = ") + QString::number(ShownKey()) + QStringLiteral(") AND (Dep_ID = ") +
+         QString::number(dataentry::Val(DCombDeptCode.BoundText())) + QStringLiteral(")");
 }
 
+bool frmDeptEmployees::IsEmpCodeFree() { return IsFree(EmpCodeHolders(), kEmpCodeTaken); }
+
+bool frmDeptEmployees::IsEmpNameFree() { return IsFree(EmpNameHolders(), kEmpNameTaken); }
+
+// The code and the name are tested again inside the save's transaction: of several copies
+// saving one code at once, one stores it and the others are told it is taken.
 void frmDeptEmployees::WriteFields() {
+  RefuseIfFound(EmpCodeHolders(), kEmpCodeTaken, forms::vbInformation, &txtEmpCode);
+  RefuseIfFound(EmpNameHolders(), kEmpNameTaken, forms::vbInformation, &txtEmpName);
   ado::Recordset& rs = FormRecordset();
   rs("Emp_Code") = TextOrNull(txtEmpCode.Text());
   rs("Emp_Name") = TextOrNull(txtEmpName.Text());

@@ -54,6 +54,10 @@ class frmDeptEmployees : public dataentry::DataEntryScreen {
   void cmdDeptName_Click();
   bool IsEmpCodeFree();
   bool IsEmpNameFree();
+  // The rows that already hold the typed code (compared as a number), or the name in the
+  // chosen department.
+  QString EmpCodeHolders() const;
+  QString EmpNameHolders() const;
   bool CanDeleteEmployee(long key);
 
   bool coupling_ = false;

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include "CopiesAtOnce.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "MasterDataFixture.h"
@@ -82,6 +83,30 @@ TEST_F(Employees, ChecksInOrderWithTheirMessages) {
     f.CmdUndo.Press();
   }
   EXPECT_EQ(count(QStringLiteral("tblEmployees")), 1);
+}
+
+// Eight copies adding an employee at the same moment under one code: one stores it, and every
+// other copy is told the code is taken, as a single copy is.
+TEST_F(Employees, EightCopiesSavingOneCodeStoreOneEmployee) {
+  constexpr int kCopies = 8;
+  frmDeptEmployees* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int copy) {
+        f = &open();
+        f->cmdNew.Press();
+        fill(*f, QStringLiteral("060250"), QStringLiteral("موظف %1").arg(QChar(u'\u0623' + copy)), 4, home);
+      },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave.Press();
+        if (lastText() == text::Saved) return 1;
+        if (lastText() == QStringLiteral("عفوا لقد سبق تسجيل كود هذا الموظف") && f->TxtModFlag.Text() == QStringLiteral("N"))
+          return 2;
+        return 3;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
+  EXPECT_EQ(count(QStringLiteral("tblEmployees where Emp_Code='060250'")), 1);
 }
 
 TEST_F(Employees, OneNameOncePerDepartmentAndAnUnchangedEditPasses) {

@@ -2,6 +2,7 @@
 // rules, and its delete guard.
 #include <ado/ado.h>
 
+#include "CopiesAtOnce.h"
 #include "FrmCurrancey.h"
 #include "MasterDataFixture.h"
 #include "frmAddDept.h"
@@ -53,6 +54,32 @@ TEST_F(Screens, DepartmentChecksInOrder) {
     EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
     f.CmdUndo.Press();
   }
+  EXPECT_EQ(count(QStringLiteral("tblDepartment")), 2);
+}
+
+// Eight copies adding a department at the same moment under the code each was proposed (the
+// same one): one stores it, and every other copy is told the code is taken, as a single copy
+// is, rather than that the save failed.
+TEST_F(Screens, EightCopiesSavingOneDepartmentCodeStoreOne) {
+  constexpr int kCopies = 8;
+  frmAddDept* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int copy) {
+        f = &open<frmAddDept>();
+        f->cmdNew.Press();
+        f->txtDeptName.SetText(QStringLiteral("ادارة النسخة %1").arg(QChar(u'\u0623' + copy)));
+        f->Opt1.SetValue(true);
+      },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave.Press();
+        if (lastText() == text::Saved) return 1;
+        if (lastText() == QStringLiteral("عفوا لقد سبق تسجيل كود هذه الادارة") && f->TxtModFlag.Text() == QStringLiteral("N"))
+          return 2;
+        return 3;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
   EXPECT_EQ(count(QStringLiteral("tblDepartment")), 2);
 }
 
