@@ -178,8 +178,15 @@ QString HomeDonorRegister::UpdateStatement() const {
          QStringLiteral(" where Person_ID=") + QString::number(ShownKey());
 }
 
-// Inside the save's transaction: the person, then his calls waiting at his home's office.
+// Inside the save's transaction: the person, then his calls waiting at his home's office. His
+// code is tested there first: it stands once among the persons of his kind in his home, also
+// when several copies of the program save the code each was proposed at once.
 void HomeDonorRegister::WriteRecord(bool isNew) {
+  const QString code = TxtPersonCode.Text().trimmed();
+  if (!code.isEmpty())
+    RefuseIfTakenInTable(kTable, QStringLiteral("Person_Code"), code,
+                         QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل"), 0,
+                         codeScope_ + QString::number(Home()), &TxtPersonCode);
   core::Conn.Execute(isNew ? InsertStatement() : UpdateStatement());
   CancelOldCalls(Home(), person_.TxtPhoneHome.Text(), person_.TxtMobile.Text());
 }

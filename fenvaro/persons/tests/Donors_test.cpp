@@ -1,6 +1,7 @@
 // The donor register and its search: codes per home, the checks in their order, what a save
 // stores (the cancel box, the columns the screen does not show, the call centre's calls),
 // browsing, and the delete of a donor that documents name.
+#include "CopiesAtOnce.h"
 #include "FrmPersonsDonator.h"
 #include "FrmPersonsDonatorSearch.h"
 #include "HomeOffice.h"
@@ -104,6 +105,43 @@ TEST_F(Donors, TheChecksRunInTheirOrderWithTheirMessages) {
     EXPECT_EQ(lastText(), text::Saved) << name;
   }
   EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where Person_Name=N'احمد على'")), 2);
+}
+
+// A donor's code stands once among his home's donors: eight copies adding a donor to one home
+// at the same moment under the code each was proposed (the same one) store one of them, and
+// the others are told the code is taken; a code typed that another donor of the home holds
+// is refused as well, while another home or a sponsor may hold it.
+TEST_F(Donors, OneCodeStandsOnceAmongAHomesDonors) {
+  constexpr int kCopies = 8;
+  const QString taken = QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل");
+  FrmPersonsDonator* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("persons.db")),
+      [&](int copy) {
+        f = &openAsUserOf(amal);
+        type(*f, QStringLiteral("متبرع %1").arg(QChar(u'\u0623' + copy)));
+      },
+      [&](int) {
+        save(*f);
+        if (lastText() == text::Saved) return 1;
+        if (lastText() == taken && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
+        return 3;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(kCopies));
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where Person_Code='1' and DepID=%1").arg(amal)), 1);
+
+  addDonor(rahma, QStringLiteral("5"), QStringLiteral("محمود"));
+  addPerson(QStringLiteral("Person_Code, Person_Name, IsDonator, KfalaValue, DepID"),
+            QStringLiteral("'6', N'كفيل', 1, 100, %1").arg(amal));
+  auto& g = openAsUserOf(amal);
+  const std::pair<const char*, QString> cases[] = {{"1", taken}, {"5", text::Saved}, {"6", text::Saved}};
+  for (const auto& [code, message] : cases) {
+    g.cmdNew.Press();
+    g.TxtPersonCode.SetText(QString::fromLatin1(code));
+    type(g, QStringLiteral("متبرع ب%1").arg(QString::fromLatin1(code)));
+    save(g);
+    EXPECT_EQ(lastText(), message) << code;
+  }
 }
 
 TEST_F(Donors, TheCancelBoxIsStoredOnAddAndOnEdit) {
