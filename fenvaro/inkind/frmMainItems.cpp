@@ -62,7 +62,13 @@ bool frmMainItems::CheckFields() {
   return true;
 }
 
+// The code is the screen's own (its box is locked): a new item whose proposed code another
+// copy of the program stored meanwhile takes the next free one, inside the save's transaction.
 void frmMainItems::WriteFields() {
+  if (TxtModFlag.Text() == QLatin1String("N") &&
+      core::IsRecordExist(QStringLiteral("tblItems"), QStringLiteral("Item_Code"), txtItemCode.Text().trimmed(), QString()) !=
+          QLatin1String("false"))
+    NewRecordCode();
   ado::Recordset& rs = FormRecordset();
   rs("Item_Code") = TextOrNull(txtItemCode.Text());
   rs("Item_Name") = vb::Variant(txtDonationType.Text().trimmed());

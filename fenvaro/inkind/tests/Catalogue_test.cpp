@@ -77,6 +77,30 @@ TEST_F(Catalogue, NewMainItemsAreNumberedUnderTheItemsAccount) {
   }
 }
 
+// The main item's code is the screen's own (the box is locked): copies adding main items at
+// the same moment, each proposed the same code, store every item under a code of its own.
+TEST_F(Catalogue, CopiesAddingMainItemsAtOnceEachGetACodeOfTheirOwn) {
+  constexpr int kCopies = 8;
+  frmMainItems* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int copy) {
+        f = &open<frmMainItems>();
+        f->cmdNew_Click();
+        if (f->txtItemCode.Text() != QStringLiteral("070101")) throw std::runtime_error("another code proposed");
+        f->txtDonationType.SetText(QStringLiteral("صنف %1").arg(QChar(u'\u0623' + copy)));
+      },
+      [&](int) {
+        answers->Clear();
+        f->cmdSave_Click();
+        return lastText() == kSaved ? 1 : 3;
+      });
+  EXPECT_EQ(statuses, std::vector<int>(kCopies, 1));
+  EXPECT_EQ(count(QStringLiteral("tblItems")), kCopies);
+  EXPECT_EQ(scalar(QStringLiteral("select count(distinct Item_Code) from tblItems")).toInt(), kCopies);
+  EXPECT_EQ(scalar(QStringLiteral("select max(Item_Code) from tblItems")).toString(), QStringLiteral("070108"));
+}
+
 TEST_F(Catalogue, AMainItemNeedsANameOfLetters) {
   auto& f = open<frmMainItems>();
   struct Case { const char* name; const char* message; bool emptied; };
