@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -44,6 +46,17 @@ void Shot(const QString& name) {
 void PrintMessages(forms::TestAnswerer& answer) {
   for (const auto& m : answer.Messages()) std::printf("message: %s\n", qPrintable(m.text));
   answer.Clear();
+}
+
+void ListenUntilDone(forms::TestAnswerer& answer) {
+  const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(done) && waited.elapsed() < 120000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    PrintMessages(answer);
+    std::fflush(stdout);
+  }
 }
 
 void TypeKeys(const QString& text) {

@@ -31,6 +31,9 @@ void Settle();
 void Shot(const QString& name);
 // Prints the messages answered so far and forgets them.
 void PrintMessages(forms::TestAnswerer& answer);
+// While a script types at the X server: runs the program's events, printing each message
+// answered, until the file "done" appears in the shots folder (or two minutes pass).
+void ListenUntilDone(forms::TestAnswerer& answer);
 
 // Types into whatever has the focus, key by key, as at the keyboard: the first key typed
 // on a grid cell opens its editor, which then has the focus.

@@ -4,9 +4,6 @@
 // printed, so that the keys can be followed; when the file "done" appears in the shots folder
 // (or after two minutes) the receipts stored are printed and the program ends.
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 #include <ado/recordset.h>
@@ -70,15 +67,7 @@ int main(int argc, char** argv) {
   std::printf("focus at opening: %s\nready\n", qPrintable(ControlName(QApplication::focusWidget())));
   std::fflush(stdout);
 
-  const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFile::exists(done) && waited.elapsed() < 120000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    for (const auto& m : answer.Messages()) std::printf("message: %s\n", qPrintable(m.text));
-    answer.Clear();
-    std::fflush(stdout);
-  }
+  ListenUntilDone(answer);
   std::printf("on the screen: number %s, book %s, donor %s (%s), amount %s (%s), state %s\n",
               qPrintable(r->txtMoneyDeliveryCode.Text()), qPrintable(r->txtBookNo.Text()),
               qPrintable(r->txtDonatorName.Text()), qPrintable(r->txtPersonID.Text()),
