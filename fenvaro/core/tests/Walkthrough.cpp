@@ -48,6 +48,23 @@ void PrintMessages(forms::TestAnswerer& answer) {
   answer.Clear();
 }
 
+void PrintKeysDelivered() {
+  class KeysDelivered : public QObject {
+   public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        std::printf("key: code 0x%x text \"%s\" modifiers 0x%x\n", ke->key(), qPrintable(ke->text()),
+                    static_cast<unsigned>(ke->modifiers()));
+        std::fflush(stdout);
+      }
+      return false;
+    }
+  };
+  qApp->installEventFilter(new KeysDelivered(qApp));
+}
+
 void ListenUntilDone(forms::TestAnswerer& answer) {
   const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
   QElapsedTimer waited;

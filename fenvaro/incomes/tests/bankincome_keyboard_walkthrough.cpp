@@ -6,7 +6,6 @@
 // Arabic layout), leaves the cell and saves, taking the screenshots. When the file "done"
 // appears in the shots folder (or after two minutes) the voucher's stored lines are printed.
 #include <QApplication>
-#include <QKeyEvent>
 #include <ado/recordset.h>
 #include <cstdio>
 
@@ -21,19 +20,6 @@ using namespace fenvaro;
 using namespace fenvaro::walkthrough;
 
 namespace {
-// Prints each key as the X server delivered it to Qt, and where it went.
-class DeliveredKeys : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      std::printf("key: code 0x%x text \"%s\" to %s\n", ke->key(), qPrintable(ke->text()), o->metaObject()->className());
-      std::fflush(stdout);
-    }
-    return false;
-  }
-};
-
 // 1,500 donors: a first, a father's and a family name, keys and codes above the demo's.
 void AddDonors() {
   const char* const first[] = {"محمد", "أحمد", "نبيل", "سامي", "هدى", "منى", "خالد", "إيمان", "طارق", "ليلى"};
@@ -83,7 +69,7 @@ int main(int argc, char** argv) {
   f->FlexGrid.Select(1, f->FlexGrid.ColIndex(QStringLiteral("DonatorName")));
   f->FlexGrid.SetFocus();
   Settle();
-  qApp->installEventFilter(new DeliveredKeys);
+  PrintKeysDelivered();
   std::printf("ready\n");
   std::fflush(stdout);
 
