@@ -6,26 +6,7 @@
 # Screenshots and the session's log (session.txt) go to the folder. Needs xvfb, xdotool,
 # x11-xkb-utils and imagemagick.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-out=${1:-build/keyboard-walkthrough}
-bin=build/${2:-test}/bin/keyboard_walkthrough
-[ -x "$bin" ] || { echo "build first: $bin is missing" >&2; exit 1; }
-mkdir -p "$out"
-rm -f "$out"/done "$out"/*.png
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash -c '
-  bin=$1 out=$2
-  setxkbmap ara || true
-  echo "$(setxkbmap -query | grep layout)" > "$out/keys.txt"
-  "$bin" "$out" > "$out/session.txt" 2>&1 &
-  p=$!
-  for i in $(seq 1 240); do grep -q "^ready" "$out/session.txt" && break; kill -0 $p 2>/dev/null || exit 1; sleep 0.5; done
-  # Keys by their Arabic keysyms: the X server sends each as the key that types it (when
-  # the Arabic layout did not load, on a key it lends for the moment), so the program gets
-  # what an Arabic keyboard gives: the letter, its code point, no Latin key.
-  k() { echo "key $*" >> "$out/keys.txt"; xdotool key --delay 150 "$@"; sleep 0.5; }
-  shot() { sleep 0.5; import -window root "$out/$1.png"; }
+keys() {
   shot 1-opened
   # The kind: back from the number box to the option pair, then "كفالة".
   k shift+Tab
@@ -54,7 +35,6 @@ XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-noreset -screen
   # Alt and the access key of the save button.
   k alt+Arabic_hah
   shot 6-after-save
-  touch "$out/done"
-  wait $p
-' bash "$bin" "$out"
-cat "$out/keys.txt" "$out/session.txt"
+}
+source "$(dirname "$0")/keyboard_session.sh"
+run_keyboard_session keyboard_walkthrough build/keyboard-walkthrough "$@"

@@ -4,7 +4,10 @@
 
 #include <ado/ado.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +16,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
@@ -473,6 +477,109 @@ TEST_F(LongListTest, AKeyChosenAfterTheListChangedShowsItsOwnName) {
   EXPECT_EQ(f.DCName.BoundText(), "993");
   EXPECT_EQ(f.DCName.Text(), QString::fromUtf8("أحمد علي"));
   EXPECT_EQ(f.DCName.ListKey(f.DCName.ListIndex()), "993");
+}
+
+// Two grids of one column of donors: the first's list served as it is shown, the second's
+// read whole, as a short list is.
+class frmDonorGrids : public Form {
+ public:
+  frmDonorGrids() : Form("frmDonorGrids") {
+    Arrange("Lazy\nWhole");
+    for (FlexGrid* grid : {&Lazy, &Whole}) {
+      grid->SetRows(2);
+      grid->SetCols(2);
+      grid->SetColKey(1, "Donor");
+      grid->SetEditable(flexEDKbdMouse);
+    }
+  }
+  FlexGrid Lazy{*this, "Lazy"};
+  FlexGrid Whole{*this, "Whole"};
+};
+
+// The list a grid's cell opens, if one is open.
+QComboBox* OpenCellList(FlexGrid& grid) {
+  for (auto* box : grid.table()->viewport()->findChildren<QComboBox*>())
+    if (box->isVisible()) return box;
+  return nullptr;
+}
+
+// A grid column over a long list does what it does over the whole list: a key shows its own
+// name and opens the cell's list on its row, a key no row holds is no choice, a name (letter
+// case ignored) gives the first key of that name, and typing in the cell's list, from the top
+// or from the cell's row, goes to the same row.
+TEST_F(LongListTest, AGridColumnOverALongListFindsTheRowsTheWholeListFinds) {
+  frmDonorGrids g;
+  ASSERT_TRUE(FillGridColumn(g.Lazy, 1, kDonors, "Person_ID", "Person_Name", conn));
+  SetLongListRowsForTests(1000);
+  ASSERT_TRUE(FillGridColumn(g.Whole, 1, QString::fromLatin1(kDonors) + " order by Person_Name, Person_ID", "Person_ID",
+                             "Person_Name", conn));
+  SetLongListRowsForTests(20);
+  g.Show();
+  const RecordsetRowSource whole = Whole("Person_Name, Person_ID");
+  QStringList keys;
+  for (int r = 0; r < whole.RowCount(); ++r) keys << whole.Text(r, 0);
+  for (const QString& key : keys + QStringList{"6", "2000", "0005", "x", ""}) {
+    g.Lazy.SetTextMatrix(1, 1, key);
+    g.Whole.SetTextMatrix(1, 1, key);
+    EXPECT_EQ(g.Lazy.DisplayText(1, 1), g.Whole.DisplayText(1, 1)) << qPrintable(key);
+    EXPECT_EQ(g.Lazy.ChoiceIndex(1, 1), g.Whole.ChoiceIndex(1, 1)) << qPrintable(key);
+  }
+  EXPECT_EQ(g.Lazy.ChoiceIndex(1, 1), -1);
+  for (const char* t : {"محمد", "أحمد علي", "احمد علي", "فاطمه", "علي ", "علي", "على", "ali", "ALI HASSAN", "o'brien",
+                        "عبدالله", "محمد 79", "ليس متبرعا", "غير موجود"}) {
+    const QString text = QString::fromUtf8(t);
+    EXPECT_EQ(g.Lazy.KeyForText(1, text), g.Whole.KeyForText(1, text)) << t;
+  }
+
+  // Each letter typed into the cell's list as a keyboard types it; the key the cell keeps.
+  auto typeIn = [](FlexGrid& grid, const QString& key, const QString& typed) {
+    grid.SetTextMatrix(1, 1, key);
+    grid.Select(1, 1);
+    grid.EditCell();
+    QComboBox* box = OpenCellList(grid);
+    if (!box) return QStringLiteral("no list");
+    for (const QChar c : typed) {
+      QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+      QApplication::sendEvent(box, &press);
+    }
+    grid.CommitEdit();
+    return grid.TextMatrix(1, 1);
+  };
+  // From no row, the first and the last, and rows among others that begin alike.
+  QStringList starts = {QString(), keys.first(), keys.last()};
+  for (const char* name : {"محمد", "أحمد علي", "فاطمة", "ALI"}) starts << g.Whole.KeyForText(1, QString::fromUtf8(name));
+  for (const QString& start : starts)
+    for (const char* t : {"ا", "أ", "إ", "آ", "اح", "أحمد", "إب", "آم", "فاطم", "مصطفي", "عبد", "عل", "على", "AL", "al", "O'",
+                          "مي_", "م", "محمد", "ممم", "ععع", "ي", "Z", "ء", "%"}) {
+      const QString typed = QString::fromUtf8(t), lazy = typeIn(g.Lazy, start, typed);
+      ASSERT_NE(lazy, QStringLiteral("no list"));
+      EXPECT_EQ(lazy, typeIn(g.Whole, start, typed)) << qPrintable(start) << " " << t;
+    }
+}
+
+// Another user's new person moves the rows of a long list: a key written into a cell after
+// that shows its own person's name, even where the row it was found at earlier was read again.
+TEST_F(LongListTest, AGridColumnShowsAKeysOwnNameAfterTheListChanged) {
+  // Enough donors that the pages read first are let go.
+  conn.Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 2400) "
+               "insert into tblPeople select 10000 + i, 'متبرع ' || (10000 + i), 1 from n");
+  frmDonorGrids g;
+  ASSERT_TRUE(FillGridColumn(g.Lazy, 1, kDonors, "Person_ID", "Person_Name", conn));
+  g.Show();
+  const QString key = "993", name = QString::fromUtf8("أحمد علي");
+  g.Lazy.SetTextMatrix(1, 1, key);
+  ASSERT_EQ(g.Lazy.DisplayText(1, 1), name);
+  for (int k = 10001; k <= 12400; k += 100) g.Lazy.SetTextMatrix(1, 1, QString::number(k));  // every page read
+  conn.Execute("insert into tblPeople values (2, N'أ', 1)");  // before every other row
+  g.Lazy.SetTextMatrix(1, 1, key);
+  EXPECT_EQ(g.Lazy.DisplayText(1, 1), name);
+  g.Lazy.Select(1, 1);
+  g.Lazy.EditCell();
+  QComboBox* box = OpenCellList(g.Lazy);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->currentText(), name);
+  g.Lazy.CommitEdit();
+  EXPECT_EQ(g.Lazy.TextMatrix(1, 1), key);
 }
 
 }  // namespace

@@ -174,8 +174,24 @@ int QueryRowSource::PlaceOf(const Candidate& row) const {
   return -1;
 }
 
-std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& value) const {
+QString QueryRowSource::FromRow(int from) const {
+  if (from <= 0) return {};
+  const QString atKey = Text(from, key_), atText = Text(from, text_);
+  const QString key = Column(key_), text = Column(text_), keyFrom = key + QStringLiteral(" >= ") + ListKeyLiteral(atKey);
+  if (!byText_) return keyFrom;
+  // Its text read again with its key, to know a null text from an empty one.
+  const std::vector<Candidate> rows = Candidates(key + QStringLiteral(" = ") + ListKeyLiteral(atKey), {}, 0, 0);
+  const auto at = std::find_if(rows.begin(), rows.end(), [&](const Candidate& c) { return c.text == atText; });
+  if (at == rows.end() || at->nullText)
+    return QStringLiteral("(%1 is not null or %2)").arg(text, keyFrom);
+  const QString textIs = ado::sqlText(at->text);
+  return QStringLiteral("(%1 > %2 or (%1 = %2 and %3))").arg(text, textIs, keyFrom);
+}
+
+std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& value, int from) const {
   const QString key = Column(key_), text = Column(text_);
+  const QString after = FromRow(from);
+  auto within = [&after](const QString& where) { return after.isEmpty() ? where : where + QStringLiteral(" and ") + after; };
   auto firstPlace = [this](const std::vector<Candidate>& rows, auto wanted) {
     int best = -1;
     for (const Candidate& c : rows)
@@ -185,25 +201,25 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
   };
   switch (how) {
     case forms::RowSearch::Equal:
-      return firstPlace(Candidates(key + QStringLiteral(" = ") + ListKeyLiteral(value), {}, 0, 0),
+      return firstPlace(Candidates(within(key + QStringLiteral(" = ") + ListKeyLiteral(value)), {}, 0, 0),
                         [&](const Candidate& c) { return c.key == value; });
     case forms::RowSearch::EqualFolded: {
       const QString folded = value.toCaseFolded();
-      return firstPlace(Candidates(text + QStringLiteral(" = ") + Collated(value), {}, 0, 0),
+      return firstPlace(Candidates(within(text + QStringLiteral(" = ") + Collated(value)), {}, 0, 0),
                         [&](const Candidate& c) { return !c.nullText && c.text.toCaseFolded() == folded; });
     }
     case forms::RowSearch::StartingWith: {
       if (value.contains(u'%') || value.contains(u'*')) {
         const std::vector<Candidate> first =
-            Candidates(text + QStringLiteral(" like ") + TypedPattern(value), OrderBy(), 1, 0);
+            Candidates(within(text + QStringLiteral(" like ") + TypedPattern(value)), OrderBy(), 1, 0);
         return first.empty() ? -1 : PlaceOf(first.front());
       }
       const QString prefix = value.toCaseFolded();
       auto starts = [&](const Candidate& c) { return !c.nullText && forms::FoldedListText(c.text).startsWith(prefix); };
       // The texts that begin with it lie together from its place in the collation's order,
       // before the same text followed by the last letter of all.
-      const QString range = text + QStringLiteral(" >= ") + Collated(value) + QStringLiteral(" and ") + text +
-                            QStringLiteral(" < ") + Collated(value + QChar(0xFFFF));
+      const QString range = within(text + QStringLiteral(" >= ") + Collated(value) + QStringLiteral(" and ") + text +
+                                   QStringLiteral(" < ") + Collated(value + QChar(0xFFFF)));
       if (byText_) {
         // In the list's own order: the first that begins with it is the one wanted.
         for (int offset = 0;; offset += kLongListCandidates) {
@@ -225,13 +241,24 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
 }
 
 std::optional<int> QueryRowSource::Search(forms::RowSearch how, int field, const QString& value) const {
+  return SearchFrom(how, field, value, 0);
+}
+
+std::optional<int> QueryRowSource::SearchFrom(forms::RowSearch how, int field, const QString& value, int from) const {
   if (field != (how == forms::RowSearch::Equal ? key_ : text_)) return std::nullopt;  // searched row by row
-  if (value.isEmpty()) return -1;
-  const QString asked = QString::number(static_cast<int>(how)) + u':' + value;
-  if (const auto known = found_.constFind(asked); known != found_.constEnd()) return *known;
+  if (value.isEmpty() || from >= count_) return -1;
+  from = std::max(from, 0);
+  const QString asked = QStringLiteral("%1:%2:").arg(static_cast<int>(how)).arg(from) + value;
+  if (const auto known = found_.constFind(asked); known != found_.constEnd()) {
+    // A row found earlier still holds the key it held, unless another user changed the
+    // list and its page was read again since: then every answer is found anew.
+    if (known->row < 0 || Text(known->row, key_) == known->key) return known->row;
+    pages_.clear();
+    found_.clear();
+  }
   try {
-    const std::optional<int> row = Find(how, value);
-    if (row) found_.insert(asked, *row);
+    const std::optional<int> row = Find(how, value, from);
+    if (row) found_.insert(asked, {*row, *row >= 0 ? Text(*row, key_) : QString()});
     return row;
   } catch (...) {
     return std::nullopt;  // the database failed the search: the rows are searched one by one
@@ -308,11 +335,15 @@ bool FillGridColumn(forms::FlexGrid& grid, int col, const QString& sql, const QS
                     const QString& textField, const ado::Connection& conn) {
   if (col < 0) return false;
   try {
-    ado::Recordset rs;
-    rs.setCursorLocation(ado::adUseClient);
-    rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    if (rs.RecordCount() <= 0) return false;
-    grid.SetColRowSource(col, std::make_shared<RecordsetRowSource>(rs), keyField, textField);
+    // A long list stands in the order of its names, as a lookup combo's does, so that a typed
+    // start finds its rows together; a short one is read whole, in the query's order.
+    std::shared_ptr<const forms::RowSource> rows = LongListRowsOf(sql, keyField, textField, true, conn);
+    if (!rows) {
+      ado::Recordset rs = ListQueryRows(sql, conn);
+      if (rs.RecordCount() <= 0) return false;
+      rows = std::make_shared<RecordsetRowSource>(rs);
+    }
+    grid.SetColRowSource(col, std::move(rows), keyField, textField);
     return true;
   } catch (...) {
     return false;

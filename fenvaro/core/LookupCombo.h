@@ -56,6 +56,7 @@ class QueryRowSource : public forms::RowSource {
   QString Text(int row, int field) const override;
   bool AnswersSearches() const override { return true; }
   std::optional<int> Search(forms::RowSearch how, int field, const QString& value) const override;
+  std::optional<int> SearchFrom(forms::RowSearch how, int field, const QString& value, int from) const override;
   int KeyField() const { return key_; }
   int TextField() const { return text_; }
   int PagesRead() const { return pagesRead_; }  // tests: how much of the list was read
@@ -74,7 +75,14 @@ class QueryRowSource : public forms::RowSource {
   // The place of the row holding key and text in the list's order; -1 when it no longer
   // stands there (another user changed the list meanwhile).
   int PlaceOf(const Candidate& row) const;
-  std::optional<int> Find(forms::RowSearch how, const QString& value) const;
+  // The rows standing at `from` or after it in the list's order, as a condition; empty for
+  // the whole list.
+  QString FromRow(int from) const;
+  std::optional<int> Find(forms::RowSearch how, const QString& value, int from) const;
+  struct Answer {
+    int row;
+    QString key;  // the key the row held when it was found
+  };
 
   ado::Connection conn_;
   QString from_;  // "(sql) q"
@@ -84,7 +92,7 @@ class QueryRowSource : public forms::RowSource {
   bool byText_ = false;
   int count_ = 0;
   mutable std::list<std::pair<int, Page>> pages_;  // the pages read, the last used first
-  mutable QHash<QString, int> found_;              // searches answered, by kind and value
+  mutable QHash<QString, Answer> found_;           // searches answered, by kind, start and value
   mutable int pagesRead_ = 0;
 };
 
@@ -115,9 +123,11 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
 // The same on the program's connection, Conn.
 void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst);
 
-// Makes the rows of sql, read whole in one pass, the choices of the grid's column: keyField
-// is stored in the cell, textField shown. A query that finds nothing, or fails, leaves the
-// column's choices as they were; answers whether it gave new ones.
+// Makes the rows of sql the choices of the grid's column: keyField is stored in the cell,
+// textField shown. A long list is served as it is shown, in the order of its names, and
+// searched through queries of its own; a short one is read whole in one pass, in the query's
+// order. A query that finds nothing, or fails, leaves the column's choices as they were;
+// answers whether it gave new ones.
 bool FillGridColumn(forms::FlexGrid& grid, int col, const QString& sql, const QString& keyField,
                     const QString& textField, const ado::Connection& conn);
 

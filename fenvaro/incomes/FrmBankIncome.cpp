@@ -106,12 +106,12 @@ FrmBankIncome::FrmBankIncome()
                    {{"Serial", "م", 585},
                     {"IncomeDate", "التاريخ", 1425},
                     {"Income_Type", "نوع الايرادات", 975},
-                    {"DocCode", "رقم الإيصال / الوديعة", 1515},
+                    {"DocCode", "رقم الإيصال / الوديعة", 1875},
                     {"Value", "القيمة", 750},
                     {"CurrencyType", "نوع العملة", 1140},
                     {"DonatorCode", "كود المتبرع", 945},
                     {"DonatorName", "اسم المتبرع", 2055},
-                    {"Notes", "ملاحظات", 2505},
+                    {"Notes", "ملاحظات", 2145},
                     {"DetailID", "", 960, true}},
                    350);
   FlexGrid.SetExtendLastCol(true);

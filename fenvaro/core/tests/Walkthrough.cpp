@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
@@ -44,6 +46,34 @@ void Shot(const QString& name) {
 void PrintMessages(forms::TestAnswerer& answer) {
   for (const auto& m : answer.Messages()) std::printf("message: %s\n", qPrintable(m.text));
   answer.Clear();
+}
+
+void PrintKeysDelivered() {
+  class KeysDelivered : public QObject {
+   public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        std::printf("key: code 0x%x text \"%s\" modifiers 0x%x\n", ke->key(), qPrintable(ke->text()),
+                    static_cast<unsigned>(ke->modifiers()));
+        std::fflush(stdout);
+      }
+      return false;
+    }
+  };
+  qApp->installEventFilter(new KeysDelivered(qApp));
+}
+
+void ListenUntilDone(forms::TestAnswerer& answer) {
+  const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(done) && waited.elapsed() < 120000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    PrintMessages(answer);
+    std::fflush(stdout);
+  }
 }
 
 void TypeKeys(const QString& text) {

@@ -280,14 +280,17 @@ void BM_Open_MoneyGathering_RawSQLite(benchmark::State& state) {
                    QStringLiteral("select Emp_ID, Emp_Name from tblEmployees where Not(Emp_Position=4)")});
 }
 
-// The bank income screen's reads: its documents, the banks, the currencies and the donors.
+// The bank income screen's reads: its documents, the banks, the currencies and the donors'
+// column (its count and the page shown; it is read as it is shown).
 void BM_Open_BankIncome_RawSQLite(benchmark::State& state) {
   database();
+  const QString donors = QStringLiteral("(select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1) q");
   RawFloor(state, {QStringLiteral("select * from tblTransHeaders where Trans_Type=2"),
                    QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"),
                    QStringLiteral("select Deposit_ID,Deposit_Code from tblDeposits"),
                    QStringLiteral("select Cur_ID, Cur_Name from tblCurrencies"),
-                   QStringLiteral("select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1")});
+                   QStringLiteral("select count(*) from ") + donors,
+                   QStringLiteral("select * from ") + donors + QStringLiteral(" order by Person_Name, Person_ID limit 128")});
 }
 
 // Typing a donor's name on money gathering, whose list holds every donor in the order of

@@ -4,10 +4,6 @@
 // printed, so that the keys can be followed; when the file "done" appears in the shots folder
 // (or after two minutes) the receipts stored are printed and the program ends.
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QKeyEvent>
 #include <QTimer>
 #include <ado/recordset.h>
 #include <cstdio>
@@ -23,20 +19,6 @@ using namespace fenvaro;
 using namespace fenvaro::walkthrough;
 
 namespace {
-// Prints each key as the X server delivered it to Qt.
-class KeyLog : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
-      auto* ke = static_cast<QKeyEvent*>(e);
-      std::printf("key: code 0x%x text \"%s\" modifiers 0x%x\n", ke->key(), qPrintable(ke->text()),
-                  static_cast<unsigned>(ke->modifiers()));
-      std::fflush(stdout);
-    }
-    return false;
-  }
-};
-
 QString ControlName(QWidget* w) {
   for (; w; w = w->parentWidget())
     if (auto* f = forms::Form::Find<sponsorship::frmKfalaHomeIncome>())
@@ -62,7 +44,7 @@ int main(int argc, char** argv) {
     std::printf("focus: %s\n", qPrintable(ControlName(now)));
     std::fflush(stdout);
   });
-  qApp->installEventFilter(new KeyLog);
+  PrintKeysDelivered();
   r->txtMoneyAmount.Change += [r] {
     std::printf("amount: %s\n", qPrintable(r->txtMoneyAmount.Text()));
     std::fflush(stdout);
@@ -70,15 +52,7 @@ int main(int argc, char** argv) {
   std::printf("focus at opening: %s\nready\n", qPrintable(ControlName(QApplication::focusWidget())));
   std::fflush(stdout);
 
-  const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFile::exists(done) && waited.elapsed() < 120000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
-    for (const auto& m : answer.Messages()) std::printf("message: %s\n", qPrintable(m.text));
-    answer.Clear();
-    std::fflush(stdout);
-  }
+  ListenUntilDone(answer);
   std::printf("on the screen: number %s, book %s, donor %s (%s), amount %s (%s), state %s\n",
               qPrintable(r->txtMoneyDeliveryCode.Text()), qPrintable(r->txtBookNo.Text()),
               qPrintable(r->txtDonatorName.Text()), qPrintable(r->txtPersonID.Text()),

@@ -284,7 +284,9 @@ class FlexDelegate : public QStyledItemDelegate {
     const int row = grid_->VbRow(index.row());
     const int col = grid_->VbCol(index.column());
     QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) text = grid_->KeyForText(col, combo->currentText());
+    // The row chosen gives its own key, even where another row of the list shows its name.
+    if (auto* combo = qobject_cast<QComboBox*>(editor))
+      text = combo->currentIndex() >= 0 ? grid_->KeyOfChoice(col, combo->currentIndex()) : grid_->KeyForText(col, combo->currentText());
     else if (auto* line = qobject_cast<QLineEdit*>(editor)) text = line->text();
     else if (auto* inner = editor->findChild<QLineEdit*>(QStringLiteral("text"))) text = inner->text();
     grid_->CommitEditorText(row, col, text);
@@ -439,12 +441,26 @@ QString FlexGrid::TextMatrix(int row, int col) const {
   return item ? item->data(kRawRole).toString() : QString();
 }
 
+namespace {
+// The first row of a column's list holding a key, or a name (letter case ignored): a long
+// list is asked, never walked; a list held whole is walked once, then looked up by an index.
+int ListRowOf(const RowSource& rows, RowSearch how, int field, const QString& value, RowLookup& walk) {
+  const bool byName = how == RowSearch::EqualFolded;
+  if (rows.AnswersSearches())
+    if (const std::optional<int> row = rows.Search(how, field, value))
+      return *row >= 0 && !byName && rows.Text(*row, field) != value ? -1 : *row;  // never another key's row
+  return walk.Find(byName ? value.toCaseFolded() : value, rows.RowCount(), [&](int r) {
+    return byName ? rows.Text(r, field).toCaseFolded() : rows.Text(r, field);
+  });
+}
+}  // namespace
+
 QString FlexGrid::ShownFor(int col, const QString& raw) const {
   const Column* c = ColumnAt(col);
   if (!c) return raw;
   if (c->type == flexDTBoolean) return {};
   if (c->rows) {
-    const int row = c->rowOfKey.Find(raw, c->rows->RowCount(), [c](int r) { return c->rows->Text(r, c->rowKey); });
+    const int row = raw.isEmpty() ? -1 : ListRowOf(*c->rows, RowSearch::Equal, c->rowKey, raw, c->rowOfKey);
     if (row >= 0) return c->rows->Text(row, c->rowText);
   } else if (c->comboList.startsWith(QLatin1Char('#'))) {
     const auto it = c->nameOfKey.constFind(raw);
@@ -696,15 +712,30 @@ void FlexGrid::ShowChoicesIn(int col, QComboBox& box) const {
 int FlexGrid::ChoiceIndex(int row, int col) const {
   const Column* c = ColumnAt(col);
   if (!c) return -1;
-  if (!c->rows) return static_cast<int>(c->comboNames.indexOf(DisplayText(row, col)));
-  return c->rowOfKey.Find(TextMatrix(row, col), c->rows->RowCount(), [c](int r) { return c->rows->Text(r, c->rowKey); });
+  const QString key = TextMatrix(row, col);
+  if (!c->rows) {
+    // The entry of the cell's key, where names repeat; else the entry of the name shown.
+    const QStringList entries = SplitList(c->comboList);
+    for (int i = 0; i < entries.size(); ++i)
+      if (SplitEntry(entries[i]).first == key) return i;
+    return static_cast<int>(c->comboNames.indexOf(DisplayText(row, col)));
+  }
+  return key.isEmpty() ? -1 : ListRowOf(*c->rows, RowSearch::Equal, c->rowKey, key, c->rowOfKey);
+}
+
+QString FlexGrid::KeyOfChoice(int col, int choice) const {
+  const Column* c = ColumnAt(col);
+  if (!c || choice < 0) return {};
+  if (c->rows) return choice < c->rows->RowCount() ? c->rows->Text(choice, c->rowKey) : QString();
+  const QStringList entries = SplitList(c->comboList);
+  return choice < entries.size() ? SplitEntry(entries[choice]).first : QString();
 }
 
 QString FlexGrid::KeyForText(int col, const QString& text) const {
   const Column* c = ColumnAt(col);
   if (!c) return text;
   if (c->rows) {
-    const int row = c->rowOfText.Find(text, c->rows->RowCount(), [c](int r) { return c->rows->Text(r, c->rowText); });
+    const int row = text.isEmpty() ? -1 : ListRowOf(*c->rows, RowSearch::EqualFolded, c->rowText, text, c->rowOfText);
     return row >= 0 ? c->rows->Text(row, c->rowKey) : text;
   }
   const auto it = c->keyOfName.constFind(text);

@@ -166,6 +166,7 @@ class FlexGrid : public Control {
   bool ColHasChoices(int col) const;  // a list of texts or rows to choose from
   void ShowChoicesIn(int col, QComboBox& box) const;
   int ChoiceIndex(int row, int col) const;  // the cell's place among the column's choices, -1 if none
+  QString KeyOfChoice(int col, int choice) const;  // the key the choice at that place stores
 
  private:
   struct Column {

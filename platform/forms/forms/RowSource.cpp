@@ -62,10 +62,24 @@ QModelIndexList RowListModel::match(const QModelIndex& start, int role, const QV
                                     Qt::MatchFlags flags) const {
   const int how = static_cast<int>(flags & Qt::MatchTypeMask);
   const bool whole = how == Qt::MatchExactly || how == Qt::MatchFixedString;
-  if (!rows_ || !rows_->AnswersSearches() || textField_ < 0 || !whole || start.row() != 0 || hits == 0 ||
-      (role != Qt::DisplayRole && role != Qt::EditRole))
+  // A typed start (the box's type-ahead) is asked of the rows when their shown text is the
+  // searched field alone, compared as the search compares it; the search's wildcards are
+  // letters here.
+  const QString typed = value.toString();
+  const bool prefix = how == Qt::MatchStartsWith && hits == 1 && details_.empty() &&
+                      !flags.testFlag(Qt::MatchCaseSensitive) && !typed.contains(u'%') && !typed.contains(u'*');
+  const int from = start.row();
+  if (!rows_ || !rows_->AnswersSearches() || textField_ < 0 || !(whole || prefix) || !start.isValid() ||
+      (whole && from != 0) || hits == 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
     return QAbstractListModel::match(start, role, value, hits, flags);
-  const QString text = value.toString();
+  const QString& text = typed;
+  if (prefix) {
+    std::optional<int> row = rows_->SearchFrom(RowSearch::StartingWith, textField_, text, from);
+    if (row && *row < 0 && from > 0 && flags.testFlag(Qt::MatchWrap))
+      row = rows_->Search(RowSearch::StartingWith, textField_, text);
+    if (!row) return QAbstractListModel::match(start, role, value, hits, flags);
+    return *row >= 0 ? QModelIndexList{index(*row)} : QModelIndexList{};
+  }
   const std::optional<int> row = rows_->Search(RowSearch::EqualFolded, textField_, text);
   if (!row) return QAbstractListModel::match(start, role, value, hits, flags);
   QModelIndexList found;

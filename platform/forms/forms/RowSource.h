@@ -40,6 +40,12 @@ class RowSource {
     (void)how, (void)field, (void)value;
     return std::nullopt;
   }
+  // The same search from row `from` on: the first row at or after it that the search meets,
+  // -1 for none there. A list that answers only from its first row answers std::nullopt for
+  // a later start, and is then searched row by row.
+  virtual std::optional<int> SearchFrom(RowSearch how, int field, const QString& value, int from) const {
+    return from <= 0 ? Search(how, field, value) : std::nullopt;
+  }
 };
 
 // Rows held in memory.

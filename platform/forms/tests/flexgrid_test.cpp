@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -166,6 +169,48 @@ TEST_F(FlexGridTest, ChoicesServedFromRowsAreReadOnlyAsTheyAreLookedAt) {
   f.Flex.SetColComboList(1, "#3;خزينة|");
   EXPECT_EQ(f.Flex.DisplayText(1, 1), "خزينة");
   EXPECT_EQ(f.Flex.ComboTexts(1), (QStringList{"خزينة"}));
+}
+
+// Two rows of one name: the cell's list opens on the cell's own row, and leaving it, or
+// choosing the second of the name, keeps that row's key, never the first row's of the name.
+TEST_F(FlexGridTest, ARowChosenInACellsListStoresItsOwnKeyWhereNamesRepeat) {
+  AddRows(1);
+  f.Flex.SetEditable(flexEDKbdMouse);
+  auto rows = std::make_shared<TableRowSource>(QStringList{"Person_ID", "Person_Name"},
+                                               std::vector<QStringList>{{"3", "الصندوق"}, {"0", "البنك"}, {"7", "البنك"}});
+  struct Case {
+    const char* what;
+    std::function<void()> list;
+  };
+  const Case lists[] = {{"rows", [&] { f.Flex.SetColRowSource(1, rows, "Person_ID", "Person_Name"); }},
+                        {"a key;name list", [&] { f.Flex.SetColComboList(1, "#3;الصندوق|#0;البنك|#7;البنك"); }}};
+  auto openList = [&]() -> QComboBox* {
+    for (auto* box : f.Flex.table()->viewport()->findChildren<QComboBox*>())
+      if (box->isVisible()) return box;
+    return nullptr;
+  };
+  for (const Case& c : lists) {
+    SCOPED_TRACE(c.what);
+    c.list();
+    f.Flex.SetTextMatrix(1, 1, "7");
+    f.Flex.Select(1, 1);
+    f.Flex.EditCell();
+    ASSERT_TRUE(f.Flex.IsEditing());
+    QComboBox* box = openList();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentIndex(), 2);
+    f.Flex.CommitEdit();
+    EXPECT_EQ(f.Flex.TextMatrix(1, 1), "7") << "left as it opened";
+
+    f.Flex.SetTextMatrix(1, 1, "3");
+    f.Flex.EditCell();
+    box = openList();
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(2);
+    f.Flex.CommitEdit();
+    EXPECT_EQ(f.Flex.TextMatrix(1, 1), "7") << "the second of the name chosen";
+    EXPECT_EQ(f.Flex.DisplayText(1, 1), "البنك");
+  }
 }
 
 TEST_F(FlexGridTest, EditingIsSwitchedByTheScreenAndFilteredByKey) {
