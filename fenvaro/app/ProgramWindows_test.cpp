@@ -63,6 +63,8 @@ TEST(ProgramWindows, EveryWindowShowsAllItsButtonsOnA1366x768Screen) {
     EXPECT_LE(form->Window()->frameGeometry().height(), area.height());
     const QStringList unreachable = fenvaro::app::UnreachableButtons(*form);
     EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
+    const QStringList cut = fenvaro::app::CutGridHeadings(*form);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     form->Unload();
     forms::App::DoEvents();
   }

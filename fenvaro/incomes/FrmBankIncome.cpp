@@ -106,7 +106,7 @@ FrmBankIncome::FrmBankIncome()
                    {{"Serial", "م", 585},
                     {"IncomeDate", "التاريخ", 1425},
                     {"Income_Type", "نوع الايرادات", 975},
-                    {"DocCode", "رقم الإيصال / الوديعة", 1515},
+                    {"DocCode", "رقم الإيصال / الوديعة", 1800},
                     {"Value", "القيمة", 750},
                     {"CurrencyType", "نوع العملة", 1140},
                     {"DonatorCode", "كود المتبرع", 945},
@@ -115,6 +115,8 @@ FrmBankIncome::FrmBankIncome()
                     {"DetailID", "", 960, true}},
                    350);
   FlexGrid.SetExtendLastCol(true);
+  // Amounts show grouped in thousands, as every amount on screen does.
+  FlexGrid.SetColFormat(FlexGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
   // Every column of a line in sight at once.
   Body()->setMinimumWidth(980);
   // The date is chosen on the picker laid over its cell.
