@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     const QStringList unreachable = fenvaro::app::UnreachableButtons(*form);
     std::printf("%s%s\n", qPrintable(file), unreachable.isEmpty() ? "" : "  (buttons out of reach)");
     for (const QString& b : unreachable) std::printf("  %s\n", qPrintable(b));
+    for (const QString& h : fenvaro::app::CutGridHeadings(*form)) std::printf("  cut heading %s\n", qPrintable(h));
     form->Unload();
     for (int i = 0; i < 5; ++i) forms::App::DoEvents();
   }

@@ -1,6 +1,11 @@
 #include "ProgramWindows.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
+#include <QStyle>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMdiArea>
@@ -138,6 +143,28 @@ QStringList UnreachableButtons(forms::Form& window) {
                  .arg(b->objectName())
                  .arg(full.x()).arg(full.y()).arg(full.width()).arg(full.height())
                  .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+  }
+  return out;
+}
+
+QStringList CutGridHeadings(forms::Form& window) {
+  QStringList out;
+  QWidget* outer = window.Window();
+  for (QAbstractItemView* view : outer->findChildren<QAbstractItemView*>()) {
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view)) header = table->horizontalHeader();
+    if (auto* tree = qobject_cast<QTreeView*>(view)) header = tree->header();
+    if (!view->isVisibleTo(outer) || !header || !header->isVisibleTo(outer))
+      continue;
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int section = 0; section < header->count(); ++section) {
+      if (header->isSectionHidden(section) || header->sectionSize(section) == 0) continue;
+      const QString heading = header->model()->headerData(section, Qt::Horizontal).toString();
+      if (heading.trimmed().isEmpty()) continue;
+      const int needs = header->fontMetrics().horizontalAdvance(heading) + margins;
+      if (needs > header->sectionSize(section))
+        out << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(view->objectName(), heading).arg(needs).arg(header->sectionSize(section));
+    }
   }
   return out;
 }

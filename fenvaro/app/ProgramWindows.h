@@ -33,6 +33,11 @@ forms::Form* OpenForReview(const QString& window);
 // button and where it lies.
 QStringList UnreachableButtons(forms::Form& window);
 
+// The grid column headings of an open window that show cut: a shown column narrower than its
+// heading's text and the header's margins. Each entry names the grid, the heading and the
+// widths.
+QStringList CutGridHeadings(forms::Form& window);
+
 // The area a window must fit in, in global coordinates.
 QRect WorkAreaOf(forms::Form& window);
 

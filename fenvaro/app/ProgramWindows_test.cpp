@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <map>
 
+#include "ModFormUtils.h"
 #include "ModUserPermsion.h"
 #include "ProgramWindows.h"
 #include "forms/Application.h"
@@ -63,6 +64,8 @@ TEST(ProgramWindows, EveryWindowShowsAllItsButtonsOnA1366x768Screen) {
     EXPECT_LE(form->Window()->frameGeometry().height(), area.height());
     const QStringList unreachable = fenvaro::app::UnreachableButtons(*form);
     EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(QLatin1Char('\n')).toStdString();
+    const QStringList cut = fenvaro::app::CutGridHeadings(*form);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     form->Unload();
     forms::App::DoEvents();
   }
@@ -129,6 +132,31 @@ TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
     forms::App::DoEvents();
   }
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+  fenvaro::app::EndReviewSession();
+}
+
+// A box that says an amount in words shows the words of the largest amount whole: the user
+// reads them to check the figures.
+TEST(ProgramWindows, EveryAmountInWordsBoxHoldsTheWordsOfALargeAmount) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  const QStringList wordsBoxes = {QStringLiteral("txtNumToAlpha"), QStringLiteral("txtMoneyAlpha"),
+                                  QStringLiteral("TxtMoneyMean")};
+  int seen = 0;
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    for (QLineEdit* box : form->Window()->findChildren<QLineEdit*>()) {
+      if (!wordsBoxes.contains(box->objectName())) continue;
+      ++seen;
+      const int needs = box->fontMetrics().horizontalAdvance(fenvaro::core::LongestAmountWords()) + 8;
+      EXPECT_GE(box->contentsRect().width(), needs) << name.toStdString() << " " << box->objectName().toStdString();
+    }
+    form->Unload();
+    forms::App::DoEvents();
+  }
+  EXPECT_GE(seen, 8);
   fenvaro::app::EndReviewSession();
 }
 

@@ -147,16 +147,32 @@ bool FrmBanks::BranchRowsComplete() const {
   return true;
 }
 
-bool FrmBanks::BranchCodeExist() {
+// What another bank already holds of this one: its code, then its name. The message and the
+// box to go back to; "" when neither is taken.
+QString FrmBanks::BankTakenByAnother(forms::Control*& focus) {
+  const QString notThis = QStringLiteral("Bank_ID<>%1").arg(ShownKey());
+  if (core::IsRecordExist(QStringLiteral("tblBank"), QStringLiteral("Bank_Code"), TxtBankCode.Text().trimmed(), notThis) ==
+      QLatin1String("True")) {
+    focus = &TxtBankCode;
+    return QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل");
+  }
+  if (core::IsRecordExist(QStringLiteral("tblBank"), QStringLiteral("Bank_Name"), TxtBankName.Text().trimmed(), notThis) ==
+      QLatin1String("True")) {
+    focus = &TxtBankName;
+    return QStringLiteral("عفوا لقد سبق تسجيل هذا البنك من قبل");
+  }
+  return {};
+}
+
+// A branch code of the grid that another branch already holds: its message, else "".
+QString FrmBanks::BranchCodeTakenByAnother() {
   for (int r = 1; r < Flex.Rows(); ++r) {
     const QString extra = QStringLiteral("BankBranch_ID<>%1").arg(rows_.Id(r));
     if (core::IsRecordExist(QStringLiteral("tblBankBranch"), QStringLiteral("BankBranch_Code"),
-                            Cell(Flex, r, "BankBranchCode"), extra) == QLatin1String("True")) {
-      Refuse(QStringLiteral("عفوا لقد سبق تسجيل كود هذا الفرع من قبل"), &Flex, kNoIcon);
-      return true;
-    }
+                            Cell(Flex, r, "BankBranchCode"), extra) == QLatin1String("True"))
+      return QStringLiteral("عفوا لقد سبق تسجيل كود هذا الفرع من قبل");
   }
-  return false;
+  return {};
 }
 
 bool FrmBanks::CheckFields() {
@@ -165,11 +181,8 @@ bool FrmBanks::CheckFields() {
   if (code.isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال كود البنك"), &TxtBankCode, kNoIcon);
   if (name.isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم البنك"), &TxtBankName, kNoIcon);
   try {
-    const QString notThis = QStringLiteral("Bank_ID<>%1").arg(ShownKey());
-    if (core::IsRecordExist(QStringLiteral("tblBank"), QStringLiteral("Bank_Code"), code, notThis) == QLatin1String("True"))
-      return Refuse(QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل"), &TxtBankCode, kNoIcon);
-    if (core::IsRecordExist(QStringLiteral("tblBank"), QStringLiteral("Bank_Name"), name, notThis) == QLatin1String("True"))
-      return Refuse(QStringLiteral("عفوا لقد سبق تسجيل هذا البنك من قبل"), &TxtBankName, kNoIcon);
+    forms::Control* focus = nullptr;
+    if (const QString taken = BankTakenByAnother(focus); !taken.isEmpty()) return Refuse(taken, focus, kNoIcon);
     if (rows_.Count() == 0) return Refuse(QStringLiteral("عفوا يرجى ادخال فرع واحد على الاقل"), nullptr, kNoIcon);
     if (!BranchRowsComplete())
       return Refuse(QStringLiteral("عفوا يرجى إستكمال باقى بيانات الفروع"), &Flex, kNoIcon);
@@ -177,7 +190,8 @@ bool FrmBanks::CheckFields() {
       return Refuse(QStringLiteral("عفوا لقد سبق تسجيل كود هذا الفرع من قبل"), &Flex, kNoIcon);
     if (rows_.DuplicateIn(QStringLiteral("BankBranchName")) > 0)
       return Refuse(QStringLiteral("عفوا لقد سبق تسجيل أسم هذا الفرع من قبل"), &Flex, kNoIcon);
-    return !BranchCodeExist();
+    if (const QString taken = BranchCodeTakenByAnother(); !taken.isEmpty()) return Refuse(taken, &Flex, kNoIcon);
+    return true;
   } catch (const std::exception&) {
     // A duplicate that cannot be ruled out is not saved.
     return Refuse(dataentry::text::SaveFailed, nullptr, kNoIcon);
@@ -185,6 +199,12 @@ bool FrmBanks::CheckFields() {
 }
 
 void FrmBanks::WriteFields() {
+  // Tested again inside the save's transaction, which holds the write lock: a code or a name
+  // another copy of the program stored since the checks is refused as the checks refuse it,
+  // before anything is written, and told once the transaction has ended.
+  forms::Control* focus = nullptr;
+  if (const QString taken = BankTakenByAnother(focus); !taken.isEmpty()) throw dataentry::SaveRefused(taken, focus, kNoIcon);
+  if (const QString taken = BranchCodeTakenByAnother(); !taken.isEmpty()) throw dataentry::SaveRefused(taken, &Flex, kNoIcon);
   ado::Recordset& rs = FormRecordset();
   rs("Bank_Code") = TextOrNull(TxtBankCode.Text());
   rs("Bank_Name") = TextOrNull(TxtBankName.Text());

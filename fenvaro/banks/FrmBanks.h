@@ -41,7 +41,8 @@ class FrmBanks : public dataentry::DataEntryScreen {
 
  private:
   bool BranchRowsComplete() const;
-  bool BranchCodeExist();
+  QString BankTakenByAnother(forms::Control*& focus);
+  QString BranchCodeTakenByAnother();
   void WriteBranch(int row, long bankId);
 
   MarkedRows rows_;

@@ -199,14 +199,18 @@ bool FrmBanksAccountNo::CheckFields() {
   return true;
 }
 
-// Writes the marked rows under the branch shown, all in one transaction.
+// Writes the marked rows under the branch shown, all in one transaction. The grid's own
+// check sees only the rows it read: inside the transaction, which holds the write lock, each
+// number written is tested again against the branch as stored, so that a number another copy
+// of the program stored meanwhile is refused (the database refuses it as well).
 bool FrmBanksAccountNo::Fill_Records(bool /*isNew*/) {
   if (!ConnOpen()) {
     Say(dataentry::text::SaveFailed);
     return false;
   }
-  try {
-    core::Conn.BeginTrans();
+  const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل");
+  QStringList written;
+  auto write = [&] {
     ado::Recordset t;
     for (int r = 1; r < Flex.Rows(); ++r) {
       const QString mark = rows_.Mark(r);
@@ -221,28 +225,46 @@ bool FrmBanksAccountNo::Fill_Records(bool /*isNew*/) {
       if (mark == MarkedRows::Removed) {
         t.Delete();
       } else {
+        const vb::Variant number = TextOrNull(Flex.TextMatrix(r, QStringLiteral("BankBranchAccNo")).left(50));
         t("Acc_Code") = TextOrNull(Flex.TextMatrix(r, QStringLiteral("Acc_Code")));
         t("BankBranch_ID") = vb::Variant(ShownKey());
         t("Notes") = TextOrNull(Flex.TextMatrix(r, QStringLiteral("Notes")));
-        t("BankBranchAccNo") = TextOrNull(Flex.TextMatrix(r, QStringLiteral("BankBranchAccNo")).left(50));
+        t("BankBranchAccNo") = number;
         t("User_ID") = vb::Variant(dataentry::Val(core::CurrentUserID));
         t.Update();
+        if (!number.isNull()) written << number.toString();
       }
       t.Close();
     }
-    core::Conn.CommitTrans();
+  };
+  auto eachOnce = [&]() -> QString {
+    for (const QString& number : written) {
+      ado::Recordset rs = core::Conn.Execute(
+          QStringLiteral("select count(*) from tblBankAccountNo where BankBranch_ID=%1 and BankBranchAccNo=%2")
+              .arg(ShownKey())
+              .arg(ado::sqlText(number)));
+      if (!rs.Eof() && rs.Fields(0).Value().toLongLong() > 1) return kTaken;
+    }
+    return {};
+  };
+  core::GuardedSave result;
+  try {
+    result = core::SaveGuarded({}, write, eachOnce);
   } catch (const ado::Error& e) {
-    core::RollBackQuietly();
-    if (ado::isIntegrityViolation(e.number()))
-      Say(QStringLiteral("عفوا هذا السجل مرتبط بقيم أخرى"), forms::vbInformation);
-    else
-      Say(dataentry::text::SaveFailed);
-    return false;
+    if (e.description().contains(kTaken)) {
+      result.refusal = kTaken;
+    } else {
+      if (ado::isIntegrityViolation(e.number()))
+        Say(QStringLiteral("عفوا هذا السجل مرتبط بقيم أخرى"), forms::vbInformation);
+      else
+        Say(dataentry::text::SaveFailed);
+      return false;
+    }
   } catch (const std::exception&) {
-    core::RollBackQuietly();
     Say(dataentry::text::SaveFailed);
     return false;
   }
+  if (!result) return Refuse(result.refusal, &Flex, kNoIconBanksAccountNo);
   Say(dataentry::text::Saved);
   return true;
 }

@@ -153,6 +153,8 @@ frmInCheqBook::frmInCheqBook()
     TxtID.SetText(QStringLiteral("a"));
     core::ClearControls(*this);
   };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtNumToAlpha);
 
   FrameBankInfo.Arrange(R"(lblBankCode txtBankCode . lblBankName DCBankName cmdBankName
                            lblBankBranchCode txtBankBranchCode . lblBankBranch DCombBankBranch cmdBankBranch

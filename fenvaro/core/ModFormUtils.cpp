@@ -9,6 +9,7 @@
 #include <array>
 #include <ado/recordset.h>
 
+#include "AmountInWords.h"
 #include "ModDataBase.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
@@ -294,6 +295,18 @@ void ShowErrorMessage() {
   MsgBox(QStringLiteral("عفوا لقد حدث خطأ ما يرجى") + vbCrLf + QStringLiteral(" الاتصال بمصمم البرنامج ") +
              QStringLiteral("رقم الخطأ") + vbCrLf + QString::number(err.Number) + vbCrLf + err.Description,
          vbOKOnly | vbMsgBoxRtlReading | vbMsgBoxRight);
+}
+
+QString LongestAmountWords() {
+  return AmountInWords::Words(QStringLiteral("7777777.77")).value_or(QString()) + QStringLiteral(" دولار أمريكي");
+}
+
+void MakeRoomForAmountWords(forms::TextBox& box) {
+  QWidget* w = box.widget();
+  const auto* line = qobject_cast<const QLineEdit*>(w);
+  const int margins = line ? line->textMargins().left() + line->textMargins().right() : 0;
+  // The frame and the line edit's own inner margin on each side.
+  w->setMinimumWidth(w->fontMetrics().horizontalAdvance(LongestAmountWords()) + margins + 16);
 }
 
 }  // namespace fenvaro::core

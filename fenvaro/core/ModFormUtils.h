@@ -89,6 +89,12 @@ void KeyFollowsName(forms::TextBox& name, forms::TextBox& key);
 // row, several rows of that name, or a query that cannot run).
 long KeyOfName(const forms::TextBox& name, forms::TextBox& key, const QString& exactNameQuery);
 
+// The words of the largest amount a document takes in practice (7,777,777.77) followed by a
+// currency's name: the longest text a box that says an amount in words must show whole.
+QString LongestAmountWords();
+// Gives a box that says an amount in words the width of LongestAmountWords in its font.
+void MakeRoomForAmountWords(forms::TextBox& box);
+
 // The grids' background picture and the main window's, from the program's Graphic folder;
 // a missing or unreadable file changes nothing.
 void SetGridWallPaper(forms::FlexGrid& grid);

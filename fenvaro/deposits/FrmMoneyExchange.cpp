@@ -94,6 +94,8 @@ FrmMoneyExchange::FrmMoneyExchange()
                                                     QStringLiteral("Bank_ID=%1").arg(banks::KeyOf(DCBankName))));
   };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(TxtMoneyMean);
   FramCtrl.Arrange(
       "lblCode txtCode lblDate DTPick\n"
       "lblBankCode txtBankCode lblBankName DCBankName\n"

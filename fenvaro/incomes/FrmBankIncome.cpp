@@ -115,6 +115,8 @@ FrmBankIncome::FrmBankIncome()
                     {"DetailID", "", 960, true}},
                    350);
   FlexGrid.SetExtendLastCol(true);
+  // Amounts show grouped in thousands, as every amount on screen does.
+  FlexGrid.SetColFormat(FlexGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
   // Every column of a line in sight at once.
   Body()->setMinimumWidth(980);
   // The date is chosen on the picker laid over its cell.

@@ -103,6 +103,8 @@ FrmOtherIncome::FrmOtherIncome()
   const std::pair<forms::CommandButton*, int> opens[] = {{&cmdDepts, 3}, {&cmdDonatorName, 8}, {&CmdAddEmp, 4}, {&CmdAddMang, 4}};
   for (const auto& [button, screen] : opens)
     button->Click += [screen] { core::CheckPermission(3, screen, false); };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtNumToAlpha);
 
   FramCtrls.Arrange(R"(lblCode TxtCode . lblDate DTPick .
                        lblDonatorCode txtDonatorCode . lblDonatorName DCombDonatorName cmdDonatorName

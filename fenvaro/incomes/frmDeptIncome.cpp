@@ -134,11 +134,14 @@ frmDeptIncome::frmDeptIncome()
             .isEmpty())
       cmdNew_Click();
   };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtNumToAlpha);
 
   FrameHomeIncome.Arrange(R"(lblMoneyDeliveryCode txtMoneyDeliveryCode . lblDate DTPick .
                              lblHome DCombHome cmdAddDept lblDonatorName txtDonatorName cmdDonatorName
                              . . . . DCombDonatorName .
-                             lblMoneyAmount txtMoneyAmount . lblOnly txtNumToAlpha lblNoMore
+                             lblMoneyAmount txtMoneyAmount . . . .
+                             lblOnly txtNumToAlpha:4 lblNoMore
                              lblDonationAim DCombDonationAim cmdAddDonAim chkVisit . .
                              lblDonationType cmbDonationType . lblDonCat cmbDonCat .
                              lblReciever DCombReciever cmdEmp lblDeptManager DCombDeptManager cmdManager

@@ -153,6 +153,8 @@ frmcheckItems::frmcheckItems()
   CmdAddBranch.Click += [this] { CmdAddBranch_Click(); };
   CmdDelBranch.Click += [this] { CmdDelBranch_Click(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtMoneyAlpha);
 
   FrameReceipt.Arrange("lblDocAddNo TxtDocAddNo lblDocAddDate DTDocAddDate");
   FrameReceipt.widget()->setMinimumHeight(64);

@@ -236,6 +236,8 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   QSizePolicy keepPlace = framSubContgrols.widget()->sizePolicy();
   keepPlace.setRetainSizeWhenHidden(true);
   framSubContgrols.widget()->setSizePolicy(keepPlace);
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtNumToAlpha);
   framSubContgrols.Arrange(
       "lblMonth DTMonth:2\n"
       ". CmdAddRow CmdDelRow\n"
@@ -245,7 +247,8 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
       "lblMoneyDeliveryCode txtMoneyDeliveryCode lblBookNo txtBookNo chkSk chkVisit\n"
       "lblDonatorName txtDonatorName:3 cmdDonatorName .\n"
       ". DCombDonatorName:3\n"
-      "lblAmount txtMoneyAmount DCombCurrency txtNumToAlpha:3\n"
+      "lblAmount txtMoneyAmount DCombCurrency . . .\n"
+      ". txtNumToAlpha:5\n"
       "lblAim DCombDonationAim lblDonationType cmbDonationType lblDonCat cmbDonCat\n"
       "lblReciever DCombReciever lblManager DCombDeptManager lblCaller dcCaller_ID\n"
       "lblKnown DCKnownReading lblPhone txtPhone lblMobile txtMobile\n"

@@ -167,6 +167,8 @@ frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
   cmdAddDonAim.Click += [] { ShowScreen<persons::FrmAddDonStatus>(); };
   cmdCurrency.Click += [] { ShowScreen<masterdata::FrmCurrancey>(); };
   cmdDonatorName.Click += [] { core::CheckPermission(3, 6, false); };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtNumToAlpha);
 
   FramMonthes.Arrange(
       "DTMonth CmdAddRow CmdDelRow\n"

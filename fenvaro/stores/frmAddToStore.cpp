@@ -117,6 +117,8 @@ frmAddToStore::frmAddToStore()
     const QString key = VSGrid.ColKey(col);
     if (key == QLatin1String("Item_Quantity") || key == QLatin1String("ItemValue")) Totals();
   };
+  // The amount in words is read whole, for an amount of millions too.
+  core::MakeRoomForAmountWords(txtMoneyAlpha);
 
   FrameSource.Arrange("lblDocAddNo TxtDocAddNo lblDocAddDate DTDocAddDate");
   FrameDocInfo.Arrange(R"(lblDocCode txtDocCode lblAddingDate DTAddingDate

@@ -273,6 +273,71 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
   EXPECT_EQ(scalar("select count(*) from tblTransHeaders where Trans_Type=8").toLongLong(), 40);
 }
 
+// Eight copies save vouchers at the same moment: first all under one voucher number, then
+// each under its own number but all with one cheque number. Each time one voucher is stored
+// and the seven others are refused for that number, never stored beside it.
+TEST_F(BankDocuments, EightCopiesTakingOneVoucherOrChequeNumberAtOnceStoreItOnce) {
+  deposit("10000");
+  constexpr int kCopies = 8;
+  const struct {
+    const char* what;
+    VoucherOutcome refusal;
+    bool sameCode;
+    const char* stored;
+  } rounds[] = {{"one voucher number", VoucherOutcome::CodeUsed, true,
+                 "select count(*) from tblTransHeaders where Trans_Type=8 and Trans_Code='700'"},
+                {"one cheque number", VoucherOutcome::ChequeUsed, false,
+                 "select count(*) from tblTransDetailsMoney where Cheq_No='9900'"}};
+  for (const auto& round : rounds) {
+    std::vector<pid_t> copies;
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    for (int copy = 0; copy < kCopies; ++copy) {
+      const pid_t pid = fork();
+      if (pid == 0) {
+        close(ready[0]);
+        close(go[1]);
+        int status = 9;
+        try {
+          ado::Connection c;
+          c.Open(connectionString());
+          ChequeVoucher v = voucher(round.sameCode ? 700 : 800 + copy, {{"10", round.sameCode ? QByteArray::number(900 + copy).constData() : "9900"}});
+          const char one = 1;
+          (void)!write(ready[1], &one, 1);
+          char none;
+          (void)!read(go[0], &none, 1);
+          const VoucherOutcome o = SaveChequeVoucher(c, v).outcome;
+          status = o == VoucherOutcome::Saved ? 0 : o == round.refusal ? 1 : 2;
+        } catch (...) {
+          status = 3;
+        }
+        _exit(status);
+      }
+      copies.push_back(pid);
+    }
+    close(ready[1]);
+    close(go[0]);
+    for (int copy = 0; copy < kCopies; ++copy) {
+      char one;
+      (void)!read(ready[0], &one, 1);
+    }
+    close(go[1]);  // every copy is prepared: let them all save at once
+    close(ready[0]);
+    int stored = 0, refused = 0;
+    for (pid_t pid : copies) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status)) << round.what;
+      stored += WEXITSTATUS(status) == 0;
+      refused += WEXITSTATUS(status) == 1;
+    }
+    EXPECT_EQ(stored, 1) << round.what;
+    EXPECT_EQ(refused, kCopies - 1) << round.what;
+    EXPECT_EQ(scalar(QString::fromLatin1(round.stored)).toLongLong(), 1) << round.what;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -280,7 +345,7 @@ namespace {
 // Copies numbering the same home's receipts of one month at once never give two the same
 // number: the count and the write are one transaction.
 TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
-  constexpr int kCopies = 4, kReceipts = 5;
+  constexpr int kCopies = 8, kReceipts = 5;
   std::vector<pid_t> copies;
   for (int copy = 0; copy < kCopies; ++copy) {
     const pid_t pid = fork();
@@ -315,7 +380,7 @@ TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
   }
   EXPECT_EQ(scalar("select count(distinct Trans_Code) from tblTransHeaders where Trans_Type=11").toLongLong(),
             kCopies * kReceipts);
-  EXPECT_EQ(scalar("select max(CAST(Trans_Code AS INTEGER)) from tblTransHeaders where Trans_Type=11").toLongLong(), 320);
+  EXPECT_EQ(scalar("select max(CAST(Trans_Code AS INTEGER)) from tblTransHeaders where Trans_Type=11").toLongLong(), 340);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The banks, account-number and balances screens: generated codes, the row marks of the
 // branch and account-number grids, the save refusals, what a save and a delete store.
 #include "BanksFixture.h"
+#include "CopiesAtOnce.h"
+#include "ModDataBase.h"
+#include "forms/MsgBox.h"
 #include "DataEntryScreen.h"
 #include "FrmBankMoneyRep.h"
 #include "FrmBanks.h"
@@ -59,6 +62,39 @@ TEST_F(Banks, BranchCodesContinueTheLastRow) {
   ASSERT_EQ(f.Flex.Rows(), 3);
   EXPECT_EQ(Cell(f.Flex, 2, "Ser"), QStringLiteral("2"));
   EXPECT_EQ(Cell(f.Flex, 2, "BankBranchCode"), QStringLiteral("13010100"));
+}
+
+// Eight clerks enter the same new bank at the same moment: each screen proposes the same
+// code, one bank is stored and the seven others are told the code is taken, as a single
+// clerk would be, and none of them sees a box while holding the write lock.
+TEST_F(Banks, EightCopiesEnteringOneBankAtOnceStoreItOnceAndSayWhy) {
+  constexpr int kCopies = 8;
+  constexpr int kStored = 0, kRefused = 1, kOther = 2, kBoxInTransaction = 3;
+  FrmBanks* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int) { f = &newBank(QStringLiteral("بنك القاهرة"), {"الفرع الرئيسي"}); },
+      [&](int) {
+        bool boxInTransaction = false;
+        forms::SetMessageBoxCheck([&](const QString&) {
+          if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
+        });
+        answers->Clear();
+        f->cmdSave.Press();
+        if (boxInTransaction) return kBoxInTransaction;
+        const QString said = answers->Empty() ? QString() : answers->Messages().front().text;
+        if (said != text::Saved && said != QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل"))
+          for (const auto& m : answers->Messages()) std::fprintf(stderr, "said: %s\n", qPrintable(m.text));
+        return said == text::Saved                                               ? kStored
+               : said == QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل") ? kRefused
+                                                                                 : kOther;
+      });
+  std::vector<int> expected(kCopies, kRefused);
+  expected[0] = kStored;
+  EXPECT_EQ(statuses, expected);
+  EXPECT_EQ(count(QStringLiteral("tblBank")), 1);
+  EXPECT_EQ(count(QStringLiteral("tblBankBranch")), 1);
+  EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID like 'tblBank/%'")), 1);
 }
 
 TEST_F(Banks, SavingABankStoresItsBranchesWithTheirAccounts) {
@@ -287,6 +323,68 @@ TEST_F(AccountNumbers, RemovedRowsAreDeletedAndTheirNumberStaysUniqueUntilThen) 
   EXPECT_EQ(lastText(), text::Saved);
   EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranchAccNoID=5")), 0);
   EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1")), 2);
+}
+
+// The grid knows only the numbers it read: a number another copy of the program stored under
+// the branch since then is refused when the save comes, inside its transaction, and the
+// database refuses a second row of one number under one branch whatever wrote it.
+TEST_F(AccountNumbers, ANumberStoredMeanwhileIsRefusedAndTheDatabaseHoldsItOnce) {
+  addAccount(5, 1, QStringLiteral("5005"));
+  auto& f = newEntry(1);
+  ASSERT_EQ(f.Flex.Rows(), 2);
+  addAccount(6, 1, QStringLiteral("6006"));  // by another copy, after the grid was read
+  f.CmdAddBranch.Press();
+  Type(f.Flex, 2, "BankBranchAccNo", QStringLiteral("6006"));
+  bool boxInTransaction = false;
+  forms::SetMessageBoxCheck([&](const QString&) {
+    if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
+  });
+  answers->Clear();
+  f.cmdSave.Press();
+  forms::SetMessageBoxCheck({});
+  EXPECT_EQ(lastText(), QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل"));
+  EXPECT_FALSE(boxInTransaction);
+  EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1 and BankBranchAccNo='6006'")), 1);
+  EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1")), 2);
+  Type(f.Flex, 2, "BankBranchAccNo", QStringLiteral("7007"));
+  answers->Clear();
+  f.cmdSave.Press();
+  EXPECT_EQ(lastText(), text::Saved) << "the same rows save once the number is free";
+
+  EXPECT_ANY_THROW(addAccount(9, 1, QStringLiteral("5005")));
+  EXPECT_ANY_THROW(exec(QStringLiteral("update tblBankAccountNo set BankBranchAccNo='7007' where BankBranchAccNoID=5")));
+  EXPECT_NO_THROW(addAccount(10, 2, QStringLiteral("5005"))) << "another branch may hold the same number";
+  EXPECT_NO_THROW(exec(QStringLiteral("update tblBankAccountNo set Notes=N'x' where BankBranchAccNoID=5")));
+}
+
+// Eight clerks add the same account number to one branch at the same moment: one is stored,
+// the other seven are told it is taken, none of them while holding the write lock.
+TEST_F(AccountNumbers, EightCopiesAddingOneNumberAtOnceStoreItOnce) {
+  constexpr int kCopies = 8;
+  constexpr int kStored = 0, kRefused = 1, kOther = 2, kBoxInTransaction = 3;
+  FrmBanksAccountNo* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int) {
+        f = &newEntry(1);
+        f->CmdAddBranch.Press();
+        Type(f->Flex, 1, "BankBranchAccNo", QStringLiteral("8008"));
+      },
+      [&](int) {
+        bool boxInTransaction = false;
+        forms::SetMessageBoxCheck([&](const QString&) {
+          if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
+        });
+        answers->Clear();
+        f->cmdSave.Press();
+        if (boxInTransaction) return kBoxInTransaction;
+        const QString said = lastText();
+        return said == text::Saved ? kStored : said == QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل") ? kRefused : kOther;
+      });
+  std::vector<int> expected(kCopies, kRefused);
+  expected[0] = kStored;
+  EXPECT_EQ(statuses, expected);
+  EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranchAccNo='8008'")), 1);
 }
 
 TEST_F(AccountNumbers, BranchWithoutNumbersCannotBeEditedOrDeleted) {

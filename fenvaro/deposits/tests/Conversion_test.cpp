@@ -7,6 +7,7 @@
 #include "DepositsFixture.h"
 #include "FrmMoneyExchange.h"
 #include "forms/Form.h"
+#include "forms/MsgBox.h"
 
 using fenvaro::deposits::FrmMoneyExchange;
 
@@ -229,6 +230,30 @@ TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), 3);
   EXPECT_EQ(balance(1, 2), QStringLiteral("0"));
   EXPECT_EQ(balance(1, 1), QStringLiteral("30000"));
+}
+
+// Eight clerks save a conversion at the same moment, each under the number his screen
+// proposed, which is the same for all: one is stored under it, the seven others are told the
+// number is taken, and none of them sees a box while holding the write lock.
+TEST_F(Conversion, EightCopiesTakingOneNumberAtOnceStoreItOnce) {
+  addMoney(1, QStringLiteral("1000"), 2);
+  FrmMoneyExchange* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      8, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newConversion(QStringLiteral("10"), QStringLiteral("30")); },
+      [&](int) {
+        bool boxInTransaction = false;
+        forms::SetMessageBoxCheck([&](const QString&) {
+          if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
+        });
+        answers->Clear();
+        f->cmdSave_Click();
+        if (boxInTransaction) return 3;
+        if (lastText() == kSaved) return 1;
+        return lastText() == QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل") ? 2 : 4;
+      });
+  EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(8));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=15")), 1);
+  EXPECT_EQ(balance(1, 2), QStringLiteral("990"));
 }
 
 }  // namespace

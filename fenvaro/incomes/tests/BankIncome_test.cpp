@@ -147,6 +147,10 @@ TEST_F(BankIncome, AVoucherOfTwoKindsAndCurrenciesIsStoredAndShownAgain) {
   EXPECT_EQ(f.FlexGrid.TextMatrix(2, QStringLiteral("IncomeDate")), QStringLiteral("31/05/2026"));
   EXPECT_EQ(f.FlexGrid.TextMatrix(2, QStringLiteral("DonatorCode")), QStringLiteral("12"));
   EXPECT_EQ(f.DCBankAccount.BoundText(), QStringLiteral("2"));
+  // The amounts read as every amount on screen does: grouped in thousands.
+  const int value = f.FlexGrid.ColIndex(QStringLiteral("Value"));
+  EXPECT_EQ(f.FlexGrid.DisplayText(1, value), QStringLiteral("1,500.00"));
+  EXPECT_EQ(f.FlexGrid.DisplayText(2, value), QStringLiteral("250.50"));
 
   // Saved again unchanged: its own stored lines do not count against it.
   f.CmdEdit_Click();

@@ -5,7 +5,9 @@
 
 #include "IncomesFixture.h"
 #include "LoginState.h"
+#include "FrmOtherIncome.h"
 #include "frmDeptIncome.h"
+#include "frmMoneyGathering.h"
 #include "frmDeptIncomeSearch.h"
 #include "frmPrintDeptIncome.h"
 #include "IncomeWindows.h"
@@ -380,6 +382,35 @@ TEST_F(DeptIncome, AReceiptAnotherCopySavedAfterTheScreenOpenedIsShown) {
   EXPECT_EQ(f.txtMoneyDeliveryCode.Text(), QStringLiteral("77"));
   EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("2500"));
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+}
+
+}  // namespace
+
+namespace {
+
+// The amount in words is read whole in its box, for an amount of millions too, on each income
+// screen that says it; what a box cannot show is read by no one.
+TEST_F(DeptIncome, TheAmountInWordsShowsWholeOnEveryIncomeScreen) {
+  struct WordsBox {
+    const char* screen;
+    forms::TextBox* amount;
+    forms::TextBox* words;
+  };
+  auto& dept = open<frmDeptIncome>();
+  auto& other = open<fenvaro::incomes::FrmOtherIncome>();
+  auto& gathering = open<fenvaro::incomes::frmMoneyGathering>();
+  const WordsBox boxes[] = {{"frmDeptIncome", &dept.txtMoneyAmount, &dept.txtNumToAlpha},
+                            {"FrmOtherIncome", &other.txtMoneyAmount, &other.txtNumToAlpha},
+                            {"frmMoneyGathering", &gathering.txtMoneyAmount, &gathering.txtNumToAlpha}};
+  for (const WordsBox& b : boxes) {
+    b.amount->SetText(QStringLiteral("1,777,777.77"));
+    QCoreApplication::processEvents();
+    const auto* box = qobject_cast<QLineEdit*>(b.words->widget());
+    ASSERT_NE(box, nullptr) << b.screen;
+    ASSERT_FALSE(box->text().isEmpty()) << b.screen;
+    const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 8;
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), room) << b.screen << ": " << box->text().toStdString();
+  }
 }
 
 }  // namespace

@@ -13,12 +13,13 @@
 #include "frmDeptIncome.h"
 #include "frmMoneyGathering.h"
 #include "frmMoneyLicense.h"
+#include "forms/MsgBox.h"
 
 using namespace fenvaro::incomes;
 
 namespace {
 
-constexpr int kCopies = 4, kOwn = 3, kShared = 3;
+constexpr int kCopies = 8, kOwn = 3, kShared = 3;
 const QString kSavedSavingAtOnce = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 // One screen under test: how a copy saves a new document with a number, what it says when
@@ -67,11 +68,19 @@ class SavingAtOnce : public IncomesTest {
         },
         [&](int copy) {
           int done = 0;
+          bool boxInTransaction = false;
+          forms::SetMessageBoxCheck([&](const QString&) {
+            if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
+          });
           for (int i = 0; i < kOwn + kShared; ++i) {
             const bool own = i < kOwn;
             s.fill(own ? 1000 + 10 * copy + i : 500 + i);
             answers->Clear();
             s.save();
+            if (boxInTransaction) {
+              std::fprintf(stderr, "copy %d, save %d showed a box inside its transaction\n", copy, i);
+              return 201;
+            }
             const QString said = lastText();
             if (said == kSavedSavingAtOnce)
               ++done;

@@ -216,6 +216,19 @@ TEST_F(SponsorsTest, TheMonthlyAmountIsStoredWholeOrRefused) {
   }
 }
 
+// A home is the row chosen in the list: a typed name that no home holds chooses none, and
+// the sponsor is refused rather than stored under no home.
+TEST_F(SponsorsTest, AHomeNameNoRowHoldsIsNoHome) {
+  auto& s = openRegister();
+  fill(s, QStringLiteral("كريم سامي نبيل"));
+  s.DCombHome.SetText(QStringLiteral("دار لا وجود لها"));
+  ASSERT_EQ(s.DCombHome.BoundText(), QString());
+  ASSERT_FALSE(s.DCombHome.Text().isEmpty());
+  EXPECT_EQ(save(s), QStringLiteral("عفوا يرجى تحديد اسم الدار"));
+  EXPECT_EQ(s.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where Person_Name=N'كريم سامي نبيل'")), 0);
+}
+
 TEST_F(SponsorsTest, AFailedWriteKeepsTheSponsorOnScreen) {
   exec(QStringLiteral("drop table oldcalls"));
   auto& s = openRegister();
