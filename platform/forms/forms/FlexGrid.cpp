@@ -1,5 +1,6 @@
 #include "forms/FlexGrid.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -10,22 +11,21 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
 QColor ColorOf(unsigned bgr);
 
 namespace {
-
-constexpr int kRawRole = Qt::UserRole + 1;
 
 QStringList SplitList(const QString& list) {
   QStringList out;
@@ -76,56 +76,257 @@ bool IsTrueText(const QString& t) {
          t == QLatin1String("1");
 }
 
-// A cell: sorts numbers as numbers, text as text.
-class FlexItem : public QTableWidgetItem {
- public:
-  FlexItem() : QTableWidgetItem(QTableWidgetItem::UserType) {}
-  QTableWidgetItem* clone() const override { return new FlexItem(*this); }
-  // The stored text and the shown one are held as they are: a grid of thousands of rows
-  // makes as many cells, each written once. The tip is the shown text. The grid tells the
-  // view of a changed text itself (a cell's texts are written by the grid alone).
-  QVariant data(int role) const override {
-    if (role == kRawRole) return raw_;
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) return shown_;
-    return QTableWidgetItem::data(role);
-  }
-  void setData(int role, const QVariant& value) override {
-    if (role == kRawRole) raw_ = value.toString();
-    else if (role == Qt::DisplayRole || role == Qt::EditRole) shown_ = value.toString();
-    else QTableWidgetItem::setData(role, value);
-  }
-  const QString& Raw() const { return raw_; }
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QString& a = raw_;
-    const QString b = other.data(kRawRole).toString();
-    bool okA = false, okB = false;
-    const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
-    if (okA && okB) return x < y;
-    return QString::localeAwareCompare(a, b) < 0;
-  }
-
- private:
-  QString raw_;
-  QString shown_;
-};
+// Cells sort numbers as numbers, text as text.
+bool SortsBefore(const QString& a, const QString& b) {
+  bool okA = false, okB = false;
+  const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
+  if (okA && okB) return x < y;
+  return QString::localeAwareCompare(a, b) < 0;
+}
 
 }  // namespace
 
-// The table itself: asks the grid before a cell is edited.
-class FlexTable : public QTableWidget {
+// How a cell looks beyond its text. Cells share their looks: most cells of a grid have none
+// of their own, and the rest a few between them.
+struct FlexLook {
+  quint16 align = 0;  // Qt::Alignment, 0 while the cell has none of its own
+  bool hasBack = false;
+  bool hasFore = false;
+  bool hasFont = false;
+  bool bold = false;
+  QRgb back = 0;
+  QRgb fore = 0;
+  auto Key() const { return std::tuple(align, hasBack, hasFore, hasFont, bold, back, fore); }
+};
+
+// One cell: its stored text and its looks. The text it shows is worked out when the view asks
+// for it, so a grid of thousands of lines holds nothing per cell it does not need. A cell
+// nothing was ever written to or set on is not there: it shows nothing and sorts after the
+// others.
+struct FlexCell {
+  QString raw;
+  quint32 look = 0;
+  bool present : 1 = false;
+  bool checkable : 1 = false;  // a check box, ticked when the stored text is true
+};
+
+// The grid's cells behind the view, column by column; a column nothing was written to holds
+// no cells at all.
+class FlexModel final : public QAbstractTableModel {
  public:
-  FlexTable(FlexGrid* grid, QWidget* parent) : QTableWidget(parent), grid_(grid) {}
-  // Redrawing is off: cell writes are not told to the view one by one, but once when it is
-  // switched on again.
+  FlexModel(FlexGrid* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid), looks_(1) {}
+
+  // Redrawing is off: cell and heading writes are not told to the view one by one, but once,
+  // by TellAll.
   bool batching = false;
 
-  void TellViewAllCells() {
-    QAbstractItemModel* m = model();
-    const int rows = m->rowCount(), cols = m->columnCount();
-    if (rows > 0 && cols > 0) emit m->dataChanged(m->index(0, 0), m->index(rows - 1, cols - 1));
-    if (rows > 0) emit m->headerDataChanged(Qt::Vertical, 0, rows - 1);
-    if (cols > 0) emit m->headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
   }
+
+  // The cell at a place, if it is there.
+  const FlexCell* Find(int r, int c) const {
+    const auto& column = cells_[static_cast<size_t>(c)];
+    if (column.empty()) return nullptr;
+    const FlexCell& cell = column[static_cast<size_t>(r)];
+    return cell.present ? &cell : nullptr;
+  }
+  // The cell at a place, to be written.
+  FlexCell& Touch(int r, int c) {
+    auto& column = cells_[static_cast<size_t>(c)];
+    if (column.empty()) column.resize(static_cast<size_t>(rows_));
+    return column[static_cast<size_t>(r)];
+  }
+  const FlexLook& LookOf(const FlexCell& cell) const { return looks_[cell.look]; }
+  template <class Change>
+  void Restyle(FlexCell& cell, Change change) {
+    FlexLook look = looks_[cell.look];
+    change(look);
+    const auto [at, added] = lookIndex_.try_emplace(look.Key(), static_cast<quint32>(looks_.size()));
+    if (added) looks_.push_back(look);
+    cell.look = at->second;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid()) return {};
+    const FlexCell* cell = Find(index.row(), index.column());
+    if (!cell) return {};
+    const FlexLook& look = looks_[cell->look];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+      case Qt::ToolTipRole: return grid_->DisplayText(grid_->VbRow(index.row()), grid_->VbCol(index.column()));
+      case Qt::TextAlignmentRole: return look.align ? QVariant(static_cast<int>(look.align)) : QVariant();
+      case Qt::BackgroundRole: return look.hasBack ? QVariant(QBrush(QColor::fromRgba(look.back))) : QVariant();
+      case Qt::ForegroundRole: return look.hasFore ? QVariant(QBrush(QColor::fromRgba(look.fore))) : QVariant();
+      case Qt::FontRole: {
+        if (!look.hasFont) return {};
+        QFont f;
+        f.setBold(look.bold);
+        return f;
+      }
+      case Qt::CheckStateRole:
+        if (!cell->checkable) return {};
+        return static_cast<int>(IsTrueText(cell->raw) ? Qt::Checked : Qt::Unchecked);
+      default: return {};
+    }
+  }
+
+  // A user's tick in a check-box cell: stored while the grid may be edited, else the box
+  // shows the stored text again.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::CheckStateRole || !index.isValid()) return false;
+    const int row = grid_->VbRow(index.row()), col = grid_->VbCol(index.column());
+    const FlexCell* cell = Find(index.row(), index.column());
+    if (!cell || !cell->checkable || grid_->ColDataType(col) != flexDTBoolean) return false;
+    const bool ticked = value.toInt() == Qt::Checked;
+    if (ticked == IsTrueText(cell->raw)) return false;
+    if (!grid_->CanEdit(row, col)) {
+      emit dataChanged(index, index);
+      return false;
+    }
+    grid_->CommitEditorText(row, col, ticked ? QStringLiteral("True") : QStringLiteral("False"));
+    return true;
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+           Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  }
+
+  // Headings of the fixed row and column. One never set (a null text) shows its number.
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    const auto& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
+    if (section < 0 || section >= static_cast<int>(heads.size())) return {};
+    const QString& text = heads[static_cast<size_t>(section)];
+    if (!text.isNull()) return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(text) : QVariant();
+    if (role == Qt::DisplayRole) return section + 1;
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignVCenter);
+    return {};
+  }
+  QString Heading(Qt::Orientation o, int section) const {
+    return (o == Qt::Horizontal ? colHeads_ : rowHeads_)[static_cast<size_t>(section)];
+  }
+  void SetHeading(Qt::Orientation o, int section, const QString& text, bool set = true) {
+    static const QString empty = QStringLiteral("");  // set, but to nothing
+    auto& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
+    if (section < 0 || section >= static_cast<int>(heads.size())) return;
+    heads[static_cast<size_t>(section)] = !set ? QString() : text.isNull() ? empty : text;
+    if (!batching) emit headerDataChanged(o, section, section);
+  }
+
+  void Written(int r, int c) {
+    if (batching) return;
+    const QModelIndex at = index(r, c);
+    emit dataChanged(at, at);
+  }
+  void TellAll() {
+    const int cols = columnCount();
+    if (rows_ > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols - 1));
+    if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    if (cols > 0) emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  }
+
+  void SetRowCount(int n) {
+    n = std::max(0, n);
+    if (n > rows_) InsertRows(rows_, n - rows_);
+    else if (n < rows_) RemoveRows(n, rows_ - n);
+  }
+  void InsertRows(int at, int n) {
+    if (n <= 0 || at < 0 || at > rows_) return;
+    beginInsertRows({}, at, at + n - 1);
+    for (auto& column : cells_)
+      if (!column.empty()) column.insert(column.begin() + at, static_cast<size_t>(n), FlexCell{});
+    rowHeads_.insert(rowHeads_.begin() + at, static_cast<size_t>(n), QString());
+    rows_ += n;
+    endInsertRows();
+  }
+  void RemoveRows(int at, int n) {
+    if (n <= 0 || at < 0 || at + n > rows_) return;
+    beginRemoveRows({}, at, at + n - 1);
+    for (auto& column : cells_)
+      if (!column.empty()) column.erase(column.begin() + at, column.begin() + at + n);
+    rowHeads_.erase(rowHeads_.begin() + at, rowHeads_.begin() + at + n);
+    rows_ -= n;
+    endRemoveRows();
+  }
+
+  void SetColumnCount(int n) {
+    n = std::max(0, n);
+    const int cols = columnCount();
+    if (n > cols) InsertColumns(cols, n - cols);
+    else if (n < cols) RemoveColumns(n, cols - n);
+  }
+  void InsertColumns(int at, int n) {
+    if (n <= 0 || at < 0 || at > columnCount()) return;
+    beginInsertColumns({}, at, at + n - 1);
+    cells_.insert(cells_.begin() + at, static_cast<size_t>(n), std::vector<FlexCell>{});
+    colHeads_.insert(colHeads_.begin() + at, static_cast<size_t>(n), QString());
+    endInsertColumns();
+  }
+  void RemoveColumns(int at, int n) {
+    if (n <= 0 || at < 0 || at + n > columnCount()) return;
+    beginRemoveColumns({}, at, at + n - 1);
+    cells_.erase(cells_.begin() + at, cells_.begin() + at + n);
+    colHeads_.erase(colHeads_.begin() + at, colHeads_.begin() + at + n);
+    endRemoveColumns();
+  }
+
+  // Lines ordered by the stored texts of one column; lines without a cell there come last,
+  // in their order. The row headings stay where they are.
+  void sort(int column, Qt::SortOrder order) override {
+    if (column < 0 || column >= columnCount()) return;
+    std::vector<int> sorted, rest;
+    for (int r = 0; r < rows_; ++r) (Find(r, column) ? sorted : rest).push_back(r);
+    const auto& keys = cells_[static_cast<size_t>(column)];
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+      const QString& x = keys[static_cast<size_t>(a)].raw;
+      const QString& y = keys[static_cast<size_t>(b)].raw;
+      return order == Qt::AscendingOrder ? SortsBefore(x, y) : SortsBefore(y, x);
+    });
+    sorted.insert(sorted.end(), rest.begin(), rest.end());
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> placeOf(static_cast<size_t>(rows_));
+    for (int i = 0; i < rows_; ++i) placeOf[static_cast<size_t>(sorted[static_cast<size_t>(i)])] = i;
+    for (auto& cells : cells_) {
+      if (cells.empty()) continue;
+      std::vector<FlexCell> moved(cells.size());
+      for (int i = 0; i < rows_; ++i) moved[static_cast<size_t>(i)] = std::move(cells[static_cast<size_t>(sorted[static_cast<size_t>(i)])]);
+      cells.swap(moved);
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before) after << index(placeOf[static_cast<size_t>(i.row())], i.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+
+ private:
+  FlexGrid* grid_;
+  int rows_ = 0;
+  std::vector<std::vector<FlexCell>> cells_;  // by column, then line
+  std::vector<QString> colHeads_;
+  std::vector<QString> rowHeads_;
+  std::vector<FlexLook> looks_;  // the first: none of its own
+  std::map<decltype(FlexLook{}.Key()), quint32> lookIndex_{{FlexLook{}.Key(), 0}};
+};
+
+// The view: asks the grid before a cell is edited.
+class FlexTable : public QTableView {
+ public:
+  FlexTable(FlexGrid* grid, QWidget* parent) : QTableView(parent), cells(new FlexModel(grid, this)), grid_(grid) {
+    setModel(cells);
+  }
+  FlexModel* const cells;
+
+  int rowCount() const { return cells->rowCount(); }
+  int columnCount() const { return cells->columnCount(); }
+  int currentRow() const { return currentIndex().row(); }
+  int currentColumn() const { return currentIndex().column(); }
+  void setCurrentCell(int row, int col) { setCurrentIndex(cells->index(row, col)); }
   bool Editing() const { return state() == EditingState; }
   bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
@@ -149,7 +350,7 @@ class FlexTable : public QTableWidget {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex cur = currentIndex();
     if ((action != MoveNext && action != MovePrevious) || !cur.isValid())
-      return QTableWidget::moveCursor(action, modifiers);
+      return QTableView::moveCursor(action, modifiers);
     const bool forward = action == MoveNext;
     int row = cur.row(), col = cur.column();
     for (;;) {
@@ -169,10 +370,10 @@ class FlexTable : public QTableWidget {
 
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
-    if (!wanted || !index.isValid()) return QTableWidget::edit(index, trigger, event);
+    if (!wanted || !index.isValid()) return QTableView::edit(index, trigger, event);
     if (state() == EditingState) return false;
     if (!grid_->CanEdit(grid_->VbRow(index.row()), grid_->VbCol(index.column()))) return false;
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
   }
 
  private:
@@ -184,22 +385,17 @@ namespace {
 // Writes to many cells at once: the view is told once, at the end.
 class QuietCells {
  public:
-  explicit QuietCells(FlexTable* table)
-      : table_(table), wasBatching_(table->batching), wasQuiet_(table->model()->blockSignals(true)) {
-    table->batching = true;
-  }
+  explicit QuietCells(FlexTable* table) : cells_(table->cells), wasBatching_(cells_->batching) { cells_->batching = true; }
   ~QuietCells() {
-    table_->model()->blockSignals(wasQuiet_);
-    table_->batching = wasBatching_;
-    if (!wasBatching_) table_->TellViewAllCells();
+    cells_->batching = wasBatching_;
+    if (!wasBatching_) cells_->TellAll();
   }
   QuietCells(const QuietCells&) = delete;
   QuietCells& operator=(const QuietCells&) = delete;
 
  private:
-  FlexTable* table_;
+  FlexModel* cells_;
   bool wasBatching_;
-  bool wasQuiet_;
 };
 
 // Passes the keys typed in a cell editor to KeyPressEdit.
@@ -305,15 +501,17 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
   lay->addWidget(table_);
   widget()->setFocusProxy(table_);
   table_->setItemDelegate(new FlexDelegate(this, table_));
-  table_->setColumnCount(2);
-  table_->setRowCount(49);  // a new grid: 50 rows and 2 columns, the first row fixed
+  table_->cells->SetColumnCount(2);
+  table_->cells->SetRowCount(49);  // a new grid: 50 rows and 2 columns, the first row fixed
   table_->verticalHeader()->setVisible(false);
   table_->horizontalHeader()->setSectionsClickable(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   WatchInput(table_);
 
-  QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int cr, int cc, int pr, int pc) {
+  QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, table_,
+                   [this](const QModelIndex& current, const QModelIndex& previous) {
+    const int cr = current.row(), cc = current.column(), pr = previous.row(), pc = previous.column();
     if (settingCurrent_ || cr < 0 || cc < 0) return;
     if (pr >= 0 && pc >= 0) {
       bool cancel = false;
@@ -327,24 +525,8 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
     }
     RowColChange();
   });
-  QObject::connect(table_, &QTableWidget::cellClicked, table_, [this] { Click(); });
-  QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_, [this] { DblClick(); });
-  QObject::connect(table_, &QTableWidget::itemChanged, table_, [this](QTableWidgetItem* item) {
-    // A user's tick in a check-box cell.
-    const int row = VbRow(item->row());
-    const int col = VbCol(item->column());
-    if (ColDataType(col) != flexDTBoolean || !(item->flags() & Qt::ItemIsUserCheckable)) return;
-    const bool ticked = item->checkState() == Qt::Checked;
-    const QString raw = item->data(kRawRole).toString();
-    if (ticked == IsTrueText(raw)) return;
-    if (!CanEdit(row, col)) {
-      table_->blockSignals(true);
-      item->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
-      table_->blockSignals(false);
-      return;
-    }
-    CommitEditorText(row, col, ticked ? QStringLiteral("True") : QStringLiteral("False"));
-  });
+  QObject::connect(table_, &QAbstractItemView::clicked, table_, [this] { Click(); });
+  QObject::connect(table_, &QAbstractItemView::doubleClicked, table_, [this] { DblClick(); });
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_, [this](int section) {
     if (!table_->horizontalHeader()->isSortIndicatorShown()) return;
     const bool ascending = !(table_->horizontalHeader()->sortIndicatorSection() == section &&
@@ -355,16 +537,16 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
 
 FlexGrid::~FlexGrid() = default;
 
-QTableWidget* FlexGrid::table() const { return table_; }
+QTableView* FlexGrid::table() const { return table_; }
 
 int FlexGrid::Rows() const { return table_->rowCount() + fixedRows_; }
 void FlexGrid::SetRows(int rows) {
-  table_->setRowCount(std::max(0, rows - fixedRows_));
+  table_->cells->SetRowCount(rows - fixedRows_);
   ScheduleMerges();
 }
 int FlexGrid::Cols() const { return table_->columnCount() + fixedCols_; }
 void FlexGrid::SetCols(int cols) {
-  table_->setColumnCount(std::max(0, cols - fixedCols_));
+  table_->cells->SetColumnCount(cols - fixedCols_);
   for (auto it = columns_.begin(); it != columns_.end();)
     it = it->first >= cols ? columns_.erase(it) : std::next(it);
 }
@@ -376,20 +558,17 @@ void FlexGrid::SetFixedRows(int n) {
   if (n == 0) {
     // The header row becomes a data row.
     QStringList header;
-    for (int c = 0; c < table_->columnCount(); ++c) {
-      auto* h = table_->horizontalHeaderItem(c);
-      header << (h ? h->text() : QString());
-    }
+    for (int c = 0; c < table_->columnCount(); ++c) header << table_->cells->Heading(Qt::Horizontal, c);
     fixedRows_ = 0;
-    table_->insertRow(0);
+    table_->cells->InsertRows(0, 1);
     for (int c = 0; c < header.size(); ++c) SetTextMatrix(0, VbCol(c), header[c]);
     table_->horizontalHeader()->setVisible(false);
   } else {
     fixedRows_ = 1;
     QStringList first;
     for (int c = 0; c < table_->columnCount(); ++c) first << TextMatrix(1, VbCol(c));
-    table_->removeRow(0);
-    for (int c = 0; c < first.size(); ++c) table_->setHorizontalHeaderItem(c, new QTableWidgetItem(first[c]));
+    table_->cells->RemoveRows(0, 1);
+    for (int c = 0; c < first.size(); ++c) table_->cells->SetHeading(Qt::Horizontal, c, first[c]);
     table_->horizontalHeader()->setVisible(true);
   }
   (void)rows;
@@ -400,43 +579,32 @@ void FlexGrid::SetFixedCols(int n) {
   if (n == fixedCols_) return;
   if (n == 1) {
     fixedCols_ = 1;
-    table_->removeColumn(0);
+    table_->cells->RemoveColumns(0, 1);
     table_->verticalHeader()->setVisible(true);
   } else {
     fixedCols_ = 0;
-    table_->insertColumn(0);
+    table_->cells->InsertColumns(0, 1);
     table_->verticalHeader()->setVisible(false);
   }
 }
 
-QTableWidgetItem* FlexGrid::ItemAt(int row, int col, bool create) const {
+FlexCell* FlexGrid::CellAt(int row, int col, bool create) const {
   const int r = QtRow(row), c = QtCol(col);
   if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return nullptr;
-  QTableWidgetItem* item = table_->item(r, c);
-  if (!item && create) {
-    item = new FlexItem;
-    item->setData(kRawRole, QString());
-    table_->blockSignals(true);
-    table_->setItem(r, c, item);
-    table_->blockSignals(false);
-  }
-  return item;
+  if (!create) return const_cast<FlexCell*>(table_->cells->Find(r, c));
+  FlexCell& cell = table_->cells->Touch(r, c);
+  cell.present = true;
+  return &cell;
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
   if (row < 0 || col < 0 || row >= Rows() || col >= Cols())
     throw std::out_of_range("Subscript out of range");
   if (row < fixedRows_ && col < fixedCols_) return corner_;
-  if (row < fixedRows_) {
-    auto* h = table_->horizontalHeaderItem(QtCol(col));
-    return h ? h->text() : QString();
-  }
-  if (col < fixedCols_) {
-    auto* h = table_->verticalHeaderItem(QtRow(row));
-    return h ? h->text() : QString();
-  }
-  auto* item = ItemAt(row, col, false);
-  return item ? item->data(kRawRole).toString() : QString();
+  if (row < fixedRows_) return table_->cells->Heading(Qt::Horizontal, QtCol(col));
+  if (col < fixedCols_) return table_->cells->Heading(Qt::Vertical, QtRow(row));
+  const FlexCell* cell = CellAt(row, col, false);
+  return cell ? cell->raw : QString();
 }
 
 QString FlexGrid::ShownFor(int col, const QString& raw) const {
@@ -476,41 +644,21 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     corner_ = text;
     return;
   }
+  // While redrawing is off, the view hears of headings and cells once, when it is switched
+  // on again: a view lays itself out again for every heading it is told of.
   if (row < fixedRows_ || col < fixedCols_) {
-    // A header tells its view at once, and a view lays itself out again for it: while
-    // redrawing is off, it is told once at the end.
-    const QSignalBlocker quietModel(table_->batching ? table_->model() : nullptr);
-    if (row < fixedRows_) table_->setHorizontalHeaderItem(QtCol(col), new QTableWidgetItem(text));
-    else table_->setVerticalHeaderItem(QtRow(row), new QTableWidgetItem(text));
+    if (row < fixedRows_) table_->cells->SetHeading(Qt::Horizontal, QtCol(col), text);
+    else table_->cells->SetHeading(Qt::Vertical, QtRow(row), text);
     return;
   }
-  // A cell is written whole before the view hears of it: the view is told once per cell,
-  // or, while redrawing is off, once for the whole table when it is switched on again.
   const int r = QtRow(row), c = QtCol(col);
-  QTableWidgetItem* item = table_->item(r, c);
-  const bool fresh = item == nullptr;
-  if (fresh) item = new FlexItem;
-  const QString old = fresh ? QString() : item->data(kRawRole).toString();
-  if (!fresh && old == text) return;
-  QAbstractItemModel* model = table_->model();
-  {
-    const QSignalBlocker quietTable(table_);
-    const QSignalBlocker quietModel(fresh || table_->batching ? nullptr : model);
-    item->setData(kRawRole, text);
-    item->setText(ShownFor(col, text));
-    if (ColDataType(col) == flexDTBoolean) {
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(IsTrueText(text) ? Qt::Checked : Qt::Unchecked);
-    }
-    if (fresh) {
-      const QSignalBlocker quietInsert(table_->batching ? model : nullptr);
-      table_->setItem(r, c, item);
-    }
-  }
-  if (!fresh && !table_->batching) {
-    const QModelIndex at = model->index(r, c);
-    emit model->dataChanged(at, at);
-  }
+  FlexCell& cell = table_->cells->Touch(r, c);
+  if (cell.present && cell.raw == text) return;
+  const QString old = cell.raw;
+  cell.present = true;
+  cell.raw = text;
+  if (ColDataType(col) == flexDTBoolean) cell.checkable = true;
+  table_->cells->Written(r, c);
   if (old != text) {
     ScheduleMerges();
     CellChanged(row, col);
@@ -519,7 +667,7 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
 
 void FlexGrid::AddItem(const QString& tabSeparated, int row) {
   int r = row < fixedRows_ || row > Rows() ? table_->rowCount() : QtRow(row);
-  table_->insertRow(r);
+  table_->cells->InsertRows(r, 1);
   const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
   for (int c = 0; c < parts.size() && c < Cols(); ++c) SetTextMatrix(VbRow(r), c, parts[c]);
   ScheduleMerges();
@@ -527,27 +675,24 @@ void FlexGrid::AddItem(const QString& tabSeparated, int row) {
 
 void FlexGrid::RemoveItem(int row) {
   if (row < fixedRows_ || row >= Rows()) throw std::out_of_range("Subscript out of range");
-  table_->removeRow(QtRow(row));
+  table_->cells->RemoveRows(QtRow(row), 1);
   ScheduleMerges();
 }
 
 void FlexGrid::Clear(FlexClear what) {
-  if (IsEditing()) table_->closePersistentEditor(table_->currentItem());
+  if (IsEditing() && CellAt(VbRow(table_->currentRow()), VbCol(table_->currentColumn()), false))
+    table_->closePersistentEditor(table_->currentIndex());
   const QuietCells quiet(table_);
   for (int r = 0; r < table_->rowCount(); ++r)
     for (int c = 0; c < table_->columnCount(); ++c)
-      if (auto* item = table_->item(r, c)) {
-        table_->blockSignals(true);
-        item->setData(kRawRole, QString());
-        item->setText(QString());
-        // Every Qt item counts as checkable: setting a check state on a text cell would
-        // give it a check box, so only check-box columns are unticked.
-        if (ColDataType(VbCol(c)) == flexDTBoolean) item->setCheckState(Qt::Unchecked);
-        table_->blockSignals(false);
+      if (auto* cell = const_cast<FlexCell*>(table_->cells->Find(r, c))) {
+        cell->raw.clear();
+        // Only check-box columns show a tick box, unticked.
+        if (ColDataType(VbCol(c)) == flexDTBoolean) cell->checkable = true;
       }
   if (what == flexClearEverything) {
-    for (int c = 0; c < table_->columnCount(); ++c) table_->setHorizontalHeaderItem(c, nullptr);
-    for (int r = 0; r < table_->rowCount(); ++r) table_->setVerticalHeaderItem(r, nullptr);
+    for (int c = 0; c < table_->columnCount(); ++c) table_->cells->SetHeading(Qt::Horizontal, c, {}, false);
+    for (int r = 0; r < table_->rowCount(); ++r) table_->cells->SetHeading(Qt::Vertical, r, {}, false);
     corner_.clear();
   }
   ScheduleMerges();
@@ -599,7 +744,10 @@ void FlexGrid::SetColAlignment(int col, FlexAlignment a) {
   else al |= Qt::AlignLeading;
   const int c = QtCol(col);
   if (c < 0) return;
-  for (int r = 0; r < table_->rowCount(); ++r) ItemAt(VbRow(r), col, true)->setTextAlignment(al);
+  for (int r = 0; r < table_->rowCount(); ++r) {
+    table_->cells->Restyle(*CellAt(VbRow(r), col, true), [al](FlexLook& l) { l.align = static_cast<quint16>(al.toInt()); });
+    table_->cells->Written(r, c);
+  }
 }
 FlexDataType FlexGrid::ColDataType(int col) const {
   const Column* c = ColumnAt(col);
@@ -656,20 +804,16 @@ void FlexGrid::SetColEditable(int col, bool editable) { ColumnAt(col).editable =
 void FlexGrid::SetRowHeightMin(int pixels) { table_->verticalHeader()->setMinimumSectionSize(pixels); }
 void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretchLastSection(on); }
 
+// The cells show their texts as the column now shows them: the view, which asks for them
+// as it draws, is told once. A check-box column gives every line its box.
 void FlexGrid::RefreshShown(int col) {
   if (col < fixedCols_ || QtCol(col) >= table_->columnCount()) return;
   const QuietCells quiet(table_);
-  table_->blockSignals(true);
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    QTableWidgetItem* item = table_->item(r, QtCol(col));
-    if (ColDataType(col) == flexDTBoolean) {
-      if (!item) item = ItemAt(VbRow(r), col, true);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(IsTrueText(item->data(kRawRole).toString()) ? Qt::Checked : Qt::Unchecked);
+  if (ColDataType(col) == flexDTBoolean)
+    for (int r = 0; r < table_->rowCount(); ++r) {
+      FlexCell& cell = table_->cells->Touch(r, QtCol(col));
+      cell.present = cell.checkable = true;
     }
-    if (item) item->setText(ShownFor(col, item->data(kRawRole).toString()));
-  }
-  table_->blockSignals(false);
 }
 
 QStringList FlexGrid::ComboTexts(int col) const {
@@ -719,27 +863,41 @@ void FlexGrid::SetCellChecked(int row, int col, bool checked) {
 void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, unsigned bgr) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (auto* item = ItemAt(r, c, true)) item->setBackground(ColorOf(bgr));
+      if (FlexCell* cell = CellAt(r, c, true)) {
+        table_->cells->Restyle(*cell, [bgr](FlexLook& l) {
+          l.back = ColorOf(bgr).rgba();
+          l.hasBack = true;
+        });
+        table_->cells->Written(QtRow(r), QtCol(c));
+      }
 }
 unsigned FlexGrid::CellBackColor(int row, int col) const {
-  auto* item = ItemAt(row, col, false);
-  if (!item || item->background().style() == Qt::NoBrush) return 0xFFFFFF;
-  const QColor c = item->background().color();
+  const FlexCell* cell = CellAt(row, col, false);
+  if (!cell || !table_->cells->LookOf(*cell).hasBack) return 0xFFFFFF;
+  const QColor c = QColor::fromRgba(table_->cells->LookOf(*cell).back);
   return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
          (static_cast<unsigned>(c.blue()) << 16);
 }
 void FlexGrid::SetCellForeColor(int row1, int col1, int row2, int col2, unsigned bgr) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (auto* item = ItemAt(r, c, true)) item->setForeground(ColorOf(bgr));
+      if (FlexCell* cell = CellAt(r, c, true)) {
+        table_->cells->Restyle(*cell, [bgr](FlexLook& l) {
+          l.fore = ColorOf(bgr).rgba();
+          l.hasFore = true;
+        });
+        table_->cells->Written(QtRow(r), QtCol(c));
+      }
 }
 void FlexGrid::SetCellBold(int row1, int col1, int row2, int col2, bool bold) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (auto* item = ItemAt(r, c, true)) {
-        QFont f = item->font();
-        f.setBold(bold);
-        item->setFont(f);
+      if (FlexCell* cell = CellAt(r, c, true)) {
+        table_->cells->Restyle(*cell, [bold](FlexLook& l) {
+          l.hasFont = true;
+          l.bold = bold;
+        });
+        table_->cells->Written(QtRow(r), QtCol(c));
       }
 }
 
@@ -807,7 +965,7 @@ void FlexGrid::SetSelectionMode(FlexSelectionMode mode) {
 }
 int FlexGrid::TopRow() const { return VbRow(std::max(0, table_->rowAt(0))); }
 void FlexGrid::ShowCell(int row, int col) {
-  if (auto* item = ItemAt(row, col, true)) table_->scrollToItem(item);
+  if (CellAt(row, col, true)) table_->scrollTo(table_->model()->index(QtRow(row), QtCol(col)));
 }
 
 void FlexGrid::SetEditable(FlexEditable e) {
@@ -952,18 +1110,18 @@ void FlexGrid::SetSortOnHeaderClick(bool on) {
 void FlexGrid::Sort(int col, bool ascending) {
   if (col < fixedCols_) return;
   const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-  table_->sortItems(QtCol(col), order);
+  table_->cells->sort(QtCol(col), order);
   table_->horizontalHeader()->setSortIndicator(QtCol(col), order);
   ScheduleMerges();
 }
 
 // Off while many cells are written: the view hears of them once, when it is switched on.
 void FlexGrid::SetRedraw(bool on) {
-  if (on && table_->batching) {
-    table_->batching = false;
-    table_->TellViewAllCells();
+  if (on && table_->cells->batching) {
+    table_->cells->batching = false;
+    table_->cells->TellAll();
   }
-  table_->batching = !on;
+  table_->cells->batching = !on;
   table_->setUpdatesEnabled(on);
 }
 

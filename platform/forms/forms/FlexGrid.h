@@ -13,13 +13,13 @@
 #include "forms/Form.h"
 #include "forms/RowSource.h"
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QComboBox;
 
 namespace forms {
 
 class FlexTable;
+struct FlexCell;
 
 enum FlexEditable : int { flexEDNone = 0, flexEDKbd = 1, flexEDKbdMouse = 2 };
 enum FlexDataType : int { flexDTString = 8, flexDTBoolean = 11 };
@@ -151,7 +151,7 @@ class FlexGrid : public Control {
   Event<int, int, int&> KeyPressEdit;  // row, col, key typed in the cell editor (0 swallows)
   Event<int, int> CellButtonClick;
 
-  QTableWidget* table() const;
+  QTableView* table() const;
 
   // Used by the grid's own pieces.
   int VbRow(int qtRow) const { return qtRow + fixedRows_; }
@@ -189,7 +189,7 @@ class FlexGrid : public Control {
   };
   Column& ColumnAt(int col);
   const Column* ColumnAt(int col) const;
-  QTableWidgetItem* ItemAt(int row, int col, bool create) const;
+  FlexCell* CellAt(int row, int col, bool create) const;
   QString ShownFor(int col, const QString& raw) const;
   void ApplyMerges();
   void ScheduleMerges();

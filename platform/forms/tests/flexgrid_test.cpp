@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +34,24 @@ class frmGrid : public Form {
   }
   FlexGrid Flex{*this, "Flex"};
   CommandButton cmdPick{*this, "cmdPick", "..."};
+};
+
+// A cell as the view sees it, by the view's own line and column.
+class ViewCell {
+ public:
+  ViewCell(FlexGrid& grid, int row, int col) : model_(grid.table()->model()), at_(model_->index(row, col)) {}
+  QVariant data(int role) const { return model_->data(at_, role); }
+  QString text() const { return data(Qt::DisplayRole).toString(); }
+  QString toolTip() const { return data(Qt::ToolTipRole).toString(); }
+  Qt::ItemFlags flags() const { return model_->flags(at_); }
+  Qt::CheckState checkState() const { return static_cast<Qt::CheckState>(data(Qt::CheckStateRole).toInt()); }
+  QBrush background() const { return data(Qt::BackgroundRole).value<QBrush>(); }
+  // What the view does when the user ticks or unticks the box.
+  void setCheckState(Qt::CheckState state) { model_->setData(at_, static_cast<int>(state), Qt::CheckStateRole); }
+
+ private:
+  QAbstractItemModel* model_;
+  QModelIndex at_;
 };
 
 class FlexGridTest : public ::testing::Test {
@@ -207,22 +225,22 @@ TEST_F(FlexGridTest, CellChangedOnlyWhenTheContentChanges) {
 
 TEST_F(FlexGridTest, CheckBoxCellsHoldTrueOrFalse) {
   AddRows(1);
-  auto* item = f.Flex.table()->item(0, 3);
-  ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  ViewCell item(f.Flex, 0, 3);
+  ASSERT_TRUE(item.data(Qt::DisplayRole).isValid());
+  EXPECT_TRUE(item.flags() & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(item.checkState(), Qt::Unchecked);
   f.Flex.SetCellChecked(1, 3, true);
   EXPECT_EQ(f.Flex.TextMatrix(1, "Done"), "True");
-  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(item.checkState(), Qt::Checked);
 
   // A user's tick counts only while the grid may be edited.
-  item->setCheckState(Qt::Unchecked);
+  item.setCheckState(Qt::Unchecked);
   EXPECT_EQ(f.Flex.TextMatrix(1, 3), "True");
-  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(item.checkState(), Qt::Checked);
   f.Flex.SetEditable(flexEDKbdMouse);
   int edits = 0;
   f.Flex.AfterEdit += [&](int, int) { ++edits; };
-  item->setCheckState(Qt::Unchecked);
+  item.setCheckState(Qt::Unchecked);
   EXPECT_EQ(f.Flex.TextMatrix(1, 3), "False");
   EXPECT_FALSE(f.Flex.CellChecked(1, 3));
   EXPECT_EQ(edits, 1);
@@ -236,11 +254,11 @@ TEST_F(FlexGridTest, ClearShowsCheckBoxesOnlyInCheckBoxColumns) {
     f.Flex.Clear(what);
     for (int r = 0; r < 2; ++r) {
       for (int c = 0; c < 3; ++c) {
-        auto* item = f.Flex.table()->item(r, c);
-        ASSERT_NE(item, nullptr);
-        EXPECT_FALSE(item->data(Qt::CheckStateRole).isValid()) << "row " << r << " col " << c;
+        ViewCell item(f.Flex, r, c);
+        ASSERT_TRUE(item.data(Qt::DisplayRole).isValid()) << "row " << r << " col " << c;
+        EXPECT_FALSE(item.data(Qt::CheckStateRole).isValid()) << "row " << r << " col " << c;
       }
-      EXPECT_EQ(f.Flex.table()->item(r, 3)->checkState(), Qt::Unchecked);
+      EXPECT_EQ(ViewCell(f.Flex, r, 3).checkState(), Qt::Unchecked);
     }
   }
 }
@@ -251,7 +269,7 @@ TEST_F(FlexGridTest, ColoursMergesAndCurrentCellEvents) {
   EXPECT_EQ(f.Flex.CellBackColor(2, 1), vbRed);
   EXPECT_EQ(f.Flex.CellBackColor(3, 3), vbRed);
   EXPECT_EQ(f.Flex.CellBackColor(1, 1), vbWhite);
-  EXPECT_EQ(f.Flex.table()->item(1, 1)->background().color(), QColor(255, 0, 0));
+  EXPECT_EQ(ViewCell(f.Flex, 1, 1).background().color(), QColor(255, 0, 0));
 
   f.Flex.SetTextMatrix(2, 1, "حساب 1");
   f.Flex.SetTextMatrix(3, 1, "حساب 1");
@@ -401,7 +419,7 @@ TEST_F(FlexGridTest, ANumberFormatShowsAmountsGroupedAndKeepsTheStoredText) {
     f.Flex.SetTextMatrix(1, 2, c.stored);
     EXPECT_EQ(f.Flex.TextMatrix(1, 2), QString::fromUtf8(c.stored)) << c.stored;
     EXPECT_EQ(f.Flex.DisplayText(1, 2), QString::fromUtf8(c.shown)) << c.stored;
-    EXPECT_EQ(f.Flex.table()->item(0, 2)->text(), QString::fromUtf8(c.shown)) << c.stored;
+    EXPECT_EQ(ViewCell(f.Flex, 0, 2).text(), QString::fromUtf8(c.shown)) << c.stored;
   }
   f.Flex.SetColFormat(2, "#,##0");
   f.Flex.SetTextMatrix(1, 2, "25000.4");
@@ -431,16 +449,16 @@ TEST_F(FlexGridTest, RowsWrittenWithRedrawOffReachTheViewWhenItIsSwitchedOn) {
   f.Flex.SetRedraw(true);
   EXPECT_EQ(cells.count(), 1);
   EXPECT_GE(headings.count(), 1);
-  EXPECT_EQ(f.Flex.table()->verticalHeaderItem(2999)->text(), "3000");
-  EXPECT_EQ(f.Flex.table()->item(0, 0)->text(), "الصندوق");
-  EXPECT_EQ(f.Flex.table()->item(1, 0)->text(), "البنك");
-  EXPECT_EQ(f.Flex.table()->item(2999, 1)->text(), "3,000,000.00");
+  EXPECT_EQ(f.Flex.table()->model()->headerData(2999, Qt::Vertical).toString(), "3000");
+  EXPECT_EQ(ViewCell(f.Flex, 0, 0).text(), "الصندوق");
+  EXPECT_EQ(ViewCell(f.Flex, 1, 0).text(), "البنك");
+  EXPECT_EQ(ViewCell(f.Flex, 2999, 1).text(), "3,000,000.00");
   EXPECT_EQ(f.Flex.TextMatrix(3000, 2), "3000000");
   cells.clear();
   f.Flex.SetTextMatrix(5, 2, "12");
   EXPECT_EQ(cells.count(), 1);
-  EXPECT_EQ(f.Flex.table()->item(4, 1)->text(), "12.00");
-  EXPECT_EQ(f.Flex.table()->item(4, 1)->toolTip(), "12.00") << "a cell's tip is its shown text";
+  EXPECT_EQ(ViewCell(f.Flex, 4, 1).text(), "12.00");
+  EXPECT_EQ(ViewCell(f.Flex, 4, 1).toolTip(), "12.00") << "a cell's tip is its shown text";
   f.Flex.SetTextMatrix(5, 2, "12");
   EXPECT_EQ(cells.count(), 1) << "the same text again changes nothing";
 }
