@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <iterator>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -99,19 +102,124 @@ struct FlexLook {
   auto Key() const { return std::tuple(align, hasBack, hasFore, hasFont, bold, back, fore); }
 };
 
-// One cell: its stored text and its looks. The text it shows is worked out when the view asks
-// for it, so a grid of thousands of lines holds nothing per cell it does not need. A cell
-// nothing was ever written to or set on is not there: it shows nothing and sorts after the
-// others.
-struct FlexCell {
-  QString raw;
-  quint32 look = 0;
-  bool present : 1 = false;
-  bool checkable : 1 = false;  // a check box, ticked when the stored text is true
+// The cells of one column, or the headings of the lines: each line's text lies in buffers the
+// column shares, so a column of thousands of lines holds a few allocations and eight bytes a
+// line besides its characters. A line nothing was written to or set on is not there: it shows
+// nothing and sorts after the others.
+class FlexTexts {
+ public:
+  static constexpr quint32 kThere = 1u << 28;
+  static constexpr quint32 kCheckBox = 1u << 29;  // ticked when its text is true
+  static constexpr quint32 kNull = 1u << 30;      // a null text, as written
+  static constexpr quint32 kLength = kThere - 1;
+
+  int Lines() const { return static_cast<int>(refs_.size()); }
+  bool Has(int i, quint32 mark) const { return refs_[static_cast<size_t>(i)].bits & mark; }
+  void Mark(int i, quint32 mark) { refs_[static_cast<size_t>(i)].bits |= mark; }
+  void Unmark(int i, quint32 mark) { refs_[static_cast<size_t>(i)].bits &= ~mark; }
+  QStringView View(int i) const {
+    const Ref& r = refs_[static_cast<size_t>(i)];
+    const quint32 n = r.bits & kLength;
+    return n ? QStringView(Chars(r.at), static_cast<qsizetype>(n)) : QStringView();
+  }
+  QString Text(int i) const {
+    if (Has(i, kNull)) return {};
+    static const QString empty = QStringLiteral("");
+    const QStringView v = View(i);
+    return v.isEmpty() ? empty : v.toString();
+  }
+  void Set(int i, const QString& text) {
+    CompactIfWasteful();
+    const quint32 old = refs_[static_cast<size_t>(i)].bits;
+    waste_ += old & kLength;
+    const quint32 at = text.isEmpty() ? 0 : Store(text);
+    refs_[static_cast<size_t>(i)] = {at, (old & kCheckBox) | kThere | static_cast<quint32>(text.size()) | (text.isNull() ? kNull : 0)};
+  }
+  // Forgets the line's text and its being there (a heading shows its number again).
+  void Forget(int i) {
+    waste_ += refs_[static_cast<size_t>(i)].bits & kLength;
+    refs_[static_cast<size_t>(i)] = {0, kNull};
+  }
+
+  quint32 Look(int i) const { return looks_.empty() ? 0 : looks_[static_cast<size_t>(i)]; }
+  void SetLook(int i, quint32 look) {
+    if (looks_.empty()) looks_.resize(refs_.size());
+    looks_[static_cast<size_t>(i)] = look;
+  }
+
+  void Insert(int at, int n) {
+    refs_.insert(refs_.begin() + at, static_cast<size_t>(n), Ref{0, kNull});
+    if (!looks_.empty()) looks_.insert(looks_.begin() + at, static_cast<size_t>(n), 0);
+  }
+  void Erase(int at, int n) {
+    for (int i = at; i < at + n; ++i) waste_ += refs_[static_cast<size_t>(i)].bits & kLength;
+    refs_.erase(refs_.begin() + at, refs_.begin() + at + n);
+    if (!looks_.empty()) looks_.erase(looks_.begin() + at, looks_.begin() + at + n);
+  }
+  // Line i takes what line order[i] held.
+  void Reorder(const std::vector<int>& order) {
+    std::vector<Ref> refs(refs_.size());
+    for (size_t i = 0; i < order.size(); ++i) refs[i] = refs_[static_cast<size_t>(order[i])];
+    refs_.swap(refs);
+    if (looks_.empty()) return;
+    std::vector<quint32> looks(looks_.size());
+    for (size_t i = 0; i < order.size(); ++i) looks[i] = looks_[static_cast<size_t>(order[i])];
+    looks_.swap(looks);
+  }
+
+ private:
+  struct Ref {
+    quint32 at;    // buffer and place in it
+    quint32 bits;  // length and marks
+  };
+  static constexpr int kShift = 13;
+  static constexpr quint32 kBuffer = 1u << kShift;  // characters
+
+  const QChar* Chars(quint32 at) const {
+    return reinterpret_cast<const QChar*>(buffers_[at >> kShift].get() + (at & (kBuffer - 1)));
+  }
+  quint32 Store(QStringView text) {
+    const auto n = static_cast<quint32>(text.size());
+    if (n > kBuffer) {
+      // A long text has a buffer of its own; the next text starts another.
+      buffers_.push_back(std::make_unique_for_overwrite<char16_t[]>(n));
+      std::copy_n(text.utf16(), n, buffers_.back().get());
+      used_ = kBuffer;
+      return static_cast<quint32>(buffers_.size() - 1) << kShift;
+    }
+    if (buffers_.empty() || used_ + n > kBuffer) {
+      buffers_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBuffer));
+      used_ = 0;
+    }
+    std::copy_n(text.utf16(), n, buffers_.back().get() + used_);
+    const quint32 at = (static_cast<quint32>(buffers_.size() - 1) << kShift) | used_;
+    used_ += n;
+    return at;
+  }
+  // Texts written over or taken away leave their characters behind: once they are most of
+  // what the column holds, the texts still there are copied into fresh buffers.
+  void CompactIfWasteful() {
+    const size_t held = buffers_.size() * kBuffer;
+    if (waste_ < 4 * kBuffer || waste_ * 2 < held) return;
+    FlexTexts fresh;
+    fresh.refs_ = refs_;
+    for (size_t i = 0; i < refs_.size(); ++i)
+      if (refs_[i].bits & kLength) fresh.refs_[i].at = fresh.Store(View(static_cast<int>(i)));
+    buffers_.swap(fresh.buffers_);
+    refs_.swap(fresh.refs_);
+    used_ = fresh.used_;
+    waste_ = 0;
+  }
+
+  std::vector<Ref> refs_;
+  std::vector<quint32> looks_;  // none until a line has a look of its own
+  std::vector<std::unique_ptr<char16_t[]>> buffers_;
+  quint32 used_ = 0;  // characters used in the last buffer
+  size_t waste_ = 0;
 };
 
 // The grid's cells behind the view, column by column; a column nothing was written to holds
-// no cells at all.
+// no lines at all.
 class FlexModel final : public QAbstractTableModel {
  public:
   FlexModel(FlexGrid* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid), looks_(1) {}
@@ -125,34 +233,33 @@ class FlexModel final : public QAbstractTableModel {
     return parent.isValid() ? 0 : static_cast<int>(cells_.size());
   }
 
-  // The cell at a place, if it is there.
-  const FlexCell* Find(int r, int c) const {
-    const auto& column = cells_[static_cast<size_t>(c)];
-    if (column.empty()) return nullptr;
-    const FlexCell& cell = column[static_cast<size_t>(r)];
-    return cell.present ? &cell : nullptr;
+  bool There(int r, int c) const {
+    const FlexTexts& column = cells_[static_cast<size_t>(c)];
+    return column.Lines() > 0 && column.Has(r, FlexTexts::kThere);
   }
-  // The cell at a place, to be written.
-  FlexCell& Touch(int r, int c) {
-    auto& column = cells_[static_cast<size_t>(c)];
-    if (column.empty()) column.resize(static_cast<size_t>(rows_));
-    return column[static_cast<size_t>(r)];
+  // The column of a cell about to be written or set.
+  FlexTexts& Touch(int c) {
+    FlexTexts& column = cells_[static_cast<size_t>(c)];
+    if (column.Lines() == 0) column.Insert(0, rows_);
+    return column;
   }
-  const FlexLook& LookOf(const FlexCell& cell) const { return looks_[cell.look]; }
+  const FlexTexts& Column(int c) const { return cells_[static_cast<size_t>(c)]; }
+  const FlexLook& LookAt(int r, int c) const { return looks_[cells_[static_cast<size_t>(c)].Look(r)]; }
   template <class Change>
-  void Restyle(FlexCell& cell, Change change) {
-    FlexLook look = looks_[cell.look];
+  void Restyle(int r, int c, Change change) {
+    FlexTexts& column = Touch(c);
+    column.Mark(r, FlexTexts::kThere);
+    FlexLook look = looks_[column.Look(r)];
     change(look);
     const auto [at, added] = lookIndex_.try_emplace(look.Key(), static_cast<quint32>(looks_.size()));
     if (added) looks_.push_back(look);
-    cell.look = at->second;
+    column.SetLook(r, at->second);
+    Written(r, c);
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid()) return {};
-    const FlexCell* cell = Find(index.row(), index.column());
-    if (!cell) return {};
-    const FlexLook& look = looks_[cell->look];
+    if (!index.isValid() || !There(index.row(), index.column())) return {};
+    const FlexLook& look = LookAt(index.row(), index.column());
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
@@ -166,9 +273,11 @@ class FlexModel final : public QAbstractTableModel {
         f.setBold(look.bold);
         return f;
       }
-      case Qt::CheckStateRole:
-        if (!cell->checkable) return {};
-        return static_cast<int>(IsTrueText(cell->raw) ? Qt::Checked : Qt::Unchecked);
+      case Qt::CheckStateRole: {
+        const FlexTexts& column = Column(index.column());
+        if (!column.Has(index.row(), FlexTexts::kCheckBox)) return {};
+        return static_cast<int>(IsTrueText(column.Text(index.row())) ? Qt::Checked : Qt::Unchecked);
+      }
       default: return {};
     }
   }
@@ -176,12 +285,12 @@ class FlexModel final : public QAbstractTableModel {
   // A user's tick in a check-box cell: stored while the grid may be edited, else the box
   // shows the stored text again.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::CheckStateRole || !index.isValid()) return false;
+    if (role != Qt::CheckStateRole || !index.isValid() || !There(index.row(), index.column())) return false;
     const int row = grid_->VbRow(index.row()), col = grid_->VbCol(index.column());
-    const FlexCell* cell = Find(index.row(), index.column());
-    if (!cell || !cell->checkable || grid_->ColDataType(col) != flexDTBoolean) return false;
+    const FlexTexts& column = Column(index.column());
+    if (!column.Has(index.row(), FlexTexts::kCheckBox) || grid_->ColDataType(col) != flexDTBoolean) return false;
     const bool ticked = value.toInt() == Qt::Checked;
-    if (ticked == IsTrueText(cell->raw)) return false;
+    if (ticked == IsTrueText(column.Text(index.row()))) return false;
     if (!grid_->CanEdit(row, col)) {
       emit dataChanged(index, index);
       return false;
@@ -196,24 +305,22 @@ class FlexModel final : public QAbstractTableModel {
            Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
   }
 
-  // Headings of the fixed row and column. One never set (a null text) shows its number.
+  // Headings of the fixed row and column. One never set shows its number.
   QVariant headerData(int section, Qt::Orientation o, int role) const override {
-    const auto& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
-    if (section < 0 || section >= static_cast<int>(heads.size())) return {};
-    const QString& text = heads[static_cast<size_t>(section)];
-    if (!text.isNull()) return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(text) : QVariant();
+    const FlexTexts& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
+    if (section < 0 || section >= heads.Lines()) return {};
+    if (heads.Has(section, FlexTexts::kThere))
+      return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(heads.Text(section)) : QVariant();
     if (role == Qt::DisplayRole) return section + 1;
     if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignVCenter);
     return {};
   }
-  QString Heading(Qt::Orientation o, int section) const {
-    return (o == Qt::Horizontal ? colHeads_ : rowHeads_)[static_cast<size_t>(section)];
-  }
+  QString Heading(Qt::Orientation o, int section) const { return (o == Qt::Horizontal ? colHeads_ : rowHeads_).Text(section); }
   void SetHeading(Qt::Orientation o, int section, const QString& text, bool set = true) {
-    static const QString empty = QStringLiteral("");  // set, but to nothing
-    auto& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
-    if (section < 0 || section >= static_cast<int>(heads.size())) return;
-    heads[static_cast<size_t>(section)] = !set ? QString() : text.isNull() ? empty : text;
+    FlexTexts& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
+    if (section < 0 || section >= heads.Lines()) return;
+    if (set) heads.Set(section, text);
+    else heads.Forget(section);
     if (!batching) emit headerDataChanged(o, section, section);
   }
 
@@ -237,18 +344,18 @@ class FlexModel final : public QAbstractTableModel {
   void InsertRows(int at, int n) {
     if (n <= 0 || at < 0 || at > rows_) return;
     beginInsertRows({}, at, at + n - 1);
-    for (auto& column : cells_)
-      if (!column.empty()) column.insert(column.begin() + at, static_cast<size_t>(n), FlexCell{});
-    rowHeads_.insert(rowHeads_.begin() + at, static_cast<size_t>(n), QString());
+    for (FlexTexts& column : cells_)
+      if (column.Lines() > 0) column.Insert(at, n);
+    rowHeads_.Insert(at, n);
     rows_ += n;
     endInsertRows();
   }
   void RemoveRows(int at, int n) {
     if (n <= 0 || at < 0 || at + n > rows_) return;
     beginRemoveRows({}, at, at + n - 1);
-    for (auto& column : cells_)
-      if (!column.empty()) column.erase(column.begin() + at, column.begin() + at + n);
-    rowHeads_.erase(rowHeads_.begin() + at, rowHeads_.begin() + at + n);
+    for (FlexTexts& column : cells_)
+      if (column.Lines() > 0) column.Erase(at, n);
+    rowHeads_.Erase(at, n);
     rows_ -= n;
     endRemoveRows();
   }
@@ -262,15 +369,16 @@ class FlexModel final : public QAbstractTableModel {
   void InsertColumns(int at, int n) {
     if (n <= 0 || at < 0 || at > columnCount()) return;
     beginInsertColumns({}, at, at + n - 1);
-    cells_.insert(cells_.begin() + at, static_cast<size_t>(n), std::vector<FlexCell>{});
-    colHeads_.insert(colHeads_.begin() + at, static_cast<size_t>(n), QString());
+    std::vector<FlexTexts> added(static_cast<size_t>(n));
+    cells_.insert(cells_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    colHeads_.Insert(at, n);
     endInsertColumns();
   }
   void RemoveColumns(int at, int n) {
     if (n <= 0 || at < 0 || at + n > columnCount()) return;
     beginRemoveColumns({}, at, at + n - 1);
     cells_.erase(cells_.begin() + at, cells_.begin() + at + n);
-    colHeads_.erase(colHeads_.begin() + at, colHeads_.begin() + at + n);
+    colHeads_.Erase(at, n);
     endRemoveColumns();
   }
 
@@ -279,23 +387,26 @@ class FlexModel final : public QAbstractTableModel {
   void sort(int column, Qt::SortOrder order) override {
     if (column < 0 || column >= columnCount()) return;
     std::vector<int> sorted, rest;
-    for (int r = 0; r < rows_; ++r) (Find(r, column) ? sorted : rest).push_back(r);
-    const auto& keys = cells_[static_cast<size_t>(column)];
+    std::vector<QString> keys(static_cast<size_t>(rows_));
+    for (int r = 0; r < rows_; ++r) {
+      if (!There(r, column)) {
+        rest.push_back(r);
+        continue;
+      }
+      sorted.push_back(r);
+      keys[static_cast<size_t>(r)] = Column(column).Text(r);
+    }
     std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-      const QString& x = keys[static_cast<size_t>(a)].raw;
-      const QString& y = keys[static_cast<size_t>(b)].raw;
+      const QString& x = keys[static_cast<size_t>(a)];
+      const QString& y = keys[static_cast<size_t>(b)];
       return order == Qt::AscendingOrder ? SortsBefore(x, y) : SortsBefore(y, x);
     });
     sorted.insert(sorted.end(), rest.begin(), rest.end());
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    for (FlexTexts& cells : cells_)
+      if (cells.Lines() > 0) cells.Reorder(sorted);
     std::vector<int> placeOf(static_cast<size_t>(rows_));
     for (int i = 0; i < rows_; ++i) placeOf[static_cast<size_t>(sorted[static_cast<size_t>(i)])] = i;
-    for (auto& cells : cells_) {
-      if (cells.empty()) continue;
-      std::vector<FlexCell> moved(cells.size());
-      for (int i = 0; i < rows_; ++i) moved[static_cast<size_t>(i)] = std::move(cells[static_cast<size_t>(sorted[static_cast<size_t>(i)])]);
-      cells.swap(moved);
-    }
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -307,9 +418,9 @@ class FlexModel final : public QAbstractTableModel {
  private:
   FlexGrid* grid_;
   int rows_ = 0;
-  std::vector<std::vector<FlexCell>> cells_;  // by column, then line
-  std::vector<QString> colHeads_;
-  std::vector<QString> rowHeads_;
+  std::vector<FlexTexts> cells_;  // by column
+  FlexTexts colHeads_;
+  FlexTexts rowHeads_;
   std::vector<FlexLook> looks_;  // the first: none of its own
   std::map<decltype(FlexLook{}.Key()), quint32> lookIndex_{{FlexLook{}.Key(), 0}};
 };
@@ -588,13 +699,12 @@ void FlexGrid::SetFixedCols(int n) {
   }
 }
 
-FlexCell* FlexGrid::CellAt(int row, int col, bool create) const {
+bool FlexGrid::CellAt(int row, int col, bool create) const {
   const int r = QtRow(row), c = QtCol(col);
-  if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return nullptr;
-  if (!create) return const_cast<FlexCell*>(table_->cells->Find(r, c));
-  FlexCell& cell = table_->cells->Touch(r, c);
-  cell.present = true;
-  return &cell;
+  if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return false;
+  if (!create) return table_->cells->There(r, c);
+  table_->cells->Touch(c).Mark(r, FlexTexts::kThere);
+  return true;
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
@@ -603,8 +713,7 @@ QString FlexGrid::TextMatrix(int row, int col) const {
   if (row < fixedRows_ && col < fixedCols_) return corner_;
   if (row < fixedRows_) return table_->cells->Heading(Qt::Horizontal, QtCol(col));
   if (col < fixedCols_) return table_->cells->Heading(Qt::Vertical, QtRow(row));
-  const FlexCell* cell = CellAt(row, col, false);
-  return cell ? cell->raw : QString();
+  return CellAt(row, col, false) ? table_->cells->Column(QtCol(col)).Text(QtRow(row)) : QString();
 }
 
 QString FlexGrid::ShownFor(int col, const QString& raw) const {
@@ -652,14 +761,14 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     return;
   }
   const int r = QtRow(row), c = QtCol(col);
-  FlexCell& cell = table_->cells->Touch(r, c);
-  if (cell.present && cell.raw == text) return;
-  const QString old = cell.raw;
-  cell.present = true;
-  cell.raw = text;
-  if (ColDataType(col) == flexDTBoolean) cell.checkable = true;
+  FlexTexts& cells = table_->cells->Touch(c);
+  const bool there = cells.Has(r, FlexTexts::kThere);
+  if (there && cells.View(r) == QStringView(text)) return;
+  const bool changed = !cells.View(r).isEmpty() || !text.isEmpty();
+  cells.Set(r, text);
+  if (ColDataType(col) == flexDTBoolean) cells.Mark(r, FlexTexts::kCheckBox);
   table_->cells->Written(r, c);
-  if (old != text) {
+  if (changed) {
     ScheduleMerges();
     CellChanged(row, col);
   }
@@ -683,13 +792,17 @@ void FlexGrid::Clear(FlexClear what) {
   if (IsEditing() && CellAt(VbRow(table_->currentRow()), VbCol(table_->currentColumn()), false))
     table_->closePersistentEditor(table_->currentIndex());
   const QuietCells quiet(table_);
-  for (int r = 0; r < table_->rowCount(); ++r)
-    for (int c = 0; c < table_->columnCount(); ++c)
-      if (auto* cell = const_cast<FlexCell*>(table_->cells->Find(r, c))) {
-        cell->raw.clear();
+  for (int c = 0; c < table_->columnCount(); ++c) {
+    if (table_->cells->Column(c).Lines() == 0) continue;
+    FlexTexts& cells = table_->cells->Touch(c);
+    const bool checkBoxes = ColDataType(VbCol(c)) == flexDTBoolean;
+    for (int r = 0; r < cells.Lines(); ++r)
+      if (cells.Has(r, FlexTexts::kThere)) {
+        cells.Set(r, QString());
         // Only check-box columns show a tick box, unticked.
-        if (ColDataType(VbCol(c)) == flexDTBoolean) cell->checkable = true;
+        if (checkBoxes) cells.Mark(r, FlexTexts::kCheckBox);
       }
+  }
   if (what == flexClearEverything) {
     for (int c = 0; c < table_->columnCount(); ++c) table_->cells->SetHeading(Qt::Horizontal, c, {}, false);
     for (int r = 0; r < table_->rowCount(); ++r) table_->cells->SetHeading(Qt::Vertical, r, {}, false);
@@ -744,10 +857,8 @@ void FlexGrid::SetColAlignment(int col, FlexAlignment a) {
   else al |= Qt::AlignLeading;
   const int c = QtCol(col);
   if (c < 0) return;
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    table_->cells->Restyle(*CellAt(VbRow(r), col, true), [al](FlexLook& l) { l.align = static_cast<quint16>(al.toInt()); });
-    table_->cells->Written(r, c);
-  }
+  for (int r = 0; r < table_->rowCount(); ++r)
+    table_->cells->Restyle(r, c, [al](FlexLook& l) { l.align = static_cast<quint16>(al.toInt()); });
 }
 FlexDataType FlexGrid::ColDataType(int col) const {
   const Column* c = ColumnAt(col);
@@ -810,10 +921,7 @@ void FlexGrid::RefreshShown(int col) {
   if (col < fixedCols_ || QtCol(col) >= table_->columnCount()) return;
   const QuietCells quiet(table_);
   if (ColDataType(col) == flexDTBoolean)
-    for (int r = 0; r < table_->rowCount(); ++r) {
-      FlexCell& cell = table_->cells->Touch(r, QtCol(col));
-      cell.present = cell.checkable = true;
-    }
+    for (int r = 0; r < table_->rowCount(); ++r) table_->cells->Touch(QtCol(col)).Mark(r, FlexTexts::kThere | FlexTexts::kCheckBox);
 }
 
 QStringList FlexGrid::ComboTexts(int col) const {
@@ -863,42 +971,37 @@ void FlexGrid::SetCellChecked(int row, int col, bool checked) {
 void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, unsigned bgr) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (FlexCell* cell = CellAt(r, c, true)) {
-        table_->cells->Restyle(*cell, [bgr](FlexLook& l) {
+      if (CellAt(r, c, true))
+        table_->cells->Restyle(QtRow(r), QtCol(c), [bgr](FlexLook& l) {
           l.back = ColorOf(bgr).rgba();
           l.hasBack = true;
         });
-        table_->cells->Written(QtRow(r), QtCol(c));
-      }
 }
 unsigned FlexGrid::CellBackColor(int row, int col) const {
-  const FlexCell* cell = CellAt(row, col, false);
-  if (!cell || !table_->cells->LookOf(*cell).hasBack) return 0xFFFFFF;
-  const QColor c = QColor::fromRgba(table_->cells->LookOf(*cell).back);
+  if (!CellAt(row, col, false)) return 0xFFFFFF;
+  const FlexLook& look = table_->cells->LookAt(QtRow(row), QtCol(col));
+  if (!look.hasBack) return 0xFFFFFF;
+  const QColor c = QColor::fromRgba(look.back);
   return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
          (static_cast<unsigned>(c.blue()) << 16);
 }
 void FlexGrid::SetCellForeColor(int row1, int col1, int row2, int col2, unsigned bgr) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (FlexCell* cell = CellAt(r, c, true)) {
-        table_->cells->Restyle(*cell, [bgr](FlexLook& l) {
+      if (CellAt(r, c, true))
+        table_->cells->Restyle(QtRow(r), QtCol(c), [bgr](FlexLook& l) {
           l.fore = ColorOf(bgr).rgba();
           l.hasFore = true;
         });
-        table_->cells->Written(QtRow(r), QtCol(c));
-      }
 }
 void FlexGrid::SetCellBold(int row1, int col1, int row2, int col2, bool bold) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (FlexCell* cell = CellAt(r, c, true)) {
-        table_->cells->Restyle(*cell, [bold](FlexLook& l) {
+      if (CellAt(r, c, true))
+        table_->cells->Restyle(QtRow(r), QtCol(c), [bold](FlexLook& l) {
           l.hasFont = true;
           l.bold = bold;
         });
-        table_->cells->Written(QtRow(r), QtCol(c));
-      }
 }
 
 void FlexGrid::SetMergeCells(bool on) {

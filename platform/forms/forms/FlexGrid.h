@@ -19,7 +19,6 @@ class QComboBox;
 namespace forms {
 
 class FlexTable;
-struct FlexCell;
 
 enum FlexEditable : int { flexEDNone = 0, flexEDKbd = 1, flexEDKbdMouse = 2 };
 enum FlexDataType : int { flexDTString = 8, flexDTBoolean = 11 };
@@ -189,7 +188,7 @@ class FlexGrid : public Control {
   };
   Column& ColumnAt(int col);
   const Column* ColumnAt(int col) const;
-  FlexCell* CellAt(int row, int col, bool create) const;
+  bool CellAt(int row, int col, bool create) const;  // whether the cell is there (made so when asked)
   QString ShownFor(int col, const QString& raw) const;
   void ApplyMerges();
   void ScheduleMerges();
