@@ -263,7 +263,7 @@ class FlexModel final : public QAbstractTableModel {
     switch (role) {
       case Qt::DisplayRole:
       case Qt::EditRole:
-      case Qt::ToolTipRole: return grid_->DisplayText(grid_->VbRow(index.row()), grid_->VbCol(index.column()));
+      case Qt::ToolTipRole: return Shown(index.row(), index.column());
       case Qt::TextAlignmentRole: return look.align ? QVariant(static_cast<int>(look.align)) : QVariant();
       case Qt::BackgroundRole: return look.hasBack ? QVariant(QBrush(QColor::fromRgba(look.back))) : QVariant();
       case Qt::ForegroundRole: return look.hasFore ? QVariant(QBrush(QColor::fromRgba(look.fore))) : QVariant();
@@ -325,11 +325,14 @@ class FlexModel final : public QAbstractTableModel {
   }
 
   void Written(int r, int c) {
+    shown_.remove(ShownKey(r, c));
     if (batching) return;
     const QModelIndex at = index(r, c);
     emit dataChanged(at, at);
   }
+  void ForgetShown() { shown_.clear(); }
   void TellAll() {
+    shown_.clear();
     const int cols = columnCount();
     if (rows_ > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols - 1));
     if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
@@ -344,6 +347,7 @@ class FlexModel final : public QAbstractTableModel {
   void InsertRows(int at, int n) {
     if (n <= 0 || at < 0 || at > rows_) return;
     beginInsertRows({}, at, at + n - 1);
+    shown_.clear();
     for (FlexTexts& column : cells_)
       if (column.Lines() > 0) column.Insert(at, n);
     rowHeads_.Insert(at, n);
@@ -353,6 +357,7 @@ class FlexModel final : public QAbstractTableModel {
   void RemoveRows(int at, int n) {
     if (n <= 0 || at < 0 || at + n > rows_) return;
     beginRemoveRows({}, at, at + n - 1);
+    shown_.clear();
     for (FlexTexts& column : cells_)
       if (column.Lines() > 0) column.Erase(at, n);
     rowHeads_.Erase(at, n);
@@ -369,6 +374,7 @@ class FlexModel final : public QAbstractTableModel {
   void InsertColumns(int at, int n) {
     if (n <= 0 || at < 0 || at > columnCount()) return;
     beginInsertColumns({}, at, at + n - 1);
+    shown_.clear();
     std::vector<FlexTexts> added(static_cast<size_t>(n));
     cells_.insert(cells_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     colHeads_.Insert(at, n);
@@ -377,6 +383,7 @@ class FlexModel final : public QAbstractTableModel {
   void RemoveColumns(int at, int n) {
     if (n <= 0 || at < 0 || at + n > columnCount()) return;
     beginRemoveColumns({}, at, at + n - 1);
+    shown_.clear();
     cells_.erase(cells_.begin() + at, cells_.begin() + at + n);
     colHeads_.Erase(at, n);
     endRemoveColumns();
@@ -403,6 +410,7 @@ class FlexModel final : public QAbstractTableModel {
     });
     sorted.insert(sorted.end(), rest.begin(), rest.end());
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    shown_.clear();
     for (FlexTexts& cells : cells_)
       if (cells.Lines() > 0) cells.Reorder(sorted);
     std::vector<int> placeOf(static_cast<size_t>(rows_));
@@ -416,8 +424,19 @@ class FlexModel final : public QAbstractTableModel {
   }
 
  private:
+  static quint64 ShownKey(int r, int c) { return (static_cast<quint64>(static_cast<quint32>(r)) << 32) | static_cast<quint32>(c); }
+  // The texts the view was shown lately: a cell's shown text may take a search of a long list,
+  // and the view asks for it at every paint. Forgotten when the cell or its column changes.
+  QString Shown(int r, int c) const {
+    const quint64 key = ShownKey(r, c);
+    if (const auto it = shown_.constFind(key); it != shown_.cend()) return *it;
+    if (shown_.size() >= 4096) shown_.clear();
+    return *shown_.insert(key, grid_->DisplayText(grid_->VbRow(r), grid_->VbCol(c)));
+  }
+
   FlexGrid* grid_;
   int rows_ = 0;
+  mutable QHash<quint64, QString> shown_;
   std::vector<FlexTexts> cells_;  // by column
   FlexTexts colHeads_;
   FlexTexts rowHeads_;
@@ -498,6 +517,7 @@ class QuietCells {
  public:
   explicit QuietCells(FlexTable* table) : cells_(table->cells), wasBatching_(cells_->batching) { cells_->batching = true; }
   ~QuietCells() {
+    cells_->ForgetShown();
     cells_->batching = wasBatching_;
     if (!wasBatching_) cells_->TellAll();
   }

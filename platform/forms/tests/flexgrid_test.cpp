@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -461,6 +463,60 @@ TEST_F(FlexGridTest, RowsWrittenWithRedrawOffReachTheViewWhenItIsSwitchedOn) {
   EXPECT_EQ(ViewCell(f.Flex, 4, 1).toolTip(), "12.00") << "a cell's tip is its shown text";
   f.Flex.SetTextMatrix(5, 2, "12");
   EXPECT_EQ(cells.count(), 1) << "the same text again changes nothing";
+}
+
+// Texts written over again and again, long and short, empty and null, read back as written
+// while lines are added, removed and sorted; a cell's colour goes with its line.
+TEST_F(FlexGridTest, TextsWrittenOverAndMovedReadBackAsWritten) {
+  const int lines = 120;
+  std::vector<std::array<QString, 3>> expected(lines);
+  f.Flex.SetRows(lines + 1);
+  auto write = [&](int line, int col, const QString& text) {
+    f.Flex.SetTextMatrix(line + 1, col, text);
+    expected[static_cast<size_t>(line)][static_cast<size_t>(col)] = text;
+  };
+  auto check = [&](const char* when) {
+    ASSERT_EQ(f.Flex.Rows(), static_cast<int>(expected.size()) + 1) << when;
+    for (size_t line = 0; line < expected.size(); ++line)
+      for (int col = 0; col < 3; ++col) {
+        const QString& want = expected[line][static_cast<size_t>(col)];
+        const QString got = f.Flex.TextMatrix(static_cast<int>(line) + 1, col);
+        ASSERT_EQ(got, want) << when << ": line " << line << " col " << col;
+        ASSERT_EQ(got.isNull(), want.isNull()) << when << ": line " << line << " col " << col;
+      }
+  };
+  const QString longText = QString(10000, QChar(0x0628)) + "نهاية";
+  for (int round = 0; round < 40; ++round)
+    for (int line = 0; line < lines; ++line) {
+      write(line, 0, QString::number((line * 37 + round) % lines));
+      write(line, 1, QString("حساب %1 دورة %2").arg(line).arg(round));
+      write(line, 2, line % 7 == 0 ? longText : QString::number(line * round));
+    }
+  write(3, 1, QString());
+  write(4, 1, "x");
+  write(4, 1, "");
+  check("written over");
+  EXPECT_TRUE(f.Flex.TextMatrix(4, 1).isNull());
+  EXPECT_TRUE(f.Flex.TextMatrix(5, 1).isEmpty());
+
+  f.Flex.AddItem("900\tمدرج\t5", 6);
+  expected.insert(expected.begin() + 5, {"900", "مدرج", "5"});
+  f.Flex.RemoveItem(2);
+  expected.erase(expected.begin() + 1);
+  check("a line added and one removed");
+
+  const QString keyOfRed = f.Flex.TextMatrix(10, 0);
+  f.Flex.SetCellBackColor(10, 1, vbRed);
+  f.Flex.Sort(0, true);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a[0].toDouble() < b[0].toDouble(); });
+  check("sorted");
+  for (int r = 1; r < f.Flex.Rows(); ++r)
+    EXPECT_EQ(f.Flex.CellBackColor(r, 1), f.Flex.TextMatrix(r, 0) == keyOfRed ? vbRed : vbWhite) << r;
+
+  f.Flex.Clear(flexClearScrollable);
+  for (auto& line : expected) line = {};
+  check("cleared");
 }
 
 }  // namespace
