@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -469,17 +467,17 @@ TEST_F(FlexGridTest, RowsWrittenWithRedrawOffReachTheViewWhenItIsSwitchedOn) {
 // while lines are added, removed and sorted; a cell's colour goes with its line.
 TEST_F(FlexGridTest, TextsWrittenOverAndMovedReadBackAsWritten) {
   const int lines = 120;
-  std::vector<std::array<QString, 3>> expected(lines);
+  std::vector<QStringList> expected(lines, QStringList{QString(), QString(), QString()});
   f.Flex.SetRows(lines + 1);
   auto write = [&](int line, int col, const QString& text) {
     f.Flex.SetTextMatrix(line + 1, col, text);
-    expected[static_cast<size_t>(line)][static_cast<size_t>(col)] = text;
+    expected[static_cast<size_t>(line)][col] = text;
   };
   auto check = [&](const char* when) {
     ASSERT_EQ(f.Flex.Rows(), static_cast<int>(expected.size()) + 1) << when;
     for (size_t line = 0; line < expected.size(); ++line)
       for (int col = 0; col < 3; ++col) {
-        const QString& want = expected[line][static_cast<size_t>(col)];
+        const QString& want = expected[line][col];
         const QString got = f.Flex.TextMatrix(static_cast<int>(line) + 1, col);
         ASSERT_EQ(got, want) << when << ": line " << line << " col " << col;
         ASSERT_EQ(got.isNull(), want.isNull()) << when << ": line " << line << " col " << col;
@@ -500,7 +498,7 @@ TEST_F(FlexGridTest, TextsWrittenOverAndMovedReadBackAsWritten) {
   EXPECT_TRUE(f.Flex.TextMatrix(5, 1).isEmpty());
 
   f.Flex.AddItem("900\tمدرج\t5", 6);
-  expected.insert(expected.begin() + 5, {"900", "مدرج", "5"});
+  expected.insert(expected.begin() + 5, QStringList{"900", "مدرج", "5"});
   f.Flex.RemoveItem(2);
   expected.erase(expected.begin() + 1);
   check("a line added and one removed");
@@ -515,7 +513,7 @@ TEST_F(FlexGridTest, TextsWrittenOverAndMovedReadBackAsWritten) {
     EXPECT_EQ(f.Flex.CellBackColor(r, 1), f.Flex.TextMatrix(r, 0) == keyOfRed ? vbRed : vbWhite) << r;
 
   f.Flex.Clear(flexClearScrollable);
-  for (auto& line : expected) line = {};
+  for (auto& line : expected) line = QStringList{QString(), QString(), QString()};
   check("cleared");
 }
 
