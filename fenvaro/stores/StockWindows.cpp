@@ -29,31 +29,33 @@ void FixDepartmentUnlessAllowed(forms::DataCombo& home) {
   home.SetEnabled(false);
 }
 
-// Fills the grid with the rows of a query: the serial number, then one cell per column.
+// Fills the grid with the rows of a query: the serial number, then one cell per column. The
+// grid takes its rows at once, as many as the query answered: growing it a row at a time
+// costs far more than the reading.
 void ListRows(forms::FlexGrid& grid, const QString& sql, const char* firstCol, const char* firstField, const char* secondCol,
               const char* secondField) {
   grid.SetRows(1);
   grid.SetRows(2);
   if (!ConnOpen()) return;
   try {
-    // Read first, then the grid takes its rows at once: growing it a row at a time costs
-    // far more than the reading.
-    std::vector<std::pair<QString, QString>> rows;
     ado::Recordset rs = core::Conn.Execute(sql);
     const int firstAt = rs.Fields().indexOf(QString::fromLatin1(firstField)),
               secondAt = rs.Fields().indexOf(QString::fromLatin1(secondField));
-    for (; !rs.Eof(); rs.MoveNext()) rows.emplace_back(rs(firstAt).toString(), rs(secondAt).toString());
+    const int count = static_cast<int>(rs.RecordCount());
     grid.SetRedraw(false);
-    grid.SetRows(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+    grid.SetRows(std::max(2, count + 1));
     const int serial = grid.ColIndex(QStringLiteral("Ser")), first = grid.ColIndex(QString::fromLatin1(firstCol)),
               second = grid.ColIndex(QString::fromLatin1(secondCol));
-    for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+    for (int r = 1; r <= count && !rs.Eof(); ++r, rs.MoveNext()) {
       grid.SetTextMatrix(r, serial, QString::number(r));
-      grid.SetTextMatrix(r, first, rows[r - 1].first);
-      grid.SetTextMatrix(r, second, rows[r - 1].second);
+      grid.SetTextMatrix(r, first, rs(firstAt).toString());
+      grid.SetTextMatrix(r, second, rs(secondAt).toString());
     }
     grid.SetRedraw(true);
   } catch (const std::exception&) {
+    // A list read only in part shows nothing.
+    grid.SetRows(1);
+    grid.SetRows(2);
     grid.SetRedraw(true);
   }
 }

@@ -1,5 +1,6 @@
 #include "forms/FlexGrid.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -10,22 +11,24 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <iterator>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 namespace forms {
 
 QColor ColorOf(unsigned bgr);
 
 namespace {
-
-constexpr int kRawRole = Qt::UserRole + 1;
 
 QStringList SplitList(const QString& list) {
   QStringList out;
@@ -76,56 +79,384 @@ bool IsTrueText(const QString& t) {
          t == QLatin1String("1");
 }
 
-// A cell: sorts numbers as numbers, text as text.
-class FlexItem : public QTableWidgetItem {
- public:
-  FlexItem() : QTableWidgetItem(QTableWidgetItem::UserType) {}
-  QTableWidgetItem* clone() const override { return new FlexItem(*this); }
-  // The stored text and the shown one are held as they are: a grid of thousands of rows
-  // makes as many cells, each written once. The tip is the shown text. The grid tells the
-  // view of a changed text itself (a cell's texts are written by the grid alone).
-  QVariant data(int role) const override {
-    if (role == kRawRole) return raw_;
-    if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::ToolTipRole) return shown_;
-    return QTableWidgetItem::data(role);
-  }
-  void setData(int role, const QVariant& value) override {
-    if (role == kRawRole) raw_ = value.toString();
-    else if (role == Qt::DisplayRole || role == Qt::EditRole) shown_ = value.toString();
-    else QTableWidgetItem::setData(role, value);
-  }
-  const QString& Raw() const { return raw_; }
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QString& a = raw_;
-    const QString b = other.data(kRawRole).toString();
-    bool okA = false, okB = false;
-    const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
-    if (okA && okB) return x < y;
-    return QString::localeAwareCompare(a, b) < 0;
-  }
-
- private:
-  QString raw_;
-  QString shown_;
-};
+// Cells sort numbers as numbers, text as text.
+bool SortsBefore(const QString& a, const QString& b) {
+  bool okA = false, okB = false;
+  const double x = a.trimmed().toDouble(&okA), y = b.trimmed().toDouble(&okB);
+  if (okA && okB) return x < y;
+  return QString::localeAwareCompare(a, b) < 0;
+}
 
 }  // namespace
 
-// The table itself: asks the grid before a cell is edited.
-class FlexTable : public QTableWidget {
+// How a cell looks beyond its text. Cells share their looks: most cells of a grid have none
+// of their own, and the rest a few between them.
+struct FlexLook {
+  quint16 align = 0;  // Qt::Alignment, 0 while the cell has none of its own
+  bool hasBack = false;
+  bool hasFore = false;
+  bool hasFont = false;
+  bool bold = false;
+  QRgb back = 0;
+  QRgb fore = 0;
+  auto Key() const { return std::tuple(align, hasBack, hasFore, hasFont, bold, back, fore); }
+};
+
+// The cells of one column, or the headings of the lines: each line's text lies in buffers the
+// column shares, so a column of thousands of lines holds a few allocations and eight bytes a
+// line besides its characters. A line nothing was written to or set on is not there: it shows
+// nothing and sorts after the others.
+class FlexTexts {
  public:
-  FlexTable(FlexGrid* grid, QWidget* parent) : QTableWidget(parent), grid_(grid) {}
-  // Redrawing is off: cell writes are not told to the view one by one, but once when it is
-  // switched on again.
+  static constexpr quint32 kThere = 1u << 28;
+  static constexpr quint32 kCheckBox = 1u << 29;  // ticked when its text is true
+  static constexpr quint32 kNull = 1u << 30;      // a null text, as written
+  static constexpr quint32 kLength = kThere - 1;
+
+  int Lines() const { return static_cast<int>(refs_.size()); }
+  bool Has(int i, quint32 mark) const { return refs_[static_cast<size_t>(i)].bits & mark; }
+  void Mark(int i, quint32 mark) { refs_[static_cast<size_t>(i)].bits |= mark; }
+  void Unmark(int i, quint32 mark) { refs_[static_cast<size_t>(i)].bits &= ~mark; }
+  QStringView View(int i) const {
+    const Ref& r = refs_[static_cast<size_t>(i)];
+    const quint32 n = r.bits & kLength;
+    return n ? QStringView(Chars(r.at), static_cast<qsizetype>(n)) : QStringView();
+  }
+  QString Text(int i) const {
+    if (Has(i, kNull)) return {};
+    static const QString empty = QStringLiteral("");
+    const QStringView v = View(i);
+    return v.isEmpty() ? empty : v.toString();
+  }
+  void Set(int i, const QString& text) {
+    CompactIfWasteful();
+    const quint32 old = refs_[static_cast<size_t>(i)].bits;
+    waste_ += old & kLength;
+    const quint32 at = text.isEmpty() ? 0 : Store(text);
+    refs_[static_cast<size_t>(i)] = {at, (old & kCheckBox) | kThere | static_cast<quint32>(text.size()) | (text.isNull() ? kNull : 0)};
+  }
+  // Forgets the line's text and its being there (a heading shows its number again).
+  void Forget(int i) {
+    waste_ += refs_[static_cast<size_t>(i)].bits & kLength;
+    refs_[static_cast<size_t>(i)] = {0, kNull};
+  }
+
+  quint32 Look(int i) const { return looks_.empty() ? 0 : looks_[static_cast<size_t>(i)]; }
+  void SetLook(int i, quint32 look) {
+    if (looks_.empty()) looks_.resize(refs_.size());
+    looks_[static_cast<size_t>(i)] = look;
+  }
+
+  void Insert(int at, int n) {
+    refs_.insert(refs_.begin() + at, static_cast<size_t>(n), Ref{0, kNull});
+    if (!looks_.empty()) looks_.insert(looks_.begin() + at, static_cast<size_t>(n), 0);
+  }
+  void Erase(int at, int n) {
+    for (int i = at; i < at + n; ++i) waste_ += refs_[static_cast<size_t>(i)].bits & kLength;
+    refs_.erase(refs_.begin() + at, refs_.begin() + at + n);
+    if (!looks_.empty()) looks_.erase(looks_.begin() + at, looks_.begin() + at + n);
+  }
+  // Line i takes what line order[i] held.
+  void Reorder(const std::vector<int>& order) {
+    std::vector<Ref> refs(refs_.size());
+    for (size_t i = 0; i < order.size(); ++i) refs[i] = refs_[static_cast<size_t>(order[i])];
+    refs_.swap(refs);
+    if (looks_.empty()) return;
+    std::vector<quint32> looks(looks_.size());
+    for (size_t i = 0; i < order.size(); ++i) looks[i] = looks_[static_cast<size_t>(order[i])];
+    looks_.swap(looks);
+  }
+
+ private:
+  struct Ref {
+    quint32 at;    // buffer and place in it
+    quint32 bits;  // length and marks
+  };
+  static constexpr int kShift = 13;
+  static constexpr quint32 kBuffer = 1u << kShift;  // characters
+
+  const QChar* Chars(quint32 at) const {
+    return reinterpret_cast<const QChar*>(buffers_[at >> kShift].get() + (at & (kBuffer - 1)));
+  }
+  quint32 Store(QStringView text) {
+    const auto n = static_cast<quint32>(text.size());
+    if (n > kBuffer) {
+      // A long text has a buffer of its own; the next text starts another.
+      buffers_.push_back(std::make_unique_for_overwrite<char16_t[]>(n));
+      std::copy_n(text.utf16(), n, buffers_.back().get());
+      used_ = kBuffer;
+      return static_cast<quint32>(buffers_.size() - 1) << kShift;
+    }
+    if (buffers_.empty() || used_ + n > kBuffer) {
+      buffers_.push_back(std::make_unique_for_overwrite<char16_t[]>(kBuffer));
+      used_ = 0;
+    }
+    std::copy_n(text.utf16(), n, buffers_.back().get() + used_);
+    const quint32 at = (static_cast<quint32>(buffers_.size() - 1) << kShift) | used_;
+    used_ += n;
+    return at;
+  }
+  // Texts written over or taken away leave their characters behind: once they are most of
+  // what the column holds, the texts still there are copied into fresh buffers.
+  void CompactIfWasteful() {
+    const size_t held = buffers_.size() * kBuffer;
+    if (waste_ < 4 * kBuffer || waste_ * 2 < held) return;
+    FlexTexts fresh;
+    fresh.refs_ = refs_;
+    for (size_t i = 0; i < refs_.size(); ++i)
+      if (refs_[i].bits & kLength) fresh.refs_[i].at = fresh.Store(View(static_cast<int>(i)));
+    buffers_.swap(fresh.buffers_);
+    refs_.swap(fresh.refs_);
+    used_ = fresh.used_;
+    waste_ = 0;
+  }
+
+  std::vector<Ref> refs_;
+  std::vector<quint32> looks_;  // none until a line has a look of its own
+  std::vector<std::unique_ptr<char16_t[]>> buffers_;
+  quint32 used_ = 0;  // characters used in the last buffer
+  size_t waste_ = 0;
+};
+
+// The grid's cells behind the view, column by column; a column nothing was written to holds
+// no lines at all.
+class FlexModel final : public QAbstractTableModel {
+ public:
+  FlexModel(FlexGrid* grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid), looks_(1) {}
+
+  // Redrawing is off: cell and heading writes are not told to the view one by one, but once,
+  // by TellAll.
   bool batching = false;
 
-  void TellViewAllCells() {
-    QAbstractItemModel* m = model();
-    const int rows = m->rowCount(), cols = m->columnCount();
-    if (rows > 0 && cols > 0) emit m->dataChanged(m->index(0, 0), m->index(rows - 1, cols - 1));
-    if (rows > 0) emit m->headerDataChanged(Qt::Vertical, 0, rows - 1);
-    if (cols > 0) emit m->headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(cells_.size());
   }
+
+  bool There(int r, int c) const {
+    const FlexTexts& column = cells_[static_cast<size_t>(c)];
+    return column.Lines() > 0 && column.Has(r, FlexTexts::kThere);
+  }
+  // The column of a cell about to be written or set.
+  FlexTexts& Touch(int c) {
+    FlexTexts& column = cells_[static_cast<size_t>(c)];
+    if (column.Lines() == 0) column.Insert(0, rows_);
+    return column;
+  }
+  const FlexTexts& Column(int c) const { return cells_[static_cast<size_t>(c)]; }
+  const FlexLook& LookAt(int r, int c) const { return looks_[cells_[static_cast<size_t>(c)].Look(r)]; }
+  template <class Change>
+  void Restyle(int r, int c, Change change) {
+    FlexTexts& column = Touch(c);
+    column.Mark(r, FlexTexts::kThere);
+    FlexLook look = looks_[column.Look(r)];
+    change(look);
+    const auto [at, added] = lookIndex_.try_emplace(look.Key(), static_cast<quint32>(looks_.size()));
+    if (added) looks_.push_back(look);
+    column.SetLook(r, at->second);
+    Written(r, c);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || !There(index.row(), index.column())) return {};
+    const FlexLook& look = LookAt(index.row(), index.column());
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+      case Qt::ToolTipRole: return Shown(index.row(), index.column());
+      case Qt::TextAlignmentRole: return look.align ? QVariant(static_cast<int>(look.align)) : QVariant();
+      case Qt::BackgroundRole: return look.hasBack ? QVariant(QBrush(QColor::fromRgba(look.back))) : QVariant();
+      case Qt::ForegroundRole: return look.hasFore ? QVariant(QBrush(QColor::fromRgba(look.fore))) : QVariant();
+      case Qt::FontRole: {
+        if (!look.hasFont) return {};
+        QFont f;
+        f.setBold(look.bold);
+        return f;
+      }
+      case Qt::CheckStateRole: {
+        const FlexTexts& column = Column(index.column());
+        if (!column.Has(index.row(), FlexTexts::kCheckBox)) return {};
+        return static_cast<int>(IsTrueText(column.Text(index.row())) ? Qt::Checked : Qt::Unchecked);
+      }
+      default: return {};
+    }
+  }
+
+  // A user's tick in a check-box cell: stored while the grid may be edited, else the box
+  // shows the stored text again.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::CheckStateRole || !index.isValid() || !There(index.row(), index.column())) return false;
+    const int row = grid_->VbRow(index.row()), col = grid_->VbCol(index.column());
+    const FlexTexts& column = Column(index.column());
+    if (!column.Has(index.row(), FlexTexts::kCheckBox) || grid_->ColDataType(col) != flexDTBoolean) return false;
+    const bool ticked = value.toInt() == Qt::Checked;
+    if (ticked == IsTrueText(column.Text(index.row()))) return false;
+    if (!grid_->CanEdit(row, col)) {
+      emit dataChanged(index, index);
+      return false;
+    }
+    grid_->CommitEditorText(row, col, ticked ? QStringLiteral("True") : QStringLiteral("False"));
+    return true;
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+           Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  }
+
+  // Headings of the fixed row and column. One never set shows its number.
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    const FlexTexts& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
+    if (section < 0 || section >= heads.Lines()) return {};
+    if (heads.Has(section, FlexTexts::kThere))
+      return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(heads.Text(section)) : QVariant();
+    if (role == Qt::DisplayRole) return section + 1;
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(Qt::AlignVCenter);
+    return {};
+  }
+  QString Heading(Qt::Orientation o, int section) const { return (o == Qt::Horizontal ? colHeads_ : rowHeads_).Text(section); }
+  void SetHeading(Qt::Orientation o, int section, const QString& text, bool set = true) {
+    FlexTexts& heads = o == Qt::Horizontal ? colHeads_ : rowHeads_;
+    if (section < 0 || section >= heads.Lines()) return;
+    if (set) heads.Set(section, text);
+    else heads.Forget(section);
+    if (!batching) emit headerDataChanged(o, section, section);
+  }
+
+  void Written(int r, int c) {
+    shown_.remove(ShownKey(r, c));
+    if (batching) return;
+    const QModelIndex at = index(r, c);
+    emit dataChanged(at, at);
+  }
+  void ForgetShown() { shown_.clear(); }
+  void TellAll() {
+    shown_.clear();
+    const int cols = columnCount();
+    if (rows_ > 0 && cols > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols - 1));
+    if (rows_ > 0) emit headerDataChanged(Qt::Vertical, 0, rows_ - 1);
+    if (cols > 0) emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+  }
+
+  void SetRowCount(int n) {
+    n = std::max(0, n);
+    if (n > rows_) InsertRows(rows_, n - rows_);
+    else if (n < rows_) RemoveRows(n, rows_ - n);
+  }
+  void InsertRows(int at, int n) {
+    if (n <= 0 || at < 0 || at > rows_) return;
+    beginInsertRows({}, at, at + n - 1);
+    shown_.clear();
+    for (FlexTexts& column : cells_)
+      if (column.Lines() > 0) column.Insert(at, n);
+    rowHeads_.Insert(at, n);
+    rows_ += n;
+    endInsertRows();
+  }
+  void RemoveRows(int at, int n) {
+    if (n <= 0 || at < 0 || at + n > rows_) return;
+    beginRemoveRows({}, at, at + n - 1);
+    shown_.clear();
+    for (FlexTexts& column : cells_)
+      if (column.Lines() > 0) column.Erase(at, n);
+    rowHeads_.Erase(at, n);
+    rows_ -= n;
+    endRemoveRows();
+  }
+
+  void SetColumnCount(int n) {
+    n = std::max(0, n);
+    const int cols = columnCount();
+    if (n > cols) InsertColumns(cols, n - cols);
+    else if (n < cols) RemoveColumns(n, cols - n);
+  }
+  void InsertColumns(int at, int n) {
+    if (n <= 0 || at < 0 || at > columnCount()) return;
+    beginInsertColumns({}, at, at + n - 1);
+    shown_.clear();
+    std::vector<FlexTexts> added(static_cast<size_t>(n));
+    cells_.insert(cells_.begin() + at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    colHeads_.Insert(at, n);
+    endInsertColumns();
+  }
+  void RemoveColumns(int at, int n) {
+    if (n <= 0 || at < 0 || at + n > columnCount()) return;
+    beginRemoveColumns({}, at, at + n - 1);
+    shown_.clear();
+    cells_.erase(cells_.begin() + at, cells_.begin() + at + n);
+    colHeads_.Erase(at, n);
+    endRemoveColumns();
+  }
+
+  // Lines ordered by the stored texts of one column; lines without a cell there come last,
+  // in their order. The row headings stay where they are.
+  void sort(int column, Qt::SortOrder order) override {
+    if (column < 0 || column >= columnCount()) return;
+    std::vector<int> sorted, rest;
+    std::vector<QString> keys(static_cast<size_t>(rows_));
+    for (int r = 0; r < rows_; ++r) {
+      if (!There(r, column)) {
+        rest.push_back(r);
+        continue;
+      }
+      sorted.push_back(r);
+      keys[static_cast<size_t>(r)] = Column(column).Text(r);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+      const QString& x = keys[static_cast<size_t>(a)];
+      const QString& y = keys[static_cast<size_t>(b)];
+      return order == Qt::AscendingOrder ? SortsBefore(x, y) : SortsBefore(y, x);
+    });
+    sorted.insert(sorted.end(), rest.begin(), rest.end());
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    shown_.clear();
+    for (FlexTexts& cells : cells_)
+      if (cells.Lines() > 0) cells.Reorder(sorted);
+    std::vector<int> placeOf(static_cast<size_t>(rows_));
+    for (int i = 0; i < rows_; ++i) placeOf[static_cast<size_t>(sorted[static_cast<size_t>(i)])] = i;
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before) after << index(placeOf[static_cast<size_t>(i.row())], i.column());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
+
+ private:
+  static quint64 ShownKey(int r, int c) { return (static_cast<quint64>(static_cast<quint32>(r)) << 32) | static_cast<quint32>(c); }
+  // The texts the view was shown lately: a cell's shown text may take a search of a long list,
+  // and the view asks for it at every paint. Forgotten when the cell or its column changes.
+  QString Shown(int r, int c) const {
+    const quint64 key = ShownKey(r, c);
+    if (const auto it = shown_.constFind(key); it != shown_.cend()) return *it;
+    if (shown_.size() >= 4096) shown_.clear();
+    return *shown_.insert(key, grid_->DisplayText(grid_->VbRow(r), grid_->VbCol(c)));
+  }
+
+  FlexGrid* grid_;
+  int rows_ = 0;
+  mutable QHash<quint64, QString> shown_;
+  std::vector<FlexTexts> cells_;  // by column
+  FlexTexts colHeads_;
+  FlexTexts rowHeads_;
+  std::vector<FlexLook> looks_;  // the first: none of its own
+  std::map<decltype(FlexLook{}.Key()), quint32> lookIndex_{{FlexLook{}.Key(), 0}};
+};
+
+// The view: asks the grid before a cell is edited.
+class FlexTable : public QTableView {
+ public:
+  FlexTable(FlexGrid* grid, QWidget* parent) : QTableView(parent), cells(new FlexModel(grid, this)), grid_(grid) {
+    setModel(cells);
+  }
+  FlexModel* const cells;
+
+  int rowCount() const { return cells->rowCount(); }
+  int columnCount() const { return cells->columnCount(); }
+  int currentRow() const { return currentIndex().row(); }
+  int currentColumn() const { return currentIndex().column(); }
+  void setCurrentCell(int row, int col) { setCurrentIndex(cells->index(row, col)); }
   bool Editing() const { return state() == EditingState; }
   bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
@@ -149,7 +480,7 @@ class FlexTable : public QTableWidget {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex cur = currentIndex();
     if ((action != MoveNext && action != MovePrevious) || !cur.isValid())
-      return QTableWidget::moveCursor(action, modifiers);
+      return QTableView::moveCursor(action, modifiers);
     const bool forward = action == MoveNext;
     int row = cur.row(), col = cur.column();
     for (;;) {
@@ -169,10 +500,10 @@ class FlexTable : public QTableWidget {
 
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
-    if (!wanted || !index.isValid()) return QTableWidget::edit(index, trigger, event);
+    if (!wanted || !index.isValid()) return QTableView::edit(index, trigger, event);
     if (state() == EditingState) return false;
     if (!grid_->CanEdit(grid_->VbRow(index.row()), grid_->VbCol(index.column()))) return false;
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
   }
 
  private:
@@ -184,22 +515,18 @@ namespace {
 // Writes to many cells at once: the view is told once, at the end.
 class QuietCells {
  public:
-  explicit QuietCells(FlexTable* table)
-      : table_(table), wasBatching_(table->batching), wasQuiet_(table->model()->blockSignals(true)) {
-    table->batching = true;
-  }
+  explicit QuietCells(FlexTable* table) : cells_(table->cells), wasBatching_(cells_->batching) { cells_->batching = true; }
   ~QuietCells() {
-    table_->model()->blockSignals(wasQuiet_);
-    table_->batching = wasBatching_;
-    if (!wasBatching_) table_->TellViewAllCells();
+    cells_->ForgetShown();
+    cells_->batching = wasBatching_;
+    if (!wasBatching_) cells_->TellAll();
   }
   QuietCells(const QuietCells&) = delete;
   QuietCells& operator=(const QuietCells&) = delete;
 
  private:
-  FlexTable* table_;
+  FlexModel* cells_;
   bool wasBatching_;
-  bool wasQuiet_;
 };
 
 // Passes the keys typed in a cell editor to KeyPressEdit.
@@ -307,15 +634,17 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
   lay->addWidget(table_);
   widget()->setFocusProxy(table_);
   table_->setItemDelegate(new FlexDelegate(this, table_));
-  table_->setColumnCount(2);
-  table_->setRowCount(49);  // a new grid: 50 rows and 2 columns, the first row fixed
+  table_->cells->SetColumnCount(2);
+  table_->cells->SetRowCount(49);  // a new grid: 50 rows and 2 columns, the first row fixed
   table_->verticalHeader()->setVisible(false);
   table_->horizontalHeader()->setSectionsClickable(false);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   WatchInput(table_);
 
-  QObject::connect(table_, &QTableWidget::currentCellChanged, table_, [this](int cr, int cc, int pr, int pc) {
+  QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, table_,
+                   [this](const QModelIndex& current, const QModelIndex& previous) {
+    const int cr = current.row(), cc = current.column(), pr = previous.row(), pc = previous.column();
     if (settingCurrent_ || cr < 0 || cc < 0) return;
     if (pr >= 0 && pc >= 0) {
       bool cancel = false;
@@ -329,24 +658,8 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
     }
     RowColChange();
   });
-  QObject::connect(table_, &QTableWidget::cellClicked, table_, [this] { Click(); });
-  QObject::connect(table_, &QTableWidget::cellDoubleClicked, table_, [this] { DblClick(); });
-  QObject::connect(table_, &QTableWidget::itemChanged, table_, [this](QTableWidgetItem* item) {
-    // A user's tick in a check-box cell.
-    const int row = VbRow(item->row());
-    const int col = VbCol(item->column());
-    if (ColDataType(col) != flexDTBoolean || !(item->flags() & Qt::ItemIsUserCheckable)) return;
-    const bool ticked = item->checkState() == Qt::Checked;
-    const QString raw = item->data(kRawRole).toString();
-    if (ticked == IsTrueText(raw)) return;
-    if (!CanEdit(row, col)) {
-      table_->blockSignals(true);
-      item->setCheckState(ticked ? Qt::Unchecked : Qt::Checked);
-      table_->blockSignals(false);
-      return;
-    }
-    CommitEditorText(row, col, ticked ? QStringLiteral("True") : QStringLiteral("False"));
-  });
+  QObject::connect(table_, &QAbstractItemView::clicked, table_, [this] { Click(); });
+  QObject::connect(table_, &QAbstractItemView::doubleClicked, table_, [this] { DblClick(); });
   QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, table_, [this](int section) {
     if (!table_->horizontalHeader()->isSortIndicatorShown()) return;
     const bool ascending = !(table_->horizontalHeader()->sortIndicatorSection() == section &&
@@ -357,16 +670,16 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
 
 FlexGrid::~FlexGrid() = default;
 
-QTableWidget* FlexGrid::table() const { return table_; }
+QTableView* FlexGrid::table() const { return table_; }
 
 int FlexGrid::Rows() const { return table_->rowCount() + fixedRows_; }
 void FlexGrid::SetRows(int rows) {
-  table_->setRowCount(std::max(0, rows - fixedRows_));
+  table_->cells->SetRowCount(rows - fixedRows_);
   ScheduleMerges();
 }
 int FlexGrid::Cols() const { return table_->columnCount() + fixedCols_; }
 void FlexGrid::SetCols(int cols) {
-  table_->setColumnCount(std::max(0, cols - fixedCols_));
+  table_->cells->SetColumnCount(cols - fixedCols_);
   for (auto it = columns_.begin(); it != columns_.end();)
     it = it->first >= cols ? columns_.erase(it) : std::next(it);
 }
@@ -378,20 +691,17 @@ void FlexGrid::SetFixedRows(int n) {
   if (n == 0) {
     // The header row becomes a data row.
     QStringList header;
-    for (int c = 0; c < table_->columnCount(); ++c) {
-      auto* h = table_->horizontalHeaderItem(c);
-      header << (h ? h->text() : QString());
-    }
+    for (int c = 0; c < table_->columnCount(); ++c) header << table_->cells->Heading(Qt::Horizontal, c);
     fixedRows_ = 0;
-    table_->insertRow(0);
+    table_->cells->InsertRows(0, 1);
     for (int c = 0; c < header.size(); ++c) SetTextMatrix(0, VbCol(c), header[c]);
     table_->horizontalHeader()->setVisible(false);
   } else {
     fixedRows_ = 1;
     QStringList first;
     for (int c = 0; c < table_->columnCount(); ++c) first << TextMatrix(1, VbCol(c));
-    table_->removeRow(0);
-    for (int c = 0; c < first.size(); ++c) table_->setHorizontalHeaderItem(c, new QTableWidgetItem(first[c]));
+    table_->cells->RemoveRows(0, 1);
+    for (int c = 0; c < first.size(); ++c) table_->cells->SetHeading(Qt::Horizontal, c, first[c]);
     table_->horizontalHeader()->setVisible(true);
   }
   (void)rows;
@@ -402,43 +712,30 @@ void FlexGrid::SetFixedCols(int n) {
   if (n == fixedCols_) return;
   if (n == 1) {
     fixedCols_ = 1;
-    table_->removeColumn(0);
+    table_->cells->RemoveColumns(0, 1);
     table_->verticalHeader()->setVisible(true);
   } else {
     fixedCols_ = 0;
-    table_->insertColumn(0);
+    table_->cells->InsertColumns(0, 1);
     table_->verticalHeader()->setVisible(false);
   }
 }
 
-QTableWidgetItem* FlexGrid::ItemAt(int row, int col, bool create) const {
+bool FlexGrid::CellAt(int row, int col, bool create) const {
   const int r = QtRow(row), c = QtCol(col);
-  if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return nullptr;
-  QTableWidgetItem* item = table_->item(r, c);
-  if (!item && create) {
-    item = new FlexItem;
-    item->setData(kRawRole, QString());
-    table_->blockSignals(true);
-    table_->setItem(r, c, item);
-    table_->blockSignals(false);
-  }
-  return item;
+  if (r < 0 || c < 0 || r >= table_->rowCount() || c >= table_->columnCount()) return false;
+  if (!create) return table_->cells->There(r, c);
+  table_->cells->Touch(c).Mark(r, FlexTexts::kThere);
+  return true;
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const {
   if (row < 0 || col < 0 || row >= Rows() || col >= Cols())
     throw std::out_of_range("Subscript out of range");
   if (row < fixedRows_ && col < fixedCols_) return corner_;
-  if (row < fixedRows_) {
-    auto* h = table_->horizontalHeaderItem(QtCol(col));
-    return h ? h->text() : QString();
-  }
-  if (col < fixedCols_) {
-    auto* h = table_->verticalHeaderItem(QtRow(row));
-    return h ? h->text() : QString();
-  }
-  auto* item = ItemAt(row, col, false);
-  return item ? item->data(kRawRole).toString() : QString();
+  if (row < fixedRows_) return table_->cells->Heading(Qt::Horizontal, QtCol(col));
+  if (col < fixedCols_) return table_->cells->Heading(Qt::Vertical, QtRow(row));
+  return CellAt(row, col, false) ? table_->cells->Column(QtCol(col)).Text(QtRow(row)) : QString();
 }
 
 namespace {
@@ -492,42 +789,22 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     corner_ = text;
     return;
   }
+  // While redrawing is off, the view hears of headings and cells once, when it is switched
+  // on again: a view lays itself out again for every heading it is told of.
   if (row < fixedRows_ || col < fixedCols_) {
-    // A header tells its view at once, and a view lays itself out again for it: while
-    // redrawing is off, it is told once at the end.
-    const QSignalBlocker quietModel(table_->batching ? table_->model() : nullptr);
-    if (row < fixedRows_) table_->setHorizontalHeaderItem(QtCol(col), new QTableWidgetItem(text));
-    else table_->setVerticalHeaderItem(QtRow(row), new QTableWidgetItem(text));
+    if (row < fixedRows_) table_->cells->SetHeading(Qt::Horizontal, QtCol(col), text);
+    else table_->cells->SetHeading(Qt::Vertical, QtRow(row), text);
     return;
   }
-  // A cell is written whole before the view hears of it: the view is told once per cell,
-  // or, while redrawing is off, once for the whole table when it is switched on again.
   const int r = QtRow(row), c = QtCol(col);
-  QTableWidgetItem* item = table_->item(r, c);
-  const bool fresh = item == nullptr;
-  if (fresh) item = new FlexItem;
-  const QString old = fresh ? QString() : item->data(kRawRole).toString();
-  if (!fresh && old == text) return;
-  QAbstractItemModel* model = table_->model();
-  {
-    const QSignalBlocker quietTable(table_);
-    const QSignalBlocker quietModel(fresh || table_->batching ? nullptr : model);
-    item->setData(kRawRole, text);
-    item->setText(ShownFor(col, text));
-    if (ColDataType(col) == flexDTBoolean) {
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(IsTrueText(text) ? Qt::Checked : Qt::Unchecked);
-    }
-    if (fresh) {
-      const QSignalBlocker quietInsert(table_->batching ? model : nullptr);
-      table_->setItem(r, c, item);
-    }
-  }
-  if (!fresh && !table_->batching) {
-    const QModelIndex at = model->index(r, c);
-    emit model->dataChanged(at, at);
-  }
-  if (old != text) {
+  FlexTexts& cells = table_->cells->Touch(c);
+  const bool there = cells.Has(r, FlexTexts::kThere);
+  if (there && cells.View(r) == QStringView(text)) return;
+  const bool changed = !cells.View(r).isEmpty() || !text.isEmpty();
+  cells.Set(r, text);
+  if (ColDataType(col) == flexDTBoolean) cells.Mark(r, FlexTexts::kCheckBox);
+  table_->cells->Written(r, c);
+  if (changed) {
     ScheduleMerges();
     CellChanged(row, col);
   }
@@ -535,7 +812,7 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
 
 void FlexGrid::AddItem(const QString& tabSeparated, int row) {
   int r = row < fixedRows_ || row > Rows() ? table_->rowCount() : QtRow(row);
-  table_->insertRow(r);
+  table_->cells->InsertRows(r, 1);
   const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
   for (int c = 0; c < parts.size() && c < Cols(); ++c) SetTextMatrix(VbRow(r), c, parts[c]);
   ScheduleMerges();
@@ -543,27 +820,28 @@ void FlexGrid::AddItem(const QString& tabSeparated, int row) {
 
 void FlexGrid::RemoveItem(int row) {
   if (row < fixedRows_ || row >= Rows()) throw std::out_of_range("Subscript out of range");
-  table_->removeRow(QtRow(row));
+  table_->cells->RemoveRows(QtRow(row), 1);
   ScheduleMerges();
 }
 
 void FlexGrid::Clear(FlexClear what) {
-  if (IsEditing()) table_->closePersistentEditor(table_->currentItem());
+  if (IsEditing() && CellAt(VbRow(table_->currentRow()), VbCol(table_->currentColumn()), false))
+    table_->closePersistentEditor(table_->currentIndex());
   const QuietCells quiet(table_);
-  for (int r = 0; r < table_->rowCount(); ++r)
-    for (int c = 0; c < table_->columnCount(); ++c)
-      if (auto* item = table_->item(r, c)) {
-        table_->blockSignals(true);
-        item->setData(kRawRole, QString());
-        item->setText(QString());
-        // Every Qt item counts as checkable: setting a check state on a text cell would
-        // give it a check box, so only check-box columns are unticked.
-        if (ColDataType(VbCol(c)) == flexDTBoolean) item->setCheckState(Qt::Unchecked);
-        table_->blockSignals(false);
+  for (int c = 0; c < table_->columnCount(); ++c) {
+    if (table_->cells->Column(c).Lines() == 0) continue;
+    FlexTexts& cells = table_->cells->Touch(c);
+    const bool checkBoxes = ColDataType(VbCol(c)) == flexDTBoolean;
+    for (int r = 0; r < cells.Lines(); ++r)
+      if (cells.Has(r, FlexTexts::kThere)) {
+        cells.Set(r, QString());
+        // Only check-box columns show a tick box, unticked.
+        if (checkBoxes) cells.Mark(r, FlexTexts::kCheckBox);
       }
+  }
   if (what == flexClearEverything) {
-    for (int c = 0; c < table_->columnCount(); ++c) table_->setHorizontalHeaderItem(c, nullptr);
-    for (int r = 0; r < table_->rowCount(); ++r) table_->setVerticalHeaderItem(r, nullptr);
+    for (int c = 0; c < table_->columnCount(); ++c) table_->cells->SetHeading(Qt::Horizontal, c, {}, false);
+    for (int r = 0; r < table_->rowCount(); ++r) table_->cells->SetHeading(Qt::Vertical, r, {}, false);
     corner_.clear();
   }
   ScheduleMerges();
@@ -615,7 +893,8 @@ void FlexGrid::SetColAlignment(int col, FlexAlignment a) {
   else al |= Qt::AlignLeading;
   const int c = QtCol(col);
   if (c < 0) return;
-  for (int r = 0; r < table_->rowCount(); ++r) ItemAt(VbRow(r), col, true)->setTextAlignment(al);
+  for (int r = 0; r < table_->rowCount(); ++r)
+    table_->cells->Restyle(r, c, [al](FlexLook& l) { l.align = static_cast<quint16>(al.toInt()); });
 }
 FlexDataType FlexGrid::ColDataType(int col) const {
   const Column* c = ColumnAt(col);
@@ -672,20 +951,13 @@ void FlexGrid::SetColEditable(int col, bool editable) { ColumnAt(col).editable =
 void FlexGrid::SetRowHeightMin(int pixels) { table_->verticalHeader()->setMinimumSectionSize(pixels); }
 void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretchLastSection(on); }
 
+// The cells show their texts as the column now shows them: the view, which asks for them
+// as it draws, is told once. A check-box column gives every line its box.
 void FlexGrid::RefreshShown(int col) {
   if (col < fixedCols_ || QtCol(col) >= table_->columnCount()) return;
   const QuietCells quiet(table_);
-  table_->blockSignals(true);
-  for (int r = 0; r < table_->rowCount(); ++r) {
-    QTableWidgetItem* item = table_->item(r, QtCol(col));
-    if (ColDataType(col) == flexDTBoolean) {
-      if (!item) item = ItemAt(VbRow(r), col, true);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(IsTrueText(item->data(kRawRole).toString()) ? Qt::Checked : Qt::Unchecked);
-    }
-    if (item) item->setText(ShownFor(col, item->data(kRawRole).toString()));
-  }
-  table_->blockSignals(false);
+  if (ColDataType(col) == flexDTBoolean)
+    for (int r = 0; r < table_->rowCount(); ++r) table_->cells->Touch(QtCol(col)).Mark(r, FlexTexts::kThere | FlexTexts::kCheckBox);
 }
 
 QStringList FlexGrid::ComboTexts(int col) const {
@@ -750,28 +1022,37 @@ void FlexGrid::SetCellChecked(int row, int col, bool checked) {
 void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, unsigned bgr) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (auto* item = ItemAt(r, c, true)) item->setBackground(ColorOf(bgr));
+      if (CellAt(r, c, true))
+        table_->cells->Restyle(QtRow(r), QtCol(c), [bgr](FlexLook& l) {
+          l.back = ColorOf(bgr).rgba();
+          l.hasBack = true;
+        });
 }
 unsigned FlexGrid::CellBackColor(int row, int col) const {
-  auto* item = ItemAt(row, col, false);
-  if (!item || item->background().style() == Qt::NoBrush) return 0xFFFFFF;
-  const QColor c = item->background().color();
+  if (!CellAt(row, col, false)) return 0xFFFFFF;
+  const FlexLook& look = table_->cells->LookAt(QtRow(row), QtCol(col));
+  if (!look.hasBack) return 0xFFFFFF;
+  const QColor c = QColor::fromRgba(look.back);
   return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
          (static_cast<unsigned>(c.blue()) << 16);
 }
 void FlexGrid::SetCellForeColor(int row1, int col1, int row2, int col2, unsigned bgr) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (auto* item = ItemAt(r, c, true)) item->setForeground(ColorOf(bgr));
+      if (CellAt(r, c, true))
+        table_->cells->Restyle(QtRow(r), QtCol(c), [bgr](FlexLook& l) {
+          l.fore = ColorOf(bgr).rgba();
+          l.hasFore = true;
+        });
 }
 void FlexGrid::SetCellBold(int row1, int col1, int row2, int col2, bool bold) {
   for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
     for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
-      if (auto* item = ItemAt(r, c, true)) {
-        QFont f = item->font();
-        f.setBold(bold);
-        item->setFont(f);
-      }
+      if (CellAt(r, c, true))
+        table_->cells->Restyle(QtRow(r), QtCol(c), [bold](FlexLook& l) {
+          l.hasFont = true;
+          l.bold = bold;
+        });
 }
 
 void FlexGrid::SetMergeCells(bool on) {
@@ -838,7 +1119,7 @@ void FlexGrid::SetSelectionMode(FlexSelectionMode mode) {
 }
 int FlexGrid::TopRow() const { return VbRow(std::max(0, table_->rowAt(0))); }
 void FlexGrid::ShowCell(int row, int col) {
-  if (auto* item = ItemAt(row, col, true)) table_->scrollToItem(item);
+  if (CellAt(row, col, true)) table_->scrollTo(table_->model()->index(QtRow(row), QtCol(col)));
 }
 
 void FlexGrid::SetEditable(FlexEditable e) {
@@ -983,18 +1264,18 @@ void FlexGrid::SetSortOnHeaderClick(bool on) {
 void FlexGrid::Sort(int col, bool ascending) {
   if (col < fixedCols_) return;
   const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-  table_->sortItems(QtCol(col), order);
+  table_->cells->sort(QtCol(col), order);
   table_->horizontalHeader()->setSortIndicator(QtCol(col), order);
   ScheduleMerges();
 }
 
 // Off while many cells are written: the view hears of them once, when it is switched on.
 void FlexGrid::SetRedraw(bool on) {
-  if (on && table_->batching) {
-    table_->batching = false;
-    table_->TellViewAllCells();
+  if (on && table_->cells->batching) {
+    table_->cells->batching = false;
+    table_->cells->TellAll();
   }
-  table_->batching = !on;
+  table_->cells->batching = !on;
   table_->setUpdatesEnabled(on);
 }
 

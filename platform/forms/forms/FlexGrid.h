@@ -13,8 +13,7 @@
 #include "forms/Form.h"
 #include "forms/RowSource.h"
 
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QComboBox;
 
 namespace forms {
@@ -151,7 +150,7 @@ class FlexGrid : public Control {
   Event<int, int, int&> KeyPressEdit;  // row, col, key typed in the cell editor (0 swallows)
   Event<int, int> CellButtonClick;
 
-  QTableWidget* table() const;
+  QTableView* table() const;
 
   // Used by the grid's own pieces.
   int VbRow(int qtRow) const { return qtRow + fixedRows_; }
@@ -190,7 +189,7 @@ class FlexGrid : public Control {
   };
   Column& ColumnAt(int col);
   const Column* ColumnAt(int col) const;
-  QTableWidgetItem* ItemAt(int row, int col, bool create) const;
+  bool CellAt(int row, int col, bool create) const;  // whether the cell is there (made so when asked)
   QString ShownFor(int col, const QString& raw) const;
   void ApplyMerges();
   void ScheduleMerges();

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +37,24 @@ class frmGrid : public Form {
   }
   FlexGrid Flex{*this, "Flex"};
   CommandButton cmdPick{*this, "cmdPick", "..."};
+};
+
+// A cell as the view sees it, by the view's own line and column.
+class ViewCell {
+ public:
+  ViewCell(FlexGrid& grid, int row, int col) : model_(grid.table()->model()), at_(model_->index(row, col)) {}
+  QVariant data(int role) const { return model_->data(at_, role); }
+  QString text() const { return data(Qt::DisplayRole).toString(); }
+  QString toolTip() const { return data(Qt::ToolTipRole).toString(); }
+  Qt::ItemFlags flags() const { return model_->flags(at_); }
+  Qt::CheckState checkState() const { return static_cast<Qt::CheckState>(data(Qt::CheckStateRole).toInt()); }
+  QBrush background() const { return data(Qt::BackgroundRole).value<QBrush>(); }
+  // What the view does when the user ticks or unticks the box.
+  void setCheckState(Qt::CheckState state) { model_->setData(at_, static_cast<int>(state), Qt::CheckStateRole); }
+
+ private:
+  QAbstractItemModel* model_;
+  QModelIndex at_;
 };
 
 class FlexGridTest : public ::testing::Test {
@@ -252,22 +270,22 @@ TEST_F(FlexGridTest, CellChangedOnlyWhenTheContentChanges) {
 
 TEST_F(FlexGridTest, CheckBoxCellsHoldTrueOrFalse) {
   AddRows(1);
-  auto* item = f.Flex.table()->item(0, 3);
-  ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->flags() & Qt::ItemIsUserCheckable);
-  EXPECT_EQ(item->checkState(), Qt::Unchecked);
+  ViewCell item(f.Flex, 0, 3);
+  ASSERT_TRUE(item.data(Qt::DisplayRole).isValid());
+  EXPECT_TRUE(item.flags() & Qt::ItemIsUserCheckable);
+  EXPECT_EQ(item.checkState(), Qt::Unchecked);
   f.Flex.SetCellChecked(1, 3, true);
   EXPECT_EQ(f.Flex.TextMatrix(1, "Done"), "True");
-  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(item.checkState(), Qt::Checked);
 
   // A user's tick counts only while the grid may be edited.
-  item->setCheckState(Qt::Unchecked);
+  item.setCheckState(Qt::Unchecked);
   EXPECT_EQ(f.Flex.TextMatrix(1, 3), "True");
-  EXPECT_EQ(item->checkState(), Qt::Checked);
+  EXPECT_EQ(item.checkState(), Qt::Checked);
   f.Flex.SetEditable(flexEDKbdMouse);
   int edits = 0;
   f.Flex.AfterEdit += [&](int, int) { ++edits; };
-  item->setCheckState(Qt::Unchecked);
+  item.setCheckState(Qt::Unchecked);
   EXPECT_EQ(f.Flex.TextMatrix(1, 3), "False");
   EXPECT_FALSE(f.Flex.CellChecked(1, 3));
   EXPECT_EQ(edits, 1);
@@ -281,11 +299,11 @@ TEST_F(FlexGridTest, ClearShowsCheckBoxesOnlyInCheckBoxColumns) {
     f.Flex.Clear(what);
     for (int r = 0; r < 2; ++r) {
       for (int c = 0; c < 3; ++c) {
-        auto* item = f.Flex.table()->item(r, c);
-        ASSERT_NE(item, nullptr);
-        EXPECT_FALSE(item->data(Qt::CheckStateRole).isValid()) << "row " << r << " col " << c;
+        ViewCell item(f.Flex, r, c);
+        ASSERT_TRUE(item.data(Qt::DisplayRole).isValid()) << "row " << r << " col " << c;
+        EXPECT_FALSE(item.data(Qt::CheckStateRole).isValid()) << "row " << r << " col " << c;
       }
-      EXPECT_EQ(f.Flex.table()->item(r, 3)->checkState(), Qt::Unchecked);
+      EXPECT_EQ(ViewCell(f.Flex, r, 3).checkState(), Qt::Unchecked);
     }
   }
 }
@@ -296,7 +314,7 @@ TEST_F(FlexGridTest, ColoursMergesAndCurrentCellEvents) {
   EXPECT_EQ(f.Flex.CellBackColor(2, 1), vbRed);
   EXPECT_EQ(f.Flex.CellBackColor(3, 3), vbRed);
   EXPECT_EQ(f.Flex.CellBackColor(1, 1), vbWhite);
-  EXPECT_EQ(f.Flex.table()->item(1, 1)->background().color(), QColor(255, 0, 0));
+  EXPECT_EQ(ViewCell(f.Flex, 1, 1).background().color(), QColor(255, 0, 0));
 
   f.Flex.SetTextMatrix(2, 1, "حساب 1");
   f.Flex.SetTextMatrix(3, 1, "حساب 1");
@@ -446,7 +464,7 @@ TEST_F(FlexGridTest, ANumberFormatShowsAmountsGroupedAndKeepsTheStoredText) {
     f.Flex.SetTextMatrix(1, 2, c.stored);
     EXPECT_EQ(f.Flex.TextMatrix(1, 2), QString::fromUtf8(c.stored)) << c.stored;
     EXPECT_EQ(f.Flex.DisplayText(1, 2), QString::fromUtf8(c.shown)) << c.stored;
-    EXPECT_EQ(f.Flex.table()->item(0, 2)->text(), QString::fromUtf8(c.shown)) << c.stored;
+    EXPECT_EQ(ViewCell(f.Flex, 0, 2).text(), QString::fromUtf8(c.shown)) << c.stored;
   }
   f.Flex.SetColFormat(2, "#,##0");
   f.Flex.SetTextMatrix(1, 2, "25000.4");
@@ -476,18 +494,72 @@ TEST_F(FlexGridTest, RowsWrittenWithRedrawOffReachTheViewWhenItIsSwitchedOn) {
   f.Flex.SetRedraw(true);
   EXPECT_EQ(cells.count(), 1);
   EXPECT_GE(headings.count(), 1);
-  EXPECT_EQ(f.Flex.table()->verticalHeaderItem(2999)->text(), "3000");
-  EXPECT_EQ(f.Flex.table()->item(0, 0)->text(), "الصندوق");
-  EXPECT_EQ(f.Flex.table()->item(1, 0)->text(), "البنك");
-  EXPECT_EQ(f.Flex.table()->item(2999, 1)->text(), "3,000,000.00");
+  EXPECT_EQ(f.Flex.table()->model()->headerData(2999, Qt::Vertical).toString(), "3000");
+  EXPECT_EQ(ViewCell(f.Flex, 0, 0).text(), "الصندوق");
+  EXPECT_EQ(ViewCell(f.Flex, 1, 0).text(), "البنك");
+  EXPECT_EQ(ViewCell(f.Flex, 2999, 1).text(), "3,000,000.00");
   EXPECT_EQ(f.Flex.TextMatrix(3000, 2), "3000000");
   cells.clear();
   f.Flex.SetTextMatrix(5, 2, "12");
   EXPECT_EQ(cells.count(), 1);
-  EXPECT_EQ(f.Flex.table()->item(4, 1)->text(), "12.00");
-  EXPECT_EQ(f.Flex.table()->item(4, 1)->toolTip(), "12.00") << "a cell's tip is its shown text";
+  EXPECT_EQ(ViewCell(f.Flex, 4, 1).text(), "12.00");
+  EXPECT_EQ(ViewCell(f.Flex, 4, 1).toolTip(), "12.00") << "a cell's tip is its shown text";
   f.Flex.SetTextMatrix(5, 2, "12");
   EXPECT_EQ(cells.count(), 1) << "the same text again changes nothing";
+}
+
+// Texts written over again and again, long and short, empty and null, read back as written
+// while lines are added, removed and sorted; a cell's colour goes with its line.
+TEST_F(FlexGridTest, TextsWrittenOverAndMovedReadBackAsWritten) {
+  const int lines = 120;
+  std::vector<QStringList> expected(lines, QStringList{QString(), QString(), QString()});
+  f.Flex.SetRows(lines + 1);
+  auto write = [&](int line, int col, const QString& text) {
+    f.Flex.SetTextMatrix(line + 1, col, text);
+    expected[static_cast<size_t>(line)][col] = text;
+  };
+  auto check = [&](const char* when) {
+    ASSERT_EQ(f.Flex.Rows(), static_cast<int>(expected.size()) + 1) << when;
+    for (size_t line = 0; line < expected.size(); ++line)
+      for (int col = 0; col < 3; ++col) {
+        const QString& want = expected[line][col];
+        const QString got = f.Flex.TextMatrix(static_cast<int>(line) + 1, col);
+        ASSERT_EQ(got, want) << when << ": line " << line << " col " << col;
+        ASSERT_EQ(got.isNull(), want.isNull()) << when << ": line " << line << " col " << col;
+      }
+  };
+  const QString longText = QString(10000, QChar(0x0628)) + "نهاية";
+  for (int round = 0; round < 40; ++round)
+    for (int line = 0; line < lines; ++line) {
+      write(line, 0, QString::number((line * 37 + round) % lines));
+      write(line, 1, QString("حساب %1 دورة %2").arg(line).arg(round));
+      write(line, 2, line % 7 == 0 ? longText : QString::number(line * round));
+    }
+  write(3, 1, QString());
+  write(4, 1, "x");
+  write(4, 1, "");
+  check("written over");
+  EXPECT_TRUE(f.Flex.TextMatrix(4, 1).isNull());
+  EXPECT_TRUE(f.Flex.TextMatrix(5, 1).isEmpty());
+
+  f.Flex.AddItem("900\tمدرج\t5", 6);
+  expected.insert(expected.begin() + 5, QStringList{"900", "مدرج", "5"});
+  f.Flex.RemoveItem(2);
+  expected.erase(expected.begin() + 1);
+  check("a line added and one removed");
+
+  const QString keyOfRed = f.Flex.TextMatrix(10, 0);
+  f.Flex.SetCellBackColor(10, 1, vbRed);
+  f.Flex.Sort(0, true);
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a[0].toDouble() < b[0].toDouble(); });
+  check("sorted");
+  for (int r = 1; r < f.Flex.Rows(); ++r)
+    EXPECT_EQ(f.Flex.CellBackColor(r, 1), f.Flex.TextMatrix(r, 0) == keyOfRed ? vbRed : vbWhite) << r;
+
+  f.Flex.Clear(flexClearScrollable);
+  for (auto& line : expected) line = QStringList{QString(), QString(), QString()};
+  check("cleared");
 }
 
 }  // namespace
