@@ -1074,9 +1074,29 @@ void drawRules(QPainter& p, const std::vector<QLineF>& lines) {
 
 }  // namespace
 
-void RenderedReport::paintPage(QPainter& p, int index) const { paintOps(p, page(index), index, countText()); }
+void RenderedReport::paintPage(QPainter& p, int index, const QRectF& exposed) const {
+  paintOps(p, page(index), index, countText(), exposed);
+}
 
-void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int index, const QString& count) const {
+namespace {
+
+// Whether anything drawn for a rectangle of the page can reach the exposed part: a text may
+// stand out of its cell by up to its font's size above and below (marks over and under
+// Arabic letters, a line taller than its cell), a rule by its width. An empty exposed part
+// is the whole page.
+bool reaches(const QRectF& exposed, const QRectF& r, double spill) {
+  return exposed.isEmpty() || r.adjusted(-spill, -spill, spill, spill).intersects(exposed);
+}
+
+double spillOf(const FontSpec* spec, const FontSpec& base) {
+  const double size = spec && spec->size > 0 ? spec->size : base.size;
+  return std::max(4.0, size);
+}
+
+}  // namespace
+
+void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int index, const QString& count,
+                              const QRectF& exposed) const {
   const FontSpec& base = input_.definition->font;
   p.save();
   p.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
@@ -1085,10 +1105,12 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
   for (const PageOp& op : ops) {
     switch (op.kind) {
       case PageOp::Text:
+        if (!reaches(exposed, op.rect, spillOf(op.font, base))) break;
         texts.setFont(op.font);
         texts.draw(op.rect, op.text, op.align);
         break;
       case PageOp::PageNumber: {
+        if (!reaches(exposed, op.rect, spillOf(op.font, base))) break;
         texts.setFont(op.font);
         QString t = op.text;
         t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), count);
@@ -1096,18 +1118,20 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         break;
       }
       case PageOp::Line:
+        if (!reaches(exposed, op.rect, op.lineWidth + 1)) break;
         p.setPen(QPen(Qt::black, op.lineWidth));
         if (op.rect.height() <= op.rect.width()) p.drawLine(QPointF(op.rect.left(), op.rect.top()), QPointF(op.rect.right(), op.rect.top()));
         else p.drawLine(QPointF(op.rect.left(), op.rect.top()), QPointF(op.rect.left(), op.rect.bottom()));
         p.setPen(QPen(Qt::black, 0.7));
         break;
       case PageOp::Box:
+        if (!reaches(exposed, op.rect, op.lineWidth + 1)) break;
         p.setPen(QPen(Qt::black, op.lineWidth));
         p.drawRect(op.rect);
         p.setPen(QPen(Qt::black, 0.7));
         break;
       case PageOp::Image: {
-        if (op.text.isEmpty()) break;
+        if (op.text.isEmpty() || !reaches(exposed, op.rect, 1)) break;
         auto it = images_.find(op.text);
         if (it == images_.end()) it = images_.emplace(op.text, QImage(op.text)).first;  // decoded once
         if (!it->second.isNull()) p.drawImage(op.rect, it->second);
@@ -1119,7 +1143,10 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         const ReportDefinition& def = *op.definition;
         const Table& t = def.detail;
         const bool header = op.kind == PageOp::HeaderRow;
-        texts.setFont(op.kind == PageOp::Row ? &t.font : &t.headerFont);
+        const FontSpec* font = op.kind == PageOp::Row ? &t.font : &t.headerFont;
+        const double spill = spillOf(font, base);
+        if (!reaches(exposed, op.rect, spill)) break;
+        texts.setFont(font);
         const int count = op.kind == PageOp::Row ? op.rowCount : 1;
         const double height = op.rect.height() / count;
         const auto rects = cells::lineCells(def, QRectF(op.rect.left(), op.rect.top(), op.rect.width(), height));
@@ -1130,6 +1157,9 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         }
         const std::vector<int> cols = cells::columnsOf(op);
         for (int n = 0; n < count; ++n) {
+          // A line of the run that the exposed part does not reach is neither read nor drawn.
+          if (!reaches(exposed, QRectF(op.rect.left(), op.rect.top() + n * height, op.rect.width(), height), spill))
+            continue;
           const QStringList lineTexts = cells::lineTexts(op, n, cols);
           for (size_t i = 0; i < rects.size(); ++i) {
             QRectF textRect = rects[i].translated(0, n * height);

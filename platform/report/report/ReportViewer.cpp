@@ -411,15 +411,20 @@ void ReportViewer::paintShownPage(QPainter& p, const QRect& area) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(ppp, ppp);
     try {
-      rendered_->paintPage(p, page_);
+      // Only what the window shows of the page: at 1366x768 that is part of it.
+      rendered_->paintPage(p, page_, QRectF(area.x() / ppp, area.y() / ppp, area.width() / ppp, area.height() / ppp));
     } catch (const std::exception&) {
       // A page laid out is drawn from what it holds; nothing of it is laid out again here.
     }
     p.restore();
   }
   if (options_[PageFrame]) {
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.drawRect(pageView_->rect().adjusted(0, 0, -1, -1));
+    // The page's edge pixels, filled: a rectangle drawn as lines may leave out its corner
+    // when only part of the page is drawn.
+    const QRect r = pageView_->rect();
+    for (const QRect& edge : {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                              QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+      p.fillRect(edge, Qt::darkGray);
   }
 }
 
