@@ -141,6 +141,17 @@ class PaintSeen : public QObject {
   QSet<QObject*> painted;
 };
 
+// Runs the program's events until nothing more is drawn: every change of the screens shown
+// (a window brought to the front, the cursor in its first box) is on the screen.
+inline void SettleScreen() {
+  for (int quiet = 0, i = 0; quiet < 2 && i < 100; ++i) {
+    PaintSeen seen;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    quiet = seen.painted.isEmpty() ? quiet + 1 : 0;
+  }
+}
+
 // Runs the program's events until the report's page has been painted in its window, as its
 // reader then sees it; false when it never is.
 inline bool WaitForPagePainted(PaintSeen& seen, reports::FrmShowReport& shown) {
@@ -157,7 +168,7 @@ inline reports::FrmShowReport* Request(benchmark::State* state, const ReportRequ
   if (state) state->PauseTiming();
   CloseReports();
   r.choose();
-  QCoreApplication::processEvents();  // the screen as its user sees it before pressing
+  SettleScreen();  // the screen as its user sees it before pressing
   PaintSeen seen;
   if (state) state->ResumeTiming();
   QElapsedTimer t;
