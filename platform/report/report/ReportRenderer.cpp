@@ -805,6 +805,11 @@ std::shared_ptr<const ReportData> copiedInRowOrder(const ReportData& from) {
   copy->columns = from.columns;
   const int rows = from.rowCount();
   const int cols = static_cast<int>(from.columns.size());
+  if (from.sourceRow && cols > 0) {
+    copy->cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) from.sourceRow(r, &copy->cells[static_cast<size_t>(r) * static_cast<size_t>(cols)]);
+    return copy;
+  }
   copy->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) copy->cells.push_back(from.value(r, c));
