@@ -903,17 +903,24 @@ struct LaidOutText {
 
 using LaidOutTexts = std::unordered_map<QString, std::unique_ptr<LaidOutText>>;
 
+// Shaped texts by device and font, then by text: finding a cell's text costs the hash of the
+// text alone.
+struct TextsByFont {
+  std::unordered_map<QString, LaidOutTexts> byFont;
+  size_t count = 0;
+};
+
 // The texts shaped on the program's own thread, kept from page to page and from report to
 // report: captions, headers, labels and the names and amounts that repeat cost one shaping
 // for as long as the program runs. Bounded: past kKeptTexts it starts again, between two
 // pages, never while one is drawn. Emptied before the application's fonts go.
 constexpr size_t kKeptTexts = 8192;
-LaidOutTexts* keptTexts() {
-  static LaidOutTexts* kept = nullptr;
+TextsByFont* keptTexts() {
+  static TextsByFont* kept = nullptr;
   if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
     return nullptr;
   if (!kept) {
-    kept = new LaidOutTexts;
+    kept = new TextsByFont;
     qAddPostRoutine([] {
       delete kept;
       kept = nullptr;
@@ -931,8 +938,12 @@ class PageTexts {
   PageTexts(QPainter& p, const FontSpec& base, bool rtl)
       : p_(p), base_(base), rtl_(rtl), raster_(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
     cache_ = keptTexts();
-    if (!cache_) cache_ = &own_;
-    else if (cache_->size() > kKeptTexts) cache_->clear();
+    if (!cache_) {
+      cache_ = &own_;
+    } else if (cache_->count > kKeptTexts) {
+      cache_->byFont.clear();
+      cache_->count = 0;
+    }
     const QPaintDevice* d = p.device();
     devicePrefix_ = QStringLiteral("%1x%2\n").arg(d ? d->logicalDpiX() : 0).arg(d ? d->logicalDpiY() : 0);
   }
@@ -991,10 +1002,18 @@ class PageTexts {
     return shaped(cut, f, key);
   }
 
+  LaidOutTexts& textsFor(const QString& fontKey) {
+    if (!lastTexts_ || !(fontKey.isSharedWith(lastFontKey_) || fontKey == lastFontKey_)) {
+      lastFontKey_ = fontKey;
+      lastTexts_ = &cache_->byFont[devicePrefix_ + fontKey];
+    }
+    return *lastTexts_;
+  }
+
   LaidOutText& shaped(const QString& text, const QFont& f, const QString& fontKey) {
-    const QString key = devicePrefix_ + fontKey + QLatin1Char('\n') + text;
-    auto it = cache_->find(key);
-    if (it != cache_->end()) return *it->second;
+    LaidOutTexts& texts = textsFor(fontKey);
+    auto it = texts.find(text);
+    if (it != texts.end()) return *it->second;
     auto s = std::make_unique<LaidOutText>(text, f, p_.device());
     s->layout.setCacheEnabled(true);  // the glyphs stay for drawing, not shaped again
     QTextOption opt(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -1008,7 +1027,8 @@ class PageTexts {
     s->layout.endLayout();
     s->width = line.horizontalAdvance();
     s->height = line.ascent() + line.descent();  // unrounded, as the painter centres a text
-    return *cache_->emplace(key, std::move(s)).first->second;
+    ++cache_->count;
+    return *texts.emplace(text, std::move(s)).first->second;
   }
 
   void place(LaidOutText& s, const QRectF& r, int align) {
@@ -1038,8 +1058,10 @@ class PageTexts {
   QString devicePrefix_;
   std::map<const FontSpec*, Font> fonts_;
   const Font* font_ = nullptr;
-  LaidOutTexts own_;  // off the program's thread: for this page alone
-  LaidOutTexts* cache_ = nullptr;
+  TextsByFont own_;  // off the program's thread: for this page alone
+  TextsByFont* cache_ = nullptr;
+  QString lastFontKey_;  // the font whose texts were looked up last, and they
+  LaidOutTexts* lastTexts_ = nullptr;
   std::unordered_map<QString, LaidOutText*> fitted_;  // by font, cell width and text
 };
 
