@@ -168,8 +168,10 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
         CannotOpen();
       } else {
         for (int i = 0; i < kMaxBusyWaits && form.VantaViewer1.IsBusy(); ++i) forms::App::DoEvents();
-        // Maximized, and as large as the screen where no window manager maximizes it.
-        core::FillScreen(form);
+        // Maximized, and as large as the screen where no window manager maximizes it. A
+        // window kept from an earlier report is so already: placed again, it would be laid
+        // out again.
+        if (!(form.Window()->windowState() & Qt::WindowMaximized)) core::FillScreen(form);
         form.Show();
         trace(QStringLiteral("viewer"));
       }

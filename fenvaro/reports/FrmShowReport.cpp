@@ -50,7 +50,7 @@ void FrmShowReport::Form_Load() {
 }
 
 void FrmShowReport::Form_Unload(int& /*Cancel*/) {
-  VantaViewer1.SetReportSource(nullptr);
+  VantaViewer1.Viewer().releaseReport();
   const auto& all = ReportWindows();
   const bool kept = std::find(all.begin(), all.end(), this) != all.end();
   const bool another = std::any_of(all.begin(), all.end(), [this](FrmShowReport* w) {

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QDate>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <cstdio>
 
 #include "BankReportScreens.h"
@@ -47,6 +49,12 @@ void Walk(forms::TestAnswerer& answer, const char* name, const char* pdfName = n
   Trigger(v, "الصفحة الأخيرة");
   std::printf("%s: after last, page %d\n", name, v.currentPage() + 1);
   Shot(QString::fromLatin1(name) + QStringLiteral("-report-last-page"));
+  // Scrolled to the page's foot: the window draws only the strip that comes into view.
+  if (auto* area = v.findChild<QScrollArea*>()) {
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    Settle();
+    Shot(QString::fromLatin1(name) + QStringLiteral("-report-last-page-foot"));
+  }
   if (pdfName) {
     const QString pdf = QDir(ShotsFolder()).filePath(QString::fromLatin1(pdfName));
     std::printf("%s: pdf %s %s\n", name, qPrintable(pdf), v.exportPdf(pdf) ? "written" : "failed");

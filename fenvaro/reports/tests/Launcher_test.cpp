@@ -1,6 +1,8 @@
 // A report run as its user meets it: the messages, the windows, the pointer, the texts and
 // rows handed to the report, and the sub-reports.
 #include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
 
 #include "ClsReport.h"
 #include "FrmShowReport.h"
@@ -73,6 +75,59 @@ TEST_F(LauncherTest, EachRunOpensItsOwnWindowAndASecondCallOnOneObjectDoublesThe
   first.ShowAccRep();  // " Where  Where Sec_level<5": the database rejects it
   EXPECT_EQ(answer_->Last().text, kNoDataMessage);
   EXPECT_EQ(ReportWindows(), 2);
+}
+
+// Counts the sizes, places and layouts that change among one window's widgets.
+class RelayoutSeen : public QObject {
+ public:
+  explicit RelayoutSeen(QWidget* window) : window_(window) { QCoreApplication::instance()->installEventFilter(this); }
+  ~RelayoutSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const auto type = e->type();
+    if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::LayoutRequest)
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == window_) seen << QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(w->metaObject()->className()), w->objectName()).arg(int(type));
+    return false;
+  }
+  QStringList seen;
+
+ private:
+  QWidget* window_;
+};
+
+// A report window its reader closed is taken for the next report as it stood: shown again
+// maximized, with its toolbar and its page's size, it lays nothing out again; one he had
+// made smaller is maximized again.
+TEST_F(LauncherTest, AClosedWindowShowsTheNextReportWithoutLayingItselfOutAgain) {
+  AddLayout(QStringLiteral("RepAcc.rpt"));
+  auto show = [] {
+    ClsReport r;
+    r.SQLWhere = QStringLiteral("Acc_Level = 1");  // one page: its count reads the same
+    r.ShowAccRep();
+    QCoreApplication::processEvents();
+  };
+  show();
+  FrmShowReport* w = LastReportWindow();
+  ASSERT_NE(w, nullptr);
+  const QSize page = w->VantaViewer1.Viewer().pageWidget()->size();
+  ASSERT_FALSE(page.isEmpty());
+  ASSERT_EQ(w->VantaViewer1.Viewer().knownPageCount(), 1);
+  for (const bool madeSmaller : {false, true}) {
+    SCOPED_TRACE(madeSmaller ? "made smaller before closing" : "closed maximized");
+    if (madeSmaller) w->SetState(forms::vbNormal);
+    QCoreApplication::processEvents();
+    w->Unload();
+    QCoreApplication::processEvents();
+    RelayoutSeen relayout(w->Window());
+    show();
+    ASSERT_EQ(LastReportWindow(), w);
+    EXPECT_EQ(ReportWindows(), 1);
+    EXPECT_EQ(w->State(), forms::vbMaximized);
+    EXPECT_EQ(w->VantaViewer1.Viewer().pageWidget()->size(), page);
+    EXPECT_EQ(w->VantaViewer1.Viewer().currentPage(), 0);
+    if (!madeSmaller) {
+      EXPECT_TRUE(relayout.seen.isEmpty()) << relayout.seen.join(u' ').toStdString();
+    }
+  }
 }
 
 TEST_F(LauncherTest, ALayoutTheEngineCannotReadIsReportedAndOpensNoWindow) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QWidget>
 #include <functional>
 
@@ -42,7 +43,14 @@ inline void UseTheUsersScreen(const QTemporaryDir& dir) {
   qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(file).toLocal8Bit());
 }
 
+// The users' screen, set before anything starts the application (the answerer does).
+struct UsersScreen {
+  QTemporaryDir dir;
+  UsersScreen() { UseTheUsersScreen(dir); }
+};
+
 struct ReportDatabase {
+  UsersScreen screen;
   QTemporaryDir dir;
   forms::TestAnswerer answer;
   sqlite3* raw = nullptr;
@@ -50,7 +58,6 @@ struct ReportDatabase {
 
   // `name` keys the cached database that `fill` makes, once.
   ReportDatabase(const QString& name, const char* fill) {
-    UseTheUsersScreen(dir);
     forms::EnsureApplication();
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());
@@ -134,6 +141,17 @@ class PaintSeen : public QObject {
   QSet<QObject*> painted;
 };
 
+// Runs the program's events until nothing more is drawn: every change of the screens shown
+// (a window brought to the front, the cursor in its first box) is on the screen.
+inline void SettleScreen() {
+  for (int quiet = 0, i = 0; quiet < 2 && i < 100; ++i) {
+    PaintSeen seen;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    quiet = seen.painted.isEmpty() ? quiet + 1 : 0;
+  }
+}
+
 // Runs the program's events until the report's page has been painted in its window, as its
 // reader then sees it; false when it never is.
 inline bool WaitForPagePainted(PaintSeen& seen, reports::FrmShowReport& shown) {
@@ -150,7 +168,7 @@ inline reports::FrmShowReport* Request(benchmark::State* state, const ReportRequ
   if (state) state->PauseTiming();
   CloseReports();
   r.choose();
-  QCoreApplication::processEvents();  // the screen as its user sees it before pressing
+  SettleScreen();  // the screen as its user sees it before pressing
   PaintSeen seen;
   if (state) state->ResumeTiming();
   QElapsedTimer t;
@@ -159,6 +177,10 @@ inline reports::FrmShowReport* Request(benchmark::State* state, const ReportRequ
   button = t.nsecsElapsed() / 1e6;
   reports::FrmShowReport* shown = ShownReport();
   const bool painted = shown && WaitForPagePainted(seen, *shown);
+  if (shown && shown->Window()->screen()->size() != QSize(1366, 768)) {
+    if (state) state->SkipWithError("the report window is not on a 1366x768 screen");
+    return nullptr;
+  }
   paint = t.nsecsElapsed() / 1e6 - button;
   return painted ? shown : nullptr;
 }

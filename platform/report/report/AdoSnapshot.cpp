@@ -60,6 +60,10 @@ ReportData SnapshotOf(const ado::Recordset& recordset) {
       cursor->setAbsolutePosition(first + row + 1);
       return toQVariant((*columns)[static_cast<size_t>(col)].Value());
     };
+    data.sourceRow = [cursor, columns, first](int row, QVariant* out) {
+      cursor->setAbsolutePosition(first + row + 1);
+      for (const ado::Field& f : *columns) *out++ = toQVariant(f.Value());
+    };
     return data;
   }
   const long long total = recordset.RecordCount();

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+
 #include <mutex>
 
 namespace report {
@@ -47,27 +49,35 @@ std::shared_ptr<RenderedReport> EngineReport::Render() const {
 std::shared_ptr<EngineReport> EngineApplication::OpenReport(const QString& path) {
   const QString found = FindFileNoCase(path);
   if (found.isEmpty()) throw ReportError("no report file " + path.toStdString());
-  QFile file(found);
-  if (!file.open(QIODevice::ReadOnly)) throw ReportError("cannot read the report file " + found.toStdString());
-  const QByteArray text = file.readAll();
-  // A layout is parsed once and shared (nothing changes it once read); a file that changed
-  // since is parsed again.
+  // A layout is read and parsed once and shared (nothing changes it once read), for as long
+  // as its file keeps its size, its time of change and its place on the disk; a file changed
+  // since is read again.
+  struct Stamp {
+    long long size = -1, seconds = 0, nanoseconds = 0;
+    unsigned long long inode = 0;
+    bool operator==(const Stamp&) const = default;
+  };
+  Stamp stamp;
+  if (struct stat st; ::stat(QFile::encodeName(found).constData(), &st) == 0)
+    stamp = {st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ino};
   struct Parsed {
-    QByteArray text;
+    Stamp stamp;
     std::shared_ptr<const ReportDefinition> definition;
   };
   static std::mutex lock;
   static std::map<QString, Parsed> parsed;
-  std::shared_ptr<const ReportDefinition> def;
   {
     std::lock_guard<std::mutex> hold(lock);
     auto it = parsed.find(found);
-    if (it != parsed.end() && it->second.text == text) def = it->second.definition;
+    if (it != parsed.end() && stamp.size >= 0 && it->second.stamp == stamp)
+      return std::make_shared<EngineReport>(it->second.definition);
   }
-  if (!def) {
-    def = std::make_shared<const ReportDefinition>(ReportDefinition::parse(text, QFileInfo(found).absolutePath()));
+  QFile file(found);
+  if (!file.open(QIODevice::ReadOnly)) throw ReportError("cannot read the report file " + found.toStdString());
+  auto def = std::make_shared<const ReportDefinition>(ReportDefinition::parse(file.readAll(), QFileInfo(found).absolutePath()));
+  {
     std::lock_guard<std::mutex> hold(lock);
-    parsed[found] = {text, def};
+    parsed[found] = {stamp, def};
   }
   return std::make_shared<EngineReport>(std::move(def));
 }

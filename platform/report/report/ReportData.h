@@ -24,6 +24,9 @@ struct ReportData {
   std::function<QVariant(int row, int col)> source;
   std::function<bool(int row)> sourceHas;
   std::function<int()> sourceCount;
+  // Where a source can: a whole row's cells at once, into as many values as there are
+  // columns (a report reading every row copies them a row at a time).
+  std::function<void(int row, QVariant* out)> sourceRow;
 
   // -1 when no column has that name.
   int column(const QString& name) const;

@@ -805,6 +805,11 @@ std::shared_ptr<const ReportData> copiedInRowOrder(const ReportData& from) {
   copy->columns = from.columns;
   const int rows = from.rowCount();
   const int cols = static_cast<int>(from.columns.size());
+  if (from.sourceRow && cols > 0) {
+    copy->cells.resize(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) from.sourceRow(r, &copy->cells[static_cast<size_t>(r) * static_cast<size_t>(cols)]);
+    return copy;
+  }
   copy->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) copy->cells.push_back(from.value(r, c));
@@ -898,17 +903,24 @@ struct LaidOutText {
 
 using LaidOutTexts = std::unordered_map<QString, std::unique_ptr<LaidOutText>>;
 
+// Shaped texts by device and font, then by text: finding a cell's text costs the hash of the
+// text alone.
+struct TextsByFont {
+  std::unordered_map<QString, LaidOutTexts> byFont;
+  size_t count = 0;
+};
+
 // The texts shaped on the program's own thread, kept from page to page and from report to
 // report: captions, headers, labels and the names and amounts that repeat cost one shaping
 // for as long as the program runs. Bounded: past kKeptTexts it starts again, between two
 // pages, never while one is drawn. Emptied before the application's fonts go.
 constexpr size_t kKeptTexts = 8192;
-LaidOutTexts* keptTexts() {
-  static LaidOutTexts* kept = nullptr;
+TextsByFont* keptTexts() {
+  static TextsByFont* kept = nullptr;
   if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
     return nullptr;
   if (!kept) {
-    kept = new LaidOutTexts;
+    kept = new TextsByFont;
     qAddPostRoutine([] {
       delete kept;
       kept = nullptr;
@@ -926,8 +938,12 @@ class PageTexts {
   PageTexts(QPainter& p, const FontSpec& base, bool rtl)
       : p_(p), base_(base), rtl_(rtl), raster_(p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster) {
     cache_ = keptTexts();
-    if (!cache_) cache_ = &own_;
-    else if (cache_->size() > kKeptTexts) cache_->clear();
+    if (!cache_) {
+      cache_ = &own_;
+    } else if (cache_->count > kKeptTexts) {
+      cache_->byFont.clear();
+      cache_->count = 0;
+    }
     const QPaintDevice* d = p.device();
     devicePrefix_ = QStringLiteral("%1x%2\n").arg(d ? d->logicalDpiX() : 0).arg(d ? d->logicalDpiY() : 0);
   }
@@ -986,10 +1002,18 @@ class PageTexts {
     return shaped(cut, f, key);
   }
 
+  LaidOutTexts& textsFor(const QString& fontKey) {
+    if (!lastTexts_ || !(fontKey.isSharedWith(lastFontKey_) || fontKey == lastFontKey_)) {
+      lastFontKey_ = fontKey;
+      lastTexts_ = &cache_->byFont[devicePrefix_ + fontKey];
+    }
+    return *lastTexts_;
+  }
+
   LaidOutText& shaped(const QString& text, const QFont& f, const QString& fontKey) {
-    const QString key = devicePrefix_ + fontKey + QLatin1Char('\n') + text;
-    auto it = cache_->find(key);
-    if (it != cache_->end()) return *it->second;
+    LaidOutTexts& texts = textsFor(fontKey);
+    auto it = texts.find(text);
+    if (it != texts.end()) return *it->second;
     auto s = std::make_unique<LaidOutText>(text, f, p_.device());
     s->layout.setCacheEnabled(true);  // the glyphs stay for drawing, not shaped again
     QTextOption opt(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -1003,7 +1027,8 @@ class PageTexts {
     s->layout.endLayout();
     s->width = line.horizontalAdvance();
     s->height = line.ascent() + line.descent();  // unrounded, as the painter centres a text
-    return *cache_->emplace(key, std::move(s)).first->second;
+    ++cache_->count;
+    return *texts.emplace(text, std::move(s)).first->second;
   }
 
   void place(LaidOutText& s, const QRectF& r, int align) {
@@ -1033,8 +1058,10 @@ class PageTexts {
   QString devicePrefix_;
   std::map<const FontSpec*, Font> fonts_;
   const Font* font_ = nullptr;
-  LaidOutTexts own_;  // off the program's thread: for this page alone
-  LaidOutTexts* cache_ = nullptr;
+  TextsByFont own_;  // off the program's thread: for this page alone
+  TextsByFont* cache_ = nullptr;
+  QString lastFontKey_;  // the font whose texts were looked up last, and they
+  LaidOutTexts* lastTexts_ = nullptr;
   std::unordered_map<QString, LaidOutText*> fitted_;  // by font, cell width and text
 };
 
@@ -1074,9 +1101,29 @@ void drawRules(QPainter& p, const std::vector<QLineF>& lines) {
 
 }  // namespace
 
-void RenderedReport::paintPage(QPainter& p, int index) const { paintOps(p, page(index), index, countText()); }
+void RenderedReport::paintPage(QPainter& p, int index, const QRectF& exposed) const {
+  paintOps(p, page(index), index, countText(), exposed);
+}
 
-void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int index, const QString& count) const {
+namespace {
+
+// Whether anything drawn for a rectangle of the page can reach the exposed part: a text may
+// stand out of its cell by up to its font's size above and below (marks over and under
+// Arabic letters, a line taller than its cell), a rule by its width. An empty exposed part
+// is the whole page.
+bool reaches(const QRectF& exposed, const QRectF& r, double spill) {
+  return exposed.isEmpty() || r.adjusted(-spill, -spill, spill, spill).intersects(exposed);
+}
+
+double spillOf(const FontSpec* spec, const FontSpec& base) {
+  const double size = spec && spec->size > 0 ? spec->size : base.size;
+  return std::max(4.0, size);
+}
+
+}  // namespace
+
+void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int index, const QString& count,
+                              const QRectF& exposed) const {
   const FontSpec& base = input_.definition->font;
   p.save();
   p.setLayoutDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
@@ -1085,10 +1132,12 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
   for (const PageOp& op : ops) {
     switch (op.kind) {
       case PageOp::Text:
+        if (!reaches(exposed, op.rect, spillOf(op.font, base))) break;
         texts.setFont(op.font);
         texts.draw(op.rect, op.text, op.align);
         break;
       case PageOp::PageNumber: {
+        if (!reaches(exposed, op.rect, spillOf(op.font, base))) break;
         texts.setFont(op.font);
         QString t = op.text;
         t.replace(QLatin1String("%1"), QString::number(index + 1)).replace(QLatin1String("%2"), count);
@@ -1096,18 +1145,20 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         break;
       }
       case PageOp::Line:
+        if (!reaches(exposed, op.rect, op.lineWidth + 1)) break;
         p.setPen(QPen(Qt::black, op.lineWidth));
         if (op.rect.height() <= op.rect.width()) p.drawLine(QPointF(op.rect.left(), op.rect.top()), QPointF(op.rect.right(), op.rect.top()));
         else p.drawLine(QPointF(op.rect.left(), op.rect.top()), QPointF(op.rect.left(), op.rect.bottom()));
         p.setPen(QPen(Qt::black, 0.7));
         break;
       case PageOp::Box:
+        if (!reaches(exposed, op.rect, op.lineWidth + 1)) break;
         p.setPen(QPen(Qt::black, op.lineWidth));
         p.drawRect(op.rect);
         p.setPen(QPen(Qt::black, 0.7));
         break;
       case PageOp::Image: {
-        if (op.text.isEmpty()) break;
+        if (op.text.isEmpty() || !reaches(exposed, op.rect, 1)) break;
         auto it = images_.find(op.text);
         if (it == images_.end()) it = images_.emplace(op.text, QImage(op.text)).first;  // decoded once
         if (!it->second.isNull()) p.drawImage(op.rect, it->second);
@@ -1119,7 +1170,10 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         const ReportDefinition& def = *op.definition;
         const Table& t = def.detail;
         const bool header = op.kind == PageOp::HeaderRow;
-        texts.setFont(op.kind == PageOp::Row ? &t.font : &t.headerFont);
+        const FontSpec* font = op.kind == PageOp::Row ? &t.font : &t.headerFont;
+        const double spill = spillOf(font, base);
+        if (!reaches(exposed, op.rect, spill)) break;
+        texts.setFont(font);
         const int count = op.kind == PageOp::Row ? op.rowCount : 1;
         const double height = op.rect.height() / count;
         const auto rects = cells::lineCells(def, QRectF(op.rect.left(), op.rect.top(), op.rect.width(), height));
@@ -1130,6 +1184,9 @@ void RenderedReport::paintOps(QPainter& p, const std::vector<PageOp>& ops, int i
         }
         const std::vector<int> cols = cells::columnsOf(op);
         for (int n = 0; n < count; ++n) {
+          // A line of the run that the exposed part does not reach is neither read nor drawn.
+          if (!reaches(exposed, QRectF(op.rect.left(), op.rect.top() + n * height, op.rect.width(), height), spill))
+            continue;
           const QStringList lineTexts = cells::lineTexts(op, n, cols);
           for (size_t i = 0; i < rects.size(); ++i) {
             QRectF textRect = rects[i].translated(0, n * height);

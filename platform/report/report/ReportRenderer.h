@@ -81,8 +81,10 @@ class RenderedReport {
   const std::vector<PageOp>& page(int index) const;
 
   // Paints one page with the painter's unit taken as one point; the caller scales. Until
-  // the length is known a page's "of %2" shows an ellipsis.
-  void paintPage(QPainter& painter, int index) const;
+  // the length is known a page's "of %2" shows an ellipsis. Given the part of the page that
+  // is exposed (in points), what lies wholly outside it is passed over: a window that shows
+  // part of a page draws that part alone.
+  void paintPage(QPainter& painter, int index, const QRectF& exposed = QRectF()) const;
   // Every page onto a printer or a PDF writer, one sheet each: the pages are counted first,
   // then laid out again one at a time and each let go once painted, so that a report of any
   // length is written in the memory of a page. False when the device refused to begin or to
@@ -103,7 +105,8 @@ class RenderedReport {
  private:
   friend class Layouter;
   friend std::shared_ptr<RenderedReport> render(ReportInput input);
-  void paintOps(QPainter& painter, const std::vector<PageOp>& ops, int index, const QString& count) const;
+  void paintOps(QPainter& painter, const std::vector<PageOp>& ops, int index, const QString& count,
+                const QRectF& exposed = QRectF()) const;
   QString countText() const;
 
   ReportInput input_;

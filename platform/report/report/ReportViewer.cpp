@@ -182,6 +182,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefault
                              if (rendered_ && !rendered_->complete()) counting_->start(0);
                            });
   pageView_->setAutoFillBackground(false);
+  pageView_->resize(0, 0);  // no page yet
   scroll_->setWidget(pageView_);
   scroll_->setWidgetResizable(false);
   layout->addWidget(scroll_, 1);
@@ -274,6 +275,16 @@ void ReportViewer::setReportSource(std::shared_ptr<EngineReport> report) {
   scroll_->verticalScrollBar()->setValue(0);
   scroll_->horizontalScrollBar()->setValue(0);  // the leading edge, on either side
   refreshPage();
+}
+
+void ReportViewer::releaseReport() {
+  counting_->stop();
+  countAfterPaint_ = false;
+  report_.reset();
+  rendered_.reset();
+  error_.clear();
+  page_ = 0;
+  pageView_->update();
 }
 
 bool ReportViewer::viewReport() {
@@ -391,6 +402,10 @@ void ReportViewer::refreshLabel() {
 
 void ReportViewer::refreshPage() {
   const int count = rendered_ ? rendered_->pagesLaidOut() : 0;
+  // A hidden viewer waiting for its report (a closed window taken for the next one) leaves
+  // its toolbar and its page's size as they stand: a report of the same size and length then
+  // lays nothing out again when the window shows.
+  if (!count && !busy_ && error_.isEmpty() && !isVisible() && pageView_->size() != QSize(0, 0)) return;
   refreshLabel();
   goTo_->setValue(page_ + 1);
   status_->setText(busy_ ? QStringLiteral("جارى إعداد التقرير...") : error_);
@@ -411,15 +426,20 @@ void ReportViewer::paintShownPage(QPainter& p, const QRect& area) {
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(ppp, ppp);
     try {
-      rendered_->paintPage(p, page_);
+      // Only what the window shows of the page: at 1366x768 that is part of it.
+      rendered_->paintPage(p, page_, QRectF(area.x() / ppp, area.y() / ppp, area.width() / ppp, area.height() / ppp));
     } catch (const std::exception&) {
       // A page laid out is drawn from what it holds; nothing of it is laid out again here.
     }
     p.restore();
   }
   if (options_[PageFrame]) {
-    p.setPen(QPen(Qt::darkGray, 1));
-    p.drawRect(pageView_->rect().adjusted(0, 0, -1, -1));
+    // The page's edge pixels, filled: a rectangle drawn as lines may leave out its corner
+    // when only part of the page is drawn.
+    const QRect r = pageView_->rect();
+    for (const QRect& edge : {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+                              QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+      p.fillRect(edge, Qt::darkGray);
   }
 }
 

@@ -47,6 +47,9 @@ class ReportViewer : public QWidget {
   ~ReportViewer() override;
 
   void setReportSource(std::shared_ptr<EngineReport> report);
+  // Lets the report, its pages and its rows go with a window that closes, leaving the
+  // toolbar and the page's size as they stand for the next report the window shows.
+  void releaseReport();
   std::shared_ptr<EngineReport> reportSource() const { return report_; }
   // Lays the report's first page out and shows it; false (with errorText) when the report
   // could not be laid out. Busy until it returns.

@@ -2,7 +2,9 @@
 // recordset, sub-reports, columns by position, groups and their sums across pages.
 #include <ado/ado.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -54,6 +56,42 @@ TEST_F(EngineTest, TitleComesFromTheFileUntilItIsReplaced) {
   const QStringList texts = rep->Render()->pageTexts(0);
   EXPECT_TRUE(texts.contains(QStringLiteral("تقرير الكفالات السنوى لعام 2010")));
   EXPECT_FALSE(texts.contains(QStringLiteral("عنوان الملف")));
+}
+
+// A layout file is read once while it stays as it was; one changed since (even to a text of
+// the same length) is read again, whatever its time of change says about the order.
+TEST_F(EngineTest, ALayoutFileIsReadAgainOnlyOnceItChanged) {
+  const QByteArray renamed = QByteArray(kGroupedLayout).replace("عنوان الملف", "عنوان الملق");
+  ASSERT_EQ(renamed.size(), kGroupedLayout.size());
+  auto titleOf = [&](const std::shared_ptr<EngineReport>& rep) {
+    rep->Database().SetData(departments(1));
+    const QStringList texts = rep->Render()->pageTexts(0);
+    for (const char* title : {"عنوان الملف", "عنوان الملق"})
+      if (texts.contains(QString::fromUtf8(title))) return QString::fromUtf8(title);
+    return QString();
+  };
+  auto first = app.OpenReport(layout);
+  EXPECT_EQ(titleOf(first), QStringLiteral("عنوان الملف"));
+  EXPECT_EQ(&app.OpenReport(layout)->Definition(), &first->Definition());  // kept, not read again
+
+  const QDateTime stamp = QFileInfo(layout).lastModified();
+  const struct {
+    const char* change;
+    QDateTime time;  // the file's time of change afterwards
+  } cases[] = {{"a later time", stamp.addSecs(60)}, {"an earlier time", stamp.addSecs(-3600)}};
+  QByteArray text = kGroupedLayout;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    text = text == kGroupedLayout ? renamed : kGroupedLayout;
+    writeFile(dir, QStringLiteral("Grouped.rpt"), text);
+    QFile f(layout);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(c.time, QFileDevice::FileModificationTime));
+    f.close();
+    auto again = app.OpenReport(layout);
+    EXPECT_EQ(titleOf(again), text == renamed ? QStringLiteral("عنوان الملق") : QStringLiteral("عنوان الملف"));
+    EXPECT_EQ(&app.OpenReport(layout)->Definition(), &again->Definition());
+  }
 }
 
 TEST_F(EngineTest, RowsAreStillShownAfterTheRecordsetIsClosed) {

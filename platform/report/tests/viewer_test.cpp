@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -78,8 +79,40 @@ TEST_F(ViewerTest, PagesAreWalkedWithinTheirBoundsAndZoomScalesThePage) {
   EXPECT_EQ(v->currentPage(), 0);
   const QImage normal = v->pageImage(0, 1.0), doubled = v->pageImage(0, 2.0);
   EXPECT_NEAR(doubled.width(), normal.width() * 2, 2);
-  v->setZoom(200);
+  v->setZoom(200);  // rows of 13 pixels, cut through at several heights
   EXPECT_EQ(v->zoom(), 200);
+}
+
+// A window draws only the part of the page it is asked for: whatever the cut, two parts
+// drawn one after the other give the page drawn whole, pixel for pixel (a text or a row
+// standing across the cut is drawn in both).
+TEST_F(ViewerTest, APageDrawnInTwoPartsEqualsThePageDrawnWhole) {
+  v->setReportSource(rep);
+  ASSERT_TRUE(v->viewReport());
+  v->setZoom(200);  // rows of 13 pixels, cut through at several heights
+  QWidget* page = v->pageWidget();
+  const QImage whole = page->grab().toImage();
+  ASSERT_GT(whole.height(), 400);
+  const QSize size = whole.size();
+  auto compare = [&](const QRect& first, const QRect& second, const char* how, int at) {
+    QImage parts(size, whole.format());
+    parts.fill(Qt::red);
+    {
+      QPainter p(&parts);
+      p.drawPixmap(first.topLeft(), page->grab(first));
+      p.drawPixmap(second.topLeft(), page->grab(second));
+    }
+    int differ = 0;
+    QPoint firstDiffering;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        if (parts.pixel(x, y) != whole.pixel(x, y) && !differ++) firstDiffering = QPoint(x, y);
+    EXPECT_EQ(differ, 0) << how << " cut at " << at << ", first at " << firstDiffering.x() << "," << firstDiffering.y();
+  };
+  for (int y = 3; y < size.height(); y += 37)
+    compare(QRect(0, 0, size.width(), y), QRect(0, y, size.width(), size.height() - y), "across", y);
+  for (int x = 5; x < size.width(); x += 97)
+    compare(QRect(0, 0, x, size.height()), QRect(x, 0, size.width() - x, size.height()), "down", x);
 }
 
 TEST_F(ViewerTest, AReportThatCannotBeLaidOutLeavesTheViewerEmptyWithTheReason) {
