@@ -75,19 +75,20 @@ TEST_F(Banks, EightCopiesEnteringOneBankAtOnceStoreItOnceAndSayWhy) {
       kCopies, dir.filePath(QStringLiteral("test.db")),
       [&](int) { f = &newBank(QStringLiteral("بنك القاهرة"), {"الفرع الرئيسي"}); },
       [&](int) {
-        bool boxInTransaction = false;
-        forms::SetMessageBoxCheck([&](const QString&) {
-          if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
-        });
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave.Press();
-        if (boxInTransaction) return kBoxInTransaction;
+        if (*boxInTransaction) return kBoxInTransaction;
         const QString said = answers->Empty() ? QString() : answers->Messages().front().text;
-        if (said != text::Saved && said != QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل"))
+        // The checks before the save read one after another: the first bank may be stored
+        // between the code's check and the name's or the branch code's, and the copy is then
+        // told of that one, which is as true.
+        static const QStringList kTaken{QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل"),
+                                        QStringLiteral("عفوا لقد سبق تسجيل هذا البنك من قبل"),
+                                        QStringLiteral("عفوا لقد سبق تسجيل كود هذا الفرع من قبل")};
+        if (said != text::Saved && !kTaken.contains(said))
           for (const auto& m : answers->Messages()) std::fprintf(stderr, "said: %s\n", qPrintable(m.text));
-        return said == text::Saved                                               ? kStored
-               : said == QStringLiteral("عفوا لقد سبق تسجيل بنك بهذا الكود من قبل") ? kRefused
-                                                                                 : kOther;
+        return said == text::Saved ? kStored : kTaken.contains(said) ? kRefused : kOther;
       });
   std::vector<int> expected(kCopies, kRefused);
   expected[0] = kStored;
@@ -335,15 +336,10 @@ TEST_F(AccountNumbers, ANumberStoredMeanwhileIsRefusedAndTheDatabaseHoldsItOnce)
   addAccount(6, 1, QStringLiteral("6006"));  // by another copy, after the grid was read
   f.CmdAddBranch.Press();
   Type(f.Flex, 2, "BankBranchAccNo", QStringLiteral("6006"));
-  bool boxInTransaction = false;
-  forms::SetMessageBoxCheck([&](const QString&) {
-    if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
-  });
+  // The test program fails any test that shows a box inside the write transaction.
   answers->Clear();
   f.cmdSave.Press();
-  forms::SetMessageBoxCheck({});
   EXPECT_EQ(lastText(), QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل"));
-  EXPECT_FALSE(boxInTransaction);
   EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1 and BankBranchAccNo='6006'")), 1);
   EXPECT_EQ(count(QStringLiteral("tblBankAccountNo where BankBranch_ID=1")), 2);
   Type(f.Flex, 2, "BankBranchAccNo", QStringLiteral("7007"));
@@ -371,13 +367,10 @@ TEST_F(AccountNumbers, EightCopiesAddingOneNumberAtOnceStoreItOnce) {
         Type(f->Flex, 1, "BankBranchAccNo", QStringLiteral("8008"));
       },
       [&](int) {
-        bool boxInTransaction = false;
-        forms::SetMessageBoxCheck([&](const QString&) {
-          if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
-        });
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave.Press();
-        if (boxInTransaction) return kBoxInTransaction;
+        if (*boxInTransaction) return kBoxInTransaction;
         const QString said = lastText();
         return said == text::Saved ? kStored : said == QStringLiteral("عفوا لقد سبق تسجيل هذا الرقم من قبل") ? kRefused : kOther;
       });

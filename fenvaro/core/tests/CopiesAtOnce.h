@@ -6,9 +6,11 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ModDataBase.h"
+#include "forms/MsgBox.h"
 #include "RunCopies.h"
 
 namespace fenvaro::testing {
@@ -33,6 +35,17 @@ inline std::vector<int> SortedSavesAtOnce(int copies, const QString& path, const
   core::Conn.Open(connection);
   std::sort(statuses.begin(), statuses.end());
   return statuses;
+}
+
+// In a copy: from now on a message box shown while the copy holds its write transaction
+// sets the flag answered. A copy's own test failures never reach the test, so its answer
+// has to tell: every other copy would wait on the person reading that box.
+inline std::shared_ptr<const bool> NoteBoxesInTransaction() {
+  auto seen = std::make_shared<bool>(false);
+  forms::SetMessageBoxCheck([seen](const QString&) {
+    if (core::Conn.InTransaction()) *seen = true;
+  });
+  return seen;
 }
 
 // One stored (1) and every other copy refused (2).

@@ -241,13 +241,10 @@ TEST_F(Conversion, EightCopiesTakingOneNumberAtOnceStoreItOnce) {
   const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
       8, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newConversion(QStringLiteral("10"), QStringLiteral("30")); },
       [&](int) {
-        bool boxInTransaction = false;
-        forms::SetMessageBoxCheck([&](const QString&) {
-          if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
-        });
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
-        if (boxInTransaction) return 3;
+        if (*boxInTransaction) return 3;
         if (lastText() == kSaved) return 1;
         return lastText() == QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل") ? 2 : 4;
       });

@@ -68,16 +68,13 @@ class SavingAtOnce : public IncomesTest {
         },
         [&](int copy) {
           int done = 0;
-          bool boxInTransaction = false;
-          forms::SetMessageBoxCheck([&](const QString&) {
-            if (fenvaro::core::Conn.InTransaction()) boxInTransaction = true;
-          });
+          const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
           for (int i = 0; i < kOwn + kShared; ++i) {
             const bool own = i < kOwn;
             s.fill(own ? 1000 + 10 * copy + i : 500 + i);
             answers->Clear();
             s.save();
-            if (boxInTransaction) {
+            if (*boxInTransaction) {
               std::fprintf(stderr, "copy %d, save %d showed a box inside its transaction\n", copy, i);
               return 201;
             }

@@ -239,12 +239,9 @@ TEST_F(ReceiptTest, EightCopiesCollectingOneSponsorsMonthAtOnceStoreItOnce) {
         screen->chkPrint.SetValue(forms::vbUnchecked);
       },
       [&](int) {
-        bool boxInTransaction = false;
-        forms::SetMessageBoxCheck([&](const QString&) {
-          if (core::Conn.InTransaction()) boxInTransaction = true;
-        });
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         const QString said = save();
-        if (boxInTransaction) return kBoxInTransaction;
+        if (*boxInTransaction) return kBoxInTransaction;
         return said == kSavedGuards ? kStored : said == kMonthPaid ? kRefused : kOther;
       });
   ASSERT_TRUE(core::OpenConnection());
