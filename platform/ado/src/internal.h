@@ -119,6 +119,7 @@ private:
     int keyedRows() const { return keyset_ ? keyset_->rowCount() : 0; }
     std::pair<provider::RowStore*, int> locate(int row) const;
     void fetchFrom(size_t page) const;
+    void completeShortPage(int known) const;
 
     mutable provider::RowStore all_;     // a client cursor's rows; a keyset's added rows
     mutable std::optional<provider::Keyset> keyset_;

@@ -46,6 +46,7 @@ void Rows::finish() const
 {
     if (complete())
         return;
+    const int known = keyedRows();
     std::optional<provider::RowStore> whole = connection_->guarded([&] { return keyset_->rest->finish(keyset_->keys); });
     const bool replaced = keyset_->rest->firstKeysReplaced();
     keyset_->rest.reset();
@@ -58,6 +59,7 @@ void Rows::finish() const
             run_ = 0;
         } else {
             pages_.resize(pagesFor(keyset_->rowCount()), -1);
+            completeShortPage(known);
         }
         return;
     }
@@ -70,7 +72,8 @@ void Rows::finish() const
         if (pages_[p] < 0)
             continue;
         const int first = static_cast<int>(p) * kPage;
-        for (int r = first; r < std::min(first + kPage, all_.rowCount()); ++r)
+        // A page fetched while it held the last keys known has no more rows than those.
+        for (int r = first; r < std::min({first + kPage, known, all_.rowCount()}); ++r)
             all_.setRow(r, fetched_.row(pages_[p] + r - first));
     }
     for (int r = 0; r < added.rowCount(); ++r)
@@ -78,6 +81,27 @@ void Rows::finish() const
     keyset_.reset();
     pages_.clear();
     fetched_ = provider::RowStore();
+}
+
+// The page that held the last keys known before the rest came was fetched with only their
+// rows: those are copied to the end, as they were read (perhaps edited through the cursor),
+// and the page's other rows fetched after them, so that the page stands whole in one run.
+void Rows::completeShortPage(int known) const
+{
+    const auto page = static_cast<size_t>(known / kPage);
+    if (known % kPage == 0 || page >= pages_.size() || pages_[page] < 0)
+        return;
+    const int end = std::min(static_cast<int>(page + 1) * kPage, keyedRows());
+    if (end == known)
+        return; // no key came to fill it: it is whole as it stands
+    const int from = pages_[page], have = known - static_cast<int>(page) * kPage;
+    pages_[page] = -1; // fetched again when asked for, should the rest not come
+    const int at = fetched_.rowCount();
+    for (int r = 0; r < have; ++r)
+        fetched_.appendRowFrom(fetched_, from + r);
+    auto& session = connection_->live();
+    connection_->guarded([&] { session.fetch(*keyset_, known, end - known, fetched_); });
+    pages_[page] = at;
 }
 
 // Fetches the page and, while a cursor keeps moving on, the pages after it: twice as many

@@ -5,6 +5,7 @@
 #include "ado/provider.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 namespace ado::provider {
@@ -263,13 +264,15 @@ void RowStore::appendRow(const std::vector<vb::Variant>& values)
 
 void RowStore::appendRowFrom(const RowStore& other, int row)
 {
-    const Cell* from = other.cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(other.columns_);
+    // The row may be one of this store's own: it is read by place, never through a pointer
+    // that growing the buffers would leave dangling.
+    const size_t from = static_cast<size_t>(row) * static_cast<size_t>(other.columns_);
     for (int c = 0; c < columns_; ++c) {
-        Cell cell = from[c];
+        Cell cell = other.cells_[from + static_cast<size_t>(c)];
         if (static_cast<vb::Variant::Type>(cell.type) == vb::Variant::Type::String) {
             const size_t at = texts_.size();
-            const char16_t* text = other.texts_.data() + cell.bits;
-            texts_.insert(texts_.end(), text, text + cell.length);
+            texts_.resize(at + cell.length);
+            std::copy_n(other.texts_.data() + cell.bits, cell.length, texts_.data() + at);
             cell.bits = static_cast<std::int64_t>(at);
         }
         cells_.push_back(cell);

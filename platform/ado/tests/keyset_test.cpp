@@ -360,3 +360,55 @@ TEST_F(KeysToCome, AWriteBetweenTheFirstRowsAndTheRestOfTheKeysShowsAsAfterIt)
 }
 
 } // namespace
+
+namespace {
+
+// Keys read partly on the connection that opened the result and partly aside can leave a page
+// half known when the cursor reaches it: it is fetched with the rows known, and once the other
+// keys have come, the rest of it is fetched (or, where the keys do not tell the rows apart,
+// read whole as the result stood at open); the rows read keep what was read, as on any page.
+TEST_F(Keyset, APageReadBeforeTheRestOfItsKeysCameIsReadWhole)
+{
+    struct KeysReadByTimeAgain {
+        ~KeysReadByTimeAgain() { ado::readKeysHereForTests(0); }
+    } byTimeAgain;
+    constexpr int kKnown = 150; // half of the second page
+    ado::readKeysHereForTests(kKnown);
+    struct Case {
+        const char* sql;
+        bool restAsNow; // the rows past those known as they stand now, or as at open
+    };
+    const Case cases[] = {
+        {"select * from tblHead order by Head_ID", true},
+        // A head joined to each of its lines: its key repeats.
+        {"select h.Head_ID, h.Code, l.Item from tblHead h join tblLine l on l.Head_ID = h.Head_ID", false},
+    };
+    ado::Connection other;
+    other.Open(connectionString());
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        for (const int lock : {ado::adLockReadOnly, ado::adLockOptimistic}) {
+            const QStringList before = rows(sql, ado::adUseClient);
+            ASSERT_GE(before.size(), 200) << c.sql; // past the half-known page
+            Recordset rs = open(sql, lock); // (asking for its location would wait for every key)
+            QStringList seen;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                if (seen.size() == kKnown - 1) // another copy changes rows read and rows not yet
+                    other.Execute(QStringLiteral("update tblHead set Code = Code || '+' where Head_ID % 50 = 31"));
+                QStringList r;
+                for (int i = 0; i < rs.Fields().Count(); ++i)
+                    r << rs.Fields(i).Value().toString();
+                seen << r.join(u'|');
+            }
+            const QStringList after = rows(sql, ado::adUseClient);
+            ASSERT_EQ(seen.size(), before.size()) << c.sql << ", lock " << lock;
+            for (int i = 0; i < seen.size(); ++i)
+                ASSERT_EQ(seen[i], i < kKnown || !c.restAsNow ? before[i] : after[i]) << c.sql << ", row " << i << ", lock " << lock;
+            EXPECT_NE(before, after);
+            // (read whole, the rows are a client cursor's)
+            EXPECT_EQ(rs.CursorLocation(), c.restAsNow ? ado::adUseServer : ado::adUseClient) << c.sql;
+        }
+    }
+}
+
+} // namespace

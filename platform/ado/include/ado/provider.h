@@ -61,7 +61,7 @@ public:
     // Replaces the values of a row (texts are added to the buffer).
     void setRow(int row, const std::vector<vb::Variant>& values);
     void appendRow(const std::vector<vb::Variant>& values);
-    // Appends a copy of a row of another store with the same columns.
+    // Appends a copy of a row of this store or of another with the same columns.
     void appendRowFrom(const RowStore& other, int row);
     // Drops the rows from `rows` on (their texts stay in the buffer).
     void truncateRows(int rows) { cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns_)); }

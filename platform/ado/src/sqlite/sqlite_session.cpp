@@ -378,6 +378,7 @@ std::atomic<bool> keysOnDemand{false};
 // How long a keyset's keys are read on the connection that opened it before the rest are
 // read aside (none while tests ask for keys still to come).
 constexpr qint64 kKeysReadHereMs = 5;
+std::atomic<int> keysReadHere{0}; // tests: so many keys read here instead, when not 0
 std::function<void()> beforeReadingAside; // tests: a write by another copy at that moment
 
 // The keys of a large result past its first rows, read on a thread of their own from a
@@ -1144,7 +1145,8 @@ private:
             while ((rc = sqlite3_step(kq.get())) == SQLITE_ROW) {
                 if (!readKeys(kq.get(), at.data(), nk, ks.keys))
                     return std::nullopt;
-                if ((++steps & 255) == 0 && took.elapsed() >= kKeysReadHereMs)
+                ++steps;
+                if (const int n = keysReadHere; n > 0 ? steps >= n : ((steps & 255) == 0 && took.elapsed() >= kKeysReadHereMs))
                     break;
             }
             if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -1620,6 +1622,11 @@ void readKeysOnDemandForTests(bool onDemand)
 void beforeReadingKeysAsideForTests(std::function<void()> write)
 {
     provider::beforeReadingAside = std::move(write);
+}
+
+void readKeysHereForTests(int keys)
+{
+    provider::keysReadHere = keys;
 }
 
 } // namespace ado
