@@ -986,6 +986,13 @@ Statement translate(const QString& tsql, const Schema& schema)
     return Rewriter(tsql, schema).run();
 }
 
+Statement translate(const QString& tsql, const Schema& schema, Dialect dialect)
+{
+    if (dialect == Dialect::Postgres)
+        throw TranslateError("The server engine's dialect is not available in this build.");
+    return translate(tsql, schema);
+}
+
 void registerFunctions(sqlite3* db)
 {
     registerScalarFunctions(db);

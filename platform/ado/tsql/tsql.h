@@ -51,9 +51,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The engine a statement is rewritten for.
+enum class Dialect { Sqlite, Postgres };
+
 // Rewrites one statement. Throws TranslateError when the text cannot be run (an unclosed
 // quotation mark, an unknown CONVERT type, an "exec" whose arguments cannot be read).
 Statement translate(const QString& tsql, const Schema& schema = {});
+Statement translate(const QString& tsql, const Schema& schema, Dialect dialect);
 
 // Registers, on one engine connection, the functions and collations the translated
 // statements call (convert, isnull, year/month/day, getdate, len, left, the Arabic collation...).
