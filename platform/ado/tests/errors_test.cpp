@@ -11,7 +11,7 @@ class Errors : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
+        ADO_TEST_SETUP(AdoTest);
         conn.ExecuteScript(
             "CREATE TABLE tblDepartment (Dep_ID INTEGER PRIMARY KEY, Dep_Name NVARCHAR(50) NOT NULL UNIQUE);"
             "CREATE TABLE tblEmployees (Emp_ID INTEGER PRIMARY KEY, Dep_ID INT REFERENCES tblDepartment (Dep_ID), "
@@ -132,6 +132,7 @@ TEST_F(Errors, UnreachableServerFailsTheOpen)
 
 TEST_F(Errors, AFileThatIsNoDatabaseIsRefusedAtOpen)
 {
+    ADO_SQLITE_ONLY();
     QFile f(dir.filePath("junk.db"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));

@@ -18,16 +18,16 @@ protected:
 
     void SetUp() override
     {
-        AdoTest::SetUp();
+        ADO_TEST_SETUP(AdoTest);
         ado::setLargeResultForTests(20);
-        exec("create table tblHead (Head_ID integer primary key, Kind int, Code nvarchar(20), Amount money)");
-        exec("create table tblLine (Line_ID integer primary key, Head_ID int references tblHead(Head_ID), Item nvarchar(20))");
-        exec("create index IX_tblHead_Code on tblHead (Code)");
-        exec("create table tblKind (Kind_ID integer primary key, Kind_Name nvarchar(20))");
+        script("create table tblHead (Head_ID integer primary key, Kind int, Code nvarchar(20), Amount money)");
+        script("create table tblLine (Line_ID integer primary key, Head_ID int references tblHead(Head_ID), Item nvarchar(20))");
+        script("create index IX_tblHead_Code on tblHead (Code)");
+        script("create table tblKind (Kind_ID integer primary key, Kind_Name nvarchar(20))");
         exec("insert into tblKind values (1, 'one'), (2, 'two')");
         // A name looked up by key: the engine leaves the join out of a query of keys only.
-        exec("create view vwNamed as select h.Head_ID, h.Code, k.Kind_Name from tblHead h left join tblKind k on k.Kind_ID = h.Kind");
-        exec("create view vwDocs as select h.Head_ID, h.Kind, h.Code, l.Line_ID, l.Item "
+        script("create view vwNamed as select h.Head_ID, h.Code, k.Kind_Name from tblHead h left join tblKind k on k.Kind_ID = h.Kind");
+        script("create view vwDocs as select h.Head_ID, h.Kind, h.Code, l.Line_ID, l.Item "
              "from tblHead h left join tblLine l on l.Head_ID = h.Head_ID");
         conn.BeginTrans();
         for (int i = 1; i <= kRows; ++i) {
@@ -152,7 +152,7 @@ class KeysToCome : public Keyset {
 protected:
     void SetUp() override
     {
-        Keyset::SetUp();
+        ADO_TEST_SETUP(Keyset);
         ado::readKeysOnDemandForTests(true);
     }
     void TearDown() override
@@ -256,6 +256,7 @@ TEST_F(KeysToCome, TheRowsAreThoseOfTheMomentOfOpening)
 
 TEST_F(KeysToCome, ARecordsetClosedBeforeItsKeysCameLetsTheDatabaseGoOn)
 {
+    ADO_SQLITE_ONLY();
     Recordset rs = open("select * from vwDocs");
     EXPECT_EQ(rs["Head_ID"].Value(), Variant(1));
     // The screens write on their own connection while the keys are still to come.
