@@ -413,3 +413,34 @@ TEST_F(Keyset, APageReadBeforeTheRestOfItsKeysCameIsReadWhole)
 }
 
 } // namespace
+
+namespace {
+
+// A screen opening a long result has its first rows at once: the rows past them are read only
+// when the cursor comes to them, so a change another copy makes meanwhile shows there.
+class LongResult : public AdoTest {};
+
+TEST_F(LongResult, AnOpenOfThreeHundredThousandRowsReadsOnlyItsFirstRows)
+{
+    constexpr int kRows = 300000;
+    script(QStringLiteral("CREATE TABLE tblBig (Big_ID INTEGER PRIMARY KEY, Code NVARCHAR(20), Amount MONEY);"
+                          "INSERT INTO tblBig (Big_ID, Code, Amount) "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "SELECT i, 'row ' || i, i FROM n;")
+               .arg(kRows));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from tblBig order by Big_ID"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    EXPECT_EQ(rs["Big_ID"].Value(), Variant(1));
+    EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("row 1")));
+
+    ado::Connection other;
+    other.Open(connectionString());
+    other.Execute(QStringLiteral("update tblBig set Code = 'changed' where Big_ID = %1").arg(kRows));
+    rs.MoveLast();
+    EXPECT_EQ(rs["Big_ID"].Value(), Variant(kRows));
+    EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("changed")));
+    EXPECT_EQ(rs.RecordCount(), kRows);
+    EXPECT_EQ(rs.CursorLocation(), ado::adUseServer);
+}
+
+} // namespace
