@@ -1,9 +1,8 @@
 // The database server's session: what it answers must be what the embedded engine answers
 // for the same data, so that nothing above the data layer knows which one serves it.
 
-#include "test_server.h"
-
 #include <ado/ado.h>
+#include <ado/pgtest.h>
 #include <ado/testing.h>
 
 #include <QElapsedTimer>
@@ -21,12 +20,10 @@ class ServerSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ado::pgsessiontest::serverAvailable())
+        if (!ado::pgtest::available())
             GTEST_SKIP() << "no database server on this machine";
-        cs = ado::pgsessiontest::newDatabase();
+        cs = ado::pgtest::newDatabase();
         conn.Open(cs);
-        // What a database the program uses declares for dates and flags.
-        conn.ExecuteScript(QStringLiteral("CREATE DOMAIN datetime AS VARCHAR(23); CREATE DOMAIN flag AS SMALLINT"));
     }
 
     void exec(const QString& sql) { conn.Execute(sql); }
@@ -76,9 +73,9 @@ TEST_F(ServerSession, ValuesReadAsTheEmbeddedEngineReadsThem)
         {"SELECT At FROM tblAll ORDER BY ID", ado::adDate, Variant(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)))},
         {"SELECT Done FROM tblAll ORDER BY ID", ado::adBoolean, Variant(true)},
         {"SELECT Real FROM tblAll ORDER BY ID", ado::adBoolean, Variant(true)},
-        // Computed: a sum of amounts is an amount; a third of one is no amount.
-        {"SELECT sum(Amount) - 0.05 FROM tblAll", ado::adCurrency, Variant(*vb::Currency::parse(QStringLiteral("1500.2")))},
-        {"SELECT sum(Amount) / 3 FROM tblAll", ado::adCurrency, Variant(1500.25 / 3)},
+        // Computed from amounts: a number, as the embedded engine answers arithmetic.
+        {"SELECT sum(Amount) - 0.05 FROM tblAll", ado::adDouble, Variant(1500.2)},
+        {"SELECT sum(Amount) / 3 FROM tblAll", ado::adDouble, Variant(1500.25 / 3)},
         {"SELECT count(*) FROM tblAll", ado::adInteger, Variant(2LL)},
         {"SELECT At FROM tblAll WHERE ID = 2", ado::adDate, Variant(vb::Null)},
     };
