@@ -62,6 +62,11 @@ QString appliedRow(const Script& s, bool postgres, const QString& when)
         .arg(literal(QString::fromLatin1(s.name)), literal(scriptChecksum(s, postgres)), literal(when));
 }
 
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
 // Applies what is pending, in one transaction that holds the write lock from the start.
 template <class Pending>
 void apply(ado::Connection& conn, const Pending& pending)
@@ -72,10 +77,10 @@ void apply(ado::Connection& conn, const Pending& pending)
         const auto todo = pending(applied(conn));
         const bool postgres = onPostgres(conn);
         conn.ExecuteScript(QString::fromLatin1(kSchemaScriptsTable));
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        const QString when = now();
         for (const Script* s : todo) {
             conn.ExecuteScript(postgres ? postgresForm(*s) : QString::fromUtf8(s->sql));
-            conn.ExecuteScript(appliedRow(*s, postgres, now));
+            conn.ExecuteScript(appliedRow(*s, postgres, when));
         }
         if (!postgres)
             conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(static_cast<int>(applied(conn).size())));
@@ -118,6 +123,16 @@ int appliedVersion(ado::Connection& connection)
 void prepare(ado::Connection& conn)
 {
     prepareUpTo(conn, scripts().size());
+}
+
+const char* schemaScriptsTable()
+{
+    return kSchemaScriptsTable;
+}
+
+QString recordOfScript(const Script& script, bool postgres)
+{
+    return appliedRow(script, postgres, now());
 }
 
 bool onPostgres(ado::Connection& conn)

@@ -162,21 +162,27 @@ QString postgresScript(const QString& shared, const char* counterpart)
             replacing.insert(s.defines, s.text);
 
     QString out;
+    // A script's last statement may go without its ';'.
+    auto add = [&out](const QString& statement) {
+        out += statement;
+        if (!statement.trimmed().endsWith(u';'))
+            out += QStringLiteral("\n;");
+    };
     QHash<QString, bool> placed;
     for (const ScriptStatement& s : splitScript(shared)) {
         if (embeddedEngineOnly(s))
             continue;
         const auto it = s.defines.isEmpty() ? replacing.end() : replacing.find(s.defines);
         if (it == replacing.end()) {
-            out += s.text;
+            add(s.text);
         } else {
-            out += *it;
+            add(*it);
             placed.insert(it.key(), true);
         }
     }
     for (const ScriptStatement& s : theirs)
         if (s.defines.isEmpty() || !placed.contains(s.defines))
-            out += s.text;
+            add(s.text);
     return out;
 }
 

@@ -49,6 +49,11 @@ bool onPostgres(ado::Connection& connection);
 // tables and views in place of the same-named ones, then the rest of the counterpart.
 QString postgresForm(const Script& script);
 
+// The table that records the scripts a database has had, and the statement that records one
+// (with the checksum of the text the engine ran).
+const char* schemaScriptsTable();
+QString recordOfScript(const Script& script, bool postgres);
+
 // Registers the database's stored procedures with the data layer (once).
 void registerProcedures();
 
