@@ -1,15 +1,5 @@
--- replaces the shared script
--- What the document columns refer to, as the later document screens write them:
---   - a sponsorship receipt (kind 20) keeps a donation status in the header's
---     Donation_Aim_ID, so the header refers to tblDonatStatus (the money line keeps the
---     donation aim of tblDonations);
---   - the money line's Msroof_ID holds an expense type (kinds 8 and 9) or the key of an
---     expense account (kind 10), so it refers to no one table;
---   - TreatType -1 is "none chosen".
--- "None" in a reference column is Null (read as 0).
---
--- This engine changes a column's constraints in place: the tables, their keys, indexes and
--- triggers stay as they are.
+-- replaces the shared script: the server changes the columns' constraints in place, keeping
+-- the rows, their keys and the tables' triggers.
 
 -- Statuses of donation, kept by the persons registry.
 CREATE TABLE tblDonatStatus (
@@ -18,32 +8,17 @@ CREATE TABLE tblDonatStatus (
   User_ID       INTEGER
 );
 
--- The constraints a column was declared with are found by the column, whatever name the
--- engine gave them.
-DO $$
-DECLARE c record;
-BEGIN
-  FOR c IN
-    SELECT k.conrelid::regclass AS tab, k.conname
-    FROM pg_constraint k
-    JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = ANY (k.conkey)
-    WHERE (k.conrelid = 'tbltransheaders'::regclass AND a.attname = 'treattype' AND k.contype = 'c')
-       OR (k.conrelid = 'tbltransheaders'::regclass AND a.attname = 'donation_aim_id' AND k.contype = 'f')
-       OR (k.conrelid = 'tbltransdetailsmoney'::regclass AND a.attname = 'msroof_id' AND k.contype = 'f')
-  LOOP
-    EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', c.tab, c.conname);
-  END LOOP;
-END
-$$;
+-- TreatType -1 is "none chosen".
+ALTER TABLE tblTransHeaders DROP CONSTRAINT tbltransheaders_treattype_check;
+ALTER TABLE tblTransHeaders ADD CHECK (TreatType IN (-1, 0, 1, 2, 3));
 
--- -1 none chosen, 0 donation, 1 purchase, 2 transfer, 3 internal use.
-ALTER TABLE tblTransHeaders ADD CONSTRAINT tbltransheaders_treattype_check CHECK (TreatType IN (-1, 0, 1, 2, 3));
-
--- Until now the header's aim named a row of tblDonations, which no screen wrote; such a
--- value names no status and is kept as "none".
+-- The header's aim is the donation status of a sponsorship receipt; a value that named a
+-- row of tblDonations names no status and is kept as "none".
+ALTER TABLE tblTransHeaders DROP CONSTRAINT tbltransheaders_donation_aim_id_fkey;
 UPDATE tblTransHeaders SET Donation_Aim_ID = NULL
-WHERE Donation_Aim_ID IS NOT NULL AND Donation_Aim_ID NOT IN (SELECT DonStatus_ID FROM tblDonatStatus);
-ALTER TABLE tblTransHeaders ADD CONSTRAINT tbltransheaders_donation_aim_id_fkey
-  FOREIGN KEY (Donation_Aim_ID) REFERENCES tblDonatStatus (DonStatus_ID);
+WHERE Donation_Aim_ID NOT IN (SELECT DonStatus_ID FROM tblDonatStatus);
+ALTER TABLE tblTransHeaders ADD FOREIGN KEY (Donation_Aim_ID) REFERENCES tblDonatStatus (DonStatus_ID);
 
-CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_DailyCode ON tblTransHeaders (DailyCode, Trans_Type);
+-- The money line's Msroof_ID holds an expense type (kinds 8 and 9) or the key of an expense
+-- account (kind 10), so it refers to no one table.
+ALTER TABLE tblTransDetailsMoney DROP CONSTRAINT tbltransdetailsmoney_msroof_id_fkey;
