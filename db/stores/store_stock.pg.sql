@@ -1,10 +1,7 @@
--- replaces the shared script
--- The stock of each store and sub-item from the running stock sums (ledger/money_sums.sql):
--- what the store addition permits brought into the store less what its issue vouchers took
--- out, all conditions together; one row per store and sub-item that a document moved.
--- The store reports are views over this one, and this engine keeps a view that others read:
--- it is replaced in place, with the same columns. A part of a unit keeps its four decimals.
-CREATE OR REPLACE VIEW VWStoreItems AS
+-- The stock of each store and sub-item from the running stock sums, as the shared script
+-- makes it; a part of a unit keeps its four decimals here (a division of whole numbers by
+-- 10000.0 would carry sixteen).
+CREATE VIEW VWStoreItems AS
 SELECT s.Dep_ID AS Dest_ID,
        CASE WHEN k.Item_ID = 0 THEN NULL ELSE k.Item_ID END AS Item_ID,
        CASE WHEN k.Counted = 0 THEN NULL
