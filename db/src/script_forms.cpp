@@ -70,6 +70,9 @@ std::vector<ScriptStatement> splitScript(const QString& script)
         cur.text = script.mid(start, end - start);
         if (!cur.words.isEmpty()) {
             cur.defines = definedRelation(cur.words, names);
+            const QStringList& w = cur.words;
+            if (w.size() >= 3 && w[0] == u"DROP" && w[1] == u"VIEW")
+                cur.dropsView = w.size() >= 5 && w[2] == u"IF" && w[3] == u"EXISTS" ? names[4] : names[2];
             out.push_back(std::move(cur));
         }
         cur = ScriptStatement();
@@ -169,9 +172,15 @@ QString postgresScript(const QString& shared, const char* counterpart)
             out += QStringLiteral("\n;");
     };
     QHash<QString, bool> placed;
+    bool viewsDropped = false;
     for (const ScriptStatement& s : splitScript(shared)) {
         if (embeddedEngineOnly(s))
             continue;
+        if (!s.dropsView.isEmpty()) {
+            out += QStringLiteral("\nSELECT schema_drop_view('%1');").arg(s.dropsView);
+            viewsDropped = true;
+            continue;
+        }
         const auto it = s.defines.isEmpty() ? replacing.end() : replacing.find(s.defines);
         if (it == replacing.end()) {
             add(s.text);
@@ -179,10 +188,15 @@ QString postgresScript(const QString& shared, const char* counterpart)
             add(*it);
             placed.insert(it.key(), true);
         }
+        // The views taken along come back as soon as what they read is there again.
+        if (viewsDropped && !s.defines.isEmpty())
+            out += QStringLiteral("\nSELECT schema_restore_views(false);");
     }
     for (const ScriptStatement& s : theirs)
         if (s.defines.isEmpty() || !placed.contains(s.defines))
             add(s.text);
+    if (viewsDropped)
+        out += QStringLiteral("\nSELECT schema_restore_views(true);\n");
     return out;
 }
 

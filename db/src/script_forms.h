@@ -14,6 +14,8 @@ struct ScriptStatement {
     bool triggerBody = false; // a CREATE TRIGGER ... BEGIN ... END of the embedded engine
     // The relation it makes (CREATE TABLE / VIEW / INDEX ...), in small letters; else empty.
     QString defines;
+    // The view a DROP VIEW drops, in small letters; else empty.
+    QString dropsView;
 };
 
 // Cuts a script at the semicolons that end its statements: not those inside quotes,
@@ -30,6 +32,8 @@ bool embeddedEngineOnly(const ScriptStatement& s);
 // the shared statement making the same-named one, followed by the counterpart's other
 // statements in order. A counterpart whose first line is "-- replaces the shared script"
 // is run alone.
+// A view the shared script drops takes the views that depend on it along (the server refuses
+// to drop it alone) and makes them again as they were once the script has made it anew.
 QString postgresScript(const QString& shared, const char* counterpart);
 
 } // namespace db::detail

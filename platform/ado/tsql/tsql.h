@@ -78,4 +78,28 @@ double nearestAmount(double x);
 // a database indexed under another version needs "REINDEX ARABIC_CI" before it is used.
 QString collationVersion();
 
+// ---- The server engine ----------------------------------------------------------------
+
+// A database script in the portable form, as the server engine runs it: MONEY is
+// NUMERIC(19,4); NVARCHAR(n), NCHAR(n), VARCHAR(n) are VARCHAR(n) (MAX: TEXT); NTEXT is TEXT;
+// BIT is the domain flag; REAL, FLOAT, DOUBLE are DOUBLE PRECISION; INTEGER PRIMARY KEY
+// [AUTOINCREMENT] numbers itself (an identity); COLLATE ARABIC_CI / NOCASE is arabic_ci and
+// COLLATE BINARY is "C"; INSERT OR IGNORE ends in ON CONFLICT DO NOTHING; CREATE VIEW IF NOT
+// EXISTS is CREATE OR REPLACE VIEW; [name] is the name the server folds the bare name to.
+// DATETIME is the domain datetime of the prelude. Types are mapped where a column is declared
+// and in CAST(x AS type); quoted text, "names", comments and $$ bodies are left as written,
+// and statements already in the server's dialect pass through.
+QString scriptForPostgres(const QString& script);
+
+// The SQL that prepares a server database for the translated statements and the shared
+// scripts: the domains datetime (the ISO text, sorting as the dates) and flag, the collation
+// arabic_ci (letter case ignored, Arabic order) and the functions the statements call.
+// Idempotent: run it on a database that answers a lower version than postgresPreludeVersion()
+// to postgresPreludeVersionQuery(); it may run again without harm.
+QString postgresPrelude();
+int postgresPreludeVersion();
+// One row, one integer column: the version of the prelude the database has, 0 for none. It
+// runs on any database, prepared or not.
+QString postgresPreludeVersionQuery();
+
 } // namespace ado::tsql
