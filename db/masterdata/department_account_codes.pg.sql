@@ -27,7 +27,7 @@ BEGIN
   -- The largest child number in use: children whose code is the parent's followed by the
   -- number in its own width.
   SELECT coalesce(max(c.n), 0) INTO candidate
-  FROM (SELECT CASE WHEN s.suffix ~ '^[0-9]+$' THEN CAST(s.suffix AS numeric) END AS n, s.suffix
+  FROM (SELECT CASE WHEN s.suffix COLLATE "C" ~ '^[0-9]+$' THEN CAST(s.suffix AS numeric) END AS n, s.suffix
         FROM (SELECT substr(Acc_Code, length(NEW.Parent_ID) + 1) AS suffix
               FROM tblAccounts
               WHERE Parent_ID = NEW.Parent_ID AND substr(Acc_Code, 1, length(NEW.Parent_ID)) = NEW.Parent_ID) s) c

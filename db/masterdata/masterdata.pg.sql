@@ -28,8 +28,9 @@ ALTER TABLE tblDetailsDest ADD FOREIGN KEY (Dest_Sec_Emp_ID) REFERENCES tblEmplo
 -- the departments screen. A parent holds at most 99 two-digit children: the 100th is refused.
 -- The child number in the rest of an account code after its parent's, as the SQLite form of
 -- these rules reads it: its leading digits (after blanks and a sign), 0 when it has none.
+-- (Codes compare without letter case; a pattern is matched on their letters as stored.)
 CREATE FUNCTION AccountCodeNumber(suffix text) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$
-  SELECT CAST(coalesce(substring(suffix FROM '^ *[-+]?[0-9]{1,18}'), '0') AS bigint)
+  SELECT CAST(coalesce(substring(suffix COLLATE "C" FROM '^ *[-+]?[0-9]{1,18}'), '0') AS bigint)
 $$;
 
 CREATE FUNCTION TR_tblDepartment_Accounts() RETURNS trigger LANGUAGE plpgsql AS $$

@@ -32,8 +32,9 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 $$;
 CREATE OPERATOR = (LEFTARG = PersonNameSearch, RIGHTARG = text, FUNCTION = PersonNameSearchHolds);
 
+-- The name folded; its letters are replaced as stored, whatever the column's comparison.
 CREATE FUNCTION PersonNameFolded(name text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
-  SELECT replace(replace(replace(replace(replace(replace(name,
+  SELECT replace(replace(replace(replace(replace(replace(name COLLATE "C",
          'أ', 'ا'), 'إ', 'ا'), 'آ', 'ا'), 'ٱ', 'ا'), 'ة', 'ه'), 'ى', 'ي')
 $$;
 
