@@ -38,3 +38,26 @@ function(fenvaro_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY FENVARO_BENCHMARKS ${name})
 endfunction()
+
+# fenvaro_pg_tests(NAME [TEST_PREFIX prefix] [ENVIRONMENT var=value...])
+# Registers the test cases of NAME (made by fenvaro_test) once more, on the PostgreSQL cluster
+# the ctest run shares (platform/ado/pgtest): each case requires the cluster's fixture and finds
+# it through ADO_PGTEST_CLUSTER. ENVIRONMENT adds variables, e.g. to choose the engine.
+set(FENVARO_PG_CLUSTER ${CMAKE_BINARY_DIR}/pgcluster)
+function(fenvaro_pg_tests name)
+  if(NOT FENVARO_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "TEST_PREFIX" "ENVIRONMENT" ${ARGN})
+  if(NOT T_TEST_PREFIX)
+    set(T_TEST_PREFIX "pg.")
+  endif()
+  set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER}")
+  foreach(e IN LISTS T_ENVIRONMENT)
+    string(APPEND env ";${e}")
+  endforeach()
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${T_TEST_PREFIX}"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES FIXTURES_REQUIRED pgcluster ENVIRONMENT "${env}")
+endfunction()

@@ -12,7 +12,15 @@ pkgs=(
   omniidl omniorb libomniorb4-dev default-jdk-headless
   poppler-utils
   xvfb xauth imagemagick
+  libpq-dev
 )
+# The PostgreSQL server for the tests on the server engine: only its programs are used (the
+# tests start clusters of their own); a release without version 15 takes its own version.
+if dpkg-query -W postgresql-15 >/dev/null 2>&1 || apt-cache show postgresql-15 >/dev/null 2>&1; then
+  pkgs+=(postgresql-15)
+else
+  pkgs+=(postgresql)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -22,5 +30,10 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
+# Installing the server makes no cluster of its own and so starts no service.
+if [ ! -e /etc/postgresql-common/createcluster.d/no-main-cluster.conf ]; then
+  $SUDO mkdir -p /etc/postgresql-common/createcluster.d
+  echo "create_main_cluster = false" | $SUDO tee /etc/postgresql-common/createcluster.d/no-main-cluster.conf >/dev/null
+fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -440,14 +440,30 @@ bool DataEntryScreen::Refuse(const QString& message, forms::Control* focus, int 
   return false;
 }
 
+namespace {
+// True when the query answers a row: the one test behind IsFree and RefuseIfFound.
+bool QueryFindsARow(const QString& sql) {
+  ado::Recordset found;
+  found.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+  const bool taken = !found.Eof();
+  found.Close();
+  return taken;
+}
+}  // namespace
+
+// "column = value" among the rows the screen does not show, for IsFreeInTable and its test
+// inside the transaction.
+bool DataEntryScreen::TakenByAnother(const QString& table, const QString& column, const QString& value,
+                                     const QString& scope) {
+  QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
+  if (!scope.isEmpty()) extra = scope + QStringLiteral(" and ") + extra;
+  return core::IsRecordExist(table, column, value, extra) != QLatin1String("false");
+}
+
 bool DataEntryScreen::IsFree(const QString& sql, const QString& message, int icon) {
   if (!ConnOpen()) return false;
   try {
-    ado::Recordset found;
-    found.Open(sql, core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
-    const bool taken = !found.Eof();
-    found.Close();
-    if (taken) {
+    if (QueryFindsARow(sql)) {
       Say(message, icon);
       return false;
     }
@@ -463,9 +479,7 @@ bool DataEntryScreen::IsFreeInTable(const QString& table, const QString& column,
                                     const QString& message, int icon, const QString& scope) {
   if (!ConnOpen()) return false;
   try {
-    QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
-    if (!scope.isEmpty()) extra = scope + QStringLiteral(" and ") + extra;
-    if (core::IsRecordExist(table, column, value, extra) == QLatin1String("false")) return true;
+    if (!TakenByAnother(table, column, value, scope)) return true;
     Say(message, icon);
     return false;
   } catch (const std::exception&) {
@@ -476,17 +490,11 @@ bool DataEntryScreen::IsFreeInTable(const QString& table, const QString& column,
 
 void DataEntryScreen::RefuseIfTakenInTable(const QString& table, const QString& column, const QString& value,
                                            const QString& message, int icon, const QString& scope, forms::Control* focus) {
-  QString extra = settings_.keyColumn + QStringLiteral("<>") + QString::number(ShownKey());
-  if (!scope.isEmpty()) extra = scope + QStringLiteral(" and ") + extra;
-  if (core::IsRecordExist(table, column, value, extra) != QLatin1String("false")) throw SaveRefused(message, focus, icon);
+  if (TakenByAnother(table, column, value, scope)) throw SaveRefused(message, focus, icon);
 }
 
 void DataEntryScreen::RefuseIfFound(const QString& sql, const QString& message, int icon, forms::Control* focus) {
-  ado::Recordset found;
-  found.Open(sql, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-  const bool taken = !found.Eof();
-  found.Close();
-  if (taken) throw SaveRefused(message, focus, icon);
+  if (QueryFindsARow(sql)) throw SaveRefused(message, focus, icon);
 }
 
 vb::Variant DataEntryScreen::TextOrNull(const QString& text) {

@@ -306,6 +306,8 @@ class DataEntryScreen : public forms::Form {
                             int icon, const QString& scope, forms::Control* focus);
   // The same for a test written as a query (IsFree's): any row it answers refuses the save.
   void RefuseIfFound(const QString& sql, const QString& message, int icon, forms::Control* focus);
+  // True when a row other than the shown record holds `value` in `column` (within `scope`).
+  bool TakenByAnother(const QString& table, const QString& column, const QString& value, const QString& scope);
   // A write that failed: a refusal for linked rows says so first (`linked`, else the
   // linked-rows message), then the failure message.
   void ReportWriteFailure(const std::exception& e, const QString& linked = {});

@@ -25,11 +25,15 @@ void registerProvider(const QString& name, Factory factory)
 }
 
 void registerBuiltInProviders(); // the embedded engine (sqlite_session.cpp)
+void registerServerProvider();   // the database server (postgres/pg_session.cpp)
 
 std::unique_ptr<Session> openSession(const ConnectionProperties& props)
 {
     static std::once_flag once;
-    std::call_once(once, registerBuiltInProviders);
+    std::call_once(once, [] {
+        registerBuiltInProviders();
+        registerServerProvider();
+    });
     Factory f;
     {
         auto& r = registry();

@@ -11,9 +11,9 @@ class DateRanges : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
-        exec("create table tblDocs (ID integer primary key, Kind int, Trans_Date datetime, Note nvarchar(20))");
-        exec("create index IX_tblDocs_Date on tblDocs (Trans_Date)");
+        ADO_TEST_SETUP(AdoTest);
+        script("create table tblDocs (ID integer primary key, Kind int, Trans_Date datetime, Note nvarchar(20))");
+        script("create index IX_tblDocs_Date on tblDocs (Trans_Date)");
         const char* const dates[] = {"2009-12-31 23:59:59", "2010-01-01", "2010-01-31 12:00:00", "2010-02-01", "2010-05-03",
                                      "2010-05-03 23:59:59.500", "2010-05-04", "2010-12-31 23:59:59", "2011-01-01", "2012-02-29",
                                      "2012-03-01"};
@@ -73,7 +73,7 @@ TEST_F(DateRanges, TheRangeIsServedByTheIndexOnTheDate)
             << c << ": " << plan.Fields(3).Value().toString().toStdString();
     }
     // A column that is not a date everywhere keeps its test as written.
-    exec("create table tblOther (ID integer primary key, Trans_Date nvarchar(10))");
+    script("create table tblOther (ID integer primary key, Trans_Date nvarchar(10))");
     auto plan = conn.Execute(QStringLiteral("explain query plan select * from tblDocs where year(Trans_Date)=2010"));
     EXPECT_FALSE(plan.Fields(3).Value().toString().contains(QLatin1String("Trans_Date>?")));
 }

@@ -9,7 +9,7 @@ class Editing : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
+        ADO_TEST_SETUP(AdoTest);
         conn.ExecuteScript(
             "CREATE TABLE tblDonations (Donation_ID INTEGER PRIMARY KEY, Donation_Name NVARCHAR(50) NOT NULL, "
             "  Kind INT, Created NVARCHAR(10) DEFAULT 'new');"
@@ -174,7 +174,7 @@ class ViewWrites : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
+        ADO_TEST_SETUP(AdoTest);
         conn.ExecuteScript(
             "CREATE TABLE tblTransHeaders (Trans_Head_ID INTEGER PRIMARY KEY, Trans_Code NVARCHAR(20), "
             "  Trans_Type INT NOT NULL, Donation_Money MONEY);"

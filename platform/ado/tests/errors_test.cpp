@@ -11,7 +11,7 @@ class Errors : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
+        ADO_TEST_SETUP(AdoTest);
         conn.ExecuteScript(
             "CREATE TABLE tblDepartment (Dep_ID INTEGER PRIMARY KEY, Dep_Name NVARCHAR(50) NOT NULL UNIQUE);"
             "CREATE TABLE tblEmployees (Emp_ID INTEGER PRIMARY KEY, Dep_ID INT REFERENCES tblDepartment (Dep_ID), "
@@ -86,6 +86,29 @@ TEST_F(Errors, LostConnectionFailsEveryCallUntilReopened)
     EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(2)); // nothing of it was kept
 }
 
+// The server restarted under an open connection: the next call fails as a lost connection,
+// whatever was written in the open transaction is gone, and the connection opened again works.
+TEST_F(Errors, AServerRestartedUnderAnOpenConnectionLosesItAndAReconnectWorks)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "a database file has no server to restart";
+    Recordset rs = open("select * from tblDepartment order by Dep_ID", ado::adLockOptimistic);
+    conn.BeginTrans();
+    exec("insert into tblDepartment values (3, 'Third')");
+    ado::pgtest::restartServer();
+    EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (4, 'Fourth')"); }), ado::hr::LostConnection);
+    EXPECT_EQ(conn.Errors().Item(0).Number, ado::hr::LostConnection);
+    EXPECT_EQ(errorOf([&] { conn.CommitTrans(); }), ado::hr::LostConnection);
+    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_EQ(errorOf([&] { rs["Dep_Name"] = Variant("Changed"); rs.Update(); }), ado::hr::LostConnection);
+    rs.CancelUpdate();
+    conn.Close();
+    conn.Open();
+    EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(2));
+    exec("insert into tblDepartment values (3, 'Third')");
+    EXPECT_EQ(scalar("select Dep_Name from tblDepartment where Dep_ID = 3"), Variant("Third"));
+}
+
 TEST_F(Errors, AFailedStatementLeavesTheTransactionToTheCaller)
 {
     conn.BeginTrans();
@@ -132,6 +155,7 @@ TEST_F(Errors, UnreachableServerFailsTheOpen)
 
 TEST_F(Errors, AFileThatIsNoDatabaseIsRefusedAtOpen)
 {
+    ADO_SQLITE_ONLY();
     QFile f(dir.filePath("junk.db"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));

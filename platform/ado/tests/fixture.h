@@ -1,7 +1,11 @@
 #pragma once
-// A fresh database file per test, opened through the data layer.
+// A fresh database per test, opened through the data layer: a file of the embedded engine, or,
+// in the run registered with ADO_TEST_ENGINE=postgres, a new database on the test cluster. The
+// tests are the same for both engines; a test that reaches into the embedded engine's file
+// itself says so with ADO_SQLITE_ONLY().
 
 #include <ado/ado.h>
+#include <ado/pgtest.h>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,13 +18,25 @@ protected:
         // The same tests run once more with every result opened as a keyset.
         if (qEnvironmentVariableIsSet("ADO_TEST_KEYSET"))
             ado::setLargeResultForTests(0);
+        if (onPostgres()) {
+            if (!ado::pgtest::available())
+                GTEST_SKIP() << "PostgreSQL is not installed";
+            database = ado::pgtest::newDatabase();
+        } else {
+            database = QStringLiteral("Provider=SQLite;Data Source=") + path();
+        }
         conn.Open(connectionString());
     }
 
+    static bool onPostgres() { return qgetenv("ADO_TEST_ENGINE") == "postgres"; }
+
+    // The embedded engine's file (also the folder's place for other files of a test).
     QString path() const { return dir.filePath(QStringLiteral("test.db")); }
-    QString connectionString() const { return QStringLiteral("Provider=SQLite;Data Source=") + path(); }
+    QString connectionString() const { return database; }
 
     void exec(const QString& sql) { conn.Execute(sql); }
+    // Set-up in the portable form of the database scripts (tables, views, indexes, rows).
+    void script(const QString& sql) { conn.ExecuteScript(sql); }
 
     ado::Recordset open(const QString& sql, int lock = ado::adLockReadOnly)
     {
@@ -49,5 +65,21 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString database;
     ado::Connection conn;
 };
+
+// A derived fixture's SetUp goes on only when the base one neither failed nor skipped.
+#define ADO_TEST_SETUP(Base)                          \
+    do {                                              \
+        Base::SetUp();                                \
+        if (IsSkipped() || HasFatalFailure())         \
+            return;                                   \
+    } while (0)
+
+// For a test that reaches into the embedded engine itself (its file, its log, its locks).
+#define ADO_SQLITE_ONLY()                                                           \
+    do {                                                                            \
+        if (AdoTest::onPostgres())                                                  \
+            GTEST_SKIP() << "reaches into the embedded engine's file itself";      \
+    } while (0)

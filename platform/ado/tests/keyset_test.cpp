@@ -18,16 +18,16 @@ protected:
 
     void SetUp() override
     {
-        AdoTest::SetUp();
+        ADO_TEST_SETUP(AdoTest);
         ado::setLargeResultForTests(20);
-        exec("create table tblHead (Head_ID integer primary key, Kind int, Code nvarchar(20), Amount money)");
-        exec("create table tblLine (Line_ID integer primary key, Head_ID int references tblHead(Head_ID), Item nvarchar(20))");
-        exec("create index IX_tblHead_Code on tblHead (Code)");
-        exec("create table tblKind (Kind_ID integer primary key, Kind_Name nvarchar(20))");
+        script("create table tblHead (Head_ID integer primary key, Kind int, Code nvarchar(20), Amount money)");
+        script("create table tblLine (Line_ID integer primary key, Head_ID int references tblHead(Head_ID), Item nvarchar(20))");
+        script("create index IX_tblHead_Code on tblHead (Code)");
+        script("create table tblKind (Kind_ID integer primary key, Kind_Name nvarchar(20))");
         exec("insert into tblKind values (1, 'one'), (2, 'two')");
         // A name looked up by key: the engine leaves the join out of a query of keys only.
-        exec("create view vwNamed as select h.Head_ID, h.Code, k.Kind_Name from tblHead h left join tblKind k on k.Kind_ID = h.Kind");
-        exec("create view vwDocs as select h.Head_ID, h.Kind, h.Code, l.Line_ID, l.Item "
+        script("create view vwNamed as select h.Head_ID, h.Code, k.Kind_Name from tblHead h left join tblKind k on k.Kind_ID = h.Kind");
+        script("create view vwDocs as select h.Head_ID, h.Kind, h.Code, l.Line_ID, l.Item "
              "from tblHead h left join tblLine l on l.Head_ID = h.Head_ID");
         conn.BeginTrans();
         for (int i = 1; i <= kRows; ++i) {
@@ -152,7 +152,7 @@ class KeysToCome : public Keyset {
 protected:
     void SetUp() override
     {
-        Keyset::SetUp();
+        ADO_TEST_SETUP(Keyset);
         ado::readKeysOnDemandForTests(true);
     }
     void TearDown() override
@@ -256,6 +256,7 @@ TEST_F(KeysToCome, TheRowsAreThoseOfTheMomentOfOpening)
 
 TEST_F(KeysToCome, ARecordsetClosedBeforeItsKeysCameLetsTheDatabaseGoOn)
 {
+    ADO_SQLITE_ONLY();
     Recordset rs = open("select * from vwDocs");
     EXPECT_EQ(rs["Head_ID"].Value(), Variant(1));
     // The screens write on their own connection while the keys are still to come.
@@ -409,6 +410,37 @@ TEST_F(Keyset, APageReadBeforeTheRestOfItsKeysCameIsReadWhole)
             EXPECT_EQ(rs.CursorLocation(), c.restAsNow ? ado::adUseServer : ado::adUseClient) << c.sql;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A screen opening a long result has its first rows at once: the rows past them are read only
+// when the cursor comes to them, so a change another copy makes meanwhile shows there.
+class LongResult : public AdoTest {};
+
+TEST_F(LongResult, AnOpenOfThreeHundredThousandRowsReadsOnlyItsFirstRows)
+{
+    constexpr int kRows = 300000;
+    script(QStringLiteral("CREATE TABLE tblBig (Big_ID INTEGER PRIMARY KEY, Code NVARCHAR(20), Amount MONEY);"
+                          "INSERT INTO tblBig (Big_ID, Code, Amount) "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "SELECT i, 'row ' || i, i FROM n;")
+               .arg(kRows));
+    Recordset rs;
+    rs.Open(QStringLiteral("select * from tblBig order by Big_ID"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    EXPECT_EQ(rs["Big_ID"].Value(), Variant(1));
+    EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("row 1")));
+
+    ado::Connection other;
+    other.Open(connectionString());
+    other.Execute(QStringLiteral("update tblBig set Code = 'changed' where Big_ID = %1").arg(kRows));
+    rs.MoveLast();
+    EXPECT_EQ(rs["Big_ID"].Value(), Variant(kRows));
+    EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("changed")));
+    EXPECT_EQ(rs.RecordCount(), kRows);
+    EXPECT_EQ(rs.CursorLocation(), ado::adUseServer);
 }
 
 } // namespace

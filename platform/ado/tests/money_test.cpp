@@ -10,8 +10,8 @@ class Money : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
-        exec("create table tblMoney (ID integer primary key, Amount money, Rate float)");
+        ADO_TEST_SETUP(AdoTest);
+        script("create table tblMoney (ID integer primary key, Amount money, Rate float)");
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(Money, TenThousandTimesTenPiastresSumToExactlyOneThousand)
     EXPECT_EQ(sum.toCurrency(), Currency::fromInt(1000));
     EXPECT_EQ(sum.toCurrency().toFixedString(), QStringLiteral("1000.0000"));
     // Comparisons in the statement are exact too.
-    EXPECT_EQ(scalar("select count(*) from (select sum(Amount) as s from tblMoney) where s = 1000"), Variant(1));
+    EXPECT_EQ(scalar("select count(*) from (select sum(Amount) as s from tblMoney) t where s = 1000"), Variant(1));
     EXPECT_EQ(scalar("select count(*) from tblMoney having sum(Amount) >= 1000.0000"), Variant(10000));
     EXPECT_EQ(scalar("select count(*) from tblMoney where Amount = 0.1"), Variant(10000));
 }
@@ -55,8 +55,9 @@ TEST_F(Money, StoredAmountsReadBackAsExactCurrency)
     exec("delete from tblMoney");
     exec("insert into tblMoney (Amount) values (0.1)");
     exec("insert into tblMoney (Amount) values (0.2)");
-    EXPECT_EQ(scalar("select count(*) from (select sum(Amount) as s from tblMoney) where s = 0.3"), Variant(1));
-    EXPECT_EQ(scalar("select total(Amount) from tblMoney").toCurrency(), Currency::fromScaled(3000));
+    EXPECT_EQ(scalar("select count(*) from (select sum(Amount) as s from tblMoney) t where s = 0.3"), Variant(1));
+    if (!onPostgres()) // the embedded engine's own sum of a column
+        EXPECT_EQ(scalar("select total(Amount) from tblMoney").toCurrency(), Currency::fromScaled(3000));
 }
 
 TEST_F(Money, SumsOfWholeNumbersStayWholeAndRatesStillAdd)
@@ -84,7 +85,7 @@ TEST_F(Money, AmountsComputedByAStatementEqualTheTypedAmount)
     EXPECT_EQ(scalar("select count(*) from tblMoney where Amount = 0.9"), Variant(1));
 
     // A difference computed in a select or a view is the amount, not its binary neighbour.
-    exec("create view vwDiff as select a.Amount - 999.90 as Diff, a.Amount - b.Amount as Gap "
+    script("create view vwDiff as select a.Amount - 999.90 as Diff, a.Amount - b.Amount as Gap "
          "from tblMoney a, tblMoney b where a.ID = 2 and b.ID = 1");
     EXPECT_EQ(scalar("select Amount - 999.90 from tblMoney where ID = 2"), Variant(0.2));
     Recordset view = open("select Diff, Gap from vwDiff");
@@ -118,7 +119,7 @@ TEST_F(Money, AMoneyColumnRefusesWhatIsNotAnAmount)
     EXPECT_EQ(scalar("select Amount from tblMoney where ID = 1"), Variant(Currency::fromInt(5)));
 
     // A table made later is guarded too.
-    exec("create table tblLater (ID integer primary key, Paid money)");
+    script("create table tblLater (ID integer primary key, Paid money)");
     EXPECT_EQ(errorOf([&] { exec("insert into tblLater (Paid) values ('x')"); }), ado::hr::CantConvertValue);
     exec("insert into tblLater (Paid) values (0.7)");
     exec("update tblLater set Paid = Paid - 0.1");

@@ -9,8 +9,8 @@ class Navigation : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
-        exec("create table tblDepartment (Dep_ID integer primary key, Dep_Name nvarchar(50), Dep_Code nvarchar(20), "
+        ADO_TEST_SETUP(AdoTest);
+        script("create table tblDepartment (Dep_ID integer primary key, Dep_Name nvarchar(50), Dep_Code nvarchar(20), "
              "Dep_Type int, Opened datetime, Budget money)");
         exec("insert into tblDepartment values (1, 'Main', '01', 1, '2009-03-01', 1500.25)");
         exec("insert into tblDepartment values (2, 'Beta', '0102', 2, '2010-01-05 10:30:00', 10)");

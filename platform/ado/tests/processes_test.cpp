@@ -19,17 +19,18 @@ class Processes : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
-        exec("create table tblCounter (ID integer primary key, Value int)");
+        ADO_TEST_SETUP(AdoTest);
+        script("create table tblCounter (ID integer primary key, Value int)");
         exec("insert into tblCounter values (1, 0)");
-        exec("create table tblReceipts (ID integer primary key, Writer int, Seq int)");
+        script("create table tblReceipts (ID integer primary key, Writer int, Seq int)");
     }
 
-    // Forks a copy that runs `work` on a connection of its own and exits with its status.
+    // Forks a copy that runs `work` on a connection of its own (to the test's database unless
+    // another connection string is given) and exits with its status.
     template <class F>
     pid_t spawn(F work, const QString& database = {})
     {
-        const QString cs = database.isEmpty() ? connectionString() : QStringLiteral("Provider=SQLite;Data Source=") + database;
+        const QString cs = database.isEmpty() ? connectionString() : database;
         const pid_t pid = fork();
         if (pid == 0) {
             int status = 0;
@@ -80,6 +81,34 @@ TEST_F(Processes, TwoWritersWaitForEachOtherAndLoseNothing)
     EXPECT_EQ(scalar("select count(distinct Seq) from tblReceipts"), Variant(2 * kSaves));
 }
 
+// Each copy numbers its documents as the program's numbered saves do: the next number read
+// and the document written inside one transaction, which no other copy's can come between.
+TEST_F(Processes, EightCopiesSavingNumberedDocumentsStoreDistinctNumbers)
+{
+    constexpr int kCopies = 8, kSaves = 25;
+    script("CREATE TABLE tblNumbered (Doc_ID INTEGER PRIMARY KEY, Doc_No INT NOT NULL, Copy INT)");
+    auto saver = [](int id) {
+        return [id](ado::Connection& c) {
+            for (int i = 0; i < kSaves; ++i) {
+                c.BeginTrans();
+                const long long next = c.Execute(QStringLiteral("select isnull(max(Doc_No), 0) + 1 from tblNumbered")).Fields(0).Value().toLongLong();
+                c.Execute(QStringLiteral("insert into tblNumbered (Doc_No, Copy) values (%1, %2)").arg(next).arg(id));
+                c.CommitTrans();
+            }
+            return 0;
+        };
+    };
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; ++i)
+        copies.push_back(spawn(saver(i)));
+    for (pid_t p : copies)
+        EXPECT_EQ(exitStatus(p), 0);
+    EXPECT_EQ(scalar("select count(*) from tblNumbered"), Variant(kCopies * kSaves));
+    EXPECT_EQ(scalar("select count(distinct Doc_No) from tblNumbered"), Variant(kCopies * kSaves));
+    EXPECT_EQ(scalar("select max(Doc_No) from tblNumbered"), Variant(kCopies * kSaves));
+    EXPECT_EQ(scalar("select count(distinct Copy) from tblNumbered"), Variant(kCopies));
+}
+
 TEST_F(Processes, ACopyThatDiesInsideATransactionLeavesTheDatabaseAsItWas)
 {
     const pid_t p = spawn([](ado::Connection& c) {
@@ -97,15 +126,18 @@ TEST_F(Processes, ACopyThatDiesInsideATransactionLeavesTheDatabaseAsItWas)
     EXPECT_EQ(scalar("select count(*) from tblReceipts"), Variant(1));
 }
 
-// Eight copies started together, on a file none has opened yet and then on one whose last
+// Eight copies started together, on a database none has opened yet and then on one whose last
 // writer was killed: every copy opens and writes.
 TEST_F(Processes, EightCopiesOpenOneDatabaseAtOnce)
 {
-    const QString fresh = dir.filePath(QStringLiteral("fresh.db"));
+    const QString fresh = onPostgres() ? ado::pgtest::newDatabase()
+                                       : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fresh.db"));
     auto openAndWrite = [](int id) {
         return [id](ado::Connection& c) {
-            c.Execute(QStringLiteral("create table if not exists tblOpened (ID integer primary key, Copy int)"));
+            c.BeginTrans();
+            c.ExecuteScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tblOpened (ID INTEGER PRIMARY KEY, Copy INT)"));
             c.Execute(QStringLiteral("insert into tblOpened (Copy) values (%1)").arg(id));
+            c.CommitTrans();
             return 0;
         };
     };
@@ -130,7 +162,7 @@ TEST_F(Processes, EightCopiesOpenOneDatabaseAtOnce)
     startEight(2);
 
     ado::Connection c;
-    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + fresh);
+    c.Open(fresh);
     EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblOpened")).Fields(0).Value(), Variant(16));
     EXPECT_EQ(c.Execute(QStringLiteral("select count(*) from tblOpened where Copy = 99")).Fields(0).Value(), Variant(0));
 }
@@ -139,6 +171,7 @@ TEST_F(Processes, EightCopiesOpenOneDatabaseAtOnce)
 // copy opening the file then waits for that copy rather than failing to open.
 TEST_F(Processes, OpeningANewFileWaitsForTheCopyWritingItsFirstPage)
 {
+    ADO_SQLITE_ONLY();
     const QString fresh = dir.filePath(QStringLiteral("new.db"));
     sqlite3* first = nullptr;
     ASSERT_EQ(sqlite3_open(fresh.toUtf8().constData(), &first), SQLITE_OK);

@@ -8,9 +8,9 @@ class Quoting : public AdoTest {
 protected:
     void SetUp() override
     {
-        AdoTest::SetUp();
-        exec("create table tblPersons (Person_ID integer primary key, Person_Name nvarchar(100))");
-        exec("create table tblKeep (x int)");
+        ADO_TEST_SETUP(AdoTest);
+        script("create table tblPersons (Person_ID integer primary key, Person_Name nvarchar(100))");
+        script("create table tblKeep (x int)");
         exec("insert into tblKeep values (1)");
     }
 };

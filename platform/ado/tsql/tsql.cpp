@@ -49,27 +49,29 @@ bool isCatalog(const QString& name)
 
 struct Function {
     QLatin1StringView tsql;
-    QLatin1StringView engine; // empty: keeps its name
+    QLatin1StringView engine;   // empty: keeps its name
+    QLatin1StringView postgres; // the server engine's name; empty: keeps its name
     Type result;
 };
 
 // The T-SQL functions the program calls and what the engine calls instead.
 const Function kFunctions[] = {
-    {QLatin1StringView("isnull"), QLatin1StringView("ifnull"), Type::Unknown},
-    {QLatin1StringView("getdate"), QLatin1StringView("tsql_getdate"), Type::Date},
-    {QLatin1StringView("year"), QLatin1StringView("tsql_year"), Type::Number},
-    {QLatin1StringView("month"), QLatin1StringView("tsql_month"), Type::Number},
-    {QLatin1StringView("day"), QLatin1StringView("tsql_day"), Type::Number},
-    {QLatin1StringView("len"), QLatin1StringView("tsql_len"), Type::Number},
-    {QLatin1StringView("left"), QLatin1StringView("tsql_left"), Type::Text},
-    {QLatin1StringView("right"), QLatin1StringView("tsql_right"), Type::Text},
-    {QLatin1StringView("substring"), QLatin1StringView("substr"), Type::Text},
-    {QLatin1StringView("ltrim"), {}, Type::Text},
-    {QLatin1StringView("rtrim"), {}, Type::Text},
-    {QLatin1StringView("upper"), {}, Type::Text},
-    {QLatin1StringView("lower"), {}, Type::Text},
-    {QLatin1StringView("replace"), {}, Type::Text},
-    {QLatin1StringView("count"), {}, Type::Number},
+    {QLatin1StringView("isnull"), QLatin1StringView("ifnull"), QLatin1StringView("coalesce"), Type::Unknown},
+    {QLatin1StringView("getdate"), QLatin1StringView("tsql_getdate"), QLatin1StringView("tsql_getdate"), Type::Date},
+    {QLatin1StringView("year"), QLatin1StringView("tsql_year"), QLatin1StringView("tsql_year"), Type::Number},
+    {QLatin1StringView("month"), QLatin1StringView("tsql_month"), QLatin1StringView("tsql_month"), Type::Number},
+    {QLatin1StringView("day"), QLatin1StringView("tsql_day"), QLatin1StringView("tsql_day"), Type::Number},
+    {QLatin1StringView("len"), QLatin1StringView("tsql_len"), QLatin1StringView("tsql_len"), Type::Number},
+    {QLatin1StringView("left"), QLatin1StringView("tsql_left"), QLatin1StringView("tsql_left"), Type::Text},
+    {QLatin1StringView("right"), QLatin1StringView("tsql_right"), QLatin1StringView("tsql_right"), Type::Text},
+    {QLatin1StringView("substring"), QLatin1StringView("substr"), QLatin1StringView("substr"), Type::Text},
+    {QLatin1StringView("charindex"), {}, QLatin1StringView("tsql_charindex"), Type::Number},
+    {QLatin1StringView("ltrim"), {}, {}, Type::Text},
+    {QLatin1StringView("rtrim"), {}, {}, Type::Text},
+    {QLatin1StringView("upper"), {}, {}, Type::Text},
+    {QLatin1StringView("lower"), {}, {}, Type::Text},
+    {QLatin1StringView("replace"), {}, {}, Type::Text},
+    {QLatin1StringView("count"), {}, {}, Type::Number},
 };
 
 struct Operand {
@@ -106,7 +108,8 @@ bool isNumberText(const QString& v)
 
 class Rewriter {
 public:
-    Rewriter(const QString& sql, const Schema& schema) : t_(lex(sql)), schema_(schema)
+    Rewriter(const QString& sql, const Schema& schema, Dialect dialect)
+        : t_(lex(sql)), schema_(schema), pg_(dialect == Dialect::Postgres)
     {
         matchParens();
         func_.assign(t_.size(), -1);
@@ -121,7 +124,8 @@ public:
         top();
         functions();
         operators();
-        arithmetic();
+        if (!pg_)
+            arithmetic(); // the server holds amounts exactly
         Statement s;
         s.sql = render().toStdString();
         return s;
@@ -130,6 +134,7 @@ public:
 private:
     std::vector<Token> t_;
     const Schema& schema_;
+    const bool pg_; // written for the server engine, else for SQLite
     std::vector<int> match_; // the other parenthesis of a pair, -1 for other tokens
     std::vector<int> func_;  // for a function name: index into kFunctions (or -2: convert)
     std::vector<Type> convertType_;
@@ -527,8 +532,9 @@ private:
             for (int f = 0; f < static_cast<int>(std::size(kFunctions)); ++f) {
                 if (is(t_[i].text, kFunctions[f].tsql)) {
                     func_[i] = f;
-                    if (!kFunctions[f].engine.isEmpty())
-                        t_[i].text = kFunctions[f].engine;
+                    const QLatin1StringView engine = pg_ ? kFunctions[f].postgres : kFunctions[f].engine;
+                    if (!engine.isEmpty())
+                        t_[i].text = engine;
                     break;
                 }
             }
@@ -628,11 +634,15 @@ private:
             texts = texts && (comma || t_[j].kind == Tok::String);
         }
         if (l.type == Type::Text && !l.literal && numbers) {
-            wrap(l, QLatin1StringView("tsql_num"));
+            asNumber(l);
         } else if (l.type == Type::Number && texts) {
             for (int j = next(open); j < match_[open]; j = next(j))
                 if (t_[j].kind == Tok::String)
                     literalAsNumber({j, j, Type::Text, true});
+        } else if (texts) {
+            for (int j = next(open); j < match_[open]; j = next(j))
+                if (t_[j].kind == Tok::String)
+                    dropTrailingBlanks(j);
         }
     }
 
@@ -706,6 +716,33 @@ private:
         t_[o.last].post += u')';
     }
 
+    // A text value read as a number. The server fails the statement on text that is no
+    // number, as SQL Server does.
+    void asNumber(const Operand& o)
+    {
+        if (!pg_)
+            return wrap(o, QLatin1StringView("tsql_num"));
+        t_[o.first].pre = QStringLiteral("CAST(") + t_[o.first].pre;
+        t_[o.last].post += QStringLiteral(" AS NUMERIC)");
+    }
+
+    // Text equality ignores trailing blanks. The server's collation does not, so a literal
+    // compared with text loses its own; stored text is compared as it was stored.
+    void dropTrailingBlanks(int i)
+    {
+        if (!pg_ || t_[i].kind != Tok::String)
+            return;
+        QString v = stringValue(t_[i]);
+        qsizetype n = v.size();
+        while (n > 0 && v[n - 1] == u' ')
+            --n;
+        if (n == v.size())
+            return;
+        v.truncate(n);
+        v.replace(u'\'', QLatin1StringView("''"));
+        t_[i].text = u'\'' + v + u'\'';
+    }
+
     // A quoted literal compared with a number: SQL Server converts it to a number (and fails
     // the statement when it is not one; tsql_int does the same at run time).
     void literalAsNumber(const Operand& o)
@@ -728,9 +765,9 @@ private:
             return;
         if (l.type == Type::Text && !l.literal && r.type == Type::Number) {
             if (mayWrapLeft)
-                wrap(l, QLatin1StringView("tsql_num"));
+                asNumber(l);
         } else if (r.type == Type::Text && !r.literal && l.type == Type::Number) {
-            wrap(r, QLatin1StringView("tsql_num"));
+            asNumber(r);
         } else if (l.type == Type::Number && r.literal) {
             literalAsNumber(r);
         } else if (r.type == Type::Number && l.literal) {
@@ -761,6 +798,109 @@ private:
         return false;
     }
 
+    // Arithmetic of a text value and a number: SQL Server reads the text as a number (SQLite
+    // does by itself).
+    void numbersOfText(const Operand& l, const Operand& r)
+    {
+        if (l.type == Type::Text && !l.literal && r.type == Type::Number)
+            asNumber(l);
+        else if (r.type == Type::Text && !r.literal && l.type == Type::Number)
+            asNumber(r);
+    }
+
+    // LIKE on the server: its collation that ignores letter case cannot serve LIKE, so the
+    // value is matched under a deterministic one with ILIKE, which ignores letter case too.
+    // A number is matched as its text. A pattern with SQL Server's [abc] / [a-z] / [^abc]
+    // classes becomes a regular expression, which has them.
+    void like(int at)
+    {
+        const bool negated = word(prev(at), QLatin1StringView("not"));
+        const Operand l = leftOperand(at);
+        const QString collate = QStringLiteral(" COLLATE \"und-x-icu\"");
+        if (l.valid() && (l.type == Type::Number || l.type == Type::Unknown) && !l.literal) {
+            t_[l.first].pre = QStringLiteral("CAST(") + t_[l.first].pre;
+            t_[l.last].post += QStringLiteral(" AS TEXT)") + collate;
+        } else if (l.valid()) {
+            t_[l.last].post += collate;
+        } else {
+            t_[negated ? prev(at) : at].pre += collate.mid(1) + u' ';
+        }
+        const int pattern = next(at);
+        int escapeAt = -1;
+        QChar escape;
+        if (word(next(pattern), QLatin1StringView("escape")) && next(next(pattern)) < size() &&
+            t_[next(next(pattern))].kind == Tok::String) {
+            escapeAt = next(pattern);
+            const QString e = stringValue(t_[next(escapeAt)]);
+            if (e.size() == 1)
+                escape = e[0];
+        }
+        if (pattern < size() && t_[pattern].kind == Tok::String && stringValue(t_[pattern]).contains(u'[')) {
+            t_[at].text = QStringLiteral("~*");
+            if (negated) {
+                t_[at].text = QStringLiteral("!~*");
+                t_[prev(at)].deleted = true;
+            }
+            QString re = likeToRegex(stringValue(t_[pattern]), escape);
+            re.replace(u'\'', QLatin1StringView("''"));
+            t_[pattern].text = u'\'' + re + u'\'';
+            if (escapeAt >= 0)
+                drop(escapeAt, next(escapeAt));
+            return;
+        }
+        t_[at].text = QStringLiteral("ILIKE");
+        // The server reads a backslash in a pattern as an escape; SQL Server has none unless named.
+        if (escapeAt < 0 && pattern < size() && t_[pattern].kind == Tok::String && t_[pattern].text.contains(u'\\'))
+            t_[pattern].post += QStringLiteral(" ESCAPE ''");
+    }
+
+    // A LIKE pattern as a regular expression over the whole text: '%' any run, '_' one
+    // character, [..] a class ("[%]" a percent sign), `escape` makes the next character plain.
+    static QString likeToRegex(const QString& p, QChar escape)
+    {
+        auto plain = [](QChar c) {
+            static const QString special = QStringLiteral("\\.^$|()*+?{}[]");
+            return special.contains(c) ? QStringLiteral("\\") + c : QString(c);
+        };
+        QString re = QStringLiteral("^");
+        for (qsizetype i = 0; i < p.size(); ++i) {
+            const QChar c = p[i];
+            if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+                re += plain(p[++i]);
+            } else if (c == u'%') {
+                re += QStringLiteral(".*");
+            } else if (c == u'_') {
+                re += u'.';
+            } else if (c == u'[') {
+                qsizetype end = p.indexOf(u']', i + 2); // "[]...]": the first ']' is a member
+                if (end < 0) {
+                    re += plain(c);
+                    continue;
+                }
+                QString cls = QStringLiteral("[");
+                qsizetype k = i + 1;
+                if (p[k] == u'^') {
+                    cls += u'^';
+                    ++k;
+                }
+                for (; k < end; ++k) {
+                    const QChar m = p[k];
+                    if (m == u'-' && k > i + 1 && k + 1 < end)
+                        cls += u'-';
+                    else if (m == u'\\' || m == u'[' || m == u']' || m == u'^' || m == u'-')
+                        cls += QStringLiteral("\\") + m;
+                    else
+                        cls += m;
+                }
+                re += cls + u']';
+                i = end;
+            } else {
+                re += plain(c);
+            }
+        }
+        return re + u'$';
+    }
+
     void operators()
     {
         int depth = 0;
@@ -777,6 +917,8 @@ private:
                     setDepth = -1;
                 else if (is(t.text, QLatin1StringView("in")))
                     inList(i);
+                else if (pg_ && is(t.text, QLatin1StringView("like")))
+                    like(i);
                 else if (is(t.text, QLatin1StringView("between"))) {
                     const Operand l = leftOperand(i);
                     const Operand low = rightOperand(i);
@@ -795,9 +937,12 @@ private:
                 --depth;
             } else if (o == u';') {
                 setDepth = -1;
-            } else if (o == u'+') {
-                if (concatenates(leftOperand(i), rightOperand(i)))
+            } else if (o == u'+' || o == u'-' || o == u'*' || o == u'/') {
+                const Operand l = leftOperand(i), r = rightOperand(i);
+                if (o == u'+' && concatenates(l, r))
                     t.text = QStringLiteral("||");
+                else if (pg_ && l.valid() && r.valid() && !unarySign(i))
+                    numbersOfText(l, r);
             } else if (o == u'=' || o == u'<' || o == u'>' || o == QLatin1StringView("<=") ||
                        o == QLatin1StringView(">=") || o == QLatin1StringView("<>") ||
                        o == QLatin1StringView("!=") || o == QLatin1StringView("!<") ||
@@ -808,7 +953,14 @@ private:
                     t.text = QStringLiteral("<=");
                 if (o == u'=' && depth == setDepth)
                     continue;
-                compare(leftOperand(i), rightOperand(i), true);
+                const Operand l = leftOperand(i), r = rightOperand(i);
+                compare(l, r, true);
+                if (o == u'=' || o == QLatin1StringView("<>") || o == QLatin1StringView("!=")) {
+                    if (l.literal && r.type != Type::Number && r.type != Type::Date)
+                        dropTrailingBlanks(l.first);
+                    if (r.literal && l.type != Type::Number && l.type != Type::Date)
+                        dropTrailingBlanks(r.first);
+                }
             }
         }
     }
@@ -959,6 +1111,12 @@ private:
             if (t.kind == Tok::Quoted) {
                 QString n = t.text;
                 n.replace(u'"', QLatin1StringView("\"\""));
+                // The server folds a bare name to lower case and keeps a quoted one: a quoted
+                // name is written as the bare one would be, as SQL Server ignores its case.
+                if (pg_)
+                    for (QChar& c : n)
+                        if (c >= u'A' && c <= u'Z')
+                            c = QChar(c.unicode() + 32);
                 body += u'"' + n + u'"';
             } else {
                 body += t.text;
@@ -983,14 +1141,12 @@ private:
 
 Statement translate(const QString& tsql, const Schema& schema)
 {
-    return Rewriter(tsql, schema).run();
+    return Rewriter(tsql, schema, Dialect::Sqlite).run();
 }
 
 Statement translate(const QString& tsql, const Schema& schema, Dialect dialect)
 {
-    if (dialect == Dialect::Postgres)
-        throw TranslateError("The server engine's dialect is not available in this build.");
-    return translate(tsql, schema);
+    return Rewriter(tsql, schema, dialect).run();
 }
 
 void registerFunctions(sqlite3* db)

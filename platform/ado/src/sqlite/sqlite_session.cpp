@@ -8,6 +8,7 @@
 #include "ado/testing.h"
 #include "money_guard.h"
 #include "money_sum.h"
+#include "../session_common.h"
 
 #include <tsql.h>
 
@@ -107,50 +108,6 @@ DataTypeEnum typeOf(const char* decl)
     return adVariant;
 }
 
-// The stored ISO form: yyyy-MM-dd, optionally followed by HH:mm[:ss[.fff]].
-bool parseIso(const unsigned char* p, int n, std::int64_t& out)
-{
-    auto digits = [&](int at, int count, int& v) {
-        v = 0;
-        for (int k = 0; k < count; ++k) {
-            if (at + k >= n || p[at + k] < '0' || p[at + k] > '9')
-                return false;
-            v = v * 10 + (p[at + k] - '0');
-        }
-        return true;
-    };
-    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
-    if (n < 10 || !digits(0, 4, y) || p[4] != '-' || !digits(5, 2, mo) || p[7] != '-' || !digits(8, 2, d))
-        return false;
-    if (n > 10) {
-        if ((p[10] != ' ' && p[10] != 'T') || n < 16 || !digits(11, 2, h) || p[13] != ':' || !digits(14, 2, mi))
-            return false;
-        if (n > 16) {
-            if (p[16] != ':' || n < 19 || !digits(17, 2, s))
-                return false;
-            if (n > 19) {
-                if (p[19] != '.')
-                    return false;
-                int v = 0, k = 20;
-                for (; k < n && k < 23; ++k) {
-                    if (p[k] < '0' || p[k] > '9')
-                        return false;
-                    v = v * 10 + (p[k] - '0');
-                }
-                for (int pad = k; pad < 23; ++pad)
-                    v *= 10;
-                ms = v;
-            }
-        }
-    }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, s, ms);
-    if (!date.isValid() || !time.isValid())
-        return false;
-    out = (date.toJulianDay() - 2440588) * 86400000LL + time.msecsSinceStartOfDay();
-    return true;
-}
-
 QString doubleText(double d)
 {
     return vb::Variant(d).toString();
@@ -209,7 +166,7 @@ vb::Variant readCell(sqlite3_stmt* st, int i, DataTypeEnum type)
     case adDate:
         if (t == SQLITE_TEXT) {
             std::int64_t ms;
-            if (parseIso(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), ms)) {
+            if (parseIsoDate(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), ms)) {
                 RowStore one;
                 one.setColumnCount(1);
                 one.addDateMsecs(ms);
@@ -273,7 +230,7 @@ void storeCell(RowStore& out, sqlite3_stmt* st, int i, DataTypeEnum type)
     case adDate:
         if (t == SQLITE_TEXT) {
             std::int64_t ms;
-            if (parseIso(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), ms))
+            if (parseIsoDate(sqlite3_column_text(st, i), sqlite3_column_bytes(st, i), ms))
                 return out.addDateMsecs(ms);
             return text();
         }
@@ -341,30 +298,6 @@ ErrorInfo lastError(sqlite3* db)
     return engineError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// The keys tell every row from the others (a table joined in without its key would
-// repeat them).
-bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
-{
-    const size_t rows = keys.size() / nk;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
-    for (size_t r = 0; r < rows; ++r) {
-        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-        for (size_t k = 0; k < nk; ++k) {
-            h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-            h *= 0xff51afd7ed558ccdULL;
-        }
-        hashes[r] = {h, static_cast<std::uint32_t>(r)};
-    }
-    std::sort(hashes.begin(), hashes.end());
-    for (size_t i = 1; i < rows; ++i)
-        if (hashes[i].first == hashes[i - 1].first
-            && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
-                          keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
-                          keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
-            return false;
-    return true;
-}
-
 // Reads the values of the key columns of the current row; false when the first is Null (rows
 // are fetched by their first key).
 bool readKeys(sqlite3_stmt* st, const int* at, size_t nk, std::vector<std::int64_t>& out)
@@ -374,12 +307,12 @@ bool readKeys(sqlite3_stmt* st, const int* at, size_t nk, std::vector<std::int64
     return out[out.size() - nk] != Keyset::kNoKey;
 }
 
-std::atomic<bool> keysOnDemand{false};
+using hooks::keysOnDemand;
+using hooks::keysReadHere;
+using hooks::beforeReadingAside;
 // How long a keyset's keys are read on the connection that opened it before the rest are
 // read aside (none while tests ask for keys still to come).
 constexpr qint64 kKeysReadHereMs = 5;
-std::atomic<int> keysReadHere{0}; // tests: so many keys read here instead, when not 0
-std::function<void()> beforeReadingAside; // tests: a write by another copy at that moment
 
 // The keys of a large result past its first rows, read on a thread of their own from a
 // read-only connection whose read transaction holds the result as it stood at open. The
@@ -1611,25 +1544,6 @@ private:
 } // namespace
 
 } // namespace ado::provider
-
-namespace ado {
-
-void readKeysOnDemandForTests(bool onDemand)
-{
-    provider::keysOnDemand = onDemand;
-}
-
-void beforeReadingKeysAsideForTests(std::function<void()> write)
-{
-    provider::beforeReadingAside = std::move(write);
-}
-
-void readKeysHereForTests(int keys)
-{
-    provider::keysReadHere = keys;
-}
-
-} // namespace ado
 
 namespace ado::provider {
 

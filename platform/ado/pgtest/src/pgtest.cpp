@@ -1,0 +1,210 @@
+#include <ado/pgtest.h>
+
+#include "cluster.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ado::pgtest {
+
+namespace {
+
+// The cluster this process uses. Every program using a cluster holds `use.lock` shared; a
+// restart holds it alone, so that it cuts no other program's connections. `gate.lock` holds
+// newcomers back while a restart waits for the others to finish.
+struct Joined {
+    QString folder;
+    cluster::Address address;
+    int useLock = -1;
+    int gateLock = -1;
+    bool own = false;
+};
+
+struct Created {
+    pid_t by;
+    QString name;
+};
+
+std::mutex& stateMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+Joined* joined = nullptr;
+std::vector<Created>* created = nullptr;
+
+void lockOrThrow(int fd, int op)
+{
+    while (flock(fd, op) != 0) {
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("flock: ") + std::strerror(errno));
+    }
+}
+
+int openLock(const QString& folder, const char* name)
+{
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + QLatin1String(name));
+    const int fd = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + path.toStdString() + ": " + std::strerror(errno));
+    return fd;
+}
+
+Joined& join()
+{
+    if (joined)
+        return *joined;
+    if (!available())
+        throw std::runtime_error("the PostgreSQL server programs are not installed");
+    auto j = std::make_unique<Joined>();
+    const QString shared = qEnvironmentVariable("ADO_PGTEST_CLUSTER");
+    std::optional<cluster::Address> a;
+    if (!shared.isEmpty())
+        a = cluster::address(shared);
+    if (a) {
+        j->folder = shared;
+        j->address = *a;
+    } else {
+        if (!shared.isEmpty())
+            qWarning("no test cluster in %s; starting one of this program's own", qPrintable(shared));
+        QByteArray pattern = QFile::encodeName(QDir::tempPath() + QStringLiteral("/ado-pgtest-XXXXXX"));
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+        j->folder = QFile::decodeName(pattern);
+        j->own = true;
+        try {
+            j->address = cluster::start(j->folder, qEnvironmentVariableIsSet("ADO_PGTEST_TCP"));
+        } catch (...) {
+            cluster::stop(j->folder);
+            throw;
+        }
+        cluster::stopWhenOrphaned(j->folder);
+        // Copies this program starts use its cluster.
+        qputenv("ADO_PGTEST_CLUSTER", QFile::encodeName(j->folder));
+    }
+    j->useLock = openLock(j->folder, "use.lock");
+    j->gateLock = openLock(j->folder, "gate.lock");
+    lockOrThrow(j->gateLock, LOCK_EX);
+    lockOrThrow(j->useLock, LOCK_SH);
+    lockOrThrow(j->gateLock, LOCK_UN);
+    joined = j.release();
+    return *joined;
+}
+
+QString connectionString(const Joined& j, const QString& database)
+{
+    return QStringLiteral("Provider=PostgreSQL;Host=%1;Port=%2;Database=%3;User ID=postgres;Password=")
+        .arg(j.address.host)
+        .arg(j.address.port)
+        .arg(database);
+}
+
+// Runs one statement on the maintenance database.
+void maintenance(const Joined& j, const QString& sql)
+{
+    const QByteArray info = QStringLiteral("host='%1' port=%2 dbname=postgres user=postgres connect_timeout=60")
+                                .arg(j.address.host)
+                                .arg(j.address.port)
+                                .toUtf8();
+    PGconn* c = PQconnectdb(info.constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string why = PQerrorMessage(c);
+        PQfinish(c);
+        throw std::runtime_error("cannot reach the test cluster: " + why);
+    }
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string why = ok ? std::string() : PQresultErrorMessage(r);
+    PQclear(r);
+    PQfinish(c);
+    if (!ok)
+        throw std::runtime_error(sql.toStdString() + ": " + why);
+}
+
+// The databases a test made go when its program ends; a cluster of the program's own goes
+// whole, and a killed program's are removed with the shared cluster at the end of the run.
+void dropCreated()
+{
+    std::lock_guard lock(stateMutex());
+    if (!joined || joined->own || !created)
+        return;
+    for (const Created& c : *created) {
+        if (c.by != getpid())
+            continue;
+        try {
+            maintenance(*joined, QStringLiteral("drop database if exists \"%1\" with (force)").arg(c.name));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+} // namespace
+
+bool available()
+{
+    return !cluster::binDir().isEmpty();
+}
+
+QString newDatabase()
+{
+    std::lock_guard lock(stateMutex());
+    const Joined& j = join();
+    static std::atomic<int> counter = 0;
+    const QString name = QStringLiteral("t%1_%2_%3")
+                             .arg(getpid())
+                             .arg(++counter)
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    maintenance(j, QStringLiteral("create database \"%1\" strategy file_copy").arg(name));
+    if (!created) {
+        created = new std::vector<Created>;
+        std::atexit(dropCreated);
+    }
+    created->push_back({getpid(), name});
+    return connectionString(j, name);
+}
+
+QString serverConnectionString()
+{
+    std::lock_guard lock(stateMutex());
+    return connectionString(join(), QStringLiteral("postgres"));
+}
+
+void restartServer()
+{
+    std::lock_guard lock(stateMutex());
+    Joined& j = join();
+    // Let go first, then queue at the gate: two programs restarting at once then take turns
+    // rather than each waiting for the other's shared hold.
+    lockOrThrow(j.useLock, LOCK_UN);
+    lockOrThrow(j.gateLock, LOCK_EX);
+    lockOrThrow(j.useLock, LOCK_EX);
+    std::exception_ptr failed;
+    try {
+        cluster::restart(j.folder);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    lockOrThrow(j.useLock, LOCK_SH);
+    lockOrThrow(j.gateLock, LOCK_UN);
+    if (failed)
+        std::rethrow_exception(failed);
+}
+
+} // namespace ado::pgtest

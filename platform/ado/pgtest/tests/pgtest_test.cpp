@@ -1,0 +1,142 @@
+// The test cluster: each test gets a database of its own, a restart cuts connections and the
+// server then takes new ones, and a program's databases go with it.
+
+#include <ado/pgtest.h>
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether this program was started on the run's shared cluster rather than its own.
+const bool onSharedCluster = qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER");
+
+QString valueOf(const QString& connectionString, const QString& key)
+{
+    for (const QString& pair : connectionString.split(QLatin1Char(';'))) {
+        const qsizetype eq = pair.indexOf(QLatin1Char('='));
+        if (eq > 0 && pair.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return pair.mid(eq + 1);
+    }
+    return {};
+}
+
+using Link = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+Link connectTo(const QString& connectionString)
+{
+    const QByteArray info = QStringLiteral("host='%1' port=%2 dbname='%3' user='%4'")
+                                .arg(valueOf(connectionString, QStringLiteral("Host")), valueOf(connectionString, QStringLiteral("Port")),
+                                     valueOf(connectionString, QStringLiteral("Database")), valueOf(connectionString, QStringLiteral("User ID")))
+                                .toUtf8();
+    return Link(PQconnectdb(info.constData()), &PQfinish);
+}
+
+// Runs a statement and answers the first value of its first row ("" when none), or "failed".
+QString firstValue(PGconn* c, const char* sql)
+{
+    PGresult* r = PQexec(c, sql);
+    const ExecStatusType s = PQresultStatus(r);
+    QString v;
+    if (s == PGRES_TUPLES_OK)
+        v = PQntuples(r) ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    else if (s != PGRES_COMMAND_OK)
+        v = QStringLiteral("failed");
+    PQclear(r);
+    return v;
+}
+
+class TestCluster : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ado::pgtest::available())
+            GTEST_SKIP() << "PostgreSQL is not installed";
+    }
+};
+
+TEST_F(TestCluster, EachTestGetsAnEmptyDatabaseOfItsOwn)
+{
+    const QString first = ado::pgtest::newDatabase();
+    const QString second = ado::pgtest::newDatabase();
+    EXPECT_TRUE(first.startsWith(QStringLiteral("Provider=PostgreSQL;")));
+    EXPECT_NE(valueOf(first, QStringLiteral("Database")), valueOf(second, QStringLiteral("Database")));
+
+    Link a = connectTo(first);
+    Link b = connectTo(second);
+    ASSERT_EQ(PQstatus(a.get()), CONNECTION_OK) << PQerrorMessage(a.get());
+    ASSERT_EQ(PQstatus(b.get()), CONNECTION_OK) << PQerrorMessage(b.get());
+    EXPECT_EQ(firstValue(a.get(), "select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace where n.nspname = 'public'"),
+              QStringLiteral("0"));
+    EXPECT_EQ(firstValue(a.get(), "create table tblOnlyHere (ID int)"), QString());
+    EXPECT_EQ(firstValue(b.get(), "select to_regclass('tblOnlyHere') is null"), QStringLiteral("t"));
+    EXPECT_EQ(firstValue(a.get(), "select pg_encoding_to_char(encoding) from pg_database where datname = current_database()"),
+              QStringLiteral("UTF8"));
+
+    Link server = connectTo(ado::pgtest::serverConnectionString());
+    ASSERT_EQ(PQstatus(server.get()), CONNECTION_OK);
+    EXPECT_EQ(firstValue(server.get(), "select current_database()"), QStringLiteral("postgres"));
+    // Speed over durability: nothing a test writes must outlive a crash.
+    EXPECT_EQ(firstValue(server.get(), "show fsync"), QStringLiteral("off"));
+}
+
+TEST_F(TestCluster, ARestartCutsOpenConnectionsAndTheServerThenTakesNewOnes)
+{
+    const QString cs = ado::pgtest::newDatabase();
+    Link before = connectTo(cs);
+    ASSERT_EQ(PQstatus(before.get()), CONNECTION_OK);
+    ASSERT_EQ(firstValue(before.get(), "create table tblKept (ID int); insert into tblKept values (7)"), QString());
+
+    ado::pgtest::restartServer();
+
+    EXPECT_EQ(firstValue(before.get(), "select 1"), QStringLiteral("failed"));
+    EXPECT_EQ(PQstatus(before.get()), CONNECTION_BAD);
+    Link after = connectTo(cs);
+    ASSERT_EQ(PQstatus(after.get()), CONNECTION_OK) << PQerrorMessage(after.get());
+    EXPECT_EQ(firstValue(after.get(), "select ID from tblKept"), QStringLiteral("7"));
+}
+
+TEST_F(TestCluster, AForkedCopyUsesTheSameClusterAndItsDatabasesGoWithIt)
+{
+    const QString mine = ado::pgtest::newDatabase();
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const QByteArray cs = ado::pgtest::newDatabase().toUtf8();
+        (void)!write(pipeFds[1], cs.constData(), static_cast<size_t>(cs.size()));
+        close(pipeFds[1]);
+        std::exit(0); // as a program ends: the databases it made are dropped
+    }
+    close(pipeFds[1]);
+    QByteArray got;
+    char buf[512];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+        got.append(buf, n);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString theirs = QString::fromUtf8(got);
+    EXPECT_EQ(valueOf(theirs, QStringLiteral("Host")), valueOf(mine, QStringLiteral("Host")));
+
+    Link c = connectTo(mine);
+    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK);
+    const QByteArray count = QStringLiteral("select count(*) from pg_database where datname = '%1'")
+                                 .arg(valueOf(theirs, QStringLiteral("Database")))
+                                 .toUtf8();
+    // A cluster of the program's own goes whole when the program ends; the shared one is
+    // kept clean database by database.
+    if (onSharedCluster)
+        EXPECT_EQ(firstValue(c.get(), count.constData()), QStringLiteral("0"));
+    // The parent's own database is not the child's to drop.
+    EXPECT_EQ(firstValue(c.get(), "select 1"), QStringLiteral("1"));
+}
+
+} // namespace

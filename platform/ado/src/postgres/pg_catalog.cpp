@@ -1,0 +1,292 @@
+#include "pg_catalog.h"
+
+#include "pg_values.h"
+
+#include <algorithm>
+
+namespace ado::provider::pg {
+
+namespace {
+
+QString textAt(const PGresult* r, int row, int column)
+{
+    return QString::fromUtf8(PQgetvalue(r, row, column), PQgetlength(r, row, column));
+}
+
+unsigned numberAt(const PGresult* r, int row, int column)
+{
+    return static_cast<unsigned>(std::strtoul(PQgetvalue(r, row, column), nullptr, 10));
+}
+
+QByteArray oidArray(const std::vector<unsigned>& oids)
+{
+    QByteArray s = "{";
+    for (size_t i = 0; i < oids.size(); ++i) {
+        if (i)
+            s += ',';
+        s += QByteArray::number(oids[i]);
+    }
+    return s + '}';
+}
+
+} // namespace
+
+void Catalog::clear()
+{
+    domainsLoaded_ = false;
+    loadedRelations_.clear();
+    attributes_.clear();
+    lastColumn_.clear();
+    views_.clear();
+    rowKeys_.clear();
+    shapes_.clear();
+    listsLoaded_ = false;
+}
+
+void Catalog::loadDomains(PGconn* c)
+{
+    if (domainsLoaded_)
+        return;
+    datetimeType_ = flagType_ = 0;
+    const Result r = query(c, "SELECT oid, typname FROM pg_type WHERE typtype = 'd' AND typname IN ('datetime', 'flag') "
+                              "AND typnamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))");
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        (textAt(r.get(), i, 1) == QLatin1String("datetime") ? datetimeType_ : flagType_) = numberAt(r.get(), i, 0);
+    domainsLoaded_ = true;
+}
+
+DataTypeEnum Catalog::typeOf(const Attribute& a) const
+{
+    // Dates are held as their ISO text and flags as 0/1, each under a domain of its own.
+    if (a.type && a.type == datetimeType_)
+        return adDate;
+    if (a.type && a.type == flagType_)
+        return adBoolean;
+    return typeOfOid(a.baseType);
+}
+
+void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
+{
+    std::vector<unsigned> wanted;
+    for (unsigned t : tables)
+        if (t && !loadedRelations_.count(t) && std::find(wanted.begin(), wanted.end(), t) == wanted.end())
+            wanted.push_back(t);
+    if (wanted.empty())
+        return;
+    loadDomains(c);
+    const Result r = query(c,
+                           "SELECT a.attrelid, a.attnum, c.relname, a.attname, c.relkind, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid) "
+                           "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                           "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
+                           {oidArray(wanted)});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        Attribute a;
+        a.table = textAt(r.get(), i, 2);
+        a.column = textAt(r.get(), i, 3);
+        a.relkind = PQgetvalue(r.get(), i, 4)[0];
+        a.type = numberAt(r.get(), i, 5);
+        a.baseType = numberAt(r.get(), i, 6);
+        const unsigned table = numberAt(r.get(), i, 0);
+        const int column = static_cast<int>(numberAt(r.get(), i, 1));
+        attributes_[keyOf(table, column)] = std::move(a);
+        lastColumn_[table] = std::max(lastColumn_[table], column);
+    }
+    loadedRelations_.insert(wanted.begin(), wanted.end());
+}
+
+const Catalog::Attribute* Catalog::attribute(PGconn* c, Origin o)
+{
+    if (!o.table || o.column <= 0)
+        return nullptr;
+    loadRelations(c, {o.table});
+    const auto found = attributes_.find(keyOf(o.table, o.column));
+    return found == attributes_.end() ? nullptr : &found->second;
+}
+
+// The columns of a view's own select: for each, the column it shows unchanged, if any. The
+// server describes the view's definition as it would any statement, without running it.
+const std::vector<Origin>& Catalog::viewColumns(PGconn* c, unsigned view)
+{
+    if (const auto found = views_.find(view); found != views_.end())
+        return found->second;
+    std::vector<Origin> columns;
+    const Result def = query(c, "SELECT pg_get_viewdef($1::oid)", {QByteArray::number(view)});
+    QByteArray sql = PQntuples(def.get()) ? QByteArray(PQgetvalue(def.get(), 0, 0)).trimmed() : QByteArray();
+    while (sql.endsWith(';'))
+        sql.chop(1);
+    if (!sql.isEmpty()) {
+        try {
+            protect(c, [&] {
+                const Result prepared(PQprepare(c, "", sql.constData(), 0, nullptr));
+                if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+                    throw Error(resultError(c, prepared.get()));
+                const Result shape(PQdescribePrepared(c, ""));
+                if (!shape || PQresultStatus(shape.get()) != PGRES_COMMAND_OK)
+                    throw Error(resultError(c, shape.get()));
+                for (int i = 0; i < PQnfields(shape.get()); ++i)
+                    columns.push_back({static_cast<unsigned>(PQftable(shape.get(), i)), PQftablecol(shape.get(), i)});
+            });
+        } catch (const Error& e) {
+            if (e.number() == hr::LostConnection)
+                throw;
+            columns.clear(); // a view the server cannot describe: its columns come from no table
+        }
+    }
+    return views_.emplace(view, std::move(columns)).first->second;
+}
+
+Origin Catalog::baseOf(PGconn* c, Origin o, int depth)
+{
+    const Attribute* a = attribute(c, o);
+    if (!a)
+        return {};
+    if (a->relkind != 'v')
+        return o;
+    if (depth > 16)
+        return {};
+    const auto& columns = viewColumns(c, o.table);
+    if (o.column > static_cast<int>(columns.size()))
+        return {};
+    return baseOf(c, columns[static_cast<size_t>(o.column - 1)], depth + 1);
+}
+
+void Catalog::describe(PGconn* c, const PGresult* r, std::vector<Column>& columns, std::vector<DataTypeEnum>& readAs,
+                       std::vector<Origin>& origins)
+{
+    const int n = PQnfields(r);
+    columns.assign(static_cast<size_t>(n), {});
+    readAs.assign(static_cast<size_t>(n), adVariant);
+    origins.assign(static_cast<size_t>(n), {});
+    std::vector<unsigned> tables;
+    for (int i = 0; i < n; ++i)
+        tables.push_back(static_cast<unsigned>(PQftable(r, i)));
+    loadRelations(c, tables);
+    for (int i = 0; i < n; ++i) {
+        Column& col = columns[static_cast<size_t>(i)];
+        col.name = QString::fromUtf8(PQfname(r, i));
+        col.type = typeOfOid(PQftype(r, i));
+        const Origin direct{tables[static_cast<size_t>(i)], PQftablecol(r, i)};
+        if (const Attribute* a = attribute(c, direct)) {
+            // The server names a domain's built-in type in a result: the column says which.
+            col.type = typeOf(*a);
+            const Origin base = baseOf(c, direct);
+            if (const Attribute* b = attribute(c, base)) {
+                col.baseTable = b->table;
+                col.baseColumn = b->column;
+                origins[static_cast<size_t>(i)] = base;
+            }
+        }
+        readAs[static_cast<size_t>(i)] = col.type;
+    }
+}
+
+bool Catalog::isRowKey(PGconn* c, Origin o)
+{
+    if (!o.table)
+        return false;
+    auto found = rowKeys_.find(o.table);
+    if (found == rowKeys_.end()) {
+        const Result r = query(c,
+                               "SELECT a.attnum FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0] "
+                               "WHERE i.indrelid = $1::oid AND i.indisprimary AND i.indnkeyatts = 1 AND a.atttypid IN (20, 21, 23)",
+                               {QByteArray::number(o.table)});
+        found = rowKeys_.emplace(o.table, PQntuples(r.get()) ? static_cast<int>(numberAt(r.get(), 0, 0)) : 0).first;
+    }
+    return found->second == o.column;
+}
+
+const TableShape& Catalog::shape(PGconn* c, const QString& table)
+{
+    const QString folded = table.toCaseFolded();
+    if (const auto found = shapes_.find(folded); found != shapes_.end())
+        return found->second;
+    loadDomains(c);
+    TableShape t;
+    {
+        // Names unquoted in the scripts are stored in small letters: any letter case finds
+        // the table, its own spelling first.
+        const Result r = query(c,
+                               "SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind IN ('r', 'p') AND n.nspname = ANY (current_schemas(false)) AND lower(c.relname) = lower($1) "
+                               "ORDER BY c.relname = $1 DESC, c.relname LIMIT 1",
+                               {table.toUtf8()});
+        if (PQntuples(r.get()) == 0)
+            throw Error(hr::NoSuchObject, QStringLiteral("Invalid object name '%1'.").arg(table));
+        t.oid = numberAt(r.get(), 0, 0);
+        t.info.name = textAt(r.get(), 0, 1);
+    }
+    loadRelations(c, {t.oid});
+    // A dropped column leaves a gap in the numbers.
+    for (int col = 1; col <= lastColumn_[t.oid]; ++col)
+        if (const auto found = attributes_.find(keyOf(t.oid, col)); found != attributes_.end())
+            t.columnTypes.push_back(typeOf(found->second));
+    const QByteArray oid = QByteArray::number(t.oid);
+    {
+        const Result r = query(c,
+                               "SELECT a.attname FROM pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+                               "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+                               "WHERE i.indrelid = $1::oid AND i.indisprimary ORDER BY k.ord",
+                               {oid});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            t.info.keyColumns.push_back(textAt(r.get(), i, 0));
+    }
+    {
+        const Result r = query(c,
+                               "SELECT DISTINCT p.relname FROM pg_constraint f JOIN pg_class p ON p.oid = f.confrelid "
+                               "WHERE f.conrelid = $1::oid AND f.contype = 'f'",
+                               {oid});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            t.info.parents.push_back(textAt(r.get(), i, 0));
+    }
+    {
+        // A row trigger that runs after the insert (neither before it nor instead of it).
+        const Result r = query(c,
+                               "SELECT count(*) FROM pg_trigger WHERE tgrelid = $1::oid AND NOT tgisinternal "
+                               "AND (tgtype & 4) <> 0 AND (tgtype & 66) = 0 AND (tgtype & 1) <> 0",
+                               {oid});
+        t.changedAfterInsert = numberAt(r.get(), 0, 0) > 0;
+    }
+    return shapes_.emplace(folded, std::move(t)).first->second;
+}
+
+void Catalog::loadColumnLists(PGconn* c)
+{
+    if (listsLoaded_)
+        return;
+    loadDomains(c);
+    textColumns_.clear();
+    dateColumns_.clear();
+    otherColumns_.clear();
+    const Result r = query(c,
+                           "SELECT a.attname, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid) "
+                           "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.relkind IN ('r', 'p', 'v', 'm') AND n.nspname = ANY (current_schemas(false)) "
+                           "AND a.attnum > 0 AND NOT a.attisdropped");
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        Attribute a;
+        a.type = numberAt(r.get(), i, 1);
+        a.baseType = numberAt(r.get(), i, 2);
+        const QString name = textAt(r.get(), i, 0).toCaseFolded();
+        const DataTypeEnum type = typeOf(a);
+        if (type == adVarWChar)
+            textColumns_.insert(name);
+        (type == adDate ? dateColumns_ : otherColumns_).insert(name);
+    }
+    listsLoaded_ = true;
+}
+
+bool Catalog::isTextColumn(PGconn* c, const QString& column)
+{
+    loadColumnLists(c);
+    return textColumns_.contains(column.toCaseFolded());
+}
+
+bool Catalog::holdsDates(PGconn* c, const QString& column)
+{
+    loadColumnLists(c);
+    const QString name = column.toCaseFolded();
+    return dateColumns_.contains(name) && !otherColumns_.contains(name);
+}
+
+} // namespace ado::provider::pg

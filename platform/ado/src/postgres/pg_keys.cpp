@@ -1,0 +1,139 @@
+#include "pg_keys.h"
+
+#include "../session_common.h"
+#include "pg_values.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace ado::provider::pg {
+
+bool appendKeys(const PGresult* r, std::vector<std::int64_t>& keys)
+{
+    const int rows = PQntuples(r), nk = PQnfields(r);
+    for (int row = 0; row < rows; ++row) {
+        for (int k = 0; k < nk; ++k) {
+            std::int64_t v = Keyset::kNoKey;
+            if (!PQgetisnull(r, row, k)) {
+                const char* p = PQgetvalue(r, row, k);
+                std::from_chars(p, p + PQgetlength(r, row, k), v);
+            }
+            keys.push_back(v);
+        }
+        if (keys[keys.size() - static_cast<size_t>(nk)] == Keyset::kNoKey)
+            return false;
+    }
+    return true;
+}
+
+ServerKeys::ServerKeys(Work&& work) : work_(std::move(work)), wanted_(!hooks::keysOnDemand)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+ServerKeys::~ServerKeys()
+{
+    {
+        const std::lock_guard lock(m_);
+        stop_ = true;
+        if (cancel_) {
+            char why[256];
+            PQcancel(cancel_, why, sizeof why);
+        }
+    }
+    cv_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+std::optional<RowStore> ServerKeys::finish(std::vector<std::int64_t>& keys)
+{
+    {
+        std::unique_lock lock(m_);
+        wanted_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return done_; });
+    }
+    if (thread_.joinable())
+        thread_.join();
+    if (error_)
+        throw Error(*error_);
+    if (replaced_)
+        keys.clear();
+    keys.insert(keys.end(), rest_.begin(), rest_.end());
+    rest_ = {};
+    return std::move(whole_);
+}
+
+void ServerKeys::run()
+{
+    std::vector<std::int64_t> rest;
+    std::optional<RowStore> whole;
+    std::optional<ErrorInfo> error;
+    bool replaced = false;
+    {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [this] { return wanted_ || stop_; });
+    }
+    Link link;
+    try {
+        if (!stop_) {
+            link.reset(work_.link.connect());
+            {
+                const std::lock_guard lock(m_);
+                cancel_ = PQgetCancel(link.get());
+            }
+            read(link.get(), rest, whole, replaced);
+        }
+        if (stop_)
+            error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
+    } catch (const Error& e) {
+        error = stop_ ? ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0} : e.info();
+    } catch (const std::exception& e) {
+        error = ErrorInfo{hr::Fail, QString::fromUtf8(e.what()), {}, {}, 0};
+    }
+    {
+        const std::lock_guard lock(m_);
+        if (cancel_)
+            PQfreeCancel(cancel_);
+        cancel_ = nullptr;
+        link.reset(); // the server lets the result's snapshot go
+        rest_ = std::move(rest);
+        whole_ = std::move(whole);
+        error_ = std::move(error);
+        replaced_ = replaced;
+        done_ = true;
+    }
+    cv_.notify_all();
+}
+
+void ServerKeys::read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<RowStore>& whole, bool& replaced)
+{
+    // The keys and, should they not tell the rows apart, the rows: from one snapshot.
+    pg::run(c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    const Result keys = query(c, QByteArray::fromStdString(work_.keySql));
+    const size_t nk = work_.keyCount;
+    bool keyed = appendKeys(keys.get(), rest);
+    // The keys must begin with those already known; else a write came between, and these
+    // keys, from the first, are the result's.
+    const std::vector<std::int64_t>& first = work_.firstKeys;
+    replaced = rest.size() < first.size() || !std::equal(first.begin(), first.end(), rest.begin());
+    if (!replaced)
+        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(first.size()));
+    if (keyed) {
+        std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : first;
+        all.insert(all.end(), rest.begin(), rest.end());
+        keyed = distinctKeys(all, nk);
+    }
+    if (!keyed) {
+        rest.clear();
+        const Result rows = query(c, QByteArray::fromStdString(work_.sql));
+        RowStore store;
+        store.setColumnCount(static_cast<int>(work_.readAs.size()));
+        appendRows(rows.get(), work_.readAs, store);
+        whole = std::move(store);
+    }
+    pg::run(c, "COMMIT");
+}
+
+} // namespace ado::provider::pg

@@ -1,0 +1,96 @@
+#include "pg_link.h"
+
+#include <optional>
+
+namespace ado::provider::pg {
+
+LinkParameters::LinkParameters(const QString& cs)
+{
+    const std::pair<const char*, const char*> keys[] = {
+        {"host", "Host"}, {"port", "Port"}, {"dbname", "Database"}, {"user", "User ID"}, {"password", "Password"}};
+    for (const auto& [keyword, key] : keys) {
+        const QString v = connectionStringValue(cs, QString::fromLatin1(key));
+        if (!v.isEmpty())
+            values_.emplace_back(keyword, v.toUtf8());
+    }
+    values_.emplace_back("client_encoding", "UTF8");
+    values_.emplace_back("application_name", "fenvaro");
+    // A server that does not answer fails the open in a while, not never.
+    values_.emplace_back("connect_timeout", "10");
+}
+
+PGconn* LinkParameters::connect() const
+{
+    std::vector<const char*> keywords, values;
+    for (const auto& [k, v] : values_) {
+        keywords.push_back(k.constData());
+        values.push_back(v.constData());
+    }
+    keywords.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keywords.data(), values.data(), 0);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const QString why = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
+        PQfinish(c);
+        throw Error(hr::Fail, QStringLiteral("Cannot connect to the database server %1: %2").arg(where(), why), QStringLiteral("PostgreSQL"));
+    }
+    return c;
+}
+
+QString LinkParameters::where() const
+{
+    QString host, port = QStringLiteral("5432"), db;
+    for (const auto& [k, v] : values_) {
+        if (k == "host")
+            host = QString::fromUtf8(v);
+        else if (k == "port")
+            port = QString::fromUtf8(v);
+        else if (k == "dbname")
+            db = QString::fromUtf8(v);
+    }
+    return QStringLiteral("\"%1:%2/%3\"").arg(host.isEmpty() ? QStringLiteral("localhost") : host, port, db);
+}
+
+void run(PGconn* conn, const QByteArray& sql)
+{
+    if (!PQsendQuery(conn, sql.constData()))
+        throw Error(connectionError(conn));
+    std::optional<ErrorInfo> failed;
+    while (PGresult* r = PQgetResult(conn)) {
+        const Result owned(r);
+        const auto status = PQresultStatus(r);
+        if (!failed && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY)
+            failed = resultError(conn, r);
+    }
+    if (failed)
+        throw Error(*failed);
+    if (PQstatus(conn) == CONNECTION_BAD)
+        throw Error(connectionError(conn));
+}
+
+Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
+{
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p ? p->constData() : nullptr);
+    Result r(PQexecParams(conn, sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        throw Error(r ? resultError(conn, r.get()) : connectionError(conn));
+    return r;
+}
+
+bool inTransaction(PGconn* conn)
+{
+    const auto t = conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
+    return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+}
+
+// Rolls back to the statement's savepoint after a failure, if the transaction is still there.
+void undoStatement(PGconn* conn)
+{
+    if (conn && PQstatus(conn) == CONNECTION_OK && inTransaction(conn))
+        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT ado_stmt; RELEASE SAVEPOINT ado_stmt"));
+}
+
+} // namespace ado::provider::pg

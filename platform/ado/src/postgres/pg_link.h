@@ -1,0 +1,73 @@
+#pragma once
+// One connection to the server and the small things every use of it needs: the connection
+// parameters read from the connection string, owned results, statements run and checked.
+
+#include "ado/provider.h"
+#include "pg_errors.h"
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace ado::provider::pg {
+
+// The connection string's Host, Port, Database, User ID and Password as the client library's
+// keywords.
+class LinkParameters {
+public:
+    explicit LinkParameters(const QString& connectionString);
+    // Connects; throws hr::Fail with the server's reason when it cannot.
+    PGconn* connect() const;
+    QString where() const; // host and port, for messages
+
+private:
+    std::vector<std::pair<QByteArray, QByteArray>> values_;
+};
+
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+struct LinkDeleter {
+    void operator()(PGconn* c) const { PQfinish(c); }
+};
+using Link = std::unique_ptr<PGconn, LinkDeleter>;
+
+// Runs statements that return nothing the caller reads (several may stand in `sql`); throws
+// the failure as ado::Error.
+void run(PGconn* conn, const QByteArray& sql);
+// Runs one statement and answers its result; throws the failure as ado::Error.
+Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params = {});
+
+bool inTransaction(PGconn* conn);
+void undoStatement(PGconn* conn);
+
+// Runs f, one statement's work, so that its failure inside a transaction leaves the
+// transaction usable (the server would refuse every statement after it until the end).
+template <class F>
+auto protect(PGconn* conn, F&& f) -> decltype(f())
+{
+    if (!inTransaction(conn))
+        return f();
+    run(conn, "SAVEPOINT ado_stmt");
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            run(conn, "RELEASE SAVEPOINT ado_stmt");
+        } else {
+            auto result = f();
+            run(conn, "RELEASE SAVEPOINT ado_stmt");
+            return result;
+        }
+    } catch (...) {
+        undoStatement(conn);
+        throw;
+    }
+}
+} // namespace ado::provider::pg

@@ -1,0 +1,730 @@
+// The database server behind the data layer, for several workstations on one database. It
+// answers as the embedded engine does: the same value types, the same error numbers, one
+// writer at a time inside a transaction (an advisory lock taken when it begins), a failed
+// statement inside a transaction leaving the transaction usable, and large results opened at
+// the cost of their first rows while their keys are read aside.
+
+#include "../session_common.h"
+#include "pg_catalog.h"
+#include "pg_keys.h"
+#include "pg_values.h"
+
+#include <tsql.h>
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <limits>
+
+namespace ado::provider::pg {
+
+namespace {
+
+// The one lock every writing transaction takes, so that a check made inside one cannot be
+// overtaken by another workstation's; and the lock under which a database is made ready.
+constexpr long long kWriteLock = 0x46454e5641524f01LL;
+constexpr long long kPreludeLock = 0x46454e5641524f02LL;
+// How long a keyset's keys are read on the opening connection before the rest are read aside.
+constexpr qint64 kKeysReadHereMs = 5;
+constexpr int kKeyBatch = 4096;
+
+QByteArray quoteIdent(const QString& name)
+{
+    QString s = name;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return (u'"' + s + u'"').toUtf8();
+}
+
+// The SQL the server needs in every database the program uses (domains, the collation, the
+// functions translated statements call).
+QString preludeText()
+{
+    return {};
+}
+
+QString scriptText(const QString& script)
+{
+    return script;
+}
+
+tsql::Statement translateText(const QString& text, const tsql::Schema& schema)
+{
+    try {
+        return tsql::translate(text, schema, tsql::Dialect::Postgres);
+    } catch (const tsql::TranslateError&) {
+        // Until the server's dialect is built, statements go to the server as they stand.
+        tsql::Statement st = tsql::translate(text, schema);
+        if (st.kind == tsql::Statement::Kind::Sql)
+            st.sql = text.toStdString();
+        return st;
+    }
+}
+
+// Skips a quoted text, a quoted name, a comment or a $tag$ body that begins at i.
+size_t skipQuoted(const std::string& s, size_t i)
+{
+    const char c = s[i];
+    if (c == '\'' || c == '"') {
+        for (++i; i < s.size(); ++i)
+            if (s[i] == c) {
+                if (i + 1 < s.size() && s[i + 1] == c)
+                    ++i;
+                else
+                    return i;
+            }
+        return s.size();
+    }
+    if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
+        const size_t end = s.find('\n', i);
+        return end == std::string::npos ? s.size() : end;
+    }
+    if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+        const size_t end = s.find("*/", i + 2);
+        return end == std::string::npos ? s.size() : end + 1;
+    }
+    if (c == '$') {
+        size_t j = i + 1;
+        while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_'))
+            ++j;
+        if (j < s.size() && s[j] == '$' && (j == i + 1 || !std::isdigit(static_cast<unsigned char>(s[i + 1])))) {
+            const std::string tag = s.substr(i, j - i + 1);
+            const size_t end = s.find(tag, j + 1);
+            return end == std::string::npos ? s.size() : end + tag.size() - 1;
+        }
+    }
+    return i;
+}
+
+// One query that reads (a SELECT or WITH ... SELECT), without a trailing semicolon; empty
+// when the text is anything else.
+std::string loneQuery(const std::string& sql)
+{
+    size_t start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return {};
+    std::string text = sql.substr(start);
+    while (!text.empty() && (text.back() == ';' || std::isspace(static_cast<unsigned char>(text.back()))))
+        text.pop_back();
+    for (size_t i = 0; i < text.size(); ++i) {
+        i = skipQuoted(text, i);
+        if (i < text.size() && text[i] == ';')
+            return {};
+    }
+    auto startsWith = [&](const char* w) {
+        const size_t n = std::strlen(w);
+        return text.size() > n && strncasecmp(text.c_str(), w, n) == 0 && !std::isalnum(static_cast<unsigned char>(text[n]));
+    };
+    return startsWith("select") || startsWith("with") ? text : std::string();
+}
+
+bool startsWithWord(const char* status, const char* word)
+{
+    const size_t n = std::strlen(word);
+    return strncmp(status, word, n) == 0 && (status[n] == ' ' || status[n] == '\0');
+}
+
+class PgSession final : public Session {
+public:
+    explicit PgSession(const ConnectionProperties& props) : link_(props.connectionString)
+    {
+        if (connectionStringValue(props.connectionString, QStringLiteral("Database")).isEmpty())
+            throw Error(hr::Fail, QStringLiteral("No database was given in the connection string."));
+        conn_.reset(link_.connect());
+        PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
+        preparePrelude();
+        setCommandTimeout(props.commandTimeout);
+        schema_.isTextColumn = [this](const QString& column) { return catalog_.isTextColumn(conn_.get(), column); };
+        schema_.holdsDates = [this](const QString& column) { return catalog_.holdsDates(conn_.get(), column); };
+    }
+
+    ~PgSession() override
+    {
+        if (conn_ && pg::inTransaction(conn_.get()))
+            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+    }
+
+    Outcome execute(const QString& commandText) override
+    {
+        checkLink();
+        const tsql::Statement st = translated(commandText);
+        if (st.kind == tsql::Statement::Kind::Exec)
+            return call(st);
+        return runText(QByteArray::fromStdString(st.sql));
+    }
+
+    Outcome open(const QString& commandText, int clientRows) override
+    {
+        checkLink();
+        const tsql::Statement st = translated(commandText);
+        if (st.kind == tsql::Statement::Kind::Exec)
+            return call(st);
+        const std::string query = loneQuery(st.sql);
+        if (query.empty() || clientRows >= std::numeric_limits<int>::max() / 2)
+            return runText(QByteArray::fromStdString(st.sql));
+        return openLarge(query, clientRows);
+    }
+
+    void fetch(const Keyset& ks, int first, int count, RowStore& out) override
+    {
+        checkLink();
+        const size_t nk = ks.keyColumns.size();
+        const int ncol = static_cast<int>(ks.columns.size());
+        const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
+        // The rows wanted by their first key, so that a row read back is placed by a search.
+        std::vector<std::pair<std::int64_t, int>> wanted(static_cast<size_t>(count));
+        for (int p = 0; p < count; ++p)
+            wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
+        std::sort(wanted.begin(), wanted.end());
+        QByteArray list = "{";
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (i == 0 || wanted[i].first != wanted[i - 1].first) {
+                if (list.size() > 1)
+                    list += ',';
+                list += QByteArray::number(static_cast<qlonglong>(wanted[i].first));
+            }
+        list += '}';
+        const Result r = protect(conn_.get(), [&] { return query(conn_.get(), QByteArray::fromStdString(ks.fetchSql), {list}); });
+        RowStore got;
+        got.setColumnCount(ncol);
+        appendRows(r.get(), ks.readAs, got);
+        const int c0 = ks.keyColumns[0];
+        std::vector<int> at(static_cast<size_t>(count), -1);
+        for (int row = 0; row < got.rowCount(); ++row) {
+            const std::int64_t k0 = got.value(row, c0).toLongLong();
+            for (auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(k0, INT_MIN)); it != wanted.end() && it->first == k0;
+                 ++it) {
+                const std::int64_t* k = keys + static_cast<size_t>(it->second) * nk;
+                bool same = at[static_cast<size_t>(it->second)] < 0;
+                for (size_t j = 1; same && j < nk; ++j) {
+                    const vb::Variant v = got.value(row, ks.keyColumns[j]);
+                    same = k[j] == (v.isNull() ? Keyset::kNoKey : static_cast<std::int64_t>(v.toLongLong()));
+                }
+                if (same) {
+                    at[static_cast<size_t>(it->second)] = row;
+                    break;
+                }
+            }
+        }
+        for (int p = 0; p < count; ++p) {
+            if (at[static_cast<size_t>(p)] >= 0) {
+                out.appendRowFrom(got, at[static_cast<size_t>(p)]);
+                continue;
+            }
+            // Deleted by another workstation since the keys were read: the row keeps its key,
+            // so that a change of it is refused as a row not found.
+            const std::int64_t* k = keys + static_cast<size_t>(p) * nk;
+            for (int i = 0; i < ncol; ++i) {
+                const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
+                if (it == ks.keyColumns.end() || k[it - ks.keyColumns.begin()] == Keyset::kNoKey)
+                    out.addNull();
+                else
+                    out.addLong(k[it - ks.keyColumns.begin()]);
+            }
+        }
+    }
+
+    void executeScript(const QString& script) override
+    {
+        checkLink();
+        // Rows written with their own keys leave the identity sequences behind: each is moved
+        // past the largest key stored, so that the next row written without one gets a new key.
+        static const QByteArray moveSequences = R"(
+DO $ado$
+DECLARE r record; m bigint;
+BEGIN
+  FOR r IN SELECT n.nspname, c.relname, a.attname,
+                  pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname) AS seq
+           FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+           WHERE a.attidentity <> '' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r', 'p')
+             AND n.nspname = ANY (current_schemas(false))
+  LOOP
+    EXECUTE format('SELECT max(%I) FROM %I.%I', r.attname, r.nspname, r.relname) INTO m;
+    IF m IS NOT NULL AND m >= 1 AND m >= COALESCE(pg_sequence_last_value(r.seq::regclass), 0) THEN
+      PERFORM setval(r.seq, m);
+    END IF;
+  END LOOP;
+END
+$ado$)";
+        const QByteArray sql = scriptText(script).toUtf8();
+        catalog_.clear();
+        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + moveSequences); });
+        catalog_.clear();
+    }
+
+    void begin() override
+    {
+        checkLink();
+        if (pg::inTransaction(conn_.get()))
+            throw Error(hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."));
+        try {
+            pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")");
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    void commit() override
+    {
+        checkLink();
+        pg::run(conn_.get(), "COMMIT");
+    }
+
+    void rollback() override
+    {
+        if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get()))
+            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+    }
+
+    bool inTransaction() const override { return conn_ && pg::inTransaction(conn_.get()); }
+
+    void savepoint(const char* name) override
+    {
+        checkLink();
+        pg::run(conn_.get(), QByteArray("SAVEPOINT ") + name);
+    }
+
+    void release(const char* name) override
+    {
+        checkLink();
+        pg::run(conn_.get(), QByteArray("RELEASE SAVEPOINT ") + name);
+    }
+
+    void rollbackTo(const char* name) override
+    {
+        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK || !pg::inTransaction(conn_.get()))
+            return;
+        const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
+        PQclear(PQexec(conn_.get(), sql.constData()));
+    }
+
+    TableInfo tableInfo(const QString& table) override
+    {
+        checkLink();
+        return catalog_.shape(conn_.get(), table).info;
+    }
+
+    std::vector<NamedValue> insertRow(const QString& table, const std::vector<NamedValue>& values) override
+    {
+        checkLink();
+        const TableShape& t = catalog_.shape(conn_.get(), table);
+        QByteArray sql = "INSERT INTO " + quoteIdent(t.info.name);
+        std::vector<std::optional<QByteArray>> params;
+        if (values.empty()) {
+            sql += " DEFAULT VALUES";
+        } else {
+            QByteArray cols, marks;
+            for (size_t i = 0; i < values.size(); ++i) {
+                if (i) {
+                    cols += ',';
+                    marks += ',';
+                }
+                cols += quoteIdent(values[i].column);
+                marks += '$' + QByteArray::number(static_cast<qulonglong>(i + 1));
+                params.push_back(parameterText(values[i].value));
+            }
+            sql += " (" + cols + ") VALUES (" + marks + ')';
+        }
+        // The row as stored: its own key and whatever the database filled in. A trigger that
+        // changes the new row after the insert is not seen by RETURNING: such a table's row
+        // is read again by its key.
+        sql += " RETURNING *";
+        return protect(conn_.get(), [&] {
+            Result r = query(conn_.get(), sql, params);
+            if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
+                QByteArray again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
+                std::vector<std::optional<QByteArray>> key;
+                for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
+                    const int at = PQfnumber(r.get(), quoteIdent(t.info.keyColumns[k]).constData());
+                    if (at < 0)
+                        return rowOf(r.get(), t);
+                    if (k)
+                        again += " AND ";
+                    again += quoteIdent(t.info.keyColumns[k]) + " = $" + QByteArray::number(static_cast<qulonglong>(k + 1));
+                    key.emplace_back(QByteArray(PQgetvalue(r.get(), 0, at)));
+                }
+                Result reread = query(conn_.get(), again, key);
+                if (PQntuples(reread.get()) == 1)
+                    r = std::move(reread);
+            }
+            return rowOf(r.get(), t);
+        });
+    }
+
+    long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override
+    {
+        checkLink();
+        QByteArray sql = "UPDATE " + quoteIdent(table) + " SET ";
+        std::vector<std::optional<QByteArray>> params;
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                sql += ',';
+            params.push_back(parameterText(values[i].value));
+            sql += quoteIdent(values[i].column) + "=$" + QByteArray::number(static_cast<qulonglong>(params.size()));
+        }
+        sql += whereKey(key, params);
+        return changes(sql, params);
+    }
+
+    long long deleteRow(const QString& table, const std::vector<NamedValue>& key) override
+    {
+        checkLink();
+        std::vector<std::optional<QByteArray>> params;
+        const QByteArray sql = "DELETE FROM " + quoteIdent(table) + whereKey(key, params);
+        return changes(sql, params);
+    }
+
+    void breakLink() override
+    {
+        broken_ = true;
+        conn_.reset(); // the server rolls back what was open
+    }
+
+    void setCommandTimeout(int seconds) override
+    {
+        if (!conn_)
+            return;
+        // A command runs as long as the time-out allows (0: no limit); waiting for another
+        // workstation's lock gives up after it too, or after a long while without one.
+        const long long statementMs = seconds <= 0 ? 0 : seconds * 1000LL;
+        const long long lockMs = seconds <= 0 ? 120000 : seconds * 1000LL;
+        pg::run(conn_.get(), "SET statement_timeout = " + QByteArray::number(statementMs) + "; SET lock_timeout = " + QByteArray::number(lockMs));
+    }
+
+private:
+    void checkLink() const
+    {
+        if (broken_ || !conn_ || PQstatus(conn_.get()) == CONNECTION_BAD)
+            throw Error(hr::LostConnection, QString::fromUtf8(kLostLink));
+    }
+
+    tsql::Statement translated(const QString& commandText)
+    {
+        try {
+            return translateText(commandText, schema_);
+        } catch (const tsql::TranslateError& e) {
+            throw Error(hr::ErrorsInCommand, QString::fromUtf8(e.what()));
+        }
+    }
+
+    static Outcome call(const tsql::Statement& st)
+    {
+        Outcome out;
+        ProcedureCall call;
+        call.name = st.procedure;
+        for (const auto& a : st.args) {
+            switch (a.type) {
+            case tsql::ExecArg::Type::Null:
+                call.args.emplace_back(vb::Null);
+                break;
+            case tsql::ExecArg::Type::Number: {
+                bool ok = false;
+                const long long i = a.text.toLongLong(&ok);
+                if (ok)
+                    call.args.emplace_back(i);
+                else
+                    call.args.emplace_back(a.text.toDouble());
+                break;
+            }
+            case tsql::ExecArg::Type::Text:
+                call.args.emplace_back(a.text);
+                break;
+            }
+        }
+        out.call = std::move(call);
+        return out;
+    }
+
+    // Creates what the translated statements need when the database lacks this version of it.
+    // Several workstations opening a new database at once: the first does it, under a lock,
+    // and the others find it done.
+    void preparePrelude()
+    {
+        const QString text = preludeText();
+        if (text.isEmpty())
+            return;
+        const QByteArray version = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
+        auto present = [&] {
+            const Result r = query(conn_.get(), "SELECT prosrc FROM pg_proc WHERE proname = 'ado_prelude_version'");
+            return PQntuples(r.get()) > 0 && QByteArray(PQgetvalue(r.get(), 0, 0)).contains(version);
+        };
+        if (present())
+            return;
+        try {
+            pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kPreludeLock) + ")");
+            if (!present()) {
+                pg::run(conn_.get(), text.toUtf8());
+                pg::run(conn_.get(), "CREATE OR REPLACE FUNCTION ado_prelude_version() RETURNS text LANGUAGE sql IMMUTABLE AS $v$SELECT '"
+                                         + version + "'$v$");
+            }
+            pg::run(conn_.get(), "COMMIT");
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    // Runs a text of one or more statements; the first result with rows is the answer.
+    Outcome runText(const QByteArray& sql)
+    {
+        PGconn* c = conn_.get();
+        const bool wrap = pg::inTransaction(c);
+        // Inside a transaction the statements stand under a savepoint of their own, in the
+        // same round trip, so that their failure leaves the transaction usable.
+        const QByteArray text = wrap ? "SAVEPOINT ado_stmt;" + sql + "\n;RELEASE SAVEPOINT ado_stmt" : sql;
+        if (!PQsendQuery(c, text.constData()))
+            throw Error(connectionError(c));
+        Outcome out;
+        std::optional<ErrorInfo> failed;
+        bool ddl = false;
+        while (PGresult* raw = PQgetResult(c)) {
+            const Result r(raw);
+            const auto status = PQresultStatus(raw);
+            if (status == PGRES_TUPLES_OK) {
+                if (!out.rows && !failed)
+                    out.rows = resultSet(raw);
+            } else if (status == PGRES_COMMAND_OK) {
+                const char* what = PQcmdStatus(raw);
+                if (startsWithWord(what, "INSERT") || startsWithWord(what, "UPDATE") || startsWithWord(what, "DELETE") || startsWithWord(what, "MERGE"))
+                    out.recordsAffected += std::atoll(PQcmdTuples(raw));
+                else if (startsWithWord(what, "CREATE") || startsWithWord(what, "DROP") || startsWithWord(what, "ALTER"))
+                    ddl = true;
+            } else if (status != PGRES_EMPTY_QUERY && !failed) {
+                failed = resultError(c, raw);
+            }
+        }
+        if (ddl)
+            catalog_.clear();
+        if (!failed && PQstatus(c) == CONNECTION_BAD)
+            failed = connectionError(c);
+        if (failed) {
+            if (wrap)
+                undoStatement(c);
+            throw Error(*failed);
+        }
+        return out;
+    }
+
+    ResultSet resultSet(const PGresult* r)
+    {
+        ResultSet rs;
+        std::vector<DataTypeEnum> readAs;
+        std::vector<Origin> origins;
+        catalog_.describe(conn_.get(), r, rs.columns, readAs, origins);
+        rs.rows.setColumnCount(static_cast<int>(rs.columns.size()));
+        appendRows(r, readAs, rs.rows);
+        return rs;
+    }
+
+    // A query that may give many rows: its first rows are read through a cursor; when there
+    // are more and its rows have keys, it comes back as a keyset whose keys are read here for
+    // a few milliseconds and the rest aside, on a connection of their own.
+    Outcome openLarge(const std::string& sql, int clientRows)
+    {
+        PGconn* c = conn_.get();
+        const int firstCount = (clientRows / Keyset::kPage + 1) * Keyset::kPage;
+        const bool own = !pg::inTransaction(c);
+        // The rows and their keys read here come from one snapshot.
+        pg::run(c, own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open");
+        bool done = false;
+        auto end = [&] {
+            done = true;
+            pg::run(c, own ? "COMMIT" : "RELEASE SAVEPOINT ado_open");
+        };
+        try {
+            Outcome out = readLarge(sql, clientRows, firstCount, own, end);
+            if (!done)
+                end();
+            return out;
+        } catch (...) {
+            if (!done) {
+                if (own)
+                    rollback();
+                else
+                    rollbackTo("ado_open");
+            }
+            throw;
+        }
+    }
+
+    template <class End>
+    Outcome readLarge(const std::string& sql, int clientRows, int firstCount, bool own, End&& end)
+    {
+        PGconn* c = conn_.get();
+        const QByteArray query = QByteArray::fromStdString(sql);
+        pg::run(c, "DECLARE ado_rows NO SCROLL CURSOR FOR " + query);
+        const Result first = pg::query(c, "FETCH FORWARD " + QByteArray::number(firstCount) + " FROM ado_rows");
+        Outcome out;
+        ResultSet rs;
+        std::vector<DataTypeEnum> readAs;
+        std::vector<Origin> origins;
+        catalog_.describe(c, first.get(), rs.columns, readAs, origins);
+        rs.rows.setColumnCount(static_cast<int>(rs.columns.size()));
+        appendRows(first.get(), readAs, rs.rows);
+        const int read = rs.rows.rowCount();
+        auto whole = [&] {
+            if (read == firstCount) {
+                const Result rest = pg::query(c, "FETCH ALL FROM ado_rows");
+                appendRows(rest.get(), readAs, rs.rows);
+            }
+            out.rows = std::move(rs);
+            return std::move(out);
+        };
+        if (read <= clientRows)
+            return whole();
+        Keyset ks;
+        ks.columns = rs.columns;
+        ks.readAs = readAs;
+        QSet<QString> names;
+        for (int i = 0; i < static_cast<int>(rs.columns.size()); ++i) {
+            if (names.contains(rs.columns[static_cast<size_t>(i)].name.toCaseFolded()))
+                return whole(); // a column could not be named in the key query
+            names.insert(rs.columns[static_cast<size_t>(i)].name.toCaseFolded());
+            if (catalog_.isRowKey(c, origins[static_cast<size_t>(i)]))
+                ks.keyColumns.push_back(i);
+        }
+        if (ks.keyColumns.empty())
+            return whole();
+        const size_t nk = ks.keyColumns.size();
+        std::vector<std::int64_t> readSoFar;
+        for (int r = 0; r < read; ++r) {
+            for (size_t k = 0; k < nk; ++k) {
+                const vb::Variant v = rs.rows.value(r, ks.keyColumns[k]);
+                readSoFar.push_back(v.isNull() ? Keyset::kNoKey : static_cast<std::int64_t>(v.toLongLong()));
+            }
+            if (readSoFar[readSoFar.size() - nk] == Keyset::kNoKey)
+                return whole(); // rows are fetched by their first key
+        }
+        // The columns by place, so that names alike or names the server would fold do not matter.
+        QByteArray aliases;
+        for (size_t i = 0; i < rs.columns.size(); ++i)
+            aliases += (i ? ",ado_c" : "ado_c") + QByteArray::number(static_cast<qulonglong>(i));
+        const QByteArray from = " FROM (" + query + "\n) AS ado_q(" + aliases + ")";
+        QByteArray keySql = "SELECT ";
+        for (size_t k = 0; k < nk; ++k)
+            keySql += (k ? ",ado_c" : "ado_c") + QByteArray::number(ks.keyColumns[k]);
+        keySql += from;
+        ks.fetchSql = ("SELECT *" + from + " WHERE ado_c" + QByteArray::number(ks.keyColumns[0]) + " = ANY ($1::int8[])").toStdString();
+        ks.firstRows = std::move(rs.rows);
+        if (read < firstCount) {
+            // Every row is read already, and with it every key.
+            if (!distinctKeys(readSoFar, nk)) {
+                out.rows = ResultSet{std::move(ks.columns), std::move(ks.firstRows)};
+                return out;
+            }
+            ks.keys = std::move(readSoFar);
+            out.keyset = std::move(ks);
+            return out;
+        }
+        // The keys: here, every one inside a transaction (another connection would not see
+        // its changes), else those that come in a few milliseconds.
+        std::vector<std::int64_t> keys;
+        bool ended = false;
+        if (!own || !hooks::keysOnDemand) {
+            pg::run(c, "DECLARE ado_keys NO SCROLL CURSOR FOR " + keySql);
+            QElapsedTimer took;
+            took.start();
+            for (;;) {
+                const Result batch = pg::query(c, "FETCH FORWARD " + QByteArray::number(kKeyBatch) + " FROM ado_keys");
+                if (!appendKeys(batch.get(), keys)) {
+                    rs.rows = std::move(ks.firstRows);
+                    return whole();
+                }
+                if (PQntuples(batch.get()) < kKeyBatch) {
+                    ended = true;
+                    break;
+                }
+                const size_t here = keys.size() / nk;
+                if (own && (hooks::keysReadHere > 0 ? here >= static_cast<size_t>(hooks::keysReadHere.load()) : took.elapsed() >= kKeysReadHereMs))
+                    break;
+            }
+        }
+        // The rows read stay the first pages when the keys begin with theirs.
+        const bool sameStart = keys.size() >= readSoFar.size() && std::equal(readSoFar.begin(), readSoFar.end(), keys.begin());
+        if (ended) {
+            if (!distinctKeys(keys, nk)) {
+                rs.rows = std::move(ks.firstRows);
+                return whole();
+            }
+            if (!sameStart)
+                ks.firstRows = RowStore();
+            ks.keys = std::move(keys);
+            out.keyset = std::move(ks);
+            return out;
+        }
+        if (keys.size() < readSoFar.size() || sameStart) {
+            ks.keys = std::move(readSoFar);
+        } else {
+            ks.firstRows = RowStore();
+            ks.keys = std::move(keys);
+        }
+        end(); // the snapshot is let go: the rest of the keys come from a snapshot of their own
+        if (hooks::beforeReadingAside)
+            hooks::beforeReadingAside();
+        ServerKeys::Work work{link_, keySql.toStdString(), sql, ks.readAs, ks.keys, nk};
+        ks.rest = std::make_unique<ServerKeys>(std::move(work));
+        out.keyset = std::move(ks);
+        return out;
+    }
+
+    static std::vector<NamedValue> rowOf(const PGresult* r, const TableShape& t)
+    {
+        std::vector<NamedValue> row;
+        if (PQntuples(r) == 0)
+            return row;
+        const int n = PQnfields(r);
+        std::vector<DataTypeEnum> readAs(static_cast<size_t>(n), adVariant);
+        for (int i = 0; i < n && i < static_cast<int>(t.columnTypes.size()); ++i)
+            readAs[static_cast<size_t>(i)] = t.columnTypes[static_cast<size_t>(i)];
+        RowStore one;
+        one.setColumnCount(n);
+        appendRows(r, readAs, one);
+        for (int i = 0; i < n; ++i)
+            row.push_back({QString::fromUtf8(PQfname(r, i)), one.value(0, i)});
+        return row;
+    }
+
+    static QByteArray whereKey(const std::vector<NamedValue>& key, std::vector<std::optional<QByteArray>>& params)
+    {
+        QByteArray s = " WHERE ";
+        for (size_t i = 0; i < key.size(); ++i) {
+            if (i)
+                s += " AND ";
+            params.push_back(parameterText(key[i].value));
+            s += quoteIdent(key[i].column) + "=$" + QByteArray::number(static_cast<qulonglong>(params.size()));
+        }
+        return s;
+    }
+
+    long long changes(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
+    {
+        return protect(conn_.get(), [&] {
+            const Result r = query(conn_.get(), sql, params);
+            return std::atoll(PQcmdTuples(r.get()));
+        });
+    }
+
+    LinkParameters link_;
+    Link conn_;
+    bool broken_ = false;
+    Catalog catalog_;
+    tsql::Schema schema_;
+};
+
+} // namespace
+
+} // namespace ado::provider::pg
+
+namespace ado::provider {
+
+// The server engine, chosen by the connection string's provider.
+void registerServerProvider()
+{
+    registerProvider(QStringLiteral("PostgreSQL"), [](const ConnectionProperties& p) { return std::make_unique<pg::PgSession>(p); });
+}
+
+} // namespace ado::provider

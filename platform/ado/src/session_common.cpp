@@ -1,0 +1,101 @@
+#include "session_common.h"
+
+#include "ado/testing.h"
+
+#include <QDate>
+#include <QTime>
+#include <algorithm>
+
+namespace ado::provider {
+
+bool parseIsoDate(const unsigned char* p, int n, std::int64_t& out)
+{
+    auto digits = [&](int at, int count, int& v) {
+        v = 0;
+        for (int k = 0; k < count; ++k) {
+            if (at + k >= n || p[at + k] < '0' || p[at + k] > '9')
+                return false;
+            v = v * 10 + (p[at + k] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+    if (n < 10 || !digits(0, 4, y) || p[4] != '-' || !digits(5, 2, mo) || p[7] != '-' || !digits(8, 2, d))
+        return false;
+    if (n > 10) {
+        if ((p[10] != ' ' && p[10] != 'T') || n < 16 || !digits(11, 2, h) || p[13] != ':' || !digits(14, 2, mi))
+            return false;
+        if (n > 16) {
+            if (p[16] != ':' || n < 19 || !digits(17, 2, s))
+                return false;
+            if (n > 19) {
+                if (p[19] != '.')
+                    return false;
+                int v = 0, k = 20;
+                for (; k < n && k < 23; ++k) {
+                    if (p[k] < '0' || p[k] > '9')
+                        return false;
+                    v = v * 10 + (p[k] - '0');
+                }
+                for (int pad = k; pad < 23; ++pad)
+                    v *= 10;
+                ms = v;
+            }
+        }
+    }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s, ms);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    out = (date.toJulianDay() - 2440588) * 86400000LL + time.msecsSinceStartOfDay();
+    return true;
+}
+
+bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
+{
+    const size_t rows = keys.size() / nk;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
+    for (size_t r = 0; r < rows; ++r) {
+        std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (size_t k = 0; k < nk; ++k) {
+            h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdULL;
+        }
+        hashes[r] = {h, static_cast<std::uint32_t>(r)};
+    }
+    std::sort(hashes.begin(), hashes.end());
+    for (size_t i = 1; i < rows; ++i)
+        if (hashes[i].first == hashes[i - 1].first
+            && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
+                          keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
+                          keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
+            return false;
+    return true;
+}
+
+namespace hooks {
+std::atomic<bool> keysOnDemand{false};
+std::atomic<int> keysReadHere{0};
+std::function<void()> beforeReadingAside;
+} // namespace hooks
+
+} // namespace ado::provider
+
+namespace ado {
+
+void readKeysOnDemandForTests(bool onDemand)
+{
+    provider::hooks::keysOnDemand = onDemand;
+}
+
+void beforeReadingKeysAsideForTests(std::function<void()> write)
+{
+    provider::hooks::beforeReadingAside = std::move(write);
+}
+
+void readKeysHereForTests(int keys)
+{
+    provider::hooks::keysReadHere = keys;
+}
+
+} // namespace ado
