@@ -6,15 +6,15 @@
 // the program's session does after a script (seed and demo rows insert their own keys).
 
 #include <db/database.h>
+#include <tsql.h>
 
 #include <QTextStream>
 
 namespace {
 
-// The PostgreSQL statements of a script of the shared dialect.
 QString mappedForServer(const QString& script)
 {
-    return script;
+    return ado::tsql::scriptForPostgres(script);
 }
 
 const char* const kIdentitiesPastTheirKeys = R"(DO $$
@@ -45,6 +45,7 @@ int main()
 {
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
+    out << ado::tsql::postgresPrelude() << "\n";
     out << mappedForServer(QString::fromLatin1(db::schemaScriptsTable())) << ";\n";
     for (const db::Script& s : db::scripts()) {
         out << "\n-- " << s.name << "\n";
