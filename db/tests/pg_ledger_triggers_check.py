@@ -7,7 +7,8 @@ and on a PostgreSQL database, leave the same rows and meet the same refusals.
 
 FILE is a database the program made (its whole schema, nothing else in it). The PostgreSQL
 database named by --psql (psql's connection options; -d names the database) is made anew:
-with --pg-schema, from that schema (the program's whole schema for PostgreSQL); without it,
+with --pg-schema, from that schema (the program's whole schema for PostgreSQL), or
+--pg-database names a database that already holds it; without either,
 from the tables the documents' triggers touch and the PostgreSQL forms of the ledger, store
 and in-kind scripts, which is enough to try the triggers before the whole schema is at hand.
 
@@ -403,14 +404,15 @@ def psql(args, sql, database=None):
     return subprocess.run(cmd, input=sql, capture_output=True, text=True)
 
 
-def run_postgres(args, schema):
-    made = psql(args, "DROP DATABASE IF EXISTS fenvaro_trigger_check; CREATE DATABASE fenvaro_trigger_check;", "postgres")
-    if made.returncode:
-        sys.exit(made.stderr)
-    applied = subprocess.run(["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-1"] + args.split() + ["-d", "fenvaro_trigger_check"],
-                             input=schema, capture_output=True, text=True)
-    if applied.returncode:
-        sys.exit("the PostgreSQL schema failed:\n" + applied.stderr)
+def run_postgres(args, schema, database):
+    if schema is not None:
+        made = psql(args, "DROP DATABASE IF EXISTS %s; CREATE DATABASE %s;" % (database, database), "postgres")
+        if made.returncode:
+            sys.exit(made.stderr)
+        applied = subprocess.run(["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-1"] + args.split() + ["-d", database],
+                                 input=schema, capture_output=True, text=True)
+        if applied.returncode:
+            sys.exit("the PostgreSQL schema failed:\n" + applied.stderr)
     results = []
     for name, case in CASES:
         others = ("DO $$ DECLARE t record; BEGIN FOR t IN SELECT tgname, tgrelid::regclass AS tab FROM pg_trigger "
@@ -423,7 +425,7 @@ def run_postgres(args, schema):
         for label, q in READINGS:
             script += ["\\echo @@@ " + label, q + ";"]
         script += ["ROLLBACK;"]
-        got = psql(args, "\n".join(script), "fenvaro_trigger_check")
+        got = psql(args, "\n".join(script), database)
         outcome, rows, label = [], {}, None
         for line in got.stdout.splitlines():
             if line.startswith("@@@ "):
@@ -444,14 +446,18 @@ def main():
     p.add_argument("--sqlite", required=True)
     p.add_argument("--psql", required=True)
     p.add_argument("--pg-schema")
+    p.add_argument("--pg-database", help="a database that already holds the schema (else one is made anew)")
     p.add_argument("--print-schema", action="store_true")
     a = p.parse_args()
-    schema = open(a.pg_schema, encoding="utf-8").read() if a.pg_schema else interim_schema()
+    if a.pg_database:
+        schema = None
+    else:
+        schema = open(a.pg_schema, encoding="utf-8").read() if a.pg_schema else interim_schema()
     if a.print_schema:
         print(schema)
         return 0
     lite = run_sqlite(a.sqlite)
-    pg = run_postgres(a.psql, schema)
+    pg = run_postgres(a.psql, schema, a.pg_database or "fenvaro_trigger_check")
     bad = 0
     for (name, lo, lr), (_, po, pr) in zip(lite, pg):
         same = lo == po and lr == pr
