@@ -11,7 +11,6 @@
 
 #include <tsql.h>
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -37,18 +36,6 @@ QByteArray quoteIdent(const QString& name)
     QString s = name;
     s.replace(u'"', QStringLiteral("\"\""));
     return (u'"' + s + u'"').toUtf8();
-}
-
-// The SQL the server needs in every database the program uses (domains, the collation, the
-// functions translated statements call).
-QString preludeText()
-{
-    return {};
-}
-
-QString scriptText(const QString& script)
-{
-    return script;
 }
 
 tsql::Statement translateText(const QString& text, const tsql::Schema& schema)
@@ -249,7 +236,7 @@ BEGIN
   END LOOP;
 END
 $ado$)";
-        const QByteArray sql = scriptText(script).toUtf8();
+        const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
         catalog_.clear();
         protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + moveSequences); });
         catalog_.clear();
@@ -439,28 +426,22 @@ private:
         return out;
     }
 
-    // Creates what the translated statements need when the database lacks this version of it.
-    // Several workstations opening a new database at once: the first does it, under a lock,
-    // and the others find it done.
+    // Creates what the translated statements need (domains, the collation, functions) when
+    // the database lacks this version of it. Several workstations opening a new database at
+    // once: the first does it, under a lock, and the others find it done.
     void preparePrelude()
     {
-        const QString text = preludeText();
-        if (text.isEmpty())
-            return;
-        const QByteArray version = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
+        const QByteArray versionQuery = tsql::postgresPreludeVersionQuery().toUtf8();
         auto present = [&] {
-            const Result r = query(conn_.get(), "SELECT prosrc FROM pg_proc WHERE proname = 'ado_prelude_version'");
-            return PQntuples(r.get()) > 0 && QByteArray(PQgetvalue(r.get(), 0, 0)).contains(version);
+            const Result r = query(conn_.get(), versionQuery);
+            return PQntuples(r.get()) > 0 && std::atoi(PQgetvalue(r.get(), 0, 0)) >= tsql::postgresPreludeVersion();
         };
         if (present())
             return;
         try {
             pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kPreludeLock) + ")");
-            if (!present()) {
-                pg::run(conn_.get(), text.toUtf8());
-                pg::run(conn_.get(), "CREATE OR REPLACE FUNCTION ado_prelude_version() RETURNS text LANGUAGE sql IMMUTABLE AS $v$SELECT '"
-                                         + version + "'$v$");
-            }
+            if (!present())
+                pg::run(conn_.get(), tsql::postgresPrelude().toUtf8());
             pg::run(conn_.get(), "COMMIT");
         } catch (...) {
             rollback();

@@ -1,9 +1,8 @@
 // The database server's session: what it answers must be what the embedded engine answers
 // for the same data, so that nothing above the data layer knows which one serves it.
 
-#include "test_server.h"
-
 #include <ado/ado.h>
+#include <ado/pgtest.h>
 #include <ado/testing.h>
 
 #include <QElapsedTimer>
@@ -21,12 +20,10 @@ class ServerSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!ado::pgsessiontest::serverAvailable())
+        if (!ado::pgtest::available())
             GTEST_SKIP() << "no database server on this machine";
-        cs = ado::pgsessiontest::newDatabase();
+        cs = ado::pgtest::newDatabase();
         conn.Open(cs);
-        // What a database the program uses declares for dates and flags.
-        conn.ExecuteScript(QStringLiteral("CREATE DOMAIN datetime AS VARCHAR(23); CREATE DOMAIN flag AS SMALLINT"));
     }
 
     void exec(const QString& sql) { conn.Execute(sql); }
