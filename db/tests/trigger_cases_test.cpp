@@ -1,8 +1,9 @@
 // The rules the database's triggers keep (tests/trigger_cases.sql), on a newly prepared
-// database of each engine: every write passes or is refused as the case says, with the
+// database of each engine (the program is registered once per engine): every write passes or is refused as the case says, with the
 // message it says, and the rows read back are the rows it lists.
 
 #include <ado/ado.h>
+#include <ado/pgtest.h>
 #include <db/database.h>
 
 #include <QFile>
@@ -93,29 +94,33 @@ QString rowsOf(ado::Recordset& rs)
     return rows.join(QStringLiteral(" / "));
 }
 
-// A database of the engine, prepared once for every case a test program runs.
-struct Engine {
-    const char* name;
-    QString (*newDatabase)();
-};
-
-QString newSqliteDatabase()
+// The database of the run: a file of the embedded engine, or, in the run registered with
+// ADO_TEST_ENGINE=postgres, a new database on the test cluster; prepared once for every case
+// a test program runs, each case rolled back after it.
+bool casesOnPostgres()
 {
-    static QTemporaryDir dir;
-    return QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    return qgetenv("ADO_TEST_ENGINE") == "postgres";
 }
 
-const Engine kEngines[] = {{"SQLite", &newSqliteDatabase}};
+QString casesDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString database = casesOnPostgres()
+                                        ? ado::pgtest::newDatabase()
+                                        : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    return database;
+}
 
-class TriggerCases : public ::testing::TestWithParam<std::tuple<const Engine*, std::size_t>> {};
+class TriggerCases : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(TriggerCases, AnswersAsWritten)
 {
-    const auto [engine, index] = GetParam();
-    const TriggerCase& c = triggerCases().at(index);
+    if (casesOnPostgres() && !ado::pgtest::available())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    const TriggerCase& c = triggerCases().at(GetParam());
     SCOPED_TRACE(c.title.toStdString());
     ado::Connection conn;
-    conn.Open(engine->newDatabase());
+    conn.Open(casesDatabase());
     db::prepare(conn);
     conn.BeginTrans();
     for (const CaseStep& step : c.steps) {
@@ -136,9 +141,9 @@ TEST_P(TriggerCases, AnswersAsWritten)
     conn.RollbackTrans();
 }
 
-std::string triggerCaseName(const ::testing::TestParamInfo<TriggerCases::ParamType>& info)
+std::string triggerCaseName(const ::testing::TestParamInfo<std::size_t>& info)
 {
-    return std::string(std::get<0>(info.param)->name) + "_" + triggerCases().at(std::get<1>(info.param)).name;
+    return triggerCases().at(info.param).name;
 }
 
 std::vector<std::size_t> triggerCaseIndexes()
@@ -149,15 +154,7 @@ std::vector<std::size_t> triggerCaseIndexes()
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TriggerCases,
-                         ::testing::Combine(::testing::ValuesIn([] {
-                                                std::vector<const Engine*> out;
-                                                for (const Engine& e : kEngines)
-                                                    out.push_back(&e);
-                                                return out;
-                                            }()),
-                                            ::testing::ValuesIn(triggerCaseIndexes())),
-                         triggerCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerCases, ::testing::ValuesIn(triggerCaseIndexes()), triggerCaseName);
 
 TEST(TriggerCasesFile, HoldsCases)
 {
