@@ -116,6 +116,7 @@ public:
         conn_.reset(link_.connect());
         PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
         preparePrelude();
+        loadSpellings();
         setCommandTimeout(props.commandTimeout);
         schema_.isTextColumn = [this](const QString& column) { return catalog_.isTextColumn(conn_.get(), column); };
         schema_.holdsDates = [this](const QString& column) { return catalog_.holdsDates(conn_.get(), column); };
@@ -132,7 +133,7 @@ public:
         checkLink();
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
-            return call(st);
+            return procedureCallOf(st);
         Outcome out = withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); });
         spellAsWritten(commandText, out);
         return out;
@@ -143,7 +144,7 @@ public:
         checkLink();
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
-            return call(st);
+            return procedureCallOf(st);
         const std::string query = loneQuery(st.sql);
         Outcome out = query.empty() || clientRows >= std::numeric_limits<int>::max() / 2
                           ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); })
@@ -216,7 +217,7 @@ public:
         checkLink();
         const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
         catalog_.clear();
-        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences); });
+        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences + rememberSpellings(script)); });
         catalog_.clear();
     }
 
@@ -284,11 +285,14 @@ $ado$)";
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
     }
 
-    // A lost link leaves the transaction as it was last known: committing it then fails as
-    // the link does, and rolling it back forgets it.
+    // A link broken on purpose leaves the transaction as it was, as on the embedded engine:
+    // committing it then fails as the link does, and rolling it back forgets it. A link the
+    // server lost has no transaction any more: the server rolled it back.
     bool inTransaction() const override
     {
-        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK ? pg::inTransaction(conn_.get()) : transactionOpen_;
+        if (broken_)
+            return transactionOpen_;
+        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get());
     }
 
     void savepoint(const char* name) override
@@ -420,34 +424,6 @@ private:
         }
     }
 
-    static Outcome call(const tsql::Statement& st)
-    {
-        Outcome out;
-        ProcedureCall call;
-        call.name = st.procedure;
-        for (const auto& a : st.args) {
-            switch (a.type) {
-            case tsql::ExecArg::Type::Null:
-                call.args.emplace_back(vb::Null);
-                break;
-            case tsql::ExecArg::Type::Number: {
-                bool ok = false;
-                const long long i = a.text.toLongLong(&ok);
-                if (ok)
-                    call.args.emplace_back(i);
-                else
-                    call.args.emplace_back(a.text.toDouble());
-                break;
-            }
-            case tsql::ExecArg::Type::Text:
-                call.args.emplace_back(a.text);
-                break;
-            }
-        }
-        out.call = std::move(call);
-        return out;
-    }
-
     // Creates what the translated statements need (domains, the collation, functions) when
     // the database lacks this version of it. Several workstations opening a new database at
     // once: the first does it, under a lock, and the others find it done.
@@ -512,37 +488,103 @@ private:
         return out;
     }
 
-    // The server folds the names it was not given in quotes to small letters: a column named
-    // in the command keeps the spelling the command gives it.
-    static void spellAsWritten(const QString& commandText, Outcome& out)
+    // The server folds the names it was not given in quotes to small letters. The scripts'
+    // own spellings of names are kept in the database, so that a column shows as its table
+    // declares it (and as the embedded engine shows it) on every workstation.
+    void loadSpellings()
+    {
+        const Result r = query(conn_.get(), "SELECT prosrc FROM pg_proc WHERE proname = 'ado_spellings' "
+                                            "AND pronamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))");
+        if (PQntuples(r.get()) == 0)
+            return;
+        const QString text = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        const qsizetype from = text.indexOf(u'\''), to = text.lastIndexOf(u'\'');
+        if (from < 0 || to <= from)
+            return;
+        const auto words = QStringView(text).mid(from + 1, to - from - 1).split(u' ', Qt::SkipEmptyParts);
+        for (const auto& w : words)
+            spellings_.insert(w.toString().toLower(), w.toString());
+    }
+
+    // The statement that keeps the names a script spells with capitals, or nothing when it
+    // brings no new one.
+    QByteArray rememberSpellings(const QString& script)
+    {
+        // The language's own words, written in capitals, are no names.
+        static const QSet<QString> keywords = [] {
+            QSet<QString> k;
+            for (const char* w : {"ADD", "AFTER", "ALL", "ALTER", "AND", "AS", "ASC", "AUTOINCREMENT", "AVG", "BEFORE", "BEGIN", "BETWEEN",
+                                  "BIT", "BY", "CASCADE", "CASE", "CAST", "CHAR", "CHECK", "COALESCE", "COLLATE", "COLUMN", "CONFLICT",
+                                  "CONSTRAINT", "COUNT", "CREATE", "DATETIME", "DECLARE", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DO",
+                                  "DOUBLE", "DROP", "EACH", "ELSE", "END", "EXCEPTION", "EXISTS", "FLOAT", "FOR", "FOREIGN", "FROM",
+                                  "FUNCTION", "GROUP", "HAVING", "IF", "IGNORE", "IN", "INDEX", "INNER", "INSERT", "INT", "INTEGER",
+                                  "INTO", "IS", "JOIN", "KEY", "LANGUAGE", "LEFT", "LIKE", "MAX", "MIN", "MONEY", "NCHAR", "NEW",
+                                  "NOT", "NOTHING", "NTEXT", "NULL", "NUMERIC", "NVARCHAR", "OF", "OLD", "ON", "OR", "ORDER", "OUTER",
+                                  "PRECISION", "PRIMARY", "RAISE", "REAL", "REFERENCES", "REPLACE", "RETURN", "RETURNS", "ROW",
+                                  "SELECT", "SET", "SMALLINT", "SUM", "TABLE", "TEXT", "THEN", "TRIGGER", "UNION", "UNIQUE",
+                                  "UPDATE", "VALUES", "VARCHAR", "VIEW", "WHEN", "WHERE"})
+                k.insert(QString::fromLatin1(w));
+            return k;
+        }();
+        bool added = false;
+        forEachWord(script, [&](const QString& word) {
+            const QString key = word.toLower();
+            if (key != word && !spellings_.contains(key) && !keywords.contains(word)) {
+                spellings_.insert(key, word);
+                added = true;
+            }
+        });
+        if (!added)
+            return {};
+        QStringList all = spellings_.values();
+        all.sort();
+        return "\n;CREATE OR REPLACE FUNCTION public.ado_spellings() RETURNS text LANGUAGE sql IMMUTABLE AS $ado$SELECT '"
+               + all.join(u' ').toUtf8() + "'::text$ado$";
+    }
+
+    // Calls f with every name-like word of a text outside its quoted texts.
+    template <class F>
+    static void forEachWord(const QString& text, F&& f)
+    {
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n;) {
+            const QChar ch = text[i];
+            if (ch == u'\'') {
+                for (++i; i < n && text[i] != u'\''; ++i) {
+                }
+                ++i;
+            } else if ((ch.unicode() < 128 && ch.isLetter()) || ch == u'_') {
+                const qsizetype start = i;
+                while (i < n && text[i].unicode() < 128 && (text[i].isLetterOrNumber() || text[i] == u'_'))
+                    ++i;
+                f(text.mid(start, i - start));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // A column named in the command keeps the spelling the command gives it; any other, the
+    // spelling its script gave it.
+    void spellAsWritten(const QString& commandText, Outcome& out) const
     {
         std::vector<Column>* columns = out.rows ? &out.rows->columns : out.keyset ? &out.keyset->columns : nullptr;
         if (!columns)
             return;
         QHash<QString, QString> spelled;
-        const qsizetype n = commandText.size();
-        for (qsizetype i = 0; i < n;) {
-            const QChar ch = commandText[i];
-            if (ch == u'\'') {
-                for (++i; i < n && commandText[i] != u'\''; ++i) {
-                }
-                ++i;
-            } else if (ch.isLetter() || ch == u'_') {
-                const qsizetype start = i;
-                while (i < n && (commandText[i].isLetterOrNumber() || commandText[i] == u'_'))
-                    ++i;
-                const QString word = commandText.mid(start, i - start);
-                const QString key = word.toLower();
-                if (!spelled.contains(key))
-                    spelled.insert(key, word);
-            } else {
-                ++i;
-            }
+        forEachWord(commandText, [&](const QString& word) {
+            const QString key = word.toLower();
+            if (!spelled.contains(key))
+                spelled.insert(key, word);
+        });
+        for (Column& c : *columns) {
+            if (c.name != c.name.toLower())
+                continue;
+            if (const auto found = spelled.constFind(c.name); found != spelled.constEnd())
+                c.name = *found;
+            else if (const auto kept = spellings_.constFind(c.name); kept != spellings_.constEnd())
+                c.name = *kept;
         }
-        for (Column& c : *columns)
-            if (c.name == c.name.toLower())
-                if (const auto found = spelled.constFind(c.name); found != spelled.constEnd())
-                    c.name = *found;
     }
 
     ResultSet resultSet(const PGresult* r)
@@ -753,6 +795,7 @@ private:
     Link conn_;
     bool broken_ = false;
     bool transactionOpen_ = false;
+    QHash<QString, QString> spellings_; // small letters -> as the scripts spell the name
     Catalog catalog_;
     tsql::Schema schema_;
 };
