@@ -27,6 +27,7 @@ namespace {
 // overtaken by another workstation's; and the lock under which a database is made ready.
 constexpr long long kWriteLock = 0x46454e5641524f01LL;
 constexpr long long kPreludeLock = 0x46454e5641524f02LL;
+const QByteArray kTakeWriteLock = "BEGIN;SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ");";
 // How long a keyset's keys are read on the opening connection before the rest are read aside.
 constexpr qint64 kKeysReadHereMs = 5;
 constexpr int kKeyBatch = 4096;
@@ -134,7 +135,8 @@ public:
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
             return procedureCallOf(st);
-        Outcome out = withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); });
+        const bool reads = !loneQuery(st.sql).empty();
+        Outcome out = withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql), reads); });
         spellAsWritten(commandText, out);
         return out;
     }
@@ -147,7 +149,7 @@ public:
             return procedureCallOf(st);
         const std::string query = loneQuery(st.sql);
         Outcome out = query.empty() || clientRows >= std::numeric_limits<int>::max() / 2
-                          ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); })
+                          ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql), !query.empty()); })
                           : openLarge(query, clientRows);
         spellAsWritten(commandText, out);
         return out;
@@ -217,7 +219,7 @@ public:
         checkLink();
         const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
         catalog_.clear();
-        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences + rememberSpellings(script)); });
+        writing([&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences + rememberSpellings(script)); });
         catalog_.clear();
     }
 
@@ -253,7 +255,7 @@ $ado$)";
             if (!inserts || e.info().SQLState != QLatin1String("23505") || !lastFailedConstraint().endsWith("_pkey"))
                 throw;
         }
-        protect(conn_.get(), [&] { pg::run(conn_.get(), kMoveSequences); });
+        writing([&] { pg::run(conn_.get(), kMoveSequences); });
         return f();
     }
 
@@ -263,7 +265,7 @@ $ado$)";
         if (pg::inTransaction(conn_.get()))
             throw Error(hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."));
         try {
-            pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")");
+            pg::run(conn_.get(), kTakeWriteLock);
             transactionOpen_ = true;
         } catch (...) {
             rollback();
@@ -281,8 +283,10 @@ $ado$)";
     void rollback() override
     {
         transactionOpen_ = false;
-        if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get()))
+        if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            restoreTimeout();
+        }
     }
 
     // A link broken on purpose leaves the transaction as it was, as on the embedded engine:
@@ -313,6 +317,7 @@ $ado$)";
             return;
         const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
         PQclear(PQexec(conn_.get(), sql.constData()));
+        restoreTimeout();
     }
 
     TableInfo tableInfo(const QString& table) override
@@ -346,7 +351,7 @@ $ado$)";
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key.
         sql += " RETURNING *";
-        return withSequencesMovedOn(true, [&] { return protect(conn_.get(), [&] {
+        return withSequencesMovedOn(true, [&] { return writing([&] {
             Result r = query(conn_.get(), sql, params);
             if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
                 QByteArray again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
@@ -399,8 +404,11 @@ $ado$)";
 
     void setCommandTimeout(int seconds) override
     {
-        if (!conn_)
+        commandTimeout_ = seconds;
+        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             return;
+        // A setting made inside a transaction is undone with it: made again after a rollback.
+        timeoutSetInside_ = pg::inTransaction(conn_.get());
         // A command runs as long as the time-out allows (0: no limit); waiting for another
         // workstation's lock gives up after it too, or after a long while without one.
         const long long statementMs = seconds <= 0 ? 0 : seconds * 1000LL;
@@ -409,6 +417,16 @@ $ado$)";
     }
 
 private:
+    void restoreTimeout()
+    {
+        if (!timeoutSetInside_)
+            return;
+        try {
+            setCommandTimeout(commandTimeout_);
+        } catch (const Error&) {
+        }
+    }
+
     void checkLink() const
     {
         if (broken_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
@@ -448,23 +466,28 @@ private:
     }
 
     // Runs a text of one or more statements; the first result with rows is the answer.
-    Outcome runText(const QByteArray& sql)
+    Outcome runText(const QByteArray& sql, bool reads)
     {
         PGconn* c = conn_.get();
-        const bool wrap = pg::inTransaction(c);
+        const bool inside = pg::inTransaction(c);
         // Inside a transaction the statements stand under a savepoint of their own, in the
-        // same round trip, so that their failure leaves the transaction usable.
-        const QByteArray text = wrap ? "SAVEPOINT ado_stmt;" + sql + "\n;RELEASE SAVEPOINT ado_stmt" : sql;
+        // same round trip, so that their failure leaves the transaction usable. Outside one,
+        // statements that write take the write lock, as every writer on the embedded engine
+        // does: a check made inside another workstation's transaction holds until it ends.
+        const bool locked = !inside && !reads;
+        const QByteArray text = inside ? "SAVEPOINT ado_stmt;" + sql + "\n;RELEASE SAVEPOINT ado_stmt"
+                                : locked ? kTakeWriteLock + sql + "\n;COMMIT"
+                                         : sql;
         if (!PQsendQuery(c, text.constData()))
             throw Error(connectionError(c));
         Outcome out;
         std::optional<ErrorInfo> failed;
         bool ddl = false;
-        while (PGresult* raw = PQgetResult(c)) {
+        for (int index = 0; PGresult* raw = PQgetResult(c); ++index) {
             const Result r(raw);
             const auto status = PQresultStatus(raw);
             if (status == PGRES_TUPLES_OK) {
-                if (!out.rows && !failed)
+                if (!out.rows && !failed && !(locked && index < 2))
                     out.rows = resultSet(raw);
             } else if (status == PGRES_COMMAND_OK) {
                 const char* what = PQcmdStatus(raw);
@@ -481,11 +504,37 @@ private:
         if (!failed && PQstatus(c) == CONNECTION_BAD)
             failed = connectionError(c);
         if (failed) {
-            if (wrap)
+            if (inside)
                 undoStatement(c);
+            else if (locked)
+                rollback();
             throw Error(*failed);
         }
         return out;
+    }
+
+    // Runs f, one write: under a savepoint inside a transaction, else in a transaction of its
+    // own that holds the write lock.
+    template <class F>
+    auto writing(F&& f) -> decltype(f())
+    {
+        PGconn* c = conn_.get();
+        if (pg::inTransaction(c))
+            return protect(c, std::forward<F>(f));
+        pg::run(c, kTakeWriteLock);
+        try {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                pg::run(c, "COMMIT");
+            } else {
+                auto result = f();
+                pg::run(c, "COMMIT");
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
     }
 
     // The server folds the names it was not given in quotes to small letters. The scripts'
@@ -785,7 +834,7 @@ private:
 
     long long changes(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
     {
-        return protect(conn_.get(), [&] {
+        return writing([&] {
             const Result r = query(conn_.get(), sql, params);
             return std::atoll(PQcmdTuples(r.get()));
         });
@@ -795,6 +844,8 @@ private:
     Link conn_;
     bool broken_ = false;
     bool transactionOpen_ = false;
+    int commandTimeout_ = 30;
+    bool timeoutSetInside_ = false;
     QHash<QString, QString> spellings_; // small letters -> as the scripts spell the name
     Catalog catalog_;
     tsql::Schema schema_;
