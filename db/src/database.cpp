@@ -1,4 +1,7 @@
 #include "db/database.h"
+#include "script_forms.h"
+
+#include <ado/provider.h>
 
 #include <ado/recordset.h>
 
@@ -44,6 +47,26 @@ QString literal(const QString& s)
     return u'\'' + q + u'\'';
 }
 
+constexpr const char* kSchemaScriptsTable =
+    "CREATE TABLE IF NOT EXISTS SchemaScripts (Name TEXT PRIMARY KEY, Checksum TEXT NOT NULL, AppliedAt TEXT NOT NULL)";
+
+// What a database records of a script it has had: the checksum of the text the engine ran.
+QString scriptChecksum(const Script& s, bool postgres)
+{
+    return postgres ? checksum(postgresForm(s).toUtf8().constData()) : checksum(s.sql);
+}
+
+QString appliedRow(const Script& s, bool postgres, const QString& when)
+{
+    return QStringLiteral("INSERT INTO SchemaScripts (Name, Checksum, AppliedAt) VALUES (%1, %2, %3)")
+        .arg(literal(QString::fromLatin1(s.name)), literal(scriptChecksum(s, postgres)), literal(when));
+}
+
+QString now()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+}
+
 // Applies what is pending, in one transaction that holds the write lock from the start.
 template <class Pending>
 void apply(ado::Connection& conn, const Pending& pending)
@@ -52,15 +75,15 @@ void apply(ado::Connection& conn, const Pending& pending)
     conn.BeginTrans();
     try {
         const auto todo = pending(applied(conn));
-        conn.ExecuteScript(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS SchemaScripts (Name TEXT PRIMARY KEY, Checksum TEXT NOT NULL, AppliedAt TEXT NOT NULL)"));
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        const bool postgres = onPostgres(conn);
+        conn.ExecuteScript(QString::fromLatin1(kSchemaScriptsTable));
+        const QString when = now();
         for (const Script* s : todo) {
-            conn.ExecuteScript(QString::fromUtf8(s->sql));
-            conn.ExecuteScript(QStringLiteral("INSERT INTO SchemaScripts (Name, Checksum, AppliedAt) VALUES (%1, %2, %3)")
-                                   .arg(literal(QString::fromLatin1(s->name)), literal(checksum(s->sql)), literal(now)));
+            conn.ExecuteScript(postgres ? postgresForm(*s) : QString::fromUtf8(s->sql));
+            conn.ExecuteScript(appliedRow(*s, postgres, when));
         }
-        conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(static_cast<int>(applied(conn).size())));
+        if (!postgres)
+            conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(static_cast<int>(applied(conn).size())));
         conn.CommitTrans();
     } catch (...) {
         if (conn.State() == ado::adStateOpen && conn.InTransaction())
@@ -102,9 +125,31 @@ void prepare(ado::Connection& conn)
     prepareUpTo(conn, scripts().size());
 }
 
+const char* schemaScriptsTable()
+{
+    return kSchemaScriptsTable;
+}
+
+QString recordOfScript(const Script& script, bool postgres)
+{
+    return appliedRow(script, postgres, now());
+}
+
+bool onPostgres(ado::Connection& conn)
+{
+    return ado::provider::connectionStringValue(conn.ConnectionString(), QStringLiteral("Provider"))
+               .compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+}
+
+QString postgresForm(const Script& script)
+{
+    return detail::postgresScript(QString::fromUtf8(script.sql), script.postgres);
+}
+
 void prepareUpTo(ado::Connection& conn, std::size_t count)
 {
     registerProcedures();
+    const bool postgres = onPostgres(conn);
     auto pending = [&](const QHash<QString, QString>& done) {
         std::vector<const Script*> out;
         for (std::size_t i = 0; i < count && i < scripts().size(); ++i) {
@@ -113,7 +158,7 @@ void prepareUpTo(ado::Connection& conn, std::size_t count)
             const auto it = done.find(name);
             if (it == done.end())
                 out.push_back(&s);
-            else if (*it != checksum(s.sql))
+            else if (*it != scriptChecksum(s, postgres))
                 qWarning("database script %s changed after it was applied; the database keeps the old one", s.name);
         }
         return out;

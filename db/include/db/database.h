@@ -11,7 +11,10 @@ namespace db {
 
 struct Script {
     const char* name; // e.g. "core/users.sql"
-    const char* sql;  // in the engine's own dialect
+    const char* sql;  // in the portable form both engines take (triggers and pragmas: the embedded engine's)
+    // What PostgreSQL runs besides or instead of parts of `sql` (its triggers, and the tables or
+    // views it cannot take as written): the file "core/users.pg.sql" beside it, or null.
+    const char* postgres = nullptr;
 };
 
 // Every script, in the order it is applied.
@@ -37,6 +40,19 @@ int appliedVersion(ado::Connection& connection);
 // engine's dialect: after rows were written with the triggers off (a bulk load), they bring
 // the sums that the balances are read from back to what the documents hold.
 const char* runningSumsFromDocuments();
+
+// True when the connection's provider is the PostgreSQL server.
+bool onPostgres(ado::Connection& connection);
+
+// The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
+// script without what only the embedded engine has (its triggers, pragmas), the counterpart's
+// tables and views in place of the same-named ones, then the rest of the counterpart.
+QString postgresForm(const Script& script);
+
+// The table that records the scripts a database has had, and the statement that records one
+// (with the checksum of the text the engine ran).
+const char* schemaScriptsTable();
+QString recordOfScript(const Script& script, bool postgres);
 
 // Registers the database's stored procedures with the data layer (once).
 void registerProcedures();

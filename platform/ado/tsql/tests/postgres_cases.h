@@ -73,6 +73,9 @@ inline const Case kCases[] = {
      "select count(*) from tblDepartment where Dep_Name in ('MAIN OFFICE', 'o''brien')", "2"},
     {"select Dep_ID from tblDepartment where Dep_Name <> 'main office ' and Dep_Type = 1 order by 1",
      "select Dep_ID from tblDepartment where Dep_Name <> 'main office' and Dep_Type = 1 order by 1", "1;6"},
+    // ORDER BY sorts in Arabic order: a letter with hamza sorts with its letter, Arabic before Latin.
+    {"select Dep_ID from tblDepartment order by Dep_Name", "select Dep_ID from tblDepartment order by Dep_Name",
+     "1;5;2;3;6"},
     // LIKE ignores letter case; [..] classes; ESCAPE; a number matched as its text.
     {"select Person_ID from tblSuppClientDonator where Person_Name like N'ahmed%'",
      "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ILIKE 'ahmed%'", "3"},
@@ -122,6 +125,9 @@ inline const Case kCases[] = {
      "1;2"},
     {"select Trans_Head_ID from tblTransHeaders where convert(varchar,Trans_Date,111) = '2010/09/30'",
      "select Trans_Head_ID from tblTransHeaders where (Trans_Date >= '2010-09-30' AND Trans_Date < '2010-10-01')", "4"},
+    {"select Trans_Head_ID from tblTransHeaders where convert(varchar(10), [TRANS_DATE], 111) = '2009/05/17'",
+     "select Trans_Head_ID from tblTransHeaders where (\"trans_date\" >= '2009-05-17' AND \"trans_date\" < '2009-05-18')",
+     "3"},
     {"select day(Trans_Date), month(Trans_Date), year(Trans_Date) from tblTransHeaders where Trans_Head_ID=3",
      "select tsql_day(Trans_Date), tsql_month(Trans_Date), tsql_year(Trans_Date) from tblTransHeaders where "
      "Trans_Head_ID=3",

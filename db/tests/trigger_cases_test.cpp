@@ -1,0 +1,166 @@
+// The rules the database's triggers keep (tests/trigger_cases.sql), on a newly prepared
+// database of each engine (the program is registered once per engine): every write passes or is refused as the case says, with the
+// message it says, and the rows read back are the rows it lists.
+
+#include <ado/ado.h>
+#include <ado/pgtest.h>
+#include <db/database.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CaseStep {
+    enum Expect { Passes, Refused, Rows } expect = Passes;
+    QString sql;
+    QString answer; // the refusal's message (may be empty), or the rows
+    int line = 0;
+};
+
+struct TriggerCase {
+    std::string name; // letters and digits only, as a test's name
+    QString title;
+    std::vector<CaseStep> steps;
+};
+
+std::vector<TriggerCase> readTriggerCases()
+{
+    QFile file(QStringLiteral(FENVARO_TRIGGER_CASES));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<TriggerCase> out;
+    CaseStep next;
+    QString statement;
+    int lineNo = 0;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        ++lineNo;
+        const QString line = raw.trimmed();
+        if (statement.isEmpty() && line.startsWith(QStringLiteral("--"))) {
+            const QString note = line.mid(2).trimmed();
+            if (note.startsWith(QStringLiteral("case:"))) {
+                TriggerCase c;
+                c.title = note.mid(5).trimmed();
+                // "a bank, branch ..." -> "ABankBranch..."
+                for (const QString& word : c.title.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
+                    if (c.name.size() < 48)
+                        c.name += word.left(1).toUpper().toStdString() + word.mid(1).toStdString();
+                out.push_back(std::move(c));
+            } else if (note.startsWith(QStringLiteral("refused")) && !out.empty()) {
+                next.expect = CaseStep::Refused;
+                next.answer = note.mid(7).remove(0, note.mid(7).startsWith(u':') ? 1 : 0).trimmed();
+            } else if (note.startsWith(QStringLiteral("rows:")) && !out.empty()) {
+                next.expect = CaseStep::Rows;
+                next.answer = note.mid(5).trimmed();
+            }
+            continue;
+        }
+        if (out.empty() || (statement.isEmpty() && line.isEmpty()))
+            continue;
+        if (statement.isEmpty())
+            next.line = lineNo;
+        statement += raw + u'\n';
+        if (line.endsWith(u';')) {
+            next.sql = statement.trimmed().chopped(1);
+            out.back().steps.push_back(next);
+            next = CaseStep();
+            statement.clear();
+        }
+    }
+    return out;
+}
+
+const std::vector<TriggerCase>& triggerCases()
+{
+    static const std::vector<TriggerCase> all = readTriggerCases();
+    return all;
+}
+
+QString rowsOf(ado::Recordset& rs)
+{
+    QStringList rows;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            fields << (rs.Fields(i).isNull() ? QStringLiteral("-") : rs.Fields(i).Value().toString());
+        rows << fields.join(u'|');
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+// The database of the run: a file of the embedded engine, or, in the run registered with
+// ADO_TEST_ENGINE=postgres, a new database on the test cluster; prepared once for every case
+// a test program runs, each case rolled back after it.
+bool casesOnPostgres()
+{
+    return qgetenv("ADO_TEST_ENGINE") == "postgres";
+}
+
+QString casesDatabase()
+{
+    static QTemporaryDir dir;
+    static const QString database = casesOnPostgres()
+                                        ? ado::pgtest::newDatabase()
+                                        : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    return database;
+}
+
+class TriggerCases : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(TriggerCases, AnswersAsWritten)
+{
+    if (casesOnPostgres() && !ado::pgtest::available())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    const TriggerCase& c = triggerCases().at(GetParam());
+    SCOPED_TRACE(c.title.toStdString());
+    ado::Connection conn;
+    conn.Open(casesDatabase());
+    db::prepare(conn);
+    conn.BeginTrans();
+    for (const CaseStep& step : c.steps) {
+        SCOPED_TRACE("trigger_cases.sql:" + std::to_string(step.line) + ": " + step.sql.toStdString());
+        try {
+            ado::Recordset rs = conn.Execute(step.sql);
+            EXPECT_NE(step.expect, CaseStep::Refused) << "passed";
+            if (step.expect == CaseStep::Rows)
+                EXPECT_EQ(rowsOf(rs).toStdString(), step.answer.toStdString());
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(step.expect, CaseStep::Refused) << e.description().toStdString();
+            if (step.expect == CaseStep::Refused) {
+                EXPECT_EQ(e.number(), ado::hr::IntegrityViolation) << e.description().toStdString();
+                EXPECT_TRUE(e.description().contains(step.answer)) << e.description().toStdString();
+            }
+        }
+    }
+    conn.RollbackTrans();
+}
+
+std::string triggerCaseName(const ::testing::TestParamInfo<std::size_t>& info)
+{
+    return triggerCases().at(info.param).name;
+}
+
+std::vector<std::size_t> triggerCaseIndexes()
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < triggerCases().size(); ++i)
+        out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerCases, ::testing::ValuesIn(triggerCaseIndexes()), triggerCaseName);
+
+TEST(TriggerCasesFile, HoldsCases)
+{
+    ASSERT_GE(triggerCases().size(), 10u) << FENVARO_TRIGGER_CASES;
+    for (const TriggerCase& c : triggerCases())
+        EXPECT_FALSE(c.steps.empty()) << c.title.toStdString();
+}
+
+} // namespace
