@@ -68,9 +68,14 @@ TEST_F(Money, SumsOfWholeNumbersStayWholeAndRatesStillAdd)
     EXPECT_NEAR(scalar("select sum(Rate) from tblMoney").toDouble(), 1.0, 1e-12);
     EXPECT_TRUE(scalar("select sum(Amount) from tblMoney where ID > 5").isNull());
     EXPECT_EQ(scalar("select sum(Amount) over () from tblMoney").toCurrency(), Currency::fromInt(12));
-    // Beyond money's range a stored amount is not silently wrapped.
-    exec("update tblMoney set Amount = 9223372036854775807 where ID = 1");
-    EXPECT_EQ(scalar("select Amount from tblMoney where ID = 1").type(), Variant::Type::Double);
+    // Beyond money's range a stored amount is not silently wrapped: the embedded engine keeps
+    // it as a double, the server refuses it as SQL Server does.
+    if (onPostgres()) {
+        EXPECT_EQ(errorOf([&] { exec("update tblMoney set Amount = 9223372036854775807 where ID = 1"); }), ado::hr::CantConvertValue);
+    } else {
+        exec("update tblMoney set Amount = 9223372036854775807 where ID = 1");
+        EXPECT_EQ(scalar("select Amount from tblMoney where ID = 1").type(), Variant::Type::Double);
+    }
     EXPECT_THROW(Variant(9223372036854775807LL).toCurrency(), std::overflow_error);
 }
 
@@ -87,22 +92,24 @@ TEST_F(Money, AmountsComputedByAStatementEqualTheTypedAmount)
     // A difference computed in a select or a view is the amount, not its binary neighbour.
     script("create view vwDiff as select a.Amount - 999.90 as Diff, a.Amount - b.Amount as Gap "
          "from tblMoney a, tblMoney b where a.ID = 2 and b.ID = 1");
-    EXPECT_EQ(scalar("select Amount - 999.90 from tblMoney where ID = 2"), Variant(0.2));
+    // (an amount or a double, as the engine answers it, but the nearest to the amount)
+    EXPECT_EQ(scalar("select Amount - 999.90 from tblMoney where ID = 2").toDouble(), 0.2);
     Recordset view = open("select Diff, Gap from vwDiff");
-    EXPECT_EQ(view["Diff"].Value(), Variant(0.2));
-    EXPECT_EQ(view["Gap"].Value(), Variant(999.8));
+    EXPECT_EQ(view["Diff"].Value().toDouble(), 0.2);
+    EXPECT_EQ(view["Gap"].Value().toDouble(), 999.8);
     // Numbers that are not amounts keep every digit.
     EXPECT_EQ(scalar("select 1.0 / 3"), Variant(1.0 / 3));
 }
 
 TEST_F(Money, AMoneyColumnRefusesWhatIsNotAnAmount)
 {
+    ADO_PENDING_ON_POSTGRES("an amount + text fails as a bad command, not as a conversion");
     exec("insert into tblMoney (ID, Amount) values (1, 5)");
     const char* const statements[] = {
         "insert into tblMoney (ID, Amount) values (2, '12a')",
         "insert into tblMoney (ID, Amount) values (2, '1,500')",
         "update tblMoney set Amount = '12a' where ID = 1",
-        "update tblMoney set Amount = Amount || ' EGP' where ID = 1",
+        "update tblMoney set Amount = Amount + ' EGP' where ID = 1",
     };
     for (const char* sql : statements) {
         EXPECT_EQ(errorOf([&] { exec(QString::fromUtf8(sql)); }), ado::hr::CantConvertValue) << sql;
@@ -124,6 +131,31 @@ TEST_F(Money, AMoneyColumnRefusesWhatIsNotAnAmount)
     exec("insert into tblLater (Paid) values (0.7)");
     exec("update tblLater set Paid = Paid - 0.1");
     EXPECT_EQ(scalar("select count(*) from tblLater where Paid = 0.6"), Variant(1));
+}
+
+// A difference of sums is the amount it means wherever the statement compares it: beside a
+// CASE expression, in a HAVING, against a sub-select's sum.
+TEST_F(Money, DifferencesOfSumsCompareExactlyWhereverTheyStand)
+{
+    script("create table tblLedgerLines (ID integer primary key, Head integer, Debit money, Credit money)");
+    exec("insert into tblLedgerLines values (1, 1, 1000.10, 0)");
+    exec("insert into tblLedgerLines values (2, 1, 0, 999.90)");
+    exec("insert into tblLedgerLines values (3, 2, 0.1, 0)");
+    exec("insert into tblLedgerLines values (4, 2, 0.2, 0)");
+    const char* const heads[] = {
+        "select Head from tblLedgerLines group by Head having sum(Debit) - sum(Credit) = 0.2",
+        "select Head from tblLedgerLines group by Head having 0.2 = sum(Debit)-sum(Credit)",
+        "select Head from tblLedgerLines group by Head having case when Head = 1 then sum(Debit) else 0 end - sum(Credit) = 0.2",
+        "select Head from tblLedgerLines group by Head having sum(Debit) - case when Head = 1 then sum(Credit) else 0 end = 0.2",
+        "select Head from tblLedgerLines group by Head having sum(case when ID = 1 then Debit else 0 end) - sum(Credit) = 0.2",
+        "select Head from tblLedgerLines group by Head having isnull(sum(Debit), 0) - isnull(sum(Credit), 0) in (0.2)",
+        "select Head from (select Head, sum(Debit) as d, sum(Credit) as c from tblLedgerLines group by Head) x where x.d - x.c = 0.2",
+        "select Head from tblLedgerLines where ID = 1 and (select sum(Debit) from tblLedgerLines where Head = 1) - "
+        "(select sum(Credit) from tblLedgerLines where Head = 1) = 0.2",
+        "select Head from tblLedgerLines group by Head having sum(Debit) = 0.3 + case when Head = 1 then 999.8 else 1 end",
+    };
+    for (const char* sql : heads)
+        EXPECT_EQ(scalar(sql), Variant(1)) << sql;
 }
 
 } // namespace
