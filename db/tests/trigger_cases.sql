@@ -138,7 +138,7 @@ UPDATE tblSuppClientDonator SET Person_Name = 'سعيد أمين' WHERE Person_I
 -- rows:
 SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"احمد"' AND rowid > 9700;
 -- rows: 9701
-SELECT Person_ID FROM tblSuppClientDonator WHERE Person_ID IN (SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"امين"') AND Person_Name LIKE '%أمين%';
+SELECT Person_ID FROM tblSuppClientDonator WHERE Person_ID IN (SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"امين"');
 UPDATE tblSuppClientDonator SET Person_ID = 9704 WHERE Person_ID = 9703;
 DELETE FROM tblSuppClientDonator WHERE Person_ID = 9702;
 -- rows: 9701|سعيد امين / 9704|محمود ابراهيم
