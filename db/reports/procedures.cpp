@@ -5,6 +5,7 @@
 #include <ado/procedures.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
+#include <db/database.h>
 #include <vb/variant.h>
 
 #include <QDate>
@@ -43,7 +44,8 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
         throw ado::Error(ado::hr::ErrorsInCommand,
                          QStringLiteral("ColectBalanceReviewData: the fiscal year starts after the From date."));
 
-    conn.Execute(QStringLiteral(
+    // The connection's own tables are schema: written in the scripts' portable form.
+    conn.ExecuteScript(QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
         "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
         "SumCredit MONEY, Trans_Date DATETIME)"));
@@ -136,7 +138,7 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     if (args.size() != 1)
         throw ado::Error(ado::hr::ErrorsInCommand,
                          QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code."));
-    conn.Execute(QStringLiteral(
+    conn.ExecuteScript(QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
         "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
         "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
@@ -150,8 +152,12 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
         "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
         "WHERE a.Acc_Code = %1 AND h.Trans_Type IN (13, 16)")
                      .arg(ado::sqlText(args[0].toString().trimmed())));
-    conn.Execute(QStringLiteral(
-        "CREATE TEMP VIEW IF NOT EXISTS RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
+    // The connection's own view stands before the database's of the same name on both engines;
+    // the server has no IF NOT EXISTS for a view and makes it anew instead.
+    const QString createView = db::onPostgres(conn) ? QStringLiteral("CREATE OR REPLACE TEMP VIEW")
+                                                    : QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS");
+    conn.ExecuteScript(createView + QStringLiteral(
+        " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
         "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, "
         "SUM(l.DNValue - l.DDNValue) OVER (ORDER BY l.Trans_Date, l.Trans_Header_ID, l.Trans_Details_ID "
         "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance FROM AccountStatementLines l"));

@@ -39,7 +39,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT coalesce(a, b)';
 CREATE OR REPLACE FUNCTION public.strftime(fmt text, d text) RETURNS text
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN d IS NULL OR fmt IS NULL THEN NULL ELSE
-  replace(replace(replace(replace(replace(replace(replace(fmt,
+  replace(replace(replace(replace(replace(replace(replace(fmt COLLATE "C",
     '%Y', substr(d, 1, 4)), '%m', substr(d, 6, 2)), '%d', substr(d, 9, 2)),
     '%H', coalesce(nullif(substr(d, 12, 2), ''), '00')),
     '%M', coalesce(nullif(substr(d, 15, 2), ''), '00')),
@@ -54,20 +54,21 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT round(CAST(x AS numeric), digits
 CREATE OR REPLACE FUNCTION public.tsql_printf(fmt text, args text[]) RETURNS text
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
-  out text := '';
+  f text COLLATE "C" := fmt;
+  out text COLLATE "C" := '';
   i integer := 1;
   k integer := 1;
   spec text[];
-  v text;
+  v text COLLATE "C";
 BEGIN
-  IF fmt IS NULL THEN RETURN NULL; END IF;
-  WHILE i <= length(fmt) LOOP
-    IF substr(fmt, i, 1) <> '%' THEN
-      out := out || substr(fmt, i, 1);
+  IF f IS NULL THEN RETURN NULL; END IF;
+  WHILE i <= length(f) LOOP
+    IF substr(f, i, 1) <> '%' THEN
+      out := out || substr(f, i, 1);
       i := i + 1;
       CONTINUE;
     END IF;
-    spec := regexp_match(substr(fmt, i), '^%(0?)([0-9]*)([sd%])');
+    spec := regexp_match(substr(f, i), '^%(0?)([0-9]*)([sd%])');
     IF spec IS NULL THEN
       out := out || '%';
       i := i + 1;
@@ -116,7 +117,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.tsql_whole(v text, numeric_value numeric, type_name text) RETURNS bigint
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
-  t text;
+  t text COLLATE "C";
   r numeric;
   low numeric := CASE type_name WHEN 'int' THEN -2147483648 ELSE -9223372036854775808 END;
   high numeric := CASE type_name WHEN 'int' THEN 2147483647 ELSE 9223372036854775807 END;
@@ -161,7 +162,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.tsql_numeric(v anycompatible) RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
-  t text := btrim(CAST(v AS text), E' \t\r\n');
+  t text COLLATE "C" := btrim(CAST(v AS text), E' \t\r\n');
 BEGIN
   IF v IS NULL THEN RETURN NULL; END IF;
   IF public.tsql_is_number(pg_typeof(v)) THEN RETURN CAST(t AS numeric); END IF;
@@ -175,7 +176,7 @@ $$;
 CREATE OR REPLACE FUNCTION public.tsql_bit(v anycompatible) RETURNS smallint
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
-  t text := btrim(CAST(v AS text), E' \t\r\n');
+  t text COLLATE "C" := btrim(CAST(v AS text), E' \t\r\n');
 BEGIN
   IF v IS NULL THEN RETURN NULL; END IF;
   IF lower(t) = 'true' THEN RETURN 1; END IF;
@@ -196,7 +197,7 @@ CREATE OR REPLACE FUNCTION public.tsql_date_text(v text, style integer, days num
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
   time_re constant text := '([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:[.:]([0-9]+))?)?\s*([aApP][mM])?';
-  t text;
+  t text COLLATE "C";
   m text[];
   tm text[];
   y integer; mo integer; d integer;
@@ -308,7 +309,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime
 CREATE OR REPLACE FUNCTION public.tsql_varchar(n integer, v anycompatible, style integer DEFAULT NULL) RETURNS varchar
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
 DECLARE
-  t text := CAST(v AS text);
+  t text COLLATE "C" := CAST(v AS text);
   iso text;
   ts timestamp;
 BEGIN
@@ -370,12 +371,24 @@ BEGIN
 END
 $$;
 
+-- replace(x, what, by): every match of `what`, letter case ignored, as SQL Server's collation
+-- finds it.
+CREATE OR REPLACE FUNCTION public.tsql_replace(v anycompatible, what text, replacement text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN v IS NULL OR what IS NULL OR replacement IS NULL THEN NULL
+            WHEN what = '' THEN CAST(v AS text)
+            ELSE regexp_replace(CAST(v AS text) COLLATE "und-x-icu",
+                                regexp_replace(what COLLATE "und-x-icu", '([\\.^$|()*+?{}\[\]])', '\\\1', 'g'),
+                                replace(replacement COLLATE "und-x-icu", '\', '\\'), 'gi') END
+$$;
+
 -- charindex(what, where[, from]): the place of the first match, letter case ignored; 0 when none.
 CREATE OR REPLACE FUNCTION public.tsql_charindex(what text, within text, start bigint DEFAULT 1) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN what IS NULL OR within IS NULL THEN NULL
             WHEN what = '' THEN 0
-            ELSE coalesce(nullif(strpos(lower(substr(within, CAST(greatest(start, 1) AS integer))), lower(what)), 0)
+            ELSE coalesce(nullif(strpos(lower(substr(within, CAST(greatest(start, 1) AS integer)) COLLATE "und-x-icu"),
+                                        lower(what COLLATE "und-x-icu")), 0)
                           + CAST(greatest(start, 1) AS integer) - 1, 0) END
 $$;
 )sql";

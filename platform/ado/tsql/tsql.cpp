@@ -70,7 +70,7 @@ const Function kFunctions[] = {
     {QLatin1StringView("rtrim"), {}, {}, Type::Text},
     {QLatin1StringView("upper"), {}, {}, Type::Text},
     {QLatin1StringView("lower"), {}, {}, Type::Text},
-    {QLatin1StringView("replace"), {}, {}, Type::Text},
+    {QLatin1StringView("replace"), {}, QLatin1StringView("tsql_replace"), Type::Text},
     {QLatin1StringView("count"), {}, {}, Type::Number},
 };
 
@@ -597,6 +597,8 @@ private:
         func_[i] = -2;
         convertType_[i] = result;
         drop(t, comma);
+        if (const int value = next(comma); value < size())
+            t_[value].spaceBefore = false; // "convert(int, x)" is "tsql_int(x)"
     }
 
     Type functionType(int nameTok) const

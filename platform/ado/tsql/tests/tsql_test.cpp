@@ -1,6 +1,7 @@
 // The statements the program sends, run through the rewriter against a small database:
 // T-SQL in, rows out.
 
+#include "postgres_cases.h"
 #include "tsql.h"
 
 #include <QCollator>
@@ -581,4 +582,24 @@ TEST(PostgresScript, PreludeIsVersionedAndNamesWhatTheStatementsCall)
                              "tsql_varchar(", "tsql_getdate(", "tsql_len(", "tsql_left(", "tsql_right(",
                              "tsql_charindex(", "ifnull(", "strftime(", "printf("})
         EXPECT_TRUE(prelude.contains(QLatin1StringView(name))) << name;
+}
+
+TEST(PostgresStatements, TheScreensStatementsAreWrittenForTheServer)
+{
+    const Schema schema = postgres_cases::schema();
+    for (const postgres_cases::Case& c : postgres_cases::kCases) {
+        std::string got;
+        try {
+            got = translate(QString::fromUtf8(c.tsql), schema, Dialect::Postgres).sql;
+        } catch (const TranslateError& e) {
+            got = std::string("TRANSLATE ERROR: ") + e.what();
+        }
+        EXPECT_EQ(got, c.postgres) << c.tsql;
+    }
+    // exec reads the same on both engines.
+    const Statement s = translate("exec [dbo].[AddPermision] 7, N'x'", {}, Dialect::Postgres);
+    EXPECT_EQ(s.kind, Statement::Kind::Exec);
+    EXPECT_EQ(s.procedure, QStringLiteral("AddPermision"));
+    ASSERT_EQ(s.args.size(), 2u);
+    EXPECT_EQ(s.args[1].text, QStringLiteral("x"));
 }

@@ -1,0 +1,298 @@
+// The whole schema on each engine: a new database gets every script and a second start
+// changes nothing; every view reads on both; and the same documents give the same rows from
+// every view, and the same from the stored procedures, on the embedded engine and on the
+// server.
+//
+// The server's cases run in the ctest run registered on the shared cluster ("pg." names), or
+// when ADO_TEST_ENGINE=postgres is set; the embedded engine's run in the plain one.
+
+#include <ado/ado.h>
+#include <ado/pgtest.h>
+#include <db/database.h>
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+enum class Engine { Sqlite, Postgres };
+
+bool serverRun()
+{
+    return qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres";
+}
+
+// The documents both engines are given: departments (their accounts come from the database),
+// donors, a bank, the journal, receipts of a home, a sponsorship payment, bank lines, goods
+// into a store and out of it. Keys are written so that both engines hold the same ones.
+const char* const kDocuments[] = {
+    "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (1, '060101', 'الإدارة', 1), "
+    "(2, '060102', 'الحسابات', 1), (3, '060103', 'دار الأمل', 2), (4, '060104', 'دار الرحمة', 2)",
+    "insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name) values (1, '1', 'أحمد علي'), "
+    "(2, '2', 'Ahmed Samir'), (3, '3', 'إيمان محمود')",
+    "insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (1, '1', 'البنك')",
+    "insert into tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) values (1, 1, '101', 'فرع أ')",
+    "insert into tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) values (1, 1, '11'), (2, 1, '12')",
+    "insert into tblDep_Debits (Dep_ID, Place_ID, Check_NO, Check_Value, Check_Date) values "
+    "(3, NULL, '1', 1000, '2011-03-01'), (3, 1, '2', 500.25, '2012-05-01')",
+    // Opening balances and two journal entries, one of them of two currencies.
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, DailyCode, Dep_ID) values "
+    "(1, 16, '2011-01-01', 2, '1', 1), (2, 13, '2011-03-05', 0, '2', 1), (3, 13, '2011-04-10 10:30:00', 1, '3', 3)",
+    "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID, ReciverAcc_ID, GiverAcc_ID) "
+    "values (1, 2, 1, 5000, 1, '0101', NULL), (1, 10, 0, 5000, 1, NULL, '0201'), "
+    "(2, 2, 1, 1000.10, 1, '0101', NULL), (2, 21, 0, 999.90, 1, NULL, '41'), (2, 21, 0, 0.20, 1, NULL, '41'), "
+    "(3, 13, 1, 75.125, 2, '0501', NULL), (3, 2, 0, 75.125, 2, NULL, '0101')",
+    // A home's donation receipts and a sponsorship payment, on two receipt books.
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Person_ID, Trans_Code, BookNo, "
+    "Currency_Type_ID, IsVisit, IsSk, Donation_Money) values "
+    "(4, 0, '2011-03-07', 3, 1, '5', '7', 1, 1, 0, NULL), (5, 0, '2011-03-08', 3, 2, '6', '7', 1, 0, 0, NULL), "
+    "(6, 20, '2011-04-01', 3, 3, '7', '8', 1, 0, 0, 250.50), (7, 0, '2012-01-02', 4, 1, '5', '9', 1, 0, 1, NULL)",
+    "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes) values "
+    "(4, 100, 1, 1, 'نقدا'), (5, 20.05, 2, 1, NULL), (7, 300, 1, 1, 'Ahmed ')",
+    // A bank income and a deposit.
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, MoneyType) values "
+    "(8, 2, '2011-05-01', 1, 0), (9, 11, '2011-05-02', 3, 0)",
+    "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, Bank_Income_Type, Cheq_No) "
+    "values (8, 1200, 1, 1, 1, '0012'), (9, 400, 1, 2, 0, NULL)",
+    // Goods into a home's store and some of them out again.
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType) values (10, 7, '2011-06-01', 3, 2)",
+    "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) values (10, 5, 10, 12.5)",
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Dest_ID, TreatType) values (11, 6, '2011-06-02', 3, 4, 2)",
+    "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (11, 5, 4)",
+};
+
+// A value as text that reads alike from both engines: amounts and numbers to four decimals,
+// dates in the stored form.
+QString cellText(const vb::Variant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (const QDateTime* dt = v.dateIf())
+        return dt->time() == QTime(0, 0) ? dt->date().toString(Qt::ISODate) : dt->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString text = v.toString();
+    bool number = false;
+    const double d = text.toDouble(&number);
+    return number ? QString::number(d, 'f', 4) : text;
+}
+
+// Every row of a statement, each as one line of text, sorted: engines may give rows of equal
+// order keys in another order.
+std::vector<std::string> sortedRows(ado::Connection& conn, const QString& sql)
+{
+    std::vector<std::string> rows;
+    for (auto rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            cells << cellText(rs.Fields(i).Value());
+        rows.push_back(cells.join(u'|').toStdString());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The views the database holds, by name.
+QStringList viewNames(ado::Connection& conn)
+{
+    const QString sql = db::onPostgres(conn)
+                            ? QStringLiteral("select table_name from information_schema.views where table_schema = current_schema()")
+                            : QStringLiteral("select name from sqlite_schema where type = 'view'");
+    QStringList names;
+    for (auto rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext())
+        names << rs.Fields(0).Value().toString().toLower();
+    names.sort();
+    return names;
+}
+
+long long countOf(ado::Connection& conn, const QString& sql)
+{
+    return conn.Execute(sql).Fields(0).Value().toLongLong();
+}
+
+class Schema : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    // A new, empty database of the engine.
+    QString newDatabase(Engine engine)
+    {
+        if (engine == Engine::Postgres)
+            return ado::pgtest::newDatabase();
+        return QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("db%1.db").arg(++files));
+    }
+
+    // A prepared database of the engine, or none when this run does not serve that engine.
+    bool open(Engine engine, ado::Connection& conn)
+    {
+        if ((engine == Engine::Postgres) != serverRun())
+            return false;
+        if (engine == Engine::Postgres && !ado::pgtest::available())
+            return false;
+        conn.Open(newDatabase(engine));
+        db::prepare(conn);
+        return true;
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+};
+
+TEST_P(Schema, ANewDatabaseGetsEveryScriptOnceAndTheDemoRows)
+{
+    ado::Connection conn;
+    if (!open(GetParam(), conn))
+        GTEST_SKIP() << "this run serves the other engine";
+    EXPECT_EQ(db::appliedVersion(conn), db::schemaVersion());
+    const QString demo[] = {QStringLiteral("select count(*) from tblAppScreen"), QStringLiteral("select count(*) from tblAccounts"),
+                            QStringLiteral("select count(*) from tblDonations"), QStringLiteral("select count(*) from tblCurrencies"),
+                            QStringLiteral("select count(*) from tblPlaces"), QStringLiteral("select count(*) from tblMsroofatType")};
+    std::vector<long long> before;
+    for (const QString& sql : demo) {
+        before.push_back(countOf(conn, sql));
+        EXPECT_GT(before.back(), 0) << sql.toStdString();
+    }
+    // A second start finds nothing to do and adds no seed row twice.
+    db::prepare(conn);
+    EXPECT_EQ(db::appliedVersion(conn), db::schemaVersion());
+    for (size_t i = 0; i < std::size(demo); ++i)
+        EXPECT_EQ(countOf(conn, demo[i]), before[i]) << demo[i].toStdString();
+    // A key given after the seed rows is a new one (the seed rows wrote their own).
+    conn.Execute(QStringLiteral("insert into tblCurrencies (Cur_Name) values ('عملة جديدة')"));
+    EXPECT_EQ(countOf(conn, QStringLiteral("select count(*) from tblCurrencies")), before[3] + 1);
+}
+
+TEST_P(Schema, EveryViewReads)
+{
+    ado::Connection conn;
+    if (!open(GetParam(), conn))
+        GTEST_SKIP() << "this run serves the other engine";
+    for (const char* sql : kDocuments)
+        conn.Execute(QString::fromUtf8(sql));
+    const QStringList views = viewNames(conn);
+    EXPECT_GT(views.size(), 100);
+    for (const QString& view : views) {
+        try {
+            conn.Execute(QStringLiteral("select * from ") + view).Close();
+        } catch (const ado::Error& e) {
+            ADD_FAILURE() << view.toStdString() << ": " << e.description().toStdString();
+        }
+    }
+}
+
+// Eight copies of the program starting at once on a new database: each brings it up to date
+// or finds it done, and every script is applied once.
+TEST_P(Schema, CopiesStartingAtOnceApplyEachScriptOnce)
+{
+    if ((GetParam() == Engine::Postgres) != serverRun() || (GetParam() == Engine::Postgres && !ado::pgtest::available()))
+        GTEST_SKIP() << "this run serves the other engine";
+    const QString database = newDatabase(GetParam());
+    constexpr int kCopies = 8;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char none;
+            (void)!read(go[0], &none, 1);
+            int status = 0;
+            try {
+                ado::Connection c;
+                c.setCommandTimeout(1);
+                c.Open(database);
+                db::prepare(c);
+                status = db::appliedVersion(c) == db::schemaVersion() ? 0 : 2;
+            } catch (const ado::Error& e) {
+                std::fprintf(stderr, "copy %d: %s\n", i, qPrintable(e.description()));
+                status = 1;
+            } catch (...) {
+                status = 3;
+            }
+            _exit(status);
+        }
+        copies.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : copies) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ado::Connection c;
+    c.Open(database);
+    EXPECT_EQ(countOf(c, QStringLiteral("select count(*) from SchemaScripts")), db::schemaVersion());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Schema, ::testing::Values(Engine::Sqlite, Engine::Postgres),
+                         [](const ::testing::TestParamInfo<Engine>& info) {
+                             return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+                         });
+
+// The same documents on both engines: every view gives the same rows, and the stored
+// procedures leave the same rows behind.
+class BothEngines : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!serverRun() || !ado::pgtest::available())
+            GTEST_SKIP() << "the server's run compares the engines";
+        ASSERT_TRUE(dir.isValid());
+        embedded.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
+        server.Open(ado::pgtest::newDatabase());
+        for (ado::Connection* c : {&embedded, &server}) {
+            db::prepare(*c);
+            for (const char* sql : kDocuments)
+                c->Execute(QString::fromUtf8(sql));
+        }
+    }
+
+    // The rows of a statement on both engines.
+    void expectTheSameRows(const QString& sql)
+    {
+        EXPECT_EQ(sortedRows(server, sql), sortedRows(embedded, sql)) << sql.toStdString();
+    }
+
+    QTemporaryDir dir;
+    ado::Connection embedded;
+    ado::Connection server;
+};
+
+TEST_F(BothEngines, EveryViewGivesTheSameRows)
+{
+    const QStringList views = viewNames(embedded);
+    EXPECT_EQ(viewNames(server), views);
+    for (const QString& view : views)
+        expectTheSameRows(QStringLiteral("select * from ") + view);
+}
+
+TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        c->Execute(QStringLiteral("exec ColectAccountStatement '0101'"));
+        c->Execute(QStringLiteral("exec ColectBalanceReviewData '2011-01-01', '2011-03-06', '2011-12-31'"));
+        c->Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level) values (7, 'موظف', 3)"));
+        c->Execute(QStringLiteral("exec AddPermision 7"));
+    }
+    expectTheSameRows(QStringLiteral("select * from RptOstazAccount3"));
+    expectTheSameRows(QStringLiteral("select * from RptVWAccountBalance1"));
+    expectTheSameRows(QStringLiteral("select * from tblJunkUsersScreens where User_ID = 7"));
+    EXPECT_FALSE(sortedRows(server, QStringLiteral("select * from RptOstazAccount3")).empty());
+    EXPECT_FALSE(sortedRows(server, QStringLiteral("select * from RptVWAccountBalance1")).empty());
+    // A second call reads its own period afresh.
+    for (ado::Connection* c : {&embedded, &server})
+        c->Execute(QStringLiteral("exec ColectBalanceReviewData '2011-01-01', '2011-01-01', '2011-03-31'"));
+    expectTheSameRows(QStringLiteral("select * from RptVWAccountBalance1"));
+}
+
+} // namespace

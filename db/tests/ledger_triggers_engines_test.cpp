@@ -1,0 +1,228 @@
+// The documents' triggers on both engines (tests/ledger_trigger_cases.sql): the running money
+// and stock sums, the stock rules, the destinations by kind, the item guards and the links of
+// detail rows. The same writes are made on a newly prepared database of each engine; every
+// statement passes on both or is refused on both with the same error number (and, for a
+// trigger's own refusal, the same message), and the rows read afterwards are the same.
+
+#include <ado/ado.h>
+#include <ado/pgtest.h>
+#include <db/database.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct LedgerCase {
+    std::string name; // letters and digits only, as a test's name
+    QString title;
+    QStringList statements;
+};
+
+struct LedgerCasesFile {
+    QStringList fixture;
+    std::vector<LedgerCase> cases;
+    std::vector<std::pair<QString, QString>> readings; // name, query
+};
+
+LedgerCasesFile readLedgerCases()
+{
+    QFile file(QStringLiteral(FENVARO_LEDGER_TRIGGER_CASES));
+    LedgerCasesFile out;
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    enum { None, Fixture, Case, Reading } part = None;
+    QString statement, readingName;
+    for (const QString& raw : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (statement.isEmpty() && line.startsWith(QStringLiteral("--"))) {
+            const QString note = line.mid(2).trimmed();
+            if (note == u"fixture") {
+                part = Fixture;
+            } else if (note.startsWith(QStringLiteral("case:"))) {
+                part = Case;
+                LedgerCase c;
+                c.title = note.mid(5).trimmed();
+                for (const QString& word : c.title.split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts))
+                    if (c.name.size() < 48)
+                        c.name += word.left(1).toUpper().toStdString() + word.mid(1).toStdString();
+                out.cases.push_back(std::move(c));
+            } else if (note.startsWith(QStringLiteral("reading:"))) {
+                part = Reading;
+                readingName = note.mid(8).trimmed();
+            }
+            continue;
+        }
+        if (part == None || (statement.isEmpty() && line.isEmpty()))
+            continue;
+        statement += raw + u'\n';
+        if (!line.endsWith(u';'))
+            continue;
+        const QString sql = statement.trimmed().chopped(1);
+        statement.clear();
+        if (part == Fixture)
+            out.fixture << sql;
+        else if (part == Case)
+            out.cases.back().statements << sql;
+        else
+            out.readings.emplace_back(readingName, sql);
+    }
+    return out;
+}
+
+const LedgerCasesFile& ledgerCases()
+{
+    static const LedgerCasesFile all = readLedgerCases();
+    return all;
+}
+
+// The texts the triggers refuse with, as the scripts write them.
+const QStringList& triggerRefusals()
+{
+    static const QStringList all = [] {
+        QStringList out;
+        static const QRegularExpression raise(QStringLiteral("RAISE\\s*\\(\\s*ABORT\\s*,\\s*'((?:[^']|'')*)'"));
+        for (const db::Script& s : db::scripts())
+            for (const auto& m : raise.globalMatch(QString::fromUtf8(s.sql)))
+                out << m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        return out;
+    }();
+    return all;
+}
+
+// One written form of a value on both engines: numbers by their value to four decimals.
+QString ledgerValue(const ado::Field& f)
+{
+    if (f.isNull())
+        return QStringLiteral("-");
+    const vb::Variant v = f.Value();
+    if (v.isNumber()) {
+        QString s = QString::number(std::round(v.toDouble() * 10000.0) / 10000.0, 'f', 4);
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+        return s == u"-0" ? QStringLiteral("0") : s;
+    }
+    return v.toString();
+}
+
+struct Outcome {
+    QStringList answers;                 // per statement: "ok", or the error number and a trigger's text
+    std::vector<QStringList> readings;   // per reading: its rows, sorted
+};
+
+QString answerOf(const ado::Error& e)
+{
+    QString answer = QString::number(e.number(), 16);
+    for (const QString& text : triggerRefusals())
+        if (e.description().contains(text))
+            return answer + u' ' + text;
+    return answer;
+}
+
+Outcome runLedgerCase(const QString& connectionString, const LedgerCase& c)
+{
+    ado::Connection conn;
+    conn.Open(connectionString);
+    db::prepare(conn);
+    Outcome out;
+    conn.BeginTrans();
+    for (const QString& sql : ledgerCases().fixture)
+        conn.Execute(sql);
+    for (const QString& sql : c.statements) {
+        try {
+            conn.Execute(sql);
+            out.answers << QStringLiteral("ok");
+        } catch (const ado::Error& e) {
+            out.answers << answerOf(e);
+        }
+    }
+    for (const auto& [name, sql] : ledgerCases().readings) {
+        QStringList rows;
+        for (ado::Recordset rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+            QStringList fields;
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                fields << ledgerValue(rs.Fields(i));
+            rows << fields.join(u'|');
+        }
+        // The engines order Null differently; the rows, not their order, are compared.
+        std::sort(rows.begin(), rows.end());
+        out.readings.push_back(rows);
+    }
+    conn.RollbackTrans();
+    return out;
+}
+
+class LedgerTriggersOnBothEngines : public ::testing::TestWithParam<std::size_t> {
+protected:
+    void SetUp() override
+    {
+        // Registered twice: the run that has the test cluster compares; the other has no server.
+        if (!ado::pgtest::available() || !qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER"))
+            GTEST_SKIP() << "no PostgreSQL test cluster in this run";
+        ASSERT_TRUE(dir.isValid());
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(LedgerTriggersOnBothEngines, AnswerAlike)
+{
+    const LedgerCase& c = ledgerCases().cases.at(GetParam());
+    const Outcome embedded =
+        runLedgerCase(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")), c);
+    const Outcome server = runLedgerCase(ado::pgtest::newDatabase(), c);
+
+    ASSERT_EQ(embedded.answers.size(), c.statements.size());
+    ASSERT_EQ(server.answers.size(), c.statements.size());
+    for (qsizetype i = 0; i < c.statements.size(); ++i)
+        EXPECT_EQ(server.answers[i].toStdString(), embedded.answers[i].toStdString()) << c.statements[i].toStdString();
+    for (std::size_t i = 0; i < ledgerCases().readings.size(); ++i)
+        EXPECT_EQ(server.readings[i].join(QStringLiteral(" / ")).toStdString(),
+                  embedded.readings[i].join(QStringLiteral(" / ")).toStdString())
+            << ledgerCases().readings[i].first.toStdString();
+}
+
+std::vector<std::size_t> ledgerCaseIndexes()
+{
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < ledgerCases().cases.size(); ++i)
+        out.push_back(i);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LedgerTriggersOnBothEngines, ::testing::ValuesIn(ledgerCaseIndexes()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return ledgerCases().cases.at(info.param).name; });
+
+// The cases refuse what they mean to: a case whose writes all pass on the embedded engine
+// tests nothing of the rules, and a trigger's text that no case meets is untried.
+TEST(LedgerTriggerCasesFile, MeetsEveryRefusalOfTheDocumentsTriggers)
+{
+    ASSERT_GE(ledgerCases().cases.size(), 8u) << FENVARO_LEDGER_TRIGGER_CASES;
+    ASSERT_FALSE(ledgerCases().readings.empty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSet<QString> met;
+    for (const LedgerCase& c : ledgerCases().cases) {
+        const Outcome o = runLedgerCase(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")), c);
+        for (const QString& a : o.answers)
+            met.insert(a.section(u' ', 1));
+    }
+    for (const char* text : {"CHECK constraint failed: a store cannot give more of a sub-item than it holds",
+                             "CHECK constraint failed: the items of this permit have left the store",
+                             "FOREIGN KEY constraint failed: the document's destination does not exist",
+                             "FOREIGN KEY constraint failed: a document is destined to this department",
+                             "FOREIGN KEY constraint failed: a store issue is destined to this person",
+                             "FOREIGN KEY constraint failed: an item line names this main item",
+                             "FOREIGN KEY constraint failed: an item line names this sub-item"})
+        EXPECT_TRUE(met.contains(QString::fromUtf8(text))) << text;
+}
+
+} // namespace
