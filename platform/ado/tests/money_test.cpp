@@ -126,4 +126,29 @@ TEST_F(Money, AMoneyColumnRefusesWhatIsNotAnAmount)
     EXPECT_EQ(scalar("select count(*) from tblLater where Paid = 0.6"), Variant(1));
 }
 
+// A difference of sums is the amount it means wherever the statement compares it: beside a
+// CASE expression, in a HAVING, against a sub-select's sum.
+TEST_F(Money, DifferencesOfSumsCompareExactlyWhereverTheyStand)
+{
+    script("create table tblLedgerLines (ID integer primary key, Head integer, Debit money, Credit money)");
+    exec("insert into tblLedgerLines values (1, 1, 1000.10, 0)");
+    exec("insert into tblLedgerLines values (2, 1, 0, 999.90)");
+    exec("insert into tblLedgerLines values (3, 2, 0.1, 0)");
+    exec("insert into tblLedgerLines values (4, 2, 0.2, 0)");
+    const char* const heads[] = {
+        "select Head from tblLedgerLines group by Head having sum(Debit) - sum(Credit) = 0.2",
+        "select Head from tblLedgerLines group by Head having 0.2 = sum(Debit)-sum(Credit)",
+        "select Head from tblLedgerLines group by Head having case when Head = 1 then sum(Debit) else 0 end - sum(Credit) = 0.2",
+        "select Head from tblLedgerLines group by Head having sum(Debit) - case when Head = 1 then sum(Credit) else 0 end = 0.2",
+        "select Head from tblLedgerLines group by Head having sum(case when ID = 1 then Debit else 0 end) - sum(Credit) = 0.2",
+        "select Head from tblLedgerLines group by Head having isnull(sum(Debit), 0) - isnull(sum(Credit), 0) in (0.2)",
+        "select Head from (select Head, sum(Debit) as d, sum(Credit) as c from tblLedgerLines group by Head) x where x.d - x.c = 0.2",
+        "select Head from tblLedgerLines where ID = 1 and (select sum(Debit) from tblLedgerLines where Head = 1) - "
+        "(select sum(Credit) from tblLedgerLines where Head = 1) = 0.2",
+        "select Head from tblLedgerLines group by Head having sum(Debit) = 0.3 + case when Head = 1 then 999.8 else 1 end",
+    };
+    for (const char* sql : heads)
+        EXPECT_EQ(scalar(sql), Variant(1)) << sql;
+}
+
 } // namespace

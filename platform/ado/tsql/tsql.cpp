@@ -20,6 +20,7 @@
 #include "lexer.h"
 
 #include <QDate>
+#include <algorithm>
 #include <optional>
 
 namespace ado::tsql {
@@ -136,6 +137,7 @@ private:
     const Schema& schema_;
     const bool pg_; // written for the server engine, else for SQLite
     std::vector<int> match_; // the other parenthesis of a pair, -1 for other tokens
+    std::vector<int> caseEnd_; // the other word of a CASE ... END pair, -1 for other tokens
     std::vector<int> func_;  // for a function name: index into kFunctions (or -2: convert)
     std::vector<Type> convertType_;
     QString tail_;
@@ -175,6 +177,17 @@ private:
 
     void matchParens()
     {
+        caseEnd_.assign(t_.size(), -1);
+        std::vector<int> cases;
+        for (int i = 0; i < size(); ++i) {
+            if (word(i, QLatin1StringView("case"))) {
+                cases.push_back(i);
+            } else if (word(i, QLatin1StringView("end")) && !cases.empty()) {
+                caseEnd_[i] = cases.back();
+                caseEnd_[cases.back()] = i;
+                cases.pop_back();
+            }
+        }
         match_.assign(t_.size(), -1);
         std::vector<int> open;
         for (int i = 0; i < size(); ++i) {
@@ -1007,6 +1020,8 @@ private:
         int first = -1;
         if (t_[last].kind == Tok::Number || t_[last].kind == Tok::String) {
             first = last;
+        } else if (word(last, QLatin1StringView("end")) && caseEnd_[last] >= 0 && caseEnd_[last] < last) {
+            first = caseEnd_[last];
         } else if (op(last, QLatin1StringView(")"))) {
             if (match_[last] < 0 || match_[last] > last)
                 return -1;
@@ -1033,6 +1048,8 @@ private:
             return first;
         if (op(first, QLatin1StringView("(")))
             return match_[first] > first ? match_[first] : -1;
+        if (word(first, QLatin1StringView("case")))
+            return caseEnd_[first] > first ? caseEnd_[first] : -1;
         if (!identifier(first))
             return -1;
         const int paren = next(first);
@@ -1050,14 +1067,19 @@ private:
         if (!op(i, QLatin1StringView("-")) && !op(i, QLatin1StringView("+")))
             return false;
         const int p = prev(i);
+        if (word(p, QLatin1StringView("end")) && caseEnd_[p] >= 0)
+            return false; // after a CASE expression
         return p < 0 || (t_[p].kind == Tok::Op && !op(p, QLatin1StringView(")"))) || (t_[p].kind == Tok::Word && keyword(t_[p].text));
     }
 
     void arithmetic()
     {
-        int covered = -1; // the last token of the expression wrapped last
+        // The expressions wrapped so far: the operators of one chain wrap it once, and
+        // arithmetic inside an operand (a CASE, a parenthesis) is wrapped on its own too, as
+        // it may be compared there.
+        std::vector<std::pair<int, int>> wrapped;
         for (int i = 0; i < size(); ++i) {
-            if (i <= covered || t_[i].deleted || !arithmeticOp(i) || unarySign(i))
+            if (t_[i].deleted || !arithmeticOp(i) || unarySign(i))
                 continue;
             // Leftwards over operands joined by arithmetic operators.
             int first = operandStart(prev(i));
@@ -1090,11 +1112,11 @@ private:
                     break;
                 at = next(end);
             }
-            if (last < 0)
+            if (last < 0 || std::find(wrapped.begin(), wrapped.end(), std::pair(first, last)) != wrapped.end())
                 continue;
             t_[first].pre = QStringLiteral("tsql_amount(") + t_[first].pre;
             t_[last].post += u')';
-            covered = last;
+            wrapped.emplace_back(first, last);
         }
     }
 

@@ -62,7 +62,9 @@ DataTypeEnum Catalog::typeOf(const Attribute& a) const
         return adDate;
     if (a.type && a.type == flagType_)
         return adBoolean;
-    return typeOfOid(a.baseType);
+    const DataTypeEnum t = typeOfOid(a.baseType);
+    // A view's column of amounts worked out (a difference of two) has no scale of its own.
+    return t == adCurrency && a.computed ? adDouble : t;
 }
 
 void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
@@ -75,7 +77,8 @@ void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
         return;
     loadDomains(c);
     const Result r = query(c,
-                           "SELECT a.attrelid, a.attnum, c.relname, a.attname, c.relkind, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid) "
+                           "SELECT a.attrelid, a.attnum, c.relname, a.attname, c.relkind, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid), "
+                           "CASE WHEN t.typbasetype <> 0 THEN t.typtypmod ELSE a.atttypmod END "
                            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
                            "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
                            {oidArray(wanted)});
@@ -86,6 +89,7 @@ void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
         a.relkind = PQgetvalue(r.get(), i, 4)[0];
         a.type = numberAt(r.get(), i, 5);
         a.baseType = numberAt(r.get(), i, 6);
+        a.computed = std::atoi(PQgetvalue(r.get(), i, 7)) < 0;
         const unsigned table = numberAt(r.get(), i, 0);
         const int column = static_cast<int>(numberAt(r.get(), i, 1));
         attributes_[keyOf(table, column)] = std::move(a);
@@ -165,6 +169,10 @@ void Catalog::describe(PGconn* c, const PGresult* r, std::vector<Column>& column
         Column& col = columns[static_cast<size_t>(i)];
         col.name = QString::fromUtf8(PQfname(r, i));
         col.type = typeOfOid(PQftype(r, i));
+        // A number the statement computes reads as the embedded engine reads arithmetic on
+        // amounts: a Double; a stored amount keeps its scale and reads as money.
+        if (col.type == adCurrency && PQfmod(r, i) < 0)
+            col.type = adDouble;
         const Origin direct{tables[static_cast<size_t>(i)], PQftablecol(r, i)};
         if (const Attribute* a = attribute(c, direct)) {
             // The server names a domain's built-in type in a result: the column says which.

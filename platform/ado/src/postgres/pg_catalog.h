@@ -48,6 +48,7 @@ private:
         char relkind = 'r';
         unsigned type = 0;     // as declared (a domain, perhaps)
         unsigned baseType = 0; // the built-in type under a domain
+        bool computed = false; // a number without a declared scale
     };
     static std::uint64_t keyOf(unsigned table, int column) { return (static_cast<std::uint64_t>(table) << 16) | static_cast<std::uint16_t>(column); }
     void loadRelations(PGconn* c, const std::vector<unsigned>& tables);

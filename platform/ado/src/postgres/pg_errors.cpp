@@ -15,6 +15,8 @@ std::int32_t errorNumber(const QByteArray& s)
         return hr::ErrorsInCommand; // division by zero fails the statement, as on the server it stands for
     if (cls == "22")
         return hr::CantConvertValue; // text that is no number or date, a number out of range
+    if (s == "42804")
+        return hr::CantConvertValue; // a text stored into a number column
     if (s == "42P01")
         return hr::NoSuchObject;
     if (cls == "42")
@@ -40,8 +42,19 @@ QString lostLink(pg_conn* conn)
 
 } // namespace
 
+namespace {
+thread_local QByteArray failedConstraint;
+}
+
+const QByteArray& lastFailedConstraint()
+{
+    return failedConstraint;
+}
+
 ErrorInfo resultError(pg_conn* conn, const pg_result* result)
 {
+    const char* constraint = result ? PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME) : nullptr;
+    failedConstraint = constraint ? QByteArray(constraint) : QByteArray();
     ErrorInfo e;
     e.Source = QStringLiteral("PostgreSQL");
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;

@@ -18,6 +18,8 @@ std::int32_t errorNumber(const QByteArray& sqlState);
 // The failure a result reports; a connection that went down reads as a lost connection
 // whatever the result says.
 ErrorInfo resultError(pg_conn* conn, const pg_result* result);
+// The constraint the last failure read by resultError (on this thread) named, if any.
+const QByteArray& lastFailedConstraint();
 // The failure of a connection that answered nothing (it went down, or never came up).
 ErrorInfo connectionError(pg_conn* conn);
 

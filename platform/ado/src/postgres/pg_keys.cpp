@@ -29,6 +29,10 @@ bool appendKeys(const PGresult* r, std::vector<std::int64_t>& keys)
 ServerKeys::ServerKeys(Work&& work) : work_(std::move(work)), wanted_(!hooks::keysOnDemand)
 {
     thread_ = std::thread([this] { run(); });
+    // The result stands as it is now: the reading connection's snapshot is taken before the
+    // opening returns, so that what another workstation writes afterwards is not among it.
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [this] { return ready_; });
 }
 
 ServerKeys::~ServerKeys()
@@ -71,20 +75,32 @@ void ServerKeys::run()
     std::optional<RowStore> whole;
     std::optional<ErrorInfo> error;
     bool replaced = false;
-    {
-        std::unique_lock lock(m_);
-        cv_.wait(lock, [this] { return wanted_ || stop_; });
-    }
     Link link;
     try {
-        if (!stop_) {
+        try {
             link.reset(work_.link.connect());
             {
                 const std::lock_guard lock(m_);
                 cancel_ = PQgetCancel(link.get());
             }
-            read(link.get(), rest, whole, replaced);
+            // The keys and, should they not tell the rows apart, the rows: from one snapshot.
+            pg::run(link.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SELECT 1");
+        } catch (...) {
+            {
+                const std::lock_guard lock(m_);
+                ready_ = true;
+            }
+            cv_.notify_all();
+            throw;
         }
+        {
+            std::unique_lock lock(m_);
+            ready_ = true;
+            cv_.notify_all();
+            cv_.wait(lock, [this] { return wanted_ || stop_; });
+        }
+        if (!stop_)
+            read(link.get(), rest, whole, replaced);
         if (stop_)
             error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
     } catch (const Error& e) {
@@ -109,8 +125,6 @@ void ServerKeys::run()
 
 void ServerKeys::read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<RowStore>& whole, bool& replaced)
 {
-    // The keys and, should they not tell the rows apart, the rows: from one snapshot.
-    pg::run(c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     const Result keys = query(c, QByteArray::fromStdString(work_.keySql));
     const size_t nk = work_.keyCount;
     bool keyed = appendKeys(keys.get(), rest);

@@ -39,6 +39,7 @@ private:
     std::condition_variable cv_;
     PGcancel* cancel_ = nullptr; // under m_: while a statement may run
     bool wanted_;                // under m_
+    bool ready_ = false;         // under m_: the snapshot is taken (or the connection failed)
     bool done_ = false;          // under m_, as are the four below until done_
     std::vector<std::int64_t> rest_;
     std::optional<RowStore> whole_;

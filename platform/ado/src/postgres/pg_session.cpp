@@ -38,19 +38,6 @@ QByteArray quoteIdent(const QString& name)
     return (u'"' + s + u'"').toUtf8();
 }
 
-tsql::Statement translateText(const QString& text, const tsql::Schema& schema)
-{
-    try {
-        return tsql::translate(text, schema, tsql::Dialect::Postgres);
-    } catch (const tsql::TranslateError&) {
-        // Until the server's dialect is built, statements go to the server as they stand.
-        tsql::Statement st = tsql::translate(text, schema);
-        if (st.kind == tsql::Statement::Kind::Sql)
-            st.sql = text.toStdString();
-        return st;
-    }
-}
-
 // Skips a quoted text, a quoted name, a comment or a $tag$ body that begins at i.
 size_t skipQuoted(const std::string& s, size_t i)
 {
@@ -108,6 +95,12 @@ std::string loneQuery(const std::string& sql)
     return startsWith("select") || startsWith("with") ? text : std::string();
 }
 
+bool isInsert(const std::string& sql)
+{
+    const size_t at = sql.find_first_not_of(" \t\r\n(");
+    return at != std::string::npos && strncasecmp(sql.c_str() + at, "insert", 6) == 0;
+}
+
 bool startsWithWord(const char* status, const char* word)
 {
     const size_t n = std::strlen(word);
@@ -140,7 +133,9 @@ public:
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
             return call(st);
-        return runText(QByteArray::fromStdString(st.sql));
+        Outcome out = withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); });
+        spellAsWritten(commandText, out);
+        return out;
     }
 
     Outcome open(const QString& commandText, int clientRows) override
@@ -150,9 +145,11 @@ public:
         if (st.kind == tsql::Statement::Kind::Exec)
             return call(st);
         const std::string query = loneQuery(st.sql);
-        if (query.empty() || clientRows >= std::numeric_limits<int>::max() / 2)
-            return runText(QByteArray::fromStdString(st.sql));
-        return openLarge(query, clientRows);
+        Outcome out = query.empty() || clientRows >= std::numeric_limits<int>::max() / 2
+                          ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); })
+                          : openLarge(query, clientRows);
+        spellAsWritten(commandText, out);
+        return out;
     }
 
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
@@ -217,9 +214,16 @@ public:
     void executeScript(const QString& script) override
     {
         checkLink();
-        // Rows written with their own keys leave the identity sequences behind: each is moved
-        // past the largest key stored, so that the next row written without one gets a new key.
-        static const QByteArray moveSequences = R"(
+        const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
+        catalog_.clear();
+        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences); });
+        catalog_.clear();
+    }
+
+    // Rows written with their own keys leave the identity sequences behind: each is moved
+    // past the largest key stored, so that the next row written without one gets a new key,
+    // as the embedded engine gives the largest key and one.
+    static constexpr const char* kMoveSequences = R"(
 DO $ado$
 DECLARE r record; m bigint;
 BEGIN
@@ -236,10 +240,20 @@ BEGIN
   END LOOP;
 END
 $ado$)";
-        const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
-        catalog_.clear();
-        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + moveSequences); });
-        catalog_.clear();
+
+    // An insert without a key that met a key written by hand: the sequences are moved on and
+    // the insert made once more.
+    template <class F>
+    auto withSequencesMovedOn(bool inserts, F&& f) -> decltype(f())
+    {
+        try {
+            return f();
+        } catch (const Error& e) {
+            if (!inserts || e.info().SQLState != QLatin1String("23505") || !lastFailedConstraint().endsWith("_pkey"))
+                throw;
+        }
+        protect(conn_.get(), [&] { pg::run(conn_.get(), kMoveSequences); });
+        return f();
     }
 
     void begin() override
@@ -249,6 +263,7 @@ $ado$)";
             throw Error(hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."));
         try {
             pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")");
+            transactionOpen_ = true;
         } catch (...) {
             rollback();
             throw;
@@ -259,15 +274,22 @@ $ado$)";
     {
         checkLink();
         pg::run(conn_.get(), "COMMIT");
+        transactionOpen_ = false;
     }
 
     void rollback() override
     {
+        transactionOpen_ = false;
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get()))
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
     }
 
-    bool inTransaction() const override { return conn_ && pg::inTransaction(conn_.get()); }
+    // A lost link leaves the transaction as it was last known: committing it then fails as
+    // the link does, and rolling it back forgets it.
+    bool inTransaction() const override
+    {
+        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK ? pg::inTransaction(conn_.get()) : transactionOpen_;
+    }
 
     void savepoint(const char* name) override
     {
@@ -320,7 +342,7 @@ $ado$)";
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key.
         sql += " RETURNING *";
-        return protect(conn_.get(), [&] {
+        return withSequencesMovedOn(true, [&] { return protect(conn_.get(), [&] {
             Result r = query(conn_.get(), sql, params);
             if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
                 QByteArray again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
@@ -339,7 +361,7 @@ $ado$)";
                     r = std::move(reread);
             }
             return rowOf(r.get(), t);
-        });
+        }); });
     }
 
     long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override
@@ -385,14 +407,14 @@ $ado$)";
 private:
     void checkLink() const
     {
-        if (broken_ || !conn_ || PQstatus(conn_.get()) == CONNECTION_BAD)
+        if (broken_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             throw Error(hr::LostConnection, QString::fromUtf8(kLostLink));
     }
 
     tsql::Statement translated(const QString& commandText)
     {
         try {
-            return translateText(commandText, schema_);
+            return tsql::translate(commandText, schema_, tsql::Dialect::Postgres);
         } catch (const tsql::TranslateError& e) {
             throw Error(hr::ErrorsInCommand, QString::fromUtf8(e.what()));
         }
@@ -488,6 +510,39 @@ private:
             throw Error(*failed);
         }
         return out;
+    }
+
+    // The server folds the names it was not given in quotes to small letters: a column named
+    // in the command keeps the spelling the command gives it.
+    static void spellAsWritten(const QString& commandText, Outcome& out)
+    {
+        std::vector<Column>* columns = out.rows ? &out.rows->columns : out.keyset ? &out.keyset->columns : nullptr;
+        if (!columns)
+            return;
+        QHash<QString, QString> spelled;
+        const qsizetype n = commandText.size();
+        for (qsizetype i = 0; i < n;) {
+            const QChar ch = commandText[i];
+            if (ch == u'\'') {
+                for (++i; i < n && commandText[i] != u'\''; ++i) {
+                }
+                ++i;
+            } else if (ch.isLetter() || ch == u'_') {
+                const qsizetype start = i;
+                while (i < n && (commandText[i].isLetterOrNumber() || commandText[i] == u'_'))
+                    ++i;
+                const QString word = commandText.mid(start, i - start);
+                const QString key = word.toLower();
+                if (!spelled.contains(key))
+                    spelled.insert(key, word);
+            } else {
+                ++i;
+            }
+        }
+        for (Column& c : *columns)
+            if (c.name == c.name.toLower())
+                if (const auto found = spelled.constFind(c.name); found != spelled.constEnd())
+                    c.name = *found;
     }
 
     ResultSet resultSet(const PGresult* r)
@@ -609,18 +664,21 @@ private:
             pg::run(c, "DECLARE ado_keys NO SCROLL CURSOR FOR " + keySql);
             QElapsedTimer took;
             took.start();
+            const int readHere = own ? hooks::keysReadHere.load() : 0;
             for (;;) {
-                const Result batch = pg::query(c, "FETCH FORWARD " + QByteArray::number(kKeyBatch) + " FROM ado_keys");
+                const int wantedKeys = readHere > 0 ? std::min(kKeyBatch, readHere - static_cast<int>(keys.size() / nk)) : kKeyBatch;
+                if (wantedKeys <= 0)
+                    break;
+                const Result batch = pg::query(c, "FETCH FORWARD " + QByteArray::number(wantedKeys) + " FROM ado_keys");
                 if (!appendKeys(batch.get(), keys)) {
                     rs.rows = std::move(ks.firstRows);
                     return whole();
                 }
-                if (PQntuples(batch.get()) < kKeyBatch) {
+                if (PQntuples(batch.get()) < wantedKeys) {
                     ended = true;
                     break;
                 }
-                const size_t here = keys.size() / nk;
-                if (own && (hooks::keysReadHere > 0 ? here >= static_cast<size_t>(hooks::keysReadHere.load()) : took.elapsed() >= kKeysReadHereMs))
+                if (own && readHere <= 0 && took.elapsed() >= kKeysReadHereMs)
                     break;
             }
         }
@@ -637,7 +695,9 @@ private:
             out.keyset = std::move(ks);
             return out;
         }
-        if (keys.size() < readSoFar.size() || sameStart) {
+        if (sameStart) {
+            ks.keys = std::move(keys);
+        } else if (keys.size() < readSoFar.size()) {
             ks.keys = std::move(readSoFar);
         } else {
             ks.firstRows = RowStore();
@@ -692,6 +752,7 @@ private:
     LinkParameters link_;
     Link conn_;
     bool broken_ = false;
+    bool transactionOpen_ = false;
     Catalog catalog_;
     tsql::Schema schema_;
 };

@@ -160,6 +160,9 @@ TEST(TsqlTable, ArithmeticOnAmountsComparesExactly)
     runTable({
         {"select Head from tblLines group by Head having sum(Debit) - sum(Credit) = 0.2", "1"},
         {"select Head from tblLines group by Head having sum(Debit)-sum(Credit)>=0.3 order by Head", "2"},
+        {"select Head from tblLines group by Head having case when Head = 1 then sum(Debit) else 0 end - sum(Credit) = 0.2",
+         "1"},
+        {"select Head from tblLines group by Head having sum(Debit) - case Head when 1 then sum(Credit) end = 0.2", "1"},
         {"select count(*) from tblLines a, tblLines b where a.ID = 1 and b.ID = 2 and a.Debit - b.Credit = 0.2", "1"},
         {"select count(*) from tblLines where Debit + 0.2 = 0.3", "1"},
         {"select count(*) from tblLines where 0.3 = Debit + 0.2", "1"},

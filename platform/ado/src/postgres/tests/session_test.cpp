@@ -73,9 +73,9 @@ TEST_F(ServerSession, ValuesReadAsTheEmbeddedEngineReadsThem)
         {"SELECT At FROM tblAll ORDER BY ID", ado::adDate, Variant(QDateTime(QDate(2024, 3, 1), QTime(10, 20, 30)))},
         {"SELECT Done FROM tblAll ORDER BY ID", ado::adBoolean, Variant(true)},
         {"SELECT Real FROM tblAll ORDER BY ID", ado::adBoolean, Variant(true)},
-        // Computed: a sum of amounts is an amount; a third of one is no amount.
-        {"SELECT sum(Amount) - 0.05 FROM tblAll", ado::adCurrency, Variant(*vb::Currency::parse(QStringLiteral("1500.2")))},
-        {"SELECT sum(Amount) / 3 FROM tblAll", ado::adCurrency, Variant(1500.25 / 3)},
+        // Computed from amounts: a number, as the embedded engine answers arithmetic.
+        {"SELECT sum(Amount) - 0.05 FROM tblAll", ado::adDouble, Variant(1500.2)},
+        {"SELECT sum(Amount) / 3 FROM tblAll", ado::adDouble, Variant(1500.25 / 3)},
         {"SELECT count(*) FROM tblAll", ado::adInteger, Variant(2LL)},
         {"SELECT At FROM tblAll WHERE ID = 2", ado::adDate, Variant(vb::Null)},
     };
