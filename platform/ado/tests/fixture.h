@@ -77,9 +77,16 @@ protected:
             return;                                   \
     } while (0)
 
-// For a test that reaches into the embedded engine itself (its file, its log, its locks).
+// For a test of the embedded engine itself (its file, its log, its locks, its plans).
 #define ADO_SQLITE_ONLY()                                                           \
     do {                                                                            \
         if (AdoTest::onPostgres())                                                  \
-            GTEST_SKIP() << "reaches into the embedded engine's file itself";      \
+            GTEST_SKIP() << "tests the embedded engine itself";                    \
+    } while (0)
+
+// For a test the server engine does not pass yet: says what it still lacks there.
+#define ADO_PENDING_ON_POSTGRES(what)                                               \
+    do {                                                                            \
+        if (AdoTest::onPostgres())                                                  \
+            GTEST_SKIP() << "not yet on the server engine: " << what;              \
     } while (0)

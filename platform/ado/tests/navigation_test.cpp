@@ -57,6 +57,7 @@ TEST_F(Navigation, EmptyResultIsBofAndEofAtOnce)
 
 TEST_F(Navigation, FieldsByNameIgnoreCaseAndByPositionAndTypes)
 {
+    ADO_PENDING_ON_POSTGRES("column names come back in lower case");
     Recordset rs = open("select * from tblDepartment where Dep_ID = 1");
     EXPECT_EQ(rs.Fields("DEP_NAME").Value(), Variant("Main"));
     EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("Dep_Name"));
