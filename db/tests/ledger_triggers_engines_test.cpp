@@ -165,9 +165,8 @@ class LedgerTriggersOnBothEngines : public ::testing::TestWithParam<std::size_t>
 protected:
     void SetUp() override
     {
-        // Registered twice: the run that has the test cluster compares; the other has no server.
-        if (!ado::pgtest::available() || !qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER"))
-            GTEST_SKIP() << "no PostgreSQL test cluster in this run";
+        if (!ado::pgtest::available())
+            GTEST_SKIP() << "PostgreSQL is not installed";
         ASSERT_TRUE(dir.isValid());
     }
     QTemporaryDir dir;
