@@ -1,7 +1,7 @@
--- A sub-item's code stands once, compared as a number ("0012" is 12). Codes are digits of
--- any length (they grow under their parent account's code), more than this engine's INTEGER
--- holds, so the number is taken as NUMERIC.
-CREATE UNIQUE INDEX UX_tblItemsBranched_CodeValue ON tblItemsBranched (CAST(Item_Branched_Code AS NUMERIC));
+-- A sub-item's code stands once, compared as a number ("0012" is 12), read as the embedded
+-- engine reads it (WholeNumberOf): codes are digits of any length, more than this engine's
+-- INTEGER holds, and a code that is no number must not fail the write.
+CREATE UNIQUE INDEX UX_tblItemsBranched_CodeValue ON tblItemsBranched (WholeNumberOf(Item_Branched_Code));
 
 -- An item that a document's item line names cannot be removed, with the refusals of the
 -- embedded engine's triggers; each takes the database's write lock before it reads.

@@ -115,3 +115,12 @@ EXECUTE FUNCTION TR_tblTransDetailsMoney_Notes();
 CREATE FUNCTION DatabaseWriteLock() RETURNS void LANGUAGE sql AS $$
   SELECT pg_advisory_xact_lock(5063539488418057985)
 $$;
+
+-- A code or number kept as text, read as a whole number the way the embedded engine's
+-- CAST(x AS INTEGER) reads it: its leading digits (after blanks and a sign), 0 when it has
+-- none, Null for Null. Indexes of numbers kept as text are made over it, so that a code that
+-- is no number ("D1", "") is stored as on the embedded engine instead of failing the write.
+CREATE FUNCTION WholeNumberOf(code TEXT) RETURNS NUMERIC LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN code IS NULL THEN NULL
+              ELSE COALESCE(CAST(SUBSTRING(code COLLATE "C" FROM '^ *[-+]?[0-9]+') AS NUMERIC), 0) END
+$$;
