@@ -175,30 +175,30 @@ private:
             t_[i].deleted = true;
     }
 
-    void matchParens()
+    // Pairs each opening token with its closing one: the other's index, -1 for other tokens.
+    template <typename Opens, typename Closes>
+    std::vector<int> pairs(Opens opens, Closes closes) const
     {
-        caseEnd_.assign(t_.size(), -1);
-        std::vector<int> cases;
-        for (int i = 0; i < size(); ++i) {
-            if (word(i, QLatin1StringView("case"))) {
-                cases.push_back(i);
-            } else if (word(i, QLatin1StringView("end")) && !cases.empty()) {
-                caseEnd_[i] = cases.back();
-                caseEnd_[cases.back()] = i;
-                cases.pop_back();
-            }
-        }
-        match_.assign(t_.size(), -1);
+        std::vector<int> other(t_.size(), -1);
         std::vector<int> open;
         for (int i = 0; i < size(); ++i) {
-            if (op(i, QLatin1StringView("("))) {
+            if (opens(i)) {
                 open.push_back(i);
-            } else if (op(i, QLatin1StringView(")")) && !open.empty()) {
-                match_[i] = open.back();
-                match_[open.back()] = i;
+            } else if (closes(i) && !open.empty()) {
+                other[i] = open.back();
+                other[open.back()] = i;
                 open.pop_back();
             }
         }
+        return other;
+    }
+
+    void matchParens()
+    {
+        match_ = pairs([&](int i) { return op(i, QLatin1StringView("(")); },
+                       [&](int i) { return op(i, QLatin1StringView(")")); });
+        caseEnd_ = pairs([&](int i) { return word(i, QLatin1StringView("case")); },
+                         [&](int i) { return word(i, QLatin1StringView("end")); });
     }
 
     // Catalog and schema prefixes name the one database: Dresmil_zembrol2010.tblPlaces,

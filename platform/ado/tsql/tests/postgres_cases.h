@@ -160,6 +160,7 @@ inline const Case kCases[] = {
      "select tsql_len(Dep_Name || '  '), tsql_right(Dep_Code, 2), substr(Dep_Name, 1, 4), tsql_charindex('OFF', "
      "Dep_Name), tsql_replace(Dep_Code, '2', 'x'), ltrim('  a'), rtrim('b  ') || '|' from tblDepartment where Dep_ID = 3",
      "11|12|Main|6|1x|a|b|"},
+    {"select left('ab', -1)", "select tsql_left('ab', -1)", "ERROR: Invalid length parameter passed to the left function."},
     {"select replace(Dep_Name, 'OFFICE', N'(\\1)') from tblDepartment where Dep_ID = 3",
      "select tsql_replace(Dep_Name, 'OFFICE', '(\\1)') from tblDepartment where Dep_ID = 3", "Main (\\1)"},
 };
