@@ -21,3 +21,7 @@ FOR EACH ROW EXECUTE FUNCTION TR_tblBankAccountNo_NumberOnce();
 CREATE TRIGGER TR_tblBankAccountNo_NumberOnce_Edit
 BEFORE UPDATE OF BankBranch_ID, BankBranchAccNo ON tblBankAccountNo
 FOR EACH ROW EXECUTE FUNCTION TR_tblBankAccountNo_NumberOnce();
+
+-- The rules read other rows: the write takes the write lock first.
+CREATE OR REPLACE TRIGGER TR_tblBankAccountNo_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblBankAccountNo
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

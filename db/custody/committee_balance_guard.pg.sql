@@ -41,3 +41,9 @@ BEGIN
 END $$;
 CREATE TRIGGER TR_tblTransHeaders_CommitteeUpd AFTER UPDATE OF Dep_ID, Trans_Date, Place_ID, Trans_Type ON tblTransHeaders
 FOR EACH ROW EXECUTE FUNCTION TR_Committee_Document();
+
+-- The rules read other rows: the write takes the write lock first.
+CREATE OR REPLACE TRIGGER TR_tblTransDetailsMoney_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransDetailsMoney
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();
+CREATE OR REPLACE TRIGGER TR_tblTransHeaders_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransHeaders
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

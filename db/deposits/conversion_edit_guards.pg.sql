@@ -21,3 +21,7 @@ END $$;
 CREATE TRIGGER TR_Conversion_Balance_Edit
 AFTER UPDATE OF Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType ON tblTransDetailsMoney
 FOR EACH ROW EXECUTE FUNCTION TR_Conversion_Balance_Edit();
+
+-- The rules read other rows: the write takes the write lock first.
+CREATE OR REPLACE TRIGGER TR_tblTransDetailsMoney_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransDetailsMoney
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

@@ -14,3 +14,7 @@ END $$;
 CREATE TRIGGER TR_Conversion_Balance
 AFTER INSERT ON tblTransDetailsMoney
 FOR EACH ROW EXECUTE FUNCTION TR_Conversion_Balance();
+
+-- The rules read other rows: the write takes the write lock first.
+CREATE OR REPLACE TRIGGER TR_tblTransDetailsMoney_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransDetailsMoney
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

@@ -24,3 +24,9 @@ CREATE TRIGGER TR_tblTransDetailsMoney_LicenseIns BEFORE INSERT ON tblTransDetai
 FOR EACH ROW EXECUTE FUNCTION TR_tblTransDetailsMoney_License();
 CREATE TRIGGER TR_tblTransDetailsMoney_LicenseUpd BEFORE UPDATE OF MoneyGat_License_ID ON tblTransDetailsMoney
 FOR EACH ROW EXECUTE FUNCTION TR_tblTransDetailsMoney_License();
+
+-- The rules read other rows: the write takes the write lock first.
+CREATE OR REPLACE TRIGGER TR_tblMoneyLicense_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblMoneyLicense
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();
+CREATE OR REPLACE TRIGGER TR_tblTransDetailsMoney_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransDetailsMoney
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

@@ -23,6 +23,19 @@ ALTER TABLE tblDetailsDest ADD FOREIGN KEY (Dest_Revisor_ID) REFERENCES tblEmplo
 ALTER TABLE tblDetailsDest ADD FOREIGN KEY (Dest_StoreKeeper_ID) REFERENCES tblEmployees (Emp_ID);
 ALTER TABLE tblDetailsDest ADD FOREIGN KEY (Dest_Sec_Emp_ID) REFERENCES tblEmployees (Emp_ID);
 
+-- A write to a table whose rules read other rows first takes the one write lock that a save's
+-- transaction takes when it begins (the data layer's session holds the same key): a rule's
+-- reading and the write it lets through cannot interleave with another workstation's save,
+-- however the write was sent, as on SQLite, which writes one statement at a time. The rules
+-- of the later scripts put it on their tables too.
+CREATE FUNCTION WriteLockFirst() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM pg_advisory_xact_lock(5063539488418057985);
+  RETURN NULL;
+END $$;
+CREATE OR REPLACE TRIGGER TR_tblDepartment_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblDepartment
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();
+
 -- Each department and home owns a custody account under "010204" and a cash-revenue account
 -- under "41", made with the department and renamed with it; they are deleted with it by
 -- the departments screen. A parent holds at most 99 two-digit children: the 100th is refused.

@@ -33,3 +33,9 @@ END $$;
 CREATE TRIGGER TR_tblTransHeaders_MonthsPaidOnce
 BEFORE UPDATE OF Person_ID, Trans_Type ON tblTransHeaders
 FOR EACH ROW EXECUTE FUNCTION TR_tblTransHeaders_MonthsPaidOnce();
+
+-- The rules read other rows: the write takes the write lock first.
+CREATE OR REPLACE TRIGGER TR_tblTransKfalaMonthDetails_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransKfalaMonthDetails
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();
+CREATE OR REPLACE TRIGGER TR_tblTransHeaders_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransHeaders
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

@@ -138,7 +138,7 @@ UPDATE tblSuppClientDonator SET Person_Name = 'سعيد أمين' WHERE Person_I
 -- rows:
 SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"احمد"' AND rowid > 9700;
 -- rows: 9701
-SELECT Person_ID FROM tblSuppClientDonator WHERE Person_ID IN (SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"امين"') AND Person_Name LIKE '%أمين%';
+SELECT Person_ID FROM tblSuppClientDonator WHERE Person_ID IN (SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"امين"');
 UPDATE tblSuppClientDonator SET Person_ID = 9704 WHERE Person_ID = 9703;
 DELETE FROM tblSuppClientDonator WHERE Person_ID = 9702;
 -- rows: 9701|سعيد امين / 9704|محمود ابراهيم
@@ -221,3 +221,44 @@ INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Mo
 UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9602 WHERE Trans_Details_ID = 9704;
 -- rows: 9201|2|-9905
 SELECT Bank_Account_ID, Currency_Type_ID, CAST(ROUND(Total_Balance * 100, 0) AS INTEGER) FROM VWFinalBankBalance WHERE Bank_Account_ID = 9201;
+
+-- case: the name index answers a phrase with the persons whose folded name holds it, in any letter case
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Name) VALUES (9801, 'محمد أحمد السيد'), (9802, 'محمد احمد السيد'), (9803, 'إبراهيم آدم'), (9804, 'ابراهيم ادم'), (9805, 'فاطمة الزهراء'), (9806, 'فاطمه الزهراء'), (9807, 'مصطفى علي'), (9808, 'مصطفي علي'), (9809, 'Ahmed Hassan'), (9810, 'AHMED hassan'), (9811, 'ahmed  hassan'), (9812, 'O''Brien "Jr"'), (9813, '100% donor'), (9814, 'a_b c'), (9815, 'سعاد   '), (9816, 'ليلى ٱلقاضي'), (9817, 'عبد الله'), (9818, 'عبدالله');
+-- rows: 9801 / 9802
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"احمد"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9803 / 9804
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ابراهيم"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9803 / 9804
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ادم"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9805 / 9806
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"فاطمه"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9807 / 9808
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"مصطفي"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9809 / 9810 / 9811
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ahmed"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9809 / 9810 / 9811
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"HASSAN"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9809 / 9810
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ed ha"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9811
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ed  ha"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9816
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ليلي"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9816
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"القاضي"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9817
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"عبد الله"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9812
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"O''Brien"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9812
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"""Jr"""' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9813
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"100% d"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9814
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"a_b"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9815
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"سعاد "' AND rowid > 9800 ORDER BY rowid;
+-- rows: 
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"خالد"' AND rowid > 9800 ORDER BY rowid;
+-- rows: 9816
+SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ي ال"' AND rowid > 9800 ORDER BY rowid;

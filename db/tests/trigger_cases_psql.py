@@ -5,8 +5,9 @@ back after it, and says which steps answer otherwise than the case says.
 
     trigger_cases_psql.py db/tests/trigger_cases.sql -h /tmp/pg -p 55436 -U postgres -d fenvaro
 
-The same cases run on every engine from db_trigger_cases_test; this is the check by hand
-while the program cannot yet reach the server itself.
+The same cases run on both engines through the data layer in db_trigger_cases_test; this is
+the check by hand with the server's own client (statements go to the server as written, not
+through the data layer's dialect).
 """
 import subprocess
 import sys

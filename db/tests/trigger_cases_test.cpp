@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,83 @@ std::vector<std::size_t> triggerCaseIndexes()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerCases, ::testing::ValuesIn(triggerCaseIndexes()), triggerCaseName);
+
+// A rule's reading and the write it lets through cannot interleave with another
+// workstation's save: while one copy's save has written a row and not yet committed, another
+// copy's same write, sent outside any transaction, waits for it (and gives up at its time-out)
+// instead of passing the rule on what it read before; once the save is committed, the rule
+// refuses it.
+struct Overtaking {
+    const char* title;
+    const char* setup;
+    const char* saved;  // the first copy's write, in its transaction
+    const char* second; // the other copy's write
+};
+
+const Overtaking kOvertakings[] = {
+    {"an account number",
+     "INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (9001, '91', 'بنك');"
+     "INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (9101, 9001, '9101', 'فرع')",
+     "INSERT INTO tblBankAccountNo (BankBranch_ID, BankBranchAccNo) VALUES (9101, '555')",
+     "INSERT INTO tblBankAccountNo (BankBranch_ID, BankBranchAccNo) VALUES (9101, '555')"},
+    {"a sponsor's month",
+     "INSERT INTO tblSuppClientDonator (Person_ID, Person_Name) VALUES (9501, 'كافل');"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Person_ID) VALUES (9601, 20, '2024-01-05', 9501), (9602, 20, '2024-01-06', 9501)",
+     "INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES (9601, '2024-01-01')",
+     "INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES (9602, '2024-01-01')"},
+    {"a custody's money",
+     "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'إدارة', 1);"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType) VALUES (9600, 13, '2024-01-05', 2);"
+     "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+     "SELECT 9600, Acc_ID, 1, 1, 100 FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9001';"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9601, 9, '2024-02-05', 9001), (9602, 9, '2024-02-06', 9001)",
+     "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9601, 60)",
+     "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9602, 60)"},
+};
+
+class OvertakingSave : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(OvertakingSave, WaitsAndIsThenRefused)
+{
+    if (casesOnPostgres() && !ado::pgtest::available())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    const Overtaking& o = kOvertakings[GetParam()];
+    SCOPED_TRACE(o.title);
+    QTemporaryDir dir;
+    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase()
+                                               : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    ado::Connection first, other;
+    first.Open(database);
+    db::prepare(first);
+    first.ExecuteScript(QString::fromUtf8(o.setup));
+    other.Open(database);
+    other.setCommandTimeout(1);
+
+    first.BeginTrans();
+    first.Execute(QString::fromUtf8(o.saved));
+    try {
+        other.Execute(QString::fromUtf8(o.second));
+        ADD_FAILURE() << "the second write passed while the first save was open";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::hr::Timeout) << e.description().toStdString();
+    }
+    first.CommitTrans();
+    try {
+        other.Execute(QString::fromUtf8(o.second));
+        ADD_FAILURE() << "the second write passed after the first save";
+    } catch (const ado::Error& e) {
+        EXPECT_EQ(e.number(), ado::hr::IntegrityViolation) << e.description().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, OvertakingSave, ::testing::Range<std::size_t>(0, std::size(kOvertakings)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::to_string(info.param + 1) + "_" +
+                                    QString::fromUtf8(kOvertakings[info.param].title)
+                                        .split(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), Qt::SkipEmptyParts)
+                                        .join(u'_')
+                                        .toStdString();
+                         });
 
 TEST(TriggerCasesFile, HoldsCases)
 {

@@ -351,25 +351,24 @@ $$;
 CREATE OR REPLACE FUNCTION public.tsql_len(v anycompatible) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$SELECT length(rtrim(CAST(v AS text), ' '))$$;
 
+-- left(x, n) / right(x, n): a negative length fails the statement.
+CREATE OR REPLACE FUNCTION public.tsql_side(v text, n bigint, from_left boolean) RETURNS text
+LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
+BEGIN
+  IF n < 0 THEN
+    RAISE EXCEPTION 'Invalid length parameter passed to the % function.', CASE WHEN from_left THEN 'left' ELSE 'right' END
+      USING ERRCODE = '22023';
+  END IF;
+  IF from_left THEN
+    RETURN left(v, CAST(least(n, 2147483647) AS integer));
+  END IF;
+  RETURN right(v, CAST(least(n, 2147483647) AS integer));
+END
+$$;
 CREATE OR REPLACE FUNCTION public.tsql_left(v anycompatible, n bigint) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-BEGIN
-  IF n < 0 THEN
-    RAISE EXCEPTION 'Invalid length parameter passed to the left function.' USING ERRCODE = '22023';
-  END IF;
-  RETURN left(CAST(v AS text), CAST(least(n, 2147483647) AS integer));
-END
-$$;
-
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT public.tsql_side(CAST(v AS text), n, true)';
 CREATE OR REPLACE FUNCTION public.tsql_right(v anycompatible, n bigint) RETURNS text
-LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
-BEGIN
-  IF n < 0 THEN
-    RAISE EXCEPTION 'Invalid length parameter passed to the right function.' USING ERRCODE = '22023';
-  END IF;
-  RETURN right(CAST(v AS text), CAST(least(n, 2147483647) AS integer));
-END
-$$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT public.tsql_side(CAST(v AS text), n, false)';
 
 -- replace(x, what, by): every match of `what`, letter case ignored, as SQL Server's collation
 -- finds it.

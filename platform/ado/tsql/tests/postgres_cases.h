@@ -73,6 +73,9 @@ inline const Case kCases[] = {
      "select count(*) from tblDepartment where Dep_Name in ('MAIN OFFICE', 'o''brien')", "2"},
     {"select Dep_ID from tblDepartment where Dep_Name <> 'main office ' and Dep_Type = 1 order by 1",
      "select Dep_ID from tblDepartment where Dep_Name <> 'main office' and Dep_Type = 1 order by 1", "1;6"},
+    // ORDER BY sorts in Arabic order: a letter with hamza sorts with its letter, Arabic before Latin.
+    {"select Dep_ID from tblDepartment order by Dep_Name", "select Dep_ID from tblDepartment order by Dep_Name",
+     "1;5;2;3;6"},
     // LIKE ignores letter case; [..] classes; ESCAPE; a number matched as its text.
     {"select Person_ID from tblSuppClientDonator where Person_Name like N'ahmed%'",
      "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ILIKE 'ahmed%'", "3"},
@@ -147,6 +150,15 @@ inline const Case kCases[] = {
      "ERROR: Conversion failed when converting the varchar value 'abc' to data type int."},
     {"select convert(money, '12.5'), convert(bit, 'true'), cast('7' as int)",
      "select tsql_numeric('12.5'), tsql_bit('true'), cast('7' as int)", "12.5|1|7"},
+    {"select cast(Dep_Code as money) + 0.25, cast(Dep_Name as nvarchar(4)), cast('1' as bit), cast(Dep_Type as tinyint), "
+     "cast('3/1/2009 10:30' as datetime), cast(Dep_Name as nvarchar(max)) from tblDepartment where Dep_ID = 3",
+     "select cast(Dep_Code as NUMERIC(19,4)) + 0.25, cast(Dep_Name as VARCHAR(4)), tsql_bit('1'), cast(Dep_Type as SMALLINT), "
+     "tsql_datetime('3/1/2009 10:30'), cast(Dep_Name as TEXT) from tblDepartment where Dep_ID = 3",
+     "12.25|Main|1|1|2009-03-01 10:30:00|Main Office"},
+    {"select Trans_Head_ID from tblTransHeaders where Trans_Date >= cast('3/1/2009 10:30' as datetime) and "
+     "Trans_Type = 5",
+     "select Trans_Head_ID from tblTransHeaders where Trans_Date >= tsql_datetime('3/1/2009 10:30') and Trans_Type = 5",
+     "2"},
     // isnull, + on text, the text functions.
     {"select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=1",
      "select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=1", "0"},
@@ -157,6 +169,7 @@ inline const Case kCases[] = {
      "select tsql_len(Dep_Name || '  '), tsql_right(Dep_Code, 2), substr(Dep_Name, 1, 4), tsql_charindex('OFF', "
      "Dep_Name), tsql_replace(Dep_Code, '2', 'x'), ltrim('  a'), rtrim('b  ') || '|' from tblDepartment where Dep_ID = 3",
      "11|12|Main|6|1x|a|b|"},
+    {"select left('ab', -1)", "select tsql_left('ab', -1)", "ERROR: Invalid length parameter passed to the left function."},
     {"select replace(Dep_Name, 'OFFICE', N'(\\1)') from tblDepartment where Dep_ID = 3",
      "select tsql_replace(Dep_Name, 'OFFICE', '(\\1)') from tblDepartment where Dep_ID = 3", "Main (\\1)"},
 };
