@@ -139,9 +139,11 @@ std::string program(const char* name)
 
 std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString dataDir(const QString& folder) { return folder + QStringLiteral("/data"); }
+// The cluster's folder holds cluster.info (and the joiners' locks); the server's own files,
+// its data, log and socket, are in the server folder, which info names.
 QString infoFile(const QString& folder) { return folder + QStringLiteral("/cluster.info"); }
-QString serverLog(const QString& folder) { return folder + QStringLiteral("/server.log"); }
+QString dataDir(const QString& server) { return server + QStringLiteral("/data"); }
+QString serverLog(const QString& server) { return server + QStringLiteral("/server.log"); }
 
 QString lastLines(const QString& file)
 {
@@ -158,11 +160,32 @@ void check(int status, const char* what, const QString& log)
         throw std::runtime_error(std::string(what) + " failed (" + std::to_string(status) + "):\n" + lastLines(log).toStdString());
 }
 
-// A unix socket's path is limited to about a hundred bytes; a folder deep in a build tree may
-// be too long for one, and the socket then goes into a short folder of its own.
-QString socketFolder(const QString& folder)
+// Whether the server's user can work in `path` (a folder of root's own, /root for one, lets
+// no other user through).
+bool usableByServer(const QString& path)
 {
-    if (QFile::encodeName(folder).size() + 20 < 100)
+    const ServerUser user = serverUser();
+    if (!user.switchUser)
+        return true;
+    const QByteArray p = QFile::encodeName(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)
+            _exit(2);
+        _exit(access(p.constData(), R_OK | W_OK | X_OK) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where the server keeps its files: the cluster's folder, unless the server's user cannot
+// work there or the path is too long for a unix socket (about a hundred bytes; a folder deep
+// in a build tree may be), and then a short folder of its own.
+QString chooseServerFolder(const QString& folder)
+{
+    if (QFile::encodeName(folder).size() + 20 < 100 && usableByServer(folder))
         return folder;
     QByteArray pattern = "/tmp/adopg-XXXXXX";
     if (!mkdtemp(pattern.data()))
@@ -196,17 +219,27 @@ QString quoted(const QString& value)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
-void startServer(const QString& folder)
+void startServer(const QString& server)
 {
-    check(run({program("pg_ctl"), "-D", local(dataDir(folder)), "-l", local(serverLog(folder)), "-w", "-t", "120", "-s", "start"},
-              serverLog(folder)),
-          "pg_ctl start", serverLog(folder));
+    check(run({program("pg_ctl"), "-D", local(dataDir(server)), "-l", local(serverLog(server)), "-w", "-t", "120", "-s", "start"},
+              serverLog(server)),
+          "pg_ctl start", serverLog(server));
 }
 
-void stopServer(const QString& folder, const char* mode)
+void stopServer(const QString& server, const char* mode)
 {
-    if (QFileInfo::exists(dataDir(folder) + QStringLiteral("/postmaster.pid")))
-        run({program("pg_ctl"), "-D", local(dataDir(folder)), "-m", mode, "-w", "-t", "120", "-s", "stop"}, serverLog(folder));
+    if (QFileInfo::exists(dataDir(server) + QStringLiteral("/postmaster.pid")))
+        run({program("pg_ctl"), "-D", local(dataDir(server)), "-m", mode, "-w", "-t", "120", "-s", "stop"}, serverLog(server));
+}
+
+// The server folder cluster.info names (the cluster's folder when it names none).
+QString serverFolderOf(const QString& folder)
+{
+    QFile f(infoFile(folder));
+    if (!f.open(QIODevice::ReadOnly))
+        return folder;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    return lines.size() > 2 && lines[2].startsWith(QLatin1Char('/')) ? lines[2] : folder;
 }
 
 } // namespace
@@ -237,22 +270,29 @@ Address start(const QString& folder, bool tcp)
     if (!QDir().mkpath(folder))
         throw std::runtime_error("cannot make " + folder.toStdString());
     giveToServerUser(folder);
+    const QString server = chooseServerFolder(folder);
 
-    const QString initLog = folder + QStringLiteral("/initdb.log");
-    check(run({program("initdb"), "-D", local(dataDir(folder)), "-U", "postgres", "-A", "trust", "-E", "UTF8",
+    Address a;
+    a.host = tcp ? QStringLiteral("127.0.0.1") : server;
+    a.port = tcp ? freeLoopbackPort() : 5432;
+    // Written first, so that a start that fails half-way is still cleared away by stop().
+    QSaveFile info(infoFile(folder));
+    if (!info.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write " + info.fileName().toStdString());
+    info.write(QStringLiteral("%1\n%2\n%3\n").arg(a.host).arg(a.port).arg(server).toUtf8());
+    info.commit();
+
+    const QString initLog = server + QStringLiteral("/initdb.log");
+    check(run({program("initdb"), "-D", local(dataDir(server)), "-U", "postgres", "-A", "trust", "-E", "UTF8",
                "--locale=C.UTF-8", "--no-sync", "--no-instructions"},
               initLog),
           "initdb", initLog);
 
-    Address a;
-    const QString sockets = socketFolder(folder);
-    a.host = sockets;
-    a.port = tcp ? freeLoopbackPort() : 5432;
     // Nothing the tests write must outlive a crash: durability is traded for speed.
     QStringList settings = {
         QStringLiteral("listen_addresses = ") + quoted(tcp ? QStringLiteral("127.0.0.1") : QString()),
         QStringLiteral("port = %1").arg(a.port),
-        QStringLiteral("unix_socket_directories = ") + quoted(a.host),
+        QStringLiteral("unix_socket_directories = ") + quoted(server),
         QStringLiteral("fsync = off"),
         QStringLiteral("synchronous_commit = off"),
         QStringLiteral("full_page_writes = off"),
@@ -264,21 +304,13 @@ Address start(const QString& folder, bool tcp)
     // Test databases live for a second; a benchmark's are measured as a server would run.
     if (!tcp)
         settings << QStringLiteral("autovacuum = off");
-    QFile conf(dataDir(folder) + QStringLiteral("/postgresql.conf"));
+    QFile conf(dataDir(server) + QStringLiteral("/postgresql.conf"));
     if (!conf.open(QIODevice::Append))
         throw std::runtime_error("cannot write " + conf.fileName().toStdString());
     conf.write(QStringLiteral("\n# Test cluster\n%1\n").arg(settings.join(QLatin1Char('\n'))).toUtf8());
     conf.close();
 
-    if (tcp)
-        a.host = QStringLiteral("127.0.0.1");
-    startServer(folder);
-
-    QSaveFile info(infoFile(folder));
-    if (!info.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + info.fileName().toStdString());
-    info.write(QStringLiteral("%1\n%2\n%3\n").arg(a.host).arg(a.port).arg(sockets).toUtf8());
-    info.commit();
+    startServer(server);
     return a;
 }
 
@@ -293,32 +325,21 @@ std::optional<Address> address(const QString& folder)
     return Address{lines[0], lines[1].toInt()};
 }
 
-namespace {
-// The socket's own folder, when it is not the cluster's.
-QString separateSocketFolder(const QString& folder)
-{
-    QFile f(infoFile(folder));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    return lines.size() > 2 && lines[2].startsWith(QLatin1Char('/')) && lines[2] != folder ? lines[2] : QString();
-}
-} // namespace
-
 void restart(const QString& folder)
 {
-    stopServer(folder, "fast");
-    startServer(folder);
+    const QString server = serverFolderOf(folder);
+    stopServer(server, "fast");
+    startServer(server);
 }
 
 void stop(const QString& folder)
 {
     if (binDir().isEmpty() || !QFileInfo::exists(folder))
         return;
-    const QString sockets = separateSocketFolder(folder);
-    stopServer(folder, "immediate");
-    if (!sockets.isEmpty())
-        QDir(sockets).removeRecursively();
+    const QString server = serverFolderOf(folder);
+    stopServer(server, "immediate");
+    if (server != folder)
+        QDir(server).removeRecursively();
     QDir(folder).removeRecursively();
 }
 
@@ -329,11 +350,10 @@ void stopWhenOrphaned(const QString& folder)
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
-    const QString extra = separateSocketFolder(folder);
     const ServerUser user = serverUser();
     std::vector<std::string> argv = {"/bin/sh", "-c",
-                                     "cat >/dev/null; \"$1\"/pg_ctl -D \"$2\"/data -m immediate -w -s stop; rm -rf \"$2\" $3",
-                                     "sh", local(binDir()), local(folder), local(extra)};
+                                     "cat >/dev/null; \"$1\"/pg_ctl -D \"$2\"/data -m immediate -w -s stop; rm -rf \"$2\" \"$3\"",
+                                     "sh", local(binDir()), local(serverFolderOf(folder)), local(folder)};
     std::vector<std::string> env = serverEnvironment();
     std::vector<char*> args = pointers(argv);
     std::vector<char*> envp = pointers(env);
