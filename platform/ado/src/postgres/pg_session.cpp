@@ -162,11 +162,7 @@ public:
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
         const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
-        // The rows wanted by their first key, so that a row read back is placed by a search.
-        std::vector<std::pair<std::int64_t, int>> wanted(static_cast<size_t>(count));
-        for (int p = 0; p < count; ++p)
-            wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
-        std::sort(wanted.begin(), wanted.end());
+        const std::vector<std::pair<std::int64_t, int>> wanted = placesByFirstKey(ks, first, count);
         QByteArray list = "{";
         for (size_t i = 0; i < wanted.size(); ++i)
             if (i == 0 || wanted[i].first != wanted[i - 1].first) {
@@ -202,16 +198,7 @@ public:
                 out.appendRowFrom(got, at[static_cast<size_t>(p)]);
                 continue;
             }
-            // Deleted by another workstation since the keys were read: the row keeps its key,
-            // so that a change of it is refused as a row not found.
-            const std::int64_t* k = keys + static_cast<size_t>(p) * nk;
-            for (int i = 0; i < ncol; ++i) {
-                const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
-                if (it == ks.keyColumns.end() || k[it - ks.keyColumns.begin()] == Keyset::kNoKey)
-                    out.addNull();
-                else
-                    out.addLong(k[it - ks.keyColumns.begin()]);
-            }
+            appendKeysOnly(out, ks, keys + static_cast<size_t>(p) * nk);
         }
     }
 
