@@ -39,6 +39,16 @@ function(fenvaro_bench name)
   set_property(GLOBAL APPEND PROPERTY FENVARO_BENCHMARKS ${name})
 endfunction()
 
+# fenvaro_discovered_environment(TEST_LIST var=value...)
+# Sets the environment of every test a gtest_discover_tests(... TEST_LIST <TEST_LIST>) found.
+# gtest_discover_tests keeps only the first entry of an ENVIRONMENT list given through its
+# PROPERTIES; this sets the whole list when ctest reads the tests, after they are discovered.
+function(fenvaro_discovered_environment list)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_environment.cmake)
+  file(WRITE ${file} "if(${list})\n  set_tests_properties(\${${list}} PROPERTIES ENVIRONMENT \"${ARGN}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()
+
 # fenvaro_pg_tests(NAME [TEST_PREFIX prefix] [ENVIRONMENT var=value...])
 # Registers the test cases of NAME (made by fenvaro_test) once more, on the PostgreSQL cluster
 # the ctest run shares (platform/ado/pgtest): each case requires the cluster's fixture and finds
@@ -52,12 +62,11 @@ function(fenvaro_pg_tests name)
   if(NOT T_TEST_PREFIX)
     set(T_TEST_PREFIX "pg.")
   endif()
-  set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER}")
-  foreach(e IN LISTS T_ENVIRONMENT)
-    string(APPEND env ";${e}")
-  endforeach()
+  string(MAKE_C_IDENTIFIER "${name}_${T_TEST_PREFIX}TESTS" list)
   gtest_discover_tests(${name}
     TEST_PREFIX "${T_TEST_PREFIX}"
+    TEST_LIST ${list}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES FIXTURES_REQUIRED pgcluster ENVIRONMENT "${env}")
+    PROPERTIES FIXTURES_REQUIRED pgcluster)
+  fenvaro_discovered_environment(${list} QT_QPA_PLATFORM=offscreen ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER} ${T_ENVIRONMENT})
 endfunction()

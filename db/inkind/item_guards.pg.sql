@@ -1,12 +1,13 @@
--- A sub-item's code stands once, compared as a number ("0012" is 12). Codes are digits of
--- any length (they grow under their parent account's code), more than this engine's INTEGER
--- holds, so the number is taken as NUMERIC.
-CREATE UNIQUE INDEX UX_tblItemsBranched_CodeValue ON tblItemsBranched (CAST(Item_Branched_Code AS NUMERIC));
+-- A sub-item's code stands once, compared as a number ("0012" is 12), read as the embedded
+-- engine reads it (WholeNumberOf): codes are digits of any length, more than this engine's
+-- INTEGER holds, and a code that is no number must not fail the write.
+CREATE UNIQUE INDEX UX_tblItemsBranched_CodeValue ON tblItemsBranched (WholeNumberOf(Item_Branched_Code));
 
 -- An item that a document's item line names cannot be removed, with the refusals of the
--- embedded engine's triggers.
+-- embedded engine's triggers; each takes the database's write lock before it reads.
 CREATE FUNCTION TR_tblItems_InUse() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransDetailsItems l WHERE l.Main_Item_ID = OLD.Item_ID) THEN
     RAISE EXCEPTION 'FOREIGN KEY constraint failed: an item line names this main item';
   END IF;
@@ -18,6 +19,7 @@ FOR EACH ROW EXECUTE FUNCTION TR_tblItems_InUse();
 
 CREATE FUNCTION TR_tblItemsBranched_InUse() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransDetailsItems l WHERE l.Item_ID = OLD.Item_Branched_ID) THEN
     RAISE EXCEPTION 'FOREIGN KEY constraint failed: an item line names this sub-item';
   END IF;

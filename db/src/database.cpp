@@ -143,6 +143,18 @@ bool onPostgres(ado::Connection& conn)
 
 QString postgresForm(const Script& script)
 {
+    // A script's form depends on the views the scripts before it made: worked out for all at once.
+    static const std::vector<QString> forms = [] {
+        std::vector<QString> out;
+        detail::ViewHistory views;
+        for (const Script& s : scripts())
+            out.push_back(views.postgresScript(QString::fromUtf8(s.sql), s.postgres));
+        return out;
+    }();
+    const auto& all = scripts();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].sql == script.sql)
+            return forms[i];
     return detail::postgresScript(QString::fromUtf8(script.sql), script.postgres);
 }
 

@@ -1,6 +1,9 @@
 #include "script_forms.h"
 
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace db::detail {
 
@@ -13,7 +16,7 @@ bool isWordChar(QChar c)
 
 // The relation a CREATE statement makes: CREATE [TEMP|TEMPORARY|UNIQUE|VIRTUAL|OR REPLACE]
 // (TABLE|VIEW|INDEX) [IF NOT EXISTS] name.
-QString definedRelation(const QStringList& w, const QStringList& names)
+QString definedRelation(const QStringList& w, const QStringList& names, bool* view)
 {
     if (w.isEmpty() || w[0] != u"CREATE")
         return {};
@@ -23,6 +26,7 @@ QString definedRelation(const QStringList& w, const QStringList& names)
         ++i;
     if (i >= w.size() || (w[i] != u"TABLE" && w[i] != u"VIEW" && w[i] != u"INDEX"))
         return {};
+    *view = w[i] == u"VIEW";
     ++i;
     if (i + 2 < w.size() && w[i] == u"IF" && w[i + 1] == u"NOT" && w[i + 2] == u"EXISTS")
         i += 3;
@@ -69,7 +73,7 @@ std::vector<ScriptStatement> splitScript(const QString& script)
     auto finish = [&](qsizetype end) {
         cur.text = script.mid(start, end - start);
         if (!cur.words.isEmpty()) {
-            cur.defines = definedRelation(cur.words, names);
+            cur.defines = definedRelation(cur.words, names, &cur.definesView);
             const QStringList& w = cur.words;
             if (w.size() >= 3 && w[0] == u"DROP" && w[1] == u"VIEW")
                 cur.dropsView = w.size() >= 5 && w[2] == u"IF" && w[3] == u"EXISTS" ? names[4] : names[2];
@@ -152,17 +156,22 @@ bool embeddedEngineOnly(const ScriptStatement& s)
     return false;
 }
 
-QString postgresScript(const QString& shared, const char* counterpart)
+void ViewHistory::made(const ScriptStatement& view)
+{
+    views_[view.defines] = Made{++order_, view};
+}
+
+QString ViewHistory::postgresScript(const QString& shared, const char* counterpart)
 {
     const QString own = counterpart ? QString::fromUtf8(counterpart) : QString();
     if (own.trimmed().startsWith(QStringLiteral("-- replaces the shared script"), Qt::CaseInsensitive))
         return own;
 
     const std::vector<ScriptStatement> theirs = splitScript(own);
-    QHash<QString, QString> replacing;
+    QHash<QString, const ScriptStatement*> replacing;
     for (const ScriptStatement& s : theirs)
         if (!s.defines.isEmpty())
-            replacing.insert(s.defines, s.text);
+            replacing.insert(s.defines, &s);
 
     QString out;
     // A script's last statement may go without its ';'.
@@ -171,33 +180,101 @@ QString postgresScript(const QString& shared, const char* counterpart)
         if (!statement.trimmed().endsWith(u';'))
             out += QStringLiteral("\n;");
     };
-    QHash<QString, bool> placed;
-    bool viewsDropped = false;
-    for (const ScriptStatement& s : splitScript(shared)) {
+    const std::vector<ScriptStatement> statements = splitScript(shared);
+    // A view the script makes itself is left to it.
+    QSet<QString> ownViews;
+    for (const auto* list : {&statements, &theirs})
+        for (const ScriptStatement& s : *list)
+            if (s.definesView)
+                ownViews.insert(s.defines);
+    // The views a dropped view took along, oldest first, and the names not there meanwhile.
+    std::vector<Made> pending;
+    QSet<QString> missing;
+    auto readsMissing = [&missing](const Made& m) {
+        for (const QString& w : m.view.words)
+            if (w.toLower() != m.view.defines && missing.contains(w.toLower()))
+                return true;
+        return false;
+    };
+    // Each view taken along comes back as soon as every view it reads is there again, as the
+    // embedded engine's view would read it then (a SELECT * takes the columns of the new one).
+    auto bringBack = [&](bool all) {
+        for (bool progress = true; progress;) {
+            progress = false;
+            for (auto it = pending.begin(); it != pending.end(); ++it) {
+                if (!all && (readsMissing(*it) || ownViews.contains(it->view.defines)))
+                    continue;
+                const ScriptStatement view = it->view;
+                pending.erase(it);
+                add(QStringLiteral("\n") + view.text);
+                made(view);
+                missing.remove(view.defines);
+                progress = true;
+                break;
+            }
+        }
+    };
+    auto run = [&](const ScriptStatement& s) {
+        add(s.text);
+        if (s.definesView) {
+            made(s);
+            missing.remove(s.defines);
+            pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                         [&](const Made& m) { return m.view.defines == s.defines; }),
+                          pending.end());
+        }
+        if (!s.defines.isEmpty())
+            bringBack(false);
+    };
+
+    QSet<QString> placed;
+    for (const ScriptStatement& s : statements) {
         if (embeddedEngineOnly(s))
             continue;
         if (!s.dropsView.isEmpty()) {
-            out += QStringLiteral("\nSELECT schema_drop_view('%1');").arg(s.dropsView);
-            viewsDropped = true;
+            // The server refuses to drop a view that others read: they go with it, and every
+            // view that reads one of them.
+            QSet<QString> gone{s.dropsView};
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (auto it = views_.begin(); it != views_.end(); ++it)
+                    if (!gone.contains(it.key()))
+                        for (const QString& w : it->view.words)
+                            if (gone.contains(w.toLower())) {
+                                gone.insert(it.key());
+                                grew = true;
+                                break;
+                            }
+            }
+            for (const QString& name : gone) {
+                if (name != s.dropsView && views_.contains(name))
+                    pending.push_back(views_[name]);
+                views_.remove(name);
+                missing.insert(name);
+            }
+            std::sort(pending.begin(), pending.end(), [](const Made& a, const Made& b) { return a.order < b.order; });
+            out += QStringLiteral("\nDROP VIEW IF EXISTS %1 CASCADE;").arg(s.dropsView);
             continue;
         }
         const auto it = s.defines.isEmpty() ? replacing.end() : replacing.find(s.defines);
         if (it == replacing.end()) {
-            add(s.text);
+            run(s);
         } else {
-            add(*it);
-            placed.insert(it.key(), true);
+            run(**it);
+            placed.insert(it.key());
         }
-        // The views taken along come back as soon as what they read is there again.
-        if (viewsDropped && !s.defines.isEmpty())
-            out += QStringLiteral("\nSELECT schema_restore_views(false);");
     }
     for (const ScriptStatement& s : theirs)
         if (s.defines.isEmpty() || !placed.contains(s.defines))
-            add(s.text);
-    if (viewsDropped)
-        out += QStringLiteral("\nSELECT schema_restore_views(true);\n");
+            run(s);
+    bringBack(true);
     return out;
+}
+
+QString postgresScript(const QString& shared, const char* counterpart)
+{
+    ViewHistory none;
+    return none.postgresScript(shared, counterpart);
 }
 
 } // namespace db::detail

@@ -3,6 +3,7 @@
 // for both engines.
 
 #include <QString>
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct ScriptStatement {
     bool triggerBody = false; // a CREATE TRIGGER ... BEGIN ... END of the embedded engine
     // The relation it makes (CREATE TABLE / VIEW / INDEX ...), in small letters; else empty.
     QString defines;
+    bool definesView = false;
     // The view a DROP VIEW drops, in small letters; else empty.
     QString dropsView;
 };
@@ -32,8 +34,26 @@ bool embeddedEngineOnly(const ScriptStatement& s);
 // the shared statement making the same-named one, followed by the counterpart's other
 // statements in order. A counterpart whose first line is "-- replaces the shared script"
 // is run alone.
-// A view the shared script drops takes the views that depend on it along (the server refuses
-// to drop it alone) and makes them again as they were once the script has made it anew.
 QString postgresScript(const QString& shared, const char* counterpart);
+
+// The views the scripts applied so far have made, for the scripts that follow: a view a
+// script drops takes along every view that reads it (the server refuses to drop it alone),
+// and they are made again from their own statements as soon as what they read is there
+// again, so that they read the new view as the embedded engine's would (a SELECT * takes its
+// new columns).
+class ViewHistory {
+public:
+    // The next script's PostgreSQL form, as postgresScript() above, after the views so far.
+    QString postgresScript(const QString& shared, const char* counterpart);
+
+private:
+    struct Made {
+        int order = 0;
+        ScriptStatement view;
+    };
+    void made(const ScriptStatement& view);
+    QHash<QString, Made> views_;
+    int order_ = 0;
+};
 
 } // namespace db::detail

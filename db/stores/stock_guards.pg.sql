@@ -7,9 +7,12 @@
 -- quantity taken off by hand; the stock sums' own trigger of the insert sorts after this
 -- one and so runs after it), a line removed after it stopped counting, a permit removed
 -- before its lines go. Moves read the documents themselves once the row has changed.
+-- Each test takes the database's write lock before it reads, so that two workstations cannot
+-- both take the last of a stock.
 
 CREATE FUNCTION TR_Stock_LineInsert() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
                AND ((h.Trans_Type = 6 AND NEW.Item_Quantity > 0) OR (h.Trans_Type = 7 AND NEW.Item_Quantity < 0))
@@ -28,6 +31,7 @@ EXECUTE FUNCTION TR_Stock_LineInsert();
 
 CREATE FUNCTION TR_Stock_LineDelete() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
                AND ((h.Trans_Type = 7 AND OLD.Item_Quantity > 0) OR (h.Trans_Type = 6 AND OLD.Item_Quantity < 0))
@@ -46,6 +50,7 @@ EXECUTE FUNCTION TR_Stock_LineDelete();
 -- A permit deleted with its lines: what it brought in must still be in the store.
 CREATE FUNCTION TR_Stock_PermitDelete() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransDetailsItems l
              WHERE l.Trans_Header_ID = OLD.Trans_Head_ID AND l.Item_ID IS NOT NULL
                AND ROUND(COALESCE((SELECT v.Item_Total FROM VWStoreItems v
@@ -65,6 +70,7 @@ EXECUTE FUNCTION TR_Stock_PermitDelete();
 
 CREATE FUNCTION TR_Stock_LineUpdate() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID IN (NEW.Trans_Header_ID, OLD.Trans_Header_ID) AND h.Trans_Type IN (6, 7)
                AND ROUND(COALESCE((SELECT SUM(m.Quantity) FROM VWStockMoves m
@@ -80,6 +86,7 @@ FOR EACH ROW EXECUTE FUNCTION TR_Stock_LineUpdate();
 
 CREATE FUNCTION TR_Stock_DocumentMove() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransDetailsItems l
              WHERE l.Trans_Header_ID = NEW.Trans_Head_ID AND l.Item_ID IS NOT NULL
                AND (ROUND(COALESCE((SELECT SUM(m.Quantity) FROM VWStockMoves m

@@ -1,9 +1,12 @@
 -- Dest_ID names a person on a store issue to a beneficiary (kind 6, TreatType 0) and a
 -- department or home on every other document. These triggers hold that reference as a
 -- foreign key would, with the refusals of the embedded engine's triggers. A row trigger's
--- condition cannot read other rows on this engine, so each test stands in its function.
+-- condition cannot read other rows on this engine, so each test stands in its function, and
+-- takes the database's write lock before it reads (a document and the removal of what it
+-- names cannot pass each other unseen).
 CREATE FUNCTION TR_tblTransHeaders_Dest() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF NOT EXISTS (SELECT 1 FROM tblSuppClientDonator p
                  WHERE NEW.Trans_Type = 6 AND NEW.TreatType = 0 AND p.Person_ID = NEW.Dest_ID)
      AND NOT EXISTS (SELECT 1 FROM tblDepartment d
@@ -23,6 +26,7 @@ EXECUTE FUNCTION TR_tblTransHeaders_Dest();
 
 CREATE FUNCTION TR_tblDepartment_DestInUse() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Dest_ID = OLD.Dep_ID AND NOT (h.Trans_Type = 6 AND h.TreatType = 0)) THEN
     RAISE EXCEPTION 'FOREIGN KEY constraint failed: a document is destined to this department';
@@ -35,6 +39,7 @@ FOR EACH ROW EXECUTE FUNCTION TR_tblDepartment_DestInUse();
 
 CREATE FUNCTION TR_tblSuppClientDonator_DestInUse() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
+  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Dest_ID = OLD.Person_ID AND h.Trans_Type = 6 AND h.TreatType = 0) THEN
     RAISE EXCEPTION 'FOREIGN KEY constraint failed: a store issue is destined to this person';

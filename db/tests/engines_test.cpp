@@ -270,10 +270,18 @@ protected:
 
 TEST_F(BothEngines, EveryViewGivesTheSameRows)
 {
+    // A new department's accounts are made by its triggers on the one insert; the engines run
+    // triggers of one event in different orders, so the three accounts' keys come out in
+    // another order. The accounts themselves are the same.
+    const std::map<QString, QString> withoutKeysGiven = {
+        {QStringLiteral("vwlastaccountname"), QStringLiteral("select Acc_Code, Acc_Name, AccountName, par_acc_code from VWLastAccountName")},
+    };
     const QStringList views = viewNames(embedded);
     EXPECT_EQ(viewNames(server), views);
-    for (const QString& view : views)
-        expectTheSameRows(QStringLiteral("select * from ") + view);
+    for (const QString& view : views) {
+        const auto own = withoutKeysGiven.find(view);
+        expectTheSameRows(own != withoutKeysGiven.end() ? own->second : QStringLiteral("select * from ") + view);
+    }
 }
 
 TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)

@@ -102,6 +102,15 @@ DELETE FROM tblItems WHERE Item_ID = 901;
 DELETE FROM tblItemsBranched WHERE Item_Branched_ID = 902;
 INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (903, '099001', 'صنف مكرر', 901);
 INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (904, '99003', 'صنف ج', 901);
+-- A code that is no number counts as 0, once.
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (905, 'ب1', 'صنف د', 901);
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (906, '', 'صنف هـ', 901);
+
+-- case: document numbers that are not all digits are stored
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9040, 'D1', '2031-05-01', 11, 901);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9041, '', '2031-05-02', 11, 901);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9042, '12abc', '2031-05-03', 11, 901);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9043, '123456789012345', '2031-05-04', 11, 901);
 
 -- case: detail rows that arrive without their header's key
 INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type) VALUES ('10', '2031-04-01', 1);

@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -165,9 +167,8 @@ class LedgerTriggersOnBothEngines : public ::testing::TestWithParam<std::size_t>
 protected:
     void SetUp() override
     {
-        // Registered twice: the run that has the test cluster compares; the other has no server.
-        if (!ado::pgtest::available() || !qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER"))
-            GTEST_SKIP() << "no PostgreSQL test cluster in this run";
+        if (!ado::pgtest::available())
+            GTEST_SKIP() << "PostgreSQL is not installed";
         ASSERT_TRUE(dir.isValid());
     }
     QTemporaryDir dir;
@@ -200,6 +201,60 @@ std::vector<std::size_t> ledgerCaseIndexes()
 
 INSTANTIATE_TEST_SUITE_P(Cases, LedgerTriggersOnBothEngines, ::testing::ValuesIn(ledgerCaseIndexes()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return ledgerCases().cases.at(info.param).name; });
+
+// Two workstations issue the last of a stock at the same moment: one is inside its save's
+// transaction, the other writes one statement on its own. The second waits for the first and
+// is refused, on both engines; the store keeps what the first left.
+class StockTakenTwice : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StockTakenTwice, OnlyOnceAtTheSameMoment)
+{
+    const bool server = QLatin1String(GetParam()) == QLatin1String("PostgreSQL");
+    if (server && !ado::pgtest::available())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString database = server ? ado::pgtest::newDatabase()
+                                    : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    ado::Connection first;
+    first.Open(database);
+    db::prepare(first);
+    for (const char* sql :
+         {"INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (951, '951', 'مخزن', 1)",
+          "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9501, '1', '2031-01-05', 7, 951, 0)",
+          "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, TreatType) VALUES (9502, '2', '2031-01-06', 6, 951, 1)",
+          "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) VALUES (9501, 77, 10)"})
+        first.Execute(QString::fromUtf8(sql));
+    const QString issue = QStringLiteral("INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) VALUES (9502, 77, 6)");
+
+    first.BeginTrans();
+    first.Execute(issue);
+    std::int32_t secondError = 0;
+    QString secondMessage;
+    std::thread second([&] {
+        ado::Connection other;
+        other.Open(database);
+        try {
+            other.Execute(issue);
+        } catch (const ado::Error& e) {
+            secondError = e.number();
+            secondMessage = e.description();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    first.CommitTrans();
+    second.join();
+
+    EXPECT_EQ(secondError, ado::hr::IntegrityViolation) << secondMessage.toStdString();
+    EXPECT_TRUE(secondMessage.contains(QStringLiteral("a store cannot give more of a sub-item than it holds")))
+        << secondMessage.toStdString();
+    ado::Recordset rs = first.Execute(QStringLiteral("SELECT Item_Total FROM VWStoreItems WHERE Dest_ID = 951 AND Item_ID = 77"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).Value().toDouble(), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StockTakenTwice, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The cases refuse what they mean to: a case whose writes all pass on the embedded engine
 // tests nothing of the rules, and a trigger's text that no case meets is untried.

@@ -88,6 +88,32 @@ TEST(ScriptForms, CounterpartsRelationsStandWhereTheSharedOnesStoodAndTheRestFol
     EXPECT_EQ(postgresScript(shared, whole), QString::fromUtf8(whole));
 }
 
+// A view made anew on the server takes the views that read it along, and they come back from
+// their own statements once it is there again: a view over "v.*" then has the new columns, as
+// on the embedded engine, which reads a view's statement at each use.
+TEST(ScriptForms, AViewMadeAnewBringsBackTheViewsThatReadIt)
+{
+    db::detail::ViewHistory views;
+    views.postgresScript(QStringLiteral("CREATE TABLE a (x INTEGER, y INTEGER);\n"
+                                        "CREATE VIEW v AS SELECT x FROM a;\n"
+                                        "CREATE VIEW w AS SELECT v.* FROM v;\n"
+                                        "CREATE VIEW z AS SELECT * FROM w;\n"
+                                        "CREATE VIEW other AS SELECT y FROM a;\n"),
+                         nullptr);
+    const QStringList got = statementTexts(views.postgresScript(
+        QStringLiteral("DROP VIEW IF EXISTS v;\nCREATE VIEW v AS SELECT x, y FROM a;\nCREATE INDEX i ON a (y);\n"), nullptr));
+    const QStringList expected = {QStringLiteral("DROP VIEW IF EXISTS v CASCADE;"), QStringLiteral("CREATE VIEW v AS SELECT x, y FROM a;"),
+                                  QStringLiteral("CREATE VIEW w AS SELECT v.* FROM v;"), QStringLiteral("CREATE VIEW z AS SELECT * FROM w;"),
+                                  QStringLiteral("CREATE INDEX i ON a (y);")};
+    EXPECT_EQ(got, expected);
+    // A view the later script makes anew itself is not made twice.
+    const QStringList again = statementTexts(views.postgresScript(
+        QStringLiteral("DROP VIEW w;\nCREATE VIEW w AS SELECT x FROM v;\nDROP VIEW IF EXISTS z;\nCREATE VIEW z AS SELECT x FROM w;\n"),
+        nullptr));
+    EXPECT_EQ(again, (QStringList{QStringLiteral("DROP VIEW IF EXISTS w CASCADE;"), QStringLiteral("CREATE VIEW w AS SELECT x FROM v;"),
+                                  QStringLiteral("DROP VIEW IF EXISTS z CASCADE;"), QStringLiteral("CREATE VIEW z AS SELECT x FROM w;")}));
+}
+
 // Every script of the program cuts into statements that together are the script again, and
 // each of its triggers is one statement the server leaves out.
 TEST(ScriptForms, EveryScriptCutsIntoItsStatementsWhole)

@@ -391,7 +391,7 @@ private:
         bool wantName = true;
         for (int j = i; j < end; j = next(j)) {
             if (wantName && name(j)) {
-                text += t_[j].kind == Tok::Quoted ? u'"' + QString(t_[j].text).replace(u'"', QLatin1StringView("\"\"")) + u'"' : t_[j].text;
+                text += t_[j].kind == Tok::Quoted ? quotedName(t_[j].text) : t_[j].text;
                 t.name = t_[j].text;
             } else if (!wantName && op(j, QLatin1StringView("."))) {
                 text += u'.';
@@ -1120,6 +1120,19 @@ private:
         }
     }
 
+    // A bracketed or quoted name as the engine reads it. The server folds a bare name to
+    // lower case and keeps a quoted one: a quoted name is written as the bare one would be,
+    // as SQL Server ignores its case.
+    QString quotedName(QString n) const
+    {
+        n.replace(u'"', QLatin1StringView("\"\""));
+        if (pg_)
+            for (QChar& c : n)
+                if (c >= u'A' && c <= u'Z')
+                    c = QChar(c.unicode() + 32);
+        return u'"' + n + u'"';
+    }
+
     static bool wordish(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'"'; }
 
     QString render() const
@@ -1133,15 +1146,7 @@ private:
             }
             QString body = t.pre;
             if (t.kind == Tok::Quoted) {
-                QString n = t.text;
-                n.replace(u'"', QLatin1StringView("\"\""));
-                // The server folds a bare name to lower case and keeps a quoted one: a quoted
-                // name is written as the bare one would be, as SQL Server ignores its case.
-                if (pg_)
-                    for (QChar& c : n)
-                        if (c >= u'A' && c <= u'Z')
-                            c = QChar(c.unicode() + 32);
-                body += u'"' + n + u'"';
+                body += quotedName(t.text);
             } else {
                 body += t.text;
             }

@@ -84,7 +84,7 @@ void ServerKeys::run()
                 cancel_ = PQgetCancel(link.get());
             }
             // The keys and, should they not tell the rows apart, the rows: from one snapshot.
-            pg::run(link.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SELECT 1");
+            pg::run(link.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT 1");
         } catch (...) {
             {
                 const std::lock_guard lock(m_);

@@ -122,6 +122,9 @@ inline const Case kCases[] = {
      "1;2"},
     {"select Trans_Head_ID from tblTransHeaders where convert(varchar,Trans_Date,111) = '2010/09/30'",
      "select Trans_Head_ID from tblTransHeaders where (Trans_Date >= '2010-09-30' AND Trans_Date < '2010-10-01')", "4"},
+    {"select Trans_Head_ID from tblTransHeaders where convert(varchar(10), [TRANS_DATE], 111) = '2009/05/17'",
+     "select Trans_Head_ID from tblTransHeaders where (\"trans_date\" >= '2009-05-17' AND \"trans_date\" < '2009-05-18')",
+     "3"},
     {"select day(Trans_Date), month(Trans_Date), year(Trans_Date) from tblTransHeaders where Trans_Head_ID=3",
      "select tsql_day(Trans_Date), tsql_month(Trans_Date), tsql_year(Trans_Date) from tblTransHeaders where "
      "Trans_Head_ID=3",

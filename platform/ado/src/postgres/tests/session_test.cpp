@@ -149,4 +149,96 @@ TEST_F(ServerSession, AnUnreachableServerFailsTheOpenWithItsReason)
     EXPECT_EQ(other.State(), ado::adStateClosed);
 }
 
+TEST_F(ServerSession, ATransactionHoldsTheWriteLockAgainstAnotherWorkstation)
+{
+    exec("CREATE TABLE tblNumber (ID INTEGER PRIMARY KEY, Last INTEGER)");
+    exec("INSERT INTO tblNumber VALUES (1, 0)");
+    ado::Connection other;
+    other.setCommandTimeout(1);
+    other.Open(cs);
+    conn.BeginTrans();
+    exec("UPDATE tblNumber SET Last = Last + 1");
+    // The other workstation cannot begin its own check-and-write until this one ends; it
+    // waits for the command time-out, then gives up as the embedded engine's busy wait does.
+    EXPECT_EQ(errorOf([&] { other.BeginTrans(); }), ado::hr::Timeout);
+    EXPECT_FALSE(other.InTransaction());
+    // A statement that fails inside the transaction leaves it usable.
+    EXPECT_EQ(errorOf([&] { exec("INSERT INTO tblNumber VALUES (1, 5)"); }), ado::hr::IntegrityViolation);
+    exec("UPDATE tblNumber SET Last = Last + 1");
+    conn.CommitTrans();
+    other.BeginTrans();
+    EXPECT_EQ(other.Execute(QStringLiteral("SELECT Last FROM tblNumber")).Fields(0).Value(), Variant(2LL));
+    other.CommitTrans();
+}
+
+TEST_F(ServerSession, AJoinViewsColumnsAreWrittenToTheirOwnTables)
+{
+    conn.ExecuteScript(QStringLiteral(
+        "CREATE TABLE tblHead (Head_ID INTEGER PRIMARY KEY, Code NVARCHAR(20));"
+        "CREATE TABLE tblLine (Line_ID INTEGER PRIMARY KEY, Head_ID INTEGER REFERENCES tblHead (Head_ID), Item NVARCHAR(20), Amount MONEY);"
+        "CREATE VIEW vwInner AS SELECT l.Line_ID, l.Head_ID, l.Item AS LineItem, l.Amount FROM tblLine l;"
+        // A view over a view, a column renamed on the way, and one worked out.
+        "CREATE VIEW vwLines AS SELECT v.Line_ID, h.Head_ID AS HeadKey, h.Code AS HeadCode, v.LineItem AS What, v.Amount * 2 AS Twice "
+        "FROM vwInner v JOIN tblHead h ON h.Head_ID = v.Head_ID;"
+        "INSERT INTO tblHead VALUES (1, 'A');"
+        "INSERT INTO tblLine VALUES (10, 1, 'pen', 5);"));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM vwLines"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    ASSERT_FALSE(rs.Eof());
+    rs["HeadCode"] = Variant(QStringLiteral("B"));
+    rs["What"] = Variant(QStringLiteral("book"));
+    rs.Update();
+    EXPECT_EQ(scalar("SELECT Code FROM tblHead WHERE Head_ID = 1"), Variant(QStringLiteral("B")));
+    EXPECT_EQ(scalar("SELECT Item FROM tblLine WHERE Line_ID = 10"), Variant(QStringLiteral("book")));
+    // What the view works out comes from no table: it cannot be written.
+    EXPECT_NE(errorOf([&] { rs["Twice"] = Variant(1LL); rs.Update(); }), 0);
+    rs.CancelUpdate();
+}
+
+TEST_F(ServerSession, ALargeResultOpensWithItsFirstRowsAndReadsTheRestByKey)
+{
+    constexpr int kRows = 20000;
+    // Every row the server works out draws a number: what the open drew shows how many
+    // rows it made the server work out.
+    exec("CREATE SEQUENCE seqDrawn");
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Code VARCHAR(20))");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    exec("CREATE VIEW vwDrawn AS SELECT Doc_ID, Code, nextval('seqDrawn') AS Drawn FROM tblDoc");
+    struct OnDemandAgain {
+        ~OnDemandAgain() { ado::readKeysOnDemandForTests(false); }
+    } again;
+    ado::readKeysOnDemandForTests(true);
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Doc_ID, Code, Drawn FROM vwDrawn"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    EXPECT_EQ(rs["Doc_ID"].Value(), Variant(1LL));
+    ado::Connection other;
+    other.Open(cs);
+    const long long drawn = other.Execute(QStringLiteral("SELECT last_value FROM seqDrawn")).Fields(0).Value().toLongLong();
+    EXPECT_LT(drawn, kRows / 4) << "the open worked out every row";
+    EXPECT_EQ(rs.RecordCount(), kRows);
+    rs.MoveLast();
+    EXPECT_EQ(rs["Doc_ID"].Value(), Variant(static_cast<long long>(kRows)));
+    EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c%1").arg(kRows)));
+    rs.setFilter(QStringLiteral("Code = 'c12345'"));
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs["Doc_ID"].Value(), Variant(12345LL));
+}
+
+TEST_F(ServerSession, KeysWrittenByAScriptAreFollowedByTheNextOwnKey)
+{
+    conn.ExecuteScript(QStringLiteral("CREATE TABLE tblKind (Kind_ID INTEGER PRIMARY KEY, Name NVARCHAR(20));"
+                                      "INSERT INTO tblKind VALUES (1, 'a'), (7, 'b');"));
+    exec("INSERT INTO tblKind (Name) VALUES ('c')");
+    EXPECT_EQ(scalar("SELECT Kind_ID FROM tblKind WHERE Name = 'c'"), Variant(8LL));
+    // Keys written by a statement since, where the next own keys would fall: the next row
+    // without one still gets a new key.
+    exec("INSERT INTO tblKind VALUES (9, 'd'), (10, 'd')");
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM tblKind"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+    rs.AddNew();
+    rs["Name"] = Variant(QStringLiteral("e"));
+    rs.Update();
+    EXPECT_EQ(rs["Kind_ID"].Value(), Variant(11LL));
+}
+
 } // namespace
