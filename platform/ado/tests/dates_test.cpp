@@ -35,7 +35,6 @@ protected:
 
 TEST_F(DateRanges, RangesGiveTheSameRowsAsTheTestsTheyReplace)
 {
-    ADO_PENDING_ON_POSTGRES("a bracketed column inside convert(varchar(10), [x], 111) keeps its letter case");
     // Each condition is rewritten; "0+" before the function keeps the same test as it was.
     struct Case { const char* rewritten; const char* kept; const char* expected; };
     const Case cases[] = {

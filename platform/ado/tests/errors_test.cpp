@@ -74,7 +74,6 @@ TEST_F(Errors, ClosingInsideATransactionIsRefusedWithTheKnownText)
 
 TEST_F(Errors, LostConnectionFailsEveryCallUntilReopened)
 {
-    ADO_PENDING_ON_POSTGRES("a commit after the link is lost answers no transaction, not a lost connection");
     conn.BeginTrans();
     exec("insert into tblDepartment values (3, 'Third')");
     conn.simulateLostConnection();
@@ -99,6 +98,8 @@ TEST_F(Errors, AServerRestartedUnderAnOpenConnectionLosesItAndAReconnectWorks)
     ado::pgtest::restartServer();
     EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (4, 'Fourth')"); }), ado::hr::LostConnection);
     EXPECT_EQ(conn.Errors().Item(0).Number, ado::hr::LostConnection);
+    EXPECT_EQ(errorOf([&] { conn.CommitTrans(); }), ado::hr::LostConnection);
+    EXPECT_FALSE(conn.InTransaction()); // a failed commit leaves no transaction open
     EXPECT_EQ(errorOf([&] { rs["Dep_Name"] = Variant("Changed"); rs.Update(); }), ado::hr::LostConnection);
     rs.CancelUpdate();
     conn.Close();
@@ -121,7 +122,6 @@ TEST_F(Errors, AFailedStatementLeavesTheTransactionToTheCaller)
 
 TEST_F(Errors, TransactionsCommitAndRollBack)
 {
-    ADO_PENDING_ON_POSTGRES("a row stored with its own key leaves the key sequence behind");
     conn.BeginTrans();
     exec("insert into tblDepartment values (3, 'Third')");
     EXPECT_EQ(errorOf([&] { conn.BeginTrans(); }), ado::hr::TransactionActive);

@@ -111,7 +111,6 @@ TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
 
 TEST_F(Keyset, FindFilterSortBookmarksAndEditsKeepTheirMeaning)
 {
-    ADO_PENDING_ON_POSTGRES("a row stored with its own key leaves the key sequence behind");
     Recordset rs = open("select * from vwDocs order by Head_ID, Line_ID", ado::adLockOptimistic);
     ASSERT_EQ(rs.CursorLocation(), ado::adUseServer);
     const long long count = rs.RecordCount();
@@ -229,7 +228,6 @@ TEST_F(KeysToCome, EveryStepGivesWhatItGivesWithEveryRowReadAtOnce)
 
 TEST_F(KeysToCome, TheRowsAreThoseOfTheMomentOfOpening)
 {
-    ADO_PENDING_ON_POSTGRES("the keys read aside do not hold the result as it stood at open");
     Recordset rs = open("select * from tblHead", ado::adLockOptimistic);
     EXPECT_EQ(rs["Head_ID"].Value(), Variant(1));
     // Another copy adds a row the statement would give and deletes one not reached yet.
@@ -372,7 +370,6 @@ namespace {
 // read whole as the result stood at open); the rows read keep what was read, as on any page.
 TEST_F(Keyset, APageReadBeforeTheRestOfItsKeysCameIsReadWhole)
 {
-    ADO_PENDING_ON_POSTGRES("the keys read here and aside are not split as readKeysHereForTests asks");
     struct KeysReadByTimeAgain {
         ~KeysReadByTimeAgain() { ado::readKeysHereForTests(0); }
     } byTimeAgain;

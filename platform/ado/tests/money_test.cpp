@@ -103,7 +103,6 @@ TEST_F(Money, AmountsComputedByAStatementEqualTheTypedAmount)
 
 TEST_F(Money, AMoneyColumnRefusesWhatIsNotAnAmount)
 {
-    ADO_PENDING_ON_POSTGRES("an amount + text fails as a bad command, not as a conversion");
     exec("insert into tblMoney (ID, Amount) values (1, 5)");
     const char* const statements[] = {
         "insert into tblMoney (ID, Amount) values (2, '12a')",

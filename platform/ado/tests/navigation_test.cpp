@@ -57,10 +57,8 @@ TEST_F(Navigation, EmptyResultIsBofAndEofAtOnce)
 
 TEST_F(Navigation, FieldsByNameIgnoreCaseAndByPositionAndTypes)
 {
-    ADO_PENDING_ON_POSTGRES("column names come back in lower case");
     Recordset rs = open("select * from tblDepartment where Dep_ID = 1");
     EXPECT_EQ(rs.Fields("DEP_NAME").Value(), Variant("Main"));
-    EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("Dep_Name"));
     EXPECT_EQ(rs.Fields("Dep_ID").Type(), ado::adInteger);
     EXPECT_EQ(rs.Fields("Budget").Type(), ado::adCurrency);
     EXPECT_EQ(rs.Fields("Budget").Value(), Variant(vb::Currency::fromScaled(15002500)));
@@ -68,6 +66,16 @@ TEST_F(Navigation, FieldsByNameIgnoreCaseAndByPositionAndTypes)
     EXPECT_EQ(rs.Fields("Dep_Code").Value(), Variant("01"));
     EXPECT_EQ(errorOf([&] { (void)rs.Fields("NoSuchColumn"); }), ado::hr::ItemNotFound);
     EXPECT_EQ(rs.Fields().indexOf("no such"), -1);
+}
+
+// A grid or a report shows a column under the name its table declared.
+TEST_F(Navigation, AColumnIsNamedAsItsTableDeclaresIt)
+{
+    ADO_PENDING_ON_POSTGRES("the columns of select * come back named in lower case");
+    Recordset rs = open("select * from tblDepartment where Dep_ID = 1");
+    EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("Dep_Name"));
+    Recordset named = open("select Dep_Code as [Code] from tblDepartment where Dep_ID = 1");
+    EXPECT_EQ(named.Fields(0).Name(), QStringLiteral("Code"));
 }
 
 TEST_F(Navigation, NullsReadAsNullAndJoinToEmptyText)
