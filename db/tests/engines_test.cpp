@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,11 @@
 namespace {
 
 enum class Engine { Sqlite, Postgres };
+
+void PrintTo(Engine engine, std::ostream* out)
+{
+    *out << (engine == Engine::Sqlite ? "the embedded engine" : "the server");
+}
 
 bool serverRun()
 {
