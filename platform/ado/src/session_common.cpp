@@ -2,6 +2,8 @@
 
 #include "ado/testing.h"
 
+#include <tsql.h>
+
 #include <QDate>
 #include <QTime>
 #include <algorithm>
@@ -71,6 +73,34 @@ bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
                           keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
             return false;
     return true;
+}
+
+Outcome procedureCallOf(const tsql::Statement& st)
+{
+    Outcome out;
+    ProcedureCall call;
+    call.name = st.procedure;
+    for (const auto& a : st.args) {
+        switch (a.type) {
+        case tsql::ExecArg::Type::Null:
+            call.args.emplace_back(vb::Null);
+            break;
+        case tsql::ExecArg::Type::Number: {
+            bool ok = false;
+            const long long i = a.text.toLongLong(&ok);
+            if (ok)
+                call.args.emplace_back(i);
+            else
+                call.args.emplace_back(a.text.toDouble());
+            break;
+        }
+        case tsql::ExecArg::Type::Text:
+            call.args.emplace_back(a.text);
+            break;
+        }
+    }
+    out.call = std::move(call);
+    return out;
 }
 
 namespace hooks {

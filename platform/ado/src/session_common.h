@@ -8,7 +8,16 @@
 #include <functional>
 #include <vector>
 
+#include "ado/provider.h"
+
+namespace ado::tsql {
+struct Statement;
+}
+
 namespace ado::provider {
+
+// "exec Name a, b" found in a command text, as the call the connection makes.
+Outcome procedureCallOf(const tsql::Statement& st);
 
 // The stored ISO form: yyyy-MM-dd, optionally followed by HH:mm[:ss[.fff]]; `out` is
 // milliseconds since 1970-01-01 00:00 of the same wall clock.

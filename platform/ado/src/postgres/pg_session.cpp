@@ -27,6 +27,7 @@ namespace {
 // overtaken by another workstation's; and the lock under which a database is made ready.
 constexpr long long kWriteLock = 0x46454e5641524f01LL;
 constexpr long long kPreludeLock = 0x46454e5641524f02LL;
+const QByteArray kTakeWriteLock = "BEGIN;SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ");";
 // How long a keyset's keys are read on the opening connection before the rest are read aside.
 constexpr qint64 kKeysReadHereMs = 5;
 constexpr int kKeyBatch = 4096;
@@ -116,6 +117,7 @@ public:
         conn_.reset(link_.connect());
         PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
         preparePrelude();
+        loadSpellings();
         setCommandTimeout(props.commandTimeout);
         schema_.isTextColumn = [this](const QString& column) { return catalog_.isTextColumn(conn_.get(), column); };
         schema_.holdsDates = [this](const QString& column) { return catalog_.holdsDates(conn_.get(), column); };
@@ -132,8 +134,9 @@ public:
         checkLink();
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
-            return call(st);
-        Outcome out = withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); });
+            return procedureCallOf(st);
+        const bool reads = !loneQuery(st.sql).empty();
+        Outcome out = withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql), reads); });
         spellAsWritten(commandText, out);
         return out;
     }
@@ -143,10 +146,10 @@ public:
         checkLink();
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
-            return call(st);
+            return procedureCallOf(st);
         const std::string query = loneQuery(st.sql);
         Outcome out = query.empty() || clientRows >= std::numeric_limits<int>::max() / 2
-                          ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql)); })
+                          ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql), !query.empty()); })
                           : openLarge(query, clientRows);
         spellAsWritten(commandText, out);
         return out;
@@ -216,7 +219,7 @@ public:
         checkLink();
         const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
         catalog_.clear();
-        protect(conn_.get(), [&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences); });
+        writing([&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences + rememberSpellings(script)); });
         catalog_.clear();
     }
 
@@ -252,7 +255,7 @@ $ado$)";
             if (!inserts || e.info().SQLState != QLatin1String("23505") || !lastFailedConstraint().endsWith("_pkey"))
                 throw;
         }
-        protect(conn_.get(), [&] { pg::run(conn_.get(), kMoveSequences); });
+        writing([&] { pg::run(conn_.get(), kMoveSequences); });
         return f();
     }
 
@@ -262,7 +265,7 @@ $ado$)";
         if (pg::inTransaction(conn_.get()))
             throw Error(hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."));
         try {
-            pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")");
+            pg::run(conn_.get(), kTakeWriteLock);
             transactionOpen_ = true;
         } catch (...) {
             rollback();
@@ -280,15 +283,20 @@ $ado$)";
     void rollback() override
     {
         transactionOpen_ = false;
-        if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get()))
+        if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            restoreTimeout();
+        }
     }
 
-    // A lost link leaves the transaction as it was last known: committing it then fails as
-    // the link does, and rolling it back forgets it.
+    // A link broken on purpose leaves the transaction as it was, as on the embedded engine:
+    // committing it then fails as the link does, and rolling it back forgets it. A link the
+    // server lost has no transaction any more: the server rolled it back.
     bool inTransaction() const override
     {
-        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK ? pg::inTransaction(conn_.get()) : transactionOpen_;
+        if (broken_)
+            return transactionOpen_;
+        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get());
     }
 
     void savepoint(const char* name) override
@@ -309,6 +317,7 @@ $ado$)";
             return;
         const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
         PQclear(PQexec(conn_.get(), sql.constData()));
+        restoreTimeout();
     }
 
     TableInfo tableInfo(const QString& table) override
@@ -342,7 +351,7 @@ $ado$)";
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key.
         sql += " RETURNING *";
-        return withSequencesMovedOn(true, [&] { return protect(conn_.get(), [&] {
+        return withSequencesMovedOn(true, [&] { return writing([&] {
             Result r = query(conn_.get(), sql, params);
             if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
                 QByteArray again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
@@ -395,8 +404,11 @@ $ado$)";
 
     void setCommandTimeout(int seconds) override
     {
-        if (!conn_)
+        commandTimeout_ = seconds;
+        if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             return;
+        // A setting made inside a transaction is undone with it: made again after a rollback.
+        timeoutSetInside_ = pg::inTransaction(conn_.get());
         // A command runs as long as the time-out allows (0: no limit); waiting for another
         // workstation's lock gives up after it too, or after a long while without one.
         const long long statementMs = seconds <= 0 ? 0 : seconds * 1000LL;
@@ -405,6 +417,16 @@ $ado$)";
     }
 
 private:
+    void restoreTimeout()
+    {
+        if (!timeoutSetInside_)
+            return;
+        try {
+            setCommandTimeout(commandTimeout_);
+        } catch (const Error&) {
+        }
+    }
+
     void checkLink() const
     {
         if (broken_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
@@ -418,34 +440,6 @@ private:
         } catch (const tsql::TranslateError& e) {
             throw Error(hr::ErrorsInCommand, QString::fromUtf8(e.what()));
         }
-    }
-
-    static Outcome call(const tsql::Statement& st)
-    {
-        Outcome out;
-        ProcedureCall call;
-        call.name = st.procedure;
-        for (const auto& a : st.args) {
-            switch (a.type) {
-            case tsql::ExecArg::Type::Null:
-                call.args.emplace_back(vb::Null);
-                break;
-            case tsql::ExecArg::Type::Number: {
-                bool ok = false;
-                const long long i = a.text.toLongLong(&ok);
-                if (ok)
-                    call.args.emplace_back(i);
-                else
-                    call.args.emplace_back(a.text.toDouble());
-                break;
-            }
-            case tsql::ExecArg::Type::Text:
-                call.args.emplace_back(a.text);
-                break;
-            }
-        }
-        out.call = std::move(call);
-        return out;
     }
 
     // Creates what the translated statements need (domains, the collation, functions) when
@@ -472,23 +466,28 @@ private:
     }
 
     // Runs a text of one or more statements; the first result with rows is the answer.
-    Outcome runText(const QByteArray& sql)
+    Outcome runText(const QByteArray& sql, bool reads)
     {
         PGconn* c = conn_.get();
-        const bool wrap = pg::inTransaction(c);
+        const bool inside = pg::inTransaction(c);
         // Inside a transaction the statements stand under a savepoint of their own, in the
-        // same round trip, so that their failure leaves the transaction usable.
-        const QByteArray text = wrap ? "SAVEPOINT ado_stmt;" + sql + "\n;RELEASE SAVEPOINT ado_stmt" : sql;
+        // same round trip, so that their failure leaves the transaction usable. Outside one,
+        // statements that write take the write lock, as every writer on the embedded engine
+        // does: a check made inside another workstation's transaction holds until it ends.
+        const bool locked = !inside && !reads;
+        const QByteArray text = inside ? "SAVEPOINT ado_stmt;" + sql + "\n;RELEASE SAVEPOINT ado_stmt"
+                                : locked ? kTakeWriteLock + sql + "\n;COMMIT"
+                                         : sql;
         if (!PQsendQuery(c, text.constData()))
             throw Error(connectionError(c));
         Outcome out;
         std::optional<ErrorInfo> failed;
         bool ddl = false;
-        while (PGresult* raw = PQgetResult(c)) {
+        for (int index = 0; PGresult* raw = PQgetResult(c); ++index) {
             const Result r(raw);
             const auto status = PQresultStatus(raw);
             if (status == PGRES_TUPLES_OK) {
-                if (!out.rows && !failed)
+                if (!out.rows && !failed && !(locked && index < 2))
                     out.rows = resultSet(raw);
             } else if (status == PGRES_COMMAND_OK) {
                 const char* what = PQcmdStatus(raw);
@@ -505,44 +504,136 @@ private:
         if (!failed && PQstatus(c) == CONNECTION_BAD)
             failed = connectionError(c);
         if (failed) {
-            if (wrap)
+            if (inside)
                 undoStatement(c);
+            else if (locked)
+                rollback();
             throw Error(*failed);
         }
         return out;
     }
 
-    // The server folds the names it was not given in quotes to small letters: a column named
-    // in the command keeps the spelling the command gives it.
-    static void spellAsWritten(const QString& commandText, Outcome& out)
+    // Runs f, one write: under a savepoint inside a transaction, else in a transaction of its
+    // own that holds the write lock.
+    template <class F>
+    auto writing(F&& f) -> decltype(f())
+    {
+        PGconn* c = conn_.get();
+        if (pg::inTransaction(c))
+            return protect(c, std::forward<F>(f));
+        pg::run(c, kTakeWriteLock);
+        try {
+            if constexpr (std::is_void_v<decltype(f())>) {
+                f();
+                pg::run(c, "COMMIT");
+            } else {
+                auto result = f();
+                pg::run(c, "COMMIT");
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    // The server folds the names it was not given in quotes to small letters. The scripts'
+    // own spellings of names are kept in the database, so that a column shows as its table
+    // declares it (and as the embedded engine shows it) on every workstation.
+    void loadSpellings()
+    {
+        const Result r = query(conn_.get(), "SELECT prosrc FROM pg_proc WHERE proname = 'ado_spellings' "
+                                            "AND pronamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))");
+        if (PQntuples(r.get()) == 0)
+            return;
+        const QString text = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        const qsizetype from = text.indexOf(u'\''), to = text.lastIndexOf(u'\'');
+        if (from < 0 || to <= from)
+            return;
+        const auto words = QStringView(text).mid(from + 1, to - from - 1).split(u' ', Qt::SkipEmptyParts);
+        for (const auto& w : words)
+            spellings_.insert(w.toString().toLower(), w.toString());
+    }
+
+    // The statement that keeps the names a script spells with capitals, or nothing when it
+    // brings no new one.
+    QByteArray rememberSpellings(const QString& script)
+    {
+        // The language's own words, written in capitals, are no names.
+        static const QSet<QString> keywords = [] {
+            QSet<QString> k;
+            for (const char* w : {"ADD", "AFTER", "ALL", "ALTER", "AND", "AS", "ASC", "AUTOINCREMENT", "AVG", "BEFORE", "BEGIN", "BETWEEN",
+                                  "BIT", "BY", "CASCADE", "CASE", "CAST", "CHAR", "CHECK", "COALESCE", "COLLATE", "COLUMN", "CONFLICT",
+                                  "CONSTRAINT", "COUNT", "CREATE", "DATETIME", "DECLARE", "DEFAULT", "DELETE", "DESC", "DISTINCT", "DO",
+                                  "DOUBLE", "DROP", "EACH", "ELSE", "END", "EXCEPTION", "EXISTS", "FLOAT", "FOR", "FOREIGN", "FROM",
+                                  "FUNCTION", "GROUP", "HAVING", "IF", "IGNORE", "IN", "INDEX", "INNER", "INSERT", "INT", "INTEGER",
+                                  "INTO", "IS", "JOIN", "KEY", "LANGUAGE", "LEFT", "LIKE", "MAX", "MIN", "MONEY", "NCHAR", "NEW",
+                                  "NOT", "NOTHING", "NTEXT", "NULL", "NUMERIC", "NVARCHAR", "OF", "OLD", "ON", "OR", "ORDER", "OUTER",
+                                  "PRECISION", "PRIMARY", "RAISE", "REAL", "REFERENCES", "REPLACE", "RETURN", "RETURNS", "ROW",
+                                  "SELECT", "SET", "SMALLINT", "SUM", "TABLE", "TEXT", "THEN", "TRIGGER", "UNION", "UNIQUE",
+                                  "UPDATE", "VALUES", "VARCHAR", "VIEW", "WHEN", "WHERE"})
+                k.insert(QString::fromLatin1(w));
+            return k;
+        }();
+        bool added = false;
+        forEachWord(script, [&](const QString& word) {
+            const QString key = word.toLower();
+            if (key != word && !spellings_.contains(key) && !keywords.contains(word)) {
+                spellings_.insert(key, word);
+                added = true;
+            }
+        });
+        if (!added)
+            return {};
+        QStringList all = spellings_.values();
+        all.sort();
+        return "\n;CREATE OR REPLACE FUNCTION public.ado_spellings() RETURNS text LANGUAGE sql IMMUTABLE AS $ado$SELECT '"
+               + all.join(u' ').toUtf8() + "'::text$ado$";
+    }
+
+    // Calls f with every name-like word of a text outside its quoted texts.
+    template <class F>
+    static void forEachWord(const QString& text, F&& f)
+    {
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n;) {
+            const QChar ch = text[i];
+            if (ch == u'\'') {
+                for (++i; i < n && text[i] != u'\''; ++i) {
+                }
+                ++i;
+            } else if ((ch.unicode() < 128 && ch.isLetter()) || ch == u'_') {
+                const qsizetype start = i;
+                while (i < n && text[i].unicode() < 128 && (text[i].isLetterOrNumber() || text[i] == u'_'))
+                    ++i;
+                f(text.mid(start, i - start));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // A column named in the command keeps the spelling the command gives it; any other, the
+    // spelling its script gave it.
+    void spellAsWritten(const QString& commandText, Outcome& out) const
     {
         std::vector<Column>* columns = out.rows ? &out.rows->columns : out.keyset ? &out.keyset->columns : nullptr;
         if (!columns)
             return;
         QHash<QString, QString> spelled;
-        const qsizetype n = commandText.size();
-        for (qsizetype i = 0; i < n;) {
-            const QChar ch = commandText[i];
-            if (ch == u'\'') {
-                for (++i; i < n && commandText[i] != u'\''; ++i) {
-                }
-                ++i;
-            } else if (ch.isLetter() || ch == u'_') {
-                const qsizetype start = i;
-                while (i < n && (commandText[i].isLetterOrNumber() || commandText[i] == u'_'))
-                    ++i;
-                const QString word = commandText.mid(start, i - start);
-                const QString key = word.toLower();
-                if (!spelled.contains(key))
-                    spelled.insert(key, word);
-            } else {
-                ++i;
-            }
+        forEachWord(commandText, [&](const QString& word) {
+            const QString key = word.toLower();
+            if (!spelled.contains(key))
+                spelled.insert(key, word);
+        });
+        for (Column& c : *columns) {
+            if (c.name != c.name.toLower())
+                continue;
+            if (const auto found = spelled.constFind(c.name); found != spelled.constEnd())
+                c.name = *found;
+            else if (const auto kept = spellings_.constFind(c.name); kept != spellings_.constEnd())
+                c.name = *kept;
         }
-        for (Column& c : *columns)
-            if (c.name == c.name.toLower())
-                if (const auto found = spelled.constFind(c.name); found != spelled.constEnd())
-                    c.name = *found;
     }
 
     ResultSet resultSet(const PGresult* r)
@@ -743,7 +834,7 @@ private:
 
     long long changes(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
     {
-        return protect(conn_.get(), [&] {
+        return writing([&] {
             const Result r = query(conn_.get(), sql, params);
             return std::atoll(PQcmdTuples(r.get()));
         });
@@ -753,6 +844,9 @@ private:
     Link conn_;
     bool broken_ = false;
     bool transactionOpen_ = false;
+    int commandTimeout_ = 30;
+    bool timeoutSetInside_ = false;
+    QHash<QString, QString> spellings_; // small letters -> as the scripts spell the name
     Catalog catalog_;
     tsql::Schema schema_;
 };

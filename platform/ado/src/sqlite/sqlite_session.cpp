@@ -549,32 +549,9 @@ public:
 
     Outcome run(const tsql::Statement& st, int clientRows)
     {
+        if (st.kind == tsql::Statement::Kind::Exec)
+            return procedureCallOf(st);
         Outcome out;
-        if (st.kind == tsql::Statement::Kind::Exec) {
-            ProcedureCall call;
-            call.name = st.procedure;
-            for (const auto& a : st.args) {
-                switch (a.type) {
-                case tsql::ExecArg::Type::Null:
-                    call.args.emplace_back(vb::Null);
-                    break;
-                case tsql::ExecArg::Type::Number: {
-                    bool ok = false;
-                    const long long i = a.text.toLongLong(&ok);
-                    if (ok)
-                        call.args.emplace_back(i);
-                    else
-                        call.args.emplace_back(a.text.toDouble());
-                    break;
-                }
-                case tsql::ExecArg::Type::Text:
-                    call.args.emplace_back(a.text);
-                    break;
-                }
-            }
-            out.call = std::move(call);
-            return out;
-        }
         run(st.sql, out, clientRows);
         return out;
     }

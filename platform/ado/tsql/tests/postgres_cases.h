@@ -73,6 +73,9 @@ inline const Case kCases[] = {
      "select count(*) from tblDepartment where Dep_Name in ('MAIN OFFICE', 'o''brien')", "2"},
     {"select Dep_ID from tblDepartment where Dep_Name <> 'main office ' and Dep_Type = 1 order by 1",
      "select Dep_ID from tblDepartment where Dep_Name <> 'main office' and Dep_Type = 1 order by 1", "1;6"},
+    // ORDER BY sorts in Arabic order: a letter with hamza sorts with its letter, Arabic before Latin.
+    {"select Dep_ID from tblDepartment order by Dep_Name", "select Dep_ID from tblDepartment order by Dep_Name",
+     "1;5;2;3;6"},
     // LIKE ignores letter case; [..] classes; ESCAPE; a number matched as its text.
     {"select Person_ID from tblSuppClientDonator where Person_Name like N'ahmed%'",
      "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ILIKE 'ahmed%'", "3"},

@@ -511,7 +511,8 @@ TEST(TsqlRobustness, AnyTokenSoupIsTranslatedOrRefusedNeverMisread)
         "select", "top", "(", ")", "1", "*", "from", "dbo", ".", "..", "Dresmil_zembrol2010.", "[t]",
         "where", "Dep_Code", "=", "<>", "'5'", "N'x''y'", "5and", "convert", "int", "varchar",
         "(7)", ",", "111", "isnull", "year", "month", "left", "len", "+", "-", "in", "not",
-        "between", "and", "set", "update", "exec", "[p]", ";", "getdate()", "Trans_Date", "'2010/01/01'"};
+        "between", "and", "set", "update", "exec", "[p]", ";", "getdate()", "Trans_Date", "'2010/01/01'",
+        "like", "'%[a-c]%'", "'[^'", "escape", "'!'", "case", "when", "then", "end", "replace"};
     QRandomGenerator generator(20100930); // a fixed seed: a failure repeats
     auto* rng = &generator;
     const Schema schema = fixtureSchema();
@@ -519,9 +520,11 @@ TEST(TsqlRobustness, AnyTokenSoupIsTranslatedOrRefusedNeverMisread)
         QString sql;
         for (int k = rng->bounded(1, 14); k > 0; --k)
             sql += pieces[rng->bounded(pieces.size())] + (rng->bounded(3) ? " " : "");
-        try {
-            translate(sql, schema);
-        } catch (const TranslateError&) {
+        for (const Dialect dialect : {Dialect::Sqlite, Dialect::Postgres}) {
+            try {
+                translate(sql, schema, dialect);
+            } catch (const TranslateError&) {
+            }
         }
     }
 }

@@ -152,6 +152,7 @@ TEST_F(ServerSession, AnUnreachableServerFailsTheOpenWithItsReason)
 TEST_F(ServerSession, ATransactionHoldsTheWriteLockAgainstAnotherWorkstation)
 {
     exec("CREATE TABLE tblNumber (ID INTEGER PRIMARY KEY, Last INTEGER)");
+    exec("CREATE TABLE tblOther (ID INTEGER PRIMARY KEY)");
     exec("INSERT INTO tblNumber VALUES (1, 0)");
     ado::Connection other;
     other.setCommandTimeout(1);
@@ -162,6 +163,10 @@ TEST_F(ServerSession, ATransactionHoldsTheWriteLockAgainstAnotherWorkstation)
     // waits for the command time-out, then gives up as the embedded engine's busy wait does.
     EXPECT_EQ(errorOf([&] { other.BeginTrans(); }), ado::hr::Timeout);
     EXPECT_FALSE(other.InTransaction());
+    // Nor can it write a row of another table outside a transaction, as a lone write on the
+    // embedded engine waits for the writer before it; reading goes on.
+    EXPECT_EQ(errorOf([&] { other.Execute(QStringLiteral("INSERT INTO tblOther VALUES (1)")); }), ado::hr::Timeout);
+    EXPECT_EQ(other.Execute(QStringLiteral("SELECT Last FROM tblNumber")).Fields(0).Value(), Variant(0LL));
     // A statement that fails inside the transaction leaves it usable.
     EXPECT_EQ(errorOf([&] { exec("INSERT INTO tblNumber VALUES (1, 5)"); }), ado::hr::IntegrityViolation);
     exec("UPDATE tblNumber SET Last = Last + 1");
