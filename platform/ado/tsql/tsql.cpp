@@ -124,6 +124,8 @@ public:
         dateRanges();
         top();
         functions();
+        if (pg_)
+            casts();
         operators();
         if (!pg_)
             arithmetic(); // the server holds amounts exactly
@@ -175,30 +177,30 @@ private:
             t_[i].deleted = true;
     }
 
-    void matchParens()
+    // Pairs each opening token with its closing one: the other's index, -1 for other tokens.
+    template <typename Opens, typename Closes>
+    std::vector<int> pairs(Opens opens, Closes closes) const
     {
-        caseEnd_.assign(t_.size(), -1);
-        std::vector<int> cases;
-        for (int i = 0; i < size(); ++i) {
-            if (word(i, QLatin1StringView("case"))) {
-                cases.push_back(i);
-            } else if (word(i, QLatin1StringView("end")) && !cases.empty()) {
-                caseEnd_[i] = cases.back();
-                caseEnd_[cases.back()] = i;
-                cases.pop_back();
-            }
-        }
-        match_.assign(t_.size(), -1);
+        std::vector<int> other(t_.size(), -1);
         std::vector<int> open;
         for (int i = 0; i < size(); ++i) {
-            if (op(i, QLatin1StringView("("))) {
+            if (opens(i)) {
                 open.push_back(i);
-            } else if (op(i, QLatin1StringView(")")) && !open.empty()) {
-                match_[i] = open.back();
-                match_[open.back()] = i;
+            } else if (closes(i) && !open.empty()) {
+                other[i] = open.back();
+                other[open.back()] = i;
                 open.pop_back();
             }
         }
+        return other;
+    }
+
+    void matchParens()
+    {
+        match_ = pairs([&](int i) { return op(i, QLatin1StringView("(")); },
+                       [&](int i) { return op(i, QLatin1StringView(")")); });
+        caseEnd_ = pairs([&](int i) { return word(i, QLatin1StringView("case")); },
+                         [&](int i) { return word(i, QLatin1StringView("end")); });
     }
 
     // Catalog and schema prefixes name the one database: Dresmil_zembrol2010.tblPlaces,
@@ -612,6 +614,59 @@ private:
         drop(t, comma);
         if (const int value = next(comma); value < size())
             t_[value].spaceBefore = false; // "convert(int, x)" is "tsql_int(x)"
+    }
+
+    // CAST(x AS type) on the server: SQL Server's types it has not (money as the server's
+    // own money type would be a different thing); a date or a bit converts as CONVERT does.
+    void casts()
+    {
+        for (int i = 0; i < size(); ++i) {
+            const int paren = next(i);
+            if (!word(i, QLatin1StringView("cast")) || op(prev(i), QLatin1StringView(".")) ||
+                !op(paren, QLatin1StringView("(")) || match_[paren] < paren)
+                continue;
+            int as = -1;
+            for (int j = next(paren); j < match_[paren]; j = next(j)) {
+                if (op(j, QLatin1StringView("(")) && match_[j] > j)
+                    j = match_[j];
+                else if (word(j, QLatin1StringView("as")))
+                    as = j;
+            }
+            const int type = next(as);
+            if (as < 0 || type >= match_[paren] || t_[type].kind != Tok::Word)
+                continue;
+            const QString name = t_[type].text.toLower();
+            const int length = next(type);
+            const bool sized = op(length, QLatin1StringView("(")) && match_[length] > length;
+            auto replaceType = [&](const QString& with, bool dropLength) {
+                t_[type].text = with;
+                if (sized && dropLength)
+                    drop(length, match_[length]);
+            };
+            auto asFunction = [&](QLatin1StringView fn, Type result) {
+                t_[i].text = fn;
+                func_[i] = -2;
+                convertType_[i] = result;
+                const int last = sized ? match_[length] : type;
+                drop(as, last);
+                for (int j = as; j <= last; ++j)
+                    t_[j].spaceBefore = false; // "cast(x as bit)" is "tsql_bit(x)"
+            };
+            if (name == u"money" || name == u"smallmoney")
+                replaceType(QStringLiteral("NUMERIC(19,4)"), true);
+            else if ((name == u"nvarchar" || name == u"nchar") && sized && word(next(length), QLatin1StringView("max")))
+                replaceType(QStringLiteral("TEXT"), true);
+            else if (name == u"nvarchar" || name == u"nchar")
+                replaceType(QStringLiteral("VARCHAR"), false);
+            else if (name == u"ntext")
+                replaceType(QStringLiteral("TEXT"), true);
+            else if (name == u"tinyint")
+                replaceType(QStringLiteral("SMALLINT"), true);
+            else if (name == u"bit")
+                asFunction(QLatin1StringView("tsql_bit"), Type::Number);
+            else if (name == u"datetime" || name == u"smalldatetime" || name == u"datetime2")
+                asFunction(QLatin1StringView("tsql_datetime"), Type::Date);
+        }
     }
 
     Type functionType(int nameTok) const

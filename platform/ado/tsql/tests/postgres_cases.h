@@ -141,6 +141,11 @@ inline const Case kCases[] = {
      "select Trans_Head_ID from tblTransHeaders where Trans_Date < tsql_datetime('2009/03/02') order by 1", "1;2"},
     {"select count(*) from tblTransHeaders where Trans_Date < getdate()",
      "select count(*) from tblTransHeaders where Trans_Date < tsql_getdate()", "5"},
+    {"select convert(datetime, '2009-03-01 00:00:00'), convert(datetime, '2009-03-01 10:30:00'), convert(int, ' -12 '), "
+     "convert(bigint, '')",
+     "select tsql_datetime('2009-03-01 00:00:00'), tsql_datetime('2009-03-01 10:30:00'), tsql_int(' -12 '), "
+     "tsql_bigint('')",
+     "2009-03-01|2009-03-01 10:30:00|-12|0"},
     {"select convert(datetime,'2/30/2010')", "select tsql_datetime('2/30/2010')",
      "ERROR: The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
     // Conversions fail as SQL Server's do.
@@ -150,6 +155,15 @@ inline const Case kCases[] = {
      "ERROR: Conversion failed when converting the varchar value 'abc' to data type int."},
     {"select convert(money, '12.5'), convert(bit, 'true'), cast('7' as int)",
      "select tsql_numeric('12.5'), tsql_bit('true'), cast('7' as int)", "12.5|1|7"},
+    {"select cast(Dep_Code as money) + 0.25, cast(Dep_Name as nvarchar(4)), cast('1' as bit), cast(Dep_Type as tinyint), "
+     "cast('3/1/2009 10:30' as datetime), cast(Dep_Name as nvarchar(max)) from tblDepartment where Dep_ID = 3",
+     "select cast(Dep_Code as NUMERIC(19,4)) + 0.25, cast(Dep_Name as VARCHAR(4)), tsql_bit('1'), cast(Dep_Type as SMALLINT), "
+     "tsql_datetime('3/1/2009 10:30'), cast(Dep_Name as TEXT) from tblDepartment where Dep_ID = 3",
+     "12.25|Main|1|1|2009-03-01 10:30:00|Main Office"},
+    {"select Trans_Head_ID from tblTransHeaders where Trans_Date >= cast('3/1/2009 10:30' as datetime) and "
+     "Trans_Type = 5",
+     "select Trans_Head_ID from tblTransHeaders where Trans_Date >= tsql_datetime('3/1/2009 10:30') and Trans_Type = 5",
+     "2"},
     // isnull, + on text, the text functions.
     {"select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=1",
      "select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=1", "0"},
@@ -160,6 +174,7 @@ inline const Case kCases[] = {
      "select tsql_len(Dep_Name || '  '), tsql_right(Dep_Code, 2), substr(Dep_Name, 1, 4), tsql_charindex('OFF', "
      "Dep_Name), tsql_replace(Dep_Code, '2', 'x'), ltrim('  a'), rtrim('b  ') || '|' from tblDepartment where Dep_ID = 3",
      "11|12|Main|6|1x|a|b|"},
+    {"select left('ab', -1)", "select tsql_left('ab', -1)", "ERROR: Invalid length parameter passed to the left function."},
     {"select replace(Dep_Name, 'OFFICE', N'(\\1)') from tblDepartment where Dep_ID = 3",
      "select tsql_replace(Dep_Name, 'OFFICE', '(\\1)') from tblDepartment where Dep_ID = 3", "Main (\\1)"},
 };
