@@ -78,7 +78,7 @@ void ServerKeys::run()
     Link link;
     try {
         try {
-            link.reset(work_.link.connect());
+            link = work_.links->take();
             {
                 const std::lock_guard lock(m_);
                 cancel_ = PQgetCancel(link.get());
@@ -113,7 +113,10 @@ void ServerKeys::run()
         if (cancel_)
             PQfreeCancel(cancel_);
         cancel_ = nullptr;
-        link.reset(); // the server lets the result's snapshot go
+        // The snapshot is let go with the transaction; the connection serves the next reading.
+        if (!stop_ && !error)
+            work_.links->give(std::move(link));
+        link.reset();
         rest_ = std::move(rest);
         whole_ = std::move(whole);
         error_ = std::move(error);

@@ -16,7 +16,7 @@ namespace ado::provider::pg {
 class ServerKeys final : public KeyReader {
 public:
     struct Work {
-        LinkParameters link;
+        std::shared_ptr<SpareLinks> links;
         std::string keySql;                  // the key columns of every row, in the result's order
         std::string sql;                     // the statement, for its rows read whole
         std::vector<DataTypeEnum> readAs;

@@ -110,7 +110,8 @@ bool startsWithWord(const char* status, const char* word)
 
 class PgSession final : public Session {
 public:
-    explicit PgSession(const ConnectionProperties& props) : link_(props.connectionString)
+    explicit PgSession(const ConnectionProperties& props)
+        : link_(props.connectionString), spares_(std::make_shared<SpareLinks>(link_))
     {
         if (connectionStringValue(props.connectionString, QStringLiteral("Database")).isEmpty())
             throw Error(hr::Fail, QStringLiteral("No database was given in the connection string."));
@@ -289,14 +290,12 @@ $ado$)";
         }
     }
 
-    // A link broken on purpose leaves the transaction as it was, as on the embedded engine:
-    // committing it then fails as the link does, and rolling it back forgets it. A link the
-    // server lost has no transaction any more: the server rolled it back.
+    // A lost link leaves the transaction as it was last known, as on the embedded engine:
+    // committing it then fails as the link does, and rolling it back forgets it (the server
+    // rolled it back already).
     bool inTransaction() const override
     {
-        if (broken_)
-            return transactionOpen_;
-        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get());
+        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK ? pg::inTransaction(conn_.get()) : transactionOpen_;
     }
 
     void savepoint(const char* name) override
@@ -797,7 +796,7 @@ private:
         end(); // the snapshot is let go: the rest of the keys come from a snapshot of their own
         if (hooks::beforeReadingAside)
             hooks::beforeReadingAside();
-        ServerKeys::Work work{link_, keySql.toStdString(), sql, ks.readAs, ks.keys, nk};
+        ServerKeys::Work work{spares_, keySql.toStdString(), sql, ks.readAs, ks.keys, nk};
         ks.rest = std::make_unique<ServerKeys>(std::move(work));
         out.keyset = std::move(ks);
         return out;
@@ -841,6 +840,7 @@ private:
     }
 
     LinkParameters link_;
+    std::shared_ptr<SpareLinks> spares_;
     Link conn_;
     bool broken_ = false;
     bool transactionOpen_ = false;
