@@ -84,6 +84,17 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
     return p;
 }
 
+// In a forked child, its standard files set: runs the program as the server's user. The
+// server started through pg_ctl must hold none of the caller's other files or pipes.
+[[noreturn]] void execAsServerUser(const ServerUser& user, std::vector<char*>& args, std::vector<char*>& envp)
+{
+    close_range(3, ~0U, 0);
+    if (user.switchUser && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0))
+        _exit(126);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+}
+
 // Runs a program as the server's user, its output appended to `logFile` (or dropped), and
 // answers its exit status. Everything the child needs is made before the fork: the caller
 // may have threads.
@@ -106,12 +117,7 @@ int run(std::vector<std::string> argv, const QString& logFile)
         dup2(inFd, 0);
         dup2(outFd, 1);
         dup2(outFd, 2);
-        // The server started through pg_ctl must hold none of the test's files or pipes.
-        close_range(3, ~0U, 0);
-        if (user.switchUser && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0))
-            _exit(126);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
+        execAsServerUser(user, args, envp);
     }
     close(outFd);
     close(inFd);
@@ -338,11 +344,7 @@ void stopWhenOrphaned(const QString& folder)
         dup2(fds[0], 0);
         dup2(nullFd, 1);
         dup2(nullFd, 2);
-        close_range(3, ~0U, 0);
-        if (user.switchUser && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0))
-            _exit(126);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
+        execAsServerUser(user, args, envp);
     }
     close(fds[0]);
     close(nullFd);
