@@ -22,9 +22,6 @@
 --   TR_Stock_LineInsert sorts before TR_StockSums_LineInsert.
 -- A header that goes takes its lines with it first, so that they leave the sums while their
 -- header still names them.
--- Every move takes the database's write lock (DatabaseWriteLock) first, so that the rules that
--- read a balance after it, in the same statement, read it with no other workstation's write
--- in between, as on the embedded engine.
 
 -- The moves' views are empty; their columns are the documents' own, so that they keep the
 -- types the documents declare.
@@ -37,7 +34,6 @@ WHERE false;
 -- One row per kind of document, month and the keys that kind's balances are read by.
 CREATE FUNCTION TR_MoneySums_Move() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF NEW.Trans_Type IN (2, 8, 9, 10, 11, 13, 14, 15, 16) THEN
     INSERT INTO tblMoneySums (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType,
                               Lines, Counted, Sided, DebitTerms, CreditTerms, DebitUnits, CreditUnits, AmountUnits)
@@ -81,7 +77,6 @@ WHERE false;
 -- voucher (kind 6) takes them out of the store it leaves.
 CREATE FUNCTION TR_StockSums_Move() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF (NEW.Trans_Type = 7 AND NEW.Dest_ID IS NOT NULL) OR (NEW.Trans_Type = 6 AND NEW.Dep_ID IS NOT NULL) THEN
     INSERT INTO tblStockSums (Store_ID, Item_ID, Lines, Counted, QuantityUnits)
     VALUES (CASE WHEN NEW.Trans_Type = 7 THEN NEW.Dest_ID ELSE NEW.Dep_ID END,
@@ -100,77 +95,51 @@ $$;
 CREATE TRIGGER TR_StockSums_Move INSTEAD OF INSERT ON VWStockSumMoves
 FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Move();
 
-CREATE FUNCTION TR_MoneySums_LineInsert() RETURNS trigger LANGUAGE plpgsql AS $$
+-- A line written counts with its values, a line removed no longer does, a line changed moves
+-- out with its old values and in with its new ones: one function per table serves the three.
+CREATE FUNCTION TR_MoneySums_Line() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO VWMoneySumMoves
-  SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, NEW.Acc_ID, NEW.Acc_Type, NEW.Currency_Type_ID, NEW.Bank_Account_ID, NEW.ExchangeType, NEW.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    INSERT INTO VWMoneySumMoves
+    SELECT -1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, OLD.Acc_ID, OLD.Acc_Type, OLD.Currency_Type_ID, OLD.Bank_Account_ID, OLD.ExchangeType, OLD.Donation_Money
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
+  END IF;
+  IF TG_OP IN ('UPDATE', 'INSERT') THEN
+    INSERT INTO VWMoneySumMoves
+    SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, NEW.Acc_ID, NEW.Acc_Type, NEW.Currency_Type_ID, NEW.Bank_Account_ID, NEW.ExchangeType, NEW.Donation_Money
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
+  END IF;
+  RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END
 $$;
 CREATE TRIGGER TR_MoneySums_LineInsert BEFORE INSERT ON tblTransDetailsMoney
-FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_LineInsert();
-
-CREATE FUNCTION TR_MoneySums_LineDelete() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWMoneySumMoves
-  SELECT -1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, OLD.Acc_ID, OLD.Acc_Type, OLD.Currency_Type_ID, OLD.Bank_Account_ID, OLD.ExchangeType, OLD.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
-  RETURN OLD;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_Line();
 CREATE TRIGGER TR_MoneySums_LineDelete BEFORE DELETE ON tblTransDetailsMoney
-FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_LineDelete();
-
-CREATE FUNCTION TR_MoneySums_LineUpdate() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWMoneySumMoves
-  SELECT -1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, OLD.Acc_ID, OLD.Acc_Type, OLD.Currency_Type_ID, OLD.Bank_Account_ID, OLD.ExchangeType, OLD.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
-  UNION ALL
-  SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, NEW.Acc_ID, NEW.Acc_Type, NEW.Currency_Type_ID, NEW.Bank_Account_ID, NEW.ExchangeType, NEW.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_Line();
 CREATE TRIGGER TR_MoneySums_LineUpdate BEFORE UPDATE OF Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Bank_Account_ID, ExchangeType, Donation_Money ON tblTransDetailsMoney
-FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_LineUpdate();
+FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_Line();
 
-CREATE FUNCTION TR_StockSums_LineInsert() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION TR_StockSums_Line() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO VWStockSumMoves
-  SELECT 1, h.Trans_Type, h.Dep_ID, h.Dest_ID, NEW.Item_ID, NEW.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    INSERT INTO VWStockSumMoves
+    SELECT -1, h.Trans_Type, h.Dep_ID, h.Dest_ID, OLD.Item_ID, OLD.Item_Quantity
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
+  END IF;
+  IF TG_OP IN ('UPDATE', 'INSERT') THEN
+    INSERT INTO VWStockSumMoves
+    SELECT 1, h.Trans_Type, h.Dep_ID, h.Dest_ID, NEW.Item_ID, NEW.Item_Quantity
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
+  END IF;
+  RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END
 $$;
 CREATE TRIGGER TR_StockSums_LineInsert BEFORE INSERT ON tblTransDetailsItems
-FOR EACH ROW EXECUTE FUNCTION TR_StockSums_LineInsert();
-
-CREATE FUNCTION TR_StockSums_LineDelete() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWStockSumMoves
-  SELECT -1, h.Trans_Type, h.Dep_ID, h.Dest_ID, OLD.Item_ID, OLD.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
-  RETURN OLD;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Line();
 CREATE TRIGGER TR_StockSums_LineDelete BEFORE DELETE ON tblTransDetailsItems
-FOR EACH ROW EXECUTE FUNCTION TR_StockSums_LineDelete();
-
-CREATE FUNCTION TR_StockSums_LineUpdate() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWStockSumMoves
-  SELECT -1, h.Trans_Type, h.Dep_ID, h.Dest_ID, OLD.Item_ID, OLD.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
-  UNION ALL
-  SELECT 1, h.Trans_Type, h.Dep_ID, h.Dest_ID, NEW.Item_ID, NEW.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Line();
 CREATE TRIGGER TR_StockSums_LineUpdate BEFORE UPDATE OF Trans_Header_ID, Item_ID, Item_Quantity ON tblTransDetailsItems
-FOR EACH ROW EXECUTE FUNCTION TR_StockSums_LineUpdate();
+FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Line();
 
 -- A header's changed kind, date or departments move its lines out under its old values and
 -- in under its new ones.
