@@ -117,7 +117,6 @@ TEST_F(Errors, ACommitWhoseServerWasRestartedFailsAsALostConnection)
 {
     if (!onPostgres())
         GTEST_SKIP() << "a database file has no server to restart";
-    ADO_PENDING_ON_POSTGRES("a commit on a link the server lost answers no transaction (0x8004D00E)");
     conn.BeginTrans();
     exec("insert into tblDepartment values (3, 'Third')");
     ado::pgtest::restartServer();

@@ -83,10 +83,3 @@ protected:
         if (AdoTest::onPostgres())                                                  \
             GTEST_SKIP() << "tests the embedded engine itself";                    \
     } while (0)
-
-// For a test the server engine does not pass yet: says what it still lacks there.
-#define ADO_PENDING_ON_POSTGRES(what)                                               \
-    do {                                                                            \
-        if (AdoTest::onPostgres())                                                  \
-            GTEST_SKIP() << "not yet on the server engine: " << what;              \
-    } while (0)
