@@ -20,9 +20,9 @@
 #include <map>
 #include <ostream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "RunCopies.h"
 
 namespace {
 
@@ -201,40 +201,23 @@ TEST_P(Schema, CopiesStartingAtOnceApplyEachScriptOnce)
     if ((GetParam() == Engine::Postgres) != serverRun() || (GetParam() == Engine::Postgres && !ado::pgtest::available()))
         GTEST_SKIP() << "this run serves the other engine";
     const QString database = newDatabase(GetParam());
-    constexpr int kCopies = 8;
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> copies;
-    for (int i = 0; i < kCopies; ++i) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(go[1]);
-            char none;
-            (void)!read(go[0], &none, 1);
-            int status = 0;
+    std::vector<ado::Connection> copies(8);
+    const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+        8,
+        [&](int i) {
+            copies[i].setCommandTimeout(1);
+            copies[i].Open(database);
+        },
+        [&](int i) {
             try {
-                ado::Connection c;
-                c.setCommandTimeout(1);
-                c.Open(database);
-                db::prepare(c);
-                status = db::appliedVersion(c) == db::schemaVersion() ? 0 : 2;
+                db::prepare(copies[i]);
+                return db::appliedVersion(copies[i]) == db::schemaVersion() ? 0 : 2;
             } catch (const ado::Error& e) {
                 std::fprintf(stderr, "copy %d: %s\n", i, qPrintable(e.description()));
-                status = 1;
-            } catch (...) {
-                status = 3;
+                return 1;
             }
-            _exit(status);
-        }
-        copies.push_back(pid);
-    }
-    close(go[0]);
-    close(go[1]);
-    for (pid_t pid : copies) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+        });
+    EXPECT_EQ(statuses, std::vector<int>(8, 0));
     ado::Connection c;
     c.Open(database);
     EXPECT_EQ(countOf(c, QStringLiteral("select count(*) from SchemaScripts")), db::schemaVersion());
@@ -303,6 +286,24 @@ TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
     expectTheSameRows(QStringLiteral("select * from tblJunkUsersScreens where User_ID = 7"));
     EXPECT_FALSE(sortedRows(server, QStringLiteral("select * from RptOstazAccount3")).empty());
     EXPECT_FALSE(sortedRows(server, QStringLiteral("select * from RptVWAccountBalance1")).empty());
+    // A receipt closes the calls its home's office has waiting for the donor's phone.
+    for (ado::Connection* c : {&embedded, &server}) {
+        c->Execute(QStringLiteral("insert into offices (officeid, officename, dovekid) values (1, 'مكتب الأمل', 3)"));
+        c->Execute(QStringLiteral("insert into oldcalls (officeid, Phone, isCanceled, comempname) values "
+                                  "(1, '0100', 0, NULL), (1, '0100', NULL, 'سابق'), (1, '0200', 0, NULL), (1, '0300', 1, NULL)"));
+        c->Execute(QStringLiteral("exec updateTicketsNew 1, 'أحمد علي', '0100 ', ''"));
+    }
+    expectTheSameRows(QStringLiteral("select officeid, Phone, isCanceled, comempname from oldcalls"));
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from oldcalls where isCanceled = 1")), 3);
+    // An office the call centre does not know fails the call alike.
+    for (ado::Connection* c : {&embedded, &server}) {
+        try {
+            c->Execute(QStringLiteral("exec updateTicketsNew 9, 'x', '0100', ''"));
+            ADD_FAILURE() << "an unknown office was taken";
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.number(), ado::hr::ErrorsInCommand);
+        }
+    }
     // A second call reads its own period afresh.
     for (ado::Connection* c : {&embedded, &server})
         c->Execute(QStringLiteral("exec ColectBalanceReviewData '2011-01-01', '2011-01-01', '2011-03-31'"));
