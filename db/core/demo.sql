@@ -36,14 +36,15 @@ INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpI
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,
                                  PrintRec, FindRec, Auth_Dep)
 SELECT u.User_ID, s.ScreenID,
-       s.ScreenID IN (5, 21), s.ScreenID IN (5, 21), s.ScreenID IN (5, 21), 0,
-       s.ScreenID = 21, s.ScreenID IN (5, 21), 0
+       CASE WHEN s.ScreenID IN (5, 21) THEN 1 ELSE 0 END, CASE WHEN s.ScreenID IN (5, 21) THEN 1 ELSE 0 END,
+       CASE WHEN s.ScreenID IN (5, 21) THEN 1 ELSE 0 END, 0,
+       CASE WHEN s.ScreenID = 21 THEN 1 ELSE 0 END, CASE WHEN s.ScreenID IN (5, 21) THEN 1 ELSE 0 END, 0
 FROM tblUsers u, tblAppScreen s WHERE u.User_ID > 1 AND s.Screen_VBName IS NOT NULL;
 
 INSERT INTO tblLastModifications (mod_name, mod_details) VALUES
-  ('7.06', 'الإصدار 7.06' || char(13) || char(10) ||
-           '- صلاحيات المستخدمين لكل شاشة' || char(13) || char(10) ||
-           '- إعادة دخول المستخدمين دون إغلاق الشاشات المفتوحة');
+  ('7.06', 'الإصدار 7.06
+- صلاحيات المستخدمين لكل شاشة
+- إعادة دخول المستخدمين دون إغلاق الشاشات المفتوحة');
 
 -- Two banks with their branches (each branch with its account under the bank's code) and
 -- the society's account numbers; a deposit of دار الأمل and a cheque voucher paying it back.
@@ -175,10 +176,14 @@ INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) VALUES ((SELECT
 -- Incomes: two donors of the main administration and a client, a money-gathering licence,
 -- and an income of each kind (through the department, the bank, another source and the
 -- licence).
-INSERT INTO tblSuppClientDonator (Person_Code, Person_Name, IsDonator, IsClient, DepID) VALUES
-  ('1001', 'محمود سامى', 1, 0, 1),
-  ('1002', 'نادية كمال', 1, 0, 1),
-  ('2001', 'شركة الامل للتجارة', 0, 1, NULL);
+-- Keys follow the largest one stored, so that rows given their keys above and rows numbered
+-- by the database never meet.
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsClient, DepID)
+SELECT m.k + v.n, v.code, v.name, v.donor, v.client, v.dep
+FROM (SELECT max(Person_ID) AS k FROM tblSuppClientDonator) m,
+     (SELECT 1 AS n, '1001' AS code, 'محمود سامى' AS name, 1 AS donor, 0 AS client, 1 AS dep
+      UNION ALL SELECT 2, '1002', 'نادية كمال', 1, 0, 1
+      UNION ALL SELECT 3, '2001', 'شركة الامل للتجارة', 0, 1, NULL) v;
 INSERT INTO tblMoneyLicense (Lic_Code, Lic_Date_From, Lic_Date_To, Notes) VALUES
   ('15', '2026-01-01', '2026-12-31', 'جمع التبرعات بالمساجد');
 
@@ -264,15 +269,33 @@ INSERT INTO tblCaller_Details (Caller_Name, Caller_Phone, product_ID, Dep_ID, Kn
 -- administration and in every home, the in-kind catalogue with prices, an advance to the
 -- administration's custody, the expense accounts of the homes and a cheque to each home.
 -- (Suppliers and beneficiaries are registered above.)
-INSERT INTO tblEmployees (Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALUES
-  ('060209', 'ياسر كامل', 2, 1),      ('060210', 'شريف عبد الحميد', 5, 1), ('060211', 'نبيل السيد', 6, 1),
-  ('060212', 'ماجدة رشاد', 8, 1),     ('060213', 'عصام فوزى', 9, 1),       ('060214', 'رامى جلال', 11, 1),
-  ('060215', 'ايمان صبرى', 2, 2),     ('060216', 'حمدى شوقى', 5, 2),       ('060217', 'سمير لطفى', 6, 2),
-  ('060218', 'وفاء منير', 8, 2),      ('060219', 'طارق زكى', 9, 2),        ('060220', 'مصطفى نبيه', 11, 2),
-  ('060221', 'هالة عثمان', 2, 3),     ('060222', 'جمال رضوان', 5, 3),      ('060223', 'عادل بدر', 6, 3),
-  ('060224', 'نجوى حافظ', 8, 3),      ('060225', 'كريم فهمى', 9, 3),       ('060226', 'وليد سعد', 11, 3),
-  ('060227', 'دعاء مختار', 2, 4),     ('060228', 'اشرف حلمى', 5, 4),       ('060229', 'منصور عزت', 6, 4),
-  ('060230', 'سحر البنا', 8, 4),      ('060231', 'ممدوح شاكر', 9, 4),      ('060232', 'حسام الدين على', 11, 4);
+INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID)
+SELECT m.k + v.n, v.code, v.name, v.pos, v.dep
+FROM (SELECT max(Emp_ID) AS k FROM tblEmployees) m,
+     (SELECT 1 AS n, '060209' AS code, 'ياسر كامل' AS name, 2 AS pos, 1 AS dep
+      UNION ALL SELECT 2, '060210', 'شريف عبد الحميد', 5, 1
+      UNION ALL SELECT 3, '060211', 'نبيل السيد', 6, 1
+      UNION ALL SELECT 4, '060212', 'ماجدة رشاد', 8, 1
+      UNION ALL SELECT 5, '060213', 'عصام فوزى', 9, 1
+      UNION ALL SELECT 6, '060214', 'رامى جلال', 11, 1
+      UNION ALL SELECT 7, '060215', 'ايمان صبرى', 2, 2
+      UNION ALL SELECT 8, '060216', 'حمدى شوقى', 5, 2
+      UNION ALL SELECT 9, '060217', 'سمير لطفى', 6, 2
+      UNION ALL SELECT 10, '060218', 'وفاء منير', 8, 2
+      UNION ALL SELECT 11, '060219', 'طارق زكى', 9, 2
+      UNION ALL SELECT 12, '060220', 'مصطفى نبيه', 11, 2
+      UNION ALL SELECT 13, '060221', 'هالة عثمان', 2, 3
+      UNION ALL SELECT 14, '060222', 'جمال رضوان', 5, 3
+      UNION ALL SELECT 15, '060223', 'عادل بدر', 6, 3
+      UNION ALL SELECT 16, '060224', 'نجوى حافظ', 8, 3
+      UNION ALL SELECT 17, '060225', 'كريم فهمى', 9, 3
+      UNION ALL SELECT 18, '060226', 'وليد سعد', 11, 3
+      UNION ALL SELECT 19, '060227', 'دعاء مختار', 2, 4
+      UNION ALL SELECT 20, '060228', 'اشرف حلمى', 5, 4
+      UNION ALL SELECT 21, '060229', 'منصور عزت', 6, 4
+      UNION ALL SELECT 22, '060230', 'سحر البنا', 8, 4
+      UNION ALL SELECT 23, '060231', 'ممدوح شاكر', 9, 4
+      UNION ALL SELECT 24, '060232', 'حسام الدين على', 11, 4) v;
 
 INSERT INTO tblItems (Item_ID, Item_Code, Item_Name, Notes) VALUES
   (1, '070101', 'ملابس', NULL),

@@ -646,6 +646,10 @@ private:
         bool done = false;
         auto end = [&] {
             done = true;
+            // A savepoint's release keeps the cursors opened under it: the next large read of
+            // this transaction would find the name taken.
+            if (!own)
+                pg::run(c, "CLOSE ALL");
             pg::run(c, own ? "COMMIT" : "RELEASE SAVEPOINT ado_open");
         };
         try {
