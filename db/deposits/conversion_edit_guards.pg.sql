@@ -12,8 +12,7 @@ BEGIN
               AND OLD.Bank_Account_ID IS NOT DISTINCT FROM NEW.Bank_Account_ID
               AND OLD.Currency_Type_ID IS NOT DISTINCT FROM NEW.Currency_Type_ID
               AND COALESCE(NEW.Donation_Money, 0) <= COALESCE(OLD.Donation_Money, 0))
-     AND (SELECT ROUND(COALESCE(SUM(b.Total_Balance), 0), 4) FROM VWFinalBankBalance b
-          WHERE b.Bank_Account_ID = NEW.Bank_Account_ID AND b.Currency_Type_ID = NEW.Currency_Type_ID) < 0 THEN
+     AND BankBalanceBelowNothing(NEW.Bank_Account_ID, NEW.Currency_Type_ID) THEN
     RAISE EXCEPTION 'عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ';
   END IF;
   RETURN NULL;

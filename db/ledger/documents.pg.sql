@@ -106,16 +106,6 @@ CREATE TRIGGER TR_tblTransDetailsMoney_NotesUpd AFTER UPDATE OF Notes, Trans_Hea
 FOR EACH ROW WHEN (NEW.Trans_Header_ID IS NOT NULL)
 EXECUTE FUNCTION TR_tblTransDetailsMoney_Notes();
 
--- The one write lock of the database: the server session takes it when a transaction begins,
--- so that a check made inside one is not overtaken by another workstation's write. The rules
--- the triggers keep take it too before they read, so that a write made outside a transaction
--- (one statement on its own) waits for the writer in progress and then sees what it wrote,
--- as every write waits its turn on the embedded engine. Taken again in the same transaction,
--- it is already held and costs nothing.
-CREATE FUNCTION DatabaseWriteLock() RETURNS void LANGUAGE sql AS $$
-  SELECT pg_advisory_xact_lock(5063539488418057985)
-$$;
-
 -- A code or number kept as text, read as a whole number the way the embedded engine's
 -- CAST(x AS INTEGER) reads it: its leading digits (after blanks and a sign), 0 when it has
 -- none, Null for Null. Indexes of numbers kept as text are made over it, so that a code that

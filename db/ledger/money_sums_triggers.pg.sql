@@ -22,9 +22,6 @@
 --   TR_Stock_LineInsert sorts before TR_StockSums_LineInsert.
 -- A header that goes takes its lines with it first, so that they leave the sums while their
 -- header still names them.
--- Every move takes the database's write lock (DatabaseWriteLock) first, so that the rules that
--- read a balance after it, in the same statement, read it with no other workstation's write
--- in between, as on the embedded engine.
 
 -- The moves' views are empty; their columns are the documents' own, so that they keep the
 -- types the documents declare.
@@ -37,7 +34,6 @@ WHERE false;
 -- One row per kind of document, month and the keys that kind's balances are read by.
 CREATE FUNCTION TR_MoneySums_Move() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF NEW.Trans_Type IN (2, 8, 9, 10, 11, 13, 14, 15, 16) THEN
     INSERT INTO tblMoneySums (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType,
                               Lines, Counted, Sided, DebitTerms, CreditTerms, DebitUnits, CreditUnits, AmountUnits)
@@ -81,7 +77,6 @@ WHERE false;
 -- voucher (kind 6) takes them out of the store it leaves.
 CREATE FUNCTION TR_StockSums_Move() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF (NEW.Trans_Type = 7 AND NEW.Dest_ID IS NOT NULL) OR (NEW.Trans_Type = 6 AND NEW.Dep_ID IS NOT NULL) THEN
     INSERT INTO tblStockSums (Store_ID, Item_ID, Lines, Counted, QuantityUnits)
     VALUES (CASE WHEN NEW.Trans_Type = 7 THEN NEW.Dest_ID ELSE NEW.Dep_ID END,

@@ -7,12 +7,12 @@
 -- quantity taken off by hand; the stock sums' own trigger of the insert sorts after this
 -- one and so runs after it), a line removed after it stopped counting, a permit removed
 -- before its lines go. Moves read the documents themselves once the row has changed.
--- Each test takes the database's write lock before it reads, so that two workstations cannot
--- both take the last of a stock.
+-- A write of the item lines or of the documents takes the save's write lock first (a statement
+-- trigger, as for the other rules), so that two workstations cannot both take the last of a
+-- stock, however the writes were sent.
 
 CREATE FUNCTION TR_Stock_LineInsert() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
                AND ((h.Trans_Type = 6 AND NEW.Item_Quantity > 0) OR (h.Trans_Type = 7 AND NEW.Item_Quantity < 0))
@@ -31,7 +31,6 @@ EXECUTE FUNCTION TR_Stock_LineInsert();
 
 CREATE FUNCTION TR_Stock_LineDelete() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
                AND ((h.Trans_Type = 7 AND OLD.Item_Quantity > 0) OR (h.Trans_Type = 6 AND OLD.Item_Quantity < 0))
@@ -50,7 +49,6 @@ EXECUTE FUNCTION TR_Stock_LineDelete();
 -- A permit deleted with its lines: what it brought in must still be in the store.
 CREATE FUNCTION TR_Stock_PermitDelete() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransDetailsItems l
              WHERE l.Trans_Header_ID = OLD.Trans_Head_ID AND l.Item_ID IS NOT NULL
                AND ROUND(COALESCE((SELECT v.Item_Total FROM VWStoreItems v
@@ -70,7 +68,6 @@ EXECUTE FUNCTION TR_Stock_PermitDelete();
 
 CREATE FUNCTION TR_Stock_LineUpdate() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID IN (NEW.Trans_Header_ID, OLD.Trans_Header_ID) AND h.Trans_Type IN (6, 7)
                AND ROUND(COALESCE((SELECT SUM(m.Quantity) FROM VWStockMoves m
@@ -86,7 +83,6 @@ FOR EACH ROW EXECUTE FUNCTION TR_Stock_LineUpdate();
 
 CREATE FUNCTION TR_Stock_DocumentMove() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  PERFORM DatabaseWriteLock();
   IF EXISTS (SELECT 1 FROM tblTransDetailsItems l
              WHERE l.Trans_Header_ID = NEW.Trans_Head_ID AND l.Item_ID IS NOT NULL
                AND (ROUND(COALESCE((SELECT SUM(m.Quantity) FROM VWStockMoves m
@@ -106,3 +102,8 @@ WHEN ((OLD.Trans_Type IN (6, 7) OR NEW.Trans_Type IN (6, 7))
       AND (OLD.Trans_Type IS DISTINCT FROM NEW.Trans_Type OR OLD.Dep_ID IS DISTINCT FROM NEW.Dep_ID
            OR OLD.Dest_ID IS DISTINCT FROM NEW.Dest_ID))
 EXECUTE FUNCTION TR_Stock_DocumentMove();
+
+CREATE OR REPLACE TRIGGER TR_tblTransDetailsItems_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransDetailsItems
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();
+CREATE OR REPLACE TRIGGER TR_tblTransHeaders_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblTransHeaders
+FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

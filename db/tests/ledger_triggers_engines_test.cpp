@@ -22,6 +22,13 @@
 
 namespace {
 
+// The run on the shared test cluster (registered again for it) serves the server's cases and
+// the comparisons; the plain run serves the embedded engine's own.
+bool ledgerServerRun()
+{
+    return qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres";
+}
+
 struct LedgerCase {
     std::string name; // letters and digits only, as a test's name
     QString title;
@@ -167,6 +174,8 @@ class LedgerTriggersOnBothEngines : public ::testing::TestWithParam<std::size_t>
 protected:
     void SetUp() override
     {
+        if (!ledgerServerRun())
+            GTEST_SKIP() << "the server's run compares the engines";
         if (!ado::pgtest::available())
             GTEST_SKIP() << "PostgreSQL is not installed";
         ASSERT_TRUE(dir.isValid());
@@ -210,6 +219,8 @@ class StockTakenTwice : public ::testing::TestWithParam<const char*> {};
 TEST_P(StockTakenTwice, OnlyOnceAtTheSameMoment)
 {
     const bool server = QLatin1String(GetParam()) == QLatin1String("PostgreSQL");
+    if (server != ledgerServerRun())
+        GTEST_SKIP() << "this run serves the other engine";
     if (server && !ado::pgtest::available())
         GTEST_SKIP() << "PostgreSQL is not installed";
     QTemporaryDir dir;
@@ -260,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, StockTakenTwice, ::testing::Values("SQLite", "
 // tests nothing of the rules, and a trigger's text that no case meets is untried.
 TEST(LedgerTriggerCasesFile, MeetsEveryRefusalOfTheDocumentsTriggers)
 {
+    if (ledgerServerRun())
+        GTEST_SKIP() << "the embedded engine's run reads the cases";
     ASSERT_GE(ledgerCases().cases.size(), 8u) << FENVARO_LEDGER_TRIGGER_CASES;
     ASSERT_FALSE(ledgerCases().readings.empty());
     QTemporaryDir dir;

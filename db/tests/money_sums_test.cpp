@@ -2,9 +2,10 @@
 // saves, edits and deletes made by eight copies at once, every balance view gives what summing
 // every document gives (the views' bodies as they read the documents themselves are kept here
 // as the reference), and the trial balance of any period, cut at any day, gives what its lines
-// give.
+// give. The copies' history and the periods are tried on both engines.
 
 #include <ado/ado.h>
+#include <ado/pgtest.h>
 #include <db/database.h>
 
 #include <QRandomGenerator>
@@ -98,12 +99,27 @@ std::vector<std::string> rowsOfMoneySums(ado::Connection& conn, const QString& s
     return rows;
 }
 
+// The run on the shared test cluster serves the server's half of the tests taken on both
+// engines; the plain run the embedded engine's, and the tests of that engine alone.
+bool moneySumsServerRun()
+{
+    return qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres";
+}
+
 class MoneySums : public ::testing::Test {
 protected:
+    // The engine a test takes: the embedded one, unless a test on both engines says otherwise.
+    virtual bool onServer() const { return false; }
+
     void SetUp() override
     {
+        if (onServer() != moneySumsServerRun())
+            GTEST_SKIP() << "this run serves the other engine";
+        if (onServer() && !ado::pgtest::available())
+            GTEST_SKIP() << "PostgreSQL is not installed";
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("fenvaro.db"));
+        database = onServer() ? ado::pgtest::newDatabase() : QStringLiteral("Provider=SQLite;Data Source=") + path;
         open(conn);
         exec("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
              "(1, '060101', 'الإدارة', 1), (2, '060102', 'الحسابات', 1), (3, '060103', 'دار الأمل', 2), (4, '060104', 'دار الرحمة', 2)");
@@ -117,12 +133,12 @@ protected:
         // The custodies and four other accounts carry the journal lines.
         for (auto rs = conn.Execute(QStringLiteral("select Acc_ID from tblAccounts where Parent_ID='010204' "
                                                    "union all select Acc_ID from (select Acc_ID from tblAccounts "
-                                                   "where Parent_ID<>'010204' order by Acc_ID limit 4)"));
+                                                   "where Parent_ID<>'010204' order by Acc_ID limit 4) a"));
              !rs.Eof(); rs.MoveNext())
             accounts.push_back(rs.Fields(0).Value().toLongLong());
     }
 
-    void open(ado::Connection& c) { c.Open(QStringLiteral("Provider=SQLite;Data Source=") + path), db::prepare(c); }
+    void open(ado::Connection& c) { c.Open(database), db::prepare(c); }
     void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
 
     // Every balance view, and the sums tables themselves, against the documents.
@@ -148,10 +164,18 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString path;
+    QString path, database;
     ado::Connection conn;
     std::vector<long long> accounts;
 };
+
+class MoneySumsOnEngines : public MoneySums, public ::testing::WithParamInterface<const char*> {
+protected:
+    bool onServer() const override { return QLatin1String(GetParam()) == QLatin1String("PostgreSQL"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, MoneySumsOnEngines, ::testing::Values("SQLite", "PostgreSQL"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Whether a write was refused by one of the rules that keep a balance or a stock from going
 // below nothing (custody, committee, store, currency conversion).
@@ -255,7 +279,7 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
     }
 }
 
-TEST_F(MoneySums, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfItsDocuments)
+TEST_P(MoneySumsOnEngines, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfItsDocuments)
 {
     constexpr int kCopies = 8, kChangesEach = 125;
     conn.Close();
@@ -270,7 +294,8 @@ TEST_F(MoneySums, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfIts
             mine = std::make_unique<ado::Connection>();
             open(*mine);
             mine->setCommandTimeout(0);
-            mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            if (!onServer())
+                mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         },
         [&](int copy) {
             QRandomGenerator rnd(static_cast<quint32>(copy + 1));
@@ -419,7 +444,7 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
 
 // The trial balance of a period: what the procedure collects equals the lines of the period
 // read one by one, whether its bounds fall on the first of a month or inside one.
-TEST_F(MoneySums, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
+TEST_P(MoneySumsOnEngines, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
 {
     QRandomGenerator rnd(11);
     for (int i = 0; i < 300; ++i)
