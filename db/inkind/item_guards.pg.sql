@@ -5,27 +5,26 @@ CREATE UNIQUE INDEX UX_tblItemsBranched_CodeValue ON tblItemsBranched (WholeNumb
 
 -- An item that a document's item line names cannot be removed, with the refusals of the
 -- embedded engine's triggers; a write of the catalogue takes the save's write lock first.
-CREATE FUNCTION TR_tblItems_InUse() RETURNS trigger LANGUAGE plpgsql AS $$
+-- One function serves both: its arguments name the table and column that name the row, the
+-- row's own key column and the refusal.
+CREATE FUNCTION RefuseWhileNamed() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  named BOOLEAN;
 BEGIN
-  IF EXISTS (SELECT 1 FROM tblTransDetailsItems l WHERE l.Main_Item_ID = OLD.Item_ID) THEN
-    RAISE EXCEPTION 'FOREIGN KEY constraint failed: an item line names this main item';
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I = $1)', TG_ARGV[0], TG_ARGV[1])
+  INTO named USING CAST(to_jsonb(OLD) ->> TG_ARGV[2] AS INTEGER);
+  IF named THEN
+    RAISE EXCEPTION '%', TG_ARGV[3];
   END IF;
   RETURN OLD;
 END
 $$;
 CREATE TRIGGER TR_tblItems_InUse BEFORE DELETE ON tblItems
-FOR EACH ROW EXECUTE FUNCTION TR_tblItems_InUse();
-
-CREATE FUNCTION TR_tblItemsBranched_InUse() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF EXISTS (SELECT 1 FROM tblTransDetailsItems l WHERE l.Item_ID = OLD.Item_Branched_ID) THEN
-    RAISE EXCEPTION 'FOREIGN KEY constraint failed: an item line names this sub-item';
-  END IF;
-  RETURN OLD;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION RefuseWhileNamed('tbltransdetailsitems', 'main_item_id', 'item_id',
+                                               'FOREIGN KEY constraint failed: an item line names this main item');
 CREATE TRIGGER TR_tblItemsBranched_InUse BEFORE DELETE ON tblItemsBranched
-FOR EACH ROW EXECUTE FUNCTION TR_tblItemsBranched_InUse();
+FOR EACH ROW EXECUTE FUNCTION RefuseWhileNamed('tbltransdetailsitems', 'item_id', 'item_branched_id',
+                                               'FOREIGN KEY constraint failed: an item line names this sub-item');
 
 CREATE OR REPLACE TRIGGER TR_tblItems_WriteLock BEFORE INSERT OR UPDATE OR DELETE ON tblItems
 FOR EACH STATEMENT EXECUTE FUNCTION WriteLockFirst();

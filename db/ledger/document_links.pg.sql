@@ -17,35 +17,20 @@ EXCEPTION WHEN object_not_in_prerequisite_state THEN
 END
 $$;
 
-CREATE FUNCTION TR_tblTransDetailsMoney_Link() RETURNS trigger LANGUAGE plpgsql AS $$
+-- The row's own key column is the trigger's argument.
+CREATE FUNCTION TR_DetailRow_Link() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  UPDATE tblTransDetailsMoney SET Trans_Header_ID = LastTransHeaderKey()
-  WHERE Trans_Details_ID = NEW.Trans_Details_ID;
+  EXECUTE format('UPDATE %I SET Trans_Header_ID = $1 WHERE %I = $2', TG_TABLE_NAME, TG_ARGV[0])
+  USING LastTransHeaderKey(), CAST(to_jsonb(NEW) ->> TG_ARGV[0] AS INTEGER);
   RETURN NEW;
 END
 $$;
 CREATE TRIGGER TR_tblTransDetailsMoney_Link AFTER INSERT ON tblTransDetailsMoney
 FOR EACH ROW WHEN (NEW.Trans_Header_ID IS NULL)
-EXECUTE FUNCTION TR_tblTransDetailsMoney_Link();
-
-CREATE FUNCTION TR_tblDetailsDest_Link() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  UPDATE tblDetailsDest SET Trans_Header_ID = LastTransHeaderKey()
-  WHERE Details_Dest_ID = NEW.Details_Dest_ID;
-  RETURN NEW;
-END
-$$;
+EXECUTE FUNCTION TR_DetailRow_Link('trans_details_id');
 CREATE TRIGGER TR_tblDetailsDest_Link AFTER INSERT ON tblDetailsDest
 FOR EACH ROW WHEN (NEW.Trans_Header_ID IS NULL)
-EXECUTE FUNCTION TR_tblDetailsDest_Link();
-
-CREATE FUNCTION TR_tblDetailsDep_Link() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  UPDATE tblDetailsDep SET Trans_Header_ID = LastTransHeaderKey()
-  WHERE Details_Dep_ID = NEW.Details_Dep_ID;
-  RETURN NEW;
-END
-$$;
+EXECUTE FUNCTION TR_DetailRow_Link('details_dest_id');
 CREATE TRIGGER TR_tblDetailsDep_Link AFTER INSERT ON tblDetailsDep
 FOR EACH ROW WHEN (NEW.Trans_Header_ID IS NULL)
-EXECUTE FUNCTION TR_tblDetailsDep_Link();
+EXECUTE FUNCTION TR_DetailRow_Link('details_dep_id');

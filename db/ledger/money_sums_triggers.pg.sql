@@ -95,77 +95,51 @@ $$;
 CREATE TRIGGER TR_StockSums_Move INSTEAD OF INSERT ON VWStockSumMoves
 FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Move();
 
-CREATE FUNCTION TR_MoneySums_LineInsert() RETURNS trigger LANGUAGE plpgsql AS $$
+-- A line written counts with its values, a line removed no longer does, a line changed moves
+-- out with its old values and in with its new ones: one function per table serves the three.
+CREATE FUNCTION TR_MoneySums_Line() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO VWMoneySumMoves
-  SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, NEW.Acc_ID, NEW.Acc_Type, NEW.Currency_Type_ID, NEW.Bank_Account_ID, NEW.ExchangeType, NEW.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    INSERT INTO VWMoneySumMoves
+    SELECT -1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, OLD.Acc_ID, OLD.Acc_Type, OLD.Currency_Type_ID, OLD.Bank_Account_ID, OLD.ExchangeType, OLD.Donation_Money
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
+  END IF;
+  IF TG_OP IN ('UPDATE', 'INSERT') THEN
+    INSERT INTO VWMoneySumMoves
+    SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, NEW.Acc_ID, NEW.Acc_Type, NEW.Currency_Type_ID, NEW.Bank_Account_ID, NEW.ExchangeType, NEW.Donation_Money
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
+  END IF;
+  RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END
 $$;
 CREATE TRIGGER TR_MoneySums_LineInsert BEFORE INSERT ON tblTransDetailsMoney
-FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_LineInsert();
-
-CREATE FUNCTION TR_MoneySums_LineDelete() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWMoneySumMoves
-  SELECT -1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, OLD.Acc_ID, OLD.Acc_Type, OLD.Currency_Type_ID, OLD.Bank_Account_ID, OLD.ExchangeType, OLD.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
-  RETURN OLD;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_Line();
 CREATE TRIGGER TR_MoneySums_LineDelete BEFORE DELETE ON tblTransDetailsMoney
-FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_LineDelete();
-
-CREATE FUNCTION TR_MoneySums_LineUpdate() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWMoneySumMoves
-  SELECT -1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, OLD.Acc_ID, OLD.Acc_Type, OLD.Currency_Type_ID, OLD.Bank_Account_ID, OLD.ExchangeType, OLD.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
-  UNION ALL
-  SELECT 1, h.Trans_Type, h.Trans_Date, h.MoneyType, h.Dep_ID, h.Dest_ID, h.Place_ID, NEW.Acc_ID, NEW.Acc_Type, NEW.Currency_Type_ID, NEW.Bank_Account_ID, NEW.ExchangeType, NEW.Donation_Money
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_Line();
 CREATE TRIGGER TR_MoneySums_LineUpdate BEFORE UPDATE OF Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Bank_Account_ID, ExchangeType, Donation_Money ON tblTransDetailsMoney
-FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_LineUpdate();
+FOR EACH ROW EXECUTE FUNCTION TR_MoneySums_Line();
 
-CREATE FUNCTION TR_StockSums_LineInsert() RETURNS trigger LANGUAGE plpgsql AS $$
+CREATE FUNCTION TR_StockSums_Line() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO VWStockSumMoves
-  SELECT 1, h.Trans_Type, h.Dep_ID, h.Dest_ID, NEW.Item_ID, NEW.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    INSERT INTO VWStockSumMoves
+    SELECT -1, h.Trans_Type, h.Dep_ID, h.Dest_ID, OLD.Item_ID, OLD.Item_Quantity
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
+  END IF;
+  IF TG_OP IN ('UPDATE', 'INSERT') THEN
+    INSERT INTO VWStockSumMoves
+    SELECT 1, h.Trans_Type, h.Dep_ID, h.Dest_ID, NEW.Item_ID, NEW.Item_Quantity
+    FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
+  END IF;
+  RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
 END
 $$;
 CREATE TRIGGER TR_StockSums_LineInsert BEFORE INSERT ON tblTransDetailsItems
-FOR EACH ROW EXECUTE FUNCTION TR_StockSums_LineInsert();
-
-CREATE FUNCTION TR_StockSums_LineDelete() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWStockSumMoves
-  SELECT -1, h.Trans_Type, h.Dep_ID, h.Dest_ID, OLD.Item_ID, OLD.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID;
-  RETURN OLD;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Line();
 CREATE TRIGGER TR_StockSums_LineDelete BEFORE DELETE ON tblTransDetailsItems
-FOR EACH ROW EXECUTE FUNCTION TR_StockSums_LineDelete();
-
-CREATE FUNCTION TR_StockSums_LineUpdate() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWStockSumMoves
-  SELECT -1, h.Trans_Type, h.Dep_ID, h.Dest_ID, OLD.Item_ID, OLD.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
-  UNION ALL
-  SELECT 1, h.Trans_Type, h.Dep_ID, h.Dest_ID, NEW.Item_ID, NEW.Item_Quantity
-  FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID;
-  RETURN NEW;
-END
-$$;
+FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Line();
 CREATE TRIGGER TR_StockSums_LineUpdate BEFORE UPDATE OF Trans_Header_ID, Item_ID, Item_Quantity ON tblTransDetailsItems
-FOR EACH ROW EXECUTE FUNCTION TR_StockSums_LineUpdate();
+FOR EACH ROW EXECUTE FUNCTION TR_StockSums_Line();
 
 -- A header's changed kind, date or departments move its lines out under its old values and
 -- in under its new ones.

@@ -103,6 +103,74 @@ Outcome procedureCallOf(const tsql::Statement& st)
     return out;
 }
 
+std::vector<std::pair<std::int64_t, int>> placesByFirstKey(const Keyset& ks, int first, int count)
+{
+    const size_t nk = ks.keyColumns.size();
+    const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
+    std::vector<std::pair<std::int64_t, int>> wanted(static_cast<size_t>(count));
+    for (int p = 0; p < count; ++p)
+        wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
+    std::sort(wanted.begin(), wanted.end());
+    return wanted;
+}
+
+void appendKeysOnly(RowStore& out, const Keyset& ks, const std::int64_t* key)
+{
+    for (int i = 0, ncol = static_cast<int>(ks.columns.size()); i < ncol; ++i) {
+        const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
+        if (it == ks.keyColumns.end() || key[it - ks.keyColumns.begin()] == Keyset::kNoKey)
+            out.addNull();
+        else
+            out.addLong(key[it - ks.keyColumns.begin()]);
+    }
+}
+
+std::optional<RowStore> KeysAside::finish(std::vector<std::int64_t>& keys)
+{
+    {
+        std::unique_lock lock(m_);
+        wanted_ = true;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return done_; });
+    }
+    if (thread_.joinable())
+        thread_.join();
+    if (error_)
+        throw Error(*error_);
+    if (replaced_)
+        keys.clear();
+    keys.insert(keys.end(), rest_.begin(), rest_.end());
+    rest_ = {};
+    return std::move(whole_);
+}
+
+void KeysAside::stop(const std::function<void()>& interrupt)
+{
+    {
+        const std::lock_guard lock(m_);
+        stop_ = true;
+        interrupt();
+    }
+    cv_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void KeysAside::deliver(std::vector<std::int64_t>&& rest, std::optional<RowStore>&& whole, std::optional<ErrorInfo>&& error, bool replaced,
+                        const std::function<void()>& release)
+{
+    {
+        const std::lock_guard lock(m_);
+        release();
+        rest_ = std::move(rest);
+        whole_ = std::move(whole);
+        error_ = std::move(error);
+        replaced_ = replaced;
+        done_ = true;
+    }
+    cv_.notify_all();
+}
+
 namespace hooks {
 std::atomic<bool> keysOnDemand{false};
 std::atomic<int> keysReadHere{0};

@@ -3,6 +3,10 @@
 // result's keys tell its rows apart, and the tests' hooks into reading keys aside.
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,6 +31,13 @@ bool parseIsoDate(const unsigned char* p, int n, std::int64_t& out);
 // key would repeat them).
 bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk);
 
+// The places [0, count) of a keyset's rows from `first` on, paired with their first keys and
+// sorted by them, so that a row read back is placed by a search.
+std::vector<std::pair<std::int64_t, int>> placesByFirstKey(const Keyset& ks, int first, int count);
+// Appends a row no longer there (deleted by another copy since the keys were read): it keeps
+// its key, so that a change of it is refused as a row not found.
+void appendKeysOnly(RowStore& out, const Keyset& ks, const std::int64_t* key);
+
 namespace hooks {
 // Tests: a keyset's keys are read only when asked for.
 extern std::atomic<bool> keysOnDemand;
@@ -35,5 +46,33 @@ extern std::atomic<int> keysReadHere;
 // Tests: a write by another copy just before the rest of the keys are read aside.
 extern std::function<void()> beforeReadingAside;
 } // namespace hooks
+
+// The keys of a large result read on a thread of their own; what the reading gave waits here
+// until the cursor needs it. An engine's reader derives from it, starts `thread_`, and ends
+// its own destructor's work with stop().
+class KeysAside : public KeyReader {
+public:
+    std::optional<RowStore> finish(std::vector<std::int64_t>& keys) override;
+    bool firstKeysReplaced() const override { return replaced_; }
+
+protected:
+    KeysAside() : wanted_(!hooks::keysOnDemand) {}
+    // Stops the reading: `interrupt` runs under the lock, then the thread is waited for.
+    void stop(const std::function<void()>& interrupt);
+    // The reading ended: `release` runs under the lock first (the engine's connection let go).
+    void deliver(std::vector<std::int64_t>&& rest, std::optional<RowStore>&& whole, std::optional<ErrorInfo>&& error, bool replaced,
+                 const std::function<void()>& release);
+
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool wanted_;       // under m_: the keys may be read
+    bool done_ = false; // under m_, as are the four below until done_
+    std::vector<std::int64_t> rest_;
+    std::optional<RowStore> whole_;
+    std::optional<ErrorInfo> error_;
+    bool replaced_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace ado::provider

@@ -71,7 +71,6 @@ TEST_F(Navigation, FieldsByNameIgnoreCaseAndByPositionAndTypes)
 // A grid or a report shows a column under the name its table declared.
 TEST_F(Navigation, AColumnIsNamedAsItsTableDeclaresIt)
 {
-    ADO_PENDING_ON_POSTGRES("the columns of select * come back named in lower case");
     Recordset rs = open("select * from tblDepartment where Dep_ID = 1");
     EXPECT_EQ(rs.Fields(1).Name(), QStringLiteral("Dep_Name"));
     Recordset named = open("select Dep_Code as [Code] from tblDepartment where Dep_ID = 1");

@@ -10,7 +10,7 @@ namespace ado::tsql {
 namespace {
 
 // Raise the version when the text below changes: a database that has an older one gets it again.
-constexpr int kPreludeVersion = 1;
+constexpr int kPreludeVersion = 2;
 
 const char* const kPrelude = R"sql(
 DO $prelude$
@@ -158,6 +158,21 @@ SELECT public.tsql_whole(CAST(v AS text),
   CASE WHEN public.tsql_is_number(pg_typeof(v)) THEN CAST(CAST(v AS text) AS numeric) END, 'bigint')
 $$;
 
+-- Text, the usual argument (a code column): plain digits convert at once, in the statement
+-- itself; anything else is read as above.
+CREATE OR REPLACE FUNCTION public.tsql_int(v text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN octet_length(v) BETWEEN 1 AND 9 AND octet_length(btrim(v COLLATE "C", '0123456789')) = 0
+            THEN CAST(v AS integer)
+            ELSE CAST(public.tsql_whole(v, NULL, 'int') AS integer) END
+$$;
+CREATE OR REPLACE FUNCTION public.tsql_bigint(v text) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN octet_length(v) BETWEEN 1 AND 18 AND octet_length(btrim(v COLLATE "C", '0123456789')) = 0
+            THEN CAST(v AS bigint)
+            ELSE public.tsql_whole(v, NULL, 'bigint') END
+$$;
+
 -- CONVERT(decimal / money / float, x).
 CREATE OR REPLACE FUNCTION public.tsql_numeric(v anycompatible) RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE PARALLEL SAFE AS $$
@@ -290,6 +305,16 @@ SELECT public.tsql_date_text(CAST(v AS text), style,
   CASE WHEN public.tsql_is_number(pg_typeof(v)) THEN CAST(CAST(v AS text) AS numeric) END)
 $$;
 
+-- Text already in the stored form (a date column) is answered as it is, in the statement
+-- itself; any other text is read as above.
+CREATE OR REPLACE FUNCTION public.tsql_datetime(v text, style integer DEFAULT 0) RETURNS varchar
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN v COLLATE "C" ~ '^(1[89]|[2-9][0-9])[0-9]{2}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])( ([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9])?$'
+             AND substr(v, 12) COLLATE "C" <> '00:00:00'
+            THEN CAST(v AS varchar)
+            ELSE public.tsql_date_text(v, style, NULL) END
+$$;
+
 CREATE OR REPLACE FUNCTION public.tsql_getdate() RETURNS varchar
 LANGUAGE sql STABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN localtimestamp(0) = date_trunc('day', localtimestamp(0))
@@ -302,6 +327,12 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime
 CREATE OR REPLACE FUNCTION public.tsql_month(v anycompatible) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime(v), 6, 2) AS integer)';
 CREATE OR REPLACE FUNCTION public.tsql_day(v anycompatible) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime(v), 9, 2) AS integer)';
+CREATE OR REPLACE FUNCTION public.tsql_year(v text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime(v), 1, 4) AS integer)';
+CREATE OR REPLACE FUNCTION public.tsql_month(v text) RETURNS integer
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime(v), 6, 2) AS integer)';
+CREATE OR REPLACE FUNCTION public.tsql_day(v text) RETURNS integer
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS 'SELECT CAST(substr(public.tsql_datetime(v), 9, 2) AS integer)';
 
 -- CONVERT(varchar(n), x[, style]): a date (held as ISO text) in the style's layout, any other

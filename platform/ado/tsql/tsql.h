@@ -56,6 +56,13 @@ enum class Dialect { Sqlite, Postgres };
 
 // Rewrites one statement. Throws TranslateError when the text cannot be run (an unclosed
 // quotation mark, an unknown CONVERT type, an "exec" whose arguments cannot be read).
+// For the server engine the same rewrites call the functions of postgresPrelude(), and where
+// the engines differ: isnull is coalesce; a text value against a number is
+// CAST(x AS NUMERIC) (text that is no number fails the statement); LIKE is ILIKE under the
+// deterministic collation "und-x-icu" (a number matched as its text), a pattern with [..]
+// classes a regular expression; a literal compared with text by =, <>, IN loses its trailing
+// blanks; CAST names the server's types; [names] are written as the server folds bare names;
+// arithmetic is left as written, the server's amounts being exact.
 Statement translate(const QString& tsql, const Schema& schema = {});
 Statement translate(const QString& tsql, const Schema& schema, Dialect dialect);
 

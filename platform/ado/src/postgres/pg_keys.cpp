@@ -26,7 +26,7 @@ bool appendKeys(const PGresult* r, std::vector<std::int64_t>& keys)
     return true;
 }
 
-ServerKeys::ServerKeys(Work&& work) : work_(std::move(work)), wanted_(!hooks::keysOnDemand)
+ServerKeys::ServerKeys(Work&& work) : work_(std::move(work))
 {
     thread_ = std::thread([this] { run(); });
     // The result stands as it is now: the reading connection's snapshot is taken before the
@@ -37,36 +37,12 @@ ServerKeys::ServerKeys(Work&& work) : work_(std::move(work)), wanted_(!hooks::ke
 
 ServerKeys::~ServerKeys()
 {
-    {
-        const std::lock_guard lock(m_);
-        stop_ = true;
+    stop([this] {
         if (cancel_) {
             char why[256];
             PQcancel(cancel_, why, sizeof why);
         }
-    }
-    cv_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
-}
-
-std::optional<RowStore> ServerKeys::finish(std::vector<std::int64_t>& keys)
-{
-    {
-        std::unique_lock lock(m_);
-        wanted_ = true;
-        cv_.notify_all();
-        cv_.wait(lock, [this] { return done_; });
-    }
-    if (thread_.joinable())
-        thread_.join();
-    if (error_)
-        throw Error(*error_);
-    if (replaced_)
-        keys.clear();
-    keys.insert(keys.end(), rest_.begin(), rest_.end());
-    rest_ = {};
-    return std::move(whole_);
+    });
 }
 
 void ServerKeys::run()
@@ -78,7 +54,7 @@ void ServerKeys::run()
     Link link;
     try {
         try {
-            link.reset(work_.link.connect());
+            link = work_.links->take();
             {
                 const std::lock_guard lock(m_);
                 cancel_ = PQgetCancel(link.get());
@@ -108,19 +84,16 @@ void ServerKeys::run()
     } catch (const std::exception& e) {
         error = ErrorInfo{hr::Fail, QString::fromUtf8(e.what()), {}, {}, 0};
     }
-    {
-        const std::lock_guard lock(m_);
+    const bool keep = !stop_ && !error;
+    deliver(std::move(rest), std::move(whole), std::move(error), replaced, [&] {
         if (cancel_)
             PQfreeCancel(cancel_);
         cancel_ = nullptr;
-        link.reset(); // the server lets the result's snapshot go
-        rest_ = std::move(rest);
-        whole_ = std::move(whole);
-        error_ = std::move(error);
-        replaced_ = replaced;
-        done_ = true;
-    }
-    cv_.notify_all();
+        // The snapshot is let go with the transaction; the connection serves the next reading.
+        if (keep)
+            work_.links->give(std::move(link));
+        link.reset();
+    });
 }
 
 void ServerKeys::read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<RowStore>& whole, bool& replaced)

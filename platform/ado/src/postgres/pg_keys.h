@@ -3,6 +3,7 @@
 // in a thread of its own, so that the screen has its first rows while the server still works
 // out the rest.
 
+#include "../session_common.h"
 #include "pg_link.h"
 
 #include <atomic>
@@ -13,10 +14,10 @@
 
 namespace ado::provider::pg {
 
-class ServerKeys final : public KeyReader {
+class ServerKeys final : public KeysAside {
 public:
     struct Work {
-        LinkParameters link;
+        std::shared_ptr<SpareLinks> links;
         std::string keySql;                  // the key columns of every row, in the result's order
         std::string sql;                     // the statement, for its rows read whole
         std::vector<DataTypeEnum> readAs;
@@ -27,26 +28,13 @@ public:
     explicit ServerKeys(Work&& work);
     ~ServerKeys() override;
 
-    std::optional<RowStore> finish(std::vector<std::int64_t>& keys) override;
-    bool firstKeysReplaced() const override { return replaced_; }
-
 private:
     void run();
     void read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<RowStore>& whole, bool& replaced);
 
     Work work_;
-    std::mutex m_;
-    std::condition_variable cv_;
     PGcancel* cancel_ = nullptr; // under m_: while a statement may run
-    bool wanted_;                // under m_
     bool ready_ = false;         // under m_: the snapshot is taken (or the connection failed)
-    bool done_ = false;          // under m_, as are the four below until done_
-    std::vector<std::int64_t> rest_;
-    std::optional<RowStore> whole_;
-    std::optional<ErrorInfo> error_;
-    bool replaced_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 // Reads the keys of a result's rows (kNoKey for Null) from `from` on; false when a row's first

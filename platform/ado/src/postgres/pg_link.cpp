@@ -51,6 +51,29 @@ QString LinkParameters::where() const
     return QStringLiteral("\"%1:%2/%3\"").arg(host.isEmpty() ? QStringLiteral("localhost") : host, port, db);
 }
 
+Link SpareLinks::take()
+{
+    {
+        const std::lock_guard lock(m_);
+        while (!idle_.empty()) {
+            Link l = std::move(idle_.back());
+            idle_.pop_back();
+            if (PQstatus(l.get()) == CONNECTION_OK)
+                return l;
+        }
+    }
+    return Link(parameters_.connect());
+}
+
+void SpareLinks::give(Link link)
+{
+    if (!link || PQstatus(link.get()) != CONNECTION_OK || PQtransactionStatus(link.get()) != PQTRANS_IDLE)
+        return;
+    const std::lock_guard lock(m_);
+    if (idle_.size() < 2)
+        idle_.push_back(std::move(link));
+}
+
 void run(PGconn* conn, const QByteArray& sql)
 {
     if (!PQsendQuery(conn, sql.constData()))

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -38,6 +39,22 @@ struct LinkDeleter {
     void operator()(PGconn* c) const { PQfinish(c); }
 };
 using Link = std::unique_ptr<PGconn, LinkDeleter>;
+
+// Connections to the server kept for reading keys aside, so that a large result opened
+// again and again does not each time wait for a new one. Shared by a session and its readers.
+class SpareLinks {
+public:
+    explicit SpareLinks(LinkParameters parameters) : parameters_(std::move(parameters)) {}
+    // A spare connection, or a new one. Throws as LinkParameters::connect.
+    Link take();
+    // Keeps a connection that has nothing open, a few at most.
+    void give(Link link);
+
+private:
+    LinkParameters parameters_;
+    std::mutex m_;
+    std::vector<Link> idle_;
+};
 
 // Runs statements that return nothing the caller reads (several may stand in `sql`); throws
 // the failure as ado::Error.

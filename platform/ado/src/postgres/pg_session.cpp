@@ -110,7 +110,8 @@ bool startsWithWord(const char* status, const char* word)
 
 class PgSession final : public Session {
 public:
-    explicit PgSession(const ConnectionProperties& props) : link_(props.connectionString)
+    explicit PgSession(const ConnectionProperties& props)
+        : link_(props.connectionString), spares_(std::make_shared<SpareLinks>(link_))
     {
         if (connectionStringValue(props.connectionString, QStringLiteral("Database")).isEmpty())
             throw Error(hr::Fail, QStringLiteral("No database was given in the connection string."));
@@ -161,11 +162,7 @@ public:
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
         const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
-        // The rows wanted by their first key, so that a row read back is placed by a search.
-        std::vector<std::pair<std::int64_t, int>> wanted(static_cast<size_t>(count));
-        for (int p = 0; p < count; ++p)
-            wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
-        std::sort(wanted.begin(), wanted.end());
+        const std::vector<std::pair<std::int64_t, int>> wanted = placesByFirstKey(ks, first, count);
         QByteArray list = "{";
         for (size_t i = 0; i < wanted.size(); ++i)
             if (i == 0 || wanted[i].first != wanted[i - 1].first) {
@@ -201,16 +198,7 @@ public:
                 out.appendRowFrom(got, at[static_cast<size_t>(p)]);
                 continue;
             }
-            // Deleted by another workstation since the keys were read: the row keeps its key,
-            // so that a change of it is refused as a row not found.
-            const std::int64_t* k = keys + static_cast<size_t>(p) * nk;
-            for (int i = 0; i < ncol; ++i) {
-                const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
-                if (it == ks.keyColumns.end() || k[it - ks.keyColumns.begin()] == Keyset::kNoKey)
-                    out.addNull();
-                else
-                    out.addLong(k[it - ks.keyColumns.begin()]);
-            }
+            appendKeysOnly(out, ks, keys + static_cast<size_t>(p) * nk);
         }
     }
 
@@ -289,14 +277,12 @@ $ado$)";
         }
     }
 
-    // A link broken on purpose leaves the transaction as it was, as on the embedded engine:
-    // committing it then fails as the link does, and rolling it back forgets it. A link the
-    // server lost has no transaction any more: the server rolled it back.
+    // A lost link leaves the transaction as it was last known, as on the embedded engine:
+    // committing it then fails as the link does, and rolling it back forgets it (the server
+    // rolled it back already).
     bool inTransaction() const override
     {
-        if (broken_)
-            return transactionOpen_;
-        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get());
+        return conn_ && PQstatus(conn_.get()) == CONNECTION_OK ? pg::inTransaction(conn_.get()) : transactionOpen_;
     }
 
     void savepoint(const char* name) override
@@ -797,7 +783,7 @@ private:
         end(); // the snapshot is let go: the rest of the keys come from a snapshot of their own
         if (hooks::beforeReadingAside)
             hooks::beforeReadingAside();
-        ServerKeys::Work work{link_, keySql.toStdString(), sql, ks.readAs, ks.keys, nk};
+        ServerKeys::Work work{spares_, keySql.toStdString(), sql, ks.readAs, ks.keys, nk};
         ks.rest = std::make_unique<ServerKeys>(std::move(work));
         out.keyset = std::move(ks);
         return out;
@@ -841,6 +827,7 @@ private:
     }
 
     LinkParameters link_;
+    std::shared_ptr<SpareLinks> spares_;
     Link conn_;
     bool broken_ = false;
     bool transactionOpen_ = false;

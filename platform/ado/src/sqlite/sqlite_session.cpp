@@ -317,7 +317,7 @@ constexpr qint64 kKeysReadHereMs = 5;
 // The keys of a large result past its first rows, read on a thread of their own from a
 // read-only connection whose read transaction holds the result as it stood at open. The
 // connection is closed, and so the engine free to move on, as soon as they are read.
-class BackgroundKeys final : public KeyReader {
+class BackgroundKeys final : public KeysAside {
 public:
     struct Work {
         sqlite3* db = nullptr;              // the reading connection, in its read transaction
@@ -329,44 +329,18 @@ public:
         size_t keyCount = 1;
     };
 
-    explicit BackgroundKeys(Work&& work) : work_(std::move(work)), db_(work_.db), wanted_(!keysOnDemand)
+    explicit BackgroundKeys(Work&& work) : work_(std::move(work)), db_(work_.db)
     {
         thread_ = std::thread([this] { run(); });
     }
 
     ~BackgroundKeys() override
     {
-        {
-            const std::lock_guard lock(m_);
-            stop_ = true;
+        stop([this] {
             if (db_)
                 sqlite3_interrupt(db_);
-        }
-        cv_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
+        });
     }
-
-    std::optional<RowStore> finish(std::vector<std::int64_t>& keys) override
-    {
-        {
-            std::unique_lock lock(m_);
-            wanted_ = true;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return done_; });
-        }
-        if (thread_.joinable())
-            thread_.join();
-        if (error_)
-            throw Error(*error_);
-        if (replaced_)
-            keys.clear();
-        keys.insert(keys.end(), rest_.begin(), rest_.end());
-        rest_ = {};
-        return std::move(whole_);
-    }
-
-    bool firstKeysReplaced() const override { return replaced_; }
 
 private:
     void run()
@@ -422,17 +396,10 @@ private:
         }
         sqlite3_finalize(*keys.out());
         *keys.out() = nullptr;
-        {
-            const std::lock_guard lock(m_);
+        deliver(std::move(rest), std::move(whole), std::move(error), replaced, [this] {
             sqlite3_close_v2(db_); // ends the read transaction
             db_ = nullptr;
-            rest_ = std::move(rest);
-            whole_ = std::move(whole);
-            error_ = std::move(error);
-            replaced_ = replaced;
-            done_ = true;
-        }
-        cv_.notify_all();
+        });
     }
 
     // Every row of the statement, in the same read transaction as its keys.
@@ -454,17 +421,7 @@ private:
     }
 
     Work work_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    sqlite3* db_;                 // under m_: null once closed
-    bool wanted_;                 // under m_: the keys may be read
-    bool done_ = false;           // under m_, as are the four below until done_
-    std::vector<std::int64_t> rest_;
-    std::optional<RowStore> whole_;
-    std::optional<ErrorInfo> error_;
-    bool replaced_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
+    sqlite3* db_; // under m_: null once closed
 };
 
 class SqliteSession final : public Session {
@@ -1150,11 +1107,7 @@ private:
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
         const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
-        // The rows wanted by their first key, so that a row read back is placed by a search.
-        std::vector<std::pair<std::int64_t, int>> wanted(static_cast<size_t>(count));
-        for (int p = 0; p < count; ++p)
-            wanted[static_cast<size_t>(p)] = {keys[static_cast<size_t>(p) * nk], p};
-        std::sort(wanted.begin(), wanted.end());
+        const std::vector<std::pair<std::int64_t, int>> wanted = placesByFirstKey(ks, first, count);
         size_t distinct = 0;
         for (size_t i = 0; i < wanted.size(); ++i)
             distinct += i == 0 || wanted[i].first != wanted[i - 1].first;
@@ -1227,16 +1180,7 @@ private:
             if (at[static_cast<size_t>(p)] >= 0) {
                 out.appendRowFrom(got, at[static_cast<size_t>(p)]);
             } else {
-                // Deleted by another copy since the keys were read: the row keeps its key, so
-                // that a change of it is refused as a row not found.
-                const std::int64_t* k = keys + static_cast<size_t>(p) * nk;
-                for (int i = 0; i < ncol; ++i) {
-                    const auto it = std::find(ks.keyColumns.begin(), ks.keyColumns.end(), i);
-                    if (it == ks.keyColumns.end() || k[it - ks.keyColumns.begin()] == Keyset::kNoKey)
-                        out.addNull();
-                    else
-                        out.addLong(k[it - ks.keyColumns.begin()]);
-                }
+                appendKeysOnly(out, ks, keys + static_cast<size_t>(p) * nk);
             }
         }
     }

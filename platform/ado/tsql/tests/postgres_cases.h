@@ -141,6 +141,11 @@ inline const Case kCases[] = {
      "select Trans_Head_ID from tblTransHeaders where Trans_Date < tsql_datetime('2009/03/02') order by 1", "1;2"},
     {"select count(*) from tblTransHeaders where Trans_Date < getdate()",
      "select count(*) from tblTransHeaders where Trans_Date < tsql_getdate()", "5"},
+    {"select convert(datetime, '2009-03-01 00:00:00'), convert(datetime, '2009-03-01 10:30:00'), convert(int, ' -12 '), "
+     "convert(bigint, '')",
+     "select tsql_datetime('2009-03-01 00:00:00'), tsql_datetime('2009-03-01 10:30:00'), tsql_int(' -12 '), "
+     "tsql_bigint('')",
+     "2009-03-01|2009-03-01 10:30:00|-12|0"},
     {"select convert(datetime,'2/30/2010')", "select tsql_datetime('2/30/2010')",
      "ERROR: The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
     // Conversions fail as SQL Server's do.
