@@ -51,7 +51,7 @@ int Home(forms::TestAnswerer& answer) {
   auto* r = Open<sponsorship::frmKfalaHomeIncome>(*mdi, "mnuEradKfalat");
   if (!r) return 1;
   Key(r->OptIncomeType1, Qt::Key_Space);
-  Type(r->txtMoneyDeliveryCode, QStringLiteral("000105"));
+  Type(r->txtMoneyDeliveryCode, QStringLiteral("000106"));
   Key(r->txtMoneyDeliveryCode, Qt::Key_Tab);
   Type(r->txtDonatorName, QStringLiteral("ممدوح عبد العزيز"));
   Key(r->txtDonatorName, Qt::Key_Tab);
