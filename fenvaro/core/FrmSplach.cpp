@@ -1,6 +1,5 @@
 #include "FrmSplach.h"
 
-#include <QDir>
 #include <QVBoxLayout>
 #include <QFileInfo>
 #include <algorithm>
@@ -103,10 +102,7 @@ bool Main() {
     SetProgramIcon();
     forms::Form::Instance<FrmSplach>().Show();
     forms::App::SetTitle(kProgramTitle);
-    ConnStr = BuiltInConnectionString();
-    // The database file is made on first use; its folder must be there for that.
-    QDir().mkpath(QFileInfo(DefaultDataSource()).absolutePath());
-    if (!OpenConnection()) return false;
+    if (!ChooseDatabase() || !OpenConnection()) return false;
     // A database made just now gets the demo rows a first login needs.
     SeedDemoDatabase(Conn);
     forms::Form::Instance<FrmSplach>().StartTimer();

@@ -4,6 +4,7 @@
 #include <ado/quote.h>
 #include <ado/recordset.h>
 #include <db/database.h>
+#include <forms/Application.h>
 #include <forms/MsgBox.h>
 #include <vb/functions.h>
 
@@ -87,6 +88,52 @@ QString BuiltInConnectionString()
         + DefaultDataSource();
 }
 
+QString ServerConnectionString()
+{
+    const QString section = QStringLiteral("Database");
+    const QString server = forms::GetSetting(section, QStringLiteral("Server")).trimmed();
+    if (server.isEmpty())
+        return {};
+    // Setting name and connection string key, in the order the string names them.
+    const std::pair<const char*, const char*> parts[] = {
+        {"Port", "Port"}, {"Name", "Database"}, {"Login", "User ID"}, {"Password", "Password"}};
+    QString s = QStringLiteral("Provider=PostgreSQL;Host=") + server;
+    const auto refuseSemicolon = [](const QString& key, const QString& value) {
+        if (value.contains(u';'))
+            throw ado::Error(ado::hr::Fail, QStringLiteral("The setting Database/%1 holds a ';', which a connection string cannot carry.").arg(key));
+    };
+    refuseSemicolon(QStringLiteral("Server"), server);
+    for (const auto& [key, name] : parts) {
+        const QString k = QString::fromLatin1(key);
+        QString value = forms::GetSetting(section, k);
+        // A password is taken as typed; blanks around the other values are no part of them.
+        if (k != QLatin1String("Password"))
+            value = value.trimmed();
+        refuseSemicolon(k, value);
+        s += u';' + QString::fromLatin1(name) + u'=' + value;
+    }
+    return s;
+}
+
+bool ChooseDatabase()
+{
+    QString server;
+    try {
+        server = ServerConnectionString();
+    } catch (const ado::Error& e) {
+        ShowConnectFailure(e.description());
+        return false;
+    }
+    if (!server.isEmpty()) {
+        ConnStr = server;
+        return true;
+    }
+    ConnStr = BuiltInConnectionString();
+    // The database file is made on first use; its folder must be there for that.
+    QDir().mkpath(QFileInfo(DefaultDataSource()).absolutePath());
+    return true;
+}
+
 QString MakeAppFolder(const QString& programFolder)
 {
     // Every path is joined to it as folder + name, so it always ends with its separator,
@@ -168,15 +215,20 @@ void ShowConnectionMessage(const QString& text)
     forms::MsgBox(text, forms::vbCritical | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
 }
 
+void ShowConnectFailure(const QString& why)
+{
+    ShowConnectionMessage(kConnectFailed + forms::vbCr + why + forms::vbCr + kCheckServer);
+}
+
 bool OpenConnection()
 {
     try {
         OpenConn();
         return true;
     } catch (const ado::Error& e) {
-        ShowConnectionMessage(kConnectFailed + forms::vbCr + e.description() + forms::vbCr + kCheckServer);
+        ShowConnectFailure(e.description());
     } catch (const std::exception& e) {
-        ShowConnectionMessage(kConnectFailed + forms::vbCr + QString::fromUtf8(e.what()) + forms::vbCr + kCheckServer);
+        ShowConnectFailure(QString::fromUtf8(e.what()));
     }
     return false;
 }

@@ -25,6 +25,15 @@ QString BuiltInConnectionString();
 // deployment file "Fenvaro.ini" in the program folder when it is there, else the file
 // "Fenvaro.db" in the user's application data folder.
 QString DefaultDataSource();
+// The server database this workstation is pointed at, in the section "Database" of the
+// program's settings: "Server" (the server's address, or the folder of its socket), "Port",
+// "Name" (the database), "Login" and "Password". Empty when no "Server" is set. Throws
+// ado::Error when a setting holds a ";", which a connection string cannot carry.
+QString ServerConnectionString();
+// Sets ConnStr for the start of the program: the server database of the settings when one is
+// set, else the built-in database file, whose folder is made for it. False after the
+// connection failure message when the settings cannot name a database.
+bool ChooseDatabase();
 // The program folder followed by a separator (one only, also at a root: "C:\\", "/").
 QString MakeAppFolder(const QString& programFolder);
 
@@ -93,6 +102,9 @@ QDate ServerDate();
 // Rolls back a transaction still open on Conn; a failing rollback is swallowed, since the
 // caller is already on its failure path and reports that failure itself.
 void RollBackQuietly();
+
+// The connection failure message of the start: the fixed first line, why, the fixed last line.
+void ShowConnectFailure(const QString& why);
 
 // The messages of this module go through here (the forms runtime's message box, with the
 // critical icon, right-to-left reading and right alignment, the program title as caption).

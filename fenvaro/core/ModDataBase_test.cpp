@@ -2,11 +2,19 @@
 #include "tests/CopiesAtOnce.h"
 
 #include <ado/ado.h>
+#include <ado/provider.h>
+#include <forms/Application.h>
 #include <forms/TestAnswerer.h>
 
 #include <algorithm>
 
 #include <QFileInfo>
+#include <QSettings>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -292,6 +300,113 @@ TEST(ConnStr, BuiltInStringNamesTheDatabaseFile)
                                             "Initial Catalog=Dresmil_dbzembrol2010;Data Source=")));
     EXPECT_TRUE(s.endsWith(QStringLiteral("Fenvaro.db")));
     EXPECT_EQ(AppVersion, QStringLiteral("7.06"));
+}
+
+// The settings an administrator writes on a workstation, and the database the program then opens.
+class WorkstationDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
+        AppFolder = MakeAppFolder(dir.path());
+        ConnStr.clear();
+        // The database file of the built-in string, in the test's folder.
+        QSettings deployment(dir.filePath(QStringLiteral("Fenvaro.ini")), QSettings::IniFormat);
+        deployment.setValue(QStringLiteral("Database/DataSource"), dir.filePath(QStringLiteral("data/Fenvaro.db")));
+    }
+    void TearDown() override
+    {
+        AppFolder.clear();
+        if (Conn.State() == ado::adStateOpen)
+            Conn.Close();
+    }
+    static void Set(const char* key, const QString& value) { forms::SaveSetting(QStringLiteral("Database"), QString::fromLatin1(key), value); }
+    static QString Value(const char* key) { return ado::provider::connectionStringValue(ConnStr, QString::fromLatin1(key)); }
+
+    QTemporaryDir dir;
+    forms::TestAnswerer answerer;
+};
+
+TEST_F(WorkstationDatabase, NoServerSetKeepsTheDatabaseFileAndMakesItsFolder)
+{
+    Set("Port", QStringLiteral("5432"));  // a port alone names no server
+    ASSERT_TRUE(ChooseDatabase());
+    EXPECT_EQ(ConnStr, BuiltInConnectionString());
+    EXPECT_TRUE(ConnStr.endsWith(dir.filePath(QStringLiteral("data/Fenvaro.db"))));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("data"))).isDir());
+    EXPECT_TRUE(answerer.Empty());
+}
+
+TEST_F(WorkstationDatabase, ServerSettingsMakeTheServersConnectionString)
+{
+    Set("Server", QStringLiteral(" db.society.example "));
+    Set("Port", QStringLiteral("5433 "));
+    Set("Name", QStringLiteral("fenvaro"));
+    Set("Login", QStringLiteral(" clerk"));
+    Set("Password", QStringLiteral(" p=w 1 "));  // as typed: blanks and '=' are the password's
+    ASSERT_TRUE(ChooseDatabase());
+    EXPECT_TRUE(answerer.Empty());
+    EXPECT_EQ(ConnStr, QStringLiteral("Provider=PostgreSQL;Host=db.society.example;Port=5433;Database=fenvaro;User ID=clerk;Password= p=w 1 "));
+    const std::pair<const char*, const char*> read[] = {{"Provider", "PostgreSQL"}, {"Host", "db.society.example"}, {"Port", "5433"},
+                                                        {"Database", "fenvaro"},    {"User ID", "clerk"},           {"Password", "p=w 1"}};
+    for (const auto& [key, value] : read)
+        EXPECT_EQ(Value(key), QString::fromUtf8(value)) << key;
+    // Nothing else of the settings finds its way into the string.
+    Set("Name", QStringLiteral("other"));
+    EXPECT_EQ(ServerConnectionString(), ConnStr.replace(QStringLiteral("=fenvaro;"), QStringLiteral("=other;")));
+}
+
+TEST_F(WorkstationDatabase, ASettingNoConnectionStringCanCarryIsRefusedWithTheConnectionMessage)
+{
+    Set("Server", QStringLiteral("db.society.example"));
+    Set("Name", QStringLiteral("fenvaro"));
+    Set("Password", QStringLiteral("ab;Host=elsewhere"));
+    EXPECT_FALSE(ChooseDatabase());
+    EXPECT_TRUE(ConnStr.isEmpty());
+    ASSERT_EQ(answerer.Messages().size(), 1u);
+    const QStringList lines = answerer.Last().text.split(u'\r');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("عفواُ حدث مشكلة اثناء الأتصال بقاعدة البيانات"));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Database/Password")));
+    EXPECT_EQ(lines[2], QStringLiteral("يرجى التحقق من عمل خادم قاعدة البيانات"));
+    EXPECT_EQ(answerer.Last().icon, forms::vbCritical);
+}
+
+// A server that is not there: nothing listens on the port, or no server's socket is in the folder.
+TEST_F(WorkstationDatabase, AnUnreachableServerShowsTheConnectionMessageBetweenTheFixedLines)
+{
+    // A port of the loopback that was free a moment ago.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    close(probe);
+    const QString freePort = QString::number(ntohs(address.sin_port));
+    const std::pair<QString, QString> servers[] = {{QStringLiteral("127.0.0.1"), freePort},
+                                                   {dir.filePath(QStringLiteral("no-server")), QStringLiteral("5432")}};
+    for (const auto& [server, port] : servers) {
+        answerer.Clear();
+        Set("Server", server);
+        Set("Port", port);
+        Set("Name", QStringLiteral("fenvaro"));
+        Set("Login", QStringLiteral("clerk"));
+        ASSERT_TRUE(ChooseDatabase());
+        EXPECT_FALSE(OpenConnection()) << server.toStdString();
+        ASSERT_EQ(answerer.Messages().size(), 1u) << server.toStdString();
+        const QStringList lines = answerer.Last().text.split(u'\r');
+        ASSERT_EQ(lines.size(), 3) << answerer.Last().text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("عفواُ حدث مشكلة اثناء الأتصال بقاعدة البيانات"));
+        EXPECT_TRUE(lines[1].contains(server)) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], QStringLiteral("يرجى التحقق من عمل خادم قاعدة البيانات"));
+        EXPECT_EQ(Conn.State(), ado::adStateClosed);
+        // No database file was made in its stead.
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ bool OpenTestDatabase(const QString& folder) {
 
 void LedgerFixture::SetUp() {
   DatabaseTest::SetUp();
-  ASSERT_TRUE(startProgramDatabase(kDatabase));
+  ASSERT_TRUE(OpenDatabase());
   core::CurrentUserID = QStringLiteral("1");
   core::CurrentDepID = QStringLiteral("0");
   core::CurrentSecLevel = QStringLiteral("1");
@@ -33,6 +33,8 @@ void LedgerFixture::SetUp() {
   expense_ = AddAccount(expenseCode_, QStringLiteral("0501"), QStringLiteral("مصروفات ") + home_);
   other_ = AddAccount(QStringLiteral("050193"), QStringLiteral("0501"), QStringLiteral("مصروفات دار السلام"));
 }
+
+bool LedgerFixture::OpenDatabase() { return startProgramDatabase(kDatabase); }
 
 void LedgerFixture::TearDown() {
   DatabaseTest::TearDown();

@@ -17,6 +17,8 @@ class LedgerFixture : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Opens the program's connection on the test's new database (a file of the test's folder).
+  virtual bool OpenDatabase();
 
   // The number a query answers in its first column (a count, a largest key).
   long long Count(const QString& sql) { return text(sql).toLongLong(); }

@@ -203,6 +203,8 @@ void App::SetClipboardText(const QString& text) {
 
 void App::SetSettingsFolder(const QString& folder) {
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+  // Settings the machine's administrator made for every user are no part of a test's own.
+  QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder + QStringLiteral("/machine"));
 }
 
 namespace {

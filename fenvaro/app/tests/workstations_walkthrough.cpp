@@ -1,0 +1,126 @@
+// Two workstations on one server database, under real displays: run once as "home" and once as
+// "admin", each copy with its own settings pointing at the server (tools/workstations.sh). The
+// home's clerk takes a sponsorship receipt; the administration, once the receipt is saved, shows
+// the home-incomes report of the home for the receipt's month and finds it there. Both copies
+// write their screenshots into the folder given as the first argument and meet there: the home
+// writes "saved" after its save, the administration "done" when it has seen the report.
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cstdio>
+
+#include "FrmShowReport.h"
+#include "ModDataBase.h"
+#include "ProgramWindows.h"
+#include "Walkthrough.h"
+#include "forms/Printing.h"
+#include "frmKfalaHomeIncome.h"
+#include "frmRepDarIncome.h"
+
+using namespace fenvaro;
+using namespace fenvaro::walkthrough;
+
+namespace {
+
+QString Marker(const char* name) { return QDir(ShotsFolder()).filePath(QString::fromLatin1(name)); }
+
+void Touch(const char* name) {
+  QFile f(Marker(name));
+  f.open(QIODevice::WriteOnly);
+}
+
+// Keeps the program's events running until the other copy writes its marker (two minutes at most).
+bool WaitFor(const char* name, forms::TestAnswerer& answer) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(Marker(name)) && waited.elapsed() < 120000) {
+    forms::App::DoEvents();
+    PrintMessages(answer);
+    QThread::msleep(50);
+  }
+  return QFile::exists(Marker(name));
+}
+
+int Home(forms::TestAnswerer& answer) {
+  forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
+  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
+  if (!mdi) return 1;
+  std::printf("home: connected to %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)));
+  auto* r = Open<sponsorship::frmKfalaHomeIncome>(*mdi, "mnuEradKfalat");
+  if (!r) return 1;
+  Key(r->OptIncomeType1, Qt::Key_Space);
+  Type(r->txtMoneyDeliveryCode, QStringLiteral("000106"));
+  Key(r->txtMoneyDeliveryCode, Qt::Key_Tab);
+  Type(r->txtDonatorName, QStringLiteral("ممدوح عبد العزيز"));
+  Key(r->txtDonatorName, Qt::Key_Tab);
+  Type(r->txtMoneyAmount, QStringLiteral("300"));
+  Key(r->DCombDonationAim, Qt::Key_Down);
+  Key(r->DCKnownReading, Qt::Key_Down);
+  std::printf("home: receipt %s of %s, sponsor %s, amount %s\n", qPrintable(r->txtMoneyDeliveryCode.Text()),
+              qPrintable(r->DTPick.Value().toString(Qt::ISODate)), qPrintable(r->txtDonatorName.Text()),
+              qPrintable(r->txtMoneyAmount.Text()));
+  Shot(QStringLiteral("home-1-receipt-typed"));
+  Key(r->cmdSave, Qt::Key_Space);
+  PrintMessages(answer);
+  r->CmdUndo.Press();
+  r->CmdLast.Press();
+  Settle();
+  std::printf("home: last stored receipt %s, amount %s\n", qPrintable(r->txtMoneyDeliveryCode.Text()),
+              qPrintable(r->txtMoneyAmount.Text()));
+  Shot(QStringLiteral("home-2-receipt-saved"));
+  Touch("saved");
+  // The home's copy stays open while the administration reads.
+  if (!WaitFor("done", answer)) std::printf("home: the administration did not finish\n");
+  core::CloseAllForms();
+  return 0;
+}
+
+int Administration(forms::TestAnswerer& answer) {
+  if (!WaitFor("saved", answer)) {
+    std::printf("admin: the home saved no receipt\n");
+    return 1;
+  }
+  core::mdiMain* mdi = Login(answer, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
+  if (!mdi) return 1;
+  std::printf("admin: connected to %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)));
+  auto* screen = Open<reports::frmRepDarIncome>(*mdi, "mnuRepHomeIncome");
+  if (!screen) return 1;
+  const QDate today = core::ServerDate();
+  screen->DCombHome.SetBoundText(QStringLiteral("2"));
+  screen->DCombHome.LostFocus();
+  screen->DTPickFrom.SetValue(QDate(today.year(), today.month(), 1));
+  screen->DTPickTo.SetValue(today);
+  Shot(QStringLiteral("admin-1-report-parameters"));
+  screen->cmdShowIncomeRep.Press();
+  Settle();
+  PrintMessages(answer);
+  auto* shown = forms::Form::Find<reports::FrmShowReport>();
+  if (!shown) {
+    std::printf("admin: no report window\n");
+    Touch("done");
+    return 1;
+  }
+  std::printf("admin: report \"%s\", %d pages\n", qPrintable(shown->Caption()), shown->VantaViewer1.Viewer().pageCount());
+  Shot(QStringLiteral("admin-2-home-incomes-report"));
+  const QString pdf = QDir(ShotsFolder()).filePath(QStringLiteral("admin-home-incomes.pdf"));
+  std::printf("admin: pdf %s\n", shown->VantaViewer1.Viewer().exportPdf(pdf) ? "written" : "failed");
+  Touch("done");
+  core::CloseAllForms();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  forms::Application app(argc, argv);
+  Start(argc, argv);
+  app::RegisterProgramWindows();
+  forms::TestAnswerer answer;
+  const QString role = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+  if (role == QLatin1String("home")) return Home(answer);
+  if (role == QLatin1String("admin")) return Administration(answer);
+  std::fprintf(stderr, "usage: %s <shots folder> home|admin\n", argv[0]);
+  return 2;
+}
