@@ -71,7 +71,7 @@ class JournalOnServer : public LedgerFixture {
 // Disabled until the server session closes a large result's cursor inside a transaction: today
 // the save's second recordset in one transaction fails ("cursor ado_rows already exists") and
 // no journal entry can be saved on the server at all.
-TEST_F(JournalOnServer, DISABLED_AServerRestartedUnderAnOpenEntryIsReconnectedAndTheSaveGoesThrough) {
+TEST_F(JournalOnServer, AServerRestartedUnderAnOpenEntryIsReconnectedAndTheSaveGoesThrough) {
   ado::pgtest::restartServer();
   answers->Clear();
   daily_->CmdSave_Click();
@@ -80,7 +80,7 @@ TEST_F(JournalOnServer, DISABLED_AServerRestartedUnderAnOpenEntryIsReconnectedAn
   EXPECT_EQ(Lines(), 2);
 }
 
-TEST_F(JournalOnServer, DISABLED_AServerDownAtTheSaveGivesTheConnectionMessageAndTheSaveGoesThroughOnceItIsBack) {
+TEST_F(JournalOnServer, AServerDownAtTheSaveGivesTheConnectionMessageAndTheSaveGoesThroughOnceItIsBack) {
   Admit(false);
   answers->Clear();
   daily_->CmdSave_Click();
