@@ -4,6 +4,7 @@
 // tests are the same for both engines; a test that reaches into the embedded engine's file
 // itself says so with ADO_SQLITE_ONLY().
 
+#include <ado/testing.h>
 #include <ado/ado.h>
 #include <ado/pgtest.h>
 
@@ -56,12 +57,7 @@ protected:
     template <class F>
     static std::int32_t errorOf(F&& f)
     {
-        try {
-            f();
-        } catch (const ado::Error& e) {
-            return e.number();
-        }
-        return 0;
+        return ado::errorNumberOf(std::forward<F>(f));
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,9 @@
 #pragma once
 // Hooks for the data layer's own tests.
 
+#include <ado/error.h>
+
+#include <cstdint>
 #include <functional>
 
 namespace ado {
@@ -12,5 +15,17 @@ void beforeReadingKeysAsideForTests(std::function<void()> write);
 // From now on a keyset reads `keys` keys on the connection that opened it, and the rest aside,
 // rather than what it reads in a few milliseconds; 0 to go back to the time.
 void readKeysHereForTests(int keys);
+
+// Runs f and answers the error number it raised (0 when none).
+template <class F>
+std::int32_t errorNumberOf(F&& f)
+{
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.number();
+    }
+    return 0;
+}
 
 } // namespace ado

@@ -37,12 +37,7 @@ protected:
     template <class F>
     static std::int32_t errorOf(F&& f)
     {
-        try {
-            f();
-        } catch (const ado::Error& e) {
-            return e.number();
-        }
-        return 0;
+        return ado::errorNumberOf(std::forward<F>(f));
     }
 
     QString cs;
