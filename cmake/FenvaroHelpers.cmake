@@ -70,3 +70,11 @@ function(fenvaro_pg_tests name)
     PROPERTIES FIXTURES_REQUIRED pgcluster)
   fenvaro_discovered_environment(${list} QT_QPA_PLATFORM=offscreen ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER} ${T_ENVIRONMENT})
 endfunction()
+
+# fenvaro_server_tests(NAME)
+# The screen tests of NAME (made by fenvaro_test) once more with the program's database on the
+# PostgreSQL test cluster ("pg." before their names): the test support makes each test's
+# database there (ADO_TEST_ENGINE=postgres).
+function(fenvaro_server_tests name)
+  fenvaro_pg_tests(${name} TEST_PREFIX "pg." ENVIRONMENT ADO_TEST_ENGINE=postgres)
+endfunction()

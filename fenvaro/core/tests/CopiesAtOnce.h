@@ -1,4 +1,4 @@
-// Several copies of the program working on one database file at the same moment: each copy
+// Several copies of the program working on one database at the same moment: each copy
 // is a child process of the test that prepares (its own connection, its own screen), waits
 // until every copy is prepared, and then does its work; so the copies' saves meet.
 #pragma once
@@ -12,16 +12,17 @@
 #include "ModDataBase.h"
 #include "forms/MsgBox.h"
 #include "RunCopies.h"
+#include "TestDatabase.h"
 
 namespace fenvaro::testing {
 
-// Copies of the program on the database file at `path`, each on its own connection of the
+// Copies of the program on the test database at `path`, each on its own connection of the
 // program: the test's connection is closed before and open again after. Copy i prepares its
 // screen (`prepare(i)`) and then saves (`save(i)` answers how the save ended); the answers
 // come back sorted, so that "one stored, the others refused" reads {1, 2, 2, ...}.
 inline std::vector<int> SortedSavesAtOnce(int copies, const QString& path, const std::function<void(int)>& prepare,
                                           const std::function<int(int)>& save) {
-  const QString connection = QStringLiteral("Provider=SQLite;Data Source=") + path;
+  const QString connection = ConnectionStringOf(path);
   core::Conn.Close();
   std::vector<int> statuses = RunCopiesAtOnce(
       copies,

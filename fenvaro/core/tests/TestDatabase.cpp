@@ -5,9 +5,13 @@
 #include "Program.h"
 #include "forms/Application.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <ado/pgtest.h>
+#include <ado/quote.h>
 #include <db/database.h>
 
 #include <cstdio>
@@ -48,16 +52,100 @@ QString PreparedDatabase() {
   return file;
 }
 
+// The same on the server: a database of the test cluster made once per build of the test
+// program, each test's database a copy of it.
+QString PreparedServerDatabase() {
+  static const QString name = []() -> QString {
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QByteArray build = program.canonicalFilePath().toUtf8() + '@' +
+                             QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+    const QString key =
+        QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
+    return ado::pgtest::preparedDatabase(QStringLiteral("prepared_") + key, [](const QString& connection) {
+      ado::Connection c;
+      c.Open(connection);
+      db::prepare(c);
+      c.Close();
+    });
+  }();
+  return name;
+}
+
+QString ServerNoteOf(const QString& path) { return path + QStringLiteral(".server"); }
+
+// The server database standing for `path`: made (a copy of `templateName`, or empty) and noted
+// beside the path when there is none yet.
+QString ServerDatabaseOf(const QString& path, const QString& templateName) {
+  QFile note(ServerNoteOf(path));
+  if (note.open(QIODevice::ReadOnly)) return QString::fromUtf8(note.readAll());
+  const QString connection =
+      templateName.isEmpty() ? ado::pgtest::newDatabase() : ado::pgtest::newDatabaseFrom(templateName);
+  QSaveFile made(note.fileName());
+  if (made.open(QIODevice::WriteOnly)) {
+    made.write(connection.toUtf8());
+    made.commit();
+  }
+  return connection;
+}
+
 }  // namespace
 
+bool OnServer() {
+  static const bool server = qgetenv("ADO_TEST_ENGINE") == "postgres";
+  return server;
+}
+
+QString ConnectionStringOf(const QString& path) {
+  if (!OnServer()) return QStringLiteral("Provider=SQLite;Data Source=") + path;
+  return ServerDatabaseOf(path, QString());
+}
+
+QString Joined(const QString& expression, const QString& separator) {
+  if (OnServer())
+    return QStringLiteral("string_agg(cast(%1 as text), %2)").arg(expression, ado::sqlText(separator));
+  return QStringLiteral("group_concat(%1, %2)").arg(expression, ado::sqlText(separator));
+}
+
+void AddRefusal(ado::Connection& conn, const QString& name, const QString& table, const QString& event,
+                const QString& message, const QString& condition) {
+  const QString moment = QStringLiteral("before ") + event + QStringLiteral(" on ") + table;
+  if (!OnServer()) {
+    conn.ExecuteScript(QStringLiteral("create trigger %1 %2 %3 begin select raise(abort, %4); end;")
+                           .arg(name, moment, condition.isEmpty() ? QString() : QStringLiteral("when ") + condition,
+                                ado::sqlText(message)));
+    return;
+  }
+  const QString row = event.compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0 ? QStringLiteral("old")
+                                                                                          : QStringLiteral("new");
+  conn.ExecuteScript(
+      QStringLiteral("create function %1_refuses() returns trigger language plpgsql as $body$ begin "
+                     "if %2 then raise exception '%%', %3; end if; return %4; end $body$;\n"
+                     "create trigger %1 %5 for each row execute function %1_refuses();")
+          .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, ado::sqlText(message), row, moment));
+}
+
+void DropRefusal(ado::Connection& conn, const QString& name, const QString& table) {
+  if (!OnServer()) {
+    conn.ExecuteScript(QStringLiteral("drop trigger %1;").arg(name));
+    return;
+  }
+  conn.ExecuteScript(
+      QStringLiteral("drop trigger %1 on %2;\ndrop function %1_refuses();").arg(name, table));
+}
+
 void StartFromPreparedDatabase(const QString& path) {
+  if (OnServer()) {
+    ServerDatabaseOf(path, PreparedServerDatabase());
+    return;
+  }
   if (QFileInfo::exists(path)) return;
   const QString prepared = PreparedDatabase();
   if (!prepared.isEmpty()) QFile::copy(prepared, path);
 }
 
 bool OpenProgramDatabase(const QString& path) {
-  core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
+  core::ConnStr = OnServer() ? ConnectionStringOf(path)
+                             : QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
   return core::OpenConnection();
 }
 
@@ -88,7 +176,7 @@ void DatabaseTest::TearDown() {
 
 void DatabaseTest::openDatabase(const QString& fileName) {
   if (conn().State() == ado::adStateOpen) conn().Close();
-  conn().Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(fileName));
+  conn().Open(ConnectionStringOf(dir.filePath(fileName)));
 }
 
 bool DatabaseTest::startProgramDatabase(const QString& fileName) {

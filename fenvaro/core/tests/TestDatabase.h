@@ -21,6 +21,28 @@ QT_END_NAMESPACE
 
 namespace fenvaro::testing {
 
+// The screen tests run on SQLite, or on the PostgreSQL test cluster when ADO_TEST_ENGINE is
+// "postgres" (their second registration in ctest).
+bool OnServer();
+
+// The data layer's connection string for the test database at `path`: on SQLite the file; on
+// the server a database of the test cluster standing for that path, empty when first asked for
+// as a new file is. Its name is kept in a small file beside the path, so that copies of the
+// program the test starts find the same database.
+QString ConnectionStringOf(const QString& path);
+
+// SQL for the values of `expression` over a query's rows joined into one text by `separator`,
+// on either engine (the rows' order is the engine's).
+QString Joined(const QString& expression, const QString& separator = QStringLiteral(","));
+
+// Makes the database refuse a row of `table` from now on, as a disk or a rule would, on either
+// engine: `event` is "insert", "update" or "delete"; `condition`, when given, limits it to the
+// rows it holds for (the row's columns written as new.Column, old.Column for a delete); the
+// refusal's text is `message`. DropRefusal takes it away again.
+void AddRefusal(ado::Connection& conn, const QString& name, const QString& table, const QString& event,
+                const QString& message, const QString& condition = {});
+void DropRefusal(ado::Connection& conn, const QString& name, const QString& table);
+
 // A database file that is not at that path yet starts as what the program's scripts make on a
 // new file, made once per test program: running the scripts is most of what a test costs under
 // the sanitizers. Opening it still brings it up to date, finding nothing to do.
@@ -38,7 +60,7 @@ class DatabaseTest : public ::testing::Test {
   void SetUp() override;     // the application and the answerer
   void TearDown() override;  // windows unloaded, an open transaction rolled back, the connection closed
 
-  // Opens the program's connection on a new SQLite file of that name in the test's folder.
+  // Opens the program's connection on a new database of that name in the test's folder.
   void openDatabase(const QString& fileName);
   // The file of that name in the test's folder, not there yet, starts as the prepared database.
   void startFromPreparedDatabase(const QString& fileName) { StartFromPreparedDatabase(dir.filePath(fileName)); }
@@ -48,6 +70,13 @@ class DatabaseTest : public ::testing::Test {
   bool startProgramDatabase(const QString& fileName);
   // The administrator, user 1 of the main administration (department 1), logged in for every home.
   void loginAdministrator();
+
+  // Refusals on the program's connection; see AddRefusal.
+  void addRefusal(const QString& name, const QString& table, const QString& event, const QString& message,
+                  const QString& condition = {}) {
+    AddRefusal(conn(), name, table, event, message, condition);
+  }
+  void dropRefusal(const QString& name, const QString& table) { DropRefusal(conn(), name, table); }
 
   ado::Connection& conn();
   void exec(const QString& sql);

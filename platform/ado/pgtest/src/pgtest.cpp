@@ -116,8 +116,8 @@ QString connectionString(const Joined& j, const QString& database)
         .arg(database);
 }
 
-// Runs one statement on the maintenance database.
-void maintenance(const Joined& j, const QString& sql)
+// Runs one statement on the maintenance database; answers how many rows it gave.
+int maintenance(const Joined& j, const QString& sql)
 {
     const QByteArray info = QStringLiteral("host='%1' port=%2 dbname=postgres user=postgres connect_timeout=60")
                                 .arg(j.address.host)
@@ -129,13 +129,18 @@ void maintenance(const Joined& j, const QString& sql)
         PQfinish(c);
         throw std::runtime_error("cannot reach the test cluster: " + why);
     }
+    // "does not exist, skipping" and the like are no news to a test's output.
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     PGresult* r = PQexec(c, sql.toUtf8().constData());
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const ExecStatusType status = PQresultStatus(r);
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    const int rows = status == PGRES_TUPLES_OK ? PQntuples(r) : 0;
     const std::string why = ok ? std::string() : PQresultErrorMessage(r);
     PQclear(r);
     PQfinish(c);
     if (!ok)
         throw std::runtime_error(sql.toStdString() + ": " + why);
+    return rows;
 }
 
 // The databases a test made go when its program ends; a cluster of the program's own goes
@@ -164,6 +169,11 @@ bool available()
 
 QString newDatabase()
 {
+    return newDatabaseFrom(QString());
+}
+
+QString newDatabaseFrom(const QString& templateName)
+{
     std::lock_guard lock(stateMutex());
     const Joined& j = join();
     static std::atomic<int> counter = 0;
@@ -171,13 +181,58 @@ QString newDatabase()
                              .arg(getpid())
                              .arg(++counter)
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    maintenance(j, QStringLiteral("create database \"%1\" strategy file_copy").arg(name));
+    QString sql = QStringLiteral("create database \"%1\" strategy file_copy").arg(name);
+    if (!templateName.isEmpty())
+        sql += QStringLiteral(" template \"%1\"").arg(templateName);
+    maintenance(j, sql);
     if (!created) {
         created = new std::vector<Created>;
         std::atexit(dropCreated);
     }
     created->push_back({getpid(), name});
     return connectionString(j, name);
+}
+
+QString preparedDatabase(const QString& name, const std::function<void(const QString&)>& fill)
+{
+    Joined* j;
+    {
+        std::lock_guard lock(stateMutex());
+        j = &join();
+    }
+    const QString exists = QStringLiteral("select 1 from pg_database where datname='%1'").arg(name);
+    if (maintenance(*j, exists) > 0)
+        return name;
+    // One program makes it while the others wait on the lock, then find it made.
+    const int fd = openLock(j->folder, "prepare.lock");
+    lockOrThrow(fd, LOCK_EX);
+    struct Unlock {
+        int fd;
+        ~Unlock()
+        {
+            flock(fd, LOCK_UN);
+            close(fd);
+        }
+    } unlock{fd};
+    if (maintenance(*j, exists) > 0)
+        return name;
+    // Filled under a name of its own, then renamed: a copy is only ever made of a whole one.
+    const QString part = name + QStringLiteral("_part");
+    maintenance(*j, QStringLiteral("drop database if exists \"%1\" with (force)").arg(part));
+    maintenance(*j, QStringLiteral("create database \"%1\" strategy file_copy").arg(part));
+    try {
+        fill(connectionString(*j, part));
+    } catch (...) {
+        try {
+            maintenance(*j, QStringLiteral("drop database if exists \"%1\" with (force)").arg(part));
+        } catch (...) {
+        }
+        throw;
+    }
+    // A connection the fill left (a reader thread still closing) would hold the rename back.
+    maintenance(*j, QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname='%1'").arg(part));
+    maintenance(*j, QStringLiteral("alter database \"%1\" rename to \"%2\"").arg(part, name));
+    return name;
 }
 
 QString serverConnectionString()

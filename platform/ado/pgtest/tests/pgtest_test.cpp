@@ -8,6 +8,8 @@
 #include <libpq-fe.h>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +139,45 @@ TEST_F(TestCluster, AForkedCopyUsesTheSameClusterAndItsDatabasesGoWithIt)
         EXPECT_EQ(firstValue(c.get(), count.constData()), QStringLiteral("0"));
     // The parent's own database is not the child's to drop.
     EXPECT_EQ(firstValue(c.get(), "select 1"), QStringLiteral("1"));
+}
+
+TEST_F(TestCluster, APreparedDatabaseIsMadeOnceForProgramsAskingAtOnceAndCopiedWhole)
+{
+    const QString name = QStringLiteral("prepared_%1").arg(getpid());
+    ado::pgtest::serverConnectionString(); // the copies join this program's cluster
+    // Four programs ask at once; each fill would add a row, so one row tells it ran once.
+    std::vector<pid_t> children;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            try {
+                ado::pgtest::preparedDatabase(name, [](const QString& cs) {
+                    Link c = connectTo(cs);
+                    firstValue(c.get(), "create table if not exists tblFills (ID serial); insert into tblFills default values");
+                    usleep(100000);
+                });
+            } catch (...) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const QString copy = ado::pgtest::newDatabaseFrom(name);
+    Link c = connectTo(copy);
+    ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+    EXPECT_EQ(firstValue(c.get(), "select count(*) from tblFills"), QStringLiteral("1"));
+    // A fill that fails leaves no database behind, and the next program to ask makes it.
+    const QString broken = name + QStringLiteral("_broken");
+    EXPECT_THROW(ado::pgtest::preparedDatabase(broken, [](const QString&) { throw std::runtime_error("no"); }), std::runtime_error);
+    Link server = connectTo(ado::pgtest::serverConnectionString());
+    EXPECT_EQ(firstValue(server.get(), QStringLiteral("select count(*) from pg_database where datname like '%1%%'").arg(broken).toUtf8().constData()),
+              QStringLiteral("0"));
 }
 
 } // namespace

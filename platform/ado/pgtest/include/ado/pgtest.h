@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace ado::pgtest {
 
 // The PostgreSQL server programs (version 15 or later) are on this machine.
@@ -19,6 +21,14 @@ bool available();
 // The database is dropped when the process that created it ends. Throws std::runtime_error
 // when no cluster can be had.
 QString newDatabase();
+
+// The name of a database made once per cluster under `name` by `fill` (given its connection
+// string; it closes every connection it opened), for newDatabaseFrom to copy. Programs asking
+// at the same moment wait for the one that makes it; a fill that throws leaves nothing behind.
+QString preparedDatabase(const QString& name, const std::function<void(const QString&)>& fill);
+
+// As newDatabase, a copy of the database `templateName` (one preparedDatabase answered).
+QString newDatabaseFrom(const QString& templateName);
 
 // The connection string of the cluster's maintenance database.
 QString serverConnectionString();
