@@ -287,4 +287,17 @@ TEST_F(SpendingPermission, CopiesSpendingOneCustodyAtOnceNeverOverdrawIt) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=9")), 5);
 }
 
+// Eight copies each save a permission under the number their screen proposed, the same on
+// every copy: one stores it, the others are told the number is taken, whatever the custody holds.
+TEST_F(SpendingPermission, CopiesSavingOneNumberAtOnceStoreItOnce) {
+  advance(1, QStringLiteral("10000"));
+  const auto [saved, refused] = savedAndRefusedAtOnce<FrmPermisionSafeSpendDep>(
+      [&](int) -> FrmPermisionSafeSpendDep& { return fill(1, {"100"}); }, kNumberUsed);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(refused, 7);
+  EXPECT_EQ(text(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Type=9")), QStringLiteral("1"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=9")), 1);
+  EXPECT_EQ(currentValue(1), QStringLiteral("9900"));
+}
+
 }  // namespace
