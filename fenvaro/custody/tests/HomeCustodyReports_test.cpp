@@ -12,7 +12,7 @@ namespace {
 
 using reports::ClsReport;
 
-class CustodyReports : public reports::testing::ReportsFixture {
+class HomeCustodyReports : public reports::testing::ReportsFixture {
  protected:
   void SetUp() override {
     ReportsFixture::SetUp();
@@ -38,7 +38,7 @@ class CustodyReports : public reports::testing::ReportsFixture {
   }
 };
 
-TEST_F(CustodyReports, TheSettlementShowsAHomesChequesOfTheYearBesideItsSpending) {
+TEST_F(HomeCustodyReports, TheSettlementShowsAHomesChequesOfTheYearBesideItsSpending) {
   Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
                       "values (2, 1, '7001', 4000, '2025-06-01'), (2, 2, '7002', 2500.5, '2026-08-01')"));
   const QString food = Scalar(QStringLiteral("select Acc_ID from tblAccounts where Acc_Name like N'أغذية دار الامل%'"));
