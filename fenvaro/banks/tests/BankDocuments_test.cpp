@@ -10,6 +10,7 @@
 
 #include "Amounts.h"
 #include "BankDocuments.h"
+#include "TestDatabase.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ class BankDocuments : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
+    fenvaro::testing::StartFromPreparedDatabase(dir.filePath(QStringLiteral("banks.db")));
     conn.Open(connectionString());
     db::prepare(conn);
     exec("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', 'a', 1, NULL)");
@@ -37,9 +39,8 @@ class BankDocuments : public ::testing::Test {
   void TearDown() override {
     if (conn.State() == ado::adStateOpen) conn.Close();
   }
-  QString connectionString() const {
-    return QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("banks.db"));
-  }
+  // The test's database, on SQLite or on the server; forked copies find the same one.
+  QString connectionString() const { return fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("banks.db"))); }
   void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
   vb::Variant scalar(const QString& sql) {
     auto rs = conn.Execute(sql);
