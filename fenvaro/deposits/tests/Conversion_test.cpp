@@ -201,7 +201,8 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
   EXPECT_EQ(balance(1, 2), QStringLiteral("-20"));
 }
 
-// Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused.
+// Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused,
+// and none is told while holding the write lock.
 TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
   addMoney(1, QStringLiteral("1000"), 2);
   const QString connection = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
@@ -216,8 +217,10 @@ TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
         f->txtCode.SetText(QString::number(100 + copy));
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;
         if (lastText() == kSaved) return 1;
         if (lastText() == kShort && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;

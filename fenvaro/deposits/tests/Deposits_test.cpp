@@ -281,7 +281,8 @@ TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
   EXPECT_EQ(f.FlexGrid.CellBackColor(3, 1), 0x0000FFu);
 }
 
-// Eight copies save a new deposit at once: eight deposits, eight different account codes.
+// Eight copies save a new deposit at once: eight deposits, eight different account codes, and
+// no copy is shown a box while holding the write lock.
 TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
   const QString connection = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
@@ -294,8 +295,10 @@ TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
         f = &newDeposit(QString::number(20 + copy));
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;
         return lastText() == kSavedDeposits ? 1 : 3;
       });
   fenvaro::core::Conn = ado::Connection();
