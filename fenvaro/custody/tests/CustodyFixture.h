@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "CopiesAtOnce.h"
@@ -65,24 +66,23 @@ class CustodyTest : public fenvaro::testing::DatabaseTest {
   }
   // Eight copies of the program, each with its own connection on the test's database and its
   // document made ready by `prepare(copy)`, save at the same moment. Answers how many were
-  // saved and how many were told `refusal`.
+  // saved and how many were told `refusal`; a copy that showed a box while it held its write
+  // transaction counts as neither.
   template <class F>
   std::pair<long, long> savedAndRefusedAtOnce(const std::function<F&(int)>& prepare, const QString& refusal) {
-    const QString database = dir.filePath(QStringLiteral("test.db"));
-    core::Conn.Close();
     F* f = nullptr;
-    const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
-        8,
+    std::shared_ptr<const bool> boxInTransaction;
+    const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+        8, dir.filePath(QStringLiteral("test.db")),
         [&](int copy) {
-          core::Conn = ado::Connection();
-          core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+          boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
           f = &prepare(copy);
         },
         [&](int) {
           const QString said = save(*f);
+          if (*boxInTransaction) return 4;
           return said == QStringLiteral("لقد تمت عملية الحفظ بنجاح") ? 1 : said == refusal ? 2 : 3;
         });
-    openDatabase(QStringLiteral("test.db"));
     return {std::count(statuses.begin(), statuses.end(), 1), std::count(statuses.begin(), statuses.end(), 2)};
   }
   QString currentValue(long dep) {

@@ -53,8 +53,8 @@ TEST_F(HomeCheques, AChequeIsAddedThenRewrittenWhenBroughtBackBySearch) {
   ASSERT_EQ(lastText(), kSaved);
   EXPECT_TRUE(f.txtchecksNo.Text().isEmpty()) << "emptied for the next cheque";
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
-  EXPECT_EQ(text(QStringLiteral("select Check_NO || '|' || Check_Value || '|' || Dep_ID || '|' || Check_Date || '|' || BankBranch_ID "
-                                "|| '|' || coalesce(Emp_ID, 'null') || '|' || Notes || '|' || coalesce(Place_ID, 'null') from tblDep_Debits")),
+  EXPECT_EQ(rowText(QStringLiteral("select Check_NO, Check_Value, Dep_ID, Check_Date, BankBranch_ID, Emp_ID, Notes, Place_ID "
+                                   "from tblDep_Debits")),
             QStringLiteral("4711|1500.25|2|2026-03-04|1|null|شهر مارس|null"));
   // The same number to the same home is a second cheque.
   typeCheque(f, "4711", "10", kHome, 1, kBranch).CmdSave_Click();
@@ -86,7 +86,7 @@ TEST_F(HomeCheques, AChequeIsAddedThenRewrittenWhenBroughtBackBySearch) {
   f.CmdSave_Click();
   ASSERT_EQ(lastText(), kSaved);
   EXPECT_EQ(count(QStringLiteral("tblDep_Debits")), 2);
-  EXPECT_EQ(text(QStringLiteral("select Check_Value || '|' || Emp_ID || '|' || Place_ID from tblDep_Debits where rec_ID=") + rec),
+  EXPECT_EQ(rowText(QStringLiteral("select Check_Value, Emp_ID, Place_ID from tblDep_Debits where rec_ID=") + rec),
             QStringLiteral("2000|10|%1").arg(kCairo));
   // A number no cheque has changes no field.
   f.txtNotes.SetText(QStringLiteral("x"));
@@ -112,12 +112,12 @@ TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
   f.chkSelectAll.SetValue(forms::vbChecked);
   f.chkSelectAll.SetValue(forms::vbUnchecked);
   // One document cannot be written: the other keeps its mark too.
-  exec(QStringLiteral("create temp trigger TestRefusesMark before update of IsSk on tblTransHeaders when NEW.Trans_Code='3' "
-                      "begin select raise(abort, 'locked'); end"));
+  addRefusal(QStringLiteral("TestRefusesMark"), QStringLiteral("tblTransHeaders"), QStringLiteral("update of IsSk"),
+             QStringLiteral("locked"), QStringLiteral("new.Trans_Code='3'"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), QStringLiteral("لقد فشلت عملية الحفظ "));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='2' and IsSk=1")), 1);
-  exec(QStringLiteral("drop trigger TestRefusesMark"));
+  dropRefusal(QStringLiteral("TestRefusesMark"), QStringLiteral("tblTransHeaders"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10 and IsSk=0")), 2);

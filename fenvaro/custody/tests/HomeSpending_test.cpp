@@ -170,9 +170,11 @@ TEST_F(HomeSpending, EightCopiesSpendingOneCommitteeAtOnceNeverOverdrawIt) {
   addCheque(kHome, "1000", "2026-01-01");
   const QString path = dir.filePath(QStringLiteral("test.db"));
   fenvaro::testing::CloseProgramDatabase();
+  std::shared_ptr<const bool> boxInTransaction;
   const auto statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int) {
+        boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         if (!fenvaro::testing::OpenProgramDatabase(path)) throw std::runtime_error("no database");
         fenvaro::core::CurrentUserID = QStringLiteral("1");
         fenvaro::core::CurrentDepID = QStringLiteral("0");
@@ -181,14 +183,14 @@ TEST_F(HomeSpending, EightCopiesSpendingOneCommitteeAtOnceNeverOverdrawIt) {
       [&](int) {
         forms::Form::Instance<FrmPermisionSafeSpendHome>().cmdSave_Click();
         const QString said = lastText();
+        if (*boxInTransaction) return 3;
         return said == kSaved ? 0 : said == kNoBalance ? 1 : 2;
       });
   ASSERT_TRUE(fenvaro::testing::OpenProgramDatabase(path));
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), 5);
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 3);
   EXPECT_EQ(committeeNumbers(kHome), QStringLiteral("1,2,3,4,5").split(u',').join(u','));
-  EXPECT_EQ(text(QStringLiteral("select group_concat(n, ',') from (select Trans_Code as n from tblTransHeaders "
-                                "where Trans_Type=10 order by cast(Trans_Code as int))")),
+  EXPECT_EQ(rowsOf(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Type=10 order by cast(Trans_Code as int)")),
             QStringLiteral("1,2,3,4,5"));
   EXPECT_EQ(text(QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=2 and yearDate='2026'")),
             QStringLiteral("0"));
@@ -196,7 +198,8 @@ TEST_F(HomeSpending, EightCopiesSpendingOneCommitteeAtOnceNeverOverdrawIt) {
 
 TEST_F(HomeSpending, AFailedSaveIsToldAndKeepsTheDocumentAsTyped) {
   addCheque(kHome, "1000", "2026-01-01");
-  exec(QStringLiteral("create trigger TestBreaksIssuingSide before insert on tblDetailsDep begin select raise(abort, 'disk full'); end"));
+  addRefusal(QStringLiteral("TestBreaksIssuingSide"), QStringLiteral("tblDetailsDep"), QStringLiteral("insert"),
+             QStringLiteral("disk full"));
   auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1),
                            {{QStringLiteral("5"), QStringLiteral("40")}, {QStringLiteral("6"), QStringLiteral("60")}});
   f.txtRecivier.SetText(QStringLiteral("على"));
@@ -207,7 +210,7 @@ TEST_F(HomeSpending, AFailedSaveIsToldAndKeepsTheDocumentAsTyped) {
   EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("100.00"));
   EXPECT_EQ(f.txtRecivier.Text(), QStringLiteral("على"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10")), 0);
-  exec(QStringLiteral("drop trigger TestBreaksIssuingSide"));
+  dropRefusal(QStringLiteral("TestBreaksIssuingSide"), QStringLiteral("tblDetailsDep"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved);
 }

@@ -177,13 +177,13 @@ TEST_F(MoneyTransfer, EachLevelGivesAndBrowsesWhatItMay) {
 TEST_F(MoneyTransfer, AFailedWriteSaysSoAndTheWindowGoesOnWorking) {
   advance(1, QStringLiteral("100"));
   stored(QStringLiteral("1"), 1, Staff(1, 5), 2, QStringLiteral("20"));
-  exec(QStringLiteral("create trigger refuse_receiver before insert on tblDetailsDest begin select raise(abort, 'no'); end"));
+  addRefusal(QStringLiteral("refuse_receiver"), QStringLiteral("tblDetailsDest"), QStringLiteral("insert"), QStringLiteral("no"));
   auto& f = fill(1, 2, "50");
   EXPECT_EQ(save(f), QStringLiteral("لقد فشلت عملية الحفظ"));
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("50"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=14")), 1);
-  exec(QStringLiteral("drop trigger refuse_receiver"));
+  dropRefusal(QStringLiteral("refuse_receiver"), QStringLiteral("tblDetailsDest"));
   EXPECT_EQ(save(f), kSavedMoneyTransfer);
   f.CmdFrist_Click();
   EXPECT_FALSE(f.txtCode.Text().isEmpty()) << "moving still works";

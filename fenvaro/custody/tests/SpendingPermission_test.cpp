@@ -230,13 +230,13 @@ TEST_F(SpendingPermission, AnEditGivesBackItsAmountOnlyWhileItKeepsItsDepartment
 // in its state, nothing of it stored.
 TEST_F(SpendingPermission, AFailedWriteSaysSoAndKeepsThePermission) {
   advance(1, QStringLiteral("1000"));
-  exec(QStringLiteral("create trigger refuse_staff before insert on tblDetailsDep begin select raise(abort, 'refused'); end"));
+  addRefusal(QStringLiteral("refuse_staff"), QStringLiteral("tblDetailsDep"), QStringLiteral("insert"), QStringLiteral("refused"));
   auto& f = fill(1, {"100"});
   EXPECT_EQ(save(f), QStringLiteral("لقد فشلت عملية الحفظ"));
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("Value")), QStringLiteral("100"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=9")), 0);
-  exec(QStringLiteral("drop trigger refuse_staff"));
+  dropRefusal(QStringLiteral("refuse_staff"), QStringLiteral("tblDetailsDep"));
   EXPECT_EQ(save(f), kSaved);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=9")), 1);
 }

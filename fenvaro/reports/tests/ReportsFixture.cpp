@@ -16,6 +16,13 @@
 #include "forms/Form.h"
 #include "report/Engine.h"
 
+// From the screen tests' support (TestDatabase.h, whose PrintTo this fixture's header has too):
+// the test's database on SQLite or on the server cluster.
+namespace fenvaro::testing {
+QString ConnectionStringOf(const QString& path);
+void StartFromPreparedDatabase(const QString& path);
+}  // namespace fenvaro::testing
+
 namespace fenvaro::reports::testing {
 
 namespace {
@@ -29,7 +36,10 @@ void ReportsFixture::SetUp() {
   forms::App::SetSettingsFolder(dir_.filePath(QStringLiteral("settings")));
   forms::App::SetTitle(core::kProgramTitle);
   answer_ = std::make_unique<forms::TestAnswerer>();
-  core::ConnStr = QStringLiteral("Provider=SQLite;Data Source=") + dir_.filePath(QStringLiteral("demo.db"));
+  // The demo rows on the database the program's scripts make, on the test's engine.
+  const QString database = dir_.filePath(QStringLiteral("demo.db"));
+  fenvaro::testing::StartFromPreparedDatabase(database);
+  core::ConnStr = fenvaro::testing::ConnectionStringOf(database);
   ASSERT_TRUE(core::OpenConnection());
   core::SeedDemoDatabase(core::Conn);
   core::AppFolder = core::MakeAppFolder(dir_.path());
