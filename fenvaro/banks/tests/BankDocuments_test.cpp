@@ -2,6 +2,7 @@
 // balance rules (also with several copies of the program saving at once), the deposit
 // numbering and the cashed marks.
 #include <QTemporaryDir>
+#include <cstdio>
 #include <ado/ado.h>
 #include <db/database.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,20 @@ namespace {
 using namespace fenvaro::banks;
 
 vb::Currency Money(const char* text) { return *vb::Currency::parse(QString::fromLatin1(text)); }
+
+// A copy's failures never reach the test: what made one fail is written where the test's
+// output shows it.
+void SayWhyTheCopyFailed(int copy) {
+  try {
+    throw;
+  } catch (const ado::Error& e) {
+    std::fprintf(stderr, "copy %d: %s\n", copy, qPrintable(e.description()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "copy %d: %s\n", copy, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "copy %d failed\n", copy);
+  }
+}
 
 class BankDocuments : public ::testing::Test {
  protected:
@@ -41,6 +56,13 @@ class BankDocuments : public ::testing::Test {
   }
   // The test's database, on SQLite or on the server; forked copies find the same one.
   QString connectionString() const { return fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("banks.db"))); }
+  // A copy's connection as the program opens its own: a save waits for the other copies'
+  // saves as long as the program's would (no limit on a command, minutes for a lock), not the
+  // half minute of a bare connection, which a loaded machine running eight copies exceeds.
+  void openAsTheProgram(ado::Connection& c) const {
+    c.setCommandTimeout(0);
+    c.Open(connectionString());
+  }
   void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
   vb::Variant scalar(const QString& sql) {
     auto rs = conn.Execute(sql);
@@ -251,7 +273,7 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
       int status = 0;
       try {
         ado::Connection c;
-        c.Open(connectionString());
+        openAsTheProgram(c);
         for (int i = 0; i < kVouchers; ++i) {
           const int code = 100 + copy * kVouchers + i;
           ChequeVoucher v = voucher(code, {{"25", QByteArray::number(code).constData()}});
@@ -259,6 +281,7 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
           if (o != VoucherOutcome::Saved && o != VoucherOutcome::BalanceShort) status = 2;
         }
       } catch (...) {
+        SayWhyTheCopyFailed(copy);
         status = 3;
       }
       _exit(status);
@@ -302,7 +325,7 @@ TEST_F(BankDocuments, EightCopiesTakingOneVoucherOrChequeNumberAtOnceStoreItOnce
         int status = 9;
         try {
           ado::Connection c;
-          c.Open(connectionString());
+          openAsTheProgram(c);
           ChequeVoucher v = voucher(round.sameCode ? 700 : 800 + copy, {{"10", round.sameCode ? QByteArray::number(900 + copy).constData() : "9900"}});
           const char one = 1;
           (void)!write(ready[1], &one, 1);
@@ -311,6 +334,7 @@ TEST_F(BankDocuments, EightCopiesTakingOneVoucherOrChequeNumberAtOnceStoreItOnce
           const VoucherOutcome o = SaveChequeVoucher(c, v).outcome;
           status = o == VoucherOutcome::Saved ? 0 : o == round.refusal ? 1 : 2;
         } catch (...) {
+          SayWhyTheCopyFailed(copy);
           status = 3;
         }
         _exit(status);
@@ -354,7 +378,7 @@ TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
       int status = 0;
       try {
         ado::Connection c;
-        c.Open(connectionString());
+        openAsTheProgram(c);
         for (int i = 0; i < kReceipts; ++i) {
           DepositReceipt r;
           r.date = QDate(2026, 3, 1 + i);
@@ -368,6 +392,7 @@ TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
           SaveDepositReceipt(c, r);
         }
       } catch (...) {
+        SayWhyTheCopyFailed(copy);
         status = 3;
       }
       _exit(status);

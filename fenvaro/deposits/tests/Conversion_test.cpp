@@ -212,6 +212,7 @@ TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
       8,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
+        fenvaro::core::Conn.setCommandTimeout(0);  // waits for the others' saves as the program does
         fenvaro::core::Conn.Open(connection);
         f = &newConversion(QStringLiteral("200"), QStringLiteral("30"));
         f->txtCode.SetText(QString::number(100 + copy));

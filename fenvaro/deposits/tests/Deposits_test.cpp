@@ -291,6 +291,7 @@ TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
       8,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
+        fenvaro::core::Conn.setCommandTimeout(0);  // waits for the others' saves as the program does
         fenvaro::core::Conn.Open(connection);
         f = &newDeposit(QString::number(20 + copy));
       },
