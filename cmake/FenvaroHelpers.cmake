@@ -73,8 +73,24 @@ endfunction()
 
 # fenvaro_server_tests(NAME)
 # The screen tests of NAME (made by fenvaro_test) once more with the program's database on the
-# PostgreSQL test cluster ("pg." before their names): the test support makes each test's
-# database there (ADO_TEST_ENGINE=postgres).
+# PostgreSQL test cluster: the test support makes each test's database there
+# (ADO_TEST_ENGINE=postgres). Registered a test suite at a time ("pg.<Suite>", its cases run by
+# one process): starting an instrumented test program costs about as much as a screen test
+# itself, and this second run must not double that. A failing suite's output names the case.
 function(fenvaro_server_tests name)
-  fenvaro_pg_tests(${name} TEST_PREFIX "pg." ENVIRONMENT ADO_TEST_ENGINE=postgres)
+  if(NOT FENVARO_TESTS)
+    return()
+  endif()
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_server_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_server_include.cmake)
+  set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=0:abort_on_error=0|UBSAN_OPTIONS=print_stacktrace=1|ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER}|ADO_TEST_ENGINE=postgres")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites} -D PREFIX=pg.
+            -D ENVIRONMENT=${environment} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -P ${PROJECT_SOURCE_DIR}/cmake/ServerSuites.cmake
+    BYPRODUCTS ${suites}
+    VERBATIM)
+  file(WRITE ${include}
+    "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n  add_test(${name}_pg_NOT_BUILT ${name}_pg_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

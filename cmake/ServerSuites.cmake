@@ -1,0 +1,28 @@
+# Run after a test program is linked: lists its test suites and writes the ctest file that runs
+# each suite once, by one process, on the server's test cluster (see fenvaro_server_tests).
+# PROGRAM, OUT, PREFIX, WORKDIR; ENVIRONMENT as var=value entries joined by "|".
+execute_process(COMMAND ${PROGRAM} --gtest_list_tests
+  WORKING_DIRECTORY ${WORKDIR}
+  OUTPUT_VARIABLE listed
+  RESULT_VARIABLE failed
+  TIMEOUT 60)
+if(failed)
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed: ${failed}\n${listed}")
+endif()
+string(REPLACE "|" ";" environment "${ENVIRONMENT}")
+string(REPLACE "\n" ";" lines "${listed}")
+set(content "")
+foreach(line IN LISTS lines)
+  # A suite's line stands at the margin and ends its name with a dot ("Suite." or
+  # "Prefix/Suite.  # TypeParam = ..."); its cases follow indented.
+  if(line MATCHES "^([^ ]+)\\.( .*)?$")
+    set(suite "${CMAKE_MATCH_1}")
+    set(test "${PREFIX}${suite}")
+    string(APPEND content
+      "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+      "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] "
+      "FIXTURES_REQUIRED pgcluster ENVIRONMENT [==[${environment}]==])\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}.part" "${content}")
+file(RENAME "${OUT}.part" "${OUT}")
