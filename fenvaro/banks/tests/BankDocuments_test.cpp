@@ -2,6 +2,7 @@
 // balance rules (also with several copies of the program saving at once), the deposit
 // numbering and the cashed marks.
 #include <QTemporaryDir>
+#include <cstdio>
 #include <ado/ado.h>
 #include <db/database.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "Amounts.h"
 #include "BankDocuments.h"
+#include "TestDatabase.h"
 
 namespace {
 
@@ -17,10 +19,25 @@ using namespace fenvaro::banks;
 
 vb::Currency Money(const char* text) { return *vb::Currency::parse(QString::fromLatin1(text)); }
 
+// A copy's failures never reach the test: what made one fail is written where the test's
+// output shows it.
+void SayWhyTheCopyFailed(int copy) {
+  try {
+    throw;
+  } catch (const ado::Error& e) {
+    std::fprintf(stderr, "copy %d: %s\n", copy, qPrintable(e.description()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "copy %d: %s\n", copy, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "copy %d failed\n", copy);
+  }
+}
+
 class BankDocuments : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
+    fenvaro::testing::StartFromPreparedDatabase(dir.filePath(QStringLiteral("banks.db")));
     conn.Open(connectionString());
     db::prepare(conn);
     exec("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', 'a', 1, NULL)");
@@ -37,8 +54,14 @@ class BankDocuments : public ::testing::Test {
   void TearDown() override {
     if (conn.State() == ado::adStateOpen) conn.Close();
   }
-  QString connectionString() const {
-    return QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("banks.db"));
+  // The test's database, on SQLite or on the server; forked copies find the same one.
+  QString connectionString() const { return fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("banks.db"))); }
+  // A copy's connection as the program opens its own: a save waits for the other copies'
+  // saves as long as the program's would (no limit on a command, minutes for a lock), not the
+  // half minute of a bare connection, which a loaded machine running eight copies exceeds.
+  void openAsTheProgram(ado::Connection& c) const {
+    c.setCommandTimeout(0);
+    c.Open(connectionString());
   }
   void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
   vb::Variant scalar(const QString& sql) {
@@ -250,7 +273,7 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
       int status = 0;
       try {
         ado::Connection c;
-        c.Open(connectionString());
+        openAsTheProgram(c);
         for (int i = 0; i < kVouchers; ++i) {
           const int code = 100 + copy * kVouchers + i;
           ChequeVoucher v = voucher(code, {{"25", QByteArray::number(code).constData()}});
@@ -258,6 +281,7 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
           if (o != VoucherOutcome::Saved && o != VoucherOutcome::BalanceShort) status = 2;
         }
       } catch (...) {
+        SayWhyTheCopyFailed(copy);
         status = 3;
       }
       _exit(status);
@@ -301,7 +325,7 @@ TEST_F(BankDocuments, EightCopiesTakingOneVoucherOrChequeNumberAtOnceStoreItOnce
         int status = 9;
         try {
           ado::Connection c;
-          c.Open(connectionString());
+          openAsTheProgram(c);
           ChequeVoucher v = voucher(round.sameCode ? 700 : 800 + copy, {{"10", round.sameCode ? QByteArray::number(900 + copy).constData() : "9900"}});
           const char one = 1;
           (void)!write(ready[1], &one, 1);
@@ -310,6 +334,7 @@ TEST_F(BankDocuments, EightCopiesTakingOneVoucherOrChequeNumberAtOnceStoreItOnce
           const VoucherOutcome o = SaveChequeVoucher(c, v).outcome;
           status = o == VoucherOutcome::Saved ? 0 : o == round.refusal ? 1 : 2;
         } catch (...) {
+          SayWhyTheCopyFailed(copy);
           status = 3;
         }
         _exit(status);
@@ -353,7 +378,7 @@ TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
       int status = 0;
       try {
         ado::Connection c;
-        c.Open(connectionString());
+        openAsTheProgram(c);
         for (int i = 0; i < kReceipts; ++i) {
           DepositReceipt r;
           r.date = QDate(2026, 3, 1 + i);
@@ -367,6 +392,7 @@ TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
           SaveDepositReceipt(c, r);
         }
       } catch (...) {
+        SayWhyTheCopyFailed(copy);
         status = 3;
       }
       _exit(status);

@@ -108,9 +108,9 @@ TEST_F(Banks, SavingABankStoresItsBranchesWithTheirAccounts) {
   EXPECT_EQ(f.TxtBankCode.Text(), QStringLiteral("130102"));
   EXPECT_EQ(scalar(QStringLiteral("select Bank_Name from tblBank")).toString(), QStringLiteral("بنك النيل"));
   EXPECT_EQ(count(QStringLiteral("tblBankBranch")), 2);
-  EXPECT_EQ(count(QStringLiteral("tblAccounts a join tblBankBranch b on a.RltedTblChildID = b.BankBranch_ID "
+  EXPECT_EQ(count(QStringLiteral("tblAccounts a join tblBankBranch b on a.RltedTblChildID = convert(nvarchar, b.BankBranch_ID) "
                                  "where a.Acc_Code = b.BankBranch_Code and a.Parent_ID = '130101' and a.Acc_Level = 5 "
-                                 "and a.Sec_Level = 2 and a.RltedTblID = 'tblBank/' || b.Bank_ID and a.Acc_Name = b.BankBranch_Name")),
+                                 "and a.Sec_Level = 2 and a.RltedTblID = 'tblBank/' + convert(nvarchar, b.Bank_ID) and a.Acc_Name = b.BankBranch_Name")),
             2);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Banks, SaveRefusalsInOrder) {
 
 TEST_F(Banks, FailedSaveKeepsTheInputAndStoresNothing) {
   // The branch's account cannot be written: the bank and its branch must not stay either.
-  exec(QStringLiteral("create trigger T_NoAccounts before insert on tblAccounts begin select raise(abort, 'no'); end"));
+  addRefusal(QStringLiteral("T_NoAccounts"), QStringLiteral("tblAccounts"), QStringLiteral("insert"), QStringLiteral("no"));
   auto& f = newBank(QStringLiteral("بنك النيل"), {"الفرع الرئيسي"});
   f.cmdSave.Press();
   EXPECT_EQ(lastText(), text::SaveFailed);
@@ -503,7 +503,8 @@ namespace {
 TEST(BankDemo, TheDemoDatabaseHoldsBanksADepositAndACheque) {
   QTemporaryDir dir;
   ado::Connection c;
-  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  fenvaro::testing::StartFromPreparedDatabase(dir.filePath(QStringLiteral("demo.db")));
+  c.Open(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db"))));
   db::prepare(c);
   fenvaro::core::SeedDemoDatabase(c);
   auto one = [&](const char* sql) { return c.Execute(QString::fromUtf8(sql)).Fields(0).Value().toString(); };

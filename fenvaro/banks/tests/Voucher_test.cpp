@@ -2,7 +2,9 @@
 // balance rules as the user meets them, the payee kinds, and a stored voucher shown again.
 #include <ado/ado.h>
 
+#include "BankDocuments.h"
 #include "BanksFixture.h"
+#include "CopiesAtOnce.h"
 #include "DataEntryScreen.h"
 #include "frmOutCheqBook.h"
 
@@ -234,6 +236,28 @@ TEST_F(Voucher, AmountsAreReadWholeAndShownGroupedInThousands) {
   EXPECT_EQ(f.VSGrid.DisplayText(2, value), QStringLiteral("2,000.25"));
   EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("3,500.25"));
   EXPECT_EQ(f.TxtOldValue.Text(), QStringLiteral("3,500.25"));
+}
+
+// Eight clerks at eight workstations each save a voucher of 200 from the account's 1000 at
+// the same moment: five are stored, three are told the balance does not allow it and keep
+// their input, none is told while holding the write lock, and the account ends at nothing.
+TEST_F(Voucher, EightCopiesSavingFromOneAccountNeverOverdrawIt) {
+  constexpr int kCopies = 8;
+  constexpr int kStored = 1, kRefused = 2, kOther = 3, kBoxInTransaction = 4;
+  frmOutCheqBook* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      kCopies, dir.filePath(QStringLiteral("test.db")),
+      [&](int copy) { f = &complete(QString::number(100 + copy), QStringLiteral("200"), QString::number(500 + copy)); },
+      [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
+        const QString said = save(*f);
+        if (*boxInTransaction) return kBoxInTransaction;
+        if (said == text::Saved) return kStored;
+        return said == kBalanceMessage && f->TxtModFlag.Text() == QStringLiteral("N") ? kRefused : kOther;
+      });
+  EXPECT_EQ(statuses, (std::vector<int>{kStored, kStored, kStored, kStored, kStored, kRefused, kRefused, kRefused}));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=8")), 5);
+  EXPECT_EQ(AccountBalance(conn(), 1, 1), vb::Currency()) << "1000 less five vouchers of 200";
 }
 
 }  // namespace

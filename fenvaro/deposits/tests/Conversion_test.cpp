@@ -53,10 +53,10 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   const QString head = f.TxtID.Text();
   EXPECT_EQ(text(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID=") + head), QStringLiteral("15"));
-  EXPECT_EQ(text(QStringLiteral("select Donation_Money || '/' || Currency_Type_ID || '/' || ExchangeValue || '/' || Bank_Account_ID "
+  EXPECT_EQ(rows(QStringLiteral("select Donation_Money, Currency_Type_ID, ExchangeValue, Bank_Account_ID "
                                 "from tblTransDetailsMoney where ExchangeType=2 and Trans_Header_ID=") + head),
             QStringLiteral("2500.55/2/18.35/1"));
-  EXPECT_EQ(text(QStringLiteral("select Donation_Money || '/' || Currency_Type_ID || '/' || coalesce(ExchangeValue, 'null') "
+  EXPECT_EQ(rows(QStringLiteral("select Donation_Money, Currency_Type_ID, ExchangeValue "
                                 "from tblTransDetailsMoney where ExchangeType=1 and Trans_Header_ID=") + head),
             QStringLiteral("45885.0925/1/null"));
   EXPECT_EQ(balance(1, 2), QStringLiteral("499.45"));
@@ -178,9 +178,10 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
       {"the amount lowered", "set Donation_Money=30" + foreign, false},
       {"the rate alone", "set ExchangeValue=31" + foreign, false},
   };
+  const QString lines = QStringLiteral("select Donation_Money, Bank_Account_ID, Currency_Type_ID, ExchangeType from "
+                                       "tblTransDetailsMoney where Trans_Header_ID=%1 order by Trans_Details_ID").arg(head);
   for (const Case& c : cases) {
-    const QString before = text(QStringLiteral("select group_concat(Donation_Money || ':' || Bank_Account_ID || ':' || Currency_Type_ID "
-                                               "|| ':' || ExchangeType, ' ') from tblTransDetailsMoney where Trans_Header_ID=") + head);
+    const QString before = rows(lines);
     bool refused = false;
     try {
       exec(QStringLiteral("update tblTransDetailsMoney ") + c.update);
@@ -190,10 +191,7 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
     }
     EXPECT_EQ(refused, c.refused) << c.what;
     if (c.refused) {
-      EXPECT_EQ(text(QStringLiteral("select group_concat(Donation_Money || ':' || Bank_Account_ID || ':' || Currency_Type_ID "
-                                    "|| ':' || ExchangeType, ' ') from tblTransDetailsMoney where Trans_Header_ID=") + head),
-                before)
-          << c.what;
+      EXPECT_EQ(rows(lines), before) << c.what;
     }
   }
   EXPECT_EQ(balance(1, 2), QStringLiteral("70"));
@@ -203,29 +201,33 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
   EXPECT_EQ(balance(1, 2), QStringLiteral("-20"));
 }
 
-// Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused.
+// Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused,
+// and none is told while holding the write lock.
 TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
   addMoney(1, QStringLiteral("1000"), 2);
-  const QString database = dir.filePath(QStringLiteral("test.db"));
+  const QString connection = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   FrmMoneyExchange* f = nullptr;
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::core::Conn.setCommandTimeout(0);  // waits for the others' saves as the program does
+        fenvaro::core::Conn.Open(connection);
         f = &newConversion(QStringLiteral("200"), QStringLiteral("30"));
         f->txtCode.SetText(QString::number(100 + copy));
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;
         if (lastText() == kSaved) return 1;
         if (lastText() == kShort && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
       });
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(connection);
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 5);
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 2), 3);
   EXPECT_EQ(balance(1, 2), QStringLiteral("0"));

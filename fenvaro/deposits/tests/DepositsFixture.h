@@ -2,6 +2,7 @@
 // account, for the deposit, conversion and rate screens.
 #pragma once
 
+#include <QStringList>
 #include <db/database.h>
 
 #include "DepositWindows.h"
@@ -38,6 +39,21 @@ class DepositsTest : public fenvaro::testing::DatabaseTest {
              .arg(amount)
              .arg(currency)
              .arg(branch));
+  }
+  // The rows of a query as text: each row's values joined by '/' (a null reads "null"), the
+  // rows by `rowSeparator`. The values are joined here, not in the SQL, where each engine
+  // writes a number its own way (the server an amount with its four decimals).
+  QString rows(const QString& sql, const QString& rowSeparator = QStringLiteral(" ")) {
+    QStringList all;
+    for (auto rs = conn().Execute(sql); !rs.Eof(); rs.MoveNext()) {
+      QStringList values;
+      for (int i = 0; i < rs.Fields().Count(); ++i) {
+        const vb::Variant v = rs.Fields(i).Value();
+        values << (v.isNull() ? QStringLiteral("null") : v.toString());
+      }
+      all << values.join(u'/');
+    }
+    return all.join(rowSeparator);
   }
   QString balance(long account, long currency) {
     return text(QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=%1 and "

@@ -39,10 +39,16 @@ class Deposits : public DepositsTest {
     f.cmdApply_Click();
     return f;
   }
+  // The deposit's periods in their order, "start-end:status" with the dates day first.
   QString periods(const QString& id) {
-    return text(QStringLiteral("select group_concat(s, ';') from (select strftime('%d/%m/%Y', Deposit_Start_Date) || '-' || "
-                               "strftime('%d/%m/%Y', Deposit_End_Date) || ':' || coalesce(Deposit_Status, '') as s "
-                               "from tblDepositsTime where Deposit_ID=") + id + QStringLiteral(" order by DepositTime_ID)"));
+    QStringList all;
+    for (auto rs = conn().Execute(QStringLiteral("select Deposit_Start_Date, Deposit_End_Date, Deposit_Status from "
+                                                 "tblDepositsTime where Deposit_ID=%1 order by DepositTime_ID")
+                                      .arg(id));
+         !rs.Eof(); rs.MoveNext())
+      all << rs.Fields(0).Value().toDate().toString(kDateShown) + u'-' + rs.Fields(1).Value().toDate().toString(kDateShown) +
+                 u':' + rs.Fields(2).Value().toString();
+    return all.join(u';');
   }
 };
 
@@ -90,11 +96,11 @@ TEST_F(Deposits, SavesTheDepositItsAccountAndItsPeriodsDayFirst) {
   f.cmdSave_Click();
   ASSERT_EQ(lastText(), kSavedDeposits);
   const QString id = f.TxtID.Text();
-  EXPECT_EQ(text(QStringLiteral("select Deposit_Code || '/' || Deposit_Value || '/' || Deposit_Percentage || '/' || "
-                                "Deposit_Returns || '/' || Deposit_Returns_Type from tblDeposits where Deposit_ID=") + id),
+  EXPECT_EQ(rows(QStringLiteral("select Deposit_Code, Deposit_Value, Deposit_Percentage, Deposit_Returns, Deposit_Returns_Type "
+                                "from tblDeposits where Deposit_ID=") + id),
             QStringLiteral("7/100000/12.5/6250/0"));
   EXPECT_EQ(periods(id), QStringLiteral("01/03/2024-31/08/2024:"));
-  EXPECT_EQ(text(QStringLiteral("select Acc_Code || '/' || Acc_Name || '/' || Sec_Level || '/' || Acc_Level from tblAccounts "
+  EXPECT_EQ(rows(QStringLiteral("select Acc_Code, Acc_Name, Sec_Level, Acc_Level from tblAccounts "
                                 "where RltedTblID='tblDeposits/") + id + "'"),
             QStringLiteral("120201/007Bank A/2/4"));
   // Shown again, the period that has run out is closed; the next save stores the mark.
@@ -118,7 +124,7 @@ TEST_F(Deposits, TheAccountKeepsItsCodeAndFollowsTheBankAndGoesWithTheDeposit) {
   f.DCBankAccount.SetBoundText(QStringLiteral("2"));
   f.cmdSave_Click();
   ASSERT_EQ(lastText(), kSavedDeposits);
-  EXPECT_EQ(text(QStringLiteral("select Acc_ID || '/' || Acc_Code || '/' || Acc_Name from tblAccounts where RltedTblID='tblDeposits/") + id + "'"),
+  EXPECT_EQ(rows(QStringLiteral("select Acc_ID, Acc_Code, Acc_Name from tblAccounts where RltedTblID='tblDeposits/") + id + "'"),
             accId + QStringLiteral("/120201/7Bank B"));
   auto& g = newDeposit(QStringLiteral("7"));
   g.cmdSave_Click();
@@ -137,8 +143,8 @@ TEST_F(Deposits, TheAccountKeepsItsCodeAndFollowsTheBankAndGoesWithTheDeposit) {
 
 // An account that cannot be written fails the whole save.
 TEST_F(Deposits, AnAccountThatCannotBeWrittenFailsTheSave) {
-  exec(QStringLiteral("create trigger RefuseDepositAccounts before insert on tblAccounts when new.Parent_ID='1202' "
-                      "begin select raise(abort, 'no account'); end"));
+  addRefusal(QStringLiteral("RefuseDepositAccounts"), QStringLiteral("tblAccounts"), QStringLiteral("insert"),
+             QStringLiteral("no account"), QStringLiteral("new.Parent_ID='1202'"));
   auto& f = newDeposit();
   f.cmdSave_Click();
   EXPECT_NE(lastText(), kSavedDeposits);
@@ -164,12 +170,10 @@ TEST_F(Deposits, TheHundredthDepositGetsAnAccountCodeOfItsOwn) {
   EXPECT_EQ(codes, (QStringList{QStringLiteral("120299"), QStringLiteral("1202000100"), QStringLiteral("1202000101")}));
   EXPECT_EQ(count(QStringLiteral("tblAccounts where Parent_ID='1202'")), 101);
   EXPECT_EQ(count(QStringLiteral("tblAccounts a join tblAccounts b on b.Parent_ID='1202' and a.Parent_ID='1202' and "
-                                 "a.Acc_ID<>b.Acc_ID and substr(b.Acc_Code, 1, length(a.Acc_Code))=a.Acc_Code")),
+                                 "a.Acc_ID<>b.Acc_ID and left(b.Acc_Code, len(a.Acc_Code))=a.Acc_Code")),
             0);
   // In code order the parent comes first and its children follow it before any other account.
-  const QStringList order = text(QStringLiteral("select group_concat(Acc_Code, ' ') from (select Acc_Code from tblAccounts "
-                                                "order by Acc_Code)"))
-                                .split(' ');
+  const QStringList order = rows(QStringLiteral("select Acc_Code from tblAccounts order by Acc_Code")).split(' ');
   const qsizetype parent = order.indexOf(QStringLiteral("1202"));
   ASSERT_GE(parent, 0);
   for (qsizetype i = parent + 1; i <= parent + 101; ++i) EXPECT_TRUE(order.value(i).startsWith(QStringLiteral("1202"))) << i;
@@ -277,25 +281,29 @@ TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
   EXPECT_EQ(f.FlexGrid.CellBackColor(3, 1), 0x0000FFu);
 }
 
-// Eight copies save a new deposit at once: eight deposits, eight different account codes.
+// Eight copies save a new deposit at once: eight deposits, eight different account codes, and
+// no copy is shown a box while holding the write lock.
 TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
-  const QString database = dir.filePath(QStringLiteral("test.db"));
+  const QString connection = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   frmDeposits* f = nullptr;
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::core::Conn.setCommandTimeout(0);  // waits for the others' saves as the program does
+        fenvaro::core::Conn.Open(connection);
         f = &newDeposit(QString::number(20 + copy));
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;
         return lastText() == kSavedDeposits ? 1 : 3;
       });
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(connection);
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 1), 8);
   EXPECT_EQ(count(QStringLiteral("tblDeposits")), 8);
   EXPECT_EQ(scalar(QStringLiteral("select count(distinct Acc_Code) from tblAccounts where Parent_ID='1202'")).toLongLong(), 8);

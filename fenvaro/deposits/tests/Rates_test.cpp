@@ -33,7 +33,7 @@ TEST_F(DepositsTest, RatesScreenKeepsRates) {
   f.TxtPriceExc.SetText(QStringLiteral("31"));
   f.cmdSave_Click();
   EXPECT_EQ(count(QStringLiteral("tblCurrencyExchange where Cur_ID=2")), 2) << "two rates on one date";
-  EXPECT_EQ(text(QStringLiteral("select Exc_value from tblCurrencyExchange order by Exc_ID limit 1")), QStringLiteral("30.85"));
+  EXPECT_EQ(text(QStringLiteral("select top 1 Exc_value from tblCurrencyExchange order by Exc_ID")), QStringLiteral("30.85"));
   // A search for a number no rate carries empties the screen.
   exec(QStringLiteral("update tblCurrencyExchange set Cur_Code=5 where Exc_value=31"));
   f.TxtSearch.SetText(QStringLiteral("5"));
