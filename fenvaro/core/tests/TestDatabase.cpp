@@ -109,19 +109,20 @@ QString Joined(const QString& expression, const QString& separator) {
 void AddRefusal(ado::Connection& conn, const QString& name, const QString& table, const QString& event,
                 const QString& message, const QString& condition) {
   const QString moment = QStringLiteral("before ") + event + QStringLiteral(" on ") + table;
+  // The scripts reach the engine as written: a plain quoted text, which both engines read.
+  const QString text = QLatin1Char('\'') + ado::sqlTextBody(message) + QLatin1Char('\'');
   if (!OnServer()) {
     conn.ExecuteScript(QStringLiteral("create trigger %1 %2 %3 begin select raise(abort, %4); end;")
-                           .arg(name, moment, condition.isEmpty() ? QString() : QStringLiteral("when ") + condition,
-                                ado::sqlText(message)));
+                           .arg(name, moment, condition.isEmpty() ? QString() : QStringLiteral("when ") + condition, text));
     return;
   }
   const QString row = event.compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0 ? QStringLiteral("old")
                                                                                           : QStringLiteral("new");
   conn.ExecuteScript(
       QStringLiteral("create function %1_refuses() returns trigger language plpgsql as $body$ begin "
-                     "if %2 then raise exception '%%', %3; end if; return %4; end $body$;\n"
+                     "if %2 then raise exception '%', %3; end if; return %4; end $body$;\n"
                      "create trigger %1 %5 for each row execute function %1_refuses();")
-          .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, ado::sqlText(message), row, moment));
+          .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, text, row, moment));
 }
 
 void DropRefusal(ado::Connection& conn, const QString& name, const QString& table) {
