@@ -64,7 +64,9 @@ QString FrmPersonsDonatorKfalaSearch::SearchStatement() const {
   phone("PhoneWork", TxtPhoneWork.Text());
   phone("Mobile", TxtMobile.Text());
   if (chkIsDeleted.Value() == forms::vbChecked) where += QStringLiteral(" and isnull(isdeleted,0)=1");
-  return QStringLiteral("select * from tblSuppClientDonator where Person_ID<> 0 and KfalaValue>0 ") + where;
+  // In the order the sponsors were registered, on every engine.
+  return QStringLiteral("select * from tblSuppClientDonator where Person_ID<> 0 and KfalaValue>0 ") + where +
+         QStringLiteral(" order by Person_ID");
 }
 
 void FrmPersonsDonatorKfalaSearch::CmdFind_Click() {

@@ -280,13 +280,6 @@ class DeptIncomeSearch : public DeptIncome {
  protected:
   void SetUp() override {
     DeptIncome::SetUp();
-    // The receipts' report view belongs to the home receipts; a stand-in with the columns
-    // the search reads serves where it is not there yet.
-    if (count(QStringLiteral("sqlite_master where name='RptVWEradDar'")) == 0)
-      exec(QStringLiteral("create temp view RptVWEradDar as select h.Trans_Head_ID, h.Trans_Code, h.Trans_Type, "
-                          "h.Dest_ID as Dep_ID, h.Trans_Date, p.Person_Name, m.Donation_Aim_ID from tblTransHeaders h "
-                          "left join tblSuppClientDonator p on p.Person_ID=h.Person_ID left join tblTransDetailsMoney m on "
-                          "m.Trans_Header_ID=h.Trans_Head_ID"));
     for (const char* code : {"9", "10", "11"}) {
       auto& f = fill();
       f.txtMoneyDeliveryCode.SetText(QString::fromLatin1(code));

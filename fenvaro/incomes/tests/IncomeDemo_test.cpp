@@ -1,7 +1,5 @@
 // The demo database holds an income of each kind, and the menu opens each income screen by
 // its number onto them.
-#include <db/database.h>
-
 #include "DemoDatabase.h"
 #include "FrmBankIncome.h"
 #include "FrmOtherIncome.h"
@@ -12,7 +10,6 @@
 #include "ModUserPermsion.h"
 #include "frmMoneyGathering.h"
 #include "frmMoneyLicense.h"
-#include "forms/Application.h"
 
 namespace {
 
@@ -21,16 +18,12 @@ using namespace fenvaro::incomes;
 class IncomeDemo : public IncomesTest {
  protected:
   void SetUp() override {
-    forms::EnsureApplication();
-    ASSERT_TRUE(dir.isValid());
-    ado::Connection& c = fenvaro::core::Conn;
-    if (c.State() == ado::adStateOpen) c.Close();
-    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
-    db::prepare(c);
-    fenvaro::core::SeedDemoDatabase(c);
+    DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("demo.db"));
+    openDatabase(QStringLiteral("demo.db"));
+    fenvaro::core::SeedDemoDatabase(conn());
     fenvaro::core::CurrentUserID = QStringLiteral("1");
     fenvaro::core::CurrentDepID = QStringLiteral("0");
-    answers = std::make_unique<forms::TestAnswerer>();
     RegisterIncomeWindows();
   }
 };

@@ -1,18 +1,12 @@
 #include "IncomesFixture.h"
 
-#include <db/database.h>
-
 #include "LoginState.h"
 #include "ModDataBase.h"
-#include "forms/Application.h"
 
 void IncomesTest::SetUp() {
-  forms::EnsureApplication();
-  ASSERT_TRUE(dir.isValid());
-  ado::Connection& c = fenvaro::core::Conn;
-  if (c.State() == ado::adStateOpen) c.Close();
-  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("test.db")));
-  db::prepare(c);
+  DatabaseTest::SetUp();
+  startFromPreparedDatabase(databaseName());
+  openDatabase(databaseName());
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values "
                       "(1, '1', N'الإدارة الرئيسية', 1, -1), (2, '2', N'دار الأمل', 2, 0), (3, '3', N'إدارة الموارد', 1, -1)"));
   exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values "
@@ -30,30 +24,6 @@ void IncomesTest::SetUp() {
                       "(1, 1, '100200300'), (2, 2, '5566778')"));
   fenvaro::core::CurrentUserID = QStringLiteral("1");
   fenvaro::core::CurrentDepID = QStringLiteral("0");
-  answers = std::make_unique<forms::TestAnswerer>();
-}
-
-void IncomesTest::TearDown() {
-  forms::Form::UnloadAll();
-  forms::App::DoEvents();
-  forms::App::DoEvents();
-  answers.reset();
-  ado::Connection& c = fenvaro::core::Conn;
-  if (c.State() == ado::adStateOpen) {
-    if (c.InTransaction()) c.RollbackTrans();
-    c.Close();
-  }
-}
-
-void IncomesTest::exec(const QString& sql) { fenvaro::core::Conn.Execute(sql); }
-
-vb::Variant IncomesTest::scalar(const QString& sql) {
-  auto rs = fenvaro::core::Conn.Execute(sql);
-  return rs.Eof() ? vb::Variant() : rs.Fields(0).Value();
-}
-
-long long IncomesTest::count(const QString& sqlFrom) {
-  return scalar(QStringLiteral("select count(*) from ") + sqlFrom).toString().toLongLong();
 }
 
 long IncomesTest::addDocument(int transType, const QString& code, long destId, const QString& date) {

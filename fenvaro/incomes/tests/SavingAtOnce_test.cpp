@@ -57,13 +57,13 @@ class SavingAtOnce : public IncomesTest {
   // answers how many saves it was told were done; a message that is neither done nor the
   // number's refusal (or a refusal of its own number) breaks it.
   void saveAtOnce(const Screen& s) {
-    const QString database = dir.filePath(QStringLiteral("test.db"));
+    const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(databaseName()));
     fenvaro::core::Conn.Close();
     const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
         kCopies,
         [&](int) {
           fenvaro::core::Conn = ado::Connection();
-          fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+          fenvaro::core::Conn.Open(database);
           s.open();
         },
         [&](int copy) {
@@ -89,7 +89,7 @@ class SavingAtOnce : public IncomesTest {
           return done;
         });
     fenvaro::core::Conn = ado::Connection();
-    fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+    fenvaro::core::Conn.Open(database);
 
     int reported = 0;
     for (int status : statuses) {

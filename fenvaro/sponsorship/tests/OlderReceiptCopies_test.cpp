@@ -50,6 +50,7 @@ TEST_F(ReceiptTest, OlderScreenCopiesSavingAtOnceGiveANumberAndAMonthOnce) {
       },
       [&](int copy) {
         int done = 0, i = 0;
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         for (const Save& save : savesOf(copy)) {
           if (s->TxtModFlag.Text() != QLatin1String("N")) s->cmdNew_Click();
           s->DCombHome.SetBoundText(QString::number(kHome));
@@ -65,6 +66,10 @@ TEST_F(ReceiptTest, OlderScreenCopiesSavingAtOnceGiveANumberAndAMonthOnce) {
           s->CmdAddRow_Click();
           answers->Clear();
           s->cmdSave_Click();
+          if (*boxInTransaction) {
+            std::fprintf(stderr, "copy %d, save %d showed a box inside its transaction\n", copy, i);
+            return 201;
+          }
           const QString said = lastText();
           if (said == kSaved) {
             ++done;

@@ -224,8 +224,8 @@ TEST_F(OlderReceiptTest, BrowsingUndoAndPrintValues) {
 
 TEST_F(OlderReceiptTest, AFailedWriteKeepsTheReceiptOnScreen) {
   // The months cannot be written: the header goes back with them.
-  exec(QStringLiteral("create trigger refuse_months before insert on tblTransKfalaMonthDetails "
-                      "begin select raise(abort, 'refused'); end"));
+  addRefusal(QStringLiteral("refuse_months"), QStringLiteral("tblTransKfalaMonthDetails"), QStringLiteral("insert"),
+             QStringLiteral("refused"));
   auto& s = openOld();
   fill(QStringLiteral("500"), QDate(2026, 3, 10), {MOlderReceipt(2026, 3)});
   EXPECT_EQ(saveOld(), QStringLiteral("لقد فشلت عملية الحفظ"));

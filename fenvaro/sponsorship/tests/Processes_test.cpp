@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "CopiesAtOnce.h"
 #include "ModDataBase.h"
 #include "ReceiptFixture.h"
 
@@ -26,6 +27,7 @@ TEST_F(ReceiptTest, EightCopiesSavingAtOnceLoseNoReceiptAndNeverRepeatANumber) {
         core::Conn = ado::Connection();
         if (!core::OpenConnection()) _exit(90);
         openScreen();
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         for (int i = 0; i < kOwn + kShared; ++i) {
           // Its own numbers, then numbers every copy tries.
           const int n = i < kOwn ? 200000 + copy * 100 + i : 300000 + i;
@@ -33,6 +35,8 @@ TEST_F(ReceiptTest, EightCopiesSavingAtOnceLoseNoReceiptAndNeverRepeatANumber) {
           screen->chkPrint.SetValue(forms::vbUnchecked);
           const QString said = save();
           if (said != kSavedProcesses && (i < kOwn || said != kTaken)) ++status;
+          // Every other copy would wait on the person reading a box shown inside the save.
+          if (*boxInTransaction) _exit(98);
         }
       } catch (...) {
         status = 99;

@@ -73,7 +73,12 @@ class SponsorsTest : public ReceiptTest {
              .arg(code, QString(name).replace(QLatin1Char('\''), QStringLiteral("''")))
              .arg(home)
              .arg(cancelled ? 1 : 0));
-    return scalar(QStringLiteral("select max(Person_ID) from tblSuppClientDonator")).toString().toLong();
+    // The key of the row just written: the server may number it below the fixture's keys.
+    return scalar(QStringLiteral("select Person_ID from tblSuppClientDonator where DepID=%1 and Person_Name=N'%2'")
+                      .arg(home)
+                      .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''"))))
+        .toString()
+        .toLong();
   }
 };
 
