@@ -272,7 +272,7 @@ TEST_F(Catalogue, TheMenuOpensBothScreensByTheirNumbers) {
 // once: one is stored, every other told the code is taken, with its code emptied.
 TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
   addMain(1, QStringLiteral("070101"), QStringLiteral("ملابس"));
-  const QString database = dir.filePath(QStringLiteral("test.db"));
+  const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   frmDonationItems* f = nullptr;
   constexpr int kCopies = 8;
@@ -280,7 +280,7 @@ TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
       kCopies,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::core::Conn.Open(database);
         f = &newSub(1, QStringLiteral("قميص %1").arg(QChar(u'أ' + copy)));
         if (f->txtDonationCode.Text() != QStringLiteral("070101001")) throw std::runtime_error("another code proposed");
       },
@@ -292,7 +292,7 @@ TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
         return 3;
       });
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(database);
   std::vector<int> sorted = statuses;
   std::sort(sorted.begin(), sorted.end());
   std::vector<int> expected(kCopies, 2);
