@@ -91,8 +91,10 @@ TEST_F(Catalogue, CopiesAddingMainItemsAtOnceEachGetACodeOfTheirOwn) {
         f->txtDonationType.SetText(QStringLiteral("صنف %1").arg(QChar(u'\u0623' + copy)));
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         return lastText() == kSaved ? 1 : 3;
       });
   EXPECT_EQ(statuses, std::vector<int>(kCopies, 1));
@@ -285,8 +287,10 @@ TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
         if (f->txtDonationCode.Text() != QStringLiteral("070101001")) throw std::runtime_error("another code proposed");
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSaved) return 1;
         if (lastText() == kCodeTaken && f->txtDonationCode.Text().isEmpty() && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;

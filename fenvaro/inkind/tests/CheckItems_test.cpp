@@ -265,8 +265,10 @@ TEST_F(CheckItems, EightCopiesReportingOnOneReceiptStoreOneReport) {
       kCopies, dir.filePath(QStringLiteral("test.db")),
       [&](int copy) { f = &reportOf(QStringLiteral("12"), QString::number(40 + copy)); },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSavedCheckItems) return 1;
         if (lastText() == checkitems::ReceiptTaken && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;

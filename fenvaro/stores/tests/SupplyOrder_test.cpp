@@ -185,8 +185,10 @@ TEST_F(SupplyOrder, EightCopiesSavingOneNumberStoreOneOrder) {
   const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
       kCopies, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newOrder(QStringLiteral("55")); },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSaved) return 1;
         if (lastText() == fenvaro::dataentry::VoucherCodeUsedMessage && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
