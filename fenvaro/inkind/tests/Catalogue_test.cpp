@@ -281,8 +281,7 @@ TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       kCopies,
       [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(database);
+        fenvaro::testing::OpenCopyConnection(database);
         f = &newSub(1, QStringLiteral("قميص %1").arg(QChar(u'أ' + copy)));
         if (f->txtDonationCode.Text() != QStringLiteral("070101001")) throw std::runtime_error("another code proposed");
       },

@@ -4,6 +4,7 @@
 #include <db/database.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CopiesAtOnce.h"
 #include "LoginState.h"
@@ -256,13 +257,14 @@ TEST_F(StoreDocuments, CopiesIssuingAtOnceNeverTakeMoreThanTheStoreHolds) {
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(database);
+        fenvaro::testing::OpenCopyConnection(database);
       },
       [&](int copy) {
         const SaveOutcome out = SaveStoreIssue(issue(QString::number(100 + copy), 2, {line(10, QStringLiteral("2"))}));
         if (out.saved) return 1;
-        return out.refusal == refused ? 2 : 3;
+        if (out.refusal == refused) return 2;
+        std::fprintf(stderr, "copy %d refused: %s\n", copy, qPrintable(out.refusal));
+        return 3;
       });
   fenvaro::core::Conn = ado::Connection();
   fenvaro::core::Conn.Open(database);
@@ -280,8 +282,7 @@ TEST_F(StoreDocuments, CopiesMixingAdditionsIssuesAndDeletesNeverLeaveLessThanNo
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(database);
+        fenvaro::testing::OpenCopyConnection(database);
       },
       [&](int copy) {
         const long store = 2 + copy % 2;
