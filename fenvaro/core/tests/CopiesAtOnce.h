@@ -16,6 +16,17 @@
 
 namespace fenvaro::testing {
 
+// A copy's own connection of the program on the database the connection string names. It
+// waits for another copy's write lock as long as the program's connection does (the command
+// time-out the program opens with, 0): under a loaded machine eight copies' saves, one after
+// another, outlast the data layer's default of 30 seconds, and the last copy would fail
+// where the program would have waited.
+inline void OpenCopyConnection(const QString& connection) {
+  core::Conn = ado::Connection();
+  core::Conn.setCommandTimeout(0);
+  core::Conn.Open(connection);
+}
+
 // Copies of the program on the test database at `path`, each on its own connection of the
 // program: the test's connection is closed before and open again after. Copy i prepares its
 // screen (`prepare(i)`) and then saves (`save(i)` answers how the save ended); the answers
@@ -27,8 +38,7 @@ inline std::vector<int> SortedSavesAtOnce(int copies, const QString& path, const
   std::vector<int> statuses = RunCopiesAtOnce(
       copies,
       [&](int copy) {
-        core::Conn = ado::Connection();
-        core::Conn.Open(connection);
+        OpenCopyConnection(connection);
         prepare(copy);
       },
       save);

@@ -34,7 +34,7 @@ class CatalogueDemo : public fenvaro::testing::DatabaseTest {
 TEST_F(CatalogueDemo, TheDemoHoldsWhatTheCustodyAndStoreScreensList) {
   const long departments = count(QStringLiteral("tblDepartment"));
   for (int position : {2, 5, 6, 8, 9, 11})
-    EXPECT_EQ(count(QStringLiteral("(select distinct Dep_ID from tblEmployees where Emp_Position=%1)").arg(position)), departments)
+    EXPECT_EQ(count(QStringLiteral("(select distinct Dep_ID from tblEmployees where Emp_Position=%1) d").arg(position)), departments)
         << "position " << position;
   // The advance, less the administration's two permissions (1,070.50 and 1,200) and its
   // transfer of 3,000 to a home.

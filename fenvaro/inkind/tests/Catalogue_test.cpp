@@ -91,8 +91,10 @@ TEST_F(Catalogue, CopiesAddingMainItemsAtOnceEachGetACodeOfTheirOwn) {
         f->txtDonationType.SetText(QStringLiteral("صنف %1").arg(QChar(u'\u0623' + copy)));
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         return lastText() == kSaved ? 1 : 3;
       });
   EXPECT_EQ(statuses, std::vector<int>(kCopies, 1));
@@ -272,27 +274,28 @@ TEST_F(Catalogue, TheMenuOpensBothScreensByTheirNumbers) {
 // once: one is stored, every other told the code is taken, with its code emptied.
 TEST_F(Catalogue, CopiesSavingOneCodeAtOnceStoreItOnce) {
   addMain(1, QStringLiteral("070101"), QStringLiteral("ملابس"));
-  const QString database = dir.filePath(QStringLiteral("test.db"));
+  const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   frmDonationItems* f = nullptr;
   constexpr int kCopies = 8;
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       kCopies,
       [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::testing::OpenCopyConnection(database);
         f = &newSub(1, QStringLiteral("قميص %1").arg(QChar(u'أ' + copy)));
         if (f->txtDonationCode.Text() != QStringLiteral("070101001")) throw std::runtime_error("another code proposed");
       },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSaved) return 1;
         if (lastText() == kCodeTaken && f->txtDonationCode.Text().isEmpty() && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
       });
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(database);
   std::vector<int> sorted = statuses;
   std::sort(sorted.begin(), sorted.end());
   std::vector<int> expected(kCopies, 2);

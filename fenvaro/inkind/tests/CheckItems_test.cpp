@@ -8,6 +8,7 @@
 #include "InKindWindows.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
@@ -63,6 +64,10 @@ class CheckItems : public fenvaro::testing::DatabaseTest {
   }
   static QString cell(frmcheckItems& f, int row, const char* key) { return f.VSGrid.TextMatrix(row, QString::fromLatin1(key)); }
   long lastReport() { return scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=17")).toLongLong(); }
+  // The query's rows as one text, the same on both engines (see StoredRows).
+  QString rows(const QString& sql, const QString& columns = QStringLiteral("|")) {
+    return fenvaro::testing::StoredRows(conn(), sql, columns);
+  }
 };
 
 TEST_F(CheckItems, AReportTakesADonorsReceiptAndLocksIt) {
@@ -86,19 +91,18 @@ TEST_F(CheckItems, AReportTakesADonorsReceiptAndLocksIt) {
   ASSERT_EQ(lastText(), kSavedCheckItems);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   const long report = lastReport();
-  EXPECT_EQ(text(QStringLiteral("select Trans_Code || '|' || TreatType || '|' || Person_ID || '|' || coalesce(Dep_ID,'null') || "
-                                "'|' || Dest_ID || '|' || Trans_Head_ID_Child || '|' || coalesce(HeadNotes,'null') "
+  EXPECT_EQ(rows(QStringLiteral("select Trans_Code, TreatType, Person_ID, Dep_ID, Dest_ID, Trans_Head_ID_Child, HeadNotes "
                                 "from tblTransHeaders where Trans_Head_ID=%1")
                      .arg(report)),
             QStringLiteral("1|0|21|null|2|%1|null").arg(receipt));
-  EXPECT_EQ(text(QStringLiteral("select coalesce(Dest_StoreKeeper_ID,'') || '|' || coalesce(Dest_Manager_ID,'null') from "
-                                "tblDetailsDest where Trans_Header_ID=%1")
+  EXPECT_EQ(rows(QStringLiteral("select Dest_StoreKeeper_ID, Dest_Manager_ID from tblDetailsDest where Trans_Header_ID=%1")
                      .arg(report)),
             QStringLiteral("14|null"));
   EXPECT_EQ(count(QStringLiteral("tblDetailsDep where Trans_Header_ID=%1 and Dep_Employee_ID is null").arg(report)), 1);
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Item_ID || ',' || Item_Quantity || ',' || Item_Value, ' ') from "
-                                "(select * from tblTransDetailsItems where Trans_Header_ID=%1 order by Trans_Details_ID)")
-                     .arg(report)),
+  EXPECT_EQ(rows(QStringLiteral("select Item_ID, Item_Quantity, Item_Value from tblTransDetailsItems where "
+                                "Trans_Header_ID=%1 order by Trans_Details_ID")
+                     .arg(report),
+                 QStringLiteral(",")),
             QStringLiteral("31,4,160 32,2,120"));
 
   // The receipt the report names can be neither changed nor deleted any more.
@@ -261,8 +265,10 @@ TEST_F(CheckItems, EightCopiesReportingOnOneReceiptStoreOneReport) {
       kCopies, dir.filePath(QStringLiteral("test.db")),
       [&](int copy) { f = &reportOf(QStringLiteral("12"), QString::number(40 + copy)); },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSavedCheckItems) return 1;
         if (lastText() == checkitems::ReceiptTaken && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;

@@ -7,6 +7,7 @@
 #include "InKindWindows.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
@@ -66,6 +67,10 @@ class StuffIncome : public fenvaro::testing::DatabaseTest {
     return f.VSGrid.TextMatrix(row, QString::fromLatin1(key));
   }
   long lastReceipt() { return scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=5")).toLongLong(); }
+  // The query's rows as one text, the same on both engines (see StoredRows).
+  QString rows(const QString& sql, const QString& columns = QStringLiteral("|")) {
+    return fenvaro::testing::StoredRows(conn(), sql, columns);
+  }
 };
 
 TEST_F(StuffIncome, ChecksRunInTheirOrder) {
@@ -152,17 +157,15 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   ASSERT_EQ(lastText(), kSavedStuffIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << "a save prepares the next receipt";
   const long key = lastReceipt();
-  EXPECT_EQ(text(QStringLiteral("select Trans_Code || '|' || Person_ID || '|' || Dest_ID || '|' || TreatType || '|' || "
-                                "MoneyType || '|' || coalesce(DailyCode,'null') || '|' || User_ID || '|' || HeadNotes || '|' || "
+  EXPECT_EQ(rows(QStringLiteral("select Trans_Code, Person_ID, Dest_ID, TreatType, MoneyType, DailyCode, User_ID, HeadNotes, "
                                 "Trans_Date from tblTransHeaders where Trans_Head_ID=%1")
                      .arg(key)),
             QStringLiteral("0012|21|2|0|0|null|1|بحالة جيدة|2026-03-09"));
-  EXPECT_EQ(text(QStringLiteral("select Dest_Employee_ID || '|' || Dest_Manager_ID from tblDetailsDest where Trans_Header_ID=%1").arg(key)),
+  EXPECT_EQ(rows(QStringLiteral("select Dest_Employee_ID, Dest_Manager_ID from tblDetailsDest where Trans_Header_ID=%1").arg(key)),
             QStringLiteral("11|12"));
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Main_Item_ID || ',' || Item_ID || ',' || Item_Quantity || ',' || "
-                                "Item_Status_ID || ',' || Item_Value, ' ') from (select * from tblTransDetailsItems "
-                                "where Trans_Header_ID=%1 order by Trans_Details_ID)")
-                     .arg(key)),
+  EXPECT_EQ(rows(QStringLiteral("select Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value from "
+                                "tblTransDetailsItems where Trans_Header_ID=%1 order by Trans_Details_ID")
+                     .arg(key), QStringLiteral(",")),
             QStringLiteral("1,31,4,1,25.5 2,32,3,0,300"))
       << "the unit price is what a receipt's line stores";
 
@@ -292,8 +295,10 @@ TEST_F(StuffIncome, EightCopiesSavingOneNumberStoreOneReceipt) {
   const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
       kCopies, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newReceipt(QStringLiteral("77")); },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSavedStuffIncome) return 1;
         if (lastText() == fenvaro::dataentry::VoucherCodeUsedMessage && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;

@@ -4,6 +4,7 @@
 #include <db/database.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "CopiesAtOnce.h"
 #include "LoginState.h"
@@ -250,22 +251,23 @@ TEST_F(StoreDocuments, AnAdditionWhoseItemsLeftItsStoreStays) {
 // Eight copies issue 2 of a sub-item from a store that holds 10, at once.
 TEST_F(StoreDocuments, CopiesIssuingAtOnceNeverTakeMoreThanTheStoreHolds) {
   stockUp(2, QStringLiteral("10"));
-  const QString database = dir.filePath(QStringLiteral("test.db"));
+  const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0));
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::testing::OpenCopyConnection(database);
       },
       [&](int copy) {
         const SaveOutcome out = SaveStoreIssue(issue(QString::number(100 + copy), 2, {line(10, QStringLiteral("2"))}));
         if (out.saved) return 1;
-        return out.refusal == refused ? 2 : 3;
+        if (out.refusal == refused) return 2;
+        std::fprintf(stderr, "copy %d refused: %s\n", copy, qPrintable(out.refusal));
+        return 3;
       });
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(database);
   std::vector<int> sorted = statuses;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2})) << "five saved, three refused with available 0";
@@ -275,13 +277,12 @@ TEST_F(StoreDocuments, CopiesIssuingAtOnceNeverTakeMoreThanTheStoreHolds) {
 // Eight copies add, issue and delete at once in two stores: no figure goes below nothing.
 TEST_F(StoreDocuments, CopiesMixingAdditionsIssuesAndDeletesNeverLeaveLessThanNothing) {
   const long permits[] = {stockUp(2, QStringLiteral("3")), stockUp(3, QStringLiteral("3"))};
-  const QString database = dir.filePath(QStringLiteral("test.db"));
+  const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::testing::OpenCopyConnection(database);
       },
       [&](int copy) {
         const long store = 2 + copy % 2;
@@ -306,7 +307,7 @@ TEST_F(StoreDocuments, CopiesMixingAdditionsIssuesAndDeletesNeverLeaveLessThanNo
         return 0;
       });
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(database);
   EXPECT_EQ(statuses, std::vector<int>(8, 0));
   EXPECT_EQ(count(QStringLiteral("VWStoreItems where Item_Total < 0")), 0);
   // Every figure is what the documents make it.

@@ -4,6 +4,7 @@
 #include <db/database.h>
 
 #include "AmountInWords.h"
+#include "CopiesAtOnce.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "StockWindows.h"
@@ -66,6 +67,21 @@ class StoreScreens : public fenvaro::testing::DatabaseTest {
     answers->Clear();
     f.cmdSave_Click();
     ASSERT_EQ(lastText(), kSaved);
+  }
+  // A new voucher issuing `quantity` of the first sub-item from the first home's store to the
+  // beneficiary, filled in as a user fills it in, not saved yet.
+  frmSpendPermission& newIssue(const QString& number, const QString& quantity) {
+    auto& f = open<frmSpendPermission>();
+    f.cmdNew_Click();
+    f.DCombHome.SetBoundText(QStringLiteral("2"));
+    f.txtPermissionCode.SetText(number);
+    f.DCombDestination.SetBoundText(QStringLiteral("60"));
+    f.DCombReciever.SetBoundText(QStringLiteral("60"));
+    f.DCombStoreKeeper.SetBoundText(QStringLiteral("21"));
+    f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemCode"), QStringLiteral("070101001"));
+    f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), quantity);
+    f.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("50"));
+    return f;
   }
   QStringList column(const forms::FlexGrid& grid, const char* key) {
     QStringList cells;
@@ -223,6 +239,33 @@ TEST_F(StoreScreens, AUserOfAHomeSeesHisOwnStore) {
   auto& stock = open<FrmStoreItems>();
   EXPECT_EQ(stock.DCombHome.BoundText(), QStringLiteral("2"));
   EXPECT_FALSE(stock.DCombHome.Enabled());
+}
+
+// Eight workstations issue 2 of a sub-item from a store holding 10 at the same moment: five
+// vouchers are stored, three are told the store holds nothing more and stay new, the store
+// ends at nothing, and no copy shows a box while it holds the write lock.
+TEST_F(StoreScreens, EightWorkstationsIssuingFromOneStoreNeverTakeItBelowNothing) {
+  receipt(QStringLiteral("12"), 2, QStringLiteral("10"));
+  takeIn(QStringLiteral("12"), QStringLiteral("1"));
+  forms::Form::UnloadAll();
+  constexpr int kStored = 1, kRefused = 2, kOther = 3, kBoxInTransaction = 4;
+  const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0));
+  frmSpendPermission* f = nullptr;
+  const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
+      8, dir.filePath(QStringLiteral("test.db")),
+      [&](int copy) { f = &newIssue(QString::number(100 + copy), QStringLiteral("2")); },
+      [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
+        answers->Clear();
+        f->cmdSave_Click();
+        if (*boxInTransaction) return kBoxInTransaction;
+        if (lastText() == kSaved && f->TxtModFlag.Text() == QStringLiteral("R")) return kStored;
+        if (lastText() == refused && f->TxtModFlag.Text() == QStringLiteral("N")) return kRefused;
+        return kOther;
+      });
+  EXPECT_EQ(statuses, (std::vector<int>{kStored, kStored, kStored, kStored, kStored, kRefused, kRefused, kRefused}));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=%1").arg(kIssue)), 5);
+  EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 0.0);
 }
 
 }  // namespace

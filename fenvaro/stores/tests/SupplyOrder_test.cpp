@@ -8,6 +8,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "SupplyWindows.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
@@ -52,6 +53,10 @@ class SupplyOrder : public fenvaro::testing::DatabaseTest {
   }
   static QString cell(FrmTwreedOrder& f, int row, const char* key) { return f.Flex.TextMatrix(row, QString::fromLatin1(key)); }
   long lastOrder() { return scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=12")).toLongLong(); }
+  // The query's rows as one text, the same on both engines (see StoredRows).
+  QString rows(const QString& sql, const QString& columns = QStringLiteral("|")) {
+    return fenvaro::testing::StoredRows(conn(), sql, columns);
+  }
 };
 
 TEST_F(SupplyOrder, ValuesAndTotalAreExact) {
@@ -92,8 +97,8 @@ TEST_F(SupplyOrder, AUnitPriceTypedInThousandsIsReadWhole) {
   answers->Clear();
   f.cmdSave_Click();
   ASSERT_EQ(lastText(), kSaved);
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Item_Value, ' ') from (select Item_Value from tblTransDetailsItems "
-                                "where Trans_Header_ID=%1 order by Trans_Details_ID)")
+  EXPECT_EQ(rows(QStringLiteral("select Item_Value from tblTransDetailsItems where Trans_Header_ID=%1 "
+                                "order by Trans_Details_ID")
                      .arg(lastOrder())),
             QStringLiteral("3000 2500"));
 }
@@ -143,15 +148,14 @@ TEST_F(SupplyOrder, AShownOrderKeepsItsStoredValues) {
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   const long key = lastOrder();
   EXPECT_EQ(f.TxtID.Text().toLong(), key);
-  EXPECT_EQ(text(QStringLiteral("select Trans_Code || '|' || Person_ID || '|' || Dest_ID || '|' || coalesce(Late_Fine,'null') "
-                                "|| '|' || SurrnderCondition || '|' || HeadNotes from tblTransHeaders where Trans_Head_ID=%1")
+  EXPECT_EQ(rows(QStringLiteral("select Trans_Code, Person_ID, Dest_ID, Late_Fine, SurrnderCondition, HeadNotes from "
+                                "tblTransHeaders where Trans_Head_ID=%1")
                      .arg(key)),
             QStringLiteral("007|41|1|null|خلال أسبوع|"));
-  EXPECT_EQ(text(QStringLiteral("select group_concat(coalesce(Main_Item_ID,'null') || ',' || Item_ID || ',' || "
-                                "coalesce(Item_Quantity,'null') || ',' || coalesce(Item_Status_ID,'null') || ',' || "
-                                "coalesce(Item_Value,'null'), ' ') from (select * from tblTransDetailsItems where "
-                                "Trans_Header_ID=%1 order by Trans_Details_ID)")
-                     .arg(key)),
+  EXPECT_EQ(rows(QStringLiteral("select Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value from "
+                                "tblTransDetailsItems where Trans_Header_ID=%1 order by Trans_Details_ID")
+                     .arg(key),
+                 QStringLiteral(",")),
             QStringLiteral("null,31,3,0,99.9999 null,32,null,null,0"));
 
   // A value the quantity does not divide stays what was stored, shown and saved again.
@@ -181,8 +185,10 @@ TEST_F(SupplyOrder, EightCopiesSavingOneNumberStoreOneOrder) {
   const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
       kCopies, dir.filePath(QStringLiteral("test.db")), [&](int) { f = &newOrder(QStringLiteral("55")); },
       [&](int) {
+        const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         answers->Clear();
         f->cmdSave_Click();
+        if (*boxInTransaction) return 4;  // a box shown while the copy held the write lock
         if (lastText() == kSaved) return 1;
         if (lastText() == fenvaro::dataentry::VoucherCodeUsedMessage && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
