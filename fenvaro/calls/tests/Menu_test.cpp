@@ -87,7 +87,9 @@ TEST_F(CallsMenu, AHomeUserLogsCallsFromTheMenuWithTheRightToTheOutgoingOnes) {
   answers->Clear();
   in->CmdSave.Press();
   EXPECT_EQ(lastText(), calltext::Saved);
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Caller_type || '@' || Dep_ID, ' ') from tblCaller_Details")),
+  EXPECT_EQ(text(QStringLiteral("select %1 from (select Caller_type || '@' || Dep_ID as c from tblCaller_Details "
+                                "order by Caller_ID) t")
+                     .arg(fenvaro::testing::Joined(QStringLiteral("c"), QStringLiteral(" ")))),
             QStringLiteral("1@2 0@2"));
 }
 
@@ -121,7 +123,7 @@ namespace {
 TEST(CallsDemo, TheDemoHoldsCallsOfTwoHomesAndALinkOfTheFirst) {
   QTemporaryDir dir;
   ado::Connection c;
-  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  c.Open(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db"))));
   db::prepare(c);
   fenvaro::core::SeedDemoDatabase(c);
   auto all = [&](const char* sql) {

@@ -5,10 +5,15 @@
 
 #include "TestDatabase.h"
 
+#include <initializer_list>
+
 class PersonsTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The tables' next keys start at 1 again (their rows deleted).
+  void restartKeys(std::initializer_list<const char*> tables);
 
   long addHome(const QString& name);
   long addPlace(const QString& name, long governorate = 0);

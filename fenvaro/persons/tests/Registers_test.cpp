@@ -178,8 +178,8 @@ TEST_F(Registers, ASuppliersAccountIsMadeRenamedAndDeletedWithHim) {
 
 TEST_F(Registers, ASupplierIsNotStoredWithoutHisAccount) {
   // The suppliers' account cannot be written.
-  exec(QStringLiteral("create trigger RefuseSupplierAccounts before insert on tblAccounts when new.Parent_ID='2206' "
-                      "begin select raise(abort, 'no account'); end"));
+  addRefusal(QStringLiteral("RefuseSupplierAccounts"), QStringLiteral("tblAccounts"), QStringLiteral("insert"),
+             QStringLiteral("no account"), QStringLiteral("new.Parent_ID='2206'"));
   auto& f = open<FrmPersonsSupplier>();
   f.cmdNew.Press();
   f.TxtPersonCode.SetText(QStringLiteral("1"));
