@@ -160,7 +160,7 @@ TEST_F(Linking, TotalsAreExactAndTheSidesMustAgree) {
   EXPECT_EQ(f.txtBooksTotal.Text(), f.txtEda3Total.Text());
   EXPECT_EQ(save(f), linktext::Saved);
   EXPECT_EQ(storedBooks(2), QStringList({"1:7:1000:2026", "1:8:500:2026"}));
-  EXPECT_EQ(text(QStringLiteral("select Eda3_NO || ':' || Eda3_Value from tblJunkEda3No")), QStringLiteral("51:1500"));
+  EXPECT_EQ(rows(QStringLiteral("select Eda3_NO, Eda3_Value from tblJunkEda3No")), QStringList({"51:1500"}));
 }
 
 TEST_F(Linking, TheChecksOfASaveComeInOrderWithTheirFocus) {

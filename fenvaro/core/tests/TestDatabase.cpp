@@ -119,7 +119,7 @@ void AddRefusal(ado::Connection& conn, const QString& name, const QString& table
                                                                                           : QStringLiteral("new");
   conn.ExecuteScript(
       QStringLiteral("create function %1_refuses() returns trigger language plpgsql as $body$ begin "
-                     "if %2 then raise exception '%%', %3; end if; return %4; end $body$;\n"
+                     "if %2 then raise exception '%', %3; end if; return %4; end $body$;\n"
                      "create trigger %1 %5 for each row execute function %1_refuses();")
           .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, ado::sqlText(message), row, moment));
 }

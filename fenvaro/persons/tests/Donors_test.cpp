@@ -176,10 +176,10 @@ TEST_F(Donors, AnEditKeepsTheColumnsTheScreenDoesNotShow) {
                      "KnownRead_ID, DonNtur_ID, PhoneWork, CallPrmsion, call, comempname"),
       QStringLiteral("'1', N'سامى', 1, %1, 1, 2, 1, 1, 1, 1, '0233', 1, 1, N'هالة'").arg(amal));
   const QString columns = QStringLiteral(
-      "select Pos_ID||product_ID||KnownVisbile_ID||KnownAudio_ID||KnownRead_ID||DonNtur_ID||PhoneWork||CallPrmsion||"
-      "call||comempname from tblSuppClientDonator where Person_ID=%1")
+      "select Pos_ID, product_ID, KnownVisbile_ID, KnownAudio_ID, KnownRead_ID, DonNtur_ID, PhoneWork, CallPrmsion, "
+      "call, comempname from tblSuppClientDonator where Person_ID=%1")
                               .arg(id);
-  const QString before = text(columns);
+  const QString before = fieldsOf(columns);
   auto& f = openAsUserOf(amal);
   f.FindRec(id);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
@@ -187,7 +187,7 @@ TEST_F(Donors, AnEditKeepsTheColumnsTheScreenDoesNotShow) {
   f.TxtAddress.SetText(QStringLiteral("شارع النيل"));
   save(f);
   EXPECT_EQ(lastText(), text::Saved);
-  EXPECT_EQ(text(columns), before);
+  EXPECT_EQ(fieldsOf(columns), before);
   EXPECT_EQ(text(QStringLiteral("select Address from tblSuppClientDonator")), QStringLiteral("شارع النيل"));
 }
 

@@ -24,6 +24,15 @@ void PersonsTest::SetUp() {
   persons::RegisterPersonsWindows();
 }
 
+QString PersonsTest::fieldsOf(const QString& sql, const QString& separator, const QString& null) {
+  ado::Recordset rs = conn().Execute(sql);
+  if (rs.Eof()) return {};
+  QStringList fields;
+  for (int i = 0; i < rs.Fields().Count(); ++i)
+    fields << (rs.Fields(i).Value().isNull() ? null : rs.Fields(i).Value().toString());
+  return fields.join(separator);
+}
+
 void PersonsTest::restartKeys(std::initializer_list<const char*> tables) {
   QStringList names;
   for (const char* t : tables) names << QStringLiteral("'") + QString::fromUtf8(t) + QStringLiteral("'");

@@ -199,10 +199,10 @@ TEST_F(Registers, ASaveLeavesTheRowOfTheScreensKindOnly) {
   f.CmdEdit.Press();
   f.cmdSave.Press();
   EXPECT_EQ(lastText(), text::Saved);
-  EXPECT_EQ(text(QStringLiteral("select coalesce(IsDonator,'-') || coalesce(IsSupp,'-') || coalesce(IsClient,'-') || "
-                                "coalesce(IsBeneficary,'-') from tblSuppClientDonator where Person_ID=%1")
-                     .arg(both)),
-            QStringLiteral("--1-"));
+  EXPECT_EQ(fieldsOf(QStringLiteral("select IsDonator, IsSupp, IsClient, IsBeneficary from tblSuppClientDonator where "
+                                     "Person_ID=%1")
+                         .arg(both)),
+            QStringLiteral("null null True null"));
   EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID like 'tblSuppClientDonator/%'")), 0);
 }
 
