@@ -109,10 +109,11 @@ QString Joined(const QString& expression, const QString& separator) {
 void AddRefusal(ado::Connection& conn, const QString& name, const QString& table, const QString& event,
                 const QString& message, const QString& condition) {
   const QString moment = QStringLiteral("before ") + event + QStringLiteral(" on ") + table;
+  // A plain literal: the embedded engine's raise() takes no N'...'.
+  const QString said = QStringLiteral("'") + ado::sqlTextBody(message) + QStringLiteral("'");
   if (!OnServer()) {
     conn.ExecuteScript(QStringLiteral("create trigger %1 %2 %3 begin select raise(abort, %4); end;")
-                           .arg(name, moment, condition.isEmpty() ? QString() : QStringLiteral("when ") + condition,
-                                ado::sqlText(message)));
+                           .arg(name, moment, condition.isEmpty() ? QString() : QStringLiteral("when ") + condition, said));
     return;
   }
   const QString row = event.compare(QStringLiteral("delete"), Qt::CaseInsensitive) == 0 ? QStringLiteral("old")
@@ -121,7 +122,7 @@ void AddRefusal(ado::Connection& conn, const QString& name, const QString& table
       QStringLiteral("create function %1_refuses() returns trigger language plpgsql as $body$ begin "
                      "if %2 then raise exception '%', %3; end if; return %4; end $body$;\n"
                      "create trigger %1 %5 for each row execute function %1_refuses();")
-          .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, ado::sqlText(message), row, moment));
+          .arg(name, condition.isEmpty() ? QStringLiteral("true") : condition, said, row, moment));
 }
 
 void DropRefusal(ado::Connection& conn, const QString& name, const QString& table) {
