@@ -258,6 +258,13 @@ QString GetNewID(const QString& table, const QString& column, const QString& fil
     }
 }
 
+QString WholeNumberSql(const QString& column)
+{
+    if (Conn.State() == ado::adStateOpen && db::onPostgres(Conn))
+        return QStringLiteral("WholeNumberOf(") + column + u')';
+    return QStringLiteral("CAST(") + column + QStringLiteral(" AS INTEGER)");
+}
+
 QString GetNewCode(const QString& table, const QString& column, const QString& filter, long parentAccId)
 {
     try {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -27,7 +28,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=x;Data Source=") + dir.filePath(QStringLiteral("data/Fenvaro.db"));
+        // On the server, a new database of the test cluster standing for the file.
+        if (fenvaro::testing::OnServer()) {
+            QDir().mkpath(dir.filePath(QStringLiteral("data")));
+            ConnStr = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("data/Fenvaro.db")));
+        } else {
+            ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=x;Data Source=") + dir.filePath(QStringLiteral("data/Fenvaro.db"));
+        }
     }
 
     void TearDown() override
@@ -64,6 +71,8 @@ protected:
 
 TEST_F(DataRoutines, OpenConnectionCreatesTheDatabaseOnFirstUse)
 {
+    if (fenvaro::testing::OnServer())
+        GTEST_SKIP() << "the database file beside the program";
     ASSERT_TRUE(OpenConnection());
     EXPECT_TRUE(answerer.Empty());
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("data/Fenvaro.db"))));

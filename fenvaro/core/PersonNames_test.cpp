@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ModDataBase.h"
+#include "TestDatabase.h"
 #include "forms/TestAnswerer.h"
 
 using namespace fenvaro::core;
@@ -17,7 +18,9 @@ class PersonNames : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=x;Data Source=") + dir.filePath(QStringLiteral("Fenvaro.db"));
+    ConnStr = fenvaro::testing::OnServer()
+                  ? fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("Fenvaro.db")))
+                  : QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=x;Data Source=") + dir.filePath(QStringLiteral("Fenvaro.db"));
     ASSERT_TRUE(OpenConnection());
     for (const char* name : kNames)
       Conn.Execute(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name) values ('x', %1)")
@@ -71,6 +74,7 @@ TEST_F(PersonNames, TheIndexFollowsEveryChangeOfAName) {
 }
 
 TEST_F(PersonNames, TheIndexFoldsTheLettersReadersTakeAlike) {
+  if (fenvaro::testing::OnServer()) GTEST_SKIP() << "the embedded engine's full-text index; the server has its own";
   // Narrowing down through the index finds the variants of a letter, so LIKE alone decides.
   const auto candidates = [&](const QString& needle) {
     return Found(QStringLiteral("Person_ID in (select rowid from PersonNameSearch where PersonNameSearch = ") +

@@ -160,7 +160,9 @@ void frmLogin::Form_Load() {
   } else {
     try {
       ado::Recordset rs;
-      rs.Open(QStringLiteral("Select * from tblUsers"), Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+      // The first user's row by key: the server answers rows in no fixed order (an updated
+      // row comes last there).
+      rs.Open(QStringLiteral("Select * from tblUsers order by User_ID"), Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
       if (!rs.Eof()) {
         const QString stored = rs.Fields("AppVerision").Value().toString();
         if (IsProgramOutdated(AppVersion, stored)) {

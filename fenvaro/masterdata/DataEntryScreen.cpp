@@ -21,6 +21,16 @@ namespace {
 // The text that forces TxtID's Change event while its value stays 0.
 const QString kNoKey = QStringLiteral("a");
 constexpr int kBoxStyle = forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight;
+
+// The form recordset in key order unless the query orders it itself: the embedded engine
+// reads a table in key order anyway, the server in no fixed order (an edited row moves to
+// the end), which would change what First, Last and the arrows show.
+QString InKeyOrder(const QString& query, const QString& key) {
+  static const QRegularExpression ordered(QStringLiteral("\\border\\s+by\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  if (key.isEmpty() || ordered.match(query).hasMatch()) return query;
+  return query.trimmed() + QStringLiteral(" order by ") + key;
+}
 }  // namespace
 
 long Val(const QString& text) {
@@ -133,7 +143,7 @@ void DataEntryScreen::Form_Load() {
     if (!OneRow()) {
       // A window opened again starts from a fresh copy of the table.
       if (rs_.State() == ado::adStateOpen) rs_.Close();
-      rs_.Open(SourceQuery(), core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
+      rs_.Open(InKeyOrder(SourceQuery(), settings_.keyColumn), core::Conn, ado::adOpenKeyset, ado::adLockPessimistic, ado::adCmdText);
     }
     // With one-row queries every move reads its own row: nothing is held open.
     switch (settings_.opening) {

@@ -15,10 +15,11 @@ bool IsVoucherCodeUsed(int transType, long ownKey, long code)
         // test reads one entry of the index rather than every document of the kind.
         ado::Recordset rs = core::Conn.Execute(
             QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=%1 and "
-                           "CAST(Trans_Code AS INTEGER)=%2 and Trans_Head_ID<>%3")
+                           "%4=%2 and Trans_Head_ID<>%3")
                 .arg(transType)
                 .arg(code)
-                .arg(ownKey));
+                .arg(ownKey)
+                .arg(core::WholeNumberSql(QStringLiteral("Trans_Code"))));
         return rs.Eof() || rs.Fields(0).Value().toLongLong() > 0;
     } catch (...) {
         return true;

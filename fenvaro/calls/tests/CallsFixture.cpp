@@ -4,6 +4,16 @@
 
 #include "LoginState.h"
 
+QStringList RowsOf(ado::Connection& conn, const QString& sql, const QString& separator) {
+  QStringList rows;
+  for (ado::Recordset rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+    QStringList fields;
+    for (int i = 0; i < rs.Fields().Count(); ++i) fields << rs.Fields(i).Value().toString();
+    rows << fields.join(separator);
+  }
+  return rows;
+}
+
 void CallsTest::SetUp() {
   DatabaseTest::SetUp();
   startFromPreparedDatabase(QStringLiteral("test.db"));

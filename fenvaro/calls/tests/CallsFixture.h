@@ -6,9 +6,18 @@
 
 #include "TestDatabase.h"
 
+// The rows of `sql` on `conn`, each its columns as the data layer reads them joined by
+// `separator`: amounts read alike on both engines, where text made by the engine would not
+// ("1500" here, "1500.0000" from the server).
+QStringList RowsOf(ado::Connection& conn, const QString& sql, const QString& separator = QStringLiteral(":"));
+
 class CallsTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override;
+
+  QStringList rows(const QString& sql, const QString& separator = QStringLiteral(":")) {
+    return RowsOf(conn(), sql, separator);
+  }
 
   // Works as a user of that home (Dep_ID, or 0 for none) at that security level.
   void loginAs(long home, int level);

@@ -166,9 +166,10 @@ TEST_F(Calls, SuggestedPersonsGoWithTheirOwnCall) {
     EXPECT_EQ(suggestions(call), c.stored) << c.name1;
   }
   EXPECT_EQ(suggestions(older), QStringList({"قديم/0111"}));
-  // A key past 32767 is carried whole.
-  exec(QStringLiteral("insert into tblCaller_Details (Caller_ID, Caller_Name, Dep_ID, Call_Time, Caller_type) values "
-                      "(70000, 'x', 2, '2026-01-01', 1)"));
+  // A key past 32767 is carried whole. Written as a script, so that the server's numbering
+  // goes on after it as the embedded engine's does.
+  conn().ExecuteScript(QStringLiteral("insert into tblCaller_Details (Caller_ID, Caller_Name, Dep_ID, Call_Time, Caller_type) "
+                                      "values (70000, 'x', 2, '2026-01-01', 1);"));
   fill(f, QStringLiteral("كريم"));
   suggest(f, 1, QStringLiteral("رشا"), QString());
   ASSERT_EQ(save(f), calltext::Saved);
@@ -177,16 +178,15 @@ TEST_F(Calls, SuggestedPersonsGoWithTheirOwnCall) {
 
 TEST_F(Calls, AFailedWriteSaysSoAndKeepsTheEntry) {
   const struct {
-    const char* trigger;
+    const char* refusingTable;
     std::function<EtslatRecording&()> open;
   } cases[] = {
-      {"CREATE TRIGGER broken BEFORE INSERT ON tblCaller_Details BEGIN SELECT RAISE(ABORT, 'disk full'); END",
-       [this]() -> EtslatRecording& { return screen<FrmEtslatRecordingComming>(); }},
-      {"CREATE TRIGGER broken BEFORE INSERT ON tblSuggestPersonData BEGIN SELECT RAISE(ABORT, 'disk full'); END",
-       [this]() -> EtslatRecording& { return screen<FrmEtslatRecording>(); }},
+      {"tblCaller_Details", [this]() -> EtslatRecording& { return screen<FrmEtslatRecordingComming>(); }},
+      {"tblSuggestPersonData", [this]() -> EtslatRecording& { return screen<FrmEtslatRecording>(); }},
   };
   for (const auto& c : cases) {
-    exec(QString::fromLatin1(c.trigger));
+    const QString table = QString::fromLatin1(c.refusingTable);
+    addRefusal(QStringLiteral("broken"), table, QStringLiteral("insert"), QStringLiteral("disk full"));
     EtslatRecording& f = c.open();
     fill(f, QStringLiteral("نادية كمال"));
     suggest(f, 1, QStringLiteral("سامية"), QStringLiteral("0123"));
@@ -196,7 +196,7 @@ TEST_F(Calls, AFailedWriteSaysSoAndKeepsTheEntry) {
     EXPECT_EQ(f.TxtPersonName.Text(), QStringLiteral("نادية كمال"));
     EXPECT_EQ(f.DCombReciever.BoundText(), QStringLiteral("4"));
     EXPECT_EQ(f.flxSelectionData.TextMatrix(1, QStringLiteral("colPersonName")), QStringLiteral("سامية"));
-    exec(QStringLiteral("DROP TRIGGER broken"));
+    dropRefusal(QStringLiteral("broken"), table);
     EXPECT_EQ(save(f), calltext::Saved) << "the same entry saves once the database takes it";
     exec(QStringLiteral("delete from tblCaller_Details"));
   }

@@ -40,11 +40,11 @@ class EditBookNo : public CallsTest {
     return m;
   }
   QString bookOf(const QString& code, int kind, long home) {
-    return text(QStringLiteral("select group_concat(BookNo, ',') from tblTransHeaders where Trans_Code='%1' and Trans_Type=%2 "
-                               "and Dest_ID=%3")
+    return text(QStringLiteral("select %4 from tblTransHeaders where Trans_Code='%1' and Trans_Type=%2 and Dest_ID=%3")
                     .arg(code)
                     .arg(kind)
-                    .arg(home));
+                    .arg(home)
+                    .arg(fenvaro::testing::Joined(QStringLiteral("BookNo"))));
   }
 };
 

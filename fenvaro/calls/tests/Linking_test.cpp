@@ -160,7 +160,7 @@ TEST_F(Linking, TotalsAreExactAndTheSidesMustAgree) {
   EXPECT_EQ(f.txtBooksTotal.Text(), f.txtEda3Total.Text());
   EXPECT_EQ(save(f), linktext::Saved);
   EXPECT_EQ(storedBooks(2), QStringList({"1:7:1000:2026", "1:8:500:2026"}));
-  EXPECT_EQ(text(QStringLiteral("select Eda3_NO || ':' || Eda3_Value from tblJunkEda3No")), QStringLiteral("51:1500"));
+  EXPECT_EQ(rows(QStringLiteral("select Eda3_NO, Eda3_Value from tblJunkEda3No")), QStringList({"51:1500"}));
 }
 
 TEST_F(Linking, TheChecksOfASaveComeInOrderWithTheirFocus) {
@@ -276,7 +276,9 @@ TEST_F(Linking, ALoadedLinkIsReplacedAndDeletedByTheKeyItWasLoadedWith) {
   takeDeposit(f, QStringLiteral("71"));
   EXPECT_EQ(save(f), linktext::Saved);
   EXPECT_EQ(storedBooks(2), QStringList({"1:7:100:2025", "1:3:200:2026", "1:4:300:2026"}));
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Eda3_NO || '@' || substr(Junk_Date,1,4), ' ') from tblJunkEda3No")),
+  EXPECT_EQ(text(QStringLiteral("select %1 from (select Eda3_NO || '@' || substr(Junk_Date,1,4) as d from tblJunkEda3No "
+                                "order by Junk_Date, Eda3_NO) t")
+                     .arg(fenvaro::testing::Joined(QStringLiteral("d"), QStringLiteral(" ")))),
             QStringLiteral("51@2025 71@2026"));
 
   linking(2, 2026).FindRec(QStringLiteral("1"), 2, 2026);
@@ -311,7 +313,7 @@ TEST_F(Linking, AValueThatIsNoAmountRollsTheWholeSaveBack) {
 
 TEST_F(Linking, AFailedDeleteSaysSoAndKeepsTheWholeLink) {
   addLink(2, QStringLiteral("1"), QStringLiteral("2026-04-01"), {{"3", "200"}}, {{"41", "200"}});
-  exec(QStringLiteral("CREATE TRIGGER broken BEFORE DELETE ON tblJunkEda3No BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+  addRefusal(QStringLiteral("broken"), QStringLiteral("tblJunkEda3No"), QStringLiteral("delete"), QStringLiteral("disk full"));
   auto& f = linking(2, 2026);
   f.FindRec(QStringLiteral("1"), 2, 2026);
   answers->Answer(forms::vbYes);
@@ -359,7 +361,7 @@ TEST_F(Linking, EightStationsSavingAtOnceGetNumbersOfTheirOwn) {
       kCopies,
       [&](int copy) {
         fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+        fenvaro::core::Conn.Open(fenvaro::testing::ConnectionStringOf(database));
         auto& f = linking(3, 2026);
         takeBook(f, QStringLiteral("B%1").arg(copy));
         takeDeposit(f, QStringLiteral("D%1").arg(copy));
@@ -367,9 +369,9 @@ TEST_F(Linking, EightStationsSavingAtOnceGetNumbersOfTheirOwn) {
       [&](int) { return save(forms::Form::Instance<frmEda3at>()) == linktext::Saved ? 0 : 1; });
   EXPECT_EQ(statuses, std::vector<int>(kCopies, 0));
   fenvaro::core::Conn = ado::Connection();
-  fenvaro::core::Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + database);
+  fenvaro::core::Conn.Open(fenvaro::testing::ConnectionStringOf(database));
   EXPECT_EQ(count(QStringLiteral("tblJunkBooksNo where Dep_ID=3")), kCopies);
-  EXPECT_EQ(count(QStringLiteral("(select distinct Code_NO from tblJunkBooksNo where Dep_ID=3)")), kCopies);
+  EXPECT_EQ(count(QStringLiteral("(select distinct Code_NO from tblJunkBooksNo where Dep_ID=3) t")), kCopies);
 }
 
 // ---- the link search --------------------------------------------------------------------

@@ -87,7 +87,9 @@ TEST_F(CallsMenu, AHomeUserLogsCallsFromTheMenuWithTheRightToTheOutgoingOnes) {
   answers->Clear();
   in->CmdSave.Press();
   EXPECT_EQ(lastText(), calltext::Saved);
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Caller_type || '@' || Dep_ID, ' ') from tblCaller_Details")),
+  EXPECT_EQ(text(QStringLiteral("select %1 from (select Caller_type || '@' || Dep_ID as c from tblCaller_Details "
+                                "order by Caller_ID) t")
+                     .arg(fenvaro::testing::Joined(QStringLiteral("c"), QStringLiteral(" ")))),
             QStringLiteral("1@2 0@2"));
 }
 
@@ -121,7 +123,7 @@ namespace {
 TEST(CallsDemo, TheDemoHoldsCallsOfTwoHomesAndALinkOfTheFirst) {
   QTemporaryDir dir;
   ado::Connection c;
-  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  c.Open(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db"))));
   db::prepare(c);
   fenvaro::core::SeedDemoDatabase(c);
   auto all = [&](const char* sql) {
@@ -133,11 +135,14 @@ TEST(CallsDemo, TheDemoHoldsCallsOfTwoHomesAndALinkOfTheFirst) {
                 "s.Caller_ID=c.Caller_ID) from tblCaller_Details c order by Caller_ID"),
             QStringLiteral("2:0:0 2:1:2 3:1:0"));
   // The linked book and deposit are offered no more; the others wait for a link.
-  EXPECT_EQ(all("select Book_NO || '=' || SumDonation_Money from VwGetKafala_DonationBookNo_Sum where dep_ID=2 and "
-                "transyear=2026 order by Book_NO"),
-            QStringLiteral("3=1250 4=750"));
-  EXPECT_EQ(all("select Trans_Code || '=' || Donation_Money from VwGetBankEda3No where dep_ID=2 order by Trans_Code"),
-            QStringLiteral("41=2000 51=50000"));
+  EXPECT_EQ(RowsOf(c,
+                   QStringLiteral("select Book_NO, SumDonation_Money from VwGetKafala_DonationBookNo_Sum where dep_ID=2 and "
+                                  "transyear=2026 order by Book_NO"),
+                   QStringLiteral("=")),
+            QStringList({"3=1250", "4=750"}));
+  EXPECT_EQ(RowsOf(c, QStringLiteral("select Trans_Code, Donation_Money from VwGetBankEda3No where dep_ID=2 order by Trans_Code"),
+                   QStringLiteral("=")),
+            QStringList({"41=2000", "51=50000"}));
   EXPECT_EQ(all("select Code_NO || ':' || Book_NO || ':' || Eda3_NO from VwJunkEd3aNo_JunkBooksNo"), QStringLiteral("1:2:21"));
   c.Close();
 }

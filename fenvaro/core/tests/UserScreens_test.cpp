@@ -115,7 +115,7 @@ TEST_F(AddUserTest, FailedInsertIsReportedAndLeavesNothingBehind) {
   frmAddNewUser& f = Filled();
   const QString before = Users();
   const QString rights = text(QStringLiteral("select count(*) from tblJunkUsersScreens"));
-  exec(QStringLiteral("create trigger refuse before insert on tblUsers begin select raise(abort, 'refused'); end"));
+  addRefusal(QStringLiteral("refuse"), QStringLiteral("tblUsers"), QStringLiteral("insert"), QStringLiteral("refused"));
   f.cmdAddUser.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("لقد فشلت عملية الحفظ"));
   EXPECT_EQ(Users(), before);
@@ -220,7 +220,8 @@ TEST_F(DelUserTest, DepartmentWithoutUsersSaysSo) {
 }
 
 TEST_F(DelUserTest, UserThatOtherRowsNameIsKept) {
-  exec(QStringLiteral("create table tblNotes (Note_ID integer primary key, User_ID integer references tblUsers (User_ID))"));
+  conn().ExecuteScript(
+      QStringLiteral("create table tblNotes (Note_ID integer primary key, User_ID integer references tblUsers (User_ID));"));
   exec(QStringLiteral("insert into tblNotes (User_ID) values (2)"));
   frmDelUser& f = Open();
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
@@ -356,8 +357,8 @@ TEST_F(RightsEditorTest, FailureOnAnyRowKeepsTheFormerRights) {
   FrmUserRoles& f = Open();
   Choose(f, 2, 2);
   f.OpAllPrem.SetValue(true);
-  exec(QStringLiteral("create trigger refuse before insert on tblJunkUsersScreens when new.ScreenID=60 "
-                      "begin select raise(abort, 'refused'); end"));
+  addRefusal(QStringLiteral("refuse"), QStringLiteral("tblJunkUsersScreens"), QStringLiteral("insert"), QStringLiteral("refused"),
+             QStringLiteral("new.ScreenID=60"));
   f.btnSave.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لقد فشلت عملية الحفظ"));
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "4");

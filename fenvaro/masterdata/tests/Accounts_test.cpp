@@ -161,8 +161,8 @@ TEST_F(Accounts, ChildrenPastTheNinetyNinthGetWiderCodesThatBeginNoOtherCode) {
 }
 
 TEST_F(Accounts, ALinkedAccountThatCannotBeMadeRollsTheCallersSaveBack) {
-  exec(QStringLiteral("create trigger RefuseSupplierAccounts before insert on tblAccounts when new.Parent_ID='2206' "
-                      "begin select raise(abort, 'no account'); end"));
+  addRefusal(QStringLiteral("RefuseSupplierAccounts"), QStringLiteral("tblAccounts"), QStringLiteral("insert"),
+             QStringLiteral("no account"), QStringLiteral("new.Parent_ID='2206'"));
   conn().BeginTrans();
   exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Name) values (9, N'مورد')"));
   try {
@@ -200,7 +200,7 @@ namespace {
 TEST(DemoDatabase, EveryDepartmentHasItsAccountsAndEveryHomeItsKind) {
   QTemporaryDir dir;
   ado::Connection c;
-  c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("demo.db")));
+  c.Open(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db"))));
   db::prepare(c);
   fenvaro::core::SeedDemoDatabase(c);
   ASSERT_GT(c.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).toString().toInt(), 1);

@@ -261,14 +261,19 @@ TEST_F(Documents, VoucherNumberIsTakenByAnotherDocumentOfTheKindAsAWholeNumber) 
   // The test reads the number index, not every document of the kind, beside the other
   // indexes of the headers.
   for (const db::Script& s : db::scripts())
-    if (QByteArray(s.name).startsWith("indexes/")) conn().ExecuteScript(QString::fromUtf8(s.sql));
-  QStringList steps;
-  for (ado::Recordset plan = conn().Execute(QStringLiteral(
-           "explain query plan select count(*) from tblTransHeaders where Trans_Type=7 and CAST(Trans_Code AS INTEGER)=12 "
-           "and Trans_Head_ID<>0"));
-       !plan.Eof(); plan.MoveNext())
-    steps << plan.Fields(3).Value().toString();
-  EXPECT_TRUE(steps.join(u'\n').contains(QStringLiteral("IX_tblTransHeaders_TypeNumber"))) << steps.join(u'\n').toStdString();
+    if (QByteArray(s.name).startsWith("indexes/"))
+      conn().ExecuteScript(fenvaro::testing::OnServer() ? db::postgresForm(s) : QString::fromUtf8(s.sql));
+  // The server's planner reads a table of three rows whole whatever its indexes: the plan is
+  // the embedded engine's.
+  if (!fenvaro::testing::OnServer()) {
+    QStringList steps;
+    for (ado::Recordset plan = conn().Execute(
+             QStringLiteral("explain query plan select count(*) from tblTransHeaders where Trans_Type=7 and "
+                            "CAST(Trans_Code AS INTEGER)=12 and Trans_Head_ID<>0"));
+         !plan.Eof(); plan.MoveNext())
+      steps << plan.Fields(3).Value().toString();
+    EXPECT_TRUE(steps.join(u'\n').contains(QStringLiteral("IX_tblTransHeaders_TypeNumber"))) << steps.join(u'\n').toStdString();
+  }
   conn().Close();
   EXPECT_TRUE(fenvaro::dataentry::IsVoucherCodeUsed(7, 0, 99));
 }

@@ -3,10 +3,11 @@
 #include <db/database.h>
 
 namespace {
-// The schema of the users, ledger and organisation tables, without any demo rows.
-QString script(const char* name) {
+// The schema of the users, ledger and organisation tables, without any demo rows, as the
+// connection's engine takes it.
+QString script(ado::Connection& conn, const char* name) {
   for (const db::Script& s : db::scripts())
-    if (qstrcmp(s.name, name) == 0) return QString::fromUtf8(s.sql);
+    if (qstrcmp(s.name, name) == 0) return db::onPostgres(conn) ? db::postgresForm(s) : QString::fromUtf8(s.sql);
   throw std::runtime_error(std::string("no script ") + name);
 }
 }  // namespace
@@ -17,7 +18,7 @@ void MasterDataTest::SetUp() {
   for (const char* s : {"core/users.sql", "core/screens.sql", "ledger/accounts.sql", "ledger/documents.sql", "masterdata/masterdata.sql",
                         "ledger/document_links.sql", "ledger/document_references.sql",
                         "masterdata/department_expense_accounts.sql", "masterdata/department_account_codes.sql"})
-    conn().ExecuteScript(script(s));
+    conn().ExecuteScript(script(conn(), s));
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '060101', "
                       "N'الإدارة الرئيسية', 1, -1)"));
   loginAdministrator();

@@ -289,7 +289,7 @@ TEST_F(Pattern, ARecordOthersNameIsNotDeletedAndStaysOnTheScreen) {
 
 TEST_F(Pattern, AFailedSaveKeepsTheTypingInItsStateAndLeavesNoPendingRow) {
   addAims({"أيتام"});
-  conn().ExecuteScript(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tblDonations BEGIN SELECT RAISE(ABORT, 'no'); END;"));
+  addRefusal(QStringLiteral("refuse"), QStringLiteral("tblDonations"), QStringLiteral("insert"), QStringLiteral("no"));
   auto& f = open();
   f.cmdNew.Press();
   f.txtDonName.SetText(QStringLiteral("مرضى"));
@@ -300,7 +300,7 @@ TEST_F(Pattern, AFailedSaveKeepsTheTypingInItsStateAndLeavesNoPendingRow) {
   EXPECT_FALSE(conn().InTransaction());
   EXPECT_EQ(count(QStringLiteral("tblDonations")), 1);
 
-  conn().ExecuteScript(QStringLiteral("DROP TRIGGER refuse;"));
+  dropRefusal(QStringLiteral("refuse"), QStringLiteral("tblDonations"));
   f.cmdSave.Press();
   EXPECT_EQ(answers->Last().text, text::Saved);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));

@@ -176,10 +176,10 @@ TEST_F(Donors, AnEditKeepsTheColumnsTheScreenDoesNotShow) {
                      "KnownRead_ID, DonNtur_ID, PhoneWork, CallPrmsion, call, comempname"),
       QStringLiteral("'1', N'سامى', 1, %1, 1, 2, 1, 1, 1, 1, '0233', 1, 1, N'هالة'").arg(amal));
   const QString columns = QStringLiteral(
-      "select Pos_ID||product_ID||KnownVisbile_ID||KnownAudio_ID||KnownRead_ID||DonNtur_ID||PhoneWork||CallPrmsion||"
-      "call||comempname from tblSuppClientDonator where Person_ID=%1")
+      "select Pos_ID, product_ID, KnownVisbile_ID, KnownAudio_ID, KnownRead_ID, DonNtur_ID, PhoneWork, CallPrmsion, "
+      "call, comempname from tblSuppClientDonator where Person_ID=%1")
                               .arg(id);
-  const QString before = text(columns);
+  const QString before = fieldsOf(columns);
   auto& f = openAsUserOf(amal);
   f.FindRec(id);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
@@ -187,7 +187,7 @@ TEST_F(Donors, AnEditKeepsTheColumnsTheScreenDoesNotShow) {
   f.TxtAddress.SetText(QStringLiteral("شارع النيل"));
   save(f);
   EXPECT_EQ(lastText(), text::Saved);
-  EXPECT_EQ(text(columns), before);
+  EXPECT_EQ(fieldsOf(columns), before);
   EXPECT_EQ(text(QStringLiteral("select Address from tblSuppClientDonator")), QStringLiteral("شارع النيل"));
 }
 
@@ -202,7 +202,9 @@ TEST_F(Donors, SavingCancelsTheCallsWaitingAtTheDonorsHomeOffice) {
   EXPECT_EQ(HomeOfficeID, QStringLiteral("5"));
   type(f, QStringLiteral("هالة"), QStringLiteral("0223456789"), QStringLiteral("01012345678"));
   save(f);
-  EXPECT_EQ(text(QStringLiteral("select group_concat(officeid || ':' || Phone, ' ') from oldcalls where isCanceled=1")),
+  EXPECT_EQ(text(QStringLiteral("select %1 from (select officeid || ':' || Phone as c from oldcalls where isCanceled=1 "
+                                "order by oldcall_ID) t")
+                     .arg(fenvaro::testing::Joined(QStringLiteral("c"), QStringLiteral(" ")))),
             QStringLiteral("5:0223456789 5:01012345678"));
   // A home without an office: the calls of office 0, and the office of the home chosen
   // before is not kept.
@@ -215,7 +217,7 @@ TEST_F(Donors, SavingCancelsTheCallsWaitingAtTheDonorsHomeOffice) {
 }
 
 TEST_F(Donors, AFailedSaveKeepsTheDonorOnScreenAndStoresNothing) {
-  exec(QStringLiteral("create trigger refuse_calls before update on oldcalls begin select raise(abort, 'busy'); end"));
+  addRefusal(QStringLiteral("refuse_calls"), QStringLiteral("oldcalls"), QStringLiteral("update"), QStringLiteral("busy"));
   exec(QStringLiteral("insert into oldcalls (officeid, Phone, isCanceled) values (0, '0223456789', 0)"));
   auto& f = openAsUserOf(amal);
   type(f, QStringLiteral("O'Neil's; drop table tblPlaces --"), QStringLiteral("0223456789"));
@@ -226,7 +228,7 @@ TEST_F(Donors, AFailedSaveKeepsTheDonorOnScreenAndStoresNothing) {
   EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator")), 0);
 
   // Typed text never changes the statement.
-  exec(QStringLiteral("drop trigger refuse_calls"));
+  dropRefusal(QStringLiteral("refuse_calls"), QStringLiteral("oldcalls"));
   save(f);
   EXPECT_EQ(lastText(), text::Saved);
   EXPECT_EQ(text(QStringLiteral("select Person_Name from tblSuppClientDonator")),

@@ -1,6 +1,8 @@
 #include "PersonsFixture.h"
 
 #include "LoginState.h"
+
+#include <QStringList>
 #include "ModUserPermsion.h"
 #include "PersonsWindows.h"
 
@@ -14,13 +16,38 @@ void PersonsTest::SetUp() {
     exec(QStringLiteral("delete from ") + QString::fromUtf8(table));
   exec(QStringLiteral("delete from tblPlaces where ParentPlace_ID is not null"));
   exec(QStringLiteral("delete from tblPlaces"));
-  exec(QStringLiteral("delete from sqlite_sequence where name in ('tblKnowledgeWay', 'tblDonatNature', 'tblDonatStatus', "
-                      "'tblDonPostion', 'tblPlaces')"));
+  restartKeys({"tblKnowledgeWay", "tblDonatNature", "tblDonatStatus", "tblDonPostion", "tblPlaces"});
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '1', "
                       "N'الادارة الرئيسية', 1, -1)"));
   loginAdministrator();
   core::CurrentSecLevel = QStringLiteral("1");
   persons::RegisterPersonsWindows();
+}
+
+QString PersonsTest::fieldsOf(const QString& sql, const QString& separator, const QString& null) {
+  ado::Recordset rs = conn().Execute(sql);
+  if (rs.Eof()) return {};
+  QStringList fields;
+  for (int i = 0; i < rs.Fields().Count(); ++i)
+    fields << (rs.Fields(i).Value().isNull() ? null : rs.Fields(i).Value().toString());
+  return fields.join(separator);
+}
+
+void PersonsTest::restartKeys(std::initializer_list<const char*> tables) {
+  QStringList names;
+  for (const char* t : tables) names << QStringLiteral("'") + QString::fromUtf8(t) + QStringLiteral("'");
+  if (!fenvaro::testing::OnServer()) {
+    exec(QStringLiteral("delete from sqlite_sequence where name in (%1)").arg(names.join(QStringLiteral(", "))));
+    return;
+  }
+  // The server numbers the keys with identity columns; their names are lower case there.
+  conn().ExecuteScript(
+      QStringLiteral("DO $body$ DECLARE r record; BEGIN "
+                     "FOR r IN SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                     "WHERE a.attidentity <> '' AND pg_table_is_visible(c.oid) AND c.relname IN (%1) LOOP "
+                     "EXECUTE format('ALTER TABLE %I ALTER COLUMN %I RESTART WITH 1', r.relname, r.attname); "
+                     "END LOOP; END $body$;")
+          .arg(names.join(QStringLiteral(", ")).toLower()));
 }
 
 void PersonsTest::TearDown() {

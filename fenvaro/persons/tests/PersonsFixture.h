@@ -5,10 +5,20 @@
 
 #include "TestDatabase.h"
 
+#include <initializer_list>
+
 class PersonsTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  // The first row of `sql`: its columns as the data layer reads them joined by `separator`,
+  // a Null as `null`; the same on both engines, where the engines' own text of a number or
+  // a flag would differ.
+  QString fieldsOf(const QString& sql, const QString& separator = QStringLiteral(" "),
+                   const QString& null = QStringLiteral("null"));
+  // The tables' next keys start at 1 again (their rows deleted).
+  void restartKeys(std::initializer_list<const char*> tables);
 
   long addHome(const QString& name);
   long addPlace(const QString& name, long governorate = 0);

@@ -178,8 +178,8 @@ TEST_F(Registers, ASuppliersAccountIsMadeRenamedAndDeletedWithHim) {
 
 TEST_F(Registers, ASupplierIsNotStoredWithoutHisAccount) {
   // The suppliers' account cannot be written.
-  exec(QStringLiteral("create trigger RefuseSupplierAccounts before insert on tblAccounts when new.Parent_ID='2206' "
-                      "begin select raise(abort, 'no account'); end"));
+  addRefusal(QStringLiteral("RefuseSupplierAccounts"), QStringLiteral("tblAccounts"), QStringLiteral("insert"),
+             QStringLiteral("no account"), QStringLiteral("new.Parent_ID='2206'"));
   auto& f = open<FrmPersonsSupplier>();
   f.cmdNew.Press();
   f.TxtPersonCode.SetText(QStringLiteral("1"));
@@ -199,10 +199,10 @@ TEST_F(Registers, ASaveLeavesTheRowOfTheScreensKindOnly) {
   f.CmdEdit.Press();
   f.cmdSave.Press();
   EXPECT_EQ(lastText(), text::Saved);
-  EXPECT_EQ(text(QStringLiteral("select coalesce(IsDonator,'-') || coalesce(IsSupp,'-') || coalesce(IsClient,'-') || "
-                                "coalesce(IsBeneficary,'-') from tblSuppClientDonator where Person_ID=%1")
-                     .arg(both)),
-            QStringLiteral("--1-"));
+  EXPECT_EQ(fieldsOf(QStringLiteral("select IsDonator, IsSupp, IsClient, IsBeneficary from tblSuppClientDonator where "
+                                     "Person_ID=%1")
+                         .arg(both)),
+            QStringLiteral("null null True null"));
   EXPECT_EQ(count(QStringLiteral("tblAccounts where RltedTblID like 'tblSuppClientDonator/%'")), 0);
 }
 

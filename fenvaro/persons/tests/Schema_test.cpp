@@ -50,8 +50,8 @@ TEST_F(Schema, TheHomeListsOfferHomesAndTheCallCentreKnowsTheirOffices) {
   const long home = addHome(QStringLiteral("دار الامل"));
   addHome(QStringLiteral("دار الرحمة"));
   exec(QStringLiteral("insert into offices (officeid, dovekid) values (7, %1)").arg(home));
-  EXPECT_EQ(text(QStringLiteral("select group_concat(Dep_Name, '|') from (select Dep_Name from QryDepartment order by "
-                                "Dep_ID)")),
+  EXPECT_EQ(text(QStringLiteral("select %1 from (select Dep_Name from QryDepartment order by Dep_ID) t")
+                     .arg(fenvaro::testing::Joined(QStringLiteral("Dep_Name"), QStringLiteral("|")))),
             QStringLiteral("دار الامل|دار الرحمة"));
   EXPECT_EQ(text(QStringLiteral("select officeid from [vwGetOfficeID] where dovekid=%1").arg(home)), QStringLiteral("7"));
   EXPECT_GE(count(QStringLiteral("tblProducts")), 1);
