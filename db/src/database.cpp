@@ -141,6 +141,13 @@ bool onPostgres(ado::Connection& conn)
                .compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
 }
 
+QString wholeNumberSql(ado::Connection& conn, const QString& column)
+{
+    if (conn.State() == ado::adStateOpen && onPostgres(conn))
+        return QStringLiteral("WholeNumberOf(") + column + u')';
+    return QStringLiteral("CAST(") + column + QStringLiteral(" AS INTEGER)");
+}
+
 QString postgresForm(const Script& script)
 {
     // A script's form depends on the views the scripts before it made: worked out for all at once.

@@ -3,6 +3,7 @@
 #include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
+#include <db/database.h>
 
 #include <map>
 
@@ -78,22 +79,24 @@ namespace {
 
 bool VoucherCodeTaken(ado::Connection& conn, const ChequeVoucher& v) {
   return Count(conn, QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=%1 and "
-                                    "CAST(Trans_Code AS INTEGER)=%2 and Trans_Head_ID<>%3")
+                                    "%4=%2 and Trans_Head_ID<>%3")
                          .arg(kOutgoingCheques)
                          .arg(v.code)
-                         .arg(v.key)) > 0;
+                         .arg(v.key)
+                         .arg(db::wholeNumberSql(conn, QStringLiteral("Trans_Code")))) > 0;
 }
 
 // The cheque numbers compare as whole numbers ("0012" is 12); the voucher's own stored
 // lines are left out, since the save rewrites them. The lines of that number are found first
 // (through their index), then each one's voucher: not every voucher's lines.
 bool ChequeNoTaken(ado::Connection& conn, long long cheqNo, long voucherKey) {
-  return Count(conn, QStringLiteral("select count(*) from tblTransDetailsMoney m where CAST(m.Cheq_No AS INTEGER)=%2 "
+  return Count(conn, QStringLiteral("select count(*) from tblTransDetailsMoney m where %4=%2 "
                                     "and exists (select 1 from tblTransHeaders h where h.Trans_Head_ID=m.Trans_Header_ID "
                                     "and h.Trans_Type=%1 and h.Trans_Head_ID<>%3)")
                          .arg(kOutgoingCheques)
                          .arg(cheqNo)
-                         .arg(voucherKey)) > 0;
+                         .arg(voucherKey)
+                         .arg(db::wholeNumberSql(conn, QStringLiteral("m.Cheq_No")))) > 0;
 }
 
 // What the voucher, as stored, already took from the account in that currency.

@@ -260,9 +260,7 @@ QString GetNewID(const QString& table, const QString& column, const QString& fil
 
 QString WholeNumberSql(const QString& column)
 {
-    if (Conn.State() == ado::adStateOpen && db::onPostgres(Conn))
-        return QStringLiteral("WholeNumberOf(") + column + u')';
-    return QStringLiteral("CAST(") + column + QStringLiteral(" AS INTEGER)");
+    return db::wholeNumberSql(Conn, column);
 }
 
 QString GetNewCode(const QString& table, const QString& column, const QString& filter, long parentAccId)

@@ -60,10 +60,7 @@ QString GetNewID(const QString& table, const QString& column, const QString& fil
 // parent account does not exist.
 QString GetNewCode(const QString& table, const QString& column, const QString& filter, long parentAccId);
 
-// SQL reading `column`, a number kept as text, as a whole number on Conn's engine: its
-// leading digits, 0 when it has none ("abc"), as the embedded engine's CAST(x AS INTEGER)
-// reads it. The server's cast refuses such a text and fails the whole statement; there the
-// schema's WholeNumberOf reads it, the expression the number indexes are made over.
+// db::wholeNumberSql on Conn: `column`, a number kept as text, read as a whole number.
 QString WholeNumberSql(const QString& column);
 
 // Closes and reopens Conn with ConnStr; a transaction still open is rolled back first.

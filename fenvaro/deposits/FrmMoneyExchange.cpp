@@ -190,8 +190,9 @@ void FrmMoneyExchange::CalcExchangeValue() {
 
 void FrmMoneyExchange::NewRecordCode() {
   try {
-    ado::Recordset rs = core::Conn.Execute(QStringLiteral(
-        "select max(CAST(Trans_Code AS INTEGER)) from tblTransHeaders where Trans_Type=15"));
+    ado::Recordset rs = core::Conn.Execute(
+        QStringLiteral("select max(%1) from tblTransHeaders where Trans_Type=15")
+            .arg(core::WholeNumberSql(QStringLiteral("Trans_Code"))));
     const long largest = rs.Eof() || rs.Fields(0).isNull() ? 0 : rs.Fields(0).Value().toString().toLong();
     txtCode.SetText(QString::number(largest + 1));
   } catch (const std::exception&) {

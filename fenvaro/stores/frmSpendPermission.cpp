@@ -376,7 +376,9 @@ void frmSpendPermission::FlexGrid_CellChanged(int row, int col) {
       // Leading zeros do not count: the code is compared as a number.
       const long code = dataentry::Val(FlexGrid.TextMatrix(row, QStringLiteral("ItemCode")));
       ado::Recordset rs = FirstRow(
-          QStringLiteral("select * from tblItemsBranched where CAST(Item_Branched_Code AS INTEGER)=%1 order by Item_Branched_ID").arg(code));
+          QStringLiteral("select * from tblItemsBranched where %2=%1 order by Item_Branched_ID")
+              .arg(code)
+              .arg(core::WholeNumberSql(QStringLiteral("Item_Branched_Code"))));
       if (!rs.Eof()) {
         FlexGrid.SetTextMatrix(row, QStringLiteral("Main_Item_Name"), rs("Item_Main_ID").toString());
         FlexGrid.SetTextMatrix(row, QStringLiteral("ItemName"), rs("Item_Branched_ID").toString());

@@ -44,6 +44,12 @@ const char* runningSumsFromDocuments();
 // True when the connection's provider is the PostgreSQL server.
 bool onPostgres(ado::Connection& connection);
 
+// SQL reading `column`, a number kept as text, as a whole number on the connection's engine:
+// its leading digits, 0 when it has none ("abc"), as the embedded engine's CAST(x AS INTEGER)
+// reads it. The server's cast refuses such a text and fails the whole statement; there the
+// schema's WholeNumberOf reads it, the expression the number indexes are made over.
+QString wholeNumberSql(ado::Connection& connection, const QString& column);
+
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
 // script without what only the embedded engine has (its triggers, pragmas), the counterpart's
 // tables and views in place of the same-named ones, then the rest of the counterpart.

@@ -165,6 +165,21 @@ TEST_F(BankDocuments, ChequeVoucherRules) {
   EXPECT_EQ(scalar("select count(*) from tblTransHeaders where Trans_Type=8").toLongLong(), 1) << "refusals write nothing";
 }
 
+// A voucher or cheque number stored as text that is no number (typed long ago, or by another
+// program) counts as 0: it must not make every later number "taken", as the server's cast,
+// failing on it, would.
+TEST_F(BankDocuments, ANumberStoredAsTextThatIsNoNumberTakesNoOtherNumber) {
+  deposit("1000");
+  ChequeVoucher old = voucher(1, {{"10", "50"}});
+  ASSERT_EQ(SaveChequeVoucher(conn, old).outcome, VoucherOutcome::Saved);
+  exec("update tblTransHeaders set Trans_Code='abc' where Trans_Type=8");
+  exec("update tblTransDetailsMoney set Cheq_No='x12' where Cheq_No='50'");
+  ChequeVoucher next = voucher(2, {{"20", "51"}});
+  EXPECT_EQ(SaveChequeVoucher(conn, next).outcome, VoucherOutcome::Saved);
+  ChequeVoucher sameCheque = voucher(3, {{"20", "0051"}});
+  EXPECT_EQ(SaveChequeVoucher(conn, sameCheque).outcome, VoucherOutcome::ChequeUsed) << "numbers still compare as numbers";
+}
+
 TEST_F(BankDocuments, EditedVoucherCountsItsOwnTotalOnceAndKeepsCashedMarks) {
   deposit("1200");
   ChequeVoucher v = voucher(1, {{"1000", "1"}});

@@ -20,7 +20,10 @@ const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بن�
 const QString kNumberTaken = QStringLiteral("عفوا كود ايصال استلام النقدية سبق تسجيله");
 const QString kMonthTaken = QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر");
 
-TEST_F(ReceiptTest, OlderScreenCopiesSavingAtOnceGiveANumberAndAMonthOnce) {
+// A suite of its own: the receipt screen's tests, in another test program, are ReceiptTest.
+class OlderReceiptCopies : public ReceiptTest {};
+
+TEST_F(OlderReceiptCopies, OlderScreenCopiesSavingAtOnceGiveANumberAndAMonthOnce) {
   sponsorship::RegisterSponsorWindows();
   // Each copy saves, in turn: receipts of its own numbers and months, which are all stored;
   // then numbers and months that every copy tries; then numbers of its own for months that
