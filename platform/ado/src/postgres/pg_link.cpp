@@ -74,6 +74,23 @@ void SpareLinks::give(Link link)
         idle_.push_back(std::move(link));
 }
 
+void SpareLinks::setOwn(PGconn* conn)
+{
+    const std::lock_guard lock(m_);
+    own_ = conn;
+}
+
+bool SpareLinks::cancel(int backend)
+{
+    const std::lock_guard lock(m_);
+    // Only outside a transaction: a failure inside one would spoil it.
+    if (!own_ || backend <= 0 || PQstatus(own_) != CONNECTION_OK || PQtransactionStatus(own_) != PQTRANS_IDLE)
+        return false;
+    const QByteArray sql = "SELECT pg_cancel_backend(" + QByteArray::number(backend) + ")";
+    const Result r(PQexec(own_, sql.constData()));
+    return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+}
+
 void run(PGconn* conn, const QByteArray& sql)
 {
     if (!PQsendQuery(conn, sql.constData()))

@@ -11,8 +11,6 @@
 
 #include <tsql.h>
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -28,8 +26,6 @@ namespace {
 constexpr long long kWriteLock = 0x46454e5641524f01LL;
 constexpr long long kPreludeLock = 0x46454e5641524f02LL;
 const QByteArray kTakeWriteLock = "BEGIN;SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ");";
-// How long a keyset's keys are read on the opening connection before the rest are read aside.
-constexpr qint64 kKeysReadHereMs = 5;
 constexpr int kKeyBatch = 4096;
 
 QByteArray quoteIdent(const QString& name)
@@ -116,6 +112,7 @@ public:
         if (connectionStringValue(props.connectionString, QStringLiteral("Database")).isEmpty())
             throw Error(hr::Fail, QStringLiteral("No database was given in the connection string."));
         conn_.reset(link_.connect());
+        spares_->setOwn(conn_.get());
         PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
         preparePrelude();
         loadSpellings();
@@ -126,6 +123,7 @@ public:
 
     ~PgSession() override
     {
+        spares_->setOwn(nullptr);
         if (conn_ && pg::inTransaction(conn_.get()))
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
     }
@@ -385,6 +383,7 @@ $ado$)";
     void breakLink() override
     {
         broken_ = true;
+        spares_->setOwn(nullptr);
         conn_.reset(); // the server rolls back what was open
     }
 
@@ -738,16 +737,16 @@ private:
             return out;
         }
         // The keys: here, every one inside a transaction (another connection would not see
-        // its changes), else those that come in a few milliseconds.
+        // its changes); else all of them aside, on a connection kept for it, while the screen
+        // shows the first rows. (Some read here first delayed every large result by several
+        // milliseconds, to spare a middling one the reading aside, which costs less.)
         std::vector<std::int64_t> keys;
         bool ended = false;
-        if (!own || !hooks::keysOnDemand) {
+        const int readHere = own ? hooks::keysReadHere.load() : std::numeric_limits<int>::max();
+        if (readHere > 0) {
             pg::run(c, "DECLARE ado_keys NO SCROLL CURSOR FOR " + keySql);
-            QElapsedTimer took;
-            took.start();
-            const int readHere = own ? hooks::keysReadHere.load() : 0;
             for (;;) {
-                const int wantedKeys = readHere > 0 ? std::min(kKeyBatch, readHere - static_cast<int>(keys.size() / nk)) : kKeyBatch;
+                const int wantedKeys = std::min(kKeyBatch, readHere - static_cast<int>(keys.size() / nk));
                 if (wantedKeys <= 0)
                     break;
                 const Result batch = pg::query(c, "FETCH FORWARD " + QByteArray::number(wantedKeys) + " FROM ado_keys");
@@ -759,8 +758,6 @@ private:
                     ended = true;
                     break;
                 }
-                if (own && readHere <= 0 && took.elapsed() >= kKeysReadHereMs)
-                    break;
             }
         }
         // The rows read stay the first pages when the keys begin with theirs.

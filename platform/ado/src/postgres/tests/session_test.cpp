@@ -224,6 +224,53 @@ TEST_F(ServerSession, ALargeResultOpensWithItsFirstRowsAndReadsTheRestByKey)
     EXPECT_EQ(rs["Doc_ID"].Value(), Variant(12345LL));
 }
 
+// A screen closed (or requeried) while its keys are still read aside: the reading is
+// cancelled and its connection serves the next result, whose keys are all read, however
+// early or late the cancel came.
+TEST_F(ServerSession, AResultClosedWhileItsKeysAreReadLeavesItsConnectionToTheNext)
+{
+    constexpr int kRows = 20000;
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Kind INT, Code VARCHAR(20))");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, g % 3, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    const QString sql = QStringLiteral("SELECT Doc_ID, Code FROM tblDoc WHERE Kind <> 1 ORDER BY Doc_ID DESC");
+    const int count = kRows - (kRows + 2) / 3;
+    auto readers = [&] {
+        QSet<long long> pids;
+        for (Recordset rs = conn.Execute(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                                         "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"));
+             !rs.Eof(); rs.MoveNext())
+            pids.insert(rs.Fields(0).Value().toLongLong());
+        return pids;
+    };
+    QSet<long long> seen;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Some closed before the keys are asked for, some while they are read, some after.
+        ado::readKeysOnDemandForTests(round % 4 == 3);
+        Recordset rs;
+        rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c20000")));
+        if (round % 3 == 2) {
+            EXPECT_EQ(rs.RecordCount(), count);
+            rs.MoveLast();
+            EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c2")));
+        } else if (round % 3 == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        }
+        rs.Close();
+        seen.unite(readers());
+    }
+    ado::readKeysOnDemandForTests(false);
+    EXPECT_EQ(seen.size(), 1) << "a reading connection was not kept";
+    // The kept connection reads the whole result, with no cancel of an earlier reading
+    // reaching it late.
+    Recordset rs;
+    rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    EXPECT_EQ(rs.RecordCount(), count);
+    rs.MoveLast();
+    EXPECT_EQ(rs["Doc_ID"].Value(), Variant(2LL));
+}
+
 TEST_F(ServerSession, KeysWrittenByAScriptAreFollowedByTheNextOwnKey)
 {
     conn.ExecuteScript(QStringLiteral("CREATE TABLE tblKind (Kind_ID INTEGER PRIMARY KEY, Name NVARCHAR(20));"
