@@ -271,6 +271,31 @@ TEST_F(ServerSession, AResultClosedWhileItsKeysAreReadLeavesItsConnectionToTheNe
     EXPECT_EQ(rs["Doc_ID"].Value(), Variant(2LL));
 }
 
+// A search of names by their beginning, in any letter case, finds them through the names'
+// index rather than by trying the pattern on every name.
+TEST_F(ServerSession, ANameSearchedByItsBeginningIsFoundThroughTheIndex)
+{
+    conn.ExecuteScript(QStringLiteral("CREATE TABLE tblPerson (Person_ID INTEGER PRIMARY KEY, Person_Name NVARCHAR(100) COLLATE ARABIC_CI);"
+                                      "CREATE INDEX IX_tblPerson_Name ON tblPerson (Person_Name);"));
+    exec("INSERT INTO tblPerson SELECT g, CASE WHEN g % 2 = 0 THEN 'Name ' ELSE 'اسم ' END || g FROM generate_series(1, 20000) g");
+    exec("ANALYZE tblPerson");
+    struct Case {
+        const char* condition;
+        int rows;
+    };
+    const Case cases[] = {{"Person_Name like N'NAME 1234%'", 6}, {"Person_Name like N'اسم 1234_'", 5}, {"Person_Name like N'name 2'", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const QString sql = QStringLiteral("select Person_ID from tblPerson where ") + QString::fromUtf8(c.condition);
+        QString plan;
+        for (Recordset rs = conn.Execute(QStringLiteral("explain ") + sql); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Value().toString() + u'\n';
+        EXPECT_TRUE(plan.contains(QLatin1String("ix_tblperson_name"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << plan.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") AS found")), Variant(static_cast<long long>(c.rows)));
+    }
+}
+
 TEST_F(ServerSession, KeysWrittenByAScriptAreFollowedByTheNextOwnKey)
 {
     conn.ExecuteScript(QStringLiteral("CREATE TABLE tblKind (Kind_ID INTEGER PRIMARY KEY, Name NVARCHAR(20));"
