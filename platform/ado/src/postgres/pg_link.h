@@ -71,6 +71,12 @@ void run(PGconn* conn, const QByteArray& sql);
 // Runs one statement and answers its result; throws the failure as ado::Error.
 Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params = {});
 
+// Runs `sql` as query() does with statements that answer nothing the caller reads before and
+// after it, all in one round trip (the client library's pipeline). A failure of any of them
+// throws as query() does; the statements after it do not run.
+Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const QByteArray& sql,
+                    const std::vector<std::optional<QByteArray>>& params, const std::vector<QByteArray>& after);
+
 bool inTransaction(PGconn* conn);
 void undoStatement(PGconn* conn);
 

@@ -25,7 +25,8 @@ namespace {
 // overtaken by another workstation's; and the lock under which a database is made ready.
 constexpr long long kWriteLock = 0x46454e5641524f01LL;
 constexpr long long kPreludeLock = 0x46454e5641524f02LL;
-const QByteArray kTakeWriteLock = "BEGIN;SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ");";
+const QByteArray kWriteLockTaken = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")";
+const QByteArray kTakeWriteLock = "BEGIN;" + kWriteLockTaken + ";";
 constexpr int kKeyBatch = 4096;
 
 QByteArray quoteIdent(const QString& name)
@@ -335,6 +336,8 @@ $ado$)";
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key.
         sql += " RETURNING *";
+        if (!t.changedAfterInsert)
+            return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql, params).get(), t); });
         return withSequencesMovedOn(true, [&] { return writing([&] {
             Result r = query(conn_.get(), sql, params);
             if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
@@ -821,10 +824,29 @@ private:
 
     long long changes(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
     {
-        return writing([&] {
-            const Result r = query(conn_.get(), sql, params);
-            return std::atoll(PQcmdTuples(r.get()));
-        });
+        const Result r = writeOne(sql, params);
+        return std::atoll(PQcmdTuples(r.get()));
+    }
+
+    // One write of one statement, as writing() makes it, in one round trip: the savepoint (or
+    // the transaction and its lock) travels with the statement.
+    Result writeOne(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
+    {
+        PGconn* c = conn_.get();
+        if (pg::inTransaction(c)) {
+            try {
+                return pg::queryBetween(c, {"SAVEPOINT ado_stmt"}, sql, params, {"RELEASE SAVEPOINT ado_stmt"});
+            } catch (...) {
+                undoStatement(c);
+                throw;
+            }
+        }
+        try {
+            return pg::queryBetween(c, {"BEGIN", kWriteLockTaken}, sql, params, {"COMMIT"});
+        } catch (...) {
+            rollback();
+            throw;
+        }
     }
 
     LinkParameters link_;
