@@ -121,6 +121,27 @@ Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optiona
     return r;
 }
 
+Result queryLast(PGconn* conn, const QByteArray& sql)
+{
+    if (!PQsendQuery(conn, sql.constData()))
+        throw Error(connectionError(conn));
+    Result answer;
+    std::optional<ErrorInfo> failed;
+    while (PGresult* raw = PQgetResult(conn)) {
+        Result r(raw);
+        const auto status = PQresultStatus(raw);
+        if (status == PGRES_TUPLES_OK)
+            answer = std::move(r);
+        else if (!failed && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
+            failed = resultError(conn, raw);
+    }
+    if (failed)
+        throw Error(*failed);
+    if (!answer || PQstatus(conn) == CONNECTION_BAD)
+        throw Error(connectionError(conn));
+    return answer;
+}
+
 Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const QByteArray& sql,
                     const std::vector<std::optional<QByteArray>>& params, const std::vector<QByteArray>& after)
 {

@@ -71,6 +71,9 @@ void run(PGconn* conn, const QByteArray& sql);
 // Runs one statement and answers its result; throws the failure as ado::Error.
 Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params = {});
 
+// Runs several statements in one round trip and answers the last result that has rows;
+// throws the first failure as ado::Error.
+Result queryLast(PGconn* conn, const QByteArray& sql);
 // Runs `sql` as query() does with statements that answer nothing the caller reads before and
 // after it, all in one round trip (the client library's pipeline). A failure of any of them
 // throws as query() does; the statements after it do not run.

@@ -644,7 +644,7 @@ private:
         const int firstCount = (clientRows / Keyset::kPage + 1) * Keyset::kPage;
         const bool own = !pg::inTransaction(c);
         // The rows and their keys read here come from one snapshot.
-        pg::run(c, own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open");
+        const QByteArray opening = own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open";
         bool done = false;
         auto end = [&] {
             done = true;
@@ -655,7 +655,7 @@ private:
             pg::run(c, own ? "COMMIT" : "RELEASE SAVEPOINT ado_open");
         };
         try {
-            Outcome out = readLarge(sql, clientRows, firstCount, own, end);
+            Outcome out = readLarge(opening, sql, clientRows, firstCount, own, end);
             if (!done)
                 end();
             return out;
@@ -671,12 +671,13 @@ private:
     }
 
     template <class End>
-    Outcome readLarge(const std::string& sql, int clientRows, int firstCount, bool own, End&& end)
+    Outcome readLarge(const QByteArray& opening, const std::string& sql, int clientRows, int firstCount, bool own, End&& end)
     {
         PGconn* c = conn_.get();
         const QByteArray query = QByteArray::fromStdString(sql);
-        pg::run(c, "DECLARE ado_rows NO SCROLL CURSOR FOR " + query);
-        const Result first = pg::query(c, "FETCH FORWARD " + QByteArray::number(firstCount) + " FROM ado_rows");
+        // In one round trip.
+        const Result first = pg::queryLast(c, opening + ";DECLARE ado_rows NO SCROLL CURSOR FOR " + query + "\n;FETCH FORWARD " +
+                                                  QByteArray::number(firstCount) + " FROM ado_rows");
         Outcome out;
         ResultSet rs;
         std::vector<DataTypeEnum> readAs;
