@@ -272,8 +272,11 @@ void Search_Raw(benchmark::State& state, Engine e)
                 ++n;
             sqlite3_finalize(st);
         } else {
+            // The names' index serves the range of their beginning, under the column's collation.
+            const QByteArray from = prefix.chopped(1);
             const QByteArray sql = "select d.Doc_ID, d.Doc_No, p.Person_Name, d.Amount from tblDocs d join tblPersons p on "
-                                   "p.Person_ID = d.Person_ID where p.Person_Name COLLATE \"und-x-icu\" ilike '" + prefix + "' order by d.Doc_ID";
+                                   "p.Person_ID = d.Person_ID where p.Person_Name COLLATE \"und-x-icu\" ilike '" + prefix +
+                                   "' and p.Person_Name >= '" + from + "' and p.Person_Name < '" + from + "\xEF\xBF\xBF' order by d.Doc_ID";
             PGresult* r = PQexec(f.pg, sql.constData());
             n = PQntuples(r);
             PQclear(r);

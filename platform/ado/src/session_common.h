@@ -41,7 +41,7 @@ void appendKeysOnly(RowStore& out, const Keyset& ks, const std::int64_t* key);
 namespace hooks {
 // Tests: a keyset's keys are read only when asked for.
 extern std::atomic<bool> keysOnDemand;
-// Tests: so many keys read on the opening connection instead of for a few milliseconds.
+// Tests: so many keys read on the opening connection instead of the engine's own measure.
 extern std::atomic<int> keysReadHere;
 // Tests: a write by another copy just before the rest of the keys are read aside.
 extern std::function<void()> beforeReadingAside;

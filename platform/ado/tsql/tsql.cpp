@@ -920,8 +920,41 @@ private:
         }
         t_[at].text = QStringLiteral("ILIKE");
         // The server reads a backslash in a pattern as an escape; SQL Server has none unless named.
-        if (escapeAt < 0 && pattern < size() && t_[pattern].kind == Tok::String && t_[pattern].text.contains(u'\\'))
+        if (escapeAt < 0 && pattern < size() && t_[pattern].kind == Tok::String && t_[pattern].text.contains(u'\\')) {
             t_[pattern].post += QStringLiteral(" ESCAPE ''");
+            return;
+        }
+        if (!negated && escapeAt < 0 && pattern < size() && t_[pattern].kind == Tok::String)
+            likeRange(l, pattern);
+    }
+
+    // A column matched with a pattern of a fixed beginning ("name LIKE N'Ahmed%'") is also
+    // between that beginning and the beginning followed by U+FFFF, which sorts after every
+    // character, under the collation that ignores letter case: an index of the column finds
+    // the few names that begin so instead of the pattern being tried on every name. Whatever
+    // ILIKE matches lies in that range (letter case aside, a text begins with what it begins
+    // with), so the range only lets the index serve; it is written inside parentheses with the
+    // match, so that a NOT before the column still denies the match alone.
+    void likeRange(const Operand& l, int pattern)
+    {
+        if (!l.valid() || l.literal || l.type != Type::Text || !name(l.last))
+            return;
+        const QString p = stringValue(t_[pattern]);
+        qsizetype fixed = 0;
+        while (fixed < p.size() && p[fixed] != u'%' && p[fixed] != u'_')
+            ++fixed;
+        if (fixed == 0)
+            return;
+        QString column;
+        for (int i = l.first; i <= l.last; ++i)
+            if (!t_[i].deleted)
+                column += t_[i].kind == Tok::Quoted ? quotedName(t_[i].text) : t_[i].text;
+        QString from = p.left(fixed);
+        from.replace(u'\'', QLatin1StringView("''"));
+        const QString ci = QStringLiteral(" COLLATE public.arabic_ci");
+        t_[l.first].pre.prepend(u'(');
+        t_[pattern].post += QStringLiteral(" AND ") + column + QStringLiteral(" >= '") + from + u'\'' + ci + QStringLiteral(" AND ") + column +
+                            QStringLiteral(" < '") + from + QChar(0xFFFF) + u'\'' + ci + u')';
     }
 
     // A LIKE pattern as a regular expression over the whole text: '%' any run, '_' one

@@ -59,7 +59,8 @@ enum class Dialect { Sqlite, Postgres };
 // For the server engine the same rewrites call the functions of postgresPrelude(), and where
 // the engines differ: isnull is coalesce; a text value against a number is
 // CAST(x AS NUMERIC) (text that is no number fails the statement); LIKE is ILIKE under the
-// deterministic collation "und-x-icu" (a number matched as its text), a pattern with [..]
+// deterministic collation "und-x-icu" (a number matched as its text), with a text column
+// matched from a fixed beginning also the range of it an index serves, a pattern with [..]
 // classes a regular expression; a literal compared with text by =, <>, IN loses its trailing
 // blanks; CAST names the server's types; [names] are written as the server folds bare names;
 // arithmetic is left as written, the server's amounts being exact.

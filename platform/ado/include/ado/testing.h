@@ -13,7 +13,8 @@ namespace ado {
 void beforeReadingKeysAsideForTests(std::function<void()> write);
 
 // From now on a keyset reads `keys` keys on the connection that opened it, and the rest aside,
-// rather than what it reads in a few milliseconds; 0 to go back to the time.
+// rather than what the engine reads there itself (the embedded engine: what comes in a few
+// milliseconds; the server: none); 0 to go back to that.
 void readKeysHereForTests(int keys);
 
 // Runs f and answers the error number it raised (0 when none).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 
 namespace ado::provider::pg {
 
@@ -28,71 +29,75 @@ bool appendKeys(const PGresult* r, std::vector<std::int64_t>& keys)
 
 ServerKeys::ServerKeys(Work&& work) : work_(std::move(work))
 {
-    thread_ = std::thread([this] { run(); });
     // The result stands as it is now: the reading connection's snapshot is taken before the
     // opening returns, so that what another workstation writes afterwards is not among it.
-    std::unique_lock lock(m_);
-    cv_.wait(lock, [this] { return ready_; });
+    // Taken here, on the opening thread, rather than waiting for the reader's to be scheduled.
+    try {
+        link_ = work_.links->take();
+        cancel_ = PQgetCancel(link_.get());
+        backend_ = PQbackendPID(link_.get());
+        // The keys and, should they not tell the rows apart, the rows: from one snapshot.
+        // No parallel plan: its workers start slowly on a busy server, and a reading stopped
+        // meanwhile waits until they are gone.
+        pg::run(link_.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ; SET LOCAL max_parallel_workers_per_gather = 0; SELECT 1");
+    } catch (const Error& e) {
+        failed_ = e.info(); // told when the keys are asked for, as any failure of the reading
+    }
+    thread_ = std::thread([this] { run(); });
 }
 
 ServerKeys::~ServerKeys()
 {
-    stop([this] {
-        if (cancel_) {
+    // A cancel that reaches the server before the statement it means is lost: sent again
+    // until the reading ends.
+    std::unique_lock lock(m_);
+    stop_ = true;
+    cv_.notify_all();
+    while (!done_) {
+        if (cancel_ && !work_.links->cancel(backend_)) {
             char why[256];
             PQcancel(cancel_, why, sizeof why);
         }
-    });
+        cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return done_; });
+    }
+    lock.unlock();
+    stop([] {});
 }
 
 void ServerKeys::run()
 {
     std::vector<std::int64_t> rest;
     std::optional<RowStore> whole;
-    std::optional<ErrorInfo> error;
+    std::optional<ErrorInfo> error = failed_;
     bool replaced = false;
-    Link link;
     try {
-        try {
-            link = work_.links->take();
+        if (!error) {
             {
-                const std::lock_guard lock(m_);
-                cancel_ = PQgetCancel(link.get());
+                std::unique_lock lock(m_);
+                cv_.wait(lock, [this] { return wanted_ || stop_; });
             }
-            // The keys and, should they not tell the rows apart, the rows: from one snapshot.
-            pg::run(link.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT 1");
-        } catch (...) {
-            {
-                const std::lock_guard lock(m_);
-                ready_ = true;
-            }
-            cv_.notify_all();
-            throw;
+            if (!stop_)
+                read(link_.get(), rest, whole, replaced);
+            if (stop_)
+                error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
         }
-        {
-            std::unique_lock lock(m_);
-            ready_ = true;
-            cv_.notify_all();
-            cv_.wait(lock, [this] { return wanted_ || stop_; });
-        }
-        if (!stop_)
-            read(link.get(), rest, whole, replaced);
-        if (stop_)
-            error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
     } catch (const Error& e) {
         error = stop_ ? ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0} : e.info();
     } catch (const std::exception& e) {
         error = ErrorInfo{hr::Fail, QString::fromUtf8(e.what()), {}, {}, 0};
     }
-    const bool keep = !stop_ && !error;
     deliver(std::move(rest), std::move(whole), std::move(error), replaced, [&] {
         if (cancel_)
             PQfreeCancel(cancel_);
         cancel_ = nullptr;
-        // The snapshot is let go with the transaction; the connection serves the next reading.
-        if (keep)
-            work_.links->give(std::move(link));
-        link.reset();
+        backend_ = 0;
+        // The snapshot is let go with the transaction; the connection serves the next reading,
+        // a reading stopped or refused too. Under the lock: a stop asked for now finds the
+        // statement over and sends no cancel that could reach the rollback.
+        if (link_ && PQstatus(link_.get()) == CONNECTION_OK && pg::inTransaction(link_.get()))
+            PQclear(PQexec(link_.get(), "ROLLBACK"));
+        work_.links->give(std::move(link_));
+        link_.reset();
     });
 }
 

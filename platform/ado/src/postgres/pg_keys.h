@@ -33,8 +33,10 @@ private:
     void read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<RowStore>& whole, bool& replaced);
 
     Work work_;
+    Link link_;                        // the reading connection, in its snapshot
+    std::optional<ErrorInfo> failed_;  // it could not be had
     PGcancel* cancel_ = nullptr; // under m_: while a statement may run
-    bool ready_ = false;         // under m_: the snapshot is taken (or the connection failed)
+    int backend_ = 0;            // under m_: the reading connection's server process
 };
 
 // Reads the keys of a result's rows (kNoKey for Null) from `from` on; false when a row's first

@@ -1,5 +1,6 @@
 #include "pg_link.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ado::provider::pg {
@@ -74,6 +75,23 @@ void SpareLinks::give(Link link)
         idle_.push_back(std::move(link));
 }
 
+void SpareLinks::setOwn(PGconn* conn)
+{
+    const std::lock_guard lock(m_);
+    own_ = conn;
+}
+
+bool SpareLinks::cancel(int backend)
+{
+    const std::lock_guard lock(m_);
+    // Only outside a transaction: a failure inside one would spoil it.
+    if (!own_ || backend <= 0 || PQstatus(own_) != CONNECTION_OK || PQtransactionStatus(own_) != PQTRANS_IDLE)
+        return false;
+    const QByteArray sql = "SELECT pg_cancel_backend(" + QByteArray::number(backend) + ")";
+    const Result r(PQexec(own_, sql.constData()));
+    return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
+}
+
 void run(PGconn* conn, const QByteArray& sql)
 {
     if (!PQsendQuery(conn, sql.constData()))
@@ -101,6 +119,73 @@ Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optiona
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         throw Error(r ? resultError(conn, r.get()) : connectionError(conn));
     return r;
+}
+
+Result queryLast(PGconn* conn, const QByteArray& sql)
+{
+    if (!PQsendQuery(conn, sql.constData()))
+        throw Error(connectionError(conn));
+    Result answer;
+    std::optional<ErrorInfo> failed;
+    while (PGresult* raw = PQgetResult(conn)) {
+        Result r(raw);
+        const auto status = PQresultStatus(raw);
+        if (status == PGRES_TUPLES_OK)
+            answer = std::move(r);
+        else if (!failed && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
+            failed = resultError(conn, raw);
+    }
+    if (failed)
+        throw Error(*failed);
+    if (!answer || PQstatus(conn) == CONNECTION_BAD)
+        throw Error(connectionError(conn));
+    return answer;
+}
+
+Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const QByteArray& sql,
+                    const std::vector<std::optional<QByteArray>>& params, const std::vector<QByteArray>& after)
+{
+    if (!PQenterPipelineMode(conn))
+        throw Error(connectionError(conn));
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p ? p->constData() : nullptr);
+    auto plain = [&](const QByteArray& s) { return PQsendQueryParams(conn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; };
+    bool sent = std::all_of(before.begin(), before.end(), plain);
+    sent = sent && PQsendQueryParams(conn, sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0) == 1;
+    sent = sent && std::all_of(after.begin(), after.end(), plain);
+    sent = sent && PQpipelineSync(conn) == 1;
+    // Each statement's results end with a null; the pipeline's, with its sync.
+    const size_t mine = before.size();
+    Result answer;
+    std::optional<ErrorInfo> failed;
+    size_t index = 0;
+    for (int nulls = 0; sent;) {
+        PGresult* raw = PQgetResult(conn);
+        if (!raw) {
+            if (++nulls > 1 || PQstatus(conn) == CONNECTION_BAD)
+                break;
+            ++index;
+            continue;
+        }
+        nulls = 0;
+        Result r(raw);
+        const auto status = PQresultStatus(raw);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR || status == PGRES_BAD_RESPONSE) {
+            if (!failed)
+                failed = resultError(conn, raw);
+        } else if (index == mine && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
+            answer = std::move(r);
+        }
+    }
+    PQexitPipelineMode(conn);
+    if (failed)
+        throw Error(*failed);
+    if (!sent || !answer || PQstatus(conn) == CONNECTION_BAD)
+        throw Error(connectionError(conn));
+    return answer;
 }
 
 bool inTransaction(PGconn* conn)

@@ -49,11 +49,20 @@ public:
     Link take();
     // Keeps a connection that has nothing open, a few at most.
     void give(Link link);
+    // The session's own connection, or null when it has none: a reading's statement is
+    // cancelled through it when it is idle, in one round trip, where the client library's
+    // cancel request opens a connection of its own (tens of milliseconds on a busy server).
+    void setOwn(PGconn* conn);
+    // Cancels what the server process `backend` runs, through the session's own connection;
+    // false when that connection cannot be used for it now (the caller cancels otherwise).
+    // Called on the session's thread, as the session is.
+    bool cancel(int backend);
 
 private:
     LinkParameters parameters_;
     std::mutex m_;
     std::vector<Link> idle_;
+    PGconn* own_ = nullptr;
 };
 
 // Runs statements that return nothing the caller reads (several may stand in `sql`); throws
@@ -61,6 +70,15 @@ private:
 void run(PGconn* conn, const QByteArray& sql);
 // Runs one statement and answers its result; throws the failure as ado::Error.
 Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params = {});
+
+// Runs several statements in one round trip and answers the last result that has rows;
+// throws the first failure as ado::Error.
+Result queryLast(PGconn* conn, const QByteArray& sql);
+// Runs `sql` as query() does with statements that answer nothing the caller reads before and
+// after it, all in one round trip (the client library's pipeline). A failure of any of them
+// throws as query() does; the statements after it do not run.
+Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const QByteArray& sql,
+                    const std::vector<std::optional<QByteArray>>& params, const std::vector<QByteArray>& after);
 
 bool inTransaction(PGconn* conn);
 void undoStatement(PGconn* conn);

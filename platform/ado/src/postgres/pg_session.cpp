@@ -11,8 +11,6 @@
 
 #include <tsql.h>
 
-#include <QElapsedTimer>
-
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -27,9 +25,8 @@ namespace {
 // overtaken by another workstation's; and the lock under which a database is made ready.
 constexpr long long kWriteLock = 0x46454e5641524f01LL;
 constexpr long long kPreludeLock = 0x46454e5641524f02LL;
-const QByteArray kTakeWriteLock = "BEGIN;SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ");";
-// How long a keyset's keys are read on the opening connection before the rest are read aside.
-constexpr qint64 kKeysReadHereMs = 5;
+const QByteArray kWriteLockTaken = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")";
+const QByteArray kTakeWriteLock = "BEGIN;" + kWriteLockTaken + ";";
 constexpr int kKeyBatch = 4096;
 
 QByteArray quoteIdent(const QString& name)
@@ -116,6 +113,7 @@ public:
         if (connectionStringValue(props.connectionString, QStringLiteral("Database")).isEmpty())
             throw Error(hr::Fail, QStringLiteral("No database was given in the connection string."));
         conn_.reset(link_.connect());
+        spares_->setOwn(conn_.get());
         PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
         preparePrelude();
         loadSpellings();
@@ -126,6 +124,7 @@ public:
 
     ~PgSession() override
     {
+        spares_->setOwn(nullptr);
         if (conn_ && pg::inTransaction(conn_.get()))
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
     }
@@ -337,6 +336,8 @@ $ado$)";
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key.
         sql += " RETURNING *";
+        if (!t.changedAfterInsert)
+            return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql, params).get(), t); });
         return withSequencesMovedOn(true, [&] { return writing([&] {
             Result r = query(conn_.get(), sql, params);
             if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
@@ -385,6 +386,7 @@ $ado$)";
     void breakLink() override
     {
         broken_ = true;
+        spares_->setOwn(nullptr);
         conn_.reset(); // the server rolls back what was open
     }
 
@@ -642,7 +644,7 @@ private:
         const int firstCount = (clientRows / Keyset::kPage + 1) * Keyset::kPage;
         const bool own = !pg::inTransaction(c);
         // The rows and their keys read here come from one snapshot.
-        pg::run(c, own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open");
+        const QByteArray opening = own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open";
         bool done = false;
         auto end = [&] {
             done = true;
@@ -653,7 +655,7 @@ private:
             pg::run(c, own ? "COMMIT" : "RELEASE SAVEPOINT ado_open");
         };
         try {
-            Outcome out = readLarge(sql, clientRows, firstCount, own, end);
+            Outcome out = readLarge(opening, sql, clientRows, firstCount, own, end);
             if (!done)
                 end();
             return out;
@@ -669,12 +671,13 @@ private:
     }
 
     template <class End>
-    Outcome readLarge(const std::string& sql, int clientRows, int firstCount, bool own, End&& end)
+    Outcome readLarge(const QByteArray& opening, const std::string& sql, int clientRows, int firstCount, bool own, End&& end)
     {
         PGconn* c = conn_.get();
         const QByteArray query = QByteArray::fromStdString(sql);
-        pg::run(c, "DECLARE ado_rows NO SCROLL CURSOR FOR " + query);
-        const Result first = pg::query(c, "FETCH FORWARD " + QByteArray::number(firstCount) + " FROM ado_rows");
+        // In one round trip.
+        const Result first = pg::queryLast(c, opening + ";DECLARE ado_rows NO SCROLL CURSOR FOR " + query + "\n;FETCH FORWARD " +
+                                                  QByteArray::number(firstCount) + " FROM ado_rows");
         Outcome out;
         ResultSet rs;
         std::vector<DataTypeEnum> readAs;
@@ -738,16 +741,16 @@ private:
             return out;
         }
         // The keys: here, every one inside a transaction (another connection would not see
-        // its changes), else those that come in a few milliseconds.
+        // its changes); else all of them aside, on a connection kept for it, while the screen
+        // shows the first rows. (Some read here first delayed every large result by several
+        // milliseconds, to spare a middling one the reading aside, which costs less.)
         std::vector<std::int64_t> keys;
         bool ended = false;
-        if (!own || !hooks::keysOnDemand) {
+        const int readHere = own ? hooks::keysReadHere.load() : std::numeric_limits<int>::max();
+        if (readHere > 0) {
             pg::run(c, "DECLARE ado_keys NO SCROLL CURSOR FOR " + keySql);
-            QElapsedTimer took;
-            took.start();
-            const int readHere = own ? hooks::keysReadHere.load() : 0;
             for (;;) {
-                const int wantedKeys = readHere > 0 ? std::min(kKeyBatch, readHere - static_cast<int>(keys.size() / nk)) : kKeyBatch;
+                const int wantedKeys = std::min(kKeyBatch, readHere - static_cast<int>(keys.size() / nk));
                 if (wantedKeys <= 0)
                     break;
                 const Result batch = pg::query(c, "FETCH FORWARD " + QByteArray::number(wantedKeys) + " FROM ado_keys");
@@ -759,8 +762,6 @@ private:
                     ended = true;
                     break;
                 }
-                if (own && readHere <= 0 && took.elapsed() >= kKeysReadHereMs)
-                    break;
             }
         }
         // The rows read stay the first pages when the keys begin with theirs.
@@ -824,10 +825,29 @@ private:
 
     long long changes(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
     {
-        return writing([&] {
-            const Result r = query(conn_.get(), sql, params);
-            return std::atoll(PQcmdTuples(r.get()));
-        });
+        const Result r = writeOne(sql, params);
+        return std::atoll(PQcmdTuples(r.get()));
+    }
+
+    // One write of one statement, as writing() makes it, in one round trip: the savepoint (or
+    // the transaction and its lock) travels with the statement.
+    Result writeOne(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
+    {
+        PGconn* c = conn_.get();
+        if (pg::inTransaction(c)) {
+            try {
+                return pg::queryBetween(c, {"SAVEPOINT ado_stmt"}, sql, params, {"RELEASE SAVEPOINT ado_stmt"});
+            } catch (...) {
+                undoStatement(c);
+                throw;
+            }
+        }
+        try {
+            return pg::queryBetween(c, {"BEGIN", kWriteLockTaken}, sql, params, {"COMMIT"});
+        } catch (...) {
+            rollback();
+            throw;
+        }
     }
 
     LinkParameters link_;

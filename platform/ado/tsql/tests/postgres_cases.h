@@ -76,14 +76,26 @@ inline const Case kCases[] = {
     // ORDER BY sorts in Arabic order: a letter with hamza sorts with its letter, Arabic before Latin.
     {"select Dep_ID from tblDepartment order by Dep_Name", "select Dep_ID from tblDepartment order by Dep_Name",
      "1;5;2;3;6"},
-    // LIKE ignores letter case; [..] classes; ESCAPE; a number matched as its text.
+    // LIKE ignores letter case; [..] classes; ESCAPE; a number matched as its text. A column
+    // matched from a fixed beginning is also a range of it, which its index serves (U+FFFF,
+    // written as UTF-8 here, sorts after every character).
     {"select Person_ID from tblSuppClientDonator where Person_Name like N'ahmed%'",
-     "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ILIKE 'ahmed%'", "3"},
+     "select Person_ID from tblSuppClientDonator where (Person_Name COLLATE \"und-x-icu\" ILIKE 'ahmed%' AND Person_Name >= "
+     "'ahmed' COLLATE public.arabic_ci AND Person_Name < 'ahmed\xEF\xBF\xBF' COLLATE public.arabic_ci)", "3"},
+    {"select Person_ID from tblSuppClientDonator d where not d.Person_Name like N'AHMED%' or d.Person_ID = 3 order by 1",
+     "select Person_ID from tblSuppClientDonator d where not (d.Person_Name COLLATE \"und-x-icu\" ILIKE 'AHMED%' AND d.Person_Name >= "
+     "'AHMED' COLLATE public.arabic_ci AND d.Person_Name < 'AHMED\xEF\xBF\xBF' COLLATE public.arabic_ci) or d.Person_ID = 3 order by 1",
+     "1;2;3;4;5"},
+    {"select Person_ID from tblSuppClientDonator where Person_Name like N'أحمد_%' or Person_ID = 5 order by 1",
+     "select Person_ID from tblSuppClientDonator where (Person_Name COLLATE \"und-x-icu\" ILIKE 'أحمد_%' AND Person_Name >= "
+     "'أحمد' COLLATE public.arabic_ci AND Person_Name < 'أحمد\xEF\xBF\xBF' COLLATE public.arabic_ci) or Person_ID = 5 order by 1",
+     "1;5"},
     {"select Person_ID from tblSuppClientDonator where Person_Name like N'%أحمد%' order by 1",
      "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ILIKE '%أحمد%' order by 1",
      "1;2"},
     {"select Person_ID from tblSuppClientDonator where Person_Name like 'élise'",
-     "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ILIKE 'élise'", "4"},
+     "select Person_ID from tblSuppClientDonator where (Person_Name COLLATE \"und-x-icu\" ILIKE 'élise' AND Person_Name >= "
+     "'élise' COLLATE public.arabic_ci AND Person_Name < 'élise\xEF\xBF\xBF' COLLATE public.arabic_ci)", "4"},
     {"select Person_ID from tblSuppClientDonator where Person_Name like '[a-b]%' order by 1",
      "select Person_ID from tblSuppClientDonator where Person_Name COLLATE \"und-x-icu\" ~* '^[a-b].*$' order by 1",
      "3"},

@@ -224,6 +224,78 @@ TEST_F(ServerSession, ALargeResultOpensWithItsFirstRowsAndReadsTheRestByKey)
     EXPECT_EQ(rs["Doc_ID"].Value(), Variant(12345LL));
 }
 
+// A screen closed (or requeried) while its keys are still read aside: the reading is
+// cancelled and its connection serves the next result, whose keys are all read, however
+// early or late the cancel came.
+TEST_F(ServerSession, AResultClosedWhileItsKeysAreReadLeavesItsConnectionToTheNext)
+{
+    constexpr int kRows = 20000;
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Kind INT, Code VARCHAR(20))");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, g % 3, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    const QString sql = QStringLiteral("SELECT Doc_ID, Code FROM tblDoc WHERE Kind <> 1 ORDER BY Doc_ID DESC");
+    const int count = kRows - (kRows + 2) / 3;
+    auto readers = [&] {
+        QSet<long long> pids;
+        for (Recordset rs = conn.Execute(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                                                         "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"));
+             !rs.Eof(); rs.MoveNext())
+            pids.insert(rs.Fields(0).Value().toLongLong());
+        return pids;
+    };
+    QSet<long long> seen;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Some closed before the keys are asked for, some while they are read, some after.
+        ado::readKeysOnDemandForTests(round % 4 == 3);
+        Recordset rs;
+        rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c20000")));
+        if (round % 3 == 2) {
+            EXPECT_EQ(rs.RecordCount(), count);
+            rs.MoveLast();
+            EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c2")));
+        } else if (round % 3 == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(round));
+        }
+        rs.Close();
+        seen.unite(readers());
+    }
+    ado::readKeysOnDemandForTests(false);
+    EXPECT_EQ(seen.size(), 1) << "a reading connection was not kept";
+    // The kept connection reads the whole result, with no cancel of an earlier reading
+    // reaching it late.
+    Recordset rs;
+    rs.Open(sql, conn, ado::adOpenKeyset, ado::adLockReadOnly);
+    EXPECT_EQ(rs.RecordCount(), count);
+    rs.MoveLast();
+    EXPECT_EQ(rs["Doc_ID"].Value(), Variant(2LL));
+}
+
+// A search of names by their beginning, in any letter case, finds them through the names'
+// index rather than by trying the pattern on every name.
+TEST_F(ServerSession, ANameSearchedByItsBeginningIsFoundThroughTheIndex)
+{
+    conn.ExecuteScript(QStringLiteral("CREATE TABLE tblPerson (Person_ID INTEGER PRIMARY KEY, Person_Name NVARCHAR(100) COLLATE ARABIC_CI);"
+                                      "CREATE INDEX IX_tblPerson_Name ON tblPerson (Person_Name);"));
+    exec("INSERT INTO tblPerson SELECT g, CASE WHEN g % 2 = 0 THEN 'Name ' ELSE 'اسم ' END || g FROM generate_series(1, 20000) g");
+    exec("ANALYZE tblPerson");
+    struct Case {
+        const char* condition;
+        int rows;
+    };
+    const Case cases[] = {{"Person_Name like N'NAME 1234%'", 6}, {"Person_Name like N'اسم 1234_'", 5}, {"Person_Name like N'name 2'", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const QString sql = QStringLiteral("select Person_ID from tblPerson where ") + QString::fromUtf8(c.condition);
+        QString plan;
+        for (Recordset rs = conn.Execute(QStringLiteral("explain ") + sql); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Value().toString() + u'\n';
+        EXPECT_TRUE(plan.contains(QLatin1String("ix_tblperson_name"))) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << plan.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") AS found")), Variant(static_cast<long long>(c.rows)));
+    }
+}
+
 TEST_F(ServerSession, KeysWrittenByAScriptAreFollowedByTheNextOwnKey)
 {
     conn.ExecuteScript(QStringLiteral("CREATE TABLE tblKind (Kind_ID INTEGER PRIMARY KEY, Name NVARCHAR(20));"
