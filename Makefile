@@ -52,10 +52,17 @@ tsan: deps
 fuzz: deps
 	@bash tools/fuzz/run.sh $(JOBS) "$(LAUNCHER)"
 
+# Each benchmark of the program's screens runs twice: on SQLite, then on a PostgreSQL database
+# holding the same rows, over the loopback (server-benches.txt lists them; the raw-SQLite
+# floors, named "Raw", are left out of the second run).
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Release -DFENVARO_TESTS=OFF -DFENVARO_BENCH=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
-	@set -e; for b in $(BENCH_DIR)/bin/*_bench; do [ -x "$$b" ] || continue; echo "== $$(basename $$b)"; QT_QPA_PLATFORM=offscreen "$$b"; done
+	@set -e; for b in $(BENCH_DIR)/bin/*_bench; do [ -x "$$b" ] || continue; n=$$(basename $$b); \
+	  echo "== $$n (SQLite)"; QT_QPA_PLATFORM=offscreen "$$b" --benchmark_context=engine=SQLite; \
+	  if grep -qx "$$n" $(BENCH_DIR)/server-benches.txt; then \
+	    echo "== $$n (PostgreSQL)"; FENVARO_BENCH_ENGINE=postgres QT_QPA_PLATFORM=offscreen "$$b" \
+	      --benchmark_context=engine=PostgreSQL --benchmark_filter=-Raw; fi; done
 
 clean:
 	rm -rf build

@@ -6,6 +6,8 @@
 
 #include <ado/ado.h>
 #include <db/database.h>
+
+#include "BenchEngine.h"
 #include <tsql.h>
 #include <report/Engine.h>
 #include <report/ReportRenderer.h>
@@ -115,7 +117,9 @@ Database& database(int docs)
         std::fprintf(stderr, "making the database of %d documents (once)...\n", docs);
         generate(d.path, docs);
     }
-    d.conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + d.path);
+    // On the server the layer works on a copy of the file's rows; the raw engine reads the file.
+    d.conn.Open(fenvaro::bench::OnServer() ? fenvaro::bench::ProgramConnection(d.path, QStringLiteral("documents-%1").arg(docs))
+                                           : QStringLiteral("Provider=SQLite;Data Source=") + d.path);
     db::prepare(d.conn);
     sqlite3_open_v2(d.path.toUtf8().constData(), &d.raw, SQLITE_OPEN_READWRITE, nullptr);
     ado::tsql::registerFunctions(d.raw); // the collation and LIKE the tables are declared with

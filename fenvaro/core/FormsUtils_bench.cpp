@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "AutoComplete.h"
+#include "BenchEngine.h"
 #include "LookupCombo.h"
 #include "ModFormUtils.h"
 #include "forms/Application.h"
@@ -41,7 +42,7 @@ static void BM_TypeAheadKey(benchmark::State& state) {
   forms::TestAnswerer answerer;
   QTemporaryDir dir;
   ado::Connection conn;
-  conn.Open("Provider=SQLite;Data Source=" + dir.filePath("b.db"));
+  conn.Open(fenvaro::bench::EmptyDatabase(dir.filePath("b.db")));
   conn.Execute("create table tblNames (ID int, Name nvarchar(50))");
   conn.BeginTrans();
   for (int i = 0; i < state.range(0); ++i)

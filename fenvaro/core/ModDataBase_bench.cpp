@@ -1,5 +1,6 @@
 // GetNewID on a table of 100,000 rows.
 
+#include "BenchEngine.h"
 #include "ModDataBase.h"
 
 #include <ado/ado.h>
@@ -14,7 +15,7 @@ namespace {
 void GetNewID_100000(benchmark::State& state)
 {
     QTemporaryDir dir;
-    Conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("bench.db")));
+    Conn.Open(fenvaro::bench::EmptyDatabase(dir.filePath(QStringLiteral("bench.db"))));
     Conn.ExecuteScript(QStringLiteral("CREATE TABLE tblTransHeaders (Trans_Head_ID INTEGER PRIMARY KEY, Trans_Code NVARCHAR(20), Trans_Type INT);"));
     Conn.BeginTrans();
     Conn.ExecuteScript(QStringLiteral(

@@ -65,6 +65,7 @@ struct Database : ProgramDatabase {
             "WHERE Trans_Type IN (0, 3)");
     Raw(db, "COMMIT");
     sqlite3_close(db);
+    OpenSeeded(QStringLiteral("banks-1M"));
   }
 };
 

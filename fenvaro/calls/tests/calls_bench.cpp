@@ -62,6 +62,7 @@ struct Database : ProgramDatabase {
             "SELECT Trans_Head_ID, 150, CASE Trans_Type WHEN 0 THEN 12 ELSE 1 END FROM tblTransHeaders WHERE Trans_Type IN (0, 11)");
     Raw(db, "COMMIT");
     sqlite3_close(db);
+    OpenSeeded(QStringLiteral("calls-1M"));
   }
 };
 

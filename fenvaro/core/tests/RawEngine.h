@@ -1,5 +1,9 @@
 // The engine used directly, beside which the benchmarks time the screens: the same database
 // file opened without the data layer, statements run and queries read through.
+//
+// With FENVARO_BENCH_ENGINE=postgres the screens are timed on a server database holding the
+// same rows (BenchEngine.h); the floors still read the SQLite file and are skipped on that
+// run (`make bench` leaves out every benchmark whose name holds "Raw").
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,11 +14,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <db/database.h>
 
+#include "BenchEngine.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "forms/Application.h"
@@ -115,6 +121,13 @@ struct ProgramDatabase {
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QStringLiteral("0");
   }
+  // The seed is in: the program's connection opens on it again, on the server a copy of it
+  // (`name` names the seed; see ProgramConnection).
+  void OpenSeeded(const QString& name) {
+    if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+    core::ConnStr = ProgramConnection(path, name);
+    core::OpenConnection();
+  }
   ~ProgramDatabase() {
     forms::Form::UnloadAll();
     QCoreApplication::processEvents();
@@ -125,7 +138,7 @@ struct ProgramDatabase {
 // A benchmark's large database is made once, through the program's own connection by `fill`,
 // and kept in the benchmark cache folder (FENVARO_BENCH_CACHE, else the system's cache folder)
 // under its name and the schema's version; each run copies it to `copy` and opens the copy
-// through the program's connection.
+// through the program's connection (on the server, a copy of its rows).
 // The file in the benchmark cache folder that holds the database `name` for this schema.
 inline QString CachedDatabaseFile(const QString& name) {
   QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
@@ -148,18 +161,17 @@ inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, cons
     QFile::rename(cache + QStringLiteral(".part"), cache);
   }
   QFile::copy(cache, copy);
-  core::ConnStr = kConn + copy;
+  core::ConnStr = ProgramConnection(copy, QFileInfo(cache).completeBaseName());
   core::OpenConnection();
 }
 
 // The program's database of a benchmark taken from the cache (`name`): the cached copy when
 // there is one; else `fill` seeds the new database through the engine's own connection and
 // what it made is kept in the cache for the next runs. The program's connection is opened
-// again on the result.
+// again on the result (on the server, on a copy of it).
 template <class Fill>
 void FillOnceFromCache(ProgramDatabase& db, const QString& name, Fill fill) {
   const QString cache = CachedDatabaseFile(name);
-  const QString conn = core::ConnStr;
   if (!QFile::exists(cache)) {
     sqlite3* raw = OpenRaw(db.path);
     fill(raw);
@@ -173,7 +185,7 @@ void FillOnceFromCache(ProgramDatabase& db, const QString& name, Fill fill) {
     QFile::remove(db.path);
     QFile::copy(cache, db.path);
   }
-  core::ConnStr = conn;
+  core::ConnStr = ProgramConnection(db.path, QFileInfo(cache).completeBaseName());
   core::OpenConnection();
 }
 

@@ -54,7 +54,7 @@ struct Database : ProgramDatabase {
       QFile::copy(cache, path);
       QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
-    core::OpenConnection();
+    OpenSeeded(QFileInfo(cache).completeBaseName());
   }
 
   void Seed() {

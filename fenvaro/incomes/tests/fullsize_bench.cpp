@@ -231,7 +231,7 @@ struct Database {
     if (!QFile::exists(cache)) MakeCache(cache);
     path = dir.filePath(QStringLiteral("fullsize.db"));
     QFile::copy(cache, path);
-    core::ConnStr = kConnection + path;
+    core::ConnStr = ProgramConnection(path, QFileInfo(cache).completeBaseName());
     core::OpenConnection();
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QString::number(kHome);

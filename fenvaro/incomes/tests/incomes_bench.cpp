@@ -87,6 +87,7 @@ struct Database : ProgramDatabase {
     }
     Raw(db, "COMMIT");
     sqlite3_close(db);
+    OpenSeeded(QStringLiteral("incomes-1M"));
   }
 };
 

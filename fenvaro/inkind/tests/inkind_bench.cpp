@@ -67,7 +67,7 @@ struct Database : ProgramDatabase {
       QFile::copy(cache, path);
       QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    core::OpenConnection();
+    OpenSeeded(QFileInfo(cache).completeBaseName());
   }
 
   void Seed() {

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 
+#include "BenchEngine.h"
 #include "FrmDaily.h"
 #include "FrmDailySearch.h"
 #include "LoginState.h"
@@ -24,10 +25,12 @@ struct Database {
   forms::TestAnswerer answer;
   long long debit = 0, credit = 0;
 
-  Database() {
+  // `entries`: journal entries over 20 months, numbered 1..5000 in each month.
+  explicit Database(int entries = 0) {
     forms::EnsureApplication();
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
-    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + dir.filePath(QStringLiteral("bench.db"));
+    const QString path = dir.filePath(QStringLiteral("bench.db"));
+    core::ConnStr = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
     core::OpenConnection();
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepName = QStringLiteral("دار الأمل");
@@ -39,6 +42,18 @@ struct Database {
                                       "('050191', '0501', N'نقدية دار الأمل', 3)"));
     core::Conn.Execute(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Sec_Level) values "
                                       "('050192', '0501', N'مصروفات دار الأمل', 3)"));
+    if (entries > 0)
+      core::Conn.ExecuteScript(QStringLiteral(
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1 - 1) "
+          "INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, User_ID) "
+          "SELECT (i % 5000) + 1, (i % 5000) + 1, date('2025-01-01', '+' || (i / 5000) || ' months'), 13, i % 3, 1 "
+          "FROM n;").arg(entries));
+    // On the server the program works on a copy of what was written here.
+    if (bench::OnServer()) {
+      core::Conn.Close();
+      core::ConnStr = bench::ProgramConnection(path, QStringLiteral("ledger-%1").arg(entries));
+      core::OpenConnection();
+    }
     debit = Id(QStringLiteral("050192"));
     credit = Id(QStringLiteral("050191"));
   }
@@ -81,13 +96,7 @@ void BM_SaveJournalEntryOf50Lines(benchmark::State& state) {
 BENCHMARK(BM_SaveJournalEntryOf50Lines)->Unit(benchmark::kMillisecond);
 
 void SearchAmong100000(benchmark::State& state, bool exact) {
-  Database db;
-  // 100,000 entries over 20 months, numbered 1..5000 in each month.
-  core::Conn.ExecuteScript(QStringLiteral(
-      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
-      "INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, User_ID) "
-      "SELECT (i % 5000) + 1, (i % 5000) + 1, date('2025-01-01', '+' || (i / 5000) || ' months'), 13, i % 3, 1 "
-      "FROM n;"));
+  Database db(100000);
   auto& daily = forms::Form::Open<ledger::FrmDaily>();
   (void)daily;
   ledger::FrmDailySearch search;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <QTemporaryDir>
 
+#include "BenchEngine.h"
 #include "FrmPersonsDonator.h"
 #include "FrmPersonsDonatorSearch.h"
 #include "LoginState.h"
@@ -58,6 +59,11 @@ struct Database {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
         "INSERT INTO oldcalls (officeid, Phone, isCanceled) SELECT 11, '02' || (20000000 + i), 0 FROM n;"));
     core::Conn.CommitTrans();
+    if (bench::OnServer()) {
+      core::Conn.Close();
+      core::ConnStr = bench::ProgramConnection(path(), QStringLiteral("persons-100k"));
+      core::OpenConnection();
+    }
     sqlite3_open(path().toUtf8().constData(), &raw);
     // The floor compares text byte by byte: the program's Arabic comparison can only cost more.
     sqlite3_create_collation(raw, "ARABIC_CI", SQLITE_UTF8, nullptr,
