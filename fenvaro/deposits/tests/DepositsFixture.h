@@ -8,6 +8,7 @@
 #include "DepositWindows.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 
 class DepositsTest : public fenvaro::testing::DatabaseTest {
@@ -40,20 +41,10 @@ class DepositsTest : public fenvaro::testing::DatabaseTest {
              .arg(currency)
              .arg(branch));
   }
-  // The rows of a query as text: each row's values joined by '/' (a null reads "null"), the
-  // rows by `rowSeparator`. The values are joined here, not in the SQL, where each engine
-  // writes a number its own way (the server an amount with its four decimals).
+  // The rows of a query as text: each row's values joined by '/', the rows by `rowSeparator`
+  // (see StoredRows: the same text on both engines).
   QString rows(const QString& sql, const QString& rowSeparator = QStringLiteral(" ")) {
-    QStringList all;
-    for (auto rs = conn().Execute(sql); !rs.Eof(); rs.MoveNext()) {
-      QStringList values;
-      for (int i = 0; i < rs.Fields().Count(); ++i) {
-        const vb::Variant v = rs.Fields(i).Value();
-        values << (v.isNull() ? QStringLiteral("null") : v.toString());
-      }
-      all << values.join(u'/');
-    }
-    return all.join(rowSeparator);
+    return fenvaro::testing::StoredRows(conn(), sql, QStringLiteral("/"), rowSeparator);
   }
   QString balance(long account, long currency) {
     return text(QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=%1 and "
