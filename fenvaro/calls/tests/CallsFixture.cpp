@@ -3,15 +3,10 @@
 #include <db/database.h>
 
 #include "LoginState.h"
+#include "StoredRows.h"
 
 QStringList RowsOf(ado::Connection& conn, const QString& sql, const QString& separator) {
-  QStringList rows;
-  for (ado::Recordset rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
-    QStringList fields;
-    for (int i = 0; i < rs.Fields().Count(); ++i) fields << rs.Fields(i).Value().toString();
-    rows << fields.join(separator);
-  }
-  return rows;
+  return fenvaro::testing::StoredRowList(conn, sql, separator, QString());
 }
 
 void CallsTest::SetUp() {

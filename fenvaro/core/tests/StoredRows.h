@@ -13,25 +13,39 @@
 
 namespace fenvaro::testing {
 
-inline QString StoredRows(ado::Connection& conn, const QString& sql, const QString& columns = QStringLiteral("|"),
-                          const QString& rows = QStringLiteral(" ")) {
+// One value as the tests compare it; `null` stands for a missing value.
+inline QString StoredValue(const vb::Variant& v, const QString& null = QStringLiteral("null")) {
+  if (v.isNull()) return null;
+  if (const QDateTime* d = v.dateIf())
+    return d->toString(d->time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  return v.toString();
+}
+
+// Every row the query answers, each its columns joined by `columns`; `limit` rows at most
+// (0: all).
+inline QStringList StoredRowList(ado::Connection& conn, const QString& sql, const QString& columns = QStringLiteral("|"),
+                                 const QString& null = QStringLiteral("null"), int limit = 0) {
   QStringList out;
   auto rs = conn.Execute(sql);
-  for (; !rs.Eof(); rs.MoveNext()) {
+  for (; !rs.Eof() && (limit == 0 || out.size() < limit); rs.MoveNext()) {
     QStringList row;
     const int n = rs.Fields().Count();
-    for (int i = 0; i < n; ++i) {
-      const vb::Variant v = rs.Fields(i).Value();
-      if (v.isNull())
-        row << QStringLiteral("null");
-      else if (const QDateTime* d = v.dateIf())
-        row << d->toString(d->time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      else
-        row << v.toString();
-    }
+    for (int i = 0; i < n; ++i) row << StoredValue(rs.Fields(i).Value(), null);
     out << row.join(columns);
   }
-  return out.join(rows);
+  return out;
+}
+
+inline QString StoredRows(ado::Connection& conn, const QString& sql, const QString& columns = QStringLiteral("|"),
+                          const QString& rows = QStringLiteral(" ")) {
+  return StoredRowList(conn, sql, columns).join(rows);
+}
+
+// The query's first row only; empty when it finds none.
+inline QString StoredRow(ado::Connection& conn, const QString& sql, const QString& columns = QStringLiteral("|"),
+                         const QString& null = QStringLiteral("null")) {
+  const QStringList rows = StoredRowList(conn, sql, columns, null, 1);
+  return rows.isEmpty() ? QString() : rows.first();
 }
 
 }  // namespace fenvaro::testing

@@ -12,6 +12,7 @@
 #include "FrmPermisionSafeSpendHome.h"
 #include "HomeCustodyWindows.h"
 #include "LoginState.h"
+#include "StoredRows.h"
 #include "TestDatabase.h"
 
 namespace fenvaro::custody::testing {
@@ -74,28 +75,13 @@ class HomeCustody : public fenvaro::testing::DatabaseTest {
     f.cmdSave_Click();
     return lastText();
   }
-  // The first column of every row the query finds, in its order, joined by commas: the same
+  // Every row the query finds (one column each), in its order, joined by commas: the same
   // text on either engine, whatever order an aggregate would join them in.
-  QString rowsOf(const QString& sql) {
-    QStringList values;
-    for (auto rs = conn().Execute(sql); !rs.Eof(); rs.MoveNext()) values << rs.Fields(0).Value().toString();
-    return values.join(u',');
-  }
+  QString rowsOf(const QString& sql) { return fenvaro::testing::StoredRows(conn(), sql, QStringLiteral("|"), QStringLiteral(",")); }
   // The columns of the query's first row as the program reads them, joined by '|', a null
   // written "null" and a date as yyyy-MM-dd: amounts and dates read alike from either
   // engine's column types.
-  QString rowText(const QString& sql) {
-    QStringList values;
-    auto rs = conn().Execute(sql);
-    if (rs.Eof()) return {};
-    for (int i = 0; i < rs.Fields().Count(); ++i) {
-      const vb::Variant v = rs.Fields(i).Value();
-      values << (v.isNull()                          ? QStringLiteral("null")
-                 : v.type() == vb::Variant::Type::Date ? v.toDate().toString(Qt::ISODate)
-                                                       : v.toString());
-    }
-    return values.join(u'|');
-  }
+  QString rowText(const QString& sql) { return fenvaro::testing::StoredRow(conn(), sql); }
   QString committeeNumbers(long home) {
     return rowsOf(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Type=10 and Dep_ID=%1 "
                                  "order by Trans_Head_ID")

@@ -1,6 +1,7 @@
 #include "PersonsFixture.h"
 
 #include "LoginState.h"
+#include "StoredRows.h"
 
 #include <QStringList>
 #include "ModUserPermsion.h"
@@ -25,12 +26,7 @@ void PersonsTest::SetUp() {
 }
 
 QString PersonsTest::fieldsOf(const QString& sql, const QString& separator, const QString& null) {
-  ado::Recordset rs = conn().Execute(sql);
-  if (rs.Eof()) return {};
-  QStringList fields;
-  for (int i = 0; i < rs.Fields().Count(); ++i)
-    fields << (rs.Fields(i).Value().isNull() ? null : rs.Fields(i).Value().toString());
-  return fields.join(separator);
+  return fenvaro::testing::StoredRow(conn(), sql, separator, null);
 }
 
 void PersonsTest::restartKeys(std::initializer_list<const char*> tables) {
