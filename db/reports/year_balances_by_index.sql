@@ -1,12 +1,12 @@
 -- The trial balance and the balance sheet of one year read the running sums of that year (or
 -- up to its end) through an index, not every month of every year.
 --
--- The journal kinds' sums by kind and year, and by account, kind and year: everything the
--- two reports read of a sums row is in these indexes (the month as well, which the year is
--- worked out from), so that they read the indexes alone.
+-- The journal kinds' sums by kind and year: the rows of a year, and the years there are. And
+-- by account, kind and year, with everything the balance sheet reads of a row (the month as
+-- well, which the year is worked out from), so that it reads this index alone. The first
+-- holds no figure, so that a line's save, which changes a row's figures, leaves it as it is.
 CREATE INDEX IF NOT EXISTS IX_tblMoneySums_JournalYear ON tblMoneySums
-  (Trans_Type, CAST(NULLIF(SUBSTR(YearMonth, 1, 4), '') AS INTEGER), Acc_ID, Lines, DebitTerms, CreditTerms,
-   DebitUnits, CreditUnits, YearMonth);
+  (Trans_Type, CAST(NULLIF(SUBSTR(YearMonth, 1, 4), '') AS INTEGER));
 CREATE INDEX IF NOT EXISTS IX_tblMoneySums_AccountYear ON tblMoneySums
   (Acc_ID, Trans_Type, CAST(NULLIF(SUBSTR(YearMonth, 1, 4), '') AS INTEGER), Lines, DebitTerms, CreditTerms,
    DebitUnits, CreditUnits, YearMonth);
