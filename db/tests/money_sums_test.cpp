@@ -80,6 +80,37 @@ const Reference kReferences[] = {
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
      "WHERE h.Trans_Type IN (13, 16) "
      "GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), h.MoneyType, a.Acc_ID, a.Acc_Code, a.Acc_Name"},
+    // The trial balance of each year, and the balance sheet at the end of each year the
+    // journal reaches: every account's lines up to it, the revenues and expenses as one surplus.
+    {"VWRevBalance2", "AccntYear, AccCode",
+     "SELECT j.AccntYear AS AccntYear, j.AccCode AS AccCode, j.AccName AS AccName, j.Debit AS Debit, j.Credit AS Credit, "
+     "ROUND(CASE WHEN j.Debit > j.Credit THEN j.Debit - j.Credit ELSE 0 END, 4) AS DebitBalance, "
+     "ROUND(CASE WHEN j.Credit > j.Debit THEN j.Credit - j.Debit ELSE 0 END, 4) AS CreditBalance FROM ("
+     "SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS AccntYear, a.Acc_Code AS AccCode, a.Acc_Name AS AccName, "
+     "SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS Debit, "
+     "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
+     "WHERE h.Trans_Type IN (13, 16) GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), a.Acc_Code, a.Acc_Name) j"},
+    {"VWBalance", "YDate, Side, AccCode",
+     "SELECT y.YearNo AS YDate, CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 1 ELSE 0 END AS Side, "
+     "CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 'الخصوم' ELSE 'الأصول' END AS SideName, "
+     "a.Acc_Code AS AccCode, a.Acc_Name AS AccName, "
+     "ROUND(CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' "
+     "THEN SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) - SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) "
+     "ELSE SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) - SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) "
+     "END, 4) AS Balance "
+     "FROM (SELECT DISTINCT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS YearNo FROM tblTransHeaders h "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL) y "
+     "INNER JOIN tblTransHeaders h ON h.Trans_Type IN (13, 16) AND CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) <= y.YearNo "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
+     "WHERE NOT (a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%') GROUP BY y.YearNo, a.Acc_Code, a.Acc_Name "
+     "UNION ALL SELECT y.YearNo, 1, 'الخصوم', '', 'فائض الإيرادات على المصروفات', "
+     "ROUND(SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) - SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END), 4) "
+     "FROM (SELECT DISTINCT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS YearNo FROM tblTransHeaders h "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL) y "
+     "INNER JOIN tblTransHeaders h ON h.Trans_Type IN (13, 16) AND CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) <= y.YearNo "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
+     "WHERE a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%' GROUP BY y.YearNo"},
 };
 
 // Every row of a statement as text, amounts to four decimals (1 and 1.0 are one figure).

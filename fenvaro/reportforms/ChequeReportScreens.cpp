@@ -1,5 +1,6 @@
 #include "ChequeReportScreens.h"
 
+#include "ModDataBase.h"
 #include "ModFormUtils.h"
 
 namespace fenvaro::reportforms {
@@ -227,10 +228,12 @@ void frmRepCheqDetails::Form_Load() { core::CenterForm(*this); }
 
 QString frmRepCheqDetails::BuildFilter() const {
   FilterText f(FilterStyle::FixedTest, QStringLiteral(" Cheq_No is not null "));
-  // The range compares cheque numbers as numbers: 99 comes before 100.
-  if (!txtCheqNo.Text().isEmpty()) f.Add(QStringLiteral(" and convert(int, Cheq_No) >=") + reports::Number(txtCheqNo.Text()));
-  if (!txtCheqNoTo.Text().isEmpty())
-    f.Add(QStringLiteral(" and convert(int, Cheq_No) <=") + reports::Number(txtCheqNoTo.Text()));
+  // The range compares cheque numbers as whole numbers, read as the cheque voucher reads them
+  // (99 comes before 100; a number stored with no leading digits is 0 and fails nothing), so
+  // that the cheque number index serves the range.
+  const QString number = core::WholeNumberSql(QStringLiteral("Cheq_No"));
+  if (!txtCheqNo.Text().isEmpty()) f.Add(QStringLiteral(" and %1 >=").arg(number) + reports::Number(txtCheqNo.Text()));
+  if (!txtCheqNoTo.Text().isEmpty()) f.Add(QStringLiteral(" and %1 <=").arg(number) + reports::Number(txtCheqNoTo.Text()));
   if (DTPickFrom.Value().isValid()) f.Add(QStringLiteral(" and Trans_Date >= ") + reports::DateLiteral(DTPickFrom.Value()));
   if (DTPickTo.Value().isValid()) f.Add(QStringLiteral(" and Trans_Date <= ") + reports::DateLiteral(DTPickTo.Value()));
   return f.Text();

@@ -515,7 +515,7 @@ TEST_F(FinanceReportScreens, ChequeDetailsCompareTheRangeAsNumbers) {
          forms::keyboard::Type(f.txtCheqNo, QStringLiteral("100"));
          forms::keyboard::Type(f.txtCheqNoTo, QStringLiteral("800201"));
        },
-       start + QStringLiteral(" and convert(int, Cheq_No) >=100 and convert(int, Cheq_No) <=800201"),
+       start + QStringLiteral(" and %1 >=100 and %1 <=800201").arg(core::WholeNumberSql(QStringLiteral("Cheq_No"))),
        {"700101", "700102", "800201"}},
       {"May 2011",
        [](F& f) {
@@ -531,6 +531,21 @@ TEST_F(FinanceReportScreens, ChequeDetailsCompareTheRangeAsNumbers) {
   F& f = Fresh<F>();
   forms::keyboard::Type(f.txtCheqNo, QStringLiteral("1a2' 3"));
   EXPECT_EQ(f.txtCheqNo.Text(), QStringLiteral("123"));
+}
+
+// A cheque number stored with letters (typed before the box took digits only, or brought
+// over from elsewhere) is read as the cheque voucher reads it: the range still lists the
+// other cheques instead of the report failing on it.
+TEST_F(FinanceReportScreens, ChequeDetailsOfARangeAreListedBesideANumberStoredWithLetters) {
+  using F = frmRepCheqDetails;
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, "
+                      "IsPayed, Bank_ID, Bank_Branch_ID, Bank_Account_ID) values (9612, 20, 1, 'A12', 0, 1, 1, 2), "
+                      "(9612, 30, 1, '150ب', 0, 1, 1, 2)"));
+  F& f = Fresh<F>();
+  forms::keyboard::Type(f.txtCheqNo, QStringLiteral("100"));
+  forms::keyboard::Type(f.txtCheqNoTo, QStringLiteral("800201"));
+  EXPECT_EQ(Rows(QStringLiteral("RptCheqDetails"), kWhere, f.BuildFilter(), QStringLiteral("Cheq_No")),
+            (QStringList{QStringLiteral("150ب"), QStringLiteral("700101"), QStringLiteral("700102"), QStringLiteral("800201")}));
 }
 
 TEST_F(FinanceReportScreens, TimeDepositsNarrowByNumberDepositorAndBank) {

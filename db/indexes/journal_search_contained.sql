@@ -1,0 +1,3 @@
+-- The journal search by a number contained in an entry's number ('%4321%'). This engine reads
+-- the journal kinds' part of IX_tblTransHeaders_TypeDaily (indexes/journal_search.sql), which
+-- holds everything the search shows; the server has an index of its own (the counterpart).
