@@ -83,6 +83,13 @@ void CloseReports() {
   QCoreApplication::processEvents();
 }
 
+// Every window a benchmark opened goes at its end: left for the end of the run, its
+// unloading would come after what the windows stand on is gone.
+void CloseWindows() {
+  forms::Form::UnloadAll();
+  QCoreApplication::processEvents();
+}
+
 // Times one click of a screen's button up to the report on the screen.
 template <class F>
 void Click(benchmark::State& state, const std::function<void(F&)>& ask, const std::function<void(F&)>& click) {
@@ -102,7 +109,7 @@ void Click(benchmark::State& state, const std::function<void(F&)>& ask, const st
     }
     state.ResumeTiming();
   }
-  CloseReports();
+  CloseWindows();
 }
 
 void BM_NotRecorded_Home_1To1000(benchmark::State& state) {
@@ -143,6 +150,7 @@ void BM_SponsorsDue_Home_Month_Search(benchmark::State& state) {
     rows = f.Flex.Rows() - 1;
   }
   state.counters["rows"] = rows;
+  CloseWindows();
 }
 BENCHMARK(BM_SponsorsDue_Home_Month_Search)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -81,6 +81,7 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
   state.counters["peak_MB"] = peak;
   state.counters["pages_laid_out"] = pages;
   (void)d;
+  bench::CloseWindows();
 }
 
 void BM_HomeYear_FirstPage(benchmark::State& state) { FirstPage(state, true); }
@@ -112,7 +113,7 @@ void BM_AllHomesAndYears_WholePdf(benchmark::State& state) {
   state.counters["pages"] = shown->VantaViewer1.Viewer().knownPageCount();
   state.counters["peak_MB"] = peak;
   state.counters["pdf_MB"] = QFileInfo(pdf).size() / 1048576.0;
-  bench::CloseReports();
+  bench::CloseWindows();
 }
 BENCHMARK(BM_AllHomesAndYears_WholePdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -152,6 +153,7 @@ void BM_AllHomesAndYears_CsvExport(benchmark::State& state) {
   }
   state.counters["rows"] = rows;
   state.counters["peak_MB"] = peak;
+  bench::CloseWindows();
 }
 BENCHMARK(BM_AllHomesAndYears_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(1);
 

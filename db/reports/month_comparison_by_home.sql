@@ -1,0 +1,2 @@
+-- The yearly comparison of one home (VWMonthComp filtered by the home's name). This engine
+-- keeps the view of reports/receipt_sums_by_index.sql; the server's form is in the counterpart.
