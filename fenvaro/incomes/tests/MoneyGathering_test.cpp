@@ -4,6 +4,7 @@
 #include "AmountInWords.h"
 #include "IncomesFixture.h"
 #include "frmMoneyGathering.h"
+#include "frmMoneyLicense.h"
 
 using fenvaro::incomes::frmMoneyGathering;
 
@@ -152,6 +153,27 @@ TEST_F(MoneyGathering, ChoicesBringTheirCodesPeriodsAndManagers) {
   EXPECT_EQ(f.DCombDeptManager.ListKey(0), QStringLiteral("3"));
   f.DCombReciever.SetBoundText(QStringLiteral("5"));  // a department without a manager
   EXPECT_EQ(f.DCombDeptManager.ListCount(), 0);
+}
+
+// A licence added while the screen is open (on its "..." button's screen, or another
+// workstation) can be chosen once the user comes back to the screen, the first time as every
+// later one.
+TEST_F(MoneyGathering, ComingBackToTheScreenReadsTheListsAgain) {
+  auto& f = open<frmMoneyGathering>();
+  const auto hasLicense = [&f](const QString& key) {
+    for (int i = 0; i < f.DCombLicenseCode.ListCount(); ++i)
+      if (f.DCombLicenseCode.ListKey(i) == key) return true;
+    return false;
+  };
+  ASSERT_FALSE(hasLicense(QStringLiteral("3")));
+  auto& other = open<fenvaro::incomes::frmMoneyLicense>();
+  for (const QString& key : {QStringLiteral("3"), QStringLiteral("4")}) {
+    exec(QStringLiteral("insert into tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From, Lic_Date_To, Notes) values "
+                        "(%1, '%1%1', '2026-01-01', '2026-06-30', '')").arg(key));
+    other.BringToFront();
+    f.BringToFront();
+    EXPECT_TRUE(hasLicense(key)) << "licence " << key.toStdString();
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace ado::tsql {
 namespace {
 
 // Raise the version when the text below changes: a database that has an older one gets it again.
-constexpr int kPreludeVersion = 2;
+constexpr int kPreludeVersion = 3;
 
 const char* const kPrelude = R"sql(
 DO $prelude$
@@ -171,6 +171,26 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN octet_length(v) BETWEEN 1 AND 18 AND octet_length(btrim(v COLLATE "C", '0123456789')) = 0
             THEN CAST(v AS bigint)
             ELSE public.tsql_whole(v, NULL, 'bigint') END
+$$;
+
+-- CAST(x AS INT / INTEGER / BIGINT): the statements are written for the embedded engine,
+-- which reads a text as its leading whole number (after blanks and a sign) and as 0 when it
+-- has none ("12a" 12, "abc" 0), cuts a number's fraction and holds a number too large at the
+-- largest whole number; it never fails. A plain SQL expression, so that an index over
+-- tsql_cast_int(column) serves a statement ordering or comparing by the CAST.
+CREATE OR REPLACE FUNCTION public.tsql_cast_int(v text) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN v IS NOT NULL
+            THEN CAST(least(greatest(coalesce(CAST(substring(v COLLATE "C" FROM '^[[:space:]]*[-+]?[0-9]+') AS numeric), 0),
+                                     -9223372036854775808), 9223372036854775807) AS bigint) END
+$$;
+CREATE OR REPLACE FUNCTION public.tsql_cast_int(v anycompatible) RETURNS bigint
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN v IS NULL THEN NULL
+            WHEN public.tsql_is_number(pg_typeof(v))
+            THEN CAST(least(greatest(trunc(CAST(CAST(v AS text) AS numeric)), -9223372036854775808),
+                            9223372036854775807) AS bigint)
+            ELSE public.tsql_cast_int(CAST(v AS text)) END
 $$;
 
 -- CONVERT(decimal / money / float, x).

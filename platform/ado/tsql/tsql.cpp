@@ -617,7 +617,9 @@ private:
     }
 
     // CAST(x AS type) on the server: SQL Server's types it has not (money as the server's
-    // own money type would be a different thing); a date or a bit converts as CONVERT does.
+    // own money type would be a different thing); a date or a bit converts as CONVERT does; a
+    // whole number is read as the embedded engine reads it (a text that is no number is 0,
+    // where the server would fail the statement), by a function an index can be made over.
     void casts()
     {
         for (int i = 0; i < size(); ++i) {
@@ -662,6 +664,8 @@ private:
                 replaceType(QStringLiteral("TEXT"), true);
             else if (name == u"tinyint")
                 replaceType(QStringLiteral("SMALLINT"), true);
+            else if (name == u"int" || name == u"integer" || name == u"bigint")
+                asFunction(QLatin1StringView("tsql_cast_int"), Type::Number);
             else if (name == u"bit")
                 asFunction(QLatin1StringView("tsql_bit"), Type::Number);
             else if (name == u"datetime" || name == u"smalldatetime" || name == u"datetime2")

@@ -62,8 +62,9 @@ enum class Dialect { Sqlite, Postgres };
 // deterministic collation "und-x-icu" (a number matched as its text), with a text column
 // matched from a fixed beginning also the range of it an index serves, a pattern with [..]
 // classes a regular expression; a literal compared with text by =, <>, IN loses its trailing
-// blanks; CAST names the server's types; [names] are written as the server folds bare names;
-// arithmetic is left as written, the server's amounts being exact.
+// blanks; CAST names the server's types, and CAST(x AS INT/INTEGER/BIGINT) is tsql_cast_int(x),
+// the embedded engine's reading (a text that is no number is 0); [names] are written as the
+// server folds bare names; arithmetic is left as written, the server's amounts being exact.
 Statement translate(const QString& tsql, const Schema& schema = {});
 Statement translate(const QString& tsql, const Schema& schema, Dialect dialect);
 

@@ -1,4 +1,6 @@
 // Starts and stops the cluster one ctest run shares: `ado_pgtest_cluster start|stop <folder>`.
+// With ADO_PGTEST_TCP set the cluster listens on the loopback too, as the benchmarks' own does,
+// so one kept between benchmark runs (ADO_PGTEST_CLUSTER=<folder>) is reached the same way.
 
 #include "cluster.h"
 
@@ -21,7 +23,7 @@ int main(int argc, char** argv)
                 std::puts("PostgreSQL server programs not found: the tests on PostgreSQL are skipped.");
                 return 0;
             }
-            const cluster::Address a = cluster::start(folder, false);
+            const cluster::Address a = cluster::start(folder, qEnvironmentVariableIsSet("ADO_PGTEST_TCP"));
             std::printf("PostgreSQL test cluster in %s, socket %s port %d\n", qPrintable(folder), qPrintable(a.host), a.port);
         } else if (what == QLatin1String("stop")) {
             cluster::stop(folder);

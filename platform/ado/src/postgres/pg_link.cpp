@@ -16,6 +16,10 @@ LinkParameters::LinkParameters(const QString& cs)
     }
     values_.emplace_back("client_encoding", "UTF8");
     values_.emplace_back("application_name", "fenvaro");
+    // A screen reads a page of rows at a time: compiling a plan to machine code costs tens of
+    // milliseconds the first rows never win back (a cursor over a large view was planned past
+    // the cost where the server compiles by default).
+    values_.emplace_back("options", "-c jit=off");
     // A server that does not answer fails the open in a while, not never.
     values_.emplace_back("connect_timeout", "10");
 }

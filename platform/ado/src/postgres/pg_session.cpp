@@ -71,9 +71,9 @@ size_t skipQuoted(const std::string& s, size_t i)
     return i;
 }
 
-// One query that reads (a SELECT or WITH ... SELECT), without a trailing semicolon; empty
-// when the text is anything else.
-std::string loneQuery(const std::string& sql)
+// One statement, without its leading blanks and trailing semicolon; empty when the text holds
+// several or none.
+std::string loneStatement(const std::string& sql)
 {
     size_t start = sql.find_first_not_of(" \t\r\n");
     if (start == std::string::npos)
@@ -86,11 +86,66 @@ std::string loneQuery(const std::string& sql)
         if (i < text.size() && text[i] == ';')
             return {};
     }
-    auto startsWith = [&](const char* w) {
-        const size_t n = std::strlen(w);
-        return text.size() > n && strncasecmp(text.c_str(), w, n) == 0 && !std::isalnum(static_cast<unsigned char>(text[n]));
+    return text;
+}
+
+// The first words of a statement, in capitals (comments and blanks between them skipped).
+std::vector<std::string> firstWords(const std::string& text, size_t count)
+{
+    std::vector<std::string> words;
+    for (size_t i = 0; i < text.size() && words.size() < count;) {
+        const size_t skipped = skipQuoted(text, i);
+        if (skipped != i || (text[i] == '-' && i + 1 < text.size() && text[i + 1] == '-')) {
+            i = skipped + 1;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(text[i]))) {
+            size_t j = i;
+            std::string w;
+            while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+                w += static_cast<char>(std::toupper(static_cast<unsigned char>(text[j++])));
+            words.push_back(std::move(w));
+            i = j;
+        } else if (std::isspace(static_cast<unsigned char>(text[i]))) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    return words;
+}
+
+// One query that reads (a SELECT or WITH ... SELECT), without a trailing semicolon; empty
+// when the text is anything else.
+std::string loneQuery(const std::string& sql)
+{
+    std::string text = loneStatement(sql);
+    const std::vector<std::string> w = firstWords(text, 1);
+    return !w.empty() && (w[0] == "SELECT" || w[0] == "WITH") ? text : std::string();
+}
+
+// A statement the server runs only outside a transaction block (VACUUM, CREATE DATABASE, an
+// index made CONCURRENTLY, ...): it is sent alone, never inside BEGIN. Such statements write
+// no row a save's check reads, so they need not wait for the write lock either (a VACUUM
+// under it would hold up every save while it runs).
+bool runsOnlyOutsideTransactions(const std::string& sql)
+{
+    const std::string text = loneStatement(sql);
+    const std::vector<std::string> w = firstWords(text, 5);
+    if (w.empty())
+        return false;
+    const auto second = [&](std::initializer_list<const char*> any) {
+        return w.size() > 1 && std::any_of(any.begin(), any.end(), [&](const char* x) { return w[1] == x; });
     };
-    return startsWith("select") || startsWith("with") ? text : std::string();
+    if (w[0] == "VACUUM")
+        return true;
+    if ((w[0] == "CREATE" || w[0] == "DROP") && second({"DATABASE", "TABLESPACE"}))
+        return true;
+    if (w[0] == "ALTER" && second({"SYSTEM"}))
+        return true;
+    if (w[0] == "REINDEX" && second({"DATABASE", "SYSTEM"}))
+        return true;
+    return (w[0] == "CREATE" || w[0] == "DROP" || w[0] == "REINDEX") && std::find(w.begin(), w.end(), "CONCURRENTLY") != w.end();
 }
 
 bool isInsert(const std::string& sql)
@@ -462,7 +517,8 @@ private:
         // same round trip, so that their failure leaves the transaction usable. Outside one,
         // statements that write take the write lock, as every writer on the embedded engine
         // does: a check made inside another workstation's transaction holds until it ends.
-        const bool locked = !inside && !reads;
+        const bool alone = !inside && runsOnlyOutsideTransactions(sql.toStdString());
+        const bool locked = !inside && !reads && !alone;
         const QByteArray text = inside ? "SAVEPOINT ado_stmt;" + sql + "\n;RELEASE SAVEPOINT ado_stmt"
                                 : locked ? kTakeWriteLock + sql + "\n;COMMIT"
                                          : sql;

@@ -166,7 +166,23 @@ inline const Case kCases[] = {
     {"select convert(int,'abc')", "select tsql_int('abc')",
      "ERROR: Conversion failed when converting the varchar value 'abc' to data type int."},
     {"select convert(money, '12.5'), convert(bit, 'true'), cast('7' as int)",
-     "select tsql_numeric('12.5'), tsql_bit('true'), cast('7' as int)", "12.5|1|7"},
+     "select tsql_numeric('12.5'), tsql_bit('true'), tsql_cast_int('7')", "12.5|1|7"},
+    // CAST to a whole number reads as the embedded engine the statements are written for: a
+    // text's leading number, 0 for a text that is no number (never a failure), a number cut,
+    // a number too large held at the largest; a number kept as text orders as a number.
+    {"select cast('12a' as integer), cast('abc' as int), cast(' -7 ' AS BIGINT), cast('' as int), cast(12.9 as int), "
+     "cast(-2.5e0 as integer), cast(null as int), cast(Dep_Type as integer), cast('99999999999999999999' as bigint) "
+     "from tblDepartment where Dep_ID = 3",
+     "select tsql_cast_int('12a'), tsql_cast_int('abc'), tsql_cast_int(' -7 '), tsql_cast_int(''), tsql_cast_int(12.9), "
+     "tsql_cast_int(-2.5e0), tsql_cast_int(null), tsql_cast_int(Dep_Type), tsql_cast_int('99999999999999999999') "
+     "from tblDepartment where Dep_ID = 3",
+     "12|0|-7|0|12|-2|NULL|1|9223372036854775807"},
+    {"select Person_ID, CAST(Person_Name AS INTEGER) from tblSuppClientDonator where Person_ID in (1, 5) order by 1",
+     "select Person_ID, tsql_cast_int(Person_Name) from tblSuppClientDonator where Person_ID in (1, 5) order by 1",
+     "1|0;5|100"},
+    {"select Trans_Code from tblTransHeaders where Trans_Type in (5, 14) order by CAST(trans_code AS INTEGER) desc",
+     "select Trans_Code from tblTransHeaders where Trans_Type in (5, 14) order by tsql_cast_int(trans_code) desc",
+     "12;10;9;5"},
     {"select cast(Dep_Code as money) + 0.25, cast(Dep_Name as nvarchar(4)), cast('1' as bit), cast(Dep_Type as tinyint), "
      "cast('3/1/2009 10:30' as datetime), cast(Dep_Name as nvarchar(max)) from tblDepartment where Dep_ID = 3",
      "select cast(Dep_Code as NUMERIC(19,4)) + 0.25, cast(Dep_Name as VARCHAR(4)), tsql_bit('1'), cast(Dep_Type as SMALLINT), "

@@ -28,6 +28,12 @@ protected:
 
     void exec(const QString& sql) { conn.Execute(sql); }
 
+    QString connectionStringDatabase() const
+    {
+        const QRegularExpression db(QStringLiteral("Database=([^;]*)"));
+        return db.match(cs).captured(1);
+    }
+
     Variant scalar(const QString& sql)
     {
         auto rs = conn.Execute(sql);
@@ -169,6 +175,35 @@ TEST_F(ServerSession, ATransactionHoldsTheWriteLockAgainstAnotherWorkstation)
     other.BeginTrans();
     EXPECT_EQ(other.Execute(QStringLiteral("SELECT Last FROM tblNumber")).Fields(0).Value(), Variant(2LL));
     other.CommitTrans();
+}
+
+// The server refuses VACUUM, CREATE DATABASE and the like inside a transaction block: sent
+// outside one they run alone, not wrapped in the write lock's transaction as a write is, and
+// while another workstation holds that lock; inside one they fail and the transaction goes on.
+TEST_F(ServerSession, StatementsTheServerRunsOnlyOutsideATransactionRunAlone)
+{
+    exec("CREATE TABLE tblRows (ID INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    exec("INSERT INTO tblRows (ID, Name) SELECT g, 'x' FROM generate_series(1, 500) g");
+    ado::Connection other;
+    other.Open(cs);
+    other.BeginTrans();
+    exec("VACUUM ANALYZE");
+    EXPECT_EQ(scalar("SELECT reltuples::int FROM pg_class WHERE relname = 'tblrows'"), Variant(500));
+    other.CommitTrans();
+    exec("DELETE FROM tblRows WHERE ID > 100");
+    const QString copy = connectionStringDatabase() + "_copy";
+    for (const QString& sql : {QStringLiteral("  vacuum (analyze) tblRows;"), QStringLiteral("/* kept small */ VACUUM ANALYZE tblRows"),
+                               QStringLiteral("CREATE INDEX CONCURRENTLY IX_tblRows_Name ON tblRows (Name)"),
+                               QStringLiteral("DROP INDEX CONCURRENTLY IX_tblRows_Name"), QStringLiteral("CREATE DATABASE ") + copy,
+                               QStringLiteral("DROP DATABASE ") + copy})
+        EXPECT_NO_THROW(exec(sql)) << sql.toStdString();
+    EXPECT_EQ(scalar("SELECT reltuples::int FROM pg_class WHERE relname = 'tblrows'"), Variant(100));
+    conn.BeginTrans();
+    exec("INSERT INTO tblRows (ID, Name) VALUES (1000, 'y')");
+    EXPECT_NE(errorOf([&] { exec("VACUUM ANALYZE"); }), 0);
+    exec("INSERT INTO tblRows (ID, Name) VALUES (1001, 'y')");
+    conn.CommitTrans();
+    EXPECT_EQ(scalar("SELECT count(*) FROM tblRows"), Variant(102LL));
 }
 
 TEST_F(ServerSession, AJoinViewsColumnsAreWrittenToTheirOwnTables)
