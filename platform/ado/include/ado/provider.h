@@ -154,7 +154,9 @@ public:
     // not run: it comes back as `call`. Throws ado::Error.
     virtual Outcome execute(const QString& commandText) = 0;
     // Opens a result for a cursor: like execute, but a result of more than `clientRows` rows
-    // that has a key comes back as a keyset instead of rows.
+    // that has a key comes back as a keyset instead of rows. A session may give a keyset for
+    // a shorter one when learning its length would cost more than reading it by key (the
+    // server's, for any result longer than its first page).
     virtual Outcome open(const QString& commandText, int clientRows) { (void)clientRows; return execute(commandText); }
     // Reads rows [first, first + count) of a keyset, in its order, count at most
     // kPage * kMaxPages, and appends them to out; a row no longer there reads as Nulls.

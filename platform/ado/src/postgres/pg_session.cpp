@@ -697,7 +697,11 @@ private:
     Outcome openLarge(const std::string& sql, int clientRows)
     {
         PGconn* c = conn_.get();
-        const int firstCount = (clientRows / Keyset::kPage + 1) * Keyset::kPage;
+        // One page first. Reading on to learn whether the result stays under clientRows costs
+        // a server as much as reading those rows (a screen of one document read a thousand
+        // through its view's joins to show the first); a full first page makes a keyset
+        // whatever its length, which gives the caller the same rows.
+        const int firstCount = Keyset::kPage;
         const bool own = !pg::inTransaction(c);
         // The rows and their keys read here come from one snapshot.
         const QByteArray opening = own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open";
@@ -750,7 +754,7 @@ private:
             out.rows = std::move(rs);
             return std::move(out);
         };
-        if (read <= clientRows)
+        if (read < firstCount && read <= clientRows)
             return whole();
         Keyset ks;
         ks.columns = rs.columns;
