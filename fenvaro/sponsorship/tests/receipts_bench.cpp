@@ -62,8 +62,11 @@ INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_
 SELECT Trans_Head_ID, 100, 1, 12, '' FROM tblTransHeaders WHERE Trans_Type IN (0, 1);
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
 SELECT Trans_Head_ID, 22, 21 FROM tblTransHeaders WHERE Trans_Type = 0;
+-- One month per sponsorship receipt; a sponsor pays a month once, so each of his receipts
+-- (every 30,000th document) pays the month after his previous one's.
 INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
-SELECT Trans_Head_ID, substr(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20;
+SELECT Trans_Head_ID, printf('%04d-%02d-01', 2016 + (Trans_Head_ID / 30000) / 12, 1 + (Trans_Head_ID / 30000) % 12)
+FROM tblTransHeaders WHERE Trans_Type = 20;
 )SQL";
 
 struct Database {
@@ -108,8 +111,9 @@ struct Database {
     s.OptIncomeType1.SetValue(true);
     s.txtMoneyDeliveryCode.SetText(QString::number(next++));
     s.txtBookNo.SetText(QStringLiteral("5"));
-    s.txtPersonID.SetText(QStringLiteral("2"));  // a sponsor of home 2 with paid months
-    s.txtDonatorName.SetText(QStringLiteral("متبرع رقم 2"));
+    // A sponsor of home 2 with paid months (34 of them, on receipts of home 4).
+    s.txtPersonID.SetText(QStringLiteral("6"));
+    s.txtDonatorName.SetText(QStringLiteral("متبرع رقم 6"));
     s.txtMoneyAmount.SetText(QStringLiteral("300"));
     s.DCombReciever.SetBoundText(QStringLiteral("22"));
     s.DCKnownReading.SetBoundText(QStringLiteral("1"));
@@ -173,12 +177,12 @@ void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
     const QString n = QString::number(db.next++);
     db.runRaw({QStringLiteral("select * from tblTransHeaders where Trans_Code='%1' and Trans_Head_ID<>0 and Dest_ID=2 "
                               "and strftime('%Y', Trans_Date)='2030' and ifnull(IsSk,0)=0").arg(n),
-               QStringLiteral("select * from QryDonatorMonthes where Person_ID=2 and Trans_Head_ID<>0"),
+               QStringLiteral("select * from QryDonatorMonthes where Person_ID=6 and Trans_Head_ID<>0"),
                QStringLiteral("BEGIN IMMEDIATE"),
-               QStringLiteral("update tblSuppClientDonator set call=1, comempname='' where Person_ID=2"),
+               QStringLiteral("update tblSuppClientDonator set call=1, comempname='' where Person_ID=6"),
                QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, Dest_ID, "
                               "Dest_Employee_ID, Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, "
-                              "BookNo, KnowningMethod_ID, IsSk, Currency_Type_ID) values ('%1', 2, 20, '2030-01-05', 1, 2, "
+                              "BookNo, KnowningMethod_ID, IsSk, Currency_Type_ID) values ('%1', 6, 20, '2030-01-05', 1, 2, "
                               "22, 300, 1, '', 0, 2, 0, '5', 1, 0, 1)").arg(n),
                QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values "
                               "(last_insert_rowid(), '2030-01-01')"),
@@ -186,7 +190,7 @@ void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
                               "'2030-02-01' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()"),
                QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) select TransHead_ID, "
                               "'2030-03-01' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()"),
-               QStringLiteral("update oldcalls set isCanceled=1 where officeid=11 and Phone in ('0220000002','01010000002')"),
+               QStringLiteral("update oldcalls set isCanceled=1 where officeid=11 and Phone in ('0220000006','01010000006')"),
                QStringLiteral("COMMIT")});
   }
 }
