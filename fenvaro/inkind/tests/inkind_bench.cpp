@@ -497,6 +497,9 @@ void BM_SearchReceiptByNumber(benchmark::State& state) {
     }
   }
   f.Unload();
+  // The window goes now, not in the event loop's last turn after the program's end (it then
+  // ended the program with a crash, and `make bench` with it).
+  QCoreApplication::processEvents();
 }
 
 void BM_Raw_SearchReceiptByNumber(benchmark::State& state) {
