@@ -517,7 +517,10 @@ BENCHMARK(BM_Raw_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 
 INKIND_BENCH(BM_Open<frmMainItems>);
 INKIND_BENCH(BM_Open<frmDonationItems>);
 INKIND_BENCH(BM_Raw_OpenCatalogue);
-INKIND_BENCH(BM_NewAndSave_MainItem);
+// A fixed number of saves: a main item's code is the largest code with its last two digits
+// counted on, and two more digits past 99, so every 99 saves make the codes two characters
+// longer. Left to the timer, the server's faster saves ran past the code's 50 characters.
+INKIND_BENCH(BM_NewAndSave_MainItem)->Iterations(100);
 INKIND_BENCH(BM_NewAndSave_SubItem);
 INKIND_BENCH(BM_Raw_SaveSubItem);
 INKIND_BENCH(BM_Open<frmStuffIncome>);
