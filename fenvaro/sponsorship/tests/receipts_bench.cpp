@@ -238,7 +238,7 @@ void BM_SearchByNumber_RawSQLite(benchmark::State& state) {
   for (auto _ : state)
     db.runRaw({QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and cast(trans_code as integer)>=12345 "
                               "and cast(trans_code as integer)<=12345 and Dest_ID=2 and trans_code in ('12345','012345',"
-                              "'0012345','00012345','000012345','0000012345') and Trans_Type in (0, 1, 20)")});
+                              "'0012345','00012345','000012345','0000012345') and coalesce(Trans_Type, -1) in (0, 1, 20)")});
 }
 
 BENCHMARK(BM_OpenReceiptScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
