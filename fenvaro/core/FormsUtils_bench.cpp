@@ -43,7 +43,8 @@ static void BM_TypeAheadKey(benchmark::State& state) {
   QTemporaryDir dir;
   ado::Connection conn;
   conn.Open(fenvaro::bench::EmptyDatabase(dir.filePath("b.db")));
-  conn.Execute("create table tblNames (ID int, Name nvarchar(50))");
+  // A script, so that the server gets the table in its own types.
+  conn.ExecuteScript("create table tblNames (ID int, Name nvarchar(50));");
   conn.BeginTrans();
   for (int i = 0; i < state.range(0); ++i)
     conn.Execute(QStringLiteral("insert into tblNames values (%1, N'اسم %2')").arg(i).arg(i, 6, 10, QLatin1Char('0')));

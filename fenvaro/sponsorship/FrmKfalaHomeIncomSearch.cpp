@@ -99,7 +99,11 @@ QString FrmKfalaHomeIncomSearch::Condition() const {
     where += QStringLiteral(" and convert(int,trans_code) <=") + QString::number(Val(txtEsalNOTo.Text()));
   // One number (the usual search): the numbers that can equal it are its digits with up to
   // ten places of leading zeros, which the index of numbers finds without reading every receipt.
-  if (set(txtEsalNO) && set(txtEsalNOTo) && Val(txtEsalNO.Text()) == Val(txtEsalNOTo.Text())) {
+  // The kind is then tested on those few rows, through a function: the embedded engine keeps no
+  // statistics, and given the kind as a plain column it took the index of a home's kinds
+  // instead and read every receipt of the home (1.4 s at 600,000 receipts).
+  const bool oneNumber = set(txtEsalNO) && set(txtEsalNOTo) && Val(txtEsalNO.Text()) == Val(txtEsalNOTo.Text());
+  if (oneNumber) {
     QStringList codes;
     for (QString code = QString::number(Val(txtEsalNO.Text())); code.size() <= 10; code.prepend(QLatin1Char('0')))
       codes << ado::sqlText(code);
@@ -113,12 +117,13 @@ QString FrmKfalaHomeIncomSearch::Condition() const {
              DTPick.Value().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral("'");
   const bool cash = chkEradatKfalat0.Value() == forms::vbChecked;
   const bool sponsorship = chkEradatKfalat1.Value() == forms::vbChecked;
+  const QString kind = oneNumber ? QStringLiteral("coalesce(Trans_Type, -1)") : QStringLiteral("Trans_Type");
   if (cash && !sponsorship)
-    where += QStringLiteral(" and (Trans_Type=0 or Trans_Type=1)");
+    where += QStringLiteral(" and (%1=0 or %1=1)").arg(kind);
   else if (sponsorship && !cash)
-    where += QStringLiteral(" and (Trans_Type=20)");
+    where += QStringLiteral(" and (%1=20)").arg(kind);
   else
-    where += QStringLiteral(" and (Trans_Type=0 or Trans_Type=1 or  Trans_Type=20)");
+    where += QStringLiteral(" and (%1=0 or %1=1 or  %1=20)").arg(kind);
   return where;
 }
 

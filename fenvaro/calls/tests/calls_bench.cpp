@@ -150,6 +150,8 @@ void BM_RefreshCandidates(benchmark::State& state) {
   state.counters["books"] = f.flxBooksNoList.Rows() - 1;
   state.counters["deposits"] = f.flxEda3NoList.Rows() - 1;
   f.Unload();
+  // The window goes now, not in the event loop's last turn after the program's end.
+  QCoreApplication::processEvents();
 }
 
 void BM_SaveLink(benchmark::State& state) {
@@ -177,6 +179,8 @@ void BM_SaveLink(benchmark::State& state) {
     state.ResumeTiming();
   }
   f.Unload();
+  // The window goes now, not in the event loop's last turn after the program's end.
+  QCoreApplication::processEvents();
 }
 
 void BM_SaveCall(benchmark::State& state) {
@@ -204,6 +208,8 @@ void BM_SaveCall(benchmark::State& state) {
     state.ResumeTiming();
   }
   f.Unload();
+  // The window goes now, not in the event loop's last turn after the program's end.
+  QCoreApplication::processEvents();
 }
 
 #define CALLS_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)

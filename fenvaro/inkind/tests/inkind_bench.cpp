@@ -497,6 +497,9 @@ void BM_SearchReceiptByNumber(benchmark::State& state) {
     }
   }
   f.Unload();
+  // The window goes now, not in the event loop's last turn after the program's end (it then
+  // ended the program with a crash, and `make bench` with it).
+  QCoreApplication::processEvents();
 }
 
 void BM_Raw_SearchReceiptByNumber(benchmark::State& state) {
@@ -514,7 +517,10 @@ BENCHMARK(BM_Raw_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 
 INKIND_BENCH(BM_Open<frmMainItems>);
 INKIND_BENCH(BM_Open<frmDonationItems>);
 INKIND_BENCH(BM_Raw_OpenCatalogue);
-INKIND_BENCH(BM_NewAndSave_MainItem);
+// A fixed number of saves: a main item's code is the largest code with its last two digits
+// counted on, and two more digits past 99, so every 99 saves make the codes two characters
+// longer. Left to the timer, the server's faster saves ran past the code's 50 characters.
+INKIND_BENCH(BM_NewAndSave_MainItem)->Iterations(100);
 INKIND_BENCH(BM_NewAndSave_SubItem);
 INKIND_BENCH(BM_Raw_SaveSubItem);
 INKIND_BENCH(BM_Open<frmStuffIncome>);

@@ -62,8 +62,11 @@ INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_
 SELECT Trans_Head_ID, 100, 1, 12, '' FROM tblTransHeaders WHERE Trans_Type IN (0, 1);
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
 SELECT Trans_Head_ID, 22, 21 FROM tblTransHeaders WHERE Trans_Type = 0;
+-- One month per sponsorship receipt; a sponsor pays a month once, so each of his receipts
+-- (every 30,000th document) pays the month after his previous one's.
 INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
-SELECT Trans_Head_ID, substr(Trans_Date, 1, 8) || '01' FROM tblTransHeaders WHERE Trans_Type = 20;
+SELECT Trans_Head_ID, printf('%04d-%02d-01', 2016 + (Trans_Head_ID / 30000) / 12, 1 + (Trans_Head_ID / 30000) % 12)
+FROM tblTransHeaders WHERE Trans_Type = 20;
 )SQL";
 
 struct Database {
@@ -84,7 +87,9 @@ struct Database {
     core::CurrentEmpID = QStringLiteral("22");
     core::CurrentSecLevel = QStringLiteral("1");
     sponsorship::RegisterSponsorshipWindows();
-    sqlite3_open(path().toUtf8().constData(), &raw);
+    // The engine's own connection, with the collation the tables are declared with: without it
+    // no statement of the floors could be prepared.
+    raw = bench::OpenRaw(path());
   }
   ~Database() {
     sqlite3_close(raw);
@@ -98,7 +103,10 @@ struct Database {
   void runRaw(const QStringList& statements) {
     for (const QString& sql : statements) {
       sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr);
+      if (sqlite3_prepare_v2(raw, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        fprintf(stderr, "%s\n%s\n", qPrintable(sql), sqlite3_errmsg(raw));
+        std::abort();
+      }
       while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(st, 0));
       sqlite3_finalize(st);
     }
@@ -108,8 +116,9 @@ struct Database {
     s.OptIncomeType1.SetValue(true);
     s.txtMoneyDeliveryCode.SetText(QString::number(next++));
     s.txtBookNo.SetText(QStringLiteral("5"));
-    s.txtPersonID.SetText(QStringLiteral("2"));  // a sponsor of home 2 with paid months
-    s.txtDonatorName.SetText(QStringLiteral("متبرع رقم 2"));
+    // A sponsor of home 2 with paid months (34 of them, on receipts of home 4).
+    s.txtPersonID.SetText(QStringLiteral("6"));
+    s.txtDonatorName.SetText(QStringLiteral("متبرع رقم 6"));
     s.txtMoneyAmount.SetText(QStringLiteral("300"));
     s.DCombReciever.SetBoundText(QStringLiteral("22"));
     s.DCKnownReading.SetBoundText(QStringLiteral("1"));
@@ -124,8 +133,23 @@ struct Database {
   }
 };
 
+// One database for the whole run: on the server each would be a copy of the whole database,
+// kept until the program ends. Each benchmark closes the windows it opened.
+Database& database() {
+  static Database db;
+  return db;
+}
+
+struct Windows {
+  ~Windows() {
+    forms::Form::UnloadAll();
+    QCoreApplication::processEvents();
+  }
+};
+
 void BM_OpenReceiptScreen(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   for (auto _ : state) {
     auto& f = forms::Form::Open<frmKfalaHomeIncome>();
     state.PauseTiming();
@@ -136,7 +160,8 @@ void BM_OpenReceiptScreen(benchmark::State& state) {
 }
 
 void BM_OpenReceiptScreen_RawSQLite(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   for (auto _ : state)
     db.runRaw({QStringLiteral("select datetime('now')"),
                QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay order by KnowledgeName"),
@@ -150,13 +175,15 @@ void BM_OpenReceiptScreen_RawSQLite(benchmark::State& state) {
 }
 
 void BM_NewReceipt(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   auto& f = forms::Form::Open<frmKfalaHomeIncome>();
   for (auto _ : state) f.cmdNew_Click();
 }
 
 void BM_SaveSponsorshipWithThreeMonths(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   auto& f = forms::Form::Open<frmKfalaHomeIncome>();
   for (auto _ : state) {
     state.PauseTiming();
@@ -168,31 +195,36 @@ void BM_SaveSponsorshipWithThreeMonths(benchmark::State& state) {
 }
 
 void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   for (auto _ : state) {
     const QString n = QString::number(db.next++);
+    // Three months the sponsor has not paid yet, as the screen's saves take them.
+    QStringList months;
+    for (int m = 0; m < 3; ++m) months << QDate(2030, 1, 1).addMonths(db.month++).toString(QStringLiteral("yyyy-MM-dd"));
     db.runRaw({QStringLiteral("select * from tblTransHeaders where Trans_Code='%1' and Trans_Head_ID<>0 and Dest_ID=2 "
                               "and strftime('%Y', Trans_Date)='2030' and ifnull(IsSk,0)=0").arg(n),
-               QStringLiteral("select * from QryDonatorMonthes where Person_ID=2 and Trans_Head_ID<>0"),
+               QStringLiteral("select * from QryDonatorMonthes where Person_ID=6 and Trans_Head_ID<>0"),
                QStringLiteral("BEGIN IMMEDIATE"),
-               QStringLiteral("update tblSuppClientDonator set call=1, comempname='' where Person_ID=2"),
+               QStringLiteral("update tblSuppClientDonator set call=1, comempname='' where Person_ID=6"),
                QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, Dest_ID, "
                               "Dest_Employee_ID, Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, "
-                              "BookNo, KnowningMethod_ID, IsSk, Currency_Type_ID) values ('%1', 2, 20, '2030-01-05', 1, 2, "
+                              "BookNo, KnowningMethod_ID, IsSk, Currency_Type_ID) values ('%1', 6, 20, '2030-01-05', 1, 2, "
                               "22, 300, 1, '', 0, 2, 0, '5', 1, 0, 1)").arg(n),
                QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values "
-                              "(last_insert_rowid(), '2030-01-01')"),
+                              "(last_insert_rowid(), '%1')").arg(months[0]),
                QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) select TransHead_ID, "
-                              "'2030-02-01' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()"),
+                              "'%1' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()").arg(months[1]),
                QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) select TransHead_ID, "
-                              "'2030-03-01' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()"),
-               QStringLiteral("update oldcalls set isCanceled=1 where officeid=11 and Phone in ('0220000002','01010000002')"),
+                              "'%1' from tblTransKfalaMonthDetails where KfalaMonth_ID=last_insert_rowid()").arg(months[2]),
+               QStringLiteral("update oldcalls set isCanceled=1 where officeid=11 and Phone in ('0220000006','01010000006')"),
                QStringLiteral("COMMIT")});
   }
 }
 
 void BM_SearchByNumber(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   auto& search = forms::Form::Open<sponsorship::FrmKfalaHomeIncomSearch>();
   search.txtEsalNO.SetText(QStringLiteral("12345"));
   search.txtEsalNOTo.SetText(QStringLiteral("12345"));
@@ -201,11 +233,12 @@ void BM_SearchByNumber(benchmark::State& state) {
 }
 
 void BM_SearchByNumber_RawSQLite(benchmark::State& state) {
-  Database db;
+  [[maybe_unused]] auto& db = database();
+  Windows windows;
   for (auto _ : state)
     db.runRaw({QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and cast(trans_code as integer)>=12345 "
                               "and cast(trans_code as integer)<=12345 and Dest_ID=2 and trans_code in ('12345','012345',"
-                              "'0012345','00012345','000012345','0000012345') and Trans_Type in (0, 1, 20)")});
+                              "'0012345','00012345','000012345','0000012345') and coalesce(Trans_Type, -1) in (0, 1, 20)")});
 }
 
 BENCHMARK(BM_OpenReceiptScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

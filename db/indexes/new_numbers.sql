@@ -1,0 +1,4 @@
+-- A new document takes the next number of its kind: the largest number of the kind read as a
+-- whole number. This engine reads the kind's numbers from its index of numbers as typed; an
+-- index of the conversion would need the data layer's functions of every program that writes
+-- documents into the file, so none is made here.
