@@ -116,8 +116,8 @@ TEST_F(ServerSession, FailuresAnswerTheEmbeddedEnginesNumbers)
         {"INSERT INTO tblHead VALUES (3, NULL, 1)", ado::hr::IntegrityViolation},     // required value
         {"INSERT INTO tblHead VALUES (3, 'C', -1)", ado::hr::IntegrityViolation},     // failed check
         {"DELETE FROM tblLocked", ado::hr::IntegrityViolation},                       // a trigger's refusal
-        {"SELECT CAST('abc' AS INTEGER)", ado::hr::CantConvertValue},
-        {"SELECT CAST('99999999999' AS INTEGER)", ado::hr::CantConvertValue},
+        {"SELECT convert(int, 'abc')", ado::hr::CantConvertValue},
+        {"SELECT convert(int, '99999999999')", ado::hr::CantConvertValue},
         {"SELECT CAST('2024-13-45' AS DATE)", ado::hr::CantConvertValue},
         {"SELECT * FROM tblMissing", ado::hr::NoSuchObject},
         {"SELECT Missing FROM tblHead", ado::hr::ErrorsInCommand},
