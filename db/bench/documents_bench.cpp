@@ -431,6 +431,20 @@ void Read10000_ClientCursor_Layer(benchmark::State& s)
         benchmark::DoNotOptimize(rs.RecordCount());
     });
 }
+// Read through once, as a report or an export reads: forward-only and read-only.
+void Read10000_ForwardOnly_Layer(benchmark::State& s)
+{
+    measure(s, [](Database& d) {
+        ado::Recordset rs;
+        rs.Open(kTenThousand, d.conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        long long sum = 0;
+        for (; !rs.Eof(); rs.MoveNext())
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                sum += rs.Fields(i).Value().isNull() ? 0 : 1;
+        notePeak();
+        benchmark::DoNotOptimize(sum);
+    });
+}
 void Read10000_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) { rawRead(d.raw, kTenThousand); });
@@ -583,6 +597,7 @@ PAIR(Ledger_JournalOfAMonth);
 PAIR(Ledger_StatementOfAQuarter);
 BENCHMARK(Read10000_Layer)->Apply(sizes);
 BENCHMARK(Read10000_ClientCursor_Layer)->Apply(sizes);
+BENCHMARK(Read10000_ForwardOnly_Layer)->Apply(sizes);
 BENCHMARK(Read10000_Raw)->Apply(sizes);
 
 } // namespace
