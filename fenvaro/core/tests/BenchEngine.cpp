@@ -301,8 +301,11 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   server.run(QStringLiteral("COMMIT"));
   const qint64 copied = took.elapsed();
   // The statistics and visibility a server's autovacuum keeps for a database that grew to
-  // this size over the years.
-  server.run(QStringLiteral("VACUUM ANALYZE"));
+  // this size over the years. Two commands: the server's VACUUM ANALYZE of a whole database
+  // left pages of the tables it reached after an ANALYZE unmarked (relallvisible 0, every
+  // index-only scan reading the table), where a VACUUM alone marks every page.
+  server.run(QStringLiteral("VACUUM"));
+  server.run(QStringLiteral("ANALYZE"));
   fprintf(stderr, "copied %zu tables into the server in %.1f s, vacuumed in %.1f s\n", tables.size(), copied / 1000.0,
           (took.elapsed() - copied) / 1000.0);
 

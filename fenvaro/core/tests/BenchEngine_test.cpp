@@ -99,6 +99,33 @@ TEST_F(CopyIntoServer, TheServerHoldsTheFilesRowsAndSums) {
   EXPECT_EQ(Text(server_, QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")), QStringLiteral("42"));
 }
 
+// The copy is vacuumed as a server's autovacuum would have kept it over the years: every page
+// of its tables is known to be visible to all (an index-only scan then reads no table page).
+TEST_F(CopyIntoServer, EveryPageOfTheCopyIsVisibleToAll) {
+  {
+    // Tables of many pages, as a benchmark's are (a small one is written whole at the commit).
+    ado::Connection c;
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    c.ExecuteScript(QStringLiteral(
+        "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Notes) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+        "SELECT 40 + i % 2, i, 1, 'سطر ' || i FROM n;"));
+    c.Close();
+  }
+  fenvaro::bench::CopyIntoServer(file, server);
+  ado::Connection s;
+  s.Open(server);
+  ado::Recordset rs = s.Execute(QStringLiteral(
+      "select relname, relpages, relallvisible from pg_class where relname in ('tbltransheaders', 'tbltransdetailsmoney', "
+      "'tblsuppclientdonator') order by relname"));
+  int tables = 0;
+  for (; !rs.Eof(); rs.MoveNext(), ++tables) {
+    EXPECT_GT(rs.Fields(1).Value().toLongLong(), 0) << rs.Fields(0).Value().toString().toStdString();
+    EXPECT_EQ(rs.Fields(2).Value().toLongLong(), rs.Fields(1).Value().toLongLong()) << rs.Fields(0).Value().toString().toStdString();
+  }
+  EXPECT_EQ(tables, 3);
+}
+
 TEST_F(CopyIntoServer, ATableTheServerLacksStopsTheCopy) {
   {
     ado::Connection c;
