@@ -39,8 +39,8 @@ protected:
     // Set-up in the portable form of the database scripts (tables, views, indexes, rows).
     void script(const QString& sql) { conn.ExecuteScript(sql); }
 
-    // A keyed cursor, as a screen opens one (a forward-only, read-only recordset is read
-    // whole: see ForwardOnlyRead).
+    // A keyed cursor, as a screen opens one (on the server a forward-only, read-only
+    // recordset is read whole).
     ado::Recordset open(const QString& sql, int lock = ado::adLockReadOnly)
     {
         ado::Recordset rs;

@@ -110,9 +110,10 @@ TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
 }
 
 // A forward-only, read-only recordset (a report, an export, a list being filled) is read
-// through once: its rows are read whole when it opens, with no key read, wherever its cursor
-// is; the cursors that may write keep their keysets.
-TEST_F(Keyset, AForwardOnlyReadOnlyRecordsetIsReadWholeAsItStoodAtOpening)
+// through once: on the server its rows are read whole when it opens, with no key read,
+// wherever its cursor is (there a fetch by key runs the statement again); the embedded
+// engine keeps its keyset. The cursors that may write keep their keysets on both.
+TEST_F(Keyset, AForwardOnlyReadOnlyRecordsetIsReadWholeOnTheServer)
 {
     const char* const queries[] = {
         "select * from tblHead order by Head_ID",
@@ -127,11 +128,14 @@ TEST_F(Keyset, AForwardOnlyReadOnlyRecordsetIsReadWholeAsItStoodAtOpening)
             Recordset rs;
             rs.setCursorLocation(location);
             rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            EXPECT_EQ(rs.CursorLocation(), ado::adUseClient) << q;
-            // A change made after the opening is not among the rows read.
+            const bool whole = onPostgres() || location == ado::adUseClient;
+            if (whole)
+                EXPECT_EQ(rs.CursorLocation(), ado::adUseClient) << q;
+            // A change made after the opening is not among the rows read whole.
             ado::Connection other;
             other.Open(connectionString());
-            other.Execute(QStringLiteral("update tblHead set Code = 'later' where Head_ID = 239"));
+            if (whole)
+                other.Execute(QStringLiteral("update tblHead set Code = 'later' where Head_ID = 239"));
             QStringList seen;
             for (; !rs.Eof(); rs.MoveNext()) {
                 QStringList r;

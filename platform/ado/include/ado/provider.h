@@ -158,6 +158,11 @@ public:
     // a shorter one when learning its length would cost more than reading it by key (the
     // server's, for any result longer than its first page).
     virtual Outcome open(const QString& commandText, int clientRows) { (void)clientRows; return execute(commandText); }
+    // Opens a result that its cursor reads once, from the first row to the last, changing
+    // nothing (forward-only, read-only). An engine whose keyset costs more than reading every
+    // row reads it whole (the server's, where each fetch by key runs the statement again);
+    // by default it opens as open does.
+    virtual Outcome openToReadThrough(const QString& commandText, int clientRows) { return open(commandText, clientRows); }
     // Reads rows [first, first + count) of a keyset, in its order, count at most
     // kPage * kMaxPages, and appends them to out; a row no longer there reads as Nulls.
     virtual void fetch(const Keyset& keyset, int first, int count, RowStore& out) = 0;

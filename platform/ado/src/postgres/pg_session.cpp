@@ -213,6 +213,12 @@ public:
         return out;
     }
 
+    Outcome openToReadThrough(const QString& commandText, int clientRows) override
+    {
+        (void)clientRows;
+        return open(commandText, std::numeric_limits<int>::max());
+    }
+
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
     {
         checkLink();
