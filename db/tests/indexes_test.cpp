@@ -49,9 +49,9 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
          "from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1  and Dep_Name = N'دار 3' and convert(varchar,Trans_Date,111) "
          ">= '2020/03/01' and convert(varchar,Trans_Date,111) <='2020/03/31' group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ",
          "IX_tblTransHeaders_TypeDate (Trans_Type=? AND Trans_Date>? AND Trans_Date<?)"},
-        // The yearly comparison reads one month of the years asked for.
+        // The yearly comparison reads the sums kept per home and month, not the receipts.
         {"select * from VWMonthComp  Where  Dep_Name LIKE N'دار 3%' AND MonthNum = 3 And RecYear >= 2005 And RecYear <= 2008",
-         "IX_tblTransHeaders_MonthYearType (<expr>=? AND <expr>>? AND <expr><?)"},
+         "SCAN s USING INDEX sqlite_autoindex_tblMonthSums_1"},
     };
     for (const auto& c : cases) {
         auto plan = conn.Execute(QStringLiteral("explain query plan ") + QString::fromUtf8(c.statement));
