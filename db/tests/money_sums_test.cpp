@@ -1,8 +1,9 @@
 // The running money and stock sums that the balances are read from: after a random history of
-// saves, edits and deletes made by eight copies at once, every balance view gives what summing
-// every document gives (the views' bodies as they read the documents themselves are kept here
-// as the reference), and the trial balance of any period, cut at any day, gives what its lines
-// give. The copies' history and the periods are tried on both engines.
+// saves, edits and deletes made by eight copies at once, every balance view and the yearly
+// comparison's month sums give what summing every document gives (the views' bodies as they
+// read the documents themselves are kept here as the reference), and the trial balance of any
+// period, cut at any day, gives what its lines give. The copies' history and the periods are
+// tried on both engines.
 
 #include <ado/ado.h>
 #include <ado/pgtest.h>
@@ -80,6 +81,21 @@ const Reference kReferences[] = {
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
      "WHERE h.Trans_Type IN (13, 16) "
      "GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), h.MoneyType, a.Acc_ID, a.Acc_Code, a.Acc_Name"},
+    // What each home took in each month of each year, per currency, as the yearly comparison
+    // summed it over the receipts before the sums were kept.
+    {"VWMonthComp", "Dep_ID, RecYear, MonthNum, Cur_ID",
+     "SELECT i.Dep_ID AS Dep_ID, d.Dep_Code AS Dep_Code, d.Dep_Name AS Dep_Name, i.RecYear AS RecYear, i.MonthNum AS MonthNum, "
+     "i.Cur_ID AS Cur_ID, c.Cur_Name AS Cur_Name, SUM(CASE WHEN i.Trans_Type IN (0, 1) THEN i.Money ELSE 0 END) AS DonationMoney, "
+     "SUM(CASE WHEN i.Trans_Type = 20 THEN i.Money ELSE 0 END) AS KfalaMoney, "
+     "SUM(CASE WHEN i.Trans_Type IN (3, 4) THEN i.Money ELSE 0 END) AS OtherMoney, SUM(i.Money) AS TotalMoney "
+     "FROM (SELECT h.Dest_ID AS Dep_ID, h.Trans_Type AS Trans_Type, CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS RecYear, "
+     "CAST(SUBSTR(h.Trans_Date, 6, 2) AS INTEGER) AS MonthNum, m.Donation_Money AS Money, "
+     "COALESCE(h.Currency_Type_ID, m.Currency_Type_ID, 1) AS Cur_ID FROM tblTransHeaders h "
+     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID WHERE h.Trans_Type IN (0, 1, 3, 4) "
+     "UNION ALL SELECT h.Dest_ID, h.Trans_Type, CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), CAST(SUBSTR(h.Trans_Date, 6, 2) AS INTEGER), "
+     "h.Donation_Money, COALESCE(h.Currency_Type_ID, 1) FROM tblTransHeaders h WHERE h.Trans_Type = 20) i "
+     "LEFT JOIN tblDepartment d ON d.Dep_ID = i.Dep_ID LEFT JOIN tblCurrencies c ON c.Cur_ID = i.Cur_ID "
+     "GROUP BY i.Dep_ID, d.Dep_Code, d.Dep_Name, i.RecYear, i.MonthNum, i.Cur_ID, c.Cur_Name"},
     // The trial balance of each year, and the balance sheet at the end of each year the
     // journal reaches: every account's lines up to it, the revenues and expenses as one surplus.
     {"VWRevBalance2", "AccntYear, AccCode",
@@ -220,17 +236,19 @@ bool refusedByABalanceRule(const std::exception& e)
     return false;
 }
 
-void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts);
+// The receipts' kinds, currencies and amounts on the header join the history when `receipts`
+// is set (the other tests keep the history of the journal and balance kinds they were made for).
+void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts, bool receipts);
 
 // One random change of the documents in a transaction of its own: a new document with its
 // lines, an edit of a header or a line (moving it to another document too), or a delete of a
 // document or a line. A change that a balance rule refuses is rolled back whole, as a save
 // is; answers whether the change was kept.
-bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
+bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts, bool receipts = false)
 {
     c.BeginTrans();
     try {
-        changeDocuments(c, rnd, accounts);
+        changeDocuments(c, rnd, accounts, receipts);
     } catch (const std::exception& e) {
         c.RollbackTrans();
         if (!refusedByABalanceRule(e))
@@ -241,7 +259,7 @@ bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<l
     return true;
 }
 
-void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts)
+void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vector<long long>& accounts, bool receipts)
 {
     auto pick = [&](std::initializer_list<const char*> values) {
         return QString::fromLatin1(values.begin()[rnd.bounded(static_cast<int>(values.size()))]);
@@ -256,7 +274,8 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
         auto rs = c.Execute(QStringLiteral("select Trans_Head_ID from tblTransHeaders order by random() limit 1"));
         return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
     };
-    const QString kinds = pick({"2", "8", "9", "10", "11", "13", "14", "15", "16", "6", "7", "3"});
+    const QString kinds = receipts ? pick({"2", "8", "9", "10", "11", "13", "14", "15", "16", "6", "7", "3", "0", "1", "4", "20"})
+                                   : pick({"2", "8", "9", "10", "11", "13", "14", "15", "16", "6", "7", "3"});
     const QString date = pick({"'2010-06-30'", "'2010-07-01'", "'2010-07-15'", "'2011-01-31'", "'2011-02-01 10:30:00'", "'2011-06-30'",
                                "'2012-03-03'", "NULL"});
     const QString dep = pick({"1", "2", "3", "4", "NULL"});
@@ -265,8 +284,10 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
     const int what = rnd.bounded(10);
     if (what < 5) {
         c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, MoneyType, Dep_ID, Dest_ID, Place_ID, "
-                                 "TreatType) values (%1, %2, %3, %4, %5, %6, 2)")
-                      .arg(kinds, date, pick({"0", "1", "2", "NULL"}), dep, dest, pick({"1", "2", "NULL"})));
+                                 "TreatType, Currency_Type_ID, Donation_Money) values (%1, %2, %3, %4, %5, %6, 2, %7, %8)")
+                      .arg(kinds, date, pick({"0", "1", "2", "NULL"}), dep, dest, pick({"1", "2", "NULL"}),
+                           receipts ? pick({"NULL", "NULL", "1", "2"}) : QStringLiteral("NULL"),
+                           receipts ? amount() : QStringLiteral("NULL")));
         const QString head = c.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).Fields(0).Value().toString();
         // A line written without its header's key (as a write through the documents' view
         // makes it) is linked to the header just made.
@@ -282,7 +303,9 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
     } else if (what < 8) {
         const QString head = someHeader();
         if (!head.isEmpty()) {
-            switch (rnd.bounded(6)) {
+            // Without the receipts, 5 is the item line's change it has always been.
+            const int change = rnd.bounded(receipts ? 7 : 6);
+            switch (!receipts && change == 5 ? 6 : change) {
             case 0: c.Execute(QStringLiteral("update tblTransHeaders set Trans_Type=%1 where Trans_Head_ID=%2").arg(kinds, head)); break;
             case 1: c.Execute(QStringLiteral("update tblTransHeaders set Trans_Date=%1, MoneyType=%2 where Trans_Head_ID=%3")
                                   .arg(date, pick({"0", "1", "2", "NULL"}), head)); break;
@@ -294,6 +317,8 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
             case 4: c.Execute(QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID=%1, Currency_Type_ID=%2, Bank_Account_ID=%3, "
                                              "ExchangeType=%4 where Trans_Details_ID=(select min(Trans_Details_ID) from tblTransDetailsMoney)")
                                   .arg(head, pick({"1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}), pick({"1", "2", "NULL"}))); break;
+            case 5: c.Execute(QStringLiteral("update tblTransHeaders set Currency_Type_ID=%1, Donation_Money=%2 where Trans_Head_ID=%3")
+                                  .arg(pick({"NULL", "1", "2"}), amount(), head)); break;
             default: c.Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=%1, Item_ID=%2 where Trans_Header_ID=%3")
                                    .arg(amount(), pick({"1", "2", "3", "NULL"}), head)); break;
             }
@@ -334,7 +359,7 @@ TEST_P(MoneySumsOnEngines, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTh
             for (int i = 0; i < kChangesEach; ++i) {
                 for (int attempt = 1;; ++attempt) {
                     try {
-                        keptHere += randomChange(*mine, rnd, accounts) ? 1 : 0;
+                        keptHere += randomChange(*mine, rnd, accounts, true) ? 1 : 0;
                         break;
                     } catch (const std::exception& e) {
                         const bool waitedOut = QString::fromUtf8(e.what()).contains(QLatin1String("locked"));
@@ -462,11 +487,13 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
     // As a database stood before: no sums, their triggers, views and scripts.
     for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
                                                "or name in ('VWMoneySumMoves', 'VWStockSumMoves', 'tblMoneySums', 'tblStockSums', "
-                                               "'IX_tblTransDetailsMoney_ChequeNo') order by type <> 'trigger'"));
+                                               "'VWMonthSumMoves', 'tblMonthSums', 'IX_tblTransDetailsMoney_ChequeNo') "
+                                               "order by type <> 'trigger'"));
          !rs.Eof(); rs.MoveNext())
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
-         "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql')");
+         "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql', "
+         "'reports/month_sums.sql')");
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
     conn.Close();
     open(conn);
