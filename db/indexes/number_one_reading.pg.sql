@@ -10,7 +10,7 @@
 DROP INDEX IF EXISTS IX_tblTransHeaders_TypeNumber;
 -- The kind, then the number: a kind's largest number is one index entry.
 DROP INDEX IF EXISTS IX_tblTransHeaders_TypeNumberOf;
-CREATE INDEX IX_tblTransHeaders_TypeNumberValue ON tblTransHeaders (Trans_Type, tsql_cast_int(Trans_Code));
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeNumberValue ON tblTransHeaders (Trans_Type, tsql_cast_int(Trans_Code));
 -- A cheque's number tested for being taken.
 DROP INDEX IF EXISTS IX_tblTransDetailsMoney_ChequeNo;
 CREATE INDEX IX_tblTransDetailsMoney_ChequeNo ON tblTransDetailsMoney (tsql_cast_int(Cheq_No));
