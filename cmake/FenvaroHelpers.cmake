@@ -77,15 +77,18 @@ endfunction()
 # (ADO_TEST_ENGINE=postgres). Registered a test suite at a time ("pg.<Suite>", its cases run by
 # one process): starting an instrumented test program costs about as much as a screen test
 # itself, and this second run must not double that. A failing suite's output names the case.
+# SUITES names the suites to register when only some of the program's are meant for the server.
 function(fenvaro_server_tests name)
   if(NOT FENVARO_TESTS)
     return()
   endif()
+  cmake_parse_arguments(S "" "" "SUITES" ${ARGN})
+  string(REPLACE ";" "|" only "${S_SUITES}")
   set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_server_suites.cmake)
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_server_include.cmake)
   set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=0:abort_on_error=0|UBSAN_OPTIONS=print_stacktrace=1|ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER}|ADO_TEST_ENGINE=postgres")
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites} -D PREFIX=pg.
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites} -D PREFIX=pg. -D "SUITES=${only}"
             -D ENVIRONMENT=${environment} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
             -P ${PROJECT_SOURCE_DIR}/cmake/ServerSuites.cmake
     BYPRODUCTS ${suites}

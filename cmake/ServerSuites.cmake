@@ -1,6 +1,7 @@
 # Run after a test program is linked: lists its test suites and writes the ctest file that runs
 # each suite once, by one process, on the server's test cluster (see fenvaro_server_tests).
-# PROGRAM, OUT, PREFIX, WORKDIR; ENVIRONMENT as var=value entries joined by "|".
+# PROGRAM, OUT, PREFIX, WORKDIR; ENVIRONMENT as var=value entries joined by "|"; SUITES, when
+# not empty, the suites to register, joined by "|".
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
   WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_VARIABLE listed
@@ -11,12 +12,17 @@ if(failed)
 endif()
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
 string(REPLACE "\n" ";" lines "${listed}")
+string(REPLACE "|" ";" only "${SUITES}")
 set(content "")
 foreach(line IN LISTS lines)
   # A suite's line stands at the margin and ends its name with a dot ("Suite." or
   # "Prefix/Suite.  # TypeParam = ..."); its cases follow indented.
   if(line MATCHES "^([^ ]+)\\.( .*)?$")
     set(suite "${CMAKE_MATCH_1}")
+    list(FIND only "${suite}" at)
+    if(only AND at EQUAL -1)
+      continue()
+    endif()
     set(test "${PREFIX}${suite}")
     string(APPEND content
       "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"

@@ -144,7 +144,7 @@ bool onPostgres(ado::Connection& conn)
 QString wholeNumberSql(ado::Connection& conn, const QString& column)
 {
     if (conn.State() == ado::adStateOpen && onPostgres(conn))
-        return QStringLiteral("WholeNumberOf(") + column + u')';
+        return QStringLiteral("tsql_cast_int(") + column + u')';
     return QStringLiteral("CAST(") + column + QStringLiteral(" AS INTEGER)");
 }
 

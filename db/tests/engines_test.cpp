@@ -273,6 +273,51 @@ TEST_F(BothEngines, EveryViewGivesTheSameRows)
     }
 }
 
+// A number kept as text reads alike on both engines through db::wholeNumberSql, and on the
+// server the schema's WholeNumberOf reads it the same; the server's number indexes are over
+// that one reading, so the program's tests and orders of numbers read an index, not the table.
+TEST_F(BothEngines, ANumberKeptAsTextHasOneReadingThatTheServersIndexesServe)
+{
+    const char* const texts[] = {"", "A12", "12A", " 12", "-3", "1.9", "1099511627776", "0012", "- 4"};
+    for (const char* t : texts) {
+        const QString value = QStringLiteral("'%1'").arg(QString::fromUtf8(t));
+        const auto expected = sortedRows(embedded, QStringLiteral("select CAST(%1 AS INTEGER)").arg(value));
+        EXPECT_EQ(sortedRows(embedded, QStringLiteral("select ") + db::wholeNumberSql(embedded, value)), expected) << t;
+        EXPECT_EQ(sortedRows(server, QStringLiteral("select ") + db::wholeNumberSql(server, value)), expected) << t;
+        EXPECT_EQ(sortedRows(server, QStringLiteral("select CAST(%1 AS INTEGER)").arg(value)), expected) << t;
+        EXPECT_EQ(sortedRows(server, QStringLiteral("select WholeNumberOf(%1)").arg(value)), expected) << t;
+    }
+
+    // The plans, with a table read whole and a sort made dear (the tables here are too small
+    // for an index to pay otherwise).
+    server.Execute(QStringLiteral("set enable_seqscan = off"));
+    server.Execute(QStringLiteral("set enable_sort = off"));
+    const auto number = [this](const char* column) { return db::wholeNumberSql(server, QString::fromUtf8(column)); };
+    const std::pair<QString, const char*> cases[] = {
+        {QStringLiteral("select count(*) from tblTransHeaders where %1 = 5 and Trans_Type = 0").arg(number("Trans_Code")),
+         "ix_tbltransheaders_"},
+        {QStringLiteral("select max(%1) from tblTransHeaders where Trans_Type = 0").arg(number("Trans_Code")),
+         "ix_tbltransheaders_typenumbervalue"},
+        {QStringLiteral("select Trans_Code from tblTransHeaders order by CAST(Trans_Code AS INTEGER)"),
+         "ix_tbltransheaders_numberorder"},
+        {QStringLiteral("select count(*) from tblTransDetailsMoney where %1 = 12").arg(number("Cheq_No")),
+         "ix_tbltransdetailsmoney_chequeno"},
+        {QStringLiteral("select Item_Branched_ID from tblItemsBranched where %1 = 12").arg(number("Item_Branched_Code")),
+         "ux_tblitemsbranched_codevalue"},
+    };
+    for (const auto& [statement, index] : cases) {
+        QString plan;
+        for (auto rs = server.Execute(QStringLiteral("explain ") + statement); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Value().toString() + u'\n';
+        EXPECT_TRUE(plan.contains(QLatin1String(index))) << statement.toStdString() << "\n" << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << statement.toStdString() << "\n" << plan.toStdString();
+    }
+    // One index of each: no second one over another reading of the same number.
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() "
+                                             "and indexdef ilike '%wholenumberof%'")),
+              0);
+}
+
 TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
 {
     for (ado::Connection* c : {&embedded, &server}) {

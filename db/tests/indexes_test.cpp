@@ -38,12 +38,16 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
          "COVERING INDEX IX_tblTransHeaders_TypeDaily (Trans_Type=?)"},
         // The home incomes report of every home and year reads the receipts in the order it
         // lists them (no sort of every receipt before the first page); one home's year
-        // through that home's dates.
+        // through that home's receipts in the same order, the period tested in the index,
+        // whether the home is named by its name alone (a name is one home's) or by its key too.
         {"select * from RptVWEradDar  Where  Trans_Head_ID <>0  and cur_id=1 order by CAST(trans_code AS INTEGER)",
          "SCAN h USING INDEX IX_tblTransHeaders_TypeNumber"},
         {"select * from RptVWEradDar  Where  Trans_Head_ID <>0  and Dep_Name = N'دار 3' and convert(varchar,Trans_Date,111) >= "
          "'2020/01/01' and convert(varchar,Trans_Date,111) <='2020/12/31' and cur_id=1 order by CAST(trans_code AS INTEGER)",
-         "IX_tblTransHeaders_DestDate (Dest_ID=? AND Trans_Date>? AND Trans_Date<?)"},
+         "SEARCH h USING INDEX IX_tblTransHeaders_DestNumber (Dest_ID=?)"},
+        {"select * from RptVWEradDar  Where  Trans_Head_ID <>0  and Dep_Name = N'دار 3' and dep_ID=3 and convert(varchar,Trans_Date,111) >= "
+         "'2020/01/01' and convert(varchar,Trans_Date,111) <='2020/12/31' and cur_id=1 order by CAST(trans_code AS INTEGER)",
+         "SEARCH h USING INDEX IX_tblTransHeaders_DestNumber (Dest_ID=?)"},
         // The visits of a home in a period read that home's receipts of the period, not every
         // receipt; over every year, that home's receipts taken on visits, from one index.
         {"select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  "

@@ -174,7 +174,13 @@ frmRepDarIncome::Request frmRepDarIncome::BuildRequest() const {
     if (Filled(txtdontBeginWith)) f.Add(PrefixTest(txtdontBeginWith.Text(), "<>"));
     if (Filled(txtEsalValue)) f.Add(QStringLiteral(" and donationmoney >= ") + Amount(txtEsalValue.Text()));
     if (Filled(txtEsalValueTo)) f.Add(QStringLiteral(" and donationmoney <= ") + Amount(txtEsalValueTo.Text()));
-    if (Filled(DCombHome)) f.Add(QStringLiteral(" and Dep_Name = N'") + Literal(DCombHome.Text()) + QLatin1Char('\''));
+    if (Filled(DCombHome)) {
+      f.Add(QStringLiteral(" and Dep_Name = N'") + Literal(DCombHome.Text()) + QLatin1Char('\''));
+      // The chosen home's key besides its name: of two homes of one name, the one chosen; and
+      // the receipts of one home come from an index in the report's number order, so its
+      // first page shows without sorting the home's receipts first.
+      if (KeyNumber(DCombHome) != QLatin1String("0")) f.Add(QStringLiteral(" and dep_ID=") + KeyNumber(DCombHome));
+    }
     if (Filled(DCombDonatorName))
       f.Add(QStringLiteral(" and Person_Name = N'") + Literal(DCombDonatorName.Text()) + QLatin1Char('\''));
     if (Filled(DCombDonationAim))

@@ -47,7 +47,8 @@ bool onPostgres(ado::Connection& connection);
 // SQL reading `column`, a number kept as text, as a whole number on the connection's engine:
 // its leading digits, 0 when it has none ("abc"), as the embedded engine's CAST(x AS INTEGER)
 // reads it. The server's cast refuses such a text and fails the whole statement; there the
-// schema's WholeNumberOf reads it, the expression the number indexes are made over.
+// data layer's tsql_cast_int reads it, as a statement's CAST(x AS INTEGER) reaches the server,
+// so the server's number indexes, made over it, serve both.
 QString wholeNumberSql(ado::Connection& connection, const QString& column);
 
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared

@@ -119,7 +119,7 @@ TEST_F(frmRepDarIncomeTest, EachConditionAddsItsClauseAndFindsItsReceipts) {
       {"highest amount alone", text(&frmRepDarIncome::txtEsalValueTo, "100"), QStringLiteral(" and donationmoney <= 100"),
        {"140001"}},
       {"home", [](frmRepDarIncome& f) { f.DCombHome.SetText(QStringLiteral("دار الامل")); },
-       QStringLiteral(" and Dep_Name = N'دار الامل'"), {"120015", "120016"}},
+       QStringLiteral(" and Dep_Name = N'دار الامل' and dep_ID=2"), {"120015", "120016"}},
       {"donor with an apostrophe", [](frmRepDarIncome& f) { f.DCombDonatorName.SetText(QStringLiteral("O'Brien")); },
        QStringLiteral(" and Person_Name = N'O''Brien'"), {"140001"}},
       {"aim", [](frmRepDarIncome& f) { f.DCombDonationAim.SetText(QStringLiteral("زكاة مال")); },
@@ -130,7 +130,7 @@ TEST_F(frmRepDarIncomeTest, EachConditionAddsItsClauseAndFindsItsReceipts) {
          f.DCombHome_LostFocus();
          f.DCombReciever.SetText(QStringLiteral("سعاد ابراهيم"));
        },
-       QStringLiteral(" and Dep_Name = N'دار الامل' and Emp_Name = N'سعاد ابراهيم'"), {"120015"}},
+       QStringLiteral(" and Dep_Name = N'دار الامل' and dep_ID=2 and Emp_Name = N'سعاد ابراهيم'"), {"120015"}},
       {"secretary as caller",
        [](frmRepDarIncome& f) {
          f.DCombHome.SetText(QStringLiteral("دار الامل"));
@@ -138,7 +138,7 @@ TEST_F(frmRepDarIncomeTest, EachConditionAddsItsClauseAndFindsItsReceipts) {
          f.DCombReciever.SetText(QStringLiteral("سعاد ابراهيم"));
          f.chkCaller.SetValue(forms::vbChecked);
        },
-       QStringLiteral(" and Dep_Name = N'دار الامل' and Emp_NameCaller = N'سعاد ابراهيم'"), {"120016"}},
+       QStringLiteral(" and Dep_Name = N'دار الامل' and dep_ID=2 and Emp_NameCaller = N'سعاد ابراهيم'"), {"120016"}},
       {"book", text(&frmRepDarIncome::txtBookNO, "7"), QStringLiteral(" and BookNo = '7'"), {"120015", "130001"}},
       {"period, whole days",
        [](frmRepDarIncome& f) {
@@ -185,6 +185,43 @@ TEST_F(frmRepDarIncomeTest, EachConditionAddsItsClauseAndFindsItsReceipts) {
     EXPECT_EQ(Found(r), c.found);
     f.Unload();
     QCoreApplication::processEvents();  // the closed window goes; the next opening loads afresh
+  }
+}
+
+// One home's report lists that home's receipts alone, in the order of their numbers taken as
+// numbers (not as text), whichever index the engine reads them through.
+TEST_F(frmRepDarIncomeTest, OneHomeListsItsOwnReceiptsInNumberOrder) {
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                      "Currency_Type_ID, Donation_Money) values (9511, '9', 0, '2010-05-01', 2, 1, NULL), "
+                      "(9512, '100', 0, '2010-05-02', 2, 1, NULL), (9513, '20', 20, '2010-05-03', 2, 1, 75), "
+                      "(9514, '15', 0, '2010-05-04', 3, 1, NULL), (9515, '3', 0, '2010-05-05', 3, 1, NULL)"));
+  AddShippedLayout(QStringLiteral("EradDarRep.rpt"));
+  const std::pair<const char*, QStringList> homes[] = {{"2", {"9", "20", "100", "120015", "120016"}},
+                                                       {"3", {"3", "15", "130001", "140001"}}};
+  for (const auto& [key, receipts] : homes) {
+    SCOPED_TRACE(key);
+    auto& f = Screen();
+    f.DCombHome.SetBoundText(QString::fromUtf8(key));
+    TakeSteps();
+    f.cmdShowIncomeRep.Press();
+    const QStringList queries = QueriesOf(TakeSteps());
+    ASSERT_EQ(queries.size(), 1) << answer_->Texts().join(u'|').toStdString();
+    // The report's own statement, its order included.
+    ado::Recordset rs;
+    rs.Open(queries[0], core::Conn);
+    QStringList codes;  // this test's receipts, among the demo rows
+    qlonglong last = -1;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      EXPECT_EQ(rs.Fields(QStringLiteral("dep_ID")).Value().toString(), QString::fromUtf8(key));
+      const QString code = rs.Fields(QStringLiteral("Trans_Code")).Value().toString();
+      EXPECT_LE(last, code.toLongLong()) << code.toStdString();
+      last = code.toLongLong();
+      const int id = rs.Fields(QStringLiteral("Trans_Head_ID")).Value().toInt();
+      if (id >= 9501 && id <= 9599) codes << code;
+    }
+    EXPECT_EQ(codes, receipts) << queries[0].toStdString();
+    f.Unload();
+    QCoreApplication::processEvents();
   }
 }
 
@@ -295,7 +332,7 @@ TEST_F(frmRepDarIncomeTest, AUserOfAHomeSeesThatHomeAloneAndASecretaryHisOwnRece
     // The home's staff: two employees and one of each position the custody and store screens list.
     EXPECT_EQ(f.DCombReciever.ListCount(), 8);
     EXPECT_TRUE(f.DCombReciever.Enabled());
-    EXPECT_EQ(f.BuildRequest().sqlWhere, kStart + QStringLiteral(" and Dep_Name = N'دار الرحمة'") + kCurrency);
+    EXPECT_EQ(f.BuildRequest().sqlWhere, kStart + QStringLiteral(" and Dep_Name = N'دار الرحمة' and dep_ID=3") + kCurrency);
     EXPECT_EQ(Found(f.BuildRequest()), QStringList({"130001", "140001"}));
     f.Unload();
     QCoreApplication::processEvents();
@@ -304,7 +341,7 @@ TEST_F(frmRepDarIncomeTest, AUserOfAHomeSeesThatHomeAloneAndASecretaryHisOwnRece
   auto& f = Screen();
   EXPECT_FALSE(f.DCombReciever.Enabled());
   EXPECT_EQ(f.DCombReciever.Text(), QStringLiteral("محمد عادل"));
-  const QString home = QStringLiteral(" and Dep_Name = N'دار الرحمة'");
+  const QString home = QStringLiteral(" and Dep_Name = N'دار الرحمة' and dep_ID=3");
   EXPECT_EQ(f.BuildRequest().sqlWhere, kStart + home + QStringLiteral(" and Emp_Name = N'محمد عادل'") + kCurrency);
   EXPECT_EQ(Found(f.BuildRequest()), QStringList({"140001"}));
   f.chkCaller.SetValue(forms::vbChecked);

@@ -177,6 +177,13 @@ inline const Case kCases[] = {
      "tsql_cast_int(-2.5e0), tsql_cast_int(null), tsql_cast_int(Dep_Type), tsql_cast_int('99999999999999999999') "
      "from tblDepartment where Dep_ID = 3",
      "12|0|-7|0|12|-2|NULL|1|9223372036854775807"},
+    // The texts a number kept as text is found as: empty, letters before or after, a blank
+    // first, a sign, a fraction, a number past 32 bits.
+    {"select cast('' as int), cast('A12' as int), cast('12A' as int), cast(' 12' as integer), cast('-3' as int), "
+     "cast('1.9' as int), cast('1099511627776' as bigint), cast('1099511627776' as int)",
+     "select tsql_cast_int(''), tsql_cast_int('A12'), tsql_cast_int('12A'), tsql_cast_int(' 12'), tsql_cast_int('-3'), "
+     "tsql_cast_int('1.9'), tsql_cast_int('1099511627776'), tsql_cast_int('1099511627776')",
+     "0|0|12|12|-3|1|1099511627776|1099511627776"},
     {"select Person_ID, CAST(Person_Name AS INTEGER) from tblSuppClientDonator where Person_ID in (1, 5) order by 1",
      "select Person_ID, tsql_cast_int(Person_Name) from tblSuppClientDonator where Person_ID in (1, 5) order by 1",
      "1|0;5|100"},

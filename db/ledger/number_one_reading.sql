@@ -1,0 +1,2 @@
+-- A number kept as text has one reading on this engine already (its CAST); the server's
+-- counterpart brings its two readings to one.
