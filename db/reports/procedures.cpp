@@ -128,40 +128,105 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     return {};
 }
 
-// ColectAccountStatement code: the lines of one ledger account into the connection's own
-// RptOstazAccount3, in the order its statement lists them (date, entry, line), each with the
-// account's balance after it (Balance: debit less credit of all its lines up to this one),
-// so a statement that starts at any date carries on from what the account held before it.
-// Only that account's lines are read and ordered, however large the journal is.
+// ColectAccountStatement code [, from [, to]]: the lines of one ledger account into the
+// connection's own RptOstazAccount3, in the order its statement lists them (date, entry,
+// line), each with the account's balance after it (Balance: debit less credit of all its
+// lines up to this one), so a statement that starts at any date carries on from what the
+// account held before it. Given a From date, only the lines from that day on (to the To day,
+// both included, when one is given) are collected, and the answer is one row: the debit and
+// the credit of the account's lines dated before From (OpeningDebit, OpeningCredit), which
+// is where their balances start. The opening is read from the journal's sums per account and
+// month, and line by line only for the month From cuts, so the statement of a quarter reads
+// that quarter's lines, however long the account's history. Without a From date every line
+// is collected and nothing is answered.
 ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
-    if (args.size() != 1)
+    if (args.empty() || args.size() > 3)
         throw ado::Error(ado::hr::ErrorsInCommand,
-                         QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code."));
+                         QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code "
+                                        "and optionally a From and a To date."));
+    const QString code = ado::sqlText(args[0].toString().trimmed());
+    QDate from, to;
+    if (args.size() >= 2 && !(from = dateArgument(args[1])).isValid())
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("ColectAccountStatement: the From date is not a date (yyyy-MM-dd)."));
+    if (args.size() == 3 && !(to = dateArgument(args[2])).isValid())
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("ColectAccountStatement: the To date is not a date (yyyy-MM-dd)."));
     conn.ExecuteScript(QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
         "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
         "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
-        "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER)"));
+        "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER, Balance MONEY)"));
     conn.Execute(QStringLiteral("DELETE FROM AccountStatementLines"));
-    conn.Execute(QStringLiteral(
-        "INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, h.MoneyType, "
-        "a.Acc_Code, a.Acc_Name, CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END, "
-        "CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END, m.Notes, m.Trans_Details_ID "
-        "FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
-        "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
-        "WHERE a.Acc_Code = %1 AND h.Trans_Type IN (13, 16)")
-                     .arg(ado::sqlText(args[0].toString().trimmed())));
+
+    const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
+    const QString credit = QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END");
+    // The account's journal lines dated in [first, end): the headers of those days first (by
+    // kind and date), then their lines of the account (not the account's lines first, each
+    // looked up in its header: an account of a busy society has tens of thousands).
+    const auto linesBetween = [&](const QDate& first, const QDate& end) {
+        QString sql = QStringLiteral(" FROM tblTransHeaders h CROSS JOIN tblTransDetailsMoney m "
+                                     "INNER JOIN tblAccounts a ON a.Acc_ID = +m.Acc_ID "
+                                     "WHERE m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type IN (13, 16) "
+                                     "AND h.Trans_Date >= ") +
+                      ado::sqlDate(first);
+        if (end.isValid())
+            sql += QStringLiteral(" AND h.Trans_Date < ") + ado::sqlDate(end);
+        return sql + QStringLiteral(" AND a.Acc_Code = ") + code;
+    };
+    vb::Currency openingDebit, openingCredit;
+    QString lines;
+    if (from.isValid()) {
+        // Whole months before From from the sums (a line without a date is in none of them),
+        // the days of From's month before it line by line.
+        ado::Recordset sums = conn.Execute(
+            QStringLiteral("SELECT COALESCE(SUM(s.DebitUnits), 0), COALESCE(SUM(s.CreditUnits), 0) FROM tblMoneySums s "
+                           "WHERE s.Acc_ID = (SELECT Acc_ID FROM tblAccounts WHERE Acc_Code = ") +
+            code + QStringLiteral(") AND s.Trans_Type IN (13, 16) AND s.YearMonth <> '' AND s.YearMonth < ") +
+            ado::sqlText(from.toString(QStringLiteral("yyyy-MM"))));
+        openingDebit = vb::Currency::fromScaled(sums.Fields(0).Value().toLongLong());
+        openingCredit = vb::Currency::fromScaled(sums.Fields(1).Value().toLongLong());
+        sums.Close();
+        const QDate monthStart(from.year(), from.month(), 1);
+        if (monthStart < from) {
+            ado::Recordset days = conn.Execute(QStringLiteral("SELECT SUM(") + debit + QStringLiteral("), SUM(") +
+                                               credit + QStringLiteral(")") + linesBetween(monthStart, from));
+            if (!days.Fields(0).Value().isNull())
+                openingDebit += days.Fields(0).Value().toCurrency();
+            if (!days.Fields(1).Value().isNull())
+                openingCredit += days.Fields(1).Value().toCurrency();
+            days.Close();
+        }
+        lines = linesBetween(from, to.isValid() ? to.addDays(1) : QDate());
+    } else {
+        lines = QStringLiteral(" FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
+                               "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+                               "WHERE a.Acc_Code = ") +
+                code + QStringLiteral(" AND h.Trans_Type IN (13, 16)");
+    }
+    conn.Execute(QStringLiteral("INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, "
+                                "h.MoneyType, a.Acc_Code, a.Acc_Name, ") +
+                 debit + QStringLiteral(", ") + credit + QStringLiteral(", m.Notes, m.Trans_Details_ID, SUM(") + debit +
+                 QStringLiteral(" - ") + credit +
+                 QStringLiteral(") OVER (ORDER BY h.Trans_Date, h.Trans_Head_ID, m.Trans_Details_ID "
+                                "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)") +
+                 lines);
+    const vb::Currency opening = openingDebit - openingCredit;
+    if (opening != vb::Currency())
+        conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
     // The connection's own view stands before the database's of the same name on both engines;
     // the server has no IF NOT EXISTS for a view and makes it anew instead.
     const QString createView = db::onPostgres(conn) ? QStringLiteral("CREATE OR REPLACE TEMP VIEW")
                                                     : QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS");
     conn.ExecuteScript(createView + QStringLiteral(
         " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
-        "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, "
-        "SUM(l.DNValue - l.DDNValue) OVER (ORDER BY l.Trans_Date, l.Trans_Header_ID, l.Trans_Details_ID "
-        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance FROM AccountStatementLines l"));
-    return {};
+        "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, l.Balance "
+        "FROM AccountStatementLines l"));
+    if (!from.isValid())
+        return {};
+    return conn.Execute(QStringLiteral("SELECT ") + openingDebit.toString() + QStringLiteral(" AS OpeningDebit, ") +
+                        openingCredit.toString() + QStringLiteral(" AS OpeningCredit"));
 }
 
 } // namespace
