@@ -22,6 +22,23 @@ QDate dateArgument(const vb::Variant& v)
     return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
+// Empties one of the connection's own tables before a procedure fills it anew. On the server
+// a temporary table is never vacuumed, so rows deleted call after call would stay behind in
+// it, and every later read of it would go through them all (a session that asks for a report
+// all day long): there it is truncated, which leaves no dead rows, and only while a query of
+// this session still reads it are its rows deleted instead.
+void emptyOwnTable(ado::Connection& conn, const QString& table)
+{
+    if (db::onPostgres(conn)) {
+        try {
+            conn.Execute(QStringLiteral("TRUNCATE TABLE ") + table);
+            return;
+        } catch (const ado::Error&) {
+        }
+    }
+    conn.Execute(QStringLiteral("DELETE FROM ") + table);
+}
+
 // ColectBalanceReviewData year start, from, to: the balances of every account for the
 // period, into the connection's own RptVWAccountBalance1 (so two copies of the program
 // asking for different periods at once each read their own). Per account: the opening
@@ -49,7 +66,7 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
         "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
         "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
         "SumCredit MONEY, Trans_Date DATETIME)"));
-    conn.Execute(QStringLiteral("DELETE FROM RptVWAccountBalance1"));
+    emptyOwnTable(conn, QStringLiteral("RptVWAccountBalance1"));
 
     // Day bounds as the stored date texts compare: a day's entries at any hour are in it.
     const QDate yearEnd = yearStart.addYears(1);
@@ -158,7 +175,7 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
         "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
         "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
         "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER, Balance MONEY)"));
-    conn.Execute(QStringLiteral("DELETE FROM AccountStatementLines"));
+    emptyOwnTable(conn, QStringLiteral("AccountStatementLines"));
 
     const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
     const QString credit = QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END");
