@@ -170,11 +170,22 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     if (args.size() == 3 && !(to = dateArgument(args[2])).isValid())
         throw ado::Error(ado::hr::ErrorsInCommand,
                          QStringLiteral("ColectAccountStatement: the To date is not a date (yyyy-MM-dd)."));
-    conn.ExecuteScript(QStringLiteral(
-        "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
-        "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
-        "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
-        "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER, Balance MONEY)"));
+    // The connection's own table and view are made on its first statement; the server would
+    // otherwise make the view anew on every call (it has no IF NOT EXISTS for a view).
+    bool made = false;
+    if (db::onPostgres(conn)) {
+        ado::Recordset has = conn.Execute(QStringLiteral(
+            "SELECT CASE WHEN to_regclass('pg_temp.accountstatementlines') IS NOT NULL "
+            "AND to_regclass('pg_temp.rptostazaccount3') IS NOT NULL THEN 1 ELSE 0 END"));
+        made = has.Fields(0).Value().toInt() == 1;
+        has.Close();
+    }
+    if (!made)
+        conn.ExecuteScript(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
+            "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
+            "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
+            "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER, Balance MONEY)"));
     emptyOwnTable(conn, QStringLiteral("AccountStatementLines"));
 
     const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
@@ -232,14 +243,14 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     const vb::Currency opening = openingDebit - openingCredit;
     if (opening != vb::Currency())
         conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
-    // The connection's own view stands before the database's of the same name on both engines;
-    // the server has no IF NOT EXISTS for a view and makes it anew instead.
+    // The connection's own view stands before the database's of the same name on both engines.
     const QString createView = db::onPostgres(conn) ? QStringLiteral("CREATE OR REPLACE TEMP VIEW")
                                                     : QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS");
-    conn.ExecuteScript(createView + QStringLiteral(
-        " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
-        "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, l.Balance "
-        "FROM AccountStatementLines l"));
+    if (!made)
+        conn.ExecuteScript(createView + QStringLiteral(
+            " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
+            "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, l.Balance "
+            "FROM AccountStatementLines l"));
     if (!from.isValid())
         return {};
     return conn.Execute(QStringLiteral("SELECT ") + openingDebit.toString() + QStringLiteral(" AS OpeningDebit, ") +
