@@ -233,13 +233,28 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
                                "WHERE a.Acc_Code = ") +
                 code + QStringLiteral(" AND h.Trans_Type IN (13, 16)");
     }
-    conn.Execute(QStringLiteral("INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, "
+    const QString insert = QStringLiteral("INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, "
                                 "h.MoneyType, a.Acc_Code, a.Acc_Name, ") +
                  debit + QStringLiteral(", ") + credit + QStringLiteral(", m.Notes, m.Trans_Details_ID, SUM(") + debit +
                  QStringLiteral(" - ") + credit +
                  QStringLiteral(") OVER (ORDER BY h.Trans_Date, h.Trans_Head_ID, m.Trans_Details_ID "
                                 "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)") +
-                 lines);
+                 lines;
+    if (db::onPostgres(conn)) {
+        // A period's few hundred lines gain nothing from parallel workers: on a busy server
+        // they start slowly, and each opens the text columns' collation anew (the planner
+        // takes them for the thousands of headers it reads by date).
+        conn.Execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        try {
+            conn.Execute(insert);
+        } catch (...) {
+            conn.Execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+            throw;
+        }
+        conn.Execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+    } else {
+        conn.Execute(insert);
+    }
     const vb::Currency opening = openingDebit - openingCredit;
     if (opening != vb::Currency())
         conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
