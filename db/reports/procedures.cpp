@@ -241,17 +241,25 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
                                 "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)") +
                  lines;
     if (db::onPostgres(conn)) {
-        // A period's few hundred lines gain nothing from parallel workers: on a busy server
-        // they start slowly, and each opens the text columns' collation anew (the planner
-        // takes them for the thousands of headers it reads by date).
+        // The headers of the period first, as on the embedded engine: costed for pages read
+        // from disk, the planner would rather read every line of the account (a hundred
+        // thousand in a busy society, ten times slower) than probe the lines of a few thousand
+        // headers, whose pages a server in use holds in memory. And a period's few hundred
+        // lines gain nothing from parallel workers: on a busy server they start slowly, and
+        // each opens the text columns' collation anew.
+        conn.Execute(QStringLiteral("SET random_page_cost = 1.1"));
         conn.Execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        const auto reset = [&] {
+            conn.Execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+            conn.Execute(QStringLiteral("RESET random_page_cost"));
+        };
         try {
             conn.Execute(insert);
         } catch (...) {
-            conn.Execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+            reset();
             throw;
         }
-        conn.Execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+        reset();
     } else {
         conn.Execute(insert);
     }
