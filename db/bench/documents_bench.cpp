@@ -5,6 +5,7 @@
 // folder (bench-cache/).
 
 #include <ado/ado.h>
+#include <PersonNames.h>
 #include <db/database.h>
 
 #include "BenchEngine.h"
@@ -375,13 +376,21 @@ void Persons_SearchCode_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from tblSuppClientDonator where Person_Code='P%1'").arg(d.docs / 20)); });
 }
+// The persons' search by a part of the name, as the search screen writes it (without its home,
+// which the persons here have none of): the persons found through the index of the names'
+// letters, then compared with LIKE. The raw twin runs the same statement.
+QString personsNamed(const QString& part)
+{
+    return QStringLiteral("select * from tblSuppClientDonator where KfalaValue is null and  Person_ID<> 0 and ") +
+           fenvaro::core::PersonNameHolds(QStringLiteral("Person_ID"), part);
+}
 void Persons_SearchName_Layer(benchmark::State& s)
 {
-    measure(s, [](Database& d) { layerOpen(d.conn, QStringLiteral("select * from tblSuppClientDonator where Person_Name like N'%الله 4321%'"), true); });
+    measure(s, [](Database& d) { layerOpen(d.conn, personsNamed(QStringLiteral("الله 4321")), true); });
 }
 void Persons_SearchName_Raw(benchmark::State& s)
 {
-    measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from tblSuppClientDonator where Person_Name like '%الله 4321%'")); });
+    measure(s, [](Database& d) { rawRead(d.raw, personsNamed(QStringLiteral("الله 4321")).replace(QStringLiteral("N'"), QStringLiteral("'"))); });
 }
 void Persons_Open_Layer(benchmark::State& s)
 {
@@ -541,11 +550,14 @@ void Ledger_JournalOfAMonth_Raw(benchmark::State& s)
     });
 }
 
-// The ledger statement of one account for a quarter, with its running balance.
+// The ledger statement of one account for a quarter, with its running balance, as the
+// statement's screen asks for it: the procedure gathers the quarter's lines and answers the
+// figures before it, then the report's query.
 void Ledger_StatementOfAQuarter_Layer(benchmark::State& s)
 {
     measure(s, [](Database& d) {
-        d.conn.Execute(QStringLiteral("exec ColectAccountStatement '010201'"));
+        ado::Recordset opening = d.conn.Execute(QStringLiteral("exec ColectAccountStatement N'010201', '2010-07-01', '2010-09-30'"));
+        benchmark::DoNotOptimize(opening.Fields(0).Value());
         ado::Recordset rs;
         rs.Open(QStringLiteral("select * from RptOstazAccount3   Where Trans_Header_ID<>0   and convert(varchar,AccCode) "
                                "='010201' AND Trans_Date >= CONVERT(DATETIME,'2010-07-01') AND  Trans_Date <= "
@@ -554,14 +566,19 @@ void Ledger_StatementOfAQuarter_Layer(benchmark::State& s)
         benchmark::DoNotOptimize(firstPage("RepOstazAccount.rpt", rs));
     });
 }
+// The same figures straight from the sums of the months before and the quarter's lines.
 void Ledger_StatementOfAQuarter_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) {
         rawRead(d.raw, QStringLiteral(
-            "select h.Trans_Head_ID, h.DailyCode, h.Trans_Date, m.Donation_Money, m.Acc_Type from tblTransHeaders h "
-            "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID join tblAccounts a on a.Acc_ID = m.Acc_ID "
-            "where h.Trans_Type in (13, 16) and a.Acc_Code = '010201' and h.Trans_Date >= '2010-07-01' "
-            "and h.Trans_Date <= '2010-09-30' order by h.Trans_Date, h.Trans_Head_ID"));
+            "select sum(s.DebitUnits), sum(s.CreditUnits) from tblMoneySums s where s.Acc_ID = (select Acc_ID from "
+            "tblAccounts where Acc_Code = '010201') and s.Trans_Type in (13, 16) and s.YearMonth <> '' and s.YearMonth < '2010-07'"));
+        rawRead(d.raw, QStringLiteral(
+            "select h.Trans_Head_ID, h.DailyCode, h.Trans_Date, m.Donation_Money, m.Acc_Type, sum((case when m.Acc_Type = 1 "
+            "then m.Donation_Money else 0 end) - (case when m.Acc_Type = 0 then m.Donation_Money else 0 end)) over (order by h.Trans_Date, h.Trans_Head_ID, m.Trans_Details_ID) "
+            "from tblTransHeaders h cross join tblTransDetailsMoney m join tblAccounts a on a.Acc_ID = +m.Acc_ID "
+            "where m.Trans_Header_ID = h.Trans_Head_ID and h.Trans_Type in (13, 16) and a.Acc_Code = '010201' "
+            "and h.Trans_Date >= '2010-07-01' and h.Trans_Date < '2010-10-01'"));
     });
 }
 

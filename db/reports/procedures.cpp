@@ -22,6 +22,23 @@ QDate dateArgument(const vb::Variant& v)
     return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
+// Empties one of the connection's own tables before a procedure fills it anew. On the server
+// a temporary table is never vacuumed, so rows deleted call after call would stay behind in
+// it, and every later read of it would go through them all (a session that asks for a report
+// all day long): there it is truncated, which leaves no dead rows, and only while a query of
+// this session still reads it are its rows deleted instead.
+void emptyOwnTable(ado::Connection& conn, const QString& table)
+{
+    if (db::onPostgres(conn)) {
+        try {
+            conn.Execute(QStringLiteral("TRUNCATE TABLE ") + table);
+            return;
+        } catch (const ado::Error&) {
+        }
+    }
+    conn.Execute(QStringLiteral("DELETE FROM ") + table);
+}
+
 // ColectBalanceReviewData year start, from, to: the balances of every account for the
 // period, into the connection's own RptVWAccountBalance1 (so two copies of the program
 // asking for different periods at once each read their own). Per account: the opening
@@ -49,7 +66,7 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
         "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
         "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
         "SumCredit MONEY, Trans_Date DATETIME)"));
-    conn.Execute(QStringLiteral("DELETE FROM RptVWAccountBalance1"));
+    emptyOwnTable(conn, QStringLiteral("RptVWAccountBalance1"));
 
     // Day bounds as the stored date texts compare: a day's entries at any hour are in it.
     const QDate yearEnd = yearStart.addYears(1);
@@ -128,40 +145,139 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     return {};
 }
 
-// ColectAccountStatement code: the lines of one ledger account into the connection's own
-// RptOstazAccount3, in the order its statement lists them (date, entry, line), each with the
-// account's balance after it (Balance: debit less credit of all its lines up to this one),
-// so a statement that starts at any date carries on from what the account held before it.
-// Only that account's lines are read and ordered, however large the journal is.
+// ColectAccountStatement code [, from [, to]]: the lines of one ledger account into the
+// connection's own RptOstazAccount3, in the order its statement lists them (date, entry,
+// line), each with the account's balance after it (Balance: debit less credit of all its
+// lines up to this one), so a statement that starts at any date carries on from what the
+// account held before it. Given a From date, only the lines from that day on (to the To day,
+// both included, when one is given) are collected, and the answer is one row: the debit and
+// the credit of the account's lines dated before From (OpeningDebit, OpeningCredit), which
+// is where their balances start. The opening is read from the journal's sums per account and
+// month, and line by line only for the month From cuts, so the statement of a quarter reads
+// that quarter's lines, however long the account's history. Without a From date every line
+// is collected and nothing is answered.
 ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
-    if (args.size() != 1)
+    if (args.empty() || args.size() > 3)
         throw ado::Error(ado::hr::ErrorsInCommand,
-                         QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code."));
-    conn.ExecuteScript(QStringLiteral(
-        "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
-        "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
-        "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
-        "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER)"));
-    conn.Execute(QStringLiteral("DELETE FROM AccountStatementLines"));
-    conn.Execute(QStringLiteral(
-        "INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, h.MoneyType, "
-        "a.Acc_Code, a.Acc_Name, CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END, "
-        "CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END, m.Notes, m.Trans_Details_ID "
-        "FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
-        "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
-        "WHERE a.Acc_Code = %1 AND h.Trans_Type IN (13, 16)")
-                     .arg(ado::sqlText(args[0].toString().trimmed())));
-    // The connection's own view stands before the database's of the same name on both engines;
-    // the server has no IF NOT EXISTS for a view and makes it anew instead.
+                         QStringLiteral("Procedure or function 'ColectAccountStatement' expects an account code "
+                                        "and optionally a From and a To date."));
+    const QString code = ado::sqlText(args[0].toString().trimmed());
+    QDate from, to;
+    if (args.size() >= 2 && !(from = dateArgument(args[1])).isValid())
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("ColectAccountStatement: the From date is not a date (yyyy-MM-dd)."));
+    if (args.size() == 3 && !(to = dateArgument(args[2])).isValid())
+        throw ado::Error(ado::hr::ErrorsInCommand,
+                         QStringLiteral("ColectAccountStatement: the To date is not a date (yyyy-MM-dd)."));
+    // The connection's own table and view are made on its first statement; the server would
+    // otherwise make the view anew on every call (it has no IF NOT EXISTS for a view).
+    bool made = false;
+    if (db::onPostgres(conn)) {
+        ado::Recordset has = conn.Execute(QStringLiteral(
+            "SELECT CASE WHEN to_regclass('pg_temp.accountstatementlines') IS NOT NULL "
+            "AND to_regclass('pg_temp.rptostazaccount3') IS NOT NULL THEN 1 ELSE 0 END"));
+        made = has.Fields(0).Value().toInt() == 1;
+        has.Close();
+    }
+    if (!made)
+        conn.ExecuteScript(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
+            "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
+            "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
+            "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER, Balance MONEY)"));
+    emptyOwnTable(conn, QStringLiteral("AccountStatementLines"));
+
+    const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
+    const QString credit = QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END");
+    // The account's journal lines dated in [first, end): the headers of those days first (by
+    // kind and date), then their lines of the account (not the account's lines first, each
+    // looked up in its header: an account of a busy society has tens of thousands).
+    const auto linesBetween = [&](const QDate& first, const QDate& end) {
+        QString sql = QStringLiteral(" FROM tblTransHeaders h CROSS JOIN tblTransDetailsMoney m "
+                                     "INNER JOIN tblAccounts a ON a.Acc_ID = +m.Acc_ID "
+                                     "WHERE m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type IN (13, 16) "
+                                     "AND h.Trans_Date >= ") +
+                      ado::sqlDate(first);
+        if (end.isValid())
+            sql += QStringLiteral(" AND h.Trans_Date < ") + ado::sqlDate(end);
+        return sql + QStringLiteral(" AND a.Acc_Code = ") + code;
+    };
+    vb::Currency openingDebit, openingCredit;
+    QString lines;
+    if (from.isValid()) {
+        // Whole months before From from the sums (a line without a date is in none of them),
+        // the days of From's month before it line by line.
+        ado::Recordset sums = conn.Execute(
+            QStringLiteral("SELECT COALESCE(SUM(s.DebitUnits), 0), COALESCE(SUM(s.CreditUnits), 0) FROM tblMoneySums s "
+                           "WHERE s.Acc_ID = (SELECT Acc_ID FROM tblAccounts WHERE Acc_Code = ") +
+            code + QStringLiteral(") AND s.Trans_Type IN (13, 16) AND s.YearMonth <> '' AND s.YearMonth < ") +
+            ado::sqlText(from.toString(QStringLiteral("yyyy-MM"))));
+        openingDebit = vb::Currency::fromScaled(sums.Fields(0).Value().toLongLong());
+        openingCredit = vb::Currency::fromScaled(sums.Fields(1).Value().toLongLong());
+        sums.Close();
+        const QDate monthStart(from.year(), from.month(), 1);
+        if (monthStart < from) {
+            ado::Recordset days = conn.Execute(QStringLiteral("SELECT SUM(") + debit + QStringLiteral("), SUM(") +
+                                               credit + QStringLiteral(")") + linesBetween(monthStart, from));
+            if (!days.Fields(0).Value().isNull())
+                openingDebit += days.Fields(0).Value().toCurrency();
+            if (!days.Fields(1).Value().isNull())
+                openingCredit += days.Fields(1).Value().toCurrency();
+            days.Close();
+        }
+        lines = linesBetween(from, to.isValid() ? to.addDays(1) : QDate());
+    } else {
+        lines = QStringLiteral(" FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
+                               "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+                               "WHERE a.Acc_Code = ") +
+                code + QStringLiteral(" AND h.Trans_Type IN (13, 16)");
+    }
+    const QString insert = QStringLiteral("INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, "
+                                "h.MoneyType, a.Acc_Code, a.Acc_Name, ") +
+                 debit + QStringLiteral(", ") + credit + QStringLiteral(", m.Notes, m.Trans_Details_ID, SUM(") + debit +
+                 QStringLiteral(" - ") + credit +
+                 QStringLiteral(") OVER (ORDER BY h.Trans_Date, h.Trans_Head_ID, m.Trans_Details_ID "
+                                "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)") +
+                 lines;
+    if (db::onPostgres(conn)) {
+        // The headers of the period first, as on the embedded engine: costed for pages read
+        // from disk, the planner would rather read every line of the account (a hundred
+        // thousand in a busy society, ten times slower) than probe the lines of a few thousand
+        // headers, whose pages a server in use holds in memory. And a period's few hundred
+        // lines gain nothing from parallel workers: on a busy server they start slowly, and
+        // each opens the text columns' collation anew.
+        conn.Execute(QStringLiteral("SET random_page_cost = 1.1"));
+        conn.Execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+        const auto reset = [&] {
+            conn.Execute(QStringLiteral("RESET max_parallel_workers_per_gather"));
+            conn.Execute(QStringLiteral("RESET random_page_cost"));
+        };
+        try {
+            conn.Execute(insert);
+        } catch (...) {
+            reset();
+            throw;
+        }
+        reset();
+    } else {
+        conn.Execute(insert);
+    }
+    const vb::Currency opening = openingDebit - openingCredit;
+    if (opening != vb::Currency())
+        conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
+    // The connection's own view stands before the database's of the same name on both engines.
     const QString createView = db::onPostgres(conn) ? QStringLiteral("CREATE OR REPLACE TEMP VIEW")
                                                     : QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS");
-    conn.ExecuteScript(createView + QStringLiteral(
-        " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
-        "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, "
-        "SUM(l.DNValue - l.DDNValue) OVER (ORDER BY l.Trans_Date, l.Trans_Header_ID, l.Trans_Details_ID "
-        "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS Balance FROM AccountStatementLines l"));
-    return {};
+    if (!made)
+        conn.ExecuteScript(createView + QStringLiteral(
+            " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
+            "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, l.Balance "
+            "FROM AccountStatementLines l"));
+    if (!from.isValid())
+        return {};
+    return conn.Execute(QStringLiteral("SELECT ") + openingDebit.toString() + QStringLiteral(" AS OpeningDebit, ") +
+                        openingCredit.toString() + QStringLiteral(" AS OpeningCredit"));
 }
 
 } // namespace

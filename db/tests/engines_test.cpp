@@ -318,6 +318,34 @@ TEST_F(BothEngines, ANumberKeptAsTextHasOneReadingThatTheServersIndexesServe)
               0);
 }
 
+// A statement of a period starts where the account's whole history leaves it: the figures
+// before From (the months before From's from the sums, the days of its month before it line
+// by line) and each line's balance are those the statement of every line gives.
+TEST_F(BothEngines, AStatementOfAPeriodCarriesOnFromTheAccountsHistory)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        SCOPED_TRACE(c == &server ? "the server" : "the embedded engine");
+        for (const QString from : {QStringLiteral("2011-01-01"), QStringLiteral("2011-03-01"), QStringLiteral("2011-03-06")}) {
+            SCOPED_TRACE(from.toStdString());
+            c->Execute(QStringLiteral("exec ColectAccountStatement '0101'"));
+            const auto whole = sortedRows(*c, QStringLiteral("select Trans_Details_ID, Balance from RptOstazAccount3 "
+                                                             "where Trans_Date >= '%1' and Trans_Date < '2011-05-01'").arg(from));
+            auto before = c->Execute(QStringLiteral("select sum(DNValue), sum(DDNValue) from RptOstazAccount3 "
+                                                    "where Trans_Date < '%1'").arg(from));
+            const vb::Currency debit = before.Fields(0).Value().isNull() ? vb::Currency() : before.Fields(0).Value().toCurrency();
+            const vb::Currency credit = before.Fields(1).Value().isNull() ? vb::Currency() : before.Fields(1).Value().toCurrency();
+            before.Close();
+            auto opening = c->Execute(QStringLiteral("exec ColectAccountStatement '0101', '%1', '2011-04-30'").arg(from));
+            ASSERT_FALSE(opening.Eof());
+            EXPECT_EQ(opening.Fields(0).Value().toCurrency(), debit);
+            EXPECT_EQ(opening.Fields(1).Value().toCurrency(), credit);
+            opening.Close();
+            EXPECT_FALSE(whole.empty());
+            EXPECT_EQ(sortedRows(*c, QStringLiteral("select Trans_Details_ID, Balance from RptOstazAccount3")), whole);
+        }
+    }
+}
+
 TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
 {
     for (ado::Connection* c : {&embedded, &server}) {

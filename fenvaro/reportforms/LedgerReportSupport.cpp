@@ -57,14 +57,14 @@ bool CollectBalances(const QDate& from, const QDate& to) {
   return true;
 }
 
-std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from) {
+std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from, const QDate& to) {
   OpeningFigures f{QStringLiteral("0"), QStringLiteral("0")};
   try {
-    core::Conn.Execute(QStringLiteral("exec ColectAccountStatement ") + ado::sqlText(accCode.trimmed()));
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select sum(DNValue), sum(DDNValue) from RptOstazAccount3 where AccCode = ") +
-                ado::sqlText(accCode.trimmed()) + QStringLiteral(" and Trans_Date < ") + ado::sqlDate(from),
-            core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    // The period's lines are gathered, and the figures before it answered, by the procedure.
+    QString exec = QStringLiteral("exec ColectAccountStatement ") + ado::sqlText(accCode.trimmed()) +
+                   QStringLiteral(", '") + from.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    if (to.isValid()) exec += QStringLiteral(", '") + to.toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    ado::Recordset rs = core::Conn.Execute(exec);
     if (!rs.Eof()) {
       if (!rs.Fields(0).Value().isNull()) f.debit = rs.Fields(0).Value().toString();
       if (!rs.Fields(1).Value().isNull()) f.credit = rs.Fields(1).Value().toString();

@@ -25,13 +25,14 @@ std::optional<QDate> FiscalYearStart(const QDate& from);
 // the answer is false: a report must then not be shown from figures of another request.
 bool CollectBalances(const QDate& from, const QDate& to);
 
-// Gathers the lines of an account's statement with their running balance, and answers its
-// opening debit and credit: its lines dated before `from`; none when they cannot be read.
+// Gathers the lines of an account's statement from `from` to `to` (no end when `to` is not a
+// date) with their running balance, and answers its opening debit and credit: its lines dated
+// before `from`; none when they cannot be read.
 struct OpeningFigures {
   QString debit;
   QString credit;
 };
-std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from);
+std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from, const QDate& to);
 
 // An amount as the reports print it: separators and two decimals.
 QString AmountText(const QString& value);

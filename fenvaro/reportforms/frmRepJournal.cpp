@@ -211,7 +211,7 @@ void frmRepJournal::cmdShowDailyRep_Click() {
   }
   if (screen_.required) {
     // The statement opens with what the account held before the From date.
-    const auto opening = AccountOpening(txtAccFrom.Text(), DTPickFrom.Value());
+    const auto opening = AccountOpening(txtAccFrom.Text(), DTPickFrom.Value(), DTPickTo.Value());
     if (!opening) {
       Notify(reports::kNoDataMessage);
       return;
