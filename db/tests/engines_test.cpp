@@ -305,6 +305,26 @@ TEST_F(BothEngines, BooksAlikeUnderTheCollationAreOneBookOffered)
     EXPECT_EQ(sortedRows(server, sql.arg(2014)), year2014);
 }
 
+// A home's spending permissions with their totals (out of the cheques it received in 2011):
+// one of several lines, one without a line (no total), one of another home.
+TEST_F(BothEngines, SpendingPermissionsAreListedWithTheirTotals)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        c->Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Trans_Code, IsSk) values "
+                                  "(40, 10, '2011-04-01', 3, '1', 0), (41, 10, '2011-04-02', 3, '2', 1), "
+                                  "(42, 10, '2011-04-03', 4, '1', 0)"));
+        c->Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+                                  "(40, 10.5, 1), (40, 4.25, 1)"));
+    }
+    const QString sql = QStringLiteral("select Trans_Head_ID, Trans_Code, Trans_Date, sumDonation_Money, IsSk, Dep_ID "
+                                       "from vwDap_MsrofatSum where Dep_ID=3");
+    const std::vector<std::string> home3 = {"40.0000|1.0000|2011-04-01|14.7500|False|3.0000",
+                                            "41.0000|2.0000|2011-04-02|NULL|True|3.0000"};
+    EXPECT_EQ(sortedRows(embedded, sql), home3);
+    EXPECT_EQ(sortedRows(server, sql), home3);
+    expectTheSameRows(QStringLiteral("select * from vwDap_MsrofatSum"));
+}
+
 TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
 {
     for (ado::Connection* c : {&embedded, &server}) {
