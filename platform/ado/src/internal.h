@@ -198,8 +198,10 @@ struct Cursor {
 };
 
 // How many rows a result may have to be read whole when opened; a larger one with a key is
-// opened as a keyset. A recordset that asks for a client cursor reads every result whole.
+// opened as a keyset. A recordset that asks for a client cursor reads every result whole,
+// and so does one that is only read through (forward-only and read-only).
 int clientRows(int location);
+int clientRows(int location, int cursorType, int lockType);
 
 // Compares two values as the criteria and the sort do: numbers as numbers, text without
 // letter case and trailing blanks, Null first. Answers <0, 0, >0.

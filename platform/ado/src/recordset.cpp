@@ -24,6 +24,17 @@ int clientRows(int location)
     return location == adUseClient ? std::numeric_limits<int>::max() : largeResult.load();
 }
 
+int clientRows(int location, int cursorType, int lockType)
+{
+    // A forward-only, read-only recordset is read once from its first row to its last (a
+    // report, an export, a list being filled): its rows are read whole as they come, with
+    // no keys read beside them. A keyset is for the cursors that move about, count, find,
+    // filter or write back.
+    const bool once = (cursorType == adOpenForwardOnly || cursorType == adOpenUnspecified)
+                      && (lockType == adLockReadOnly || lockType == adLockUnspecified);
+    return once ? std::numeric_limits<int>::max() : clientRows(location);
+}
+
 namespace {
 const QString kBofEof = QStringLiteral(
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
@@ -475,7 +486,7 @@ void Recordset::Open(const QString& source, const Connection& connection, int cu
         result = callProcedure(conn, source, {});
     } else {
         const QString text = options == adCmdTable ? QStringLiteral("select * from ") + source : source;
-        provider::Outcome out = cd->guarded([&] { return session.open(text, detail::clientRows(c_->location)); });
+        provider::Outcome out = cd->guarded([&] { return session.open(text, detail::clientRows(c_->location, cursorType, lockType)); });
         if (out.call) {
             Connection conn(cd);
             result = callProcedure(conn, out.call->name, out.call->args);
@@ -822,7 +833,8 @@ void Recordset::Requery()
         fresh = callProcedure(conn, d->source, {});
     } else {
         const QString text = d->options == adCmdTable ? QStringLiteral("select * from ") + d->source : d->source;
-        provider::Outcome out = d->connection->guarded([&] { return session.open(text, detail::clientRows(c_->location)); });
+        provider::Outcome out =
+            d->connection->guarded([&] { return session.open(text, detail::clientRows(c_->location, d->cursorType, d->lockType)); });
         if (out.call) {
             Connection conn(d->connection);
             fresh = callProcedure(conn, out.call->name, out.call->args);

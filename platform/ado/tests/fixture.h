@@ -39,10 +39,12 @@ protected:
     // Set-up in the portable form of the database scripts (tables, views, indexes, rows).
     void script(const QString& sql) { conn.ExecuteScript(sql); }
 
+    // A keyed cursor, as a screen opens one (a forward-only, read-only recordset is read
+    // whole: see ForwardOnlyRead).
     ado::Recordset open(const QString& sql, int lock = ado::adLockReadOnly)
     {
         ado::Recordset rs;
-        rs.Open(sql, conn, lock == ado::adLockReadOnly ? ado::adOpenForwardOnly : ado::adOpenKeyset, lock, ado::adCmdText);
+        rs.Open(sql, conn, ado::adOpenKeyset, lock, ado::adCmdText);
         return rs;
     }
 

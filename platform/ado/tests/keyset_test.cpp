@@ -109,6 +109,66 @@ TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
     EXPECT_EQ(rs.AbsolutePosition(), kRows);
 }
 
+// A forward-only, read-only recordset (a report, an export, a list being filled) is read
+// through once: its rows are read whole when it opens, with no key read, wherever its cursor
+// is; the cursors that may write keep their keysets.
+TEST_F(Keyset, AForwardOnlyReadOnlyRecordsetIsReadWholeAsItStoodAtOpening)
+{
+    const char* const queries[] = {
+        "select * from tblHead order by Head_ID",
+        "select * from vwDocs",
+        "select * from vwNamed where Code > '8'",
+        "select h.Head_ID, h.Code, l.Item from tblHead h join tblLine l on l.Head_ID = h.Head_ID", // a key repeated
+    };
+    for (const char* q : queries) {
+        const QString sql = QString::fromUtf8(q);
+        const QStringList client = rows(sql, ado::adUseClient);
+        for (const int location : {ado::adUseServer, ado::adUseClient}) {
+            Recordset rs;
+            rs.setCursorLocation(location);
+            rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            EXPECT_EQ(rs.CursorLocation(), ado::adUseClient) << q;
+            // A change made after the opening is not among the rows read.
+            ado::Connection other;
+            other.Open(connectionString());
+            other.Execute(QStringLiteral("update tblHead set Code = 'later' where Head_ID = 239"));
+            QStringList seen;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                QStringList r;
+                for (int i = 0; i < rs.Fields().Count(); ++i)
+                    r << rs.Fields(i).Value().toString();
+                seen << r.join(u'|');
+            }
+            EXPECT_EQ(seen, client) << q;
+            other.Execute(QStringLiteral("update tblHead set Code = '761' where Head_ID = 239"));
+        }
+    }
+    // A cursor that may write is keyed, forward-only or not.
+    Recordset writable;
+    writable.Open(QStringLiteral("select * from tblHead"), conn, ado::adOpenForwardOnly, ado::adLockOptimistic);
+    EXPECT_EQ(writable.CursorLocation(), ado::adUseServer);
+    writable.Close();
+
+    // Inside a transaction: its own rows, read through once and again (the same statement in
+    // the same transaction), and the transaction goes on as before.
+    conn.BeginTrans();
+    exec("insert into tblHead values (999, 1, 'uncommitted', 1)");
+    for (int again = 0; again < 2; ++again) {
+        Recordset rs;
+        rs.Open(QStringLiteral("select * from tblHead order by Head_ID"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        EXPECT_EQ(rs.RecordCount(), kRows + 1);
+        rs.MoveLast();
+        EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("uncommitted")));
+    }
+    Recordset keyed = open("select * from tblHead order by Head_ID");
+    EXPECT_EQ(keyed.RecordCount(), kRows + 1);
+    keyed.Close();
+    exec("update tblHead set Code = 'written' where Head_ID = 1");
+    conn.CommitTrans();
+    EXPECT_EQ(scalar("select Code from tblHead where Head_ID = 999"), Variant(QStringLiteral("uncommitted")));
+    EXPECT_EQ(scalar("select Code from tblHead where Head_ID = 1"), Variant(QStringLiteral("written")));
+}
+
 TEST_F(Keyset, FindFilterSortBookmarksAndEditsKeepTheirMeaning)
 {
     Recordset rs = open("select * from vwDocs order by Head_ID, Line_ID", ado::adLockOptimistic);

@@ -135,7 +135,8 @@ public:
     int LockType() const;
     // adUseClient before Open: every row is read when the recordset opens. Otherwise a large
     // result that has a key is opened as a keyset (its keys read at once, its rows fetched
-    // page by page as the cursor reaches them); its meaning is the same.
+    // page by page as the cursor reaches them); its meaning is the same. A forward-only,
+    // read-only recordset is read whole wherever its cursor is.
     int CursorLocation() const;
     void setCursorLocation(int location);
 

@@ -28,6 +28,9 @@ constexpr long long kPreludeLock = 0x46454e5641524f02LL;
 const QByteArray kWriteLockTaken = "SELECT pg_advisory_xact_lock(" + QByteArray::number(kWriteLock) + ")";
 const QByteArray kTakeWriteLock = "BEGIN;" + kWriteLockTaken + ";";
 constexpr int kKeyBatch = 4096;
+// Rows fetched at a time from a result read whole: few round trips, a bounded answer.
+constexpr int kFirstWholeBatch = 1000;
+constexpr int kLastWholeBatch = 16000;
 
 QByteArray quoteIdent(const QString& name)
 {
@@ -203,9 +206,9 @@ public:
         if (st.kind == tsql::Statement::Kind::Exec)
             return procedureCallOf(st);
         const std::string query = loneQuery(st.sql);
-        Outcome out = query.empty() || clientRows >= std::numeric_limits<int>::max() / 2
-                          ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql), !query.empty()); })
-                          : openLarge(query, clientRows);
+        Outcome out = query.empty() ? withSequencesMovedOn(isInsert(st.sql), [&] { return runText(QByteArray::fromStdString(st.sql), false); })
+                      : clientRows >= std::numeric_limits<int>::max() / 2 ? readWhole(query, st.sql)
+                                                                           : openLarge(query, clientRows);
         spellAsWritten(commandText, out);
         return out;
     }
@@ -689,6 +692,66 @@ private:
         rs.rows.setColumnCount(static_cast<int>(rs.columns.size()));
         appendRows(r, readAs, rs.rows);
         return rs;
+    }
+
+    // A query whose every row is wanted: read through one cursor in growing batches, planned
+    // for all of its rows rather than the first, and never by key. The client holds one batch
+    // of the server's answer at a time besides the rows.
+    Outcome readWhole(const std::string& sql, const std::string& text)
+    {
+        try {
+            return readThroughCursor(sql);
+        } catch (const Error& e) {
+            // A query no cursor can hold (one that writes in its WITH) is run as it is.
+            if (e.info().SQLState != QLatin1String("0A000"))
+                throw;
+        }
+        return runText(QByteArray::fromStdString(text), true);
+    }
+
+    Outcome readThroughCursor(const std::string& sql)
+    {
+        PGconn* c = conn_.get();
+        const bool own = !pg::inTransaction(c);
+        const QByteArray query = QByteArray::fromStdString(sql);
+        int batch = kFirstWholeBatch;
+        bool done = false;
+        auto end = [&] {
+            done = true;
+            // The setting is the transaction's: a caller's keeps it past the savepoint.
+            pg::run(c, own ? QByteArray("COMMIT")
+                           : QByteArray("CLOSE ado_rows; SET LOCAL cursor_tuple_fraction TO DEFAULT; RELEASE SAVEPOINT ado_open"));
+        };
+        try {
+            const Result first = pg::queryLast(c, QByteArray(own ? "BEGIN" : "SAVEPOINT ado_open") +
+                                                      ";SET LOCAL cursor_tuple_fraction = 1"
+                                                      ";DECLARE ado_rows NO SCROLL CURSOR FOR " +
+                                                      query + "\n;FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_rows");
+            ResultSet rs;
+            std::vector<DataTypeEnum> readAs;
+            std::vector<Origin> origins;
+            catalog_.describe(c, first.get(), rs.columns, readAs, origins);
+            rs.rows.setColumnCount(static_cast<int>(rs.columns.size()));
+            appendRows(first.get(), readAs, rs.rows);
+            for (int got = PQntuples(first.get()); got == batch;) {
+                batch = std::min(batch * 4, kLastWholeBatch);
+                const Result more = pg::query(c, "FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_rows");
+                got = PQntuples(more.get());
+                appendRows(more.get(), readAs, rs.rows);
+            }
+            end();
+            Outcome out;
+            out.rows = std::move(rs);
+            return out;
+        } catch (...) {
+            if (!done) {
+                if (own)
+                    rollback();
+                else
+                    rollbackTo("ado_open");
+            }
+            throw;
+        }
     }
 
     // A query that may give many rows: its first rows are read through a cursor; when there

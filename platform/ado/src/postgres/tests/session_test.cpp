@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -257,6 +258,43 @@ TEST_F(ServerSession, ALargeResultOpensWithItsFirstRowsAndReadsTheRestByKey)
     rs.setFilter(QStringLiteral("Code = 'c12345'"));
     EXPECT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs["Doc_ID"].Value(), Variant(12345LL));
+}
+
+// A result read through once (a report, an export) is worked out once by the server: no
+// keys read aside, no rows fetched again by key (each fetch ran the view again), and every
+// row once, however the view's rows come out; the planner's setting for it stays its own.
+TEST_F(ServerSession, AResultReadThroughOnceIsWorkedOutOnce)
+{
+    constexpr int kRows = 20000;
+    exec("CREATE SEQUENCE seqDrawn");
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Code VARCHAR(20))");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    exec("CREATE VIEW vwDrawn AS SELECT Doc_ID, Code, nextval('seqDrawn') AS Drawn FROM tblDoc");
+    ado::Connection other;
+    other.Open(cs);
+    const auto drawn = [&] { return other.Execute(QStringLiteral("SELECT last_value FROM seqDrawn")).Fields(0).Value().toLongLong(); };
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside a transaction" : "outside a transaction");
+        const long long before = inside ? drawn() : 0;
+        if (inside)
+            conn.BeginTrans();
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Doc_ID, Code, Drawn FROM vwDrawn"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        QSet<long long> ids, numbers;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ids.insert(rs["Doc_ID"].Value().toLongLong());
+            numbers.insert(rs["Drawn"].Value().toLongLong());
+        }
+        EXPECT_EQ(ids.size(), kRows);
+        EXPECT_EQ(numbers.size(), kRows);
+        rs.Close();
+        if (inside) {
+            EXPECT_EQ(scalar("SHOW cursor_tuple_fraction").toString(), QStringLiteral("0.1"));
+            conn.CommitTrans();
+        }
+        EXPECT_EQ(drawn() - before, kRows) << "the rows were worked out more than once";
+        EXPECT_EQ(scalar("SHOW cursor_tuple_fraction").toString(), QStringLiteral("0.1"));
+    }
 }
 
 // A screen closed (or requeried) while its keys are still read aside: the reading is
