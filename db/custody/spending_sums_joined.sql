@@ -1,2 +1,0 @@
--- A home's spending permissions with their totals (vwDap_MsrofatSum). This engine keeps the
--- view of custody/custody.sql; the server's form is in the counterpart.
