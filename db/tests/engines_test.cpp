@@ -346,6 +346,58 @@ TEST_F(BothEngines, AStatementOfAPeriodCarriesOnFromTheAccountsHistory)
     }
 }
 
+// The books offered for linking: numbers that differ in letter case only are one book, a
+// linked book is left out whichever way its number was typed, a blank number is no book, and
+// a sponsorship receipt counts its header's amount while a donation receipt counts its lines.
+TEST_F(BothEngines, BooksAlikeUnderTheCollationAreOneBookOffered)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        c->Execute(QStringLiteral(
+            "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code, BookNo, Currency_Type_ID, "
+            "Donation_Money) values "
+            "(20, 0, '2013-02-01', 4, '20', 'b7', 1, NULL), (21, 0, '2013-02-02', 4, '21', 'B7', 1, NULL), "
+            "(22, 20, '2013-02-03', 4, '22', 'B7', 1, 30), (23, 0, '2013-02-04', 4, '23', 'B7', NULL, NULL), "
+            "(24, 20, '2013-02-05', 4, '24', 'ك1', 1, 45.5), (25, 0, '2013-02-06', 4, '25', 'ك1', 1, NULL), "
+            "(26, 0, '2013-03-01', 4, '26', 'l1', 1, NULL), (27, 20, '2013-03-02', 4, '27', 'L1', 1, 10), "
+            "(28, 0, '2013-03-03', 4, '28', '  ', 1, NULL), (29, 20, '2013-03-04', 4, '29', 'b7', 2, 99), "
+            "(30, 0, '2014-01-01', 4, '30', 'L1', 1, NULL)"));
+        c->Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+                                  "(20, 5, 1), (20, 7.25, 1), (21, 3, 1), (23, 1, 1), (25, 2, 1), (26, 8, 1), (28, 4, 1), "
+                                  "(30, 6, 1)"));
+        c->Execute(QStringLiteral("insert into tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date) values "
+                                  "('1', 4, 'L1', 18, '2013-05-01')"));
+    }
+    const QString sql = QStringLiteral("select upper(Book_NO), SumDonation_Money from VwGetKafala_DonationBookNo_Sum "
+                                       "where dep_ID=4 and transyear=%1");
+    const std::vector<std::string> year2013 = {"B7|46.2500", "ك1|47.5000"};
+    EXPECT_EQ(sortedRows(embedded, sql.arg(2013)), year2013);
+    EXPECT_EQ(sortedRows(server, sql.arg(2013)), year2013);
+    // The link is of 2013: the same book is offered in another year.
+    const std::vector<std::string> year2014 = {"L1|6.0000"};
+    EXPECT_EQ(sortedRows(embedded, sql.arg(2014)), year2014);
+    EXPECT_EQ(sortedRows(server, sql.arg(2014)), year2014);
+}
+
+// A home's spending permissions with their totals (out of the cheques it received in 2011):
+// one of several lines, one without a line (no total), one of another home.
+TEST_F(BothEngines, SpendingPermissionsAreListedWithTheirTotals)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        c->Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Trans_Code, IsSk) values "
+                                  "(40, 10, '2011-04-01', 3, '1', 0), (41, 10, '2011-04-02', 3, '2', 1), "
+                                  "(42, 10, '2011-04-03', 4, '1', 0)"));
+        c->Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+                                  "(40, 10.5, 1), (40, 4.25, 1)"));
+    }
+    const QString sql = QStringLiteral("select Trans_Head_ID, Trans_Code, Trans_Date, sumDonation_Money, IsSk, Dep_ID "
+                                       "from vwDap_MsrofatSum where Dep_ID=3");
+    const std::vector<std::string> home3 = {"40.0000|1.0000|2011-04-01|14.7500|False|3.0000",
+                                            "41.0000|2.0000|2011-04-02|NULL|True|3.0000"};
+    EXPECT_EQ(sortedRows(embedded, sql), home3);
+    EXPECT_EQ(sortedRows(server, sql), home3);
+    expectTheSameRows(QStringLiteral("select * from vwDap_MsrofatSum"));
+}
+
 TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
 {
     for (ado::Connection* c : {&embedded, &server}) {

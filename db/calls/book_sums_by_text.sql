@@ -1,0 +1,2 @@
+-- The receipt books of a home and year offered for linking (VwGetKafala_DonationBookNo_Sum).
+-- This engine keeps the view of calls/calls.sql; the server's form is in the counterpart.
