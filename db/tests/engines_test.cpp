@@ -398,6 +398,45 @@ TEST_F(BothEngines, SpendingPermissionsAreListedWithTheirTotals)
     expectTheSameRows(QStringLiteral("select * from vwDap_MsrofatSum"));
 }
 
+// The views that give a document's number or an account's code as a number read a number
+// typed with letters ("A12" is 0, "7B" is 7) and a code too long for a 32-bit number as the
+// embedded engine does, and the journal reports open on the server as they do there.
+TEST_F(BothEngines, NumbersTypedWithLettersReadAlikeInTheViews)
+{
+    const char* const entries[] = {
+        "insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
+        "('0101A', '01', 'حساب برمز بحرف', 2, 3), ('050100000000123', '0501', 'حساب برمز طويل', 3, 3)",
+        // Two journal entries numbered with letters, neither balanced, on the new accounts.
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, DailyCode, Trans_Code, Dep_ID) values "
+        "(21, 13, '2011-07-01', 0, 'A12', 'A12', 1), (22, 13, '2011-07-02', 1, '7B', '7B', 1)",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+        "select 21, Acc_ID, 1, 10, 1 from tblAccounts where Acc_Code = '0101A' union all "
+        "select 22, Acc_ID, 0, 20, 1 from tblAccounts where Acc_Code = '050100000000123'",
+        // A home's receipts numbered with letters.
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Person_ID, Trans_Code, BookNo, Currency_Type_ID) "
+        "values (23, 0, '2011-07-03', 3, 1, 'A12', '7', 1), (24, 0, '2011-07-04', 3, 2, '7B', '7', 1)",
+    };
+    for (ado::Connection* c : {&embedded, &server})
+        for (const char* sql : entries)
+            c->Execute(QString::fromUtf8(sql));
+    const QString views[] = {QStringLiteral("VWFreeDaily"), QStringLiteral("RptVwUnBalanceAcount"), QStringLiteral("RptDailyJournal"),
+                             QStringLiteral("RptDailyMoney"), QStringLiteral("vwTransDep"), QStringLiteral("VIEWTarvo")};
+    for (const QString& view : views) {
+        try {
+            expectTheSameRows(QStringLiteral("select * from ") + view);
+        } catch (const ado::Error& e) {
+            ADD_FAILURE() << view.toStdString() << ": " << e.description().toStdString();
+        }
+    }
+    // The numbers are read, not left out: "7B" is 7, "A12" 0, the long code whole.
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from RptDailyJournal where dailycode = 7 and Daily_Code = '7B'")), 1);
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from VWFreeDaily where Trans_Code = 0")), 1);
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from RptVwUnBalanceAcount where AccCode = 50100000000123")), 1);
+    // The sponsorship payment numbered "7" and the receipt "7B".
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from vwTransDep where transcode = 7")), 2);
+    EXPECT_EQ(countOf(server, QStringLiteral("select count(*) from vwTransDep where transcode = 0")), 1);
+}
+
 TEST_F(BothEngines, TheStoredProceduresLeaveTheSameRows)
 {
     for (ado::Connection* c : {&embedded, &server}) {

@@ -1,0 +1,4 @@
+-- The views that give a document's number or an account's code as a number (VWFreeDaily,
+-- RptVwUnBalanceAcount, RptDailyJournal, vwTransDep, VIEWTarvo) read it with this engine's
+-- CAST, which never fails: a number typed with letters is its leading digits, or 0. Nothing
+-- changes here; the server's counterpart makes its views read it the same way.
