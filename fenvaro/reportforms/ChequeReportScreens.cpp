@@ -130,6 +130,11 @@ QString frmRepBankOutcome::BuildFilter() const {
   if (OptSelectBankOutcome.Value()) {
     f.AddLike(QStringLiteral(" Trans_Code LIKE '"), QStringLiteral(" Trans_Code LIKE '"), TxtCode.Text());
     AddBankClauses(f, txtBankCode, DCBankName, txtBankBranchCode, DCombBankBranch, DCBankAccount);
+    // A bank picked from the list is that bank, not every bank whose name begins with its
+    // name; its key also lets the engine reach the bank's lines without reading the others.
+    const QString bank =
+        !DCBankName.Text().trimmed().isEmpty() && DCBankName.MatchedWithList() ? reports::KeyNumber(DCBankName) : QString();
+    if (!bank.isEmpty()) f.Add(QStringLiteral(" Bank_ID = "), QStringLiteral(" AND Bank_ID = "), bank);
     f.AddLike(QStringLiteral(" Cur_Name LIKE N'"), QStringLiteral(" AND Cur_Name LIKE N'"), DCombCurrency.Text());
     if (!cmbTypes.Text().isEmpty())
       f.Add(QStringLiteral(" MsroofType = "), QStringLiteral(" AND MsroofType ="), QString::number(cmbTypes.ListIndex()));

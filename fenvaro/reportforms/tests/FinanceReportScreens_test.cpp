@@ -340,7 +340,13 @@ TEST_F(FinanceReportScreens, OutgoingChequesNarrowByEveryClauseInItsFirstAndLate
          choose(f);
          f.DCBankName.SetText(QStringLiteral("بنك مصر"));
        },
-       QStringLiteral(" Bank_Name LIKE N'بنك مصر%'"), {"800201", "800202"}},
+       QStringLiteral(" Bank_Name LIKE N'بنك مصر%' AND Bank_ID = 2"), {"800201", "800202"}},
+      {"a bank name typed, not picked from the list",
+       [&](F& f) {
+         choose(f);
+         f.DCBankName.SetText(QStringLiteral("بنك م"));
+       },
+       QStringLiteral(" Bank_Name LIKE N'بنك م%'"), {"800201", "800202"}},
       {"branch code, then branch name",
        [&](F& f) {
          choose(f);
@@ -414,6 +420,24 @@ TEST_F(FinanceReportScreens, OutgoingChequesNarrowByEveryClauseInItsFirstAndLate
   EXPECT_EQ(f.cmbTypes.ListIndex(), -1);
   for (forms::DataCombo* c : {&f.DCBankName, &f.DCombHome, &f.DCombSpendType}) EXPECT_EQ(c->Text(), QString());
   EXPECT_EQ(f.BuildFilter(), QString());
+}
+
+// A bank picked from the list is that bank alone: the cheques of a bank whose name begins
+// with the picked bank's name are not its cheques.
+TEST_F(FinanceReportScreens, OutgoingChequesOfAPickedBankLeaveOutABankNamedAlike) {
+  Exec(QStringLiteral("insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (9, '130109', N'بنك مصر الدولى')"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, MoneyType, "
+                      "Reciever_Type, Dest_ID) values (9613, '4', '2011-06-02', 8, 0, 0, 2)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, "
+                      "IsPayed, Bank_ID) values (9613, 60, 1, '900301', 0, 9)"));
+  auto& f = forms::Form::Open<frmRepBankOutcome>();
+  f.OptSelectBankOutcome.SetValue(true);
+  f.DCBankName.SetText(QStringLiteral("بنك مصر"));
+  EXPECT_EQ(Rows(QStringLiteral("RptOutCheckBook"), kWhere, f.BuildFilter(), QStringLiteral("Cheq_No")),
+            QStringList({"800201", "800202"}));
+  f.DCBankName.SetText(QStringLiteral("بنك مصر الدولى"));
+  EXPECT_EQ(Rows(QStringLiteral("RptOutCheckBook"), kWhere, f.BuildFilter(), QStringLiteral("Cheq_No")),
+            QStringList({"900301"}));
 }
 
 TEST_F(FinanceReportScreens, EachPayeeKindListsItsPayeesAndExpenseTypesAndFindsItsVouchers) {

@@ -1,0 +1,3 @@
+-- The outgoing cheques of one bank, in voucher order (the report's groups). This engine walks
+-- the cheque vouchers in key order (IX_tblTransHeaders_Type) and meets the bank's lines among
+-- them; the server has an index of its own (the counterpart).
