@@ -8,9 +8,11 @@
 CREATE INDEX IX_tblTransHeaders_HomeVisits
   ON tblTransHeaders (Dest_ID, COALESCE(IsVisit, 0), Trans_Type, Trans_Date, Person_ID, Currency_Type_ID, Donation_Money, IsVisit)
   WHERE Trans_Type IN (0, 1, 20);
--- The money lines read by their receipt with their currency and amount.
+-- The money lines read by their receipt with their currency and amount. Within a receipt the
+-- lines stay in the order they were written (their key second): a screen that reads a
+-- document's lines through this index shows them as they were entered, not by amount.
 CREATE INDEX IX_tblTransDetailsMoney_HeaderCurrencyMoney
-  ON tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, Donation_Money, Trans_Details_ID);
+  ON tblTransDetailsMoney (Trans_Header_ID, Trans_Details_ID, Currency_Type_ID, Donation_Money);
 
 DROP VIEW IF EXISTS VwSumDonationManyVisit;
 CREATE VIEW VwSumDonationManyVisit AS
