@@ -270,8 +270,13 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
         const qint64 units = rnd.bounded(4) == 0 ? rnd.bounded(1, 10) : rnd.bounded(1, 50000000);
         return QString::number(units / 10000) + u'.' + QStringLiteral("%1").arg(units % 10000, 4, 10, QLatin1Char('0'));
     };
+    // Picked by the test's own generator, not the engine's random(): a history made from one
+    // seed is the same history every run, so a run that fails can be run again.
     auto someHeader = [&] {
-        auto rs = c.Execute(QStringLiteral("select Trans_Head_ID from tblTransHeaders order by random() limit 1"));
+        const int headers = c.Execute(QStringLiteral("select count(*) from tblTransHeaders")).Fields(0).Value().toInt();
+        if (headers == 0) return QString();
+        auto rs = c.Execute(QStringLiteral("select Trans_Head_ID from tblTransHeaders order by Trans_Head_ID limit 1 offset %1")
+                                .arg(rnd.bounded(headers)));
         return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
     };
     const QString kinds = receipts ? pick({"2", "8", "9", "10", "11", "13", "14", "15", "16", "6", "7", "3", "0", "1", "4", "20"})
