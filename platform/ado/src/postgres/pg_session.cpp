@@ -750,14 +750,20 @@ private:
             out.rows = std::move(rs);
             return out;
         } catch (...) {
-            if (!done) {
-                if (own)
-                    rollback();
-                else
-                    rollbackTo("ado_open");
-            }
+            if (!done)
+                abandonOpen(own);
             throw;
         }
+    }
+
+    // An open that failed before its end leaves nothing behind: its own transaction rolled
+    // back, or the caller's taken back to before the open.
+    void abandonOpen(bool own)
+    {
+        if (own)
+            rollback();
+        else
+            rollbackTo("ado_open");
     }
 
     // A query that may give many rows: its first rows are read through a cursor; when there
@@ -789,12 +795,8 @@ private:
                 end();
             return out;
         } catch (...) {
-            if (!done) {
-                if (own)
-                    rollback();
-                else
-                    rollbackTo("ado_open");
-            }
+            if (!done)
+                abandonOpen(own);
             throw;
         }
     }
