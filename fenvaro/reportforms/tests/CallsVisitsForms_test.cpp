@@ -18,9 +18,10 @@ void NoDates(forms::DTPicker& from, forms::DTPicker& to) {
 }
 
 const QString kVisits = QStringLiteral(
-    "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  from "
-    "VwSumDonationManyVisit ");
-const QString kVisitsGroup = QStringLiteral(" group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ");
+    "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
+    "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,Dep_ID,"
+    "Dep_Name,Cur_Name  from VwSumDonationManyVisit ");
+const QString kVisitsGroup = QStringLiteral(" group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name");
 const QString kDetails = QStringLiteral(
     "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
     "VwSumDonationManyVisit ");
