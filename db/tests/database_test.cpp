@@ -333,21 +333,22 @@ std::size_t scriptsBefore(const char* name)
 }
 
 // A view's columns (name and type) and every row it gives, as text, in the order of all its
-// columns.
+// columns. The types are read with the rows in that order too: the embedded engine gives a
+// computed column the type of its first value, which must not follow the order the engine
+// happens to give the rows in.
 QStringList viewOf(ado::Connection& conn, const QString& view)
 {
-    auto rs = conn.Execute(QStringLiteral("select * from %1").arg(view));
-    const int n = rs.Fields().Count();
-    QStringList out, head, order;
-    for (int i = 0; i < n; ++i) {
-        head << rs.Fields(i).Name() + u':' + QString::number(rs.Fields(i).Type());
+    const int n = conn.Execute(QStringLiteral("select * from %1").arg(view)).Fields().Count();
+    QStringList order;
+    for (int i = 0; i < n; ++i)
         order << QString::number(i + 1);
-    }
+    auto rs = conn.Execute(QStringLiteral("select * from %1 order by %2").arg(view, order.join(u',')));
+    QStringList out, head;
+    for (int i = 0; i < n; ++i)
+        head << rs.Fields(i).Name() + u':' + QString::number(rs.Fields(i).Type());
     out << head.join(u'|');
-    for (rs = conn.Execute(QStringLiteral("select * from %1 order by %2").arg(view, order.join(u','))); !rs.Eof();
-         rs.MoveNext()) {
+    for (; !rs.Eof(); rs.MoveNext())
         out << rowText(rs);
-    }
     return out;
 }
 

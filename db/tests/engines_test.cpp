@@ -398,6 +398,57 @@ TEST_F(BothEngines, SpendingPermissionsAreListedWithTheirTotals)
     expectTheSameRows(QStringLiteral("select * from vwDap_MsrofatSum"));
 }
 
+// The visits report counts a donor's visits of a day once, whatever his name's letter case
+// or trailing blanks (the collation does not count them): "Ahmed" and "AHMED " on one day are
+// one visit, two donors of one name on one day too; a day's pounds and dollars are a visit
+// each; a delegate's receipt and another home's visit are not this home's visits.
+TEST_F(BothEngines, AVisitIsCountedOnceWhateverTheCaseAndTrailingBlanksOfTheDonorsName)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        c->Execute(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name) values "
+                                  "(50, '50', 'Ahmed'), (51, '51', 'AHMED '), (52, '52', 'سمير'), (53, '53', 'سمير  ')"));
+        c->Execute(QStringLiteral(
+            "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Person_ID, Trans_Code, IsVisit, "
+            "Currency_Type_ID) values "
+            "(60, 0, '2013-05-01', 3, 50, '60', 1, NULL), (61, 0, '2013-05-01', 3, 51, '61', 1, NULL), "
+            "(62, 0, '2013-05-02', 3, 51, '62', 1, 2), (63, 0, '2013-05-02', 3, 50, '63', 1, NULL), "
+            "(64, 0, '2013-05-03', 3, 52, '64', 1, 1), (65, 0, '2013-05-03', 3, 53, '65', 1, 1), "
+            "(66, 0, '2013-05-03', 3, 50, '66', 0, 1), (67, 0, '2013-05-03', 4, 50, '67', 1, 1)"));
+        c->Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+                                  "(60, 10, 1), (61, 5, 1), (62, 7, 2), (63, 3, 1), (64, 4, 1), (65, 6, 1), (66, 100, 1), "
+                                  "(67, 8, 1)"));
+    }
+    // What the visits report asks for: the visits counted per home and currency.
+    const QString visits = QStringLiteral(
+        "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
+        "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,"
+        "Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1 %1 "
+        "group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name");
+    // The home's visit of 2011 (kDocuments) and four of May 2013 in pounds, one in dollars.
+    const std::vector<std::string> home = {"1.0000|128.0000|4.0000||3.0000|دار الأمل|جنيه مصرى",
+                                           "1.0000|7.0000|1.0000||3.0000|دار الأمل|دولار أمريكى"};
+    for (const QString& filter : {QStringLiteral(" and Dep_Name = N'دار الأمل'"), QStringLiteral(" and Dep_Name = N'دار الأمل '")}) {
+        EXPECT_EQ(sortedRows(embedded, visits.arg(filter)), home) << filter.toStdString();
+        EXPECT_EQ(sortedRows(server, visits.arg(filter)), home) << filter.toStdString();
+    }
+    const std::vector<std::string> may = {"1.0000|13.0000|2.0000||3.0000|دار الأمل|جنيه مصرى",
+                                          "1.0000|7.0000|1.0000||3.0000|دار الأمل|دولار أمريكى",
+                                          "1.0000|8.0000|1.0000||4.0000|دار الرحمة|جنيه مصرى"};
+    const QString period = QStringLiteral(" and convert(varchar,Trans_Date,111) >= '2013/05/02' and "
+                                          "convert(varchar,Trans_Date,111) <='2013/05/31'");
+    EXPECT_EQ(sortedRows(embedded, visits.arg(period)), may);
+    EXPECT_EQ(sortedRows(server, visits.arg(period)), may);
+    // In detail, a line per donor and day on both engines (the name shown is one of the names
+    // alike), the delegate's receipt among them.
+    const QString details = QStringLiteral(
+        "select count(*), sum(donationmoney), sum(isvisit) from (select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,"
+        "Dep_ID,Dep_Name,person_Name,Cur_Name  from VwSumDonationManyVisit  Where Dep_ID>0  and Dep_Name = N'دار الأمل' "
+        "group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name ) d");
+    const std::vector<std::string> detailed = {"8.0000|505.5500|5.0000"};
+    EXPECT_EQ(sortedRows(embedded, details), detailed);
+    EXPECT_EQ(sortedRows(server, details), detailed);
+}
+
 // The views that give a document's number or an account's code as a number read a number
 // typed with letters ("A12" is 0, "7B" is 7) and a code too long for a 32-bit number as the
 // embedded engine does, and the journal reports open on the server as they do there.

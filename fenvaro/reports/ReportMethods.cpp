@@ -99,10 +99,15 @@ std::vector<ReportMethod> Build() {
   m.push_back({"ShowEradDarInfo", "EradDarRep.rpt", "select * from RptVWEradDar ", kWhere,
                " order by CAST(trans_code AS INTEGER)", true, {kF1Date}});
   // The visit reports sum per currency too: one day's pounds and dollars are two lines.
+  // The visits count shows per home and currency only, so the engine counts them there: the
+  // report reads a line per home and currency, not one per donor and day (10,000 for one home
+  // over its years). Grouped by day before name, the names compare within a day alone.
   m.push_back({"ShowVisitingInfo", "VisitingCountRep.rpt",
-               "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date"
-               ",Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit ",
-               " Where Dep_ID>0 and isvisit=1 ", " group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ", true,
+               "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date"
+               ",Dep_ID,min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit"
+               ",sum(SumDonationMoney)as donationmoney,Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit ",
+               " Where Dep_ID>0 and isvisit=1 ",
+               " group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name", true,
                {kF1Date}});
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
                {kF1Date, kTitle},

@@ -18,9 +18,10 @@ void NoDates(forms::DTPicker& from, forms::DTPicker& to) {
 }
 
 const QString kVisits = QStringLiteral(
-    "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  from "
-    "VwSumDonationManyVisit ");
-const QString kVisitsGroup = QStringLiteral(" group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ");
+    "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
+    "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,Dep_ID,"
+    "Dep_Name,Cur_Name  from VwSumDonationManyVisit ");
+const QString kVisitsGroup = QStringLiteral(" group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name");
 const QString kDetails = QStringLiteral(
     "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
     "VwSumDonationManyVisit ");
@@ -34,18 +35,22 @@ TEST_F(CallsVisits, TheVisitsByHomeNameAndPeriod) {
     bool details;
     std::function<void(VisitReportForm&)> choose;
     QString filter;
-    QString amounts;  // donationmoney of the rows, sorted
+    QString amounts;  // donationmoney of the rows (a home's sum per currency in the summary), sorted
     QString caption = {};
+    QStringList shown = {};  // on the report's page: each home's visits and sum, then the totals
   };
   const Case cases[] = {
       {"nothing chosen: every receipt", false, [](VisitReportForm& f) { NoDates(f.DTPickFrom, f.DTPickTo); }, QString(),
-       QStringLiteral("150 200 200 300 400 50 500")},
+       QStringLiteral("1100 700"), QString(),
+       {QStringLiteral("دار الامل"), QStringLiteral("4"), QStringLiteral("700.00"), QStringLiteral("دار الرحمة"),
+        QStringLiteral("3"), QStringLiteral("1,100.00"), QStringLiteral("7"), QStringLiteral("1,800.00")}},
       {"a home: its visits", false,
        [](VisitReportForm& f) {
          NoDates(f.DTPickFrom, f.DTPickTo);
          f.DCombHome.SetBoundText(QStringLiteral("2"));
        },
-       QStringLiteral(" and Dep_Name = N'دار الامل'"), QStringLiteral("300 50")},
+       QStringLiteral(" and Dep_Name = N'دار الامل'"), QStringLiteral("350"), QString(),
+       {QStringLiteral("2"), QStringLiteral("350.00")}},
       {"a period", false,
        [](VisitReportForm& f) {
          f.DTPickFrom.SetValue(QDate(2010, 1, 1));
@@ -88,6 +93,8 @@ TEST_F(CallsVisits, TheVisitsByHomeNameAndPeriod) {
     if (!c.amounts.isEmpty()) {
       EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: ") + c.caption));
     }
+    const QStringList texts = ShownTexts();
+    for (const QString& t : c.shown) EXPECT_TRUE(texts.contains(t)) << t.toStdString() << " in " << texts.join(u'|').toStdString();
     EXPECT_EQ(ReportWindows(), c.amounts.isEmpty() ? 0 : 1);
     if (c.amounts.isEmpty()) {
       EXPECT_EQ(lastText(), reports::kNoDataMessage);

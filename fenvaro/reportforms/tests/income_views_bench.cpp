@@ -120,9 +120,11 @@ const bench::ReportRequest& ComparisonOneHome() {
 
 // The same rows through the SQLite library alone.
 const char* const kVisitsSelect =
-    "SELECT min(isvisit) AS isvisit, sum(SumDonationMoney) AS donationmoney, '' AS trans_date, Dep_ID, Dep_Name, "
-    "Cur_Name FROM VwSumDonationManyVisit WHERE Dep_ID > 0 AND isvisit = 1 AND Dep_Name = 'دار 3' ";
-const char* const kVisitsGroup = " GROUP BY Dep_ID, Dep_Name, person_Name, Trans_Date, Cur_Name";
+    "SELECT min(isvisit) AS isvisit, sum(donationmoney) AS donationmoney, count(*) AS Visits, '' AS trans_date, Dep_ID, "
+    "min(Dep_Name) AS Dep_Name, Cur_Name FROM (SELECT min(isvisit) AS isvisit, sum(SumDonationMoney) AS donationmoney, "
+    "Dep_ID, Dep_Name, Cur_Name FROM VwSumDonationManyVisit WHERE Dep_ID > 0 AND isvisit = 1 AND Dep_Name = 'دار 3' ";
+const char* const kVisitsGroup =
+    " GROUP BY Dep_ID, Trans_Date, Cur_Name, person_Name, Dep_Name) v GROUP BY Dep_ID, Cur_Name";
 const std::string kRawVisitsHomeMonth = std::string(kVisitsSelect) +
                                         "AND Trans_Date >= '2021-03-01' AND Trans_Date < '2021-04-01'" + kVisitsGroup;
 const std::string kRawVisitDetailsHomeMonth =
