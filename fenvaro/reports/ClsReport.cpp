@@ -5,6 +5,7 @@
 #include "Program.h"
 #include "ReportMethods.h"
 #include "ado/recordset.h"
+#include "db/database.h"
 #include "forms/Application.h"
 #include "forms/MsgBox.h"
 #include "mdiMain.h"
@@ -34,6 +35,15 @@ bool OpenRows(ado::Recordset& rs, const QString& query) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// ORDER BY the fields, each ascending with its empty values first (the embedded engine's
+// order; the server's needs telling).
+QString OrderClause(const QStringList& fields) {
+  const QString nullsFirst = db::onPostgres(core::Conn) ? QStringLiteral(" NULLS FIRST") : QString();
+  QStringList terms;
+  for (const QString& f : fields) terms << f + nullsFirst;
+  return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
 void CannotOpen() {
@@ -67,8 +77,19 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
     return;
   }
 
+  // The fields the engine orders the rows on for the layout's groups, where it does.
+  QStringList order;
+  if (m.orderedByEngine && !m.wholeStatement) {
+    try {
+      order = report::EngineApplication().OpenReport(found)->Definition().rowOrder();
+    } catch (const std::exception&) {
+      // A layout that cannot be opened is told below.
+    }
+  }
+
   forms::App::BeginHourglass();
-  const QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  if (!order.isEmpty()) query += OrderClause(order);
   ado::Recordset rs;
   bool hasRows = false;
   if (WriteBeforeRead) {
@@ -143,7 +164,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       };
       if (m.settingsBeforeData) settings();
       try {
-        rep->Database().SetDataSource(rs);
+        rep->Database().SetDataSource(rs, order);
         trace(QStringLiteral("data"));
       } catch (const std::exception&) {
         // The report is shown without rows, as the engine then makes it.

@@ -119,7 +119,21 @@ QString trimmedNumber(double d) {
   return s;
 }
 
-// The index of a column named or placed in a layout; -1 when the rows have none.
+// Whether the engine was asked to order the rows as the layout's groups and sort fields
+// order them: each of those fields in turn, ascending.
+bool comesInOrder(const ReportDefinition& def, const ReportData& data) {
+  QStringList needed;
+  for (const Group& g : def.groups) {
+    if (g.field.isEmpty() || g.order == GroupOrder::Descending) return false;
+    needed << g.field;
+  }
+  needed << def.sort;
+  if (needed.isEmpty() || needed.size() > data.orderedBy.size()) return false;
+  for (qsizetype i = 0; i < needed.size(); ++i)
+    if (needed[i].compare(data.orderedBy[i], Qt::CaseInsensitive) != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 QString formatValue(const QVariant& value, const QString& format) {
@@ -633,6 +647,7 @@ class Layouter {
     std::vector<int> groupCols;
     std::vector<int> rows;   // in the order laid out
     bool dataOrder = false;  // instead: the data's own rows, in their order, as they are reached
+    std::vector<int> checkedCols;  // the columns the engine ordered the rows on, checked row by row
     size_t next = 0;
     std::vector<Totals> groupTotals;
     Totals own;              // a sub-report's figures; the main report's are reportTotals_
@@ -690,7 +705,14 @@ class Layouter {
       orderCols.push_back(col);
       orders.push_back(GroupOrder::Ascending);
     }
-    const bool reordered = std::any_of(orders.begin(), orders.end(), [](GroupOrder o) { return o != GroupOrder::Data; });
+    bool reordered = std::any_of(orders.begin(), orders.end(), [](GroupOrder o) { return o != GroupOrder::Data; });
+    f.checkedCols.clear();
+    if (!rows && reordered && comesInOrder(def, data)) {
+      // The engine ordered the rows already: they are taken as they come, each checked
+      // against the one before, so that rows out of order are never shown as wrong groups.
+      reordered = false;
+      f.checkedCols = orderCols;
+    }
     if (rows) {
       f.rows = std::move(*rows);
     } else if (reordered) {
@@ -724,6 +746,12 @@ class Layouter {
     const ReportData& data = *f.data;
     const size_t levels = def.groups.size();
     const int prev = f.prev;
+    if (prev >= 0)
+      for (int col : f.checkedCols) {
+        const int c = valueOrder_.compare(data.value(r, col), data.value(prev, col));
+        if (c > 0) break;
+        if (c < 0) throw ReportError("the rows do not come in the order of the report's groups");
+      }
     // The outermost level whose value changed; every level inside it breaks too.
     size_t breakAt = levels;
     if (prev >= 0) {
@@ -794,9 +822,10 @@ class Layouter {
 
 namespace {
 
-bool ordersItsOwnRows(const ReportDefinition& def) {
-  return !def.sort.isEmpty() ||
-         std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; });
+bool ordersItsOwnRows(const ReportDefinition& def, const ReportData& data) {
+  return (!def.sort.isEmpty() ||
+          std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; })) &&
+         !comesInOrder(def, data);
 }
 
 // The rows of a source copied into one block, read once in the source's order.
@@ -826,7 +855,7 @@ std::shared_ptr<RenderedReport> render(ReportInput input) {
   // in another order would read it from the database again and again: it is copied once,
   // in its own order, first. Reports kept in the query's order still read only what a page
   // needs.
-  if (input.data->source && ordersItsOwnRows(*input.definition)) {
+  if (input.data->source && ordersItsOwnRows(*input.definition, *input.data)) {
     try {
       input.data = copiedInRowOrder(*input.data);
     } catch (const ReportError&) {

@@ -236,3 +236,49 @@ TEST_F(LongReport, AReportOrderingItsOwnRowsReadsItsSourceOnceInTheSourcesOrder)
   EXPECT_EQ(donors.front(), 3 * kPerHome + 1);
   EXPECT_TRUE(r->pageTexts(0).contains(QStringLiteral("دار 3")));
 }
+
+// Rows the engine was asked to order on the layout's group (ReportData::orderedBy) are laid
+// out as they come: the first page reads the rows on it, not every row, and every page is
+// the one the report sorting the rows itself makes. Rows that break the order they were
+// said to have fail the report rather than show a home twice.
+TEST_F(LongReport, RowsTheEngineOrderedForTheGroupsAreLaidOutAsTheyComeAndPrintTheSame) {
+  QByteArray sorted = kLongLayout;
+  sorted.replace(R"("order": "data", )", "");
+  const QString file = writeFile(dir, QStringLiteral("Sorted.rpt"), sorted);
+  auto rep = EngineApplication().OpenReport(file);
+  EXPECT_EQ(rep->Definition().rowOrder(), QStringList{QStringLiteral("Dep_Name")});
+  constexpr int kRows = 4 * kPerHome + 7;
+
+  ReportData asked = madeRows(kRows, furthest);
+  asked.orderedBy = rep->Definition().rowOrder();
+  rep->Database().SetData(asked);
+  auto r = rep->Render();
+  EXPECT_LT(*furthest, 20);
+  EXPECT_EQ(r->knownPageCount(), -1);
+
+  auto allRead = std::make_shared<int>(-1);
+  auto itself = EngineApplication().OpenReport(file);
+  itself->Database().SetData(madeRows(kRows, allRead));
+  auto whole = itself->Render();
+  EXPECT_EQ(*allRead, kRows);  // without the order, every row before the first page
+
+  ASSERT_EQ(r->pageCount(), whole->pageCount());
+  for (int p = 0; p < r->pageCount(); ++p) ASSERT_EQ(r->pageTexts(p), whole->pageTexts(p)) << p;
+  const QStringList last = r->pageTexts(r->pageCount() - 1);
+  EXPECT_TRUE(last.contains(QStringLiteral("دار 4")));
+  EXPECT_TRUE(last.contains(money(totalUpTo(kRows - 1)))) << last.join(u'|').toStdString();
+
+  // The fifth home's rows come before the fourth's: found when the layout reaches them.
+  ReportData broken = madeRows(kRows, furthest);
+  auto made = broken.source;
+  broken.source = [made](int row, int col) -> QVariant {
+    if (col == 0 && row >= 3 * kPerHome) return QStringLiteral("دار %1").arg(row < 4 * kPerHome ? 4 : 3);
+    return made(row, col);
+  };
+  broken.orderedBy = {QStringLiteral("dep_name")};
+  auto bad = EngineApplication().OpenReport(file);
+  bad->Database().SetData(broken);
+  auto shown = bad->Render();
+  EXPECT_EQ(shown->pagesLaidOut(), 1);
+  EXPECT_THROW(shown->pageCount(), ReportError);
+}
