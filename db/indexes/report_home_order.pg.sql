@@ -1,4 +1,4 @@
--- replaces the shared script: the reports ask the server for the homes in the embedded
+-- The reports ask the server for the homes in the embedded
 -- engine's order, a row without a home first (ORDER BY ... NULLS FIRST); the index keeps
 -- that order so the server walks it instead of sorting every row of the period. It holds
 -- the other incomes alone: the other kinds' screens keep the plans (and the row order of

@@ -1,5 +1,5 @@
 -- Reports grouped by home (the other incomes by department) have the engine give a kind's
 -- rows of a period in home order, so that their first page is laid out from its own rows
--- rather than from every row read and sorted first. Within a home the rows keep the order
--- they had by date (IX_tblTransHeaders_TypeDate's).
-CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeDestDate ON tblTransHeaders (Trans_Type, Dest_ID, Trans_Date);
+-- rather than from every row read and sorted first. This engine sorts the period's rows
+-- (an index of every kind by home and date was taken by other views' look-ups of a whole
+-- kind); the server has an index of its own, of the other incomes alone (the counterpart).
