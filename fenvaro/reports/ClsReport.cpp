@@ -27,10 +27,13 @@ void trace(const QString& step) {
 // A viewer that never stops being busy must not hold the launcher for ever.
 constexpr int kMaxBusyWaits = 100000;
 
-bool OpenRows(ado::Recordset& rs, const QString& query) {
+// `byPage`: the layout takes the rows as they come, a page's worth at a time. They are then
+// opened by key: the engine gives the first page's rows at once and the rest as the layout
+// reaches them, where a result read through once is read whole before its first row.
+bool OpenRows(ado::Recordset& rs, const QString& query, bool byPage = false) {
   trace(QStringLiteral("query: ") + query);
   try {
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    rs.Open(query, core::Conn, byPage ? ado::adOpenKeyset : ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -100,7 +103,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       core::Conn.BeginTrans();
       WriteBeforeRead();
       written = true;
-      if (OpenRows(rs, query)) hasRows = !rs.Eof();
+      if (OpenRows(rs, query, !order.isEmpty())) hasRows = !rs.Eof();
       core::Conn.CommitTrans();
     } catch (const std::exception&) {
       try {
@@ -119,7 +122,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       }
       hasRows = false;
     }
-  } else if (OpenRows(rs, query)) {
+  } else if (OpenRows(rs, query, !order.isEmpty())) {
     // Whether there is a first row, not how many: a large result is still being read.
     try {
       hasRows = !rs.Eof();
