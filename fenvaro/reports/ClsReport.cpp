@@ -5,6 +5,7 @@
 #include "Program.h"
 #include "ReportMethods.h"
 #include "ado/recordset.h"
+#include "db/database.h"
 #include "forms/Application.h"
 #include "forms/MsgBox.h"
 #include "mdiMain.h"
@@ -26,14 +27,26 @@ void trace(const QString& step) {
 // A viewer that never stops being busy must not hold the launcher for ever.
 constexpr int kMaxBusyWaits = 100000;
 
-bool OpenRows(ado::Recordset& rs, const QString& query) {
+// `byPage`: the layout takes the rows as they come, a page's worth at a time. They are then
+// opened by key: the engine gives the first page's rows at once and the rest as the layout
+// reaches them, where a result read through once is read whole before its first row.
+bool OpenRows(ado::Recordset& rs, const QString& query, bool byPage = false) {
   trace(QStringLiteral("query: ") + query);
   try {
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    rs.Open(query, core::Conn, byPage ? ado::adOpenKeyset : ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
     return true;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// ORDER BY the fields, each ascending with its empty values first (the embedded engine's
+// order; the server's needs telling).
+QString OrderClause(const QStringList& fields) {
+  const QString nullsFirst = db::onPostgres(core::Conn) ? QStringLiteral(" NULLS FIRST") : QString();
+  QStringList terms;
+  for (const QString& f : fields) terms << f + nullsFirst;
+  return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
 void CannotOpen() {
@@ -67,8 +80,19 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
     return;
   }
 
+  // The fields the engine orders the rows on for the layout's groups, where it does.
+  QStringList order;
+  if (m.orderedByEngine && !m.wholeStatement) {
+    try {
+      order = report::EngineApplication().OpenReport(found)->Definition().rowOrder();
+    } catch (const std::exception&) {
+      // A layout that cannot be opened is told below.
+    }
+  }
+
   forms::App::BeginHourglass();
-  const QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  if (!order.isEmpty()) query += OrderClause(order);
   ado::Recordset rs;
   bool hasRows = false;
   if (WriteBeforeRead) {
@@ -79,7 +103,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       core::Conn.BeginTrans();
       WriteBeforeRead();
       written = true;
-      if (OpenRows(rs, query)) hasRows = !rs.Eof();
+      if (OpenRows(rs, query, !order.isEmpty())) hasRows = !rs.Eof();
       core::Conn.CommitTrans();
     } catch (const std::exception&) {
       try {
@@ -98,7 +122,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       }
       hasRows = false;
     }
-  } else if (OpenRows(rs, query)) {
+  } else if (OpenRows(rs, query, !order.isEmpty())) {
     // Whether there is a first row, not how many: a large result is still being read.
     try {
       hasRows = !rs.Eof();
@@ -143,7 +167,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       };
       if (m.settingsBeforeData) settings();
       try {
-        rep->Database().SetDataSource(rs);
+        rep->Database().SetDataSource(rs, order);
         trace(QStringLiteral("data"));
       } catch (const std::exception&) {
         // The report is shown without rows, as the engine then makes it.

@@ -120,7 +120,9 @@ std::vector<ReportMethod> Build() {
                {kF1Date}});
   m.push_back(plain("ShowEradBankInfo", "EradBankRep.rpt", "select * from RptVWEradBank "));
   m.push_back(plain("ShowMoneyGatheringInfo", "GatheringLicenseRep.rpt", "select * from RptVWGatheringLicense "));
-  m.push_back(plain("ShowOtherIncomeInfo", "OtherIncomeRep.rpt", "select * from RptOtherIncome "));
+  ReportMethod otherIncome = plain("ShowOtherIncomeInfo", "OtherIncomeRep.rpt", "select * from RptOtherIncome ");
+  otherIncome.orderedByEngine = true;
+  m.push_back(otherIncome);
 
   // Safe, store, bank and cheque reports.
   m.push_back(plain("ShowPermenantLoanInfo", "PermenantLoanRep.rpt", "select * from RptVwLoanPermenant2 "));
@@ -133,7 +135,9 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowItemsNotAddedInfo", "ItemsNotAddedRep.rpt", "select * from RptItemsNotAdded "));
   m.push_back(plain("ShowItemsInStoreInfo", "ItemsInStoreRep.rpt", "select * from RptItemsInStore "));
   m.push_back(plain("ShowBankDepositsInfo", "InCheckBookRep.rpt", "select * from RptInCheckBook ", " Where dep_id<>0 "));
-  m.push_back(plain("ShowBankOutcomeInfo", "OutCheckBook.rpt", "select * from RptOutCheckBook "));
+  ReportMethod bankOutcome = plain("ShowBankOutcomeInfo", "OutCheckBook.rpt", "select * from RptOutCheckBook ");
+  bankOutcome.orderedByEngine = true;
+  m.push_back(bankOutcome);
   m.push_back(plain("ShowDepositsInfo", "DepositsRep.rpt", "select * from RptRepDeposits "));
   m.push_back(plain("ShowExchangeMoneyInfo", "ExchangeMoneyRep.rpt", "select * from RptExchangeMoney "));
   m.push_back(plain("ShowCheqInfo", "CheqRep.rpt", "select * from RptCheq "));
@@ -189,6 +193,7 @@ std::vector<ReportMethod> Build() {
   ReportMethod typeSum = plain("ShowEradatTypeSum", "RepEradatTypeSum.rpt", "select * from VWEradat ", " Where dest_id<>0 ");
   typeSum.settingsBeforeData = true;
   typeSum.settings = {kF1Title};
+  typeSum.orderedByEngine = true;
   m.push_back(typeSum);
   return m;
 }

@@ -35,6 +35,9 @@ struct ReportMethod {
   std::vector<SubreportQuery> subreports = {};
   bool alwaysFixed = false;     // the fixed clause goes in front of an empty filter too
   bool wholeStatement = false;  // the filter is the whole query
+  // The engine orders the rows as the layout's groups take them (ORDER BY its group fields):
+  // the first page is laid out from the rows on it instead of every row read and sorted.
+  bool orderedByEngine = false;
 };
 
 // The 67 reports in the launcher's declaration order.

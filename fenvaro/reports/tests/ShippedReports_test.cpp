@@ -24,7 +24,7 @@ class ShippedReportsTest : public ReportsFixture {
   void SetUp() override {
     ReportsFixture::SetUp();
     for (const char* name : {"RepAcc.rpt", "DepartmentInfoRep.rpt", "DepEmployeesRep.rpt", "RptUnbalanceAcc.rpt",
-                             "RepDailyJournal.rpt", "RepOstazAccount.rpt"})
+                             "RepDailyJournal.rpt", "RepOstazAccount.rpt", "OtherIncomeRep.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
     RegisterReports();
     core::CurrentUserID = QStringLiteral("1");
@@ -115,6 +115,47 @@ TEST_F(ShippedReportsTest, TheJournalListsTheChosenEntriesByNumberWithTheirTotal
   EXPECT_FALSE(texts.contains(QStringLiteral("قيد 11")));
   EXPECT_EQ(texts.count(QStringLiteral("25.50")), 4);  // the lines of entry 9 and their totals
   EXPECT_EQ(texts.count(QStringLiteral("65.50")), 2);  // the debit and credit of the whole journal
+}
+
+// The other incomes come grouped by department: the engine is asked for the departments'
+// order (an income of no department first, as the layout's own sorting put it) and the
+// report takes the rows as they come, each department once with its incomes by date.
+TEST_F(ShippedReportsTest, TheOtherIncomesAskTheEngineForTheirDepartmentsOrder) {
+  const QString second = Scalar(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=2"));
+  const QString third = Scalar(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=3"));
+  ASSERT_FALSE(second.isEmpty());
+  ASSERT_FALSE(third.isEmpty());
+  const struct {
+    int id;
+    const char* home;
+    const char* day;
+  } incomes[] = {{911, "3", "2010-05-01"}, {912, "2", "2010-05-02"}, {913, "NULL", "2010-05-03"},
+                 {914, "3", "2010-05-04"}, {915, "2", "2010-04-30"}};
+  for (const auto& i : incomes) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) "
+                        "values (%1, '77%1', '%2', 3, %3)").arg(i.id).arg(QString::fromUtf8(i.day), QString::fromUtf8(i.home)));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Notes) values (%1, %1, N'')")
+             .arg(i.id));
+  }
+  ClsReport r;
+  r.SQLWhere = QStringLiteral("Trans_Code like '77%'");
+  r.ShowOtherIncomeInfo();
+  ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  QString query;
+  for (const QString& s : TakeSteps())
+    if (s.startsWith(QLatin1String("query: "))) query = s.mid(7);
+  EXPECT_TRUE(query.endsWith(QStringLiteral(" ORDER BY Dep_ID"))) << query.toStdString();
+  const QStringList texts = ShownTexts();
+  EXPECT_EQ(texts.count(second), 1);
+  EXPECT_EQ(texts.count(third), 1);
+  auto at = [&](const QString& t) { return texts.indexOf(t); };
+  EXPECT_LT(at(QStringLiteral("77913")), at(second));
+  EXPECT_LT(at(second), at(QStringLiteral("77915")));
+  EXPECT_LT(at(QStringLiteral("77915")), at(QStringLiteral("77912")));
+  EXPECT_LT(at(QStringLiteral("77912")), at(third));
+  EXPECT_LT(at(third), at(QStringLiteral("77911")));
+  EXPECT_LT(at(QStringLiteral("77911")), at(QStringLiteral("77914")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("5"))) << texts.join(u'|').toStdString();  // the count of incomes
 }
 
 TEST_F(ShippedReportsTest, TheAccountStatementShowsOneAccountsLinesAndItsOpeningZeros) {

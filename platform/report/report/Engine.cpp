@@ -18,6 +18,12 @@ void EngineDatabase::SetData(ReportData data) { *slot_ = std::make_shared<const 
 
 void EngineDatabase::SetDataSource(const ado::Recordset& recordset) { SetData(SnapshotOf(recordset)); }
 
+void EngineDatabase::SetDataSource(const ado::Recordset& recordset, const QStringList& orderedBy) {
+  ReportData data = SnapshotOf(recordset);
+  data.orderedBy = orderedBy;
+  SetData(std::move(data));
+}
+
 EngineReport::EngineReport(std::shared_ptr<const ReportDefinition> definition)
     : definition_(std::move(definition)), title_(definition_->title), formulas_(definition_->formulas) {
   // A formula field the layout places counts even when its list of default texts stops

@@ -50,6 +50,8 @@ class EngineDatabase {
  public:
   // The rows are copied here: the recordset may be closed as soon as this returns.
   void SetDataSource(const ado::Recordset& recordset);
+  // Rows the query had the engine order on these fields (ReportData::orderedBy).
+  void SetDataSource(const ado::Recordset& recordset, const QStringList& orderedBy);
   void SetData(ReportData data);
 
  private:

@@ -27,6 +27,11 @@ struct ReportData {
   // Where a source can: a whole row's cells at once, into as many values as there are
   // columns (a report reading every row copies them a row at a time).
   std::function<void(int row, QVariant* out)> sourceRow;
+  // The fields the query had the engine order the rows on, ascending, empty values first. A
+  // layout whose groups (and sort fields) are these, in this order, takes the rows as they
+  // come: its first page needs the rows on it, not every row read and ordered first. Should
+  // a row come out of the layout's order, every row is read and ordered after all.
+  QStringList orderedBy;
 
   // -1 when no column has that name.
   int column(const QString& name) const;

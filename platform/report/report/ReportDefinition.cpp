@@ -228,6 +228,15 @@ bool Table::hasTotals() const {
   return false;
 }
 
+QStringList ReportDefinition::rowOrder() const {
+  QStringList fields;
+  for (const Group& g : groups) {
+    if (g.field.isEmpty() || g.order == GroupOrder::Descending) return {};
+    fields << g.field;
+  }
+  return fields << sort;
+}
+
 int ReportDefinition::highestFormula() const {
   int highest = 0;
   auto scan = [&](const Band& b) {

@@ -125,6 +125,10 @@ struct ReportDefinition {
   double bodyWidth() const { return pageSize.width() - marginLeft - marginRight; }
   // The highest position a formula item of this layout (sub-reports aside) takes; 0 for none.
   int highestFormula() const;
+  // The fields a query may have the engine order its rows on (each ascending, empty values
+  // first) for the layout to take them as they come (ReportData::orderedBy): its groups',
+  // then its sort fields. Empty when a group is placed by position or descends.
+  QStringList rowOrder() const;
   std::shared_ptr<ReportDefinition> subreport(const QString& name) const;
 
   // Throws ReportError with the reason for a file that is not a layout.

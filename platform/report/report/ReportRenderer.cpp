@@ -119,7 +119,65 @@ QString trimmedNumber(double d) {
   return s;
 }
 
-// The index of a column named or placed in a layout; -1 when the rows have none.
+// Whether the engine was asked to order the rows as the layout's groups and sort fields
+// order them: each of those fields in turn, ascending.
+bool comesInOrder(const ReportDefinition& def, const ReportData& data) {
+  QStringList needed;
+  for (const Group& g : def.groups) {
+    if (g.field.isEmpty() || g.order == GroupOrder::Descending) return false;
+    needed << g.field;
+  }
+  needed << def.sort;
+  if (needed.isEmpty() || needed.size() > data.orderedBy.size()) return false;
+  for (qsizetype i = 0; i < needed.size(); ++i)
+    if (needed[i].compare(data.orderedBy[i], Qt::CaseInsensitive) != 0) return false;
+  return true;
+}
+
+// Whether the rows' own gathering takes two values of an ordered level for one: numbers by
+// value (-0 is 0), the rest by their key.
+bool oneValueWhenGathered(const QVariant& a, const QVariant& b) {
+  const int rank = rankOf(a);
+  if (rank != rankOf(b)) return false;
+  if (rank == 1) {
+    const double x = a.toDouble(), y = b.toDouble();
+    if (std::isnan(x) != std::isnan(y)) return false;
+    if (!std::isnan(x)) return x == y;
+  }
+  return sortKey(a) == sortKey(b);
+}
+
+// The columns rows said to come in the layout's order are ordered on (groups', then sort
+// fields'), with each one's order.
+struct RowOrder {
+  std::vector<int> cols;
+  std::vector<GroupOrder> orders;
+};
+
+// Whether a row may follow the one before it in rows said to come in the layout's order: it
+// is where the layout ordering every row itself would put it. Level by level it holds the
+// same value as the row before, or, on the first level where it does not, a value ordered
+// after it (a level kept in the data's order only starts a new group there). The engine's
+// collation may find equal, or order otherwise, what the layout tells apart (names differing
+// by trailing blanks or by letters the engine folds): such a row, like a group's value coming
+// back after another, is out of order.
+bool followsInOrder(const ReportData& data, const RowOrder& order, int prev, int row, const ValueOrder& values) {
+  for (size_t i = 0; i < order.cols.size(); ++i) {
+    const QVariant a = data.value(row, order.cols[i]), b = data.value(prev, order.cols[i]);
+    if (order.orders[i] == GroupOrder::Data) {
+      if (!sameValue(a, b)) return true;
+      continue;
+    }
+    if (oneValueWhenGathered(a, b)) continue;
+    return values.compare(a, b) > 0;  // such rows are said to come ascending
+  }
+  return true;
+}
+
+// Thrown where a row comes out of the order the rows were said to have: the report is then
+// laid out again from every row, read and ordered (RenderedReport::orderRowsItself).
+struct RowsOutOfOrder {};
+
 }  // namespace
 
 QString formatValue(const QVariant& value, const QString& format) {
@@ -633,6 +691,7 @@ class Layouter {
     std::vector<int> groupCols;
     std::vector<int> rows;   // in the order laid out
     bool dataOrder = false;  // instead: the data's own rows, in their order, as they are reached
+    RowOrder checked;  // rows the engine ordered: the columns each row is checked on
     size_t next = 0;
     std::vector<Totals> groupTotals;
     Totals own;              // a sub-report's figures; the main report's are reportTotals_
@@ -690,7 +749,14 @@ class Layouter {
       orderCols.push_back(col);
       orders.push_back(GroupOrder::Ascending);
     }
-    const bool reordered = std::any_of(orders.begin(), orders.end(), [](GroupOrder o) { return o != GroupOrder::Data; });
+    bool reordered = std::any_of(orders.begin(), orders.end(), [](GroupOrder o) { return o != GroupOrder::Data; });
+    f.checked = RowOrder();
+    if (!rows && reordered && comesInOrder(def, data)) {
+      // The engine ordered the rows already: they are taken as they come, each checked
+      // against the one before; the first out of order has every row read and ordered.
+      reordered = false;
+      f.checked = RowOrder{orderCols, orders};
+    }
     if (rows) {
       f.rows = std::move(*rows);
     } else if (reordered) {
@@ -724,6 +790,8 @@ class Layouter {
     const ReportData& data = *f.data;
     const size_t levels = def.groups.size();
     const int prev = f.prev;
+    if (prev >= 0 && !f.checked.cols.empty() && !followsInOrder(data, f.checked, prev, r, valueOrder_))
+      throw RowsOutOfOrder();
     // The outermost level whose value changed; every level inside it breaks too.
     size_t breakAt = levels;
     if (prev >= 0) {
@@ -794,9 +862,10 @@ class Layouter {
 
 namespace {
 
-bool ordersItsOwnRows(const ReportDefinition& def) {
-  return !def.sort.isEmpty() ||
-         std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; });
+bool ordersItsOwnRows(const ReportDefinition& def, const ReportData& data) {
+  return (!def.sort.isEmpty() ||
+          std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; })) &&
+         !comesInOrder(def, data);
 }
 
 // The rows of a source copied into one block, read once in the source's order.
@@ -816,6 +885,26 @@ std::shared_ptr<const ReportData> copiedInRowOrder(const ReportData& from) {
   return copy;
 }
 
+// Every row of rows said to come in the layout's order checked against the one before it, as
+// the layout taking them checks them; false at the first out of order.
+bool everyRowFollows(const ReportDefinition& def, const ReportData& data) {
+  RowOrder order;
+  for (const Group& g : def.groups) {
+    order.cols.push_back(cells::columnIn(data, g.field, g.column));
+    order.orders.push_back(g.order);
+  }
+  for (const QString& f : def.sort) {
+    order.cols.push_back(data.column(f));
+    order.orders.push_back(GroupOrder::Ascending);
+  }
+  // Rows lacking a column the layout orders on are refused when laid out.
+  if (std::any_of(order.cols.begin(), order.cols.end(), [](int c) { return c < 0; })) return true;
+  const ValueOrder values;
+  for (int r = 1; data.hasRow(r); ++r)
+    if (!followsInOrder(data, order, r - 1, r, values)) return false;
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<RenderedReport> render(ReportInput input) {
@@ -826,7 +915,7 @@ std::shared_ptr<RenderedReport> render(ReportInput input) {
   // in another order would read it from the database again and again: it is copied once,
   // in its own order, first. Reports kept in the query's order still read only what a page
   // needs.
-  if (input.data->source && ordersItsOwnRows(*input.definition)) {
+  if (input.data->source && ordersItsOwnRows(*input.definition, *input.data)) {
     try {
       input.data = copiedInRowOrder(*input.data);
     } catch (const ReportError&) {
@@ -853,7 +942,14 @@ bool RenderedReport::layOutMore(int rows) const {
   if (!failure_.empty()) throw ReportError(failure_);
   try {
     for (int i = 0; layouter_ && i < rows; ++i) {
-      if (layouter_->step()) continue;
+      bool more = false;
+      try {
+        more = layouter_->step();
+      } catch (const RowsOutOfOrder&) {
+        orderRowsItself();
+        continue;
+      }
+      if (more) continue;
       count_ = static_cast<int>(pages_.size());
       layouter_.reset();
     }
@@ -863,6 +959,30 @@ bool RenderedReport::layOutMore(int rows) const {
     throw ReportError(failure_);
   }
   return complete();
+}
+
+void RenderedReport::orderRowsItself() const {
+  auto* self = const_cast<RenderedReport*>(this);
+  const size_t laidOut = pages_.size();
+  // The pages laid out so far (and the layouter) point into the rows they came from.
+  layouter_.reset();
+  pages_.clear();
+  count_ = -1;
+  try {
+    self->input_.data = copiedInRowOrder(*input_.data);
+  } catch (const ReportError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw ReportError(e.what());
+  }
+  layouter_ = std::make_unique<Layouter>(*self);
+  layouter_->start();
+  // As many pages as there were: a page shown stays there, now with the rows ordered.
+  while (layouter_ && pages_.size() < laidOut)
+    if (!layouter_->step()) {
+      count_ = static_cast<int>(pages_.size());
+      layouter_.reset();
+    }
 }
 
 bool RenderedReport::complete() const { return !layouter_ && failure_.empty(); }
@@ -1246,6 +1366,10 @@ bool RenderedReport::eachPage(const PageVisitor& visit, bool lengthFirst) const 
       if (!visit(i, pages_[static_cast<size_t>(i)])) return false;
     return true;
   }
+  // Pages written one at a time cannot be taken back: rows said to come in the layout's
+  // order are checked through first, and ordered here when they do not.
+  if (comesInOrder(*input_.definition, *input_.data) && !everyRowFollows(*input_.definition, *input_.data))
+    orderRowsItself();
   auto* self = const_cast<RenderedReport*>(this);
   if (count_ < 0 && lengthFirst) {
     Layouter counter(*self, [](int, std::vector<PageOp>&) {});

@@ -108,6 +108,9 @@ class RenderedReport {
   void paintOps(QPainter& painter, const std::vector<PageOp>& ops, int index, const QString& count,
                 const QRectF& exposed = QRectF()) const;
   QString countText() const;
+  // Rows said to come in the layout's order that do not: every row read and ordered, as a
+  // layout ordering its own rows has them, and the pages laid out so far laid out again.
+  void orderRowsItself() const;
 
   ReportInput input_;
   QSizeF pageSize_;

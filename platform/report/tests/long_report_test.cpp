@@ -236,3 +236,142 @@ TEST_F(LongReport, AReportOrderingItsOwnRowsReadsItsSourceOnceInTheSourcesOrder)
   EXPECT_EQ(donors.front(), 3 * kPerHome + 1);
   EXPECT_TRUE(r->pageTexts(0).contains(QStringLiteral("دار 3")));
 }
+
+// Rows the engine was asked to order on the layout's group (ReportData::orderedBy) are laid
+// out as they come: the first page reads the rows on it, not every row, and every page is
+// the one the report sorting the rows itself makes. Rows that break the order they were
+// said to have fail the report rather than show a home twice.
+TEST_F(LongReport, RowsTheEngineOrderedForTheGroupsAreLaidOutAsTheyComeAndPrintTheSame) {
+  QByteArray sorted = kLongLayout;
+  sorted.replace(R"("order": "data", )", "");
+  const QString file = writeFile(dir, QStringLiteral("Sorted.rpt"), sorted);
+  auto rep = EngineApplication().OpenReport(file);
+  EXPECT_EQ(rep->Definition().rowOrder(), QStringList{QStringLiteral("Dep_Name")});
+  constexpr int kRows = 4 * kPerHome + 7;
+
+  ReportData asked = madeRows(kRows, furthest);
+  asked.orderedBy = rep->Definition().rowOrder();
+  rep->Database().SetData(asked);
+  auto r = rep->Render();
+  EXPECT_LT(*furthest, 20);
+  EXPECT_EQ(r->knownPageCount(), -1);
+
+  auto allRead = std::make_shared<int>(-1);
+  auto itself = EngineApplication().OpenReport(file);
+  itself->Database().SetData(madeRows(kRows, allRead));
+  auto whole = itself->Render();
+  EXPECT_EQ(*allRead, kRows);  // without the order, every row before the first page
+
+  ASSERT_EQ(r->pageCount(), whole->pageCount());
+  for (int p = 0; p < r->pageCount(); ++p) ASSERT_EQ(r->pageTexts(p), whole->pageTexts(p)) << p;
+  const QStringList last = r->pageTexts(r->pageCount() - 1);
+  EXPECT_TRUE(last.contains(QStringLiteral("دار 4")));
+  EXPECT_TRUE(last.contains(money(totalUpTo(kRows - 1)))) << last.join(u'|').toStdString();
+
+  // The fifth home's rows come before the fourth's, long after the first page was shown:
+  // the report is laid out again from every row ordered, each home once, as the report
+  // ordering its rows itself prints it.
+  auto swapped = [](ReportData d) {
+    auto made = d.source;
+    d.source = [made](int row, int col) -> QVariant {
+      if (col == 0 && row >= 3 * kPerHome) return QStringLiteral("دار %1").arg(row < 4 * kPerHome ? 4 : 3);
+      return made(row, col);
+    };
+    return d;
+  };
+  ReportData broken = swapped(madeRows(kRows, furthest));
+  broken.orderedBy = {QStringLiteral("dep_name")};
+  auto bad = EngineApplication().OpenReport(file);
+  bad->Database().SetData(broken);
+  auto shown = bad->Render();
+  EXPECT_EQ(shown->pagesLaidOut(), 1);
+  auto sorting = EngineApplication().OpenReport(file);
+  sorting->Database().SetData(swapped(madeRows(kRows, allRead)));
+  auto ordered = sorting->Render();
+  ASSERT_EQ(shown->pageCount(), ordered->pageCount());
+  for (int p = 0; p < shown->pageCount(); ++p) ASSERT_EQ(shown->pageTexts(p), ordered->pageTexts(p)) << p;
+  // The rows as they came end with the fourth home; ordered, the fifth ends the report.
+  EXPECT_TRUE(shown->pageTexts(shown->pageCount() - 1).contains(QStringLiteral("دار 4")));
+}
+
+// Rows said to come in the layout's order that do not, as an engine's collation gives them:
+// names it finds equal or orders otherwise, a value back after another, an empty one late,
+// numbers ordered as texts, names out of order inside a home. The report prints the pages
+// and totals of the same rows ordered by the layout, on the screen and page by page alike;
+// rows in order print them too, taken as they come.
+TEST_F(LongReport, RowsOutOfTheOrderSaidPrintAsTheLayoutOrderingThemItself) {
+  const QByteArray kLayout = R"({
+    "format": "fenvaro-report/1",
+    "page": {"size": [120, 70], "margins": [5, 5, 5, 5]},
+    "font": {"size": 8},
+    "groups": [{"field": "Dep_Name", "repeat": true,
+      "header": {"height": 5, "items": [{"type": "field", "field": "Dep_Name", "rect": [0, 0, 60, 5]}]},
+      "footer": {"height": 5, "items": [
+        {"type": "sum", "field": "Amount", "rect": [0, 0, 40, 5]},
+        {"type": "count", "rect": [40, 0, 20, 5], "format": "int"}]}}],
+    "sort": ["Person_Name"],
+    "detail": {"rowHeight": 5, "headerHeight": 5, "columns": [
+      {"header": "الاسم", "field": "Person_Name", "width": 60},
+      {"header": "المبلغ", "field": "Amount", "width": 50, "format": "money"}]},
+    "reportFooter": {"height": 5, "items": [{"type": "sum", "field": "Amount", "scope": "report", "rect": [30, 0, 40, 5]}]},
+    "pageFooter": {"height": 10, "items": [{"type": "pageNumber", "text": "صفحة %1 من %2", "rect": [0, 0, 50, 5]}]}
+  })";
+  const QString file = writeFile(dir, QStringLiteral("Ordered.rpt"), kLayout);
+  const QVariant none;
+  const struct {
+    const char* what;
+    std::vector<std::pair<QVariant, const char*>> rows;  // home, name
+  } cases[] = {
+      {"in order", {{"دار 1", "ب"}, {"دار 1", "ت"}, {"دار 2", "ا"}}},
+      {"a trailing blank", {{"دار الامل", "ا"}, {"دار الامل ", "ب"}, {"دار الامل", "ت"}}},
+      {"letter case", {{"HOME B", "ا"}, {"home a", "ب"}, {"Home A", "ت"}, {"home b", "ث"}}},
+      {"hamza and taa marbuta folded",
+       {{"أحمد", "ا"}, {"احمد", "ب"}, {"أحمد", "ت"}, {"مدرسة", "ث"}, {"مدرسه", "ج"}, {"مدرسة", "ح"}}},
+      {"a home back after another", {{"دار 1", "ا"}, {"دار 2", "ب"}, {"دار 1", "ت"}}},
+      {"an empty home late", {{"دار 1", "ا"}, {none, "ب"}, {"دار 2", "ت"}}},
+      {"numbers ordered as texts", {{10, "ا"}, {9, "ب"}, {10, "ت"}}},
+      {"names out of order in a home", {{"دار 1", "ت"}, {"دار 1", "ا"}, {"دار 2", "ب"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Two pages of homeless rows first: the row out of order is reached after page one.
+    auto rows = [&](bool said) {
+      ReportData d;
+      d.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+      for (int i = 0; i < 12; ++i) d.addRow({none, QStringLiteral("س %1").arg(i, 2, 10, QLatin1Char('0')), 1.25 * i});
+      int i = 0;
+      for (const auto& [home, name] : c.rows) d.addRow({home, QString::fromUtf8(name), 100.5 + i++});
+      if (said) d.orderedBy = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name")};
+      return d;
+    };
+    auto asked = EngineApplication().OpenReport(file);
+    asked->Database().SetData(rows(true));
+    auto r = asked->Render();
+    EXPECT_EQ(r->pagesLaidOut(), 1);
+    auto itself = EngineApplication().OpenReport(file);
+    itself->Database().SetData(rows(false));
+    auto whole = itself->Render();
+    auto texts = [](const RenderedReport& report) {
+      std::string out;
+      for (int p = 0; p < report.pageCount(); ++p) out += report.pageTexts(p).join(u'|').toStdString() + "\n";
+      return out;
+    };
+    EXPECT_EQ(texts(*r), texts(*whole));
+
+    // Written a page at a time without being shown first.
+    auto pages = [](const RenderedReport& report) {
+      QStringList out;
+      report.eachPage([&](int index, const std::vector<PageOp>& ops) {
+        for (const PageOp& op : ops)
+          out << QStringLiteral("%1:%2:%3:%4:%5").arg(index).arg(op.kind).arg(op.text).arg(op.row).arg(op.texts.join(u'|'));
+        return true;
+      });
+      return out.join(u'\n').toStdString();
+    };
+    auto printed = EngineApplication().OpenReport(file);
+    printed->Database().SetData(rows(true));
+    auto again = EngineApplication().OpenReport(file);
+    again->Database().SetData(rows(false));
+    EXPECT_EQ(pages(*printed->Render()), pages(*again->Render()));
+  }
+}

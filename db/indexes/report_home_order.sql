@@ -1,0 +1,7 @@
+-- Reports grouped by home (the other incomes by department) have the engine give a kind's
+-- rows of a period in home order, so that their first page is laid out from its own rows
+-- rather than from every row read and sorted first. This engine sorts the period's rows: an
+-- index of every kind by home and date was taken by other views' look-ups of a whole kind
+-- and by the other incomes screen's unordered list; one of the other incomes alone is not
+-- chosen for the order, and walked by name it would be walked for every look-up by key too.
+-- The server has an index of its own, of the other incomes alone (the counterpart).
