@@ -281,20 +281,21 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
   const QString key = Column(key_), text = Column(text_);
   const QString after = FromRow(from);
   auto within = [&after](const QString& where) { return after.isEmpty() ? where : where + QStringLiteral(" and ") + after; };
+  // The candidates come in the list's order: the first wanted one that still stands in the
+  // list is the first row, and only its place is looked for.
   auto firstPlace = [this](const std::vector<Candidate>& rows, auto wanted) {
-    int best = -1;
     for (const Candidate& c : rows)
       if (wanted(c))
-        if (const int place = PlaceOf(c); place >= 0 && (best < 0 || place < best)) best = place;
-    return best;
+        if (const int place = PlaceOf(c); place >= 0) return place;
+    return -1;
   };
   switch (how) {
     case forms::RowSearch::Equal:
-      return firstPlace(Candidates(within(key + QStringLiteral(" = ") + ListKeyLiteral(value)), {}, 0, 0),
+      return firstPlace(Candidates(within(key + QStringLiteral(" = ") + ListKeyLiteral(value)), OrderBy(), 0, 0),
                         [&](const Candidate& c) { return c.key == value; });
     case forms::RowSearch::EqualFolded: {
       const QString folded = value.toCaseFolded();
-      return firstPlace(Candidates(within(text + QStringLiteral(" = ") + Collated(value)), {}, 0, 0),
+      return firstPlace(Candidates(within(text + QStringLiteral(" = ") + Collated(value)), OrderBy(), 0, 0),
                         [&](const Candidate& c) { return !c.nullText && c.text.toCaseFolded() == folded; });
     }
     case forms::RowSearch::StartingWith: {
