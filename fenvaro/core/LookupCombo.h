@@ -40,9 +40,12 @@ class RecordsetRowSource : public forms::RowSource {
 // The rows of a long list (persons, accounts, items), read from the database as they are
 // shown: filling it reads how many rows it has, showing a row reads the page of rows around
 // it, and a row is found by its key, its text or the start of its text through a query of
-// its own, never by reading the list. The rows stand in a fixed order: by the shown text
-// then the key, or by the key. A page read is kept while it is shown, so a row's key and
-// its text always come from one reading.
+// its own, never by reading the list. A row is read by its key alone when only its fields
+// are wanted (a key chosen in a box whose list is not shown). The rows stand in a fixed
+// order: by the shown text then the key, or by the key; a page beside one read is read on
+// from that page's edge row in this order, and the page of a row found is read from the row
+// itself. A page read is kept while it is shown, so a row's key and its text always come
+// from one reading.
 class QueryRowSource : public forms::RowSource {
  public:
   // The list of `sql` whose key and shown columns are named `key` and `text` (empty: its

@@ -30,8 +30,6 @@ class LookupCombo : public QComboBox {
       case Qt::Key_Down:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
-      case Qt::Key_Home:
-      case Qt::Key_End:
         if (beforeList) beforeList();  // the keys walk the list from the chosen row
         break;
       default:
