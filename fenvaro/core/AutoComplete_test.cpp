@@ -582,4 +582,87 @@ TEST_F(LongListTest, AGridColumnShowsAKeysOwnNameAfterTheListChanged) {
   EXPECT_EQ(g.Lazy.TextMatrix(1, 1), key);
 }
 
+// More donors than a page of the list: a run of names alike under the collation (teh marbuta
+// and heh) whose pages begin and end inside it, under keys out of the names' order.
+class PagedListTest : public LongListTest {
+ protected:
+  void SetUp() override {
+    LongListTest::SetUp();
+    conn.Execute("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+                 "insert into tblPeople select 5000 + 7 * i, "
+                 "case when i = 2 * (i / 2) then 'فاطمة' else 'فاطمه' end, 1 from n");
+  }
+};
+
+// A page of the list is read from a row beside it, forwards or backwards: whichever row the
+// list was opened on and whichever way it is walked from there, it holds the rows of the list
+// read whole, in the same places.
+TEST_F(PagedListTest, PagesReadFromAChosenRowHoldTheWholeListsRows) {
+  const RecordsetRowSource whole = Whole("Person_Name, Person_ID");
+  ASSERT_GT(whole.RowCount(), 3 * 128);
+  // The first row (no name), a row where a page begins inside the run of names alike, the
+  // row before it, and the last.
+  for (const int start : {0, 128, 255, 256, whole.RowCount() - 1}) {
+    for (const bool down : {true, false}) {
+      SCOPED_TRACE(QStringLiteral("from %1 %2").arg(start).arg(down ? "down" : "up").toStdString());
+      auto lazy = LongListRowsOf(kDonors, "Person_ID", "Person_Name", true, conn);
+      ASSERT_NE(lazy, nullptr);
+      ASSERT_EQ(lazy->Search(forms::RowSearch::Equal, 0, whole.Text(start, 0)), start);
+      for (int r = start; down ? r < whole.RowCount() : r >= 0; r += down ? 1 : -1)
+        for (int f = 0; f < 2; ++f) ASSERT_EQ(lazy->Text(r, f), whole.Text(r, f)) << r;
+    }
+  }
+}
+
+// A key chosen on a long list reads that person alone; the list finds the person's place when
+// it is shown: it opens on that very row among names alike, and the arrow keys walk on from
+// it. A key another user deleted, or one of another list, is no choice; another user's new
+// donor is chosen by its key.
+TEST_F(PagedListTest, AKeyChosenIsReadAloneAndTheListOpensOnItsRow) {
+  const RecordsetRowSource whole = Whole("Person_Name, Person_ID");
+  FillDataCombo(f.DCName, kDonors, false, conn);
+  auto rows = std::dynamic_pointer_cast<const QueryRowSource>(f.DCName.Source());
+  ASSERT_NE(rows, nullptr);
+  ShowAndFocus();
+  auto* box = qobject_cast<QComboBox*>(f.DCName.widget());
+  ASSERT_NE(box, nullptr);
+  for (const int at : {200, 256, 3}) {
+    const QString key = whole.Text(at, 0);
+    SCOPED_TRACE(qPrintable(key));
+    const int pages = rows->PagesRead();
+    f.DCName.SetBoundText(key);
+    EXPECT_EQ(rows->PagesRead(), pages);  // no page of the list read
+    EXPECT_EQ(f.DCName.BoundText(), key);
+    EXPECT_EQ(f.DCName.Text(), whole.Text(at, 1));
+    f.DCName.DropDown();
+    EXPECT_EQ(box->currentIndex(), at);
+    EXPECT_EQ(box->view()->currentIndex().row(), at);
+    EXPECT_EQ(f.DCName.Text(), whole.Text(at, 1));
+    f.DCName.DropDown(false);
+    EXPECT_EQ(f.DCName.BoundText(), key);
+  }
+  // With the list closed, the keys alone walk it from the chosen row.
+  f.DCName.SetBoundText(whole.Text(255, 0));
+  QTest::keyClick(box, Qt::Key_Down);
+  EXPECT_EQ(f.DCName.BoundText(), whole.Text(256, 0));
+  EXPECT_EQ(f.DCName.Text(), whole.Text(256, 1));
+  QTest::keyClick(box, Qt::Key_Up);
+  QTest::keyClick(box, Qt::Key_Up);
+  EXPECT_EQ(f.DCName.BoundText(), whole.Text(254, 0));
+
+  conn.Execute("delete from tblPeople where Person_ID=" + whole.Text(100, 0));
+  for (const QString& key : {whole.Text(100, 0), QStringLiteral("6"), QStringLiteral("0993")}) {
+    f.DCName.SetBoundText(key);
+    EXPECT_EQ(f.DCName.BoundText(), "") << qPrintable(key);
+    EXPECT_EQ(f.DCName.Text(), "") << qPrintable(key);
+  }
+  conn.Execute("insert into tblPeople values (7000, N'متبرع جديد', 1)");
+  f.DCName.SetBoundText("7000");
+  EXPECT_EQ(f.DCName.BoundText(), "7000");
+  EXPECT_EQ(f.DCName.Text(), QString::fromUtf8("متبرع جديد"));
+  // Typing drops the key chosen without its place.
+  keyboard::Type(f.DCName, "x");
+  EXPECT_EQ(f.DCName.BoundText(), "");
+}
+
 }  // namespace

@@ -84,48 +84,134 @@ QString QueryRowSource::Column(int field) const {
   return plain.match(name).hasMatch() ? name : QStringLiteral("[") + name + QStringLiteral("]");
 }
 
-QString QueryRowSource::OrderBy() const {
-  return byText_ ? Column(text_) + QStringLiteral(", ") + Column(key_) : Column(key_);
+QString QueryRowSource::OrderBy(bool backwards) const {
+  const QString way = backwards ? QStringLiteral(" desc") : QString();
+  return byText_ ? Column(text_) + way + QStringLiteral(", ") + Column(key_) + way : Column(key_) + way;
 }
 
-const QueryRowSource::Page& QueryRowSource::PageOf(int page) const {
+QueryRowSource::Page QueryRowSource::Rows(const QString& where, bool backwards, int limit, long long offset) const {
+  QString sql = QStringLiteral("select * from ") + from_;
+  if (!where.isEmpty()) sql += QStringLiteral(" where ") + where;
+  sql += QStringLiteral(" order by %1 limit %2").arg(OrderBy(backwards)).arg(limit);
+  if (offset > 0) sql += QStringLiteral(" offset %1").arg(offset);
+  Page page;
+  ado::Recordset rs = ListQueryRows(sql, conn_);
+  const int n = rs.Fields().Count();
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList row;
+    row.reserve(n);
+    bool nullText = false;
+    for (int f = 0; f < n; ++f) {
+      const vb::Variant v = rs.Fields(f).Value();
+      if (f == text_) nullText = v.isNull();
+      row << (v.isNull() ? QString() : v.toString());
+    }
+    page.rows.push_back(std::move(row));
+    page.nullText.push_back(nullText);
+  }
+  return page;
+}
+
+QueryRowSource::Page QueryRowSource::RowsBeside(const Candidate& row, bool backwards, bool inclusive, int limit) const {
+  const QString key = Column(key_), keyIs = ListKeyLiteral(row.key);
+  const QString keyBeside = key + (backwards ? QStringLiteral(" <") : QStringLiteral(" >")) +
+                            (inclusive ? QStringLiteral("= ") : QStringLiteral(" ")) + keyIs;
+  if (!byText_) return Rows(keyBeside, backwards, limit);
+  const QString text = Column(text_);
+  Page found;
+  auto add = [&found](Page more) {
+    found.rows.insert(found.rows.end(), std::make_move_iterator(more.rows.begin()), std::make_move_iterator(more.rows.end()));
+    found.nullText.insert(found.nullText.end(), more.nullText.begin(), more.nullText.end());
+  };
+  auto left = [&] { return limit - static_cast<int>(found.rows.size()); };
+  // Rows without a text stand first, in the order of their keys; each part is read on its own,
+  // so that the database reads either from an index in the list's order.
+  if (row.nullText) {
+    add(Rows(text + QStringLiteral(" is null and ") + keyBeside, backwards, limit));
+    if (!backwards && left() > 0) add(Rows(text + QStringLiteral(" is not null"), false, left()));
+    return found;
+  }
+  // Its own text bounds the rows read, so that an index of the texts is read from there on
+  // (rows whose texts are alike under the collation stand together, in the order of their keys).
+  const QString textIs = ado::sqlText(row.text);
+  add(Rows(QStringLiteral("%1 %2= %3 and (%1 %2 %3 or %4)").arg(text, backwards ? QStringLiteral("<") : QStringLiteral(">"), textIs, keyBeside),
+           backwards, limit));
+  if (backwards && left() > 0) add(Rows(text + QStringLiteral(" is null"), true, left()));
+  return found;
+}
+
+const QueryRowSource::Page* QueryRowSource::KeptPage(int page) const {
   for (auto it = pages_.begin(); it != pages_.end(); ++it)
     if (it->first == page) {
       pages_.splice(pages_.begin(), pages_, it);
-      return pages_.front().second;
+      return &pages_.front().second;
     }
-  static const Page none;
-  Page rows;
-  try {
-    ado::Recordset rs = ListQueryRows(QStringLiteral("select * from %1 order by %2 limit %3 offset %4")
-                                          .arg(from_, OrderBy())
-                                          .arg(kLongListPage)
-                                          .arg(static_cast<long long>(page) * kLongListPage),
-                                      conn_);
-    const int n = rs.Fields().Count();
-    for (; !rs.Eof(); rs.MoveNext()) {
-      QStringList row;
-      row.reserve(n);
-      for (int f = 0; f < n; ++f) {
-        const vb::Variant v = rs.Fields(f).Value();
-        row << (v.isNull() ? QString() : v.toString());
-      }
-      rows.push_back(std::move(row));
-    }
-  } catch (...) {
-    return none;  // a list the database no longer gives shows empty rows, and is asked again
-  }
+  return nullptr;
+}
+
+const QueryRowSource::Page& QueryRowSource::Keep(int page, Page rows) const {
   ++pagesRead_;
   pages_.emplace_front(page, std::move(rows));
   if (pages_.size() > kLongListKeptPages) pages_.pop_back();
   return pages_.front().second;
 }
 
+void QueryRowSource::ReadPageAround(int page, const Candidate& row, int at) const {
+  Page before = at > 0 ? RowsBeside(row, true, false, at) : Page{};
+  if (static_cast<int>(before.rows.size()) != at) return;  // the list changed since the place was found
+  Page from = RowsBeside(row, false, true, kLongListPage - at);
+  if (from.rows.empty() || from.rows.front().value(key_) != row.key) return;
+  std::reverse(before.rows.begin(), before.rows.end());
+  std::reverse(before.nullText.begin(), before.nullText.end());
+  before.rows.insert(before.rows.end(), std::make_move_iterator(from.rows.begin()), std::make_move_iterator(from.rows.end()));
+  before.nullText.insert(before.nullText.end(), from.nullText.begin(), from.nullText.end());
+  Keep(page, std::move(before));
+}
+
+const QueryRowSource::Page& QueryRowSource::PageOf(int page) const {
+  if (const Page* kept = KeptPage(page)) return *kept;
+  static const Page none;
+  auto edge = [this](const Page& p, size_t i) { return Candidate{p.rows[i].value(key_), p.rows[i].value(text_), p.nullText[i]}; };
+  try {
+    // A page beside one that was read follows on from its edge row, in the list's order; a
+    // page far from every page read is counted from the list's start.
+    if (const Page* previous = page > 0 ? KeptPage(page - 1) : nullptr;
+        previous && static_cast<int>(previous->rows.size()) == kLongListPage)
+      return Keep(page, RowsBeside(edge(*previous, previous->rows.size() - 1), false, false, kLongListPage));
+    if (const Page* next = KeptPage(page + 1); next && !next->rows.empty()) {
+      Page rows = RowsBeside(edge(*next, 0), true, false, kLongListPage);
+      if (static_cast<int>(rows.rows.size()) == kLongListPage) {
+        std::reverse(rows.rows.begin(), rows.rows.end());
+        std::reverse(rows.nullText.begin(), rows.nullText.end());
+        return Keep(page, std::move(rows));
+      }
+    }
+    return Keep(page, Rows({}, false, kLongListPage, static_cast<long long>(page) * kLongListPage));
+  } catch (...) {
+    return none;  // a list the database no longer gives shows empty rows, and is asked again
+  }
+}
+
 QString QueryRowSource::Text(int row, int field) const {
   if (row < 0 || row >= count_ || field < 0 || field >= fields_.size()) return {};
   const Page& page = PageOf(row / kLongListPage);
   const size_t at = static_cast<size_t>(row % kLongListPage);
-  return at < page.size() ? page[at].value(field) : QString();
+  return at < page.rows.size() ? page.rows[at].value(field) : QString();
+}
+
+std::optional<QStringList> QueryRowSource::RowWithKey(int field, const QString& key) const {
+  if (field != key_ || key.isEmpty()) return std::nullopt;
+  // Read by the key alone, in no order: the database goes straight to the row.
+  const QString sql = QStringLiteral("select * from %1 where %2 = %3").arg(from_, Column(key_), ListKeyLiteral(key));
+  for (ado::Recordset rs = ListQueryRows(sql, conn_); !rs.Eof(); rs.MoveNext()) {
+    QStringList row;
+    for (int f = 0; f < rs.Fields().Count(); ++f) {
+      const vb::Variant v = rs.Fields(f).Value();
+      row << (v.isNull() ? QString() : v.toString());
+    }
+    if (row.value(key_) == key) return row;  // "0005" is no key 5
+  }
+  return std::nullopt;
 }
 
 std::vector<QueryRowSource::Candidate> QueryRowSource::Candidates(const QString& where, const QString& order, int limit,
@@ -164,9 +250,12 @@ int QueryRowSource::PlaceOf(const Candidate& row) const {
             Count(text + QStringLiteral(" = ") + textIs + QStringLiteral(" and ") + key + QStringLiteral(" < ") + keyIs);
   }
   // The rows shown come from pages read earlier: another user may have changed the list
-  // since. The row found must be the row shown, else the pages are read again.
+  // since. The row found must be the row shown, else the pages are read again. A page not
+  // read yet is read from the row itself, in the list's order.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (place < 0 || place >= count_) return -1;
+    const int page = static_cast<int>(place / kLongListPage);
+    if (!KeptPage(page)) ReadPageAround(page, row, static_cast<int>(place % kLongListPage));
     if (Text(static_cast<int>(place), key_) == row.key) return static_cast<int>(place);
     pages_.clear();
     found_.clear();
@@ -192,20 +281,21 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
   const QString key = Column(key_), text = Column(text_);
   const QString after = FromRow(from);
   auto within = [&after](const QString& where) { return after.isEmpty() ? where : where + QStringLiteral(" and ") + after; };
+  // The candidates come in the list's order: the first wanted one that still stands in the
+  // list is the first row, and only its place is looked for.
   auto firstPlace = [this](const std::vector<Candidate>& rows, auto wanted) {
-    int best = -1;
     for (const Candidate& c : rows)
       if (wanted(c))
-        if (const int place = PlaceOf(c); place >= 0 && (best < 0 || place < best)) best = place;
-    return best;
+        if (const int place = PlaceOf(c); place >= 0) return place;
+    return -1;
   };
   switch (how) {
     case forms::RowSearch::Equal:
-      return firstPlace(Candidates(within(key + QStringLiteral(" = ") + ListKeyLiteral(value)), {}, 0, 0),
+      return firstPlace(Candidates(within(key + QStringLiteral(" = ") + ListKeyLiteral(value)), OrderBy(), 0, 0),
                         [&](const Candidate& c) { return c.key == value; });
     case forms::RowSearch::EqualFolded: {
       const QString folded = value.toCaseFolded();
-      return firstPlace(Candidates(within(text + QStringLiteral(" = ") + Collated(value)), {}, 0, 0),
+      return firstPlace(Candidates(within(text + QStringLiteral(" = ") + Collated(value)), OrderBy(), 0, 0),
                         [&](const Candidate& c) { return !c.nullText && c.text.toCaseFolded() == folded; });
     }
     case forms::RowSearch::StartingWith: {

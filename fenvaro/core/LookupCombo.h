@@ -40,9 +40,12 @@ class RecordsetRowSource : public forms::RowSource {
 // The rows of a long list (persons, accounts, items), read from the database as they are
 // shown: filling it reads how many rows it has, showing a row reads the page of rows around
 // it, and a row is found by its key, its text or the start of its text through a query of
-// its own, never by reading the list. The rows stand in a fixed order: by the shown text
-// then the key, or by the key. A page read is kept while it is shown, so a row's key and
-// its text always come from one reading.
+// its own, never by reading the list. A row is read by its key alone when only its fields
+// are wanted (a key chosen in a box whose list is not shown). The rows stand in a fixed
+// order: by the shown text then the key, or by the key; a page beside one read is read on
+// from that page's edge row in this order, and the page of a row found is read from the row
+// itself. A page read is kept while it is shown, so a row's key and its text always come
+// from one reading.
 class QueryRowSource : public forms::RowSource {
  public:
   // The list of `sql` whose key and shown columns are named `key` and `text` (empty: its
@@ -57,6 +60,8 @@ class QueryRowSource : public forms::RowSource {
   bool AnswersSearches() const override { return true; }
   std::optional<int> Search(forms::RowSearch how, int field, const QString& value) const override;
   std::optional<int> SearchFrom(forms::RowSearch how, int field, const QString& value, int from) const override;
+  bool ReadsRowsByKey(int field) const override { return field == key_; }
+  std::optional<QStringList> RowWithKey(int field, const QString& key) const override;
   int KeyField() const { return key_; }
   int TextField() const { return text_; }
   int PagesRead() const { return pagesRead_; }  // tests: how much of the list was read
@@ -66,9 +71,21 @@ class QueryRowSource : public forms::RowSource {
     QString key, text;
     bool nullText;
   };
-  using Page = std::vector<QStringList>;
+  struct Page {
+    std::vector<QStringList> rows;
+    std::vector<bool> nullText;  // a row's text is null, not empty
+  };
   const Page& PageOf(int page) const;
-  QString OrderBy() const;
+  const Page* KeptPage(int page) const;
+  const Page& Keep(int page, Page rows) const;
+  // The page holding the row `row`, which stands at `at` in it, read from that row by the
+  // list's order: the rows before it backwards, then it and those after it.
+  void ReadPageAround(int page, const Candidate& row, int at) const;
+  // Up to `limit` rows after `row` (from it on when `inclusive`) in the list's order, or
+  // before it, nearest first, when `backwards`.
+  Page RowsBeside(const Candidate& row, bool backwards, bool inclusive, int limit) const;
+  Page Rows(const QString& where, bool backwards, int limit, long long offset = 0) const;
+  QString OrderBy(bool backwards = false) const;
   QString Column(int field) const;
   std::vector<Candidate> Candidates(const QString& where, const QString& order, int limit, int offset) const;
   long long Count(const QString& where) const;

@@ -2,18 +2,44 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
+#include <functional>
 
 namespace forms {
 
 namespace {
-// A combo that opens no list while the lookup is locked.
+// A combo that opens no list while the lookup is locked, and lets its owner find the chosen
+// row's place in the list before the list is shown or walked.
 class LookupCombo : public QComboBox {
  public:
   using QComboBox::QComboBox;
   bool locked = false;
+  std::function<void()> beforeList;
   void showPopup() override {
-    if (!locked) QComboBox::showPopup();
+    if (locked) return;
+    if (beforeList) beforeList();
+    QComboBox::showPopup();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+        if (beforeList) beforeList();  // the keys walk the list from the chosen row
+        break;
+      default:
+        break;
+    }
+    QComboBox::keyPressEvent(e);
+  }
+  void wheelEvent(QWheelEvent* e) override {
+    if (beforeList) beforeList();
+    QComboBox::wheelEvent(e);
   }
 };
 }  // namespace
@@ -21,6 +47,7 @@ class LookupCombo : public QComboBox {
 DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle style)
     : Control(parent, name, ControlKind::DataCombo, new LookupCombo(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
+  static_cast<LookupCombo*>(combo_)->beforeList = [this] { PlaceChoice(); };
   model_ = new RowListModel(combo_);
   ReadableWhenDisabled(combo_);
   combo_->setInsertPolicy(QComboBox::NoInsert);
@@ -30,6 +57,7 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
   WatchInput(combo_);
   QObject::connect(combo_, &QComboBox::activated, combo_, [this](int row) {
     if (updating_) return;
+    unplaced_.reset();
     ChooseRow(row);
     Click();
   });
@@ -40,7 +68,10 @@ DataCombo::DataCombo(Container& parent, const QString& name, DataComboStyle styl
     const int row = combo_->currentIndex();
     if (row >= 0 && row < ListCount()) {
       const QString text = combo_->currentText();
-      if (text == ListRowText(row) || text == ListText(row)) boundText_ = ListKey(row);
+      if (text == ListRowText(row) || text == ListText(row)) {
+        boundText_ = ListKey(row);
+        unplaced_.reset();
+      }
     }
     Change();
   });
@@ -58,6 +89,7 @@ void DataCombo::SetStyle(DataComboStyle style) {
       line->setProperty("forms.watched", true);
       QObject::connect(line, &QLineEdit::textEdited, combo_, [this](const QString& t) {
         // A typed text that is a row's shown text chooses that row; any other text none.
+        unplaced_.reset();
         const int row = RowOfText(t);
         boundText_ = row >= 0 ? ListKey(row) : QString();
       });
@@ -99,6 +131,19 @@ void DataCombo::Rebuild() {
   if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
   updating_ = false;
   // The choice stands when the new rows still hold the key; otherwise there is none.
+  unplaced_.reset();
+  if (!boundText_.isEmpty())
+    if (std::optional<std::optional<QStringList>> read = ReadByKey(boundText_)) {
+      unplaced_ = *read;
+      if (!*read) {
+        boundText_.clear();
+      } else {
+        updating_ = true;
+        combo_->lineEdit()->setText(UnplacedText(true));
+        updating_ = false;
+      }
+      return;
+    }
   const int row = boundText_.isEmpty() ? -1 : RowOfKey(boundText_);
   if (row >= 0) {
     updating_ = true;
@@ -140,7 +185,55 @@ int DataCombo::RowOfKey(const QString& key) const {
   return keys_.Find(key, ListCount(), [this](int r) { return source_->Text(r, keyField_); });
 }
 
+std::optional<std::optional<QStringList>> DataCombo::ReadByKey(const QString& key) const {
+  // Only a box that shows its text itself can show a row it has not placed in its list.
+  if (!source_ || keyField_ < 0 || !combo_->lineEdit() || !source_->ReadsRowsByKey(keyField_)) return std::nullopt;
+  try {
+    return source_->RowWithKey(keyField_, key);
+  } catch (...) {
+    return std::nullopt;  // the list is searched instead
+  }
+}
+
+QString DataCombo::UnplacedText(bool details) const {
+  if (!unplaced_ || textField_ < 0) return {};
+  QString text = unplaced_->value(textField_);
+  if (details)
+    for (int d : detailIndexes_)
+      if (const QString detail = unplaced_->value(d).trimmed(); !detail.isEmpty()) text += QStringLiteral(" - ") + detail;
+  return text;
+}
+
+void DataCombo::PlaceChoice() {
+  if (!unplaced_) return;
+  unplaced_.reset();
+  // The row read by its key is looked for in the list now that the list is wanted: the list
+  // opens on it, and the keys walk on from it. A row the list no longer holds (another user
+  // changed it) leaves the choice as it was shown.
+  const int row = boundText_.isEmpty() ? -1 : RowOfKey(boundText_);
+  if (row < 0) return;
+  const QString text = combo_->lineEdit() ? combo_->lineEdit()->text() : QString();
+  updating_ = true;
+  combo_->setCurrentIndex(row);
+  if (combo_->lineEdit()) combo_->lineEdit()->setText(text);
+  updating_ = false;
+}
+
 void DataCombo::SetBoundText(const QString& key) {
+  // A long list reads the row by its key alone; its place in the list is found when the list
+  // is shown.
+  if (const std::optional<std::optional<QStringList>> read = key.isEmpty() ? std::nullopt : ReadByKey(key)) {
+    const QString before = Text();
+    unplaced_ = *read;
+    boundText_ = *read ? key : QString();
+    updating_ = true;
+    combo_->setCurrentIndex(-1);
+    combo_->lineEdit()->setText(UnplacedText(true));
+    updating_ = false;
+    if (Text() != before) Change();
+    return;
+  }
+  unplaced_.reset();
   // A key that no row holds is no choice: the box shows nothing and answers no key.
   const int row = key.isEmpty() ? -1 : RowOfKey(key);
   boundText_ = row >= 0 ? key : QString();
@@ -156,12 +249,14 @@ QString DataCombo::Text() const {
   // A row shown with its details reads as its own text.
   const QString text = combo_->currentText();
   const int row = combo_->currentIndex();
+  if (unplaced_ && row < 0) return text == UnplacedText(true) ? UnplacedText(false) : text;
   if (detailIndexes_.empty() || row < 0 || row >= ListCount()) return text;
   return text == ListRowText(row) ? ListText(row) : text;
 }
 
 void DataCombo::SetText(const QString& text) {
   const QString before = Text();
+  unplaced_.reset();
   const int row = RowOfText(text);
   updating_ = true;
   if (combo_->lineEdit()) {
@@ -207,6 +302,7 @@ int DataCombo::ListIndex() const { return boundText_.isEmpty() ? -1 : RowOfKey(b
 
 void DataCombo::Clear() {
   source_.reset();
+  unplaced_.reset();
   boundText_.clear();
   Rebuild();
   SetText(QString());

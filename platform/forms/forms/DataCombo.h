@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "forms/Control.h"
@@ -68,6 +69,11 @@ class DataCombo : public Control {
   void ChooseRow(int row);
   int RowOfText(const QString& text) const;
   int RowOfKey(const QString& key) const;  // the first row holding the key, -1 if none
+  // The row holding the key read by the key alone, when the rows can (a long list; the box
+  // shows its own text): the row, or none when no row holds it; std::nullopt when they cannot.
+  std::optional<std::optional<QStringList>> ReadByKey(const QString& key) const;
+  QString UnplacedText(bool details) const;  // the shown text of the row read by its key
+  void PlaceChoice();                         // finds the row read by its key in the list
 
   QComboBox* combo_;
   RowListModel* model_;
@@ -78,6 +84,8 @@ class DataCombo : public Control {
   QString boundText_;
   int keyField_ = -1;
   int textField_ = -1;
+  // The chosen row as read by its key, while its place in the list is not looked for yet.
+  std::optional<QStringList> unplaced_;
   std::vector<int> detailIndexes_;  // the detail fields the row source holds
   mutable RowLookup keys_;
   mutable RowLookup texts_;

@@ -46,6 +46,19 @@ class RowSource {
   virtual std::optional<int> SearchFrom(RowSearch how, int field, const QString& value, int from) const {
     return from <= 0 ? Search(how, field, value) : std::nullopt;
   }
+  // A long list reads the row holding a key by that key alone, without finding where the row
+  // stands in the list, when it can for that field: a key chosen then costs one read, and its
+  // place is looked for only when the list itself is shown.
+  virtual bool ReadsRowsByKey(int field) const {
+    (void)field;
+    return false;
+  }
+  // The fields of the first row, in the list's order, holding `key` in `field`; std::nullopt
+  // when no row holds it. Throws when the source fails to answer.
+  virtual std::optional<QStringList> RowWithKey(int field, const QString& key) const {
+    (void)field, (void)key;
+    return std::nullopt;
+  }
 };
 
 // Rows held in memory.
