@@ -181,7 +181,14 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowRevisionBalanceInfo", "RevissionBalance.rpt", "select * from VWRevBalance2 "));
   m.push_back(plain("ShowBalanceInfo", "BalanceRep.rpt", "select * from VWBalance "));
   m.push_back(plain("ShowIncomesOutcomesInfo", "EradatMsrofatRep.rpt", "select * from VWEradatMsrofat2 "));
-  ReportMethod typeSum = plain("ShowEradatTypeSum", "RepEradatTypeSum.rpt", "select * from VWEradat ", " Where dest_id<>0 ");
+  // The engine sums each home's activities per currency: the report reads a line per sum,
+  // not every donation of the period.
+  ReportMethod typeSum = plain("ShowEradatTypeSum", "RepEradatTypeSum.rpt",
+                               "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, "
+                               "Cur_ID, min(Cur_Name) as Cur_Name, count(*) as Receipts, "
+                               "sum(Donation_Money) as Donation_Money from VWEradat ",
+                               " Where dest_id<>0 ");
+  typeSum.closing = " group by dest_id, Donation_Aim_ID, Cur_ID";
   typeSum.settingsBeforeData = true;
   typeSum.settings = {kF1Title};
   m.push_back(typeSum);

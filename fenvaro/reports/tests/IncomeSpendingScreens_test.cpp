@@ -71,14 +71,17 @@ class IncomeSpendingScreensTest : public ReportsFixture {
   // for a filter, by `prefix` and the filter, then `closing`.
   template <class F>
   void Run(const std::vector<Case<F>>& cases, forms::CommandButton F::*button, const QString& select,
-           const QString& prefix, const QString& closing = {}, const char* column = "Trans_Code") {
+           const QString& prefix, const QString& closing = {}, const char* column = "Trans_Code",
+           const QString& rowsOf = {}) {
     for (const Case<F>& c : cases) {
       SCOPED_TRACE(c.what);
       F& f = Fresh<F>();
       c.set(f);
       const Asked a = Press(f.*button);
-      EXPECT_EQ(a.query, select + (c.filter.isEmpty() ? QString() : prefix + c.filter) + closing);
-      EXPECT_EQ(Found(a.query, column), c.found);
+      const QString where = c.filter.isEmpty() ? QString() : prefix + c.filter;
+      EXPECT_EQ(a.query, select + where + closing);
+      // A report the engine sums for is checked on the rows it sums (rowsOf and the filter).
+      EXPECT_EQ(Found(rowsOf.isEmpty() ? a.query : rowsOf + where, column), c.found);
       // The reports that take a title or period text in their first formula get the case's.
       const bool takesText = select.contains(QLatin1String("VWEradat")) || select.contains(QLatin1String("vwDailyMsrofat"));
       EXPECT_EQ(a.texts, takesText ? QStringList({QStringLiteral("formula 1: ") + c.text}) : QStringList());
@@ -89,6 +92,12 @@ class IncomeSpendingScreensTest : public ReportsFixture {
 void ChooseIncomeSpendingScreens(forms::OptionButton& option) { option.SetValue(true); }
 
 // ------------------------------------------------------------------ donations by activity
+
+// The engine sums the donations of each home, activity and currency for the report.
+const QString kActivitySelect = QStringLiteral(
+    "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, Cur_ID, min(Cur_Name) as "
+    "Cur_Name, count(*) as Receipts, sum(Donation_Money) as Donation_Money from VWEradat ");
+const QString kActivityGroups = QStringLiteral(" group by dest_id, Donation_Aim_ID, Cur_ID");
 
 TEST_F(IncomeSpendingScreensTest, ActivityReportNarrowsByHomeAimAndPeriodWithThePeriodAsTitle) {
   using F = frmRepEradatTypeSum;
@@ -110,7 +119,8 @@ TEST_F(IncomeSpendingScreensTest, ActivityReportNarrowsByHomeAimAndPeriodWithThe
           {"the to-date alone", [](F& f) { f.DTPickTo.SetValue(QDate(2026, 3, 2)); },
            QStringLiteral(" and Trans_Date <= CONVERT(DATETIME,'2026-03-02')"), {"000090", "000101"},
            QStringLiteral("  الى الفترة 02/03/2026")}},
-         &F::cmdShowOtherIncomeRep, QStringLiteral("select * from VWEradat "), QStringLiteral(" Where dest_id<>0 "));
+         &F::cmdShowOtherIncomeRep, kActivitySelect, QStringLiteral(" Where dest_id<>0 "), kActivityGroups, "Trans_Code",
+         QStringLiteral("select * from VWEradat "));
 }
 
 TEST_F(IncomeSpendingScreensTest, ActivityReportHoldsAUserOfAHomeToHisHomeAlone) {
@@ -119,9 +129,11 @@ TEST_F(IncomeSpendingScreensTest, ActivityReportHoldsAUserOfAHomeToHisHomeAlone)
   EXPECT_FALSE(f.DCDepName.Enabled());
   EXPECT_EQ(f.DCDepName.Text(), QStringLiteral("دار الامل"));
   const Asked a = Press(f.cmdShowOtherIncomeRep);
-  EXPECT_EQ(a.query, QStringLiteral("select * from VWEradat  Where dest_id<>0  and dest_id=2"));
+  EXPECT_EQ(a.query, kActivitySelect + QStringLiteral(" Where dest_id<>0  and dest_id=2") + kActivityGroups);
   // Not the donation of دار الامل الجديدة.
-  EXPECT_EQ(Found(a.query, "Trans_Code"), QStringList({"000090", "000101", "000102", "000105"}));
+  EXPECT_EQ(Found(QStringLiteral("select * from VWEradat  Where dest_id<>0  and dest_id=2"), "Trans_Code"),
+            QStringList({"000090", "000101", "000102", "000105"}));
+  EXPECT_EQ(Found(a.query, "dest_id"), QStringList({"2"}));
 }
 
 // ------------------------------------------------------------------ department incomes

@@ -116,7 +116,10 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowRevisionBalanceInfo), "select * from VWRevBalance2 ", " Where "},
       {M(ShowBalanceInfo), "select * from VWBalance ", " Where "},
       {M(ShowIncomesOutcomesInfo), "select * from VWEradatMsrofat2 ", " Where "},
-      {M(ShowEradatTypeSum), "select * from VWEradat ", " Where dest_id<>0 "},
+      {M(ShowEradatTypeSum),
+       "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, Cur_ID, "
+       "min(Cur_Name) as Cur_Name, count(*) as Receipts, sum(Donation_Money) as Donation_Money from VWEradat ",
+       " Where dest_id<>0 ", " group by dest_id, Donation_Aim_ID, Cur_ID"},
   };
   return cases;
 }

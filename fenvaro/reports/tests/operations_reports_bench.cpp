@@ -9,7 +9,8 @@
 // from an earlier report; for the spending also in a new window, as for the first report
 // after the program starts), beside the same query read whole through the data layer (run
 // again and again, and right after the report was shown), and the raw-SQLite floor of the
-// same rows (the layouts sum and group every row before their first page).
+// same work (the engine sums the donations by activity; the other incomes come in their
+// departments' order, the first page laid out from its own rows).
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
@@ -100,8 +101,9 @@ const Request& Activity() {
                             f.DTPickTo.SetValue(QDate(2020, 12, 31));
                           },
                           [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
-                         "SELECT * FROM VWEradat WHERE dest_id<>0 AND Trans_Date >= '2020-01-01' AND Trans_Date <= "
-                         "'2020-12-31'"};
+                         "SELECT dest_id, min(Dep_Name), Donation_Aim_ID, min(Don_Name), Cur_ID, min(Cur_Name), count(*), "
+                         "sum(Donation_Money) FROM VWEradat WHERE dest_id<>0 AND Trans_Date >= '2020-01-01' AND Trans_Date "
+                         "<= '2020-12-31' GROUP BY dest_id, Donation_Aim_ID, Cur_ID ORDER BY dest_id, Donation_Aim_ID"};
   return r;
 }
 
