@@ -182,13 +182,10 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowBalanceInfo", "BalanceRep.rpt", "select * from VWBalance "));
   m.push_back(plain("ShowIncomesOutcomesInfo", "EradatMsrofatRep.rpt", "select * from VWEradatMsrofat2 "));
   // The engine sums each home's activities per currency: the report reads a line per sum,
-  // not every donation of the period.
-  ReportMethod typeSum = plain("ShowEradatTypeSum", "RepEradatTypeSum.rpt",
-                               "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, "
-                               "Cur_ID, min(Cur_Name) as Cur_Name, count(*) as Receipts, "
-                               "sum(Donation_Money) as Donation_Money from VWEradat ",
-                               " Where dest_id<>0 ");
-  typeSum.closing = " group by dest_id, Donation_Aim_ID, Cur_ID";
+  // not every donation of the period. The statement is the caller's (db::activitySumsSql):
+  // it reads the period's whole months from the sums kept per month.
+  ReportMethod typeSum{"ShowEradatTypeSum", "RepEradatTypeSum.rpt", "", ""};
+  typeSum.wholeStatement = true;
   typeSum.settingsBeforeData = true;
   typeSum.settings = {kF1Title};
   m.push_back(typeSum);

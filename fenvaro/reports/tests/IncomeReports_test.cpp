@@ -3,6 +3,9 @@
 // licence and the licences with what each collected; the visits counted and summed per home;
 // the donations summed per home and activity; one month's incomes compared over the years;
 // and each of them with amounts in several currencies.
+#include <db/database.h>
+
+#include <QDate>
 #include <functional>
 
 #include "ClsReport.h"
@@ -167,8 +170,7 @@ TEST_F(IncomeReportsTest, DonationsAreSummedPerHomeAndActivityWithinThePeriod) {
   AddReceipt(9658, 0, QStringLiteral("308"), 3, 9503, 7.5, QStringLiteral("2010-05-06"));
   Exec(QStringLiteral("update tblTransDetailsMoney set Donation_Aim_ID=NULL where Trans_Header_ID=9658"));
   ClsReport r;
-  r.SQLWhere = QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2010-01-01') and "
-                              "Trans_Date <= CONVERT(DATETIME,'2010-12-31')");
+  r.SQLWhere = db::activitySumsSql(QStringLiteral("dest_id<>0 "), QDate(2010, 1, 1), QDate(2010, 12, 31));
   r.repTitle = QStringLiteral("عن الفترة من 01/01/2010  الى الفترة 31/12/2010");
   r.ShowEradatTypeSum();
   const QStringList texts = ShownTexts();
