@@ -1,6 +1,6 @@
--- replaces the shared script: the same table, moves, sums and view on the server engine, its
--- triggers as functions. The month is compared as the dates are, byte by byte (the dates'
--- own collation), whatever the database's collation.
+-- replaces the shared script: the same tables, moves, sums and views on the server engine, its
+-- triggers as functions. The month and the day are compared as the dates are, byte by byte
+-- (the dates' own collation), whatever the database's collation.
 CREATE TABLE tblActivitySums (
   Dated           INTEGER NOT NULL,
   YearMonth       VARCHAR(7) COLLATE "C" NOT NULL,
@@ -11,6 +11,19 @@ CREATE TABLE tblActivitySums (
   MoneyTerms      INTEGER NOT NULL,
   MoneyUnits      BIGINT NOT NULL,
   PRIMARY KEY (Dated, YearMonth, Dest_ID, Donation_Aim_ID, Cur_ID)
+);
+
+CREATE TABLE tblActivityDaySums (
+  Dated           INTEGER NOT NULL,
+  TransDay        VARCHAR(10) COLLATE "C" NOT NULL,
+  Timed           INTEGER NOT NULL,
+  Dest_ID         INTEGER NOT NULL,
+  Donation_Aim_ID INTEGER NOT NULL,
+  Cur_ID          INTEGER NOT NULL,
+  Lines           INTEGER NOT NULL,
+  MoneyTerms      INTEGER NOT NULL,
+  MoneyUnits      BIGINT NOT NULL,
+  PRIMARY KEY (Dated, TransDay, Timed, Dest_ID, Donation_Aim_ID, Cur_ID)
 );
 
 CREATE VIEW VWActivitySumMoves AS
@@ -35,6 +48,20 @@ BEGIN
     DO UPDATE SET Lines = tblActivitySums.Lines + excluded.Lines,
                   MoneyTerms = tblActivitySums.MoneyTerms + excluded.MoneyTerms,
                   MoneyUnits = tblActivitySums.MoneyUnits + excluded.MoneyUnits;
+    INSERT INTO tblActivityDaySums (Dated, TransDay, Timed, Dest_ID, Donation_Aim_ID, Cur_ID, Lines, MoneyTerms, MoneyUnits)
+    VALUES (CASE WHEN NEW.Trans_Date IS NULL THEN 0 ELSE 1 END,
+            COALESCE(SUBSTR(NEW.Trans_Date, 1, 10), ''),
+            CASE WHEN LENGTH(NEW.Trans_Date) > 10 THEN 1 ELSE 0 END,
+            COALESCE(NEW.Dest_ID, 0),
+            COALESCE(NEW.Donation_Aim_ID, 0),
+            COALESCE(NEW.Currency_Type_ID, NEW.Line_Currency_Type_ID, 1),
+            NEW.Sign,
+            CASE WHEN NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+            NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0))
+    ON CONFLICT (Dated, TransDay, Timed, Dest_ID, Donation_Aim_ID, Cur_ID)
+    DO UPDATE SET Lines = tblActivityDaySums.Lines + excluded.Lines,
+                  MoneyTerms = tblActivityDaySums.MoneyTerms + excluded.MoneyTerms,
+                  MoneyUnits = tblActivityDaySums.MoneyUnits + excluded.MoneyUnits;
   END IF;
   RETURN NEW;
 END
@@ -92,7 +119,7 @@ SELECT 1, h.Trans_Type, h.Trans_Date, h.Dest_ID, h.Currency_Type_ID, m.Currency_
 FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID
 WHERE h.Trans_Type IN (0, 1);
 
--- VWEradat's rows summed per month from the sums (see the shared script).
+-- VWEradat's rows summed per month and per day from the sums (see the shared script).
 CREATE VIEW VWEradatMonths AS
 SELECT s.Dated                                   AS Dated,
        s.YearMonth                               AS YearMonth,
@@ -108,6 +135,27 @@ SELECT s.Dated                                   AS Dated,
        CASE WHEN s.MoneyTerms = 0 THEN NULL WHEN s.MoneyUnits % 10000 = 0 THEN s.MoneyUnits / 10000
             ELSE s.MoneyUnits / 10000.0 END      AS Donation_Money
 FROM tblActivitySums s
+LEFT JOIN tblDepartment d ON d.Dep_ID = s.Dest_ID
+LEFT JOIN tblDonations a ON a.Don_ID = s.Donation_Aim_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = s.Cur_ID
+WHERE s.Lines <> 0;
+
+CREATE VIEW VWEradatDays AS
+SELECT s.Dated                                   AS Dated,
+       s.TransDay                                AS TransDay,
+       s.Timed                                   AS Timed,
+       NULLIF(s.Dest_ID, 0)                      AS dest_id,
+       d.Dep_Code                                AS Dep_Code,
+       d.Dep_Name                                AS Dep_Name,
+       NULLIF(s.Donation_Aim_ID, 0)              AS Donation_Aim_ID,
+       a.Don_Name                                AS Don_Name,
+       c.Cur_ID                                  AS Cur_ID,
+       c.Cur_Name                                AS Cur_Name,
+       s.Lines                                   AS Receipts,
+       s.MoneyTerms                              AS MoneyTerms,
+       CASE WHEN s.MoneyTerms = 0 THEN NULL WHEN s.MoneyUnits % 10000 = 0 THEN s.MoneyUnits / 10000
+            ELSE s.MoneyUnits / 10000.0 END      AS Donation_Money
+FROM tblActivityDaySums s
 LEFT JOIN tblDepartment d ON d.Dep_ID = s.Dest_ID
 LEFT JOIN tblDonations a ON a.Don_ID = s.Donation_Aim_ID
 LEFT JOIN tblCurrencies c ON c.Cur_ID = s.Cur_ID

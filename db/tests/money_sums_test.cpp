@@ -544,7 +544,7 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
     for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
                                                "or name in ('VWMoneySumMoves', 'VWStockSumMoves', 'tblMoneySums', 'tblStockSums', "
                                                "'VWMonthSumMoves', 'tblMonthSums', 'IX_tblTransDetailsMoney_ChequeNo', "
-                                               "'VWActivitySumMoves', 'tblActivitySums', 'VWEradatMonths') "
+                                               "'VWActivitySumMoves', 'tblActivitySums', 'tblActivityDaySums', 'VWEradatMonths', 'VWEradatDays') "
                                                "order by type <> 'trigger'"));
          !rs.Eof(); rs.MoveNext())
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
@@ -624,6 +624,7 @@ TEST_P(MoneySumsOnEngines, TheDonationsByActivityOfAPeriodAreItsReceiptsLinesWhe
         {"107", "3", "'2010-07-10'", "3", "NULL", "1:1:999"},
         {"108", "0", "NULL", "3", "NULL", "1:1:5"},
         {"109", "0", "'2010-07-20'", "NULL", "NULL", "1:1:11"},
+        {"110", "0", "'2010-07'", "3", "NULL", "1:1:3"},  // a date of no day: before July's first
     };
     for (const auto& r : receipts) {
         conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Currency_Type_ID) "
@@ -657,7 +658,7 @@ TEST_P(MoneySumsOnEngines, TheDonationsByActivityOfAPeriodAreItsReceiptsLinesWhe
     exec("update tblTransHeaders set Trans_Type = 0 where Trans_Head_ID = 107");
     exec("delete from tblTransHeaders where Trans_Head_ID = 101");
     EXPECT_EQ(shown(QDate(2010, 6, 1), QDate(2010, 8, 31)),
-              (std::vector<std::string>{"3.0000|1.0000|1.0000|1.0000|999.0000", "3.0000|2.0000|1.0000|2.0000|20.0000",
+              (std::vector<std::string>{"3.0000|1.0000|1.0000|2.0000|1002.0000", "3.0000|2.0000|1.0000|2.0000|20.0000",
                                         "4.0000|1.0000|1.0000|1.0000|50.2500", "4.0000|2.0000|2.0000|1.0000|300.0000",
                                         "4.0000|NULL|1.0000|1.0000|7.5000"}));
     expectTheActivitySumsOfTheLines();

@@ -273,7 +273,7 @@ QString frmRepEradatTypeSum::Filter() const {
 
 void frmRepEradatTypeSum::cmdShowOtherIncomeRep_Click() {
   // The engine sums the period's donations per home, activity and currency: from the sums kept
-  // per month for the months it holds whole, from the receipts' lines for the days it cuts off.
+  // per month for the months it holds whole, from those kept per day for the days it cuts off.
   HandOver(db::activitySumsSql(Filter(), DTPickFrom.Value(), DTPickTo.Value()), QString(), Title(),
            [](ClsReport& r) { r.ShowEradatTypeSum(); });
 }

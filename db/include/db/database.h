@@ -61,7 +61,7 @@ QString wholeNumberSql(ado::Connection& connection, const QString& column);
 //   group by dest_id, Donation_Aim_ID, Cur_ID
 // (each bound only when its day is valid; `conditions` may be empty, and names no column but
 // VWEradat's home, activity and currency ones), read from the sums kept per month for the
-// months the period holds whole and from the lines for the days it cuts off a month.
+// months the period holds whole and from those kept per day for the days it cuts off a month.
 QString activitySumsSql(const QString& conditions, const QDate& from, const QDate& to);
 
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
