@@ -171,6 +171,8 @@ protected:
         exec("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
              "(1, '060101', 'الإدارة', 1), (2, '060102', 'الحسابات', 1), (3, '060103', 'دار الأمل', 2), (4, '060104', 'دار الرحمة', 2)");
         exec("insert into tblCurrencies (Cur_ID, Cur_Name) select 2, 'عملة أخرى' where not exists (select 1 from tblCurrencies where Cur_ID = 2)");
+        exec("insert into tblDonations (Don_ID, Don_Name) select 1, 'بناء مسجد' where not exists (select 1 from tblDonations where Don_ID = 1)");
+        exec("insert into tblDonations (Don_ID, Don_Name) select 2, 'كسوة الأيتام' where not exists (select 1 from tblDonations where Don_ID = 2)");
         exec("insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (1, '1', 'البنك')");
         exec("insert into tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) values (1, 1, '101', 'فرع أ'), "
              "(2, 1, '102', 'فرع ب')");
@@ -197,6 +199,7 @@ protected:
                                                           QStringLiteral(") d") + order);
             EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
         }
+        expectTheActivitySumsOfTheLines();
         // The sums kept through the history are the sums made anew from the documents, as a
         // database that had none gets them.
         const QString money = QStringLiteral("select * from tblMoneySums where Lines <> 0 order by Trans_Type, YearMonth, MoneyType, "
@@ -208,6 +211,53 @@ protected:
         EXPECT_EQ(keptMoney, rowsOfMoneySums(conn, money));
         EXPECT_EQ(keptStock, rowsOfMoneySums(conn, stock));
         conn.RollbackTrans();
+    }
+
+    // The donations by activity read from the sums give the receipts' lines summed, whatever
+    // the period, its bounds and the home and activity asked for.
+    void expectTheActivitySumsOfTheLines()
+    {
+        const struct {
+            const char* conditions;
+            QDate from, to;
+        } asked[] = {
+            {"", {}, {}},                                                          // everything, undated too
+            {"dest_id<>0", QDate(2010, 1, 1), QDate(2010, 12, 31)},                // a whole year
+            {"dest_id<>0", QDate(2010, 6, 30), QDate(2011, 1, 31)},                // from a month's last day to a month's last day
+            {"dest_id<>0", QDate(2010, 7, 15), QDate(2011, 2, 1)},                 // mid-month to a first day
+            {"dest_id<>0", QDate(2011, 2, 1), QDate(2011, 2, 28)},                 // one whole month with a time of day in it
+            {"dest_id<>0", QDate(2010, 7, 1), QDate(2011, 6, 30)},                 // whole months only
+            {"dest_id<>0", QDate(2011, 1, 31), QDate(2011, 1, 31)},                // one day
+            {"dest_id<>0", QDate(2010, 7, 2), QDate(2010, 7, 20)},                 // inside one month
+            {"dest_id<>0", QDate(2013, 1, 1), QDate(2013, 12, 31)},                // no receipt
+            {"dest_id<>0", QDate(2011, 6, 30), QDate(2010, 7, 1)},                 // a period the wrong way round
+            {"dest_id<>0", QDate(2010, 7, 2), {}},                                 // from a day on
+            {"dest_id<>0", {}, QDate(2011, 2, 1)},                                 // up to a day
+            {"dest_id<>0  and Donation_Aim_ID = 1", QDate(2010, 7, 15), QDate(2012, 3, 3)},
+            {"dest_id=3 and Cur_ID = 2", QDate(2010, 6, 30), QDate(2012, 2, 29)},
+            {"Donation_Aim_ID IS NULL", QDate(2010, 1, 1), QDate(2011, 1, 31)},
+        };
+        for (const auto& a : asked) {
+            const QString conditions = QString::fromUtf8(a.conditions);
+            QStringList where;
+            if (!conditions.isEmpty())
+                where << QStringLiteral("(") + conditions + QStringLiteral(")");
+            if (a.from.isValid())
+                where << QStringLiteral("Trans_Date >= '%1'").arg(a.from.toString(Qt::ISODate));
+            if (a.to.isValid())
+                where << QStringLiteral("Trans_Date <= '%1'").arg(a.to.toString(Qt::ISODate));
+            const QString lines = QStringLiteral(
+                "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, Cur_ID, "
+                "min(Cur_Name) as Cur_Name, count(*) as Receipts, sum(Donation_Money) as Donation_Money from VWEradat%1 "
+                "group by dest_id, Donation_Aim_ID, Cur_ID")
+                .arg(where.isEmpty() ? QString() : QStringLiteral(" where ") + where.join(QStringLiteral(" and ")));
+            const QString order = QStringLiteral(" order by dest_id, Donation_Aim_ID, Cur_ID");
+            EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select * from (") + db::activitySumsSql(conditions, a.from, a.to) +
+                                                QStringLiteral(") s") + order),
+                      rowsOfMoneySums(conn, QStringLiteral("select * from (") + lines + QStringLiteral(") d") + order))
+                << a.conditions << ' ' << a.from.toString(Qt::ISODate).toStdString() << ' '
+                << a.to.toString(Qt::ISODate).toStdString();
+        }
     }
 
     QTemporaryDir dir;
@@ -298,10 +348,10 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
         // makes it) is linked to the header just made.
         for (int i = rnd.bounded(1, 4); i > 0; --i)
             c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
-                                     "Currency_Type_ID, Bank_Account_ID, ExchangeType) values (%1, %2, %3, %4, %5, %6, %7)")
+                                     "Currency_Type_ID, Bank_Account_ID, ExchangeType, Donation_Aim_ID) values (%1, %2, %3, %4, %5, %6, %7, %8)")
                           .arg(rnd.bounded(4) == 0 ? QStringLiteral("NULL") : head, pick({"NULL", "0", "1"}) == QLatin1String("NULL") ? QStringLiteral("NULL") : account,
                                pick({"0", "1", "1", "0", "NULL"}), amount(), pick({"1", "1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}),
-                               pick({"1", "2", "NULL"})));
+                               pick({"1", "2", "NULL"}), receipts ? pick({"1", "2", "NULL"}) : QStringLiteral("NULL")));
         for (int i = rnd.bounded(0, 3); i > 0; --i)
             c.Execute(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, %2, %3)")
                           .arg(head, pick({"1", "2", "3", "NULL"}), amount()));
@@ -320,8 +370,9 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
                                              "Trans_Details_ID=(select max(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID=%4)")
                                   .arg(amount(), pick({"0", "1", "NULL"}), account, head)); break;
             case 4: c.Execute(QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID=%1, Currency_Type_ID=%2, Bank_Account_ID=%3, "
-                                             "ExchangeType=%4 where Trans_Details_ID=(select min(Trans_Details_ID) from tblTransDetailsMoney)")
-                                  .arg(head, pick({"1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}), pick({"1", "2", "NULL"}))); break;
+                                             "ExchangeType=%4%5 where Trans_Details_ID=(select min(Trans_Details_ID) from tblTransDetailsMoney)")
+                                  .arg(head, pick({"1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}), pick({"1", "2", "NULL"}),
+                                       receipts ? QStringLiteral(", Donation_Aim_ID=") + pick({"1", "2", "NULL"}) : QString())); break;
             case 5: c.Execute(QStringLiteral("update tblTransHeaders set Currency_Type_ID=%1, Donation_Money=%2 where Trans_Head_ID=%3")
                                   .arg(pick({"NULL", "1", "2"}), amount(), head)); break;
             default: c.Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=%1, Item_ID=%2 where Trans_Header_ID=%3")
@@ -492,13 +543,14 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
     // As a database stood before: no sums, their triggers, views and scripts.
     for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
                                                "or name in ('VWMoneySumMoves', 'VWStockSumMoves', 'tblMoneySums', 'tblStockSums', "
-                                               "'VWMonthSumMoves', 'tblMonthSums', 'IX_tblTransDetailsMoney_ChequeNo') "
+                                               "'VWMonthSumMoves', 'tblMonthSums', 'IX_tblTransDetailsMoney_ChequeNo', "
+                                               "'VWActivitySumMoves', 'tblActivitySums', 'tblActivityDaySums', 'VWEradatMonths', 'VWEradatDays') "
                                                "order by type <> 'trigger'"));
          !rs.Eof(); rs.MoveNext())
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
          "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql', "
-         "'reports/month_sums.sql')");
+         "'reports/month_sums.sql', 'reports/activity_sums.sql')");
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
     conn.Close();
     open(conn);
@@ -554,6 +606,62 @@ TEST_P(MoneySumsOnEngines, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
                   expected)
             << p.yearStart << ' ' << p.from << ' ' << p.to;
     }
+}
+
+// The donations by activity of a period from the month sums, on a few receipts whose dates fall
+// on the edges of months, then after receipts were moved to another home, activity and
+// currency and one deleted: the rows the receipts' lines give.
+TEST_P(MoneySumsOnEngines, TheDonationsByActivityOfAPeriodAreItsReceiptsLinesWhereverItsBoundsFall)
+{
+    const char* receipts[][6] = {
+        // id, kind, date, home, header currency, lines (line currency:aim:amount, ...)
+        {"101", "0", "'2010-06-30'", "3", "NULL", "1:1:100"},
+        {"102", "0", "'2010-07-01'", "3", "NULL", "1:1:50.25,NULL:NULL:7.5"},
+        {"103", "0", "'2010-07-15'", "3", "NULL", "1:1:20,1:2:NULL"},
+        {"104", "0", "'2010-08-31 18:00:00'", "4", "2", "1:2:300"},
+        {"105", "0", "'2010-09-01'", "4", "NULL", "2:1:40"},
+        {"106", "1", "'2010-12-31'", "3", "NULL", "1:1:60"},
+        {"107", "3", "'2010-07-10'", "3", "NULL", "1:1:999"},
+        {"108", "0", "NULL", "3", "NULL", "1:1:5"},
+        {"109", "0", "'2010-07-20'", "NULL", "NULL", "1:1:11"},
+        {"110", "0", "'2010-07'", "3", "NULL", "1:1:3"},  // a date of no day: before July's first
+    };
+    for (const auto& r : receipts) {
+        conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Currency_Type_ID) "
+                                    "values (%1, %2, %3, %4, %5)")
+                         .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]), QLatin1String(r[3]), QLatin1String(r[4])));
+        for (const QString& line : QString::fromLatin1(r[5]).split(u',')) {
+            const QStringList v = line.split(u':');
+            conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, Donation_Aim_ID, "
+                                        "Donation_Money) values (%1, %2, %3, %4)")
+                             .arg(QLatin1String(r[0]), v[0], v[1], v[2]));
+        }
+    }
+    // Home, activity, currency, receipts and amount of each row, sorted.
+    auto shown = [&](const QDate& from, const QDate& to) {
+        std::vector<std::string> rows = rowsOfMoneySums(
+            conn, QStringLiteral("select dest_id, Donation_Aim_ID, Cur_ID, Receipts, Donation_Money from (") +
+                      db::activitySumsSql(QStringLiteral("dest_id<>0"), from, to) + QStringLiteral(") s"));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    // July and August of the homes: the receipt of the evening of August's last day is after it.
+    EXPECT_EQ(shown(QDate(2010, 7, 1), QDate(2010, 8, 31)),
+              (std::vector<std::string>{"3.0000|1.0000|1.0000|2.0000|70.2500", "3.0000|2.0000|1.0000|1.0000|NULL",
+                                        "3.0000|NULL|1.0000|1.0000|7.5000"}));
+    expectTheActivitySumsOfTheLines();
+
+    exec("update tblTransHeaders set Dest_ID = 4 where Trans_Head_ID = 102");
+    exec("update tblTransDetailsMoney set Donation_Aim_ID = 2 where Trans_Header_ID = 103 and Donation_Aim_ID = 1");
+    exec("update tblTransHeaders set Currency_Type_ID = 2 where Trans_Head_ID = 106");
+    exec("update tblTransHeaders set Trans_Date = '2010-08-31' where Trans_Head_ID = 104");
+    exec("update tblTransHeaders set Trans_Type = 0 where Trans_Head_ID = 107");
+    exec("delete from tblTransHeaders where Trans_Head_ID = 101");
+    EXPECT_EQ(shown(QDate(2010, 6, 1), QDate(2010, 8, 31)),
+              (std::vector<std::string>{"3.0000|1.0000|1.0000|2.0000|1002.0000", "3.0000|2.0000|1.0000|2.0000|20.0000",
+                                        "4.0000|1.0000|1.0000|1.0000|50.2500", "4.0000|2.0000|2.0000|1.0000|300.0000",
+                                        "4.0000|NULL|1.0000|1.0000|7.5000"}));
+    expectTheActivitySumsOfTheLines();
 }
 
 }  // namespace

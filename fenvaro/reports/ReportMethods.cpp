@@ -190,10 +190,13 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowRevisionBalanceInfo", "RevissionBalance.rpt", "select * from VWRevBalance2 "));
   m.push_back(plain("ShowBalanceInfo", "BalanceRep.rpt", "select * from VWBalance "));
   m.push_back(plain("ShowIncomesOutcomesInfo", "EradatMsrofatRep.rpt", "select * from VWEradatMsrofat2 "));
-  ReportMethod typeSum = plain("ShowEradatTypeSum", "RepEradatTypeSum.rpt", "select * from VWEradat ", " Where dest_id<>0 ");
+  // The engine sums each home's activities per currency: the report reads a line per sum,
+  // not every donation of the period. The statement is the caller's (db::activitySumsSql):
+  // it reads the period's whole months from the sums kept per month.
+  ReportMethod typeSum{"ShowEradatTypeSum", "RepEradatTypeSum.rpt", "", ""};
+  typeSum.wholeStatement = true;
   typeSum.settingsBeforeData = true;
   typeSum.settings = {kF1Title};
-  typeSum.orderedByEngine = true;
   m.push_back(typeSum);
   return m;
 }

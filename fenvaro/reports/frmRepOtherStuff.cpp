@@ -1,5 +1,7 @@
 #include "frmRepOtherStuff.h"
 
+#include <db/database.h>
+
 #include "LoginState.h"
 #include "ModFormUtils.h"
 
@@ -263,15 +265,17 @@ QString frmRepEradatTypeSum::Filter() const {
   if (!home_.isEmpty()) f.Add(QStringLiteral(" and dest_id=") + home_);
   else if (FilledRepOtherStuff(DCDepName)) f.Add(QStringLiteral(" and Dep_Name LIKE N'") + Literal(DCDepName.Text()) + QStringLiteral("%'"));
   if (FilledRepOtherStuff(DCombDonationAim)) f.Add(QStringLiteral(" and Donation_Aim_ID = ") + KeyNumber(DCombDonationAim));
-  if (DTPickFrom.Value().isValid())
-    f.Add(QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'") + SqlDay(DTPickFrom.Value()) + QStringLiteral("')"));
-  if (DTPickTo.Value().isValid())
-    f.Add(QStringLiteral(" and Trans_Date <= CONVERT(DATETIME,'") + SqlDay(DTPickTo.Value()) + QStringLiteral("')"));
+  // Anything chosen leaves out the donations of no home, as the report always has.
+  if (!f.Text().isEmpty() || DTPickFrom.Value().isValid() || DTPickTo.Value().isValid())
+    return QStringLiteral("dest_id<>0 ") + f.Text();
   return f.Text();
 }
 
 void frmRepEradatTypeSum::cmdShowOtherIncomeRep_Click() {
-  HandOver(Filter(), QString(), Title(), [](ClsReport& r) { r.ShowEradatTypeSum(); });
+  // The engine sums the period's donations per home, activity and currency: from the sums kept
+  // per month for the months it holds whole, from those kept per day for the days it cuts off.
+  HandOver(db::activitySumsSql(Filter(), DTPickFrom.Value(), DTPickTo.Value()), QString(), Title(),
+           [](ClsReport& r) { r.ShowEradatTypeSum(); });
 }
 
 }  // namespace fenvaro::reports

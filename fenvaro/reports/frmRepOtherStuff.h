@@ -97,7 +97,8 @@ class frmRepEradatTypeSum : public ReportParamScreen {
   forms::DTPicker DTPickTo;
   forms::CommandButton cmdShowOtherIncomeRep;
 
-  // The filter and the period caption the request hands over as the title.
+  // The choices of home and activity as a condition on the donations (the period goes to the
+  // statement apart), and the period caption the request hands over as the title.
   QString Filter() const;
   QString Title() const { return PeriodCaption(DTPickFrom, DTPickTo); }
   void cmdShowOtherIncomeRep_Click();

@@ -4,6 +4,9 @@
 
 #include <ado/connection.h>
 
+#include <QDate>
+#include <QString>
+
 #include <cstddef>
 #include <vector>
 
@@ -50,6 +53,16 @@ bool onPostgres(ado::Connection& connection);
 // data layer's tsql_cast_int reads it, as a statement's CAST(x AS INTEGER) reaches the server,
 // so the server's number indexes, made over it, serve both.
 QString wholeNumberSql(ado::Connection& connection, const QString& column);
+
+// The donations by activity of a period, summed per home, activity and currency: the rows of
+//   select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name,
+//          Cur_ID, min(Cur_Name) as Cur_Name, count(*) as Receipts, sum(Donation_Money) as Donation_Money
+//   from VWEradat where <conditions> and Trans_Date >= <from> and Trans_Date <= <to>
+//   group by dest_id, Donation_Aim_ID, Cur_ID
+// (each bound only when its day is valid; `conditions` may be empty, and names no column but
+// VWEradat's home, activity and currency ones), read from the sums kept per month for the
+// months the period holds whole and from those kept per day for the days it cuts off a month.
+QString activitySumsSql(const QString& conditions, const QDate& from, const QDate& to);
 
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
 // script without what only the embedded engine has (its triggers, pragmas), the counterpart's

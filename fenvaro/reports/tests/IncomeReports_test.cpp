@@ -3,6 +3,9 @@
 // licence and the licences with what each collected; the visits counted and summed per home;
 // the donations summed per home and activity; one month's incomes compared over the years;
 // and each of them with amounts in several currencies.
+#include <db/database.h>
+
+#include <QDate>
 #include <functional>
 
 #include "ClsReport.h"
@@ -163,16 +166,19 @@ TEST_F(IncomeReportsTest, DonationsAreSummedPerHomeAndActivityWithinThePeriod) {
   AddReceipt(9654, 1, QStringLiteral("304"), 3, 9502, 20);
   AddReceipt(9655, 0, QStringLiteral("305"), 2, 9502, 70, QStringLiteral("2011-01-02"));  // after the period
   AddReceipt(9656, 3, QStringLiteral("306"), 2, 9504, 999);                               // not a donation
+  AddReceipt(9657, 0, QStringLiteral("307"), 2, 9503, 12.25, QStringLiteral("2010-05-05"), QStringLiteral("Currency_Type_ID|2"));
+  AddReceipt(9658, 0, QStringLiteral("308"), 3, 9503, 7.5, QStringLiteral("2010-05-06"));
+  Exec(QStringLiteral("update tblTransDetailsMoney set Donation_Aim_ID=NULL where Trans_Header_ID=9658"));
   ClsReport r;
-  r.SQLWhere = QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2010-01-01') and "
-                              "Trans_Date <= CONVERT(DATETIME,'2010-12-31')");
+  r.SQLWhere = db::activitySumsSql(QStringLiteral("dest_id<>0 "), QDate(2010, 1, 1), QDate(2010, 12, 31));
   r.repTitle = QStringLiteral("عن الفترة من 01/01/2010  الى الفترة 31/12/2010");
   r.ShowEradatTypeSum();
   const QStringList texts = ShownTexts();
   ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+
   EXPECT_TRUE(texts.contains(r.repTitle));
   for (const char* s : {"دار الامل", "بناء مسجد", "150.00", "كسوة الأيتام", "30.00", "180.00", "دار الرحمة", "20.00",
-                        "200.00", "4"})
+                        "12.25", "7.50", "27.50", "207.50", "5"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   for (const char* s : {"100.00", "70.00", "999.00", "250.00"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
 }

@@ -1,12 +1,16 @@
 // The department income, other income, activity and spending report screens on the demo's
 // documents and a few more: what each choice hands to the launcher and which documents the
 // report then lists, and the locks of a user tied to a home.
+#include <db/database.h>
+
 #include <QCoreApplication>
 #include <QDate>
 #include <functional>
 
 #include "LoginState.h"
+#include "ModDataBase.h"
 #include "ReportsFixture.h"
+#include "ado/recordset.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "frmRepHomeSpends.h"
@@ -90,27 +94,79 @@ void ChooseIncomeSpendingScreens(forms::OptionButton& option) { option.SetValue(
 
 // ------------------------------------------------------------------ donations by activity
 
+// The report's rows as the definition gives them: the donations of VWEradat under the filter
+// the screen chose, summed per home, activity and currency.
+const QString kActivityDefinition = QStringLiteral(
+    "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, Cur_ID, min(Cur_Name) as "
+    "Cur_Name, count(*) as Receipts, sum(Donation_Money) as Donation_Money from VWEradat %1 group by dest_id, "
+    "Donation_Aim_ID, Cur_ID");
+
+// Every row of a query, its amounts to four decimals, sorted.
+QStringList Rows(const QString& query) {
+  QStringList rows;
+  ado::Recordset rs;
+  rs.Open(query, core::Conn);
+  for (; !rs.Eof(); rs.MoveNext()) {
+    QStringList cells;
+    for (const char* column : {"dest_id", "Dep_Name", "Donation_Aim_ID", "Don_Name", "Cur_ID", "Cur_Name", "Receipts",
+                               "Donation_Money"}) {
+      const vb::Variant v = rs.Fields(QString::fromUtf8(column)).Value();
+      bool number = false;
+      const double d = v.toString().toDouble(&number);
+      cells << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(d, 'f', 4) : v.toString());
+    }
+    rows << cells.join(u'|');
+  }
+  rows.sort();
+  return rows;
+}
+
 TEST_F(IncomeSpendingScreensTest, ActivityReportNarrowsByHomeAimAndPeriodWithThePeriodAsTitle) {
   using F = frmRepEradatTypeSum;
-  Run<F>({{"nothing chosen", [](F&) {}, QString(), {"000090", "000101", "000102", "000105", "000201", "1"}},
-          {"an aim chosen, no dates", [](F& f) { f.DCombDonationAim.SetText(QStringLiteral("صدقة جارية")); },
-           QStringLiteral(" and Donation_Aim_ID = 3"), {"000090", "000101", "000105", "000201", "1"}},
-          {"a home by its name takes in the homes named alike, and a month",
-           [](F& f) {
-             f.DCDepName.SetText(QStringLiteral("دار الامل"));
-             f.DTPickFrom.SetValue(QDate(2026, 3, 1));
-             f.DTPickTo.SetValue(QDate(2026, 3, 31));
-           },
-           QStringLiteral(" and Dep_Name LIKE N'دار الامل%' and Trans_Date >= CONVERT(DATETIME,'2026-03-01') and Trans_Date <= "
-                          "CONVERT(DATETIME,'2026-03-31')"),
-           {"000101", "000102", "000201"}, QStringLiteral("عن الفترة من 01/03/2026  الى الفترة 31/03/2026")},
-          {"the day picked is the day asked for", [](F& f) { f.DTPickFrom.SetValue(QDate(2026, 3, 25)); },
-           QStringLiteral(" and Trans_Date >= CONVERT(DATETIME,'2026-03-25')"), {"000105", "1"},
-           QStringLiteral("عن الفترة من 25/03/2026")},
-          {"the to-date alone", [](F& f) { f.DTPickTo.SetValue(QDate(2026, 3, 2)); },
-           QStringLiteral(" and Trans_Date <= CONVERT(DATETIME,'2026-03-02')"), {"000090", "000101"},
-           QStringLiteral("  الى الفترة 02/03/2026")}},
-         &F::cmdShowOtherIncomeRep, QStringLiteral("select * from VWEradat "), QStringLiteral(" Where dest_id<>0 "));
+  const struct {
+    const char* what;
+    std::function<void(F&)> set;
+    QString conditions;  // the home and activity chosen, handed to the statement with the period
+    QDate from, to;
+    QString filter;  // the same choice as a filter of VWEradat
+    QStringList found;
+    QString title;
+  } cases[] = {
+      {"nothing chosen", [](F&) {}, QString(), {}, {}, QString(),
+       {"000090", "000101", "000102", "000105", "000201", "1"}, QString()},
+      {"an aim chosen, no dates", [](F& f) { f.DCombDonationAim.SetText(QStringLiteral("صدقة جارية")); },
+       QStringLiteral("dest_id<>0  and Donation_Aim_ID = 3"), {}, {},
+       QStringLiteral(" Where dest_id<>0  and Donation_Aim_ID = 3"), {"000090", "000101", "000105", "000201", "1"},
+       QString()},
+      {"a home by its name takes in the homes named alike, and a month",
+       [](F& f) {
+         f.DCDepName.SetText(QStringLiteral("دار الامل"));
+         f.DTPickFrom.SetValue(QDate(2026, 3, 1));
+         f.DTPickTo.SetValue(QDate(2026, 3, 31));
+       },
+       QStringLiteral("dest_id<>0  and Dep_Name LIKE N'دار الامل%'"), QDate(2026, 3, 1), QDate(2026, 3, 31),
+       QStringLiteral(" Where dest_id<>0  and Dep_Name LIKE N'دار الامل%' and Trans_Date >= CONVERT(DATETIME,'2026-03-01') "
+                      "and Trans_Date <= CONVERT(DATETIME,'2026-03-31')"),
+       {"000101", "000102", "000201"}, QStringLiteral("عن الفترة من 01/03/2026  الى الفترة 31/03/2026")},
+      {"the day picked is the day asked for", [](F& f) { f.DTPickFrom.SetValue(QDate(2026, 3, 25)); },
+       QStringLiteral("dest_id<>0 "), QDate(2026, 3, 25), {},
+       QStringLiteral(" Where dest_id<>0  and Trans_Date >= CONVERT(DATETIME,'2026-03-25')"), {"000105", "1"},
+       QStringLiteral("عن الفترة من 25/03/2026")},
+      {"the to-date alone", [](F& f) { f.DTPickTo.SetValue(QDate(2026, 3, 2)); }, QStringLiteral("dest_id<>0 "), {},
+       QDate(2026, 3, 2), QStringLiteral(" Where dest_id<>0  and Trans_Date <= CONVERT(DATETIME,'2026-03-02')"),
+       {"000090", "000101"}, QStringLiteral("  الى الفترة 02/03/2026")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    F& f = Fresh<F>();
+    c.set(f);
+    const Asked a = Press(f.cmdShowOtherIncomeRep);
+    EXPECT_EQ(a.query, db::activitySumsSql(c.conditions, c.from, c.to));
+    EXPECT_EQ(Found(QStringLiteral("select * from VWEradat ") + c.filter, "Trans_Code"), c.found);
+    // The engine's sums are the sums of those donations.
+    EXPECT_EQ(Rows(a.query), Rows(kActivityDefinition.arg(c.filter)));
+    EXPECT_EQ(a.texts, QStringList({QStringLiteral("formula 1: ") + c.title}));
+  }
 }
 
 TEST_F(IncomeSpendingScreensTest, ActivityReportHoldsAUserOfAHomeToHisHomeAlone) {
@@ -119,9 +175,11 @@ TEST_F(IncomeSpendingScreensTest, ActivityReportHoldsAUserOfAHomeToHisHomeAlone)
   EXPECT_FALSE(f.DCDepName.Enabled());
   EXPECT_EQ(f.DCDepName.Text(), QStringLiteral("دار الامل"));
   const Asked a = Press(f.cmdShowOtherIncomeRep);
-  EXPECT_EQ(a.query, QStringLiteral("select * from VWEradat  Where dest_id<>0  and dest_id=2"));
+  EXPECT_EQ(a.query, db::activitySumsSql(QStringLiteral("dest_id<>0  and dest_id=2"), {}, {}));
   // Not the donation of دار الامل الجديدة.
-  EXPECT_EQ(Found(a.query, "Trans_Code"), QStringList({"000090", "000101", "000102", "000105"}));
+  EXPECT_EQ(Found(QStringLiteral("select * from VWEradat  Where dest_id<>0  and dest_id=2"), "Trans_Code"),
+            QStringList({"000090", "000101", "000102", "000105"}));
+  EXPECT_EQ(Found(a.query, "dest_id"), QStringList({"2"}));
 }
 
 // ------------------------------------------------------------------ department incomes

@@ -117,7 +117,6 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowRevisionBalanceInfo), "select * from VWRevBalance2 ", " Where "},
       {M(ShowBalanceInfo), "select * from VWBalance ", " Where "},
       {M(ShowIncomesOutcomesInfo), "select * from VWEradatMsrofat2 ", " Where "},
-      {M(ShowEradatTypeSum), "select * from VWEradat ", " Where dest_id<>0 "},
   };
   return cases;
 }
@@ -127,7 +126,7 @@ class QueryTextTest : public ReportsFixture {};
 
 TEST_F(QueryTextTest, EveryReportBuildsItsQueryToTheBlank) {
   AddEveryLayout();
-  ASSERT_EQ(Cases().size(), 66u);  // with ShowDonKafalaReq below: all 67
+  ASSERT_EQ(Cases().size(), 65u);  // with the two whole-statement reports below: all 67
   for (const QueryCase& c : Cases()) {
     const QString select = QString::fromUtf8(c.select), fixed = QString::fromUtf8(c.fixed),
                   closing = QString::fromUtf8(c.closing);
@@ -151,16 +150,24 @@ TEST_F(QueryTextTest, EveryReportBuildsItsQueryToTheBlank) {
   }
 }
 
-TEST_F(QueryTextTest, TheWholeStatementReportRunsItsFilterAndNothingWhenItIsEmpty) {
-  ClsReport r;
-  r.ShowDonKafalaReq();  // its file is missing as well: still no message
-  EXPECT_TRUE(TakeSteps().isEmpty());
-  EXPECT_TRUE(answer_->Empty());
-  AddLayout(QStringLiteral("RepDonatorsNotPayied.rpt"));
-  r.SQLWhere = QStringLiteral("select * from tblAccounts where Acc_Code like '01%'");
-  r.ShowDonKafalaReq();
-  EXPECT_EQ(QueriesOf(TakeSteps()), QStringList{r.SQLWhere});
-  EXPECT_EQ(r.SQLWhere, QStringLiteral("select * from tblAccounts where Acc_Code like '01%'"));
+TEST_F(QueryTextTest, TheWholeStatementReportsRunTheirFilterAndNothingWhenItIsEmpty) {
+  const struct {
+    const char* layout;
+    void (ClsReport::*show)();
+  } reports[] = {{"RepDonatorsNotPayied.rpt", &ClsReport::ShowDonKafalaReq},
+                 {"RepEradatTypeSum.rpt", &ClsReport::ShowEradatTypeSum}};
+  for (const auto& report : reports) {
+    SCOPED_TRACE(report.layout);
+    ClsReport r;
+    (r.*report.show)();  // its file is missing as well: still no message
+    EXPECT_TRUE(TakeSteps().isEmpty());
+    EXPECT_TRUE(answer_->Empty());
+    AddLayout(QString::fromLatin1(report.layout));
+    r.SQLWhere = QStringLiteral("select * from tblAccounts where Acc_Code like '01%'");
+    (r.*report.show)();
+    EXPECT_EQ(QueriesOf(TakeSteps()), QStringList{r.SQLWhere});
+    EXPECT_EQ(r.SQLWhere, QStringLiteral("select * from tblAccounts where Acc_Code like '01%'"));
+  }
 }
 
 }  // namespace

@@ -2,19 +2,24 @@
 // donations, 200,000 home spending permissions and 100,000 other incomes among them, over
 // ten homes and ten years) and 100,000 persons, as the program leaves it (no ANALYZE), run
 // from their screens through the launcher to the first page on the screen:
-//   - the donations by activity of every home for one year;
+//   - the donations by activity of every home for one year, and for a year that starts and
+//     ends inside a month;
 //   - the spending of one home for one month;
 //   - the other incomes of one year;
 // each timed from the button until the first page is painted in the report's window (kept
 // from an earlier report; for the spending also in a new window, as for the first report
 // after the program starts), beside the same query read whole through the data layer (run
 // again and again, and right after the report was shown), and the raw-SQLite floor of the
-// same rows (the layouts sum and group every row before their first page).
+// same work (the engine sums the donations by activity: the whole months from the sums kept
+// per home, activity, currency and month, the days a period cuts off a month from those kept
+// per day).
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <db/database.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -91,17 +96,28 @@ struct Request {
   const char* raw;
 };
 
-const Request& Activity() {
+// The donations by activity of every home from `from` to `to`.
+Request ActivityBetween(const QDate& from, const QDate& to) {
   using Screen = reports::frmRepEradatTypeSum;
-  static const Request r{{[] {
-                            auto& f = forms::Form::Instance<Screen>();
-                            f.Show();
-                            f.DTPickFrom.SetValue(QDate(2020, 1, 1));
-                            f.DTPickTo.SetValue(QDate(2020, 12, 31));
-                          },
-                          [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
-                         "SELECT * FROM VWEradat WHERE dest_id<>0 AND Trans_Date >= '2020-01-01' AND Trans_Date <= "
-                         "'2020-12-31'"};
+  static std::vector<QByteArray> raws;  // the floors' statements, kept for the run
+  raws.push_back(db::activitySumsSql(QStringLiteral("dest_id<>0 "), from, to).toUtf8());
+  return {{[from, to] {
+             auto& f = forms::Form::Instance<Screen>();
+             f.Show();
+             f.DTPickFrom.SetValue(from);
+             f.DTPickTo.SetValue(to);
+           },
+           [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
+          raws.back().constData()};
+}
+
+const Request& Activity() {
+  static const Request r = ActivityBetween(QDate(2020, 1, 1), QDate(2020, 12, 31));
+  return r;
+}
+
+const Request& ActivityCut() {
+  static const Request r = ActivityBetween(QDate(2020, 1, 15), QDate(2020, 12, 14));
   return r;
 }
 
@@ -160,6 +176,9 @@ void BM_HomeSpendingMonth_Raw(benchmark::State& s) { Raw(s, HomeSpending()); }
 void BM_HomeSpendingMonth_FirstPage_NewWindow(benchmark::State& s) { FirstPage(s, HomeSpending(), true); }
 void BM_HomeSpendingMonth_QueryAfterReport(benchmark::State& s) { QueryAfterReport(s, HomeSpending()); }
 void BM_ActivityYear_QueryAfterReport(benchmark::State& s) { QueryAfterReport(s, Activity()); }
+void BM_ActivityCutYear_FirstPage(benchmark::State& s) { FirstPage(s, ActivityCut()); }
+void BM_ActivityCutYear_QueryAlone(benchmark::State& s) { QueryAlone(s, ActivityCut()); }
+void BM_ActivityCutYear_Raw(benchmark::State& s) { Raw(s, ActivityCut()); }
 void BM_OtherIncomesYear_QueryAfterReport(benchmark::State& s) { QueryAfterReport(s, OtherIncomes()); }
 void BM_OtherIncomesYear_FirstPage(benchmark::State& s) { FirstPage(s, OtherIncomes()); }
 void BM_OtherIncomesYear_QueryAlone(benchmark::State& s) { QueryAlone(s, OtherIncomes()); }
@@ -173,6 +192,9 @@ BENCHMARK(BM_HomeSpendingMonth_Raw)->Unit(benchmark::kMillisecond)->Iterations(5
 BENCHMARK(BM_HomeSpendingMonth_FirstPage_NewWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HomeSpendingMonth_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ActivityYear_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ActivityCutYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ActivityCutYear_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ActivityCutYear_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OtherIncomesYear_QueryAfterReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OtherIncomesYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OtherIncomesYear_QueryAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
