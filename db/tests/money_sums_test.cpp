@@ -1,9 +1,9 @@
 // The running money and stock sums that the balances are read from: after a random history of
-// saves, edits and deletes made by eight copies at once, every balance view and the yearly
-// comparison's month sums give what summing every document gives (the views' bodies as they
-// read the documents themselves are kept here as the reference), and the trial balance of any
-// period, cut at any day, gives what its lines give. The copies' history and the periods are
-// tried on both engines.
+// saves, edits and deletes made by eight copies at once, every balance view, the yearly
+// comparison's month sums and the spending permissions' totals give what summing every
+// document gives (the views' bodies as they read the documents themselves are kept here as
+// the reference), and the trial balance of any period, cut at any day, gives what its lines
+// give. The copies' history and the periods are tried on both engines.
 
 #include <ado/ado.h>
 #include <ado/pgtest.h>
@@ -96,6 +96,11 @@ const Reference kReferences[] = {
      "h.Donation_Money, COALESCE(h.Currency_Type_ID, 1) FROM tblTransHeaders h WHERE h.Trans_Type = 20) i "
      "LEFT JOIN tblDepartment d ON d.Dep_ID = i.Dep_ID LEFT JOIN tblCurrencies c ON c.Cur_ID = i.Cur_ID "
      "GROUP BY i.Dep_ID, d.Dep_Code, d.Dep_Name, i.RecYear, i.MonthNum, i.Cur_ID, c.Cur_Name"},
+    // A home's spending permissions, each with the sum of its lines (none without an amount).
+    {"vwDap_MsrofatSum", "Trans_Head_ID",
+     "SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS Trans_Date, "
+     "(SELECT SUM(m.Donation_Money) FROM tblTransDetailsMoney m WHERE m.Trans_Header_ID = h.Trans_Head_ID) AS sumDonation_Money, "
+     "h.IsSk AS IsSk, h.Dep_ID AS Dep_ID FROM tblTransHeaders h WHERE h.Trans_Type = 10"},
     // The trial balance of each year, and the balance sheet at the end of each year the
     // journal reaches: every account's lines up to it, the revenues and expenses as one surplus.
     {"VWRevBalance2", "AccntYear, AccCode",
@@ -211,6 +216,15 @@ protected:
         EXPECT_EQ(keptMoney, rowsOfMoneySums(conn, money));
         EXPECT_EQ(keptStock, rowsOfMoneySums(conn, stock));
         conn.RollbackTrans();
+        if (onServer()) {
+            // The permissions' totals the server keeps, likewise.
+            const QString spending = QStringLiteral("select * from tblSpendingSums where Lines <> 0 order by Dep_ID, Trans_Header_ID");
+            const std::vector<std::string> keptSpending = rowsOfMoneySums(conn, spending);
+            conn.BeginTrans();
+            conn.Execute(QStringLiteral("select SpendingSumsFromDocuments()"));
+            EXPECT_EQ(keptSpending, rowsOfMoneySums(conn, spending));
+            conn.RollbackTrans();
+        }
     }
 
     // The donations by activity read from the sums give the receipts' lines summed, whatever

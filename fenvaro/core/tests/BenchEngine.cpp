@@ -269,6 +269,8 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   }
   // The server keeps the name index as a table of its own: made from the persons below.
   const bool nameIndex = serverTables.erase(QStringLiteral("personnamesearch")) > 0;
+  // The permissions' totals too, which the server alone keeps: made anew from the lines below.
+  const bool spendingSums = serverTables.erase(QStringLiteral("tblspendingsums")) > 0;
   if (!serverTables.empty()) Fail(QStringLiteral("the file has no table ") + serverTables.begin()->second);
 
   QElapsedTimer took;
@@ -280,11 +282,13 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   QStringList all;
   for (const Table& t : tables) all << Quoted(t.server);
   if (nameIndex) all << QStringLiteral("personnamesearch");
+  if (spendingSums) all << QStringLiteral("tblspendingsums");
   server.run(QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")));
   for (const Table& t : tables) CopyTable(file, server, t);
   if (nameIndex)
     server.run(QStringLiteral("INSERT INTO PersonNameSearch (rowid, Person_Name) "
                               "SELECT Person_ID, PersonNameFolded(Person_Name) FROM tblSuppClientDonator"));
+  if (spendingSums) server.run(QStringLiteral("SELECT SpendingSumsFromDocuments()"));
   // A new row's key follows the largest one, or the largest the file ever gave.
   std::map<QString, QString> given;
   if (!file.rows(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_sequence'")).empty())

@@ -175,6 +175,7 @@ namespace hooks {
 std::atomic<bool> keysOnDemand{false};
 std::atomic<int> keysReadHere{0};
 std::function<void()> beforeReadingAside;
+std::atomic<int> readWhole{-1};
 } // namespace hooks
 
 } // namespace ado::provider
@@ -194,6 +195,11 @@ void beforeReadingKeysAsideForTests(std::function<void()> write)
 void readKeysHereForTests(int keys)
 {
     provider::hooks::keysReadHere = keys;
+}
+
+void readWholeForTests(int whole)
+{
+    provider::hooks::readWhole = whole;
 }
 
 } // namespace ado

@@ -45,6 +45,9 @@ extern std::atomic<bool> keysOnDemand;
 extern std::atomic<int> keysReadHere;
 // Tests: a write by another copy just before the rest of the keys are read aside.
 extern std::function<void()> beforeReadingAside;
+// Tests: whether the embedded engine reads a large result that is read through once whole
+// (1) or as a keyset past its first rows (0); -1: as its plan says.
+extern std::atomic<int> readWhole;
 } // namespace hooks
 
 // The keys of a large result read on a thread of their own; what the reading gave waits here

@@ -38,7 +38,11 @@ protected:
         }
         conn.CommitTrans();
     }
-    void TearDown() override { ado::setLargeResultForTests(qEnvironmentVariableIsSet("ADO_TEST_KEYSET") ? 0 : 1000); }
+    void TearDown() override
+    {
+        ado::setLargeResultForTests(qEnvironmentVariableIsSet("ADO_TEST_KEYSET") ? 0 : 1000);
+        ado::readWholeForTests(-1);
+    }
 
     // Every row as text, read through a cursor of the given location.
     QStringList rows(const QString& sql, int location, int* usedLocation = nullptr)
@@ -112,7 +116,9 @@ TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
 // A forward-only, read-only recordset (a report, an export, a list being filled) is read
 // through once: on the server its rows are read whole when it opens, with no key read,
 // wherever its cursor is (there a fetch by key runs the statement again); the embedded
-// engine keeps its keyset. The cursors that may write keep their keysets on both.
+// engine reads it whole when it sorts it before its first row and goes on as a keyset past
+// the first rows otherwise (here: asked for either way). The cursors that may write keep
+// their keysets on both.
 TEST_F(Keyset, AForwardOnlyReadOnlyRecordsetIsReadWholeOnTheServer)
 {
     const char* const queries[] = {
@@ -121,31 +127,46 @@ TEST_F(Keyset, AForwardOnlyReadOnlyRecordsetIsReadWholeOnTheServer)
         "select * from vwNamed where Code > '8'",
         "select h.Head_ID, h.Code, l.Item from tblHead h join tblLine l on l.Head_ID = h.Head_ID", // a key repeated
     };
-    for (const char* q : queries) {
-        const QString sql = QString::fromUtf8(q);
-        const QStringList client = rows(sql, ado::adUseClient);
-        for (const int location : {ado::adUseServer, ado::adUseClient}) {
-            Recordset rs;
-            rs.setCursorLocation(location);
-            rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-            const bool whole = onPostgres() || location == ado::adUseClient;
-            if (whole)
-                EXPECT_EQ(rs.CursorLocation(), ado::adUseClient) << q;
-            // A change made after the opening is not among the rows read whole.
-            ado::Connection other;
-            other.Open(connectionString());
-            if (whole)
-                other.Execute(QStringLiteral("update tblHead set Code = 'later' where Head_ID = 239"));
-            QStringList seen;
-            for (; !rs.Eof(); rs.MoveNext()) {
-                QStringList r;
-                for (int i = 0; i < rs.Fields().Count(); ++i)
-                    r << rs.Fields(i).Value().toString();
-                seen << r.join(u'|');
+    for (const int readWhole : {0, 1}) {
+        for (const char* q : queries) {
+            ado::readWholeForTests(readWhole);
+            const QString sql = QString::fromUtf8(q);
+            const QStringList client = rows(sql, ado::adUseClient);
+            for (const int location : {ado::adUseServer, ado::adUseClient}) {
+                Recordset rs;
+                rs.setCursorLocation(location);
+                rs.Open(sql, conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+                const bool whole = onPostgres() || location == ado::adUseClient || readWhole == 1;
+                if (whole)
+                    EXPECT_EQ(rs.CursorLocation(), ado::adUseClient) << q << " " << readWhole;
+                // A change made after the opening is not among the rows read whole.
+                ado::Connection other;
+                other.Open(connectionString());
+                if (whole)
+                    other.Execute(QStringLiteral("update tblHead set Code = 'later' where Head_ID = 239"));
+                QStringList seen;
+                for (; !rs.Eof(); rs.MoveNext()) {
+                    QStringList r;
+                    for (int i = 0; i < rs.Fields().Count(); ++i)
+                        r << rs.Fields(i).Value().toString();
+                    seen << r.join(u'|');
+                }
+                EXPECT_EQ(seen, client) << q;
+                other.Execute(QStringLiteral("update tblHead set Code = '761' where Head_ID = 239"));
             }
-            EXPECT_EQ(seen, client) << q;
-            other.Execute(QStringLiteral("update tblHead set Code = '761' where Head_ID = 239"));
         }
+    }
+    ado::readWholeForTests(-1);
+    if (!onPostgres()) {
+        // As the embedded engine decides: a result it sorts before its first row is read whole,
+        // one that comes in an index's order stays a keyset past its first rows.
+        Recordset sorted, ordered;
+        sorted.Open(QStringLiteral("select * from tblHead order by Amount desc"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        EXPECT_EQ(sorted.CursorLocation(), ado::adUseClient);
+        EXPECT_EQ(sorted.RecordCount(), kRows);
+        EXPECT_EQ(sorted["Head_ID"].Value(), Variant(kRows));
+        ordered.Open(QStringLiteral("select * from tblHead order by Head_ID"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        EXPECT_EQ(ordered.CursorLocation(), ado::adUseServer);
     }
     // A cursor that may write is keyed, forward-only or not.
     Recordset writable;

@@ -17,6 +17,11 @@ void beforeReadingKeysAsideForTests(std::function<void()> write);
 // milliseconds; the server: none); 0 to go back to that.
 void readKeysHereForTests(int keys);
 
+// From now on the embedded engine reads a large forward-only, read-only result whole (1) or
+// as a keyset past its first rows (0), whatever its plan; -1 to go back to the plan's say
+// (whole when the engine sorts or groups it before its first row).
+void readWholeForTests(int whole);
+
 // Runs f and answers the error number it raised (0 when none).
 template <class F>
 std::int32_t errorNumberOf(F&& f)

@@ -494,6 +494,22 @@ public:
         return run(translated(commandText), clientRows);
     }
 
+    // A result read once from its first row to its last is read whole when the engine sorts
+    // it (or groups it) before its first row: every row is then worked out already, and a
+    // keyset would run the statement, sort and all, again for each page fetched by key. A
+    // result that comes straight from the indexes stays a keyset past its first rows, so a
+    // report that shows the first page of a large one does not wait for the rest.
+    Outcome openToReadThrough(const QString& commandText, int clientRows) override
+    {
+        checkLink();
+        readThrough_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{readThrough_};
+        return run(translated(commandText), clientRows);
+    }
+
     tsql::Statement translated(const QString& commandText)
     {
         schemaChecked_ = false;
@@ -845,12 +861,15 @@ private:
         rs.rows.setColumnCount(ncol);
         int rc;
         int read = 0;
+        int whole = -1; // a result read through once is read whole: unknown until it is large
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int i = 0; i < ncol; ++i)
                 storeCell(rs.rows, st, i, types[static_cast<size_t>(i)]);
             // Past the rows a client cursor takes, to the end of a page: those read are the
-            // keyset's first pages.
-            if (++read > clientRows && read % Keyset::kPage == 0) {
+            // keyset's first pages (unless a result read through once is read whole).
+            if (++read > clientRows && read % Keyset::kPage == 0 && whole < 0)
+                whole = readThrough_ && readWhole(st) ? 1 : 0;
+            if (read > clientRows && read % Keyset::kPage == 0 && whole == 0) {
                 inferTypes(rs);
                 bool stepped = false;
                 if (auto keyset = keysetOf(st, rs, types, stepped)) {
@@ -869,7 +888,7 @@ private:
         if (rc != SQLITE_DONE)
             throw Error(errorInfo(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))));
         inferTypes(rs);
-        if (read > clientRows) {
+        if (read > clientRows && whole != 1) {
             // A large result that ended before a page did: every row is read, and every key.
             bool stepped = false;
             if (auto keyset = keysetOf(st, rs, types, stepped, true)) {
@@ -1219,6 +1238,16 @@ private:
 
     // How the engine means to run a statement; "covering" or not, an index gives one order.
     // Each line is indented by its depth in the plan's tree.
+    // Whether a large result read through once is read whole: when its plan sorts or groups
+    // it before its first row (or as tests ask).
+    bool readWhole(sqlite3_stmt* st)
+    {
+        if (const int asked = hooks::readWhole; asked >= 0)
+            return asked > 0;
+        const std::vector<std::string> steps = plan(sqlite3_sql(st));
+        return std::any_of(steps.begin(), steps.end(), [](const std::string& l) { return l.find("TEMP B-TREE") != std::string::npos; });
+    }
+
     std::vector<std::string> plan(const std::string& sql)
     {
         std::vector<std::string> out;
@@ -1452,6 +1481,7 @@ private:
     int shapesVersion_ = -1;
     sqlite3* db_ = nullptr;
     bool wal_ = false; // other connections read the file beside this one's writes
+    bool readThrough_ = false; // the result being opened is read once, first row to last
     bool broken_ = false;
     int guardedVersion_ = -2;
     tsql::Schema schema_;

@@ -1,0 +1,4 @@
+-- A home's spending permissions are listed with each one's total (vwDap_MsrofatSum). Here the
+-- total is read from the lines' index, one look-up per permission, which this engine does in
+-- about a microsecond each. Nothing changes here; the server's counterpart keeps the totals
+-- beside the documents, where a look-up per permission costs several times more.
