@@ -148,6 +148,19 @@ QString wholeNumberSql(ado::Connection& conn, const QString& column)
     return QStringLiteral("CAST(") + column + QStringLiteral(" AS INTEGER)");
 }
 
+QString largestNumberSql(ado::Connection& conn, const QString& table, const QString& column, const QString& filter)
+{
+    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter;
+    if (!(conn.State() == ado::adStateOpen && onPostgres(conn)))
+        return QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table + where;
+    // The strict conversion of the refused rows alone fails with its own message; without
+    // them every number has one reading, and the lenient one is the number index's.
+    const QString scope = filter.isEmpty() ? QString() : u'(' + filter + QStringLiteral(") and ");
+    return QStringLiteral("select coalesce((select min(convert(int,%1)) from %2 where %3tsql_int_refused(%1)), "
+                          "(select max(%4) from %2%5))")
+        .arg(column, table, scope, wholeNumberSql(conn, column), where);
+}
+
 QString postgresForm(const Script& script)
 {
     // A script's form depends on the views the scripts before it made: worked out for all at once.

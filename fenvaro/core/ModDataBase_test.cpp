@@ -155,6 +155,32 @@ TEST_F(DataRoutines, GetNewIdOnATextThatIsNoNumberFails)
     EXPECT_EQ(GetNewID("tItems", "Code"), QString());
 }
 
+// The largest number is read by the strict conversion on either engine: a number of the kind
+// it refuses leaves the kind without a next number, one of another kind does not.
+TEST_F(DataRoutines, GetNewIdReadsTheKindsNumbersStrictly)
+{
+    openBare();
+    items({{"9", 1}, {"A7", 2}, {"99999999999", 2}});
+    const struct {
+        const char* stored;
+        const char* next;
+    } cases[] = {
+        {" 12 ", "13"}, {"\t+13\r\n", "14"}, {"0014", "15"}, {"", "10"}, {"   ", "10"}, {"-20", "10"},
+        {"00000000000000000021", "22"}, {"2147483647", "2147483648"}, {"-2147483648", "10"},
+        {"2147483648", ""}, {"-2147483649", ""}, {"12A", ""}, {"A12", ""}, {"1.5", ""}, {"1 2", ""}, {"+", ""},
+        {"\v16", ""}, {"\xd9\xa1\xd9\xa2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Conn.Execute(QStringLiteral("delete from tItems where Kind=1 and Code<>'9'"));
+        items({{c.stored, 1}});
+        EXPECT_EQ(GetNewID("tItems", "Code", "Kind=1"), QString::fromUtf8(c.next));
+        EXPECT_EQ(GetNewCode("tItems", "Code", "Kind=1", 0), QString::fromUtf8(c.next));
+        EXPECT_EQ(GetNewID("tItems", "Code", "Kind=3"), QStringLiteral("1"));
+    }
+    EXPECT_EQ(GetNewID("tItems", "Code", "Kind=2"), QString());
+}
+
 TEST_F(DataRoutines, GetNewCodeFollowsTheCodePlan)
 {
     openBare(true);

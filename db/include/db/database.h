@@ -51,6 +51,14 @@ bool onPostgres(ado::Connection& connection);
 // so the server's number indexes, made over it, serve both.
 QString wholeNumberSql(ado::Connection& connection, const QString& column);
 
+// SQL giving the largest of `column`'s numbers, kept as text, in `table`'s rows that `filter`
+// (empty: every row) keeps, read by the strict conversion (CONVERT(int, x)) as ever: blanks
+// around a sign and digits, a blank text 0, and the whole statement fails when one of the rows
+// holds a text that is no such number or one outside int's range. On the server that is an
+// index read where the indexes are made: the largest number from the number index, and the
+// failure from a probe of the numbers that conversion refuses, which an index keeps apart.
+QString largestNumberSql(ado::Connection& connection, const QString& table, const QString& column, const QString& filter);
+
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
 // script without what only the embedded engine has (its triggers, pragmas), the counterpart's
 // tables and views in place of the same-named ones, then the rest of the counterpart.
