@@ -7,3 +7,8 @@
 -- of its kind fails, as it always did.
 CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeNumberRefused ON tblTransHeaders (Trans_Type)
   WHERE tsql_int_refused(Trans_Code);
+-- The planner knows how few they are only from statistics of the test itself: without them it
+-- takes a third of the documents for refused and reads the kind's numbers through another
+-- index, testing each (30-60 ms for 50,000 numbers of a kind).
+CREATE STATISTICS IF NOT EXISTS ST_tblTransHeaders_NumberRefused ON (tsql_int_refused(Trans_Code)) FROM tblTransHeaders;
+ANALYZE tblTransHeaders;

@@ -26,10 +26,12 @@ void trace(const QString& step) {
 // A viewer that never stops being busy must not hold the launcher for ever.
 constexpr int kMaxBusyWaits = 100000;
 
-bool OpenRows(ado::Recordset& rs, const QString& query) {
+// `whole`: every row is wanted at once (read through from first to last); otherwise the rows
+// are read a page at a time as the pages laid out reach them.
+bool OpenRows(ado::Recordset& rs, const QString& query, bool whole = true) {
   trace(QStringLiteral("query: ") + query);
   try {
-    rs.Open(query, core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    rs.Open(query, core::Conn, whole ? ado::adOpenForwardOnly : ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -69,6 +71,17 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
 
   forms::App::BeginHourglass();
   const QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  std::shared_ptr<report::EngineReport> rep;
+  try {
+    rep = report::EngineApplication().OpenReport(found);
+  } catch (const std::exception&) {
+  }
+  // A layout that orders its rows itself reads every one before its first page, and the rows
+  // the parameters chose are read inside their transaction: those are read whole. A layout
+  // that keeps the query's order shows its first page from the first rows, and the rest are
+  // read as the pages reach them: read whole, a long result (every home's receipts) would be
+  // read to its end before the first page.
+  const bool whole = WriteBeforeRead || !rep || rep->Definition().ordersItsOwnRows();
   ado::Recordset rs;
   bool hasRows = false;
   if (WriteBeforeRead) {
@@ -98,7 +111,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       }
       hasRows = false;
     }
-  } else if (OpenRows(rs, query)) {
+  } else if (OpenRows(rs, query, whole)) {
     // Whether there is a first row, not how many: a large result is still being read.
     try {
       hasRows = !rs.Eof();
@@ -109,11 +122,6 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
   if (!hasRows) {
     forms::MsgBox(kNoDataMessage, forms::vbOKOnly | forms::vbMsgBoxRight);
   } else {
-    std::shared_ptr<report::EngineReport> rep;
-    try {
-      rep = report::EngineApplication().OpenReport(found);
-    } catch (const std::exception&) {
-    }
     if (!rep) {
       // A report that cannot be opened says so; an empty window would tell the user nothing.
       CannotOpen();

@@ -1,5 +1,7 @@
 #include "report/ReportDefinition.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +228,10 @@ bool Table::hasTotals() const {
   for (const Column& c : columns)
     if (!c.total.isEmpty()) return true;
   return false;
+}
+
+bool ReportDefinition::ordersItsOwnRows() const {
+  return !sort.isEmpty() || std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; });
 }
 
 int ReportDefinition::highestFormula() const {

@@ -794,11 +794,6 @@ class Layouter {
 
 namespace {
 
-bool ordersItsOwnRows(const ReportDefinition& def) {
-  return !def.sort.isEmpty() ||
-         std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; });
-}
-
 // The rows of a source copied into one block, read once in the source's order.
 std::shared_ptr<const ReportData> copiedInRowOrder(const ReportData& from) {
   auto copy = std::make_shared<ReportData>();
@@ -826,7 +821,7 @@ std::shared_ptr<RenderedReport> render(ReportInput input) {
   // in another order would read it from the database again and again: it is copied once,
   // in its own order, first. Reports kept in the query's order still read only what a page
   // needs.
-  if (input.data->source && ordersItsOwnRows(*input.definition)) {
+  if (input.data->source && input.definition->ordersItsOwnRows()) {
     try {
       input.data = copiedInRowOrder(*input.data);
     } catch (const ReportError&) {
