@@ -5,10 +5,11 @@
 -- holds a refused number is a probe of this index, which holds those documents alone (none, as
 -- a rule), so a document numbered with letters is stored as before and only the next number
 -- of its kind fails, as it always did.
-CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeNumberRefused ON tblTransHeaders (Trans_Type)
+-- It holds the number too, so that the probe reads the index alone.
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeNumberRefused ON tblTransHeaders (Trans_Type, Trans_Code)
   WHERE tsql_int_refused(Trans_Code);
 -- The planner knows how few they are only from statistics of the test itself: without them it
--- takes a third of the documents for refused and reads the kind's numbers through another
--- index, testing each (30-60 ms for 50,000 numbers of a kind).
+-- takes a third of the documents for refused (30-60 ms for 50,000 numbers of a kind, when it
+-- then reads the kind's numbers through another index, testing each).
 CREATE STATISTICS IF NOT EXISTS ST_tblTransHeaders_NumberRefused ON (tsql_int_refused(Trans_Code)) FROM tblTransHeaders;
 ANALYZE tblTransHeaders;

@@ -151,7 +151,11 @@ QString wholeNumberSql(ado::Connection& conn, const QString& column)
 QString largestNumberSql(ado::Connection& conn, const QString& table, const QString& column, const QString& filter)
 {
     const QString where = filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter;
-    if (!(conn.State() == ado::adStateOpen && onPostgres(conn)))
+    // Two probes are cheaper only where both are index reads: the documents' numbers. Any
+    // other column is read once, converting each number, as on the embedded engine.
+    const bool indexed = table.compare(QLatin1String("tblTransHeaders"), Qt::CaseInsensitive) == 0
+                         && column.compare(QLatin1String("Trans_Code"), Qt::CaseInsensitive) == 0;
+    if (!(indexed && conn.State() == ado::adStateOpen && onPostgres(conn)))
         return QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table + where;
     // The strict conversion of the refused rows alone fails with its own message; without
     // them every number has one reading, and the lenient one is the number index's.

@@ -54,9 +54,10 @@ QString wholeNumberSql(ado::Connection& connection, const QString& column);
 // SQL giving the largest of `column`'s numbers, kept as text, in `table`'s rows that `filter`
 // (empty: every row) keeps, read by the strict conversion (CONVERT(int, x)) as ever: blanks
 // around a sign and digits, a blank text 0, and the whole statement fails when one of the rows
-// holds a text that is no such number or one outside int's range. On the server that is an
-// index read where the indexes are made: the largest number from the number index, and the
-// failure from a probe of the numbers that conversion refuses, which an index keeps apart.
+// holds a text that is no such number or one outside int's range. On the server the
+// documents' numbers (tblTransHeaders.Trans_Code) are two index reads: the largest number from
+// the number index, and the failure from a probe of the numbers that conversion refuses, which
+// an index keeps apart; other columns are read as on the embedded engine.
 QString largestNumberSql(ado::Connection& connection, const QString& table, const QString& column, const QString& filter);
 
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
