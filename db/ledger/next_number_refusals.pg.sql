@@ -8,8 +8,6 @@
 -- It holds the number too, so that the probe reads the index alone.
 CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_TypeNumberRefused ON tblTransHeaders (Trans_Type, Trans_Code)
   WHERE tsql_int_refused(Trans_Code);
--- The planner knows how few they are only from statistics of the test itself: without them it
--- takes a third of the documents for refused (30-60 ms for 50,000 numbers of a kind, when it
--- then reads the kind's numbers through another index, testing each).
+-- The planner knows how few they are only from statistics of the test itself (gathered with
+-- the table's next analysis): without them it takes a third of the documents for refused.
 CREATE STATISTICS IF NOT EXISTS ST_tblTransHeaders_NumberRefused ON (tsql_int_refused(Trans_Code)) FROM tblTransHeaders;
-ANALYZE tblTransHeaders;
