@@ -148,6 +148,23 @@ QString wholeNumberSql(ado::Connection& conn, const QString& column)
     return QStringLiteral("CAST(") + column + QStringLiteral(" AS INTEGER)");
 }
 
+QString largestNumberSql(ado::Connection& conn, const QString& table, const QString& column, const QString& filter)
+{
+    const QString where = filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter;
+    // Two probes are cheaper only where both are index reads: the documents' numbers. Any
+    // other column is read once, converting each number, as on the embedded engine.
+    const bool indexed = table.compare(QLatin1String("tblTransHeaders"), Qt::CaseInsensitive) == 0
+                         && column.compare(QLatin1String("Trans_Code"), Qt::CaseInsensitive) == 0;
+    if (!(indexed && conn.State() == ado::adStateOpen && onPostgres(conn)))
+        return QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table + where;
+    // The strict conversion of the refused rows alone fails with its own message; without
+    // them every number has one reading, and the lenient one is the number index's.
+    const QString scope = filter.isEmpty() ? QString() : u'(' + filter + QStringLiteral(") and ");
+    return QStringLiteral("select coalesce((select min(convert(int,%1)) from %2 where %3tsql_int_refused(%1)), "
+                          "(select max(%4) from %2%5))")
+        .arg(column, table, scope, wholeNumberSql(conn, column), where);
+}
+
 QString postgresForm(const Script& script)
 {
     // A script's form depends on the views the scripts before it made: worked out for all at once.

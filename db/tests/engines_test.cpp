@@ -318,6 +318,43 @@ TEST_F(BothEngines, ANumberKeptAsTextHasOneReadingThatTheServersIndexesServe)
               0);
 }
 
+// A kind's largest number as the strict conversion reads it: a number it refuses fails the
+// read of that kind alone, on both engines; on the server the read is two index probes (the
+// numbers refused, the largest number), whatever the kind's size.
+TEST_F(BothEngines, AKindsLargestNumberFailsOnARefusedNumberAndTheServerReadsItFromIndexes)
+{
+    for (ado::Connection* c : {&embedded, &server}) {
+        SCOPED_TRACE(c == &server ? "the server" : "the embedded engine");
+        c->Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Trans_Code) values "
+                                  "(40, 9, '2013-01-01', 1, ' 0012'), (41, 9, '2013-01-02', 1, '8'), "
+                                  "(42, 14, '2013-01-03', 1, '3'), (43, 14, '2013-01-04', 1, '4B'), "
+                                  "(44, 15, '2013-01-05', 1, '2147483648')"));
+        const auto largest = [c](int kind) {
+            return c->Execute(db::largestNumberSql(*c, QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"),
+                                                   QStringLiteral("Trans_Type=%1").arg(kind)))
+                .Fields(0)
+                .Value();
+        };
+        EXPECT_EQ(largest(9).toString(), QStringLiteral("12"));
+        EXPECT_TRUE(largest(12).isNull());
+        EXPECT_THROW(largest(14), ado::Error);
+        EXPECT_THROW(largest(15), ado::Error);
+        // A number given again, now a plain one: the kind reads again.
+        c->Execute(QStringLiteral("update tblTransHeaders set Trans_Code='5' where Trans_Head_ID=43"));
+        EXPECT_EQ(largest(14).toString(), QStringLiteral("5"));
+    }
+
+    server.Execute(QStringLiteral("set enable_seqscan = off"));
+    const QString statement =
+        db::largestNumberSql(server, QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), QStringLiteral("Trans_Type=9"));
+    QString plan;
+    for (auto rs = server.Execute(QStringLiteral("explain ") + statement); !rs.Eof(); rs.MoveNext())
+        plan += rs.Fields(0).Value().toString() + u'\n';
+    EXPECT_TRUE(plan.contains(QLatin1String("ix_tbltransheaders_typenumberrefused"))) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(QLatin1String("ix_tbltransheaders_typenumbervalue"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QLatin1String("Seq Scan"))) << plan.toStdString();
+}
+
 // A statement of a period starts where the account's whole history leaves it: the figures
 // before From (the months before From's from the sums, the days of its month before it line
 // by line) and each line's balance are those the statement of every line gives.

@@ -248,11 +248,8 @@ QString IsRecordExist(const QString& table, const QString& column, const QString
 
 QString GetNewID(const QString& table, const QString& column, const QString& filter)
 {
-    QString sql = QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table;
-    if (!filter.isEmpty())
-        sql += QStringLiteral(" where ") + filter;
     try {
-        return NextNumber(FirstValue(sql));
+        return NextNumber(FirstValue(db::largestNumberSql(Conn, table, column, filter)));
     } catch (const ado::Error&) {
         return {};
     }
@@ -276,11 +273,14 @@ QString GetNewCode(const QString& table, const QString& column, const QString& f
             parentCode = acc.Fields(QStringLiteral("Acc_Code")).toString();
             acc.Close();
         }
-        QString sql = parentAccId != 0
-            ? QStringLiteral("select max(") + column + QStringLiteral(" ) from ") + table
-            : QStringLiteral("select max(convert(int,") + column + QStringLiteral(") ) from ") + table;
-        if (!filter.isEmpty())
-            sql += QStringLiteral(" where ") + filter;
+        QString sql;
+        if (parentAccId != 0) {
+            sql = QStringLiteral("select max(") + column + QStringLiteral(" ) from ") + table;
+            if (!filter.isEmpty())
+                sql += QStringLiteral(" where ") + filter;
+        } else {
+            sql = db::largestNumberSql(Conn, table, column, filter);
+        }
         const vb::Variant max = FirstValue(sql, ado::adOpenKeyset);
         if (parentAccId == 0)
             return NextNumber(max);

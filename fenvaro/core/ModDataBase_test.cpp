@@ -7,6 +7,7 @@
 #include <forms/TestAnswerer.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,6 +154,46 @@ TEST_F(DataRoutines, GetNewIdOnATextThatIsNoNumberFails)
     openBare();
     items({{"12", 1}, {"A7", 1}});
     EXPECT_EQ(GetNewID("tItems", "Code"), QString());
+}
+
+// The largest number is read by the strict conversion on either engine: a number of the kind
+// it refuses leaves the kind without a next number, one of another kind does not. The
+// documents' numbers are read through indexes on the server; any other column as it stands.
+TEST_F(DataRoutines, GetNewIdReadsTheKindsNumbersStrictly)
+{
+    openBare();
+    Conn.ExecuteScript(QStringLiteral("CREATE TABLE tblTransHeaders (Trans_Head_ID INTEGER PRIMARY KEY, Trans_Code NVARCHAR(20), "
+                                      "Trans_Type INT);"));
+    const auto store = [](const QString& table, const QString& column, const QString& kindColumn, const char* code, int kind) {
+        Conn.Execute(QStringLiteral("insert into %1 (%2, %3) values (%4, %5)")
+                         .arg(table, column, kindColumn, ado::sqlText(QString::fromUtf8(code)))
+                         .arg(kind));
+    };
+    const struct {
+        const char* stored;
+        const char* next;
+    } cases[] = {
+        {" 12 ", "13"}, {"\t+13\r\n", "14"}, {"0014", "15"}, {"", "10"}, {"   ", "10"}, {"-20", "10"},
+        {"00000000000000000021", "22"}, {"2147483647", "2147483648"}, {"-2147483648", "10"},
+        {"2147483648", ""}, {"-2147483649", ""}, {"12A", ""}, {"A12", ""}, {"1.5", ""}, {"1 2", ""}, {"+", ""},
+        {"\v16", ""}, {"\xd9\xa1\xd9\xa2", ""},
+    };
+    for (const auto& [table, code, kind] : {std::tuple{"tItems", "Code", "Kind"}, std::tuple{"tblTransHeaders", "Trans_Code", "Trans_Type"}}) {
+        SCOPED_TRACE(table);
+        const QString t = QString::fromUtf8(table), c = QString::fromUtf8(code), k = QString::fromUtf8(kind);
+        store(t, c, k, "9", 1);
+        store(t, c, k, "A7", 2);
+        store(t, c, k, "99999999999", 2);
+        for (const auto& cs : cases) {
+            SCOPED_TRACE(cs.stored);
+            Conn.Execute(QStringLiteral("delete from %1 where %2=1 and %3<>'9'").arg(t, k, c));
+            store(t, c, k, cs.stored, 1);
+            EXPECT_EQ(GetNewID(t, c, k + QStringLiteral("=1")), QString::fromUtf8(cs.next));
+            EXPECT_EQ(GetNewCode(t, c, k + QStringLiteral("=1"), 0), QString::fromUtf8(cs.next));
+            EXPECT_EQ(GetNewID(t, c, k + QStringLiteral("=3")), QStringLiteral("1"));
+        }
+        EXPECT_EQ(GetNewID(t, c, k + QStringLiteral("=2")), QString());
+    }
 }
 
 TEST_F(DataRoutines, GetNewCodeFollowsTheCodePlan)

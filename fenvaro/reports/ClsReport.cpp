@@ -27,13 +27,12 @@ void trace(const QString& step) {
 // A viewer that never stops being busy must not hold the launcher for ever.
 constexpr int kMaxBusyWaits = 100000;
 
-// `byPage`: the layout takes the rows as they come, a page's worth at a time. They are then
-// opened by key: the engine gives the first page's rows at once and the rest as the layout
-// reaches them, where a result read through once is read whole before its first row.
-bool OpenRows(ado::Recordset& rs, const QString& query, bool byPage = false) {
+// `whole`: every row is wanted at once (read through from first to last); otherwise the rows
+// are read a page at a time as the pages laid out reach them.
+bool OpenRows(ado::Recordset& rs, const QString& query, bool whole = true) {
   trace(QStringLiteral("query: ") + query);
   try {
-    rs.Open(query, core::Conn, byPage ? ado::adOpenKeyset : ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+    rs.Open(query, core::Conn, whole ? ado::adOpenForwardOnly : ado::adOpenStatic, ado::adLockReadOnly, ado::adCmdText);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -80,19 +79,25 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
     return;
   }
 
-  // The fields the engine orders the rows on for the layout's groups, where it does.
-  QStringList order;
-  if (m.orderedByEngine && !m.wholeStatement) {
-    try {
-      order = report::EngineApplication().OpenReport(found)->Definition().rowOrder();
-    } catch (const std::exception&) {
-      // A layout that cannot be opened is told below.
-    }
-  }
-
   forms::App::BeginHourglass();
   QString query = m.wholeStatement ? SQLWhere : select + SQLWhere + QString::fromUtf8(m.closing);
+  std::shared_ptr<report::EngineReport> rep;
+  try {
+    rep = report::EngineApplication().OpenReport(found);
+  } catch (const std::exception&) {
+    // A layout that cannot be opened is told below.
+  }
+  // The fields the engine orders the rows on for the layout's groups, where it does: the
+  // layout then takes the rows as they come.
+  QStringList order;
+  if (rep && m.orderedByEngine && !m.wholeStatement) order = rep->Definition().rowOrder();
   if (!order.isEmpty()) query += OrderClause(order);
+  // A layout that orders its rows itself reads every one before its first page, and the rows
+  // the parameters chose are read inside their transaction: those are read whole. A layout
+  // that keeps the query's order shows its first page from the first rows, and the rest are
+  // read as the pages reach them: read whole, a long result (every home's receipts) would be
+  // read to its end before the first page.
+  const bool whole = WriteBeforeRead || !rep || (rep->Definition().ordersItsOwnRows() && order.isEmpty());
   ado::Recordset rs;
   bool hasRows = false;
   if (WriteBeforeRead) {
@@ -103,7 +108,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       core::Conn.BeginTrans();
       WriteBeforeRead();
       written = true;
-      if (OpenRows(rs, query, !order.isEmpty())) hasRows = !rs.Eof();
+      if (OpenRows(rs, query, whole)) hasRows = !rs.Eof();
       core::Conn.CommitTrans();
     } catch (const std::exception&) {
       try {
@@ -122,7 +127,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       }
       hasRows = false;
     }
-  } else if (OpenRows(rs, query, !order.isEmpty())) {
+  } else if (OpenRows(rs, query, whole)) {
     // Whether there is a first row, not how many: a large result is still being read.
     try {
       hasRows = !rs.Eof();
@@ -133,11 +138,6 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
   if (!hasRows) {
     forms::MsgBox(kNoDataMessage, forms::vbOKOnly | forms::vbMsgBoxRight);
   } else {
-    std::shared_ptr<report::EngineReport> rep;
-    try {
-      rep = report::EngineApplication().OpenReport(found);
-    } catch (const std::exception&) {
-    }
     if (!rep) {
       // A report that cannot be opened says so; an empty window would tell the user nothing.
       CannotOpen();

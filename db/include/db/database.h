@@ -64,6 +64,15 @@ QString wholeNumberSql(ado::Connection& connection, const QString& column);
 // months the period holds whole and from those kept per day for the days it cuts off a month.
 QString activitySumsSql(const QString& conditions, const QDate& from, const QDate& to);
 
+// SQL giving the largest of `column`'s numbers, kept as text, in `table`'s rows that `filter`
+// (empty: every row) keeps, read by the strict conversion (CONVERT(int, x)) as ever: blanks
+// around a sign and digits, a blank text 0, and the whole statement fails when one of the rows
+// holds a text that is no such number or one outside int's range. On the server the
+// documents' numbers (tblTransHeaders.Trans_Code) are two index reads: the largest number from
+// the number index, and the failure from a probe of the numbers that conversion refuses, which
+// an index keeps apart; other columns are read as on the embedded engine.
+QString largestNumberSql(ado::Connection& connection, const QString& table, const QString& column, const QString& filter);
+
 // The script as PostgreSQL runs it (the type mapping of the session still to come): the shared
 // script without what only the embedded engine has (its triggers, pragmas), the counterpart's
 // tables and views in place of the same-named ones, then the rest of the counterpart.

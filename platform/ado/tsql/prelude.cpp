@@ -10,7 +10,7 @@ namespace ado::tsql {
 namespace {
 
 // Raise the version when the text below changes: a database that has an older one gets it again.
-constexpr int kPreludeVersion = 3;
+constexpr int kPreludeVersion = 4;
 
 const char* const kPrelude = R"sql(
 DO $prelude$
@@ -171,6 +171,23 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
 SELECT CASE WHEN octet_length(v) BETWEEN 1 AND 18 AND octet_length(btrim(v COLLATE "C", '0123456789')) = 0
             THEN CAST(v AS bigint)
             ELSE public.tsql_whole(v, NULL, 'bigint') END
+$$;
+
+-- True for a text that CONVERT(int, v) refuses (tsql_int fails on it): after blanks around
+-- it, not a sign and digits, or a number outside int's range. NULL and a blank text are read
+-- (as NULL and 0), so they are not refused. Never fails, whatever the text: a partial index
+-- over it holds the few rows whose number has no strict reading, and a statement that must
+-- fail as the strict conversion does finds them with one probe instead of converting every row.
+CREATE OR REPLACE FUNCTION public.tsql_int_refused(v text) RETURNS boolean
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+SELECT CASE WHEN v IS NULL OR btrim(v COLLATE "C", E' \t\r\n') = '' THEN false
+            WHEN btrim(v COLLATE "C", E' \t\r\n') !~ '^[-+]?[0-9]+$' THEN true
+            -- The digits without sign and leading zeros, beside the largest of their sign.
+            ELSE length(ltrim(ltrim(btrim(v COLLATE "C", E' \t\r\n'), '+-'), '0')) > 10
+                 OR (length(ltrim(ltrim(btrim(v COLLATE "C", E' \t\r\n'), '+-'), '0')) = 10
+                     AND ltrim(ltrim(btrim(v COLLATE "C", E' \t\r\n'), '+-'), '0')
+                         > CASE WHEN left(btrim(v COLLATE "C", E' \t\r\n'), 1) = '-' THEN '2147483648'
+                                ELSE '2147483647' END) END
 $$;
 
 -- CAST(x AS INT / INTEGER / BIGINT): the statements are written for the embedded engine,

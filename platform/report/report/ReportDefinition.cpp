@@ -1,5 +1,7 @@
 #include "report/ReportDefinition.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -235,6 +237,10 @@ QStringList ReportDefinition::rowOrder() const {
     fields << g.field;
   }
   return fields << sort;
+}
+
+bool ReportDefinition::ordersItsOwnRows() const {
+  return !sort.isEmpty() || std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; });
 }
 
 int ReportDefinition::highestFormula() const {

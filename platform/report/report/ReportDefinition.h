@@ -130,6 +130,9 @@ struct ReportDefinition {
   // then its sort fields. Empty when a group is placed by position or descends.
   QStringList rowOrder() const;
   std::shared_ptr<ReportDefinition> subreport(const QString& name) const;
+  // The layout orders the rows itself (a sort, or a group that sorts): every row is read
+  // before its first page. Otherwise a page reads only the rows it shows.
+  bool ordersItsOwnRows() const;
 
   // Throws ReportError with the reason for a file that is not a layout.
   static ReportDefinition parse(const QByteArray& json, const QString& folder = {});

@@ -862,12 +862,6 @@ class Layouter {
 
 namespace {
 
-bool ordersItsOwnRows(const ReportDefinition& def, const ReportData& data) {
-  return (!def.sort.isEmpty() ||
-          std::any_of(def.groups.begin(), def.groups.end(), [](const Group& g) { return g.order != GroupOrder::Data; })) &&
-         !comesInOrder(def, data);
-}
-
 // The rows of a source copied into one block, read once in the source's order.
 std::shared_ptr<const ReportData> copiedInRowOrder(const ReportData& from) {
   auto copy = std::make_shared<ReportData>();
@@ -915,7 +909,7 @@ std::shared_ptr<RenderedReport> render(ReportInput input) {
   // in another order would read it from the database again and again: it is copied once,
   // in its own order, first. Reports kept in the query's order still read only what a page
   // needs.
-  if (input.data->source && ordersItsOwnRows(*input.definition, *input.data)) {
+  if (input.data->source && input.definition->ordersItsOwnRows() && !comesInOrder(*input.definition, *input.data)) {
     try {
       input.data = copiedInRowOrder(*input.data);
     } catch (const ReportError&) {

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <sqlite3.h>
+
 #include <memory>
 #include <string>
 
@@ -147,4 +149,52 @@ CREATE VIEW IF NOT EXISTS VWPlaces AS SELECT Place_ID, printf('%s%02d', Code, Pl
     EXPECT_EQ(server.rows("select pg_typeof(Rate), pg_typeof(Active), pg_typeof(Made), pg_typeof(Notes) "
                           "from tblPlaces limit 1"),
               "double precision|flag|datetime|text");
+}
+
+// The texts a statement can single out as refused by CONVERT(int, x) are exactly those the
+// conversion fails on, on the server and on the embedded engine alike.
+TEST(PostgresServer, TheNumbersTheStrictConversionRefusesAreKnownBeforeConverting)
+{
+    Server server;
+    if (!server.ready())
+        GTEST_SKIP() << "no PostgreSQL server programs on this machine";
+    ASSERT_EQ(server.rows(postgresPrelude().toStdString()), "");
+    sqlite3* embedded = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &embedded), SQLITE_OK);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closer(embedded, &sqlite3_close);
+    registerFunctions(embedded);
+    const auto failsOnTheEmbeddedEngine = [embedded](const std::string& literal) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(embedded, ("select tsql_int(" + literal + ")").c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return true;
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        return rc != SQLITE_ROW;
+    };
+
+    const struct {
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"12", false}, {"", false}, {"   ", false}, {" \t12\r\n", false}, {"+7", false}, {"-7", false},
+        {"-0", false}, {"0007", false}, {"000000000000000000002147483647", false}, {"2147483647", false},
+        {"-2147483648", false}, {"-000002147483648", false}, {"999999999", false},
+        {"2147483648", true}, {"-2147483649", true}, {"10000000000", true}, {"99999999999999999999999", true},
+        {"A12", true}, {"12A", true}, {"1.5", true}, {"1 2", true}, {"- 4", true}, {"+", true}, {"-", true},
+        {"+-3", true}, {"1e3", true}, {"0x1A", true}, {"\v12", true}, {"12\f", true},
+        {"\xc2\xa0" "12", true},          // a no-break space before it
+        {"\xd9\xa1\xd9\xa2", true},       // Arabic-Indic digits
+        {"\xef\xbc\x91\xef\xbc\x92", true}, // full-width digits
+    };
+    for (const auto& c : cases) {
+        std::string literal = "'";
+        for (const char* p = c.text; *p; ++p)
+            literal += *p == '\'' ? std::string("''") : std::string(1, *p);
+        literal += "'";
+        SCOPED_TRACE(literal);
+        EXPECT_EQ(server.rows("select tsql_int_refused(" + literal + ")"), c.refused ? "t" : "f");
+        EXPECT_EQ(server.rows("select tsql_int(" + literal + ")").rfind("ERROR: ", 0) == 0, c.refused);
+        EXPECT_EQ(failsOnTheEmbeddedEngine(literal), c.refused);
+    }
+    EXPECT_EQ(server.rows("select tsql_int_refused(NULL)"), "f");
 }

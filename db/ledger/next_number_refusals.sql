@@ -1,0 +1,3 @@
+-- A kind's next number reads every number of the kind by the strict conversion on this engine
+-- (a few milliseconds for 50,000 documents); the server's counterpart serves the same reading
+-- from its indexes.
