@@ -26,8 +26,9 @@ namespace {
 constexpr int kAccounts = 30;
 
 struct Database : ProgramDatabase {
-  Database() : ProgramDatabase(0) {
-    sqlite3* db = OpenRaw(path);
+  Database() : ProgramDatabase(0) { FillOnceFromCache(*this, QStringLiteral("banks-1M"), Fill); }
+
+  static void Fill(sqlite3* db) {
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (1, '1', 'الإدارة', 1), (2, '2', 'دار 2', 2)");
@@ -64,8 +65,6 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) SELECT Trans_Head_ID, 20 FROM tblTransHeaders "
             "WHERE Trans_Type IN (0, 3)");
     Raw(db, "COMMIT");
-    sqlite3_close(db);
-    OpenSeeded(QStringLiteral("banks-1M"));
   }
 };
 

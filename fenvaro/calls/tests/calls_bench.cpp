@@ -30,8 +30,9 @@ constexpr long kHome = 2;
 constexpr int kYear = 2020;
 
 struct Database : ProgramDatabase {
-  Database() : ProgramDatabase(0) {
-    sqlite3* db = OpenRaw(path);
+  Database() : ProgramDatabase(0) { FillOnceFromCache(*this, QStringLiteral("calls-1M"), Fill); }
+
+  static void Fill(sqlite3* db) {
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) VALUES (1, '1', 'الإدارة الرئيسية', 1, -1), "
@@ -61,8 +62,6 @@ struct Database : ProgramDatabase {
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) "
             "SELECT Trans_Head_ID, 150, CASE Trans_Type WHEN 0 THEN 12 ELSE 1 END FROM tblTransHeaders WHERE Trans_Type IN (0, 11)");
     Raw(db, "COMMIT");
-    sqlite3_close(db);
-    OpenSeeded(QStringLiteral("calls-1M"));
   }
 };
 

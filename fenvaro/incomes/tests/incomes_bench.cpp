@@ -33,10 +33,11 @@ constexpr int kPerIncomeKind = 10000;
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 
 struct Database : ProgramDatabase {
-  Database() : ProgramDatabase(2000000) {
+  Database() : ProgramDatabase(2000000) { FillOnceFromCache(*this, QStringLiteral("incomes-1M"), Fill); }
+
+  static void Fill(sqlite3* db) {
     // Seeded through the engine's own connection: the data layer is what is measured, not
     // how the rows got there.
-    sqlite3* db = OpenRaw(path);
     Raw(db, "BEGIN");
     Raw(db, "INSERT OR IGNORE INTO tblUsers (User_ID, User_Name, Sec_Level) VALUES (1, 'المدير', 1)");
     Raw(db, "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) VALUES (1, '1', 'الإدارة الرئيسية', 1, -1), "
@@ -86,8 +87,6 @@ struct Database : ProgramDatabase {
       }
     }
     Raw(db, "COMMIT");
-    sqlite3_close(db);
-    OpenSeeded(QStringLiteral("incomes-1M"));
   }
 };
 
