@@ -106,7 +106,10 @@ void frmMsrofatFollow::CmdFind_Click() {
   forms::FlexGrid& g = flxLoadData;
   g.SetRows(1);
   try {
-    ado::Recordset rs = core::Conn.Execute(QStringLiteral("select * from vwDap_MsrofatSum where Trans_Head_ID<>0 ") + filter);
+    // In the order the permissions were written, whatever the filter: without it each engine
+    // and plan gives its own (a number range in the numbers' text order, a period by date).
+    ado::Recordset rs = core::Conn.Execute(QStringLiteral("select * from vwDap_MsrofatSum where Trans_Head_ID<>0 ") + filter +
+                                           QStringLiteral(" order by Trans_Head_ID"));
     const int follow = g.ColIndex(QStringLiteral("colFollow"));
     for (int r = 1; !rs.Eof(); rs.MoveNext(), ++r) {
       g.SetRows(r + 1);

@@ -130,6 +130,50 @@ TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
   EXPECT_TRUE(answers->Empty());
 }
 
+// Whichever boxes narrow the list, the permissions come in the order they were written: not in
+// their numbers' or dates' order, nor in whatever order the engine's plan for that filter reads.
+TEST_F(HomeCheques, TheFollowUpListsThePermissionsInTheOrderTheyWereWritten) {
+  addCheque(kHome, "1000", "2026-01-01");
+  addCheque(kOtherHome, "1000", "2026-01-01");
+  // Written in this order; numbers ordered as texts and dates both run otherwise.
+  const struct { const char* number; QDate date; long home; } written[] = {
+      {"9", QDate(2026, 5, 4), kHome},   {"12", QDate(2026, 5, 1), kHome}, {"10", QDate(2026, 5, 3), kHome},
+      {"13", QDate(2026, 5, 2), kOtherHome}, {"11", QDate(2026, 5, 2), kHome},
+  };
+  for (const auto& w : written) {
+    ASSERT_EQ(savePermission(w.home, QStringLiteral("10"), w.date, w.home == kHome ? kSecretary : kOtherSecretary), kSaved);
+    exec(QStringLiteral("update tblTransHeaders set Trans_Code='%1' where Trans_Head_ID=%2")
+             .arg(QString::fromLatin1(w.number))
+             .arg(lastPermission()));
+  }
+  auto& f = open<frmMsrofatFollow>();
+  const auto listed = [&] {
+    QStringList numbers;
+    for (int r = 1; r < f.flxLoadData.Rows(); ++r) numbers << f.flxLoadData.TextMatrix(r, QStringLiteral("Trans_Code"));
+    return numbers.join(QLatin1Char(','));
+  };
+  struct Case { const char* from; const char* to; QDate since, until; const char* expected; };
+  const Case cases[] = {
+      {"", "", {}, {}, "9,12,10,11"},
+      {"10", "12", {}, {}, "12,10,11"},
+      {"", "", QDate(2026, 5, 1), QDate(2026, 5, 3), "12,10,11"},
+      {"", "", QDate(2026, 5, 2), {}, "9,10,11"},
+      {"10", "", QDate(2026, 5, 2), QDate(2026, 5, 4), "9,10,11"},
+      {"11", "12", QDate(2026, 5, 1), QDate(2026, 5, 2), "12,11"},
+  };
+  for (const Case& c : cases) {
+    f.DCombHome.SetBoundText(QString::number(kHome));
+    f.txtEsalNO.SetText(QString::fromLatin1(c.from));
+    f.txtEsalNOTo.SetText(QString::fromLatin1(c.to));
+    f.dtEsalDateFrom.SetValue(c.since);
+    f.dtEsalDateTo.SetValue(c.until);
+    f.CmdFind_Click();
+    EXPECT_EQ(listed(), QString::fromLatin1(c.expected))
+        << c.from << "-" << c.to << " " << c.since.toString().toStdString() << "-" << c.until.toString().toStdString();
+    EXPECT_EQ(f.flxLoadData.TextMatrix(1, QStringLiteral("Ser")), QStringLiteral("1"));
+  }
+}
+
 TEST_F(HomeCheques, TheMenuOpensTheScreensAndTheFollowUpForManagersOnly) {
   fenvaro::core::UnregisterWindowsForTest();
   RegisterHomeCustodyWindows();
