@@ -108,8 +108,11 @@ void frmMsrofatFollow::CmdFind_Click() {
   try {
     // In the order the permissions were written, whatever the filter: without it each engine
     // and plan gives its own (a number range in the numbers' text order, a period by date).
+    // The key is sorted as a value (+), so that the engine still reads the few rows the filter
+    // finds through the filter's index rather than walking every permission of the home in key
+    // order.
     ado::Recordset rs = core::Conn.Execute(QStringLiteral("select * from vwDap_MsrofatSum where Trans_Head_ID<>0 ") + filter +
-                                           QStringLiteral(" order by Trans_Head_ID"));
+                                           QStringLiteral(" order by +Trans_Head_ID"));
     const int follow = g.ColIndex(QStringLiteral("colFollow"));
     for (int r = 1; !rs.Eof(); rs.MoveNext(), ++r) {
       g.SetRows(r + 1);

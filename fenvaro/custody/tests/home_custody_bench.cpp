@@ -171,7 +171,7 @@ void BM_Raw_FollowUp(benchmark::State& state) {
   for (auto _ : state) {
     RawRead(raw, "select Dep_ID,Dep_Name from QryDepartment order by Dep_Name");
     RawRead(raw, "select * from vwDap_MsrofatSum where Trans_Head_ID<>0 and Trans_Date >= '2025-05-01' "
-                 "and Trans_Date < '2025-06-01' and dep_ID=2");
+                 "and Trans_Date < '2025-06-01' and dep_ID=2 order by +Trans_Head_ID");
   }
   sqlite3_close(raw);
 }
