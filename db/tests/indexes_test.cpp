@@ -48,20 +48,29 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
         {"select * from RptVWEradDar  Where  Trans_Head_ID <>0  and Dep_Name = N'دار 3' and dep_ID=3 and convert(varchar,Trans_Date,111) >= "
          "'2020/01/01' and convert(varchar,Trans_Date,111) <='2020/12/31' and cur_id=1 order by CAST(trans_code AS INTEGER)",
          "SEARCH h USING INDEX IX_tblTransHeaders_DestNumber (Dest_ID=?)"},
-        // The visits of a home, in a period or over every year, read that home's receipts taken
-        // on visits (of the period) from one index that holds all the view reads of them, in
-        // day order, not every receipt; the report asks for the visits counted per currency.
-        {"select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
-         "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,Dep_ID,"
-         "Dep_Name,Cur_Name  from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1  and Dep_Name = N'دار 3' and "
+        // The visits of a home, in a period or over every year, are read from the visits kept
+        // per home, mark, date, currency and donor: that home's visits (of the period) are one
+        // range of them, not its receipts and their lines and donors.
+        {"select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
+         "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
+         "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums  Where Dep_ID>0 and "
+         "isvisit=1  and Dep_Name = N'دار 3' and convert(varchar,Trans_Date,111) >= '2020/03/01' and "
+         "convert(varchar,Trans_Date,111) <='2020/03/31' group by Dep_ID,Cur_ID ) v left join tblCurrencies c on "
+         "c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
+         "SEARCH s USING PRIMARY KEY (Dest_ID=? AND IsVisit=? AND Dated=? AND Trans_Date>? AND Trans_Date<?)"},
+        {"select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
+         "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
+         "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums  Where Dep_ID>0 and "
+         "isvisit=1  and Dep_Name = N'دار 3' group by Dep_ID,Cur_ID ) v left join tblCurrencies c on "
+         "c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
+         "SEARCH s USING PRIMARY KEY (Dest_ID=? AND IsVisit=? AND Dated=?)"},
+        // The visits in detail read that home's receipts taken on visits (of the period) from
+        // one index that holds all the view reads of them, in day order, not every receipt.
+        {"select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
+         "VwSumDonationManyVisit  Where Dep_ID>0  and IsVisit=1 and Dep_Name = N'دار 3' and "
          "convert(varchar,Trans_Date,111) >= '2020/03/01' and convert(varchar,Trans_Date,111) <='2020/03/31' "
-         "group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name",
+         "group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name ",
          "COVERING INDEX IX_tblTransHeaders_HomeVisitDays (Dest_ID=? AND <expr>=? AND Trans_Date>? AND Trans_Date<?)"},
-        {"select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
-         "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,Dep_ID,"
-         "Dep_Name,Cur_Name  from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1  and Dep_Name = N'دار 3' "
-         "group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name",
-         "COVERING INDEX IX_tblTransHeaders_HomeVisitDays (Dest_ID=? AND <expr>=?)"},
         // The yearly comparison reads the sums kept per home and month, not the receipts.
         {"select * from VWMonthComp  Where  Dep_Name LIKE N'دار 3%' AND MonthNum = 3 And RecYear >= 2005 And RecYear <= 2008",
          "SCAN s USING INDEX sqlite_autoindex_tblMonthSums_1"},

@@ -179,6 +179,9 @@ protected:
         exec("insert into tblDonations (Don_ID, Don_Name) select 1, 'بناء مسجد' where not exists (select 1 from tblDonations where Don_ID = 1)");
         exec("insert into tblDonations (Don_ID, Don_Name) select 2, 'كسوة الأيتام' where not exists (select 1 from tblDonations where Don_ID = 2)");
         exec("insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (1, '1', 'البنك')");
+        // Donors whose names the visits compare: alike but for letter case and trailing blanks.
+        exec("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name) values (901, '901', 'Ahmed'), "
+             "(902, '902', 'AHMED '), (903, '903', 'سمير'), (904, '904', 'Samir'), (905, '905', 'أحمد')");
         exec("insert into tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) values (1, 1, '101', 'فرع أ'), "
              "(2, 1, '102', 'فرع ب')");
         exec("insert into tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) values (1, 1, '11'), (2, 1, '12'), (3, 2, '21')");
@@ -205,6 +208,7 @@ protected:
             EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
         }
         expectTheActivitySumsOfTheLines();
+        expectTheVisitsOfTheReceipts();
         // The sums kept through the history are the sums made anew from the documents, as a
         // database that had none gets them.
         const QString money = QStringLiteral("select * from tblMoneySums where Lines <> 0 order by Trans_Type, YearMonth, MoneyType, "
@@ -224,6 +228,53 @@ protected:
             conn.Execute(QStringLiteral("select SpendingSumsFromDocuments()"));
             EXPECT_EQ(keptSpending, rowsOfMoneySums(conn, spending));
             conn.RollbackTrans();
+            // And the visits (the name kept is one of the names alike: left out).
+            auto visits = [&] {
+                std::vector<std::string> rows = rowsOfMoneySums(
+                    conn, QStringLiteral("select Dest_ID, IsVisit, Dated, Trans_Date, Cur_ID, Named, Lines, MoneyTerms, MoneyUnits "
+                                         "from tblVisitSums where Lines <> 0"));
+                std::sort(rows.begin(), rows.end());
+                return rows;
+            };
+            const std::vector<std::string> keptVisits = visits();
+            conn.BeginTrans();
+            conn.Execute(QStringLiteral("select VisitSumsFromDocuments()"));
+            EXPECT_EQ(keptVisits, visits());
+            conn.RollbackTrans();
+        }
+    }
+
+    // The visits report read from the visits kept gives what grouping the receipts gives:
+    // per home and currency, the count of visits (a day's receipts of one donor's name as the
+    // engine compares names) and their sum, whatever the visit mark, home and period asked.
+    void expectTheVisitsOfTheReceipts()
+    {
+        const char* const asked[] = {
+            "",
+            " and Dep_Name = N'دار الأمل'",
+            " and convert(varchar,Trans_Date,111) >= '2010/07/01' and convert(varchar,Trans_Date,111) <='2011/02/01'",
+            " and convert(varchar,Trans_Date,111) >= '2011/02/01' and convert(varchar,Trans_Date,111) <='2011/02/01'",
+            " and convert(varchar,Trans_Date,111) <='2010/07/15'",
+            " and Dep_Name = N'دار الرحمة' and convert(varchar,Trans_Date,111) >= '2010/06/30'",
+        };
+        for (const char* mark : {"1", "0"}) {
+            for (const char* conditions : asked) {
+                const QString where = QStringLiteral(" Where Dep_ID>0 and isvisit=%1 %2").arg(QLatin1String(mark), QString::fromUtf8(conditions));
+                const QString receipts = QStringLiteral(
+                    "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
+                    "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,"
+                    "Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit %1 group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v "
+                    "group by Dep_ID,Cur_Name").arg(where);
+                const QString kept = QStringLiteral(
+                    "select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
+                    "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
+                    "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums %1 group by Dep_ID,Cur_ID ) v "
+                    "left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name").arg(where);
+                std::vector<std::string> expected = rowsOfMoneySums(conn, receipts), read = rowsOfMoneySums(conn, kept);
+                std::sort(expected.begin(), expected.end());
+                std::sort(read.begin(), read.end());
+                EXPECT_EQ(read, expected) << "isvisit=" << mark << conditions;
+            }
         }
     }
 
@@ -353,10 +404,14 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
     const int what = rnd.bounded(10);
     if (what < 5) {
         c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, MoneyType, Dep_ID, Dest_ID, Place_ID, "
-                                 "TreatType, Currency_Type_ID, Donation_Money) values (%1, %2, %3, %4, %5, %6, 2, %7, %8)")
+                                 "TreatType, Currency_Type_ID, Donation_Money%9) values (%1, %2, %3, %4, %5, %6, 2, %7, %8%10)")
                       .arg(kinds, date, pick({"0", "1", "2", "NULL"}), dep, dest, pick({"1", "2", "NULL"}),
                            receipts ? pick({"NULL", "NULL", "1", "2"}) : QStringLiteral("NULL"),
-                           receipts ? amount() : QStringLiteral("NULL")));
+                           receipts ? amount() : QStringLiteral("NULL"),
+                           receipts ? QStringLiteral(", Person_ID, IsVisit") : QString(),
+                           receipts ? QStringLiteral(", %1, %2").arg(pick({"901", "902", "903", "904", "905", "NULL"}),
+                                                                      pick({"NULL", "0", "1", "1"}))
+                                    : QString()));
         const QString head = c.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).Fields(0).Value().toString();
         // A line written without its header's key (as a write through the documents' view
         // makes it) is linked to the header just made.
@@ -373,7 +428,7 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
         const QString head = someHeader();
         if (!head.isEmpty()) {
             // Without the receipts, 5 is the item line's change it has always been.
-            const int change = rnd.bounded(receipts ? 7 : 6);
+            const int change = rnd.bounded(receipts ? 9 : 6);
             switch (!receipts && change == 5 ? 6 : change) {
             case 0: c.Execute(QStringLiteral("update tblTransHeaders set Trans_Type=%1 where Trans_Head_ID=%2").arg(kinds, head)); break;
             case 1: c.Execute(QStringLiteral("update tblTransHeaders set Trans_Date=%1, MoneyType=%2 where Trans_Head_ID=%3")
@@ -389,6 +444,11 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
                                        receipts ? QStringLiteral(", Donation_Aim_ID=") + pick({"1", "2", "NULL"}) : QString())); break;
             case 5: c.Execute(QStringLiteral("update tblTransHeaders set Currency_Type_ID=%1, Donation_Money=%2 where Trans_Head_ID=%3")
                                   .arg(pick({"NULL", "1", "2"}), amount(), head)); break;
+            case 7: c.Execute(QStringLiteral("update tblTransHeaders set Person_ID=%1, IsVisit=%2 where Trans_Head_ID=%3")
+                                  .arg(pick({"901", "902", "903", "904", "905", "NULL"}), pick({"NULL", "0", "1"}), head)); break;
+            case 8: c.Execute(QStringLiteral("update tblSuppClientDonator set Person_Name=%1 where Person_ID=%2")
+                                  .arg(pick({"'Ahmed'", "'AHMED '", "'ahmed  '", "'سمير'", "'سمير '", "'Samir'", "'أحمد'", "NULL"}),
+                                       pick({"901", "902", "903", "904", "905"}))); break;
             default: c.Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=%1, Item_ID=%2 where Trans_Header_ID=%3")
                                    .arg(amount(), pick({"1", "2", "3", "NULL"}), head)); break;
             }
@@ -554,17 +614,20 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
     QRandomGenerator rnd(7);
     for (int i = 0; i < 200; ++i)
         randomChange(conn, rnd, accounts);
+    for (int i = 0; i < 100; ++i)
+        randomChange(conn, rnd, accounts, true);
     // As a database stood before: no sums, their triggers, views and scripts.
     for (auto rs = conn.Execute(QStringLiteral("select type, name from sqlite_schema where (type = 'trigger' and name like 'TR_%Sums_%') "
                                                "or name in ('VWMoneySumMoves', 'VWStockSumMoves', 'tblMoneySums', 'tblStockSums', "
                                                "'VWMonthSumMoves', 'tblMonthSums', 'IX_tblTransDetailsMoney_ChequeNo', "
-                                               "'VWActivitySumMoves', 'tblActivitySums', 'tblActivityDaySums', 'VWEradatMonths', 'VWEradatDays') "
+                                               "'VWActivitySumMoves', 'tblActivitySums', 'tblActivityDaySums', 'VWEradatMonths', 'VWEradatDays', "
+                                               "'VWVisitSumMoves', 'tblVisitSums', 'VwVisitSums') "
                                                "order by type <> 'trigger'"));
          !rs.Eof(); rs.MoveNext())
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
          "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql', "
-         "'reports/month_sums.sql', 'reports/activity_sums.sql')");
+         "'reports/month_sums.sql', 'reports/activity_sums.sql', 'reports/visit_sums.sql')");
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
     conn.Close();
     open(conn);
@@ -676,6 +739,87 @@ TEST_P(MoneySumsOnEngines, TheDonationsByActivityOfAPeriodAreItsReceiptsLinesWhe
                                         "4.0000|1.0000|1.0000|1.0000|50.2500", "4.0000|2.0000|2.0000|1.0000|300.0000",
                                         "4.0000|NULL|1.0000|1.0000|7.5000"}));
     expectTheActivitySumsOfTheLines();
+}
+
+// The visits kept per home, visit mark, date, currency and donor's name follow every change
+// a receipt, its lines or its donor can have: names alike but for letter case and trailing
+// blanks are one donor's visit, a rename joins or parts visits, and a receipt moved to another
+// home, day, donor, currency or mark, a line moved between receipts, a receipt left without
+// lines and a deleted one count as the receipts grouped anew do.
+TEST_P(MoneySumsOnEngines, TheVisitsOfAHomeFollowEveryChangeOfItsReceiptsAndDonors)
+{
+    const char* receipts[][8] = {
+        // id, kind, date, home, visit mark, header currency, donor, lines (currency:amount, ...)
+        {"201", "0", "'2010-07-01'", "3", "1", "NULL", "901", "1:100"},
+        {"202", "0", "'2010-07-01'", "3", "1", "NULL", "902", "1:50.25,2:10"},  // 'AHMED ': 201's visit, and one in dollars
+        {"203", "0", "'2010-07-01'", "3", "1", "NULL", "903", "1:20"},
+        {"204", "1", "'2010-07-02 09:00:00'", "3", "1", "2", "904", "1:30"},   // the header's currency
+        {"205", "20", "'2010-07-02'", "3", "1", "NULL", "903", ""},             // its amount on the header
+        {"206", "0", "NULL", "3", "1", "NULL", "901", "1:5"},
+        {"207", "0", "'2010-07-03'", "3", "1", "NULL", "NULL", "1:8"},
+        {"208", "0", "'2010-07-03'", "3", "1", "NULL", "905", ""},               // no lines: a visit of no amount
+        {"209", "0", "'2010-07-03'", "4", "1", "NULL", "901", "1:NULL"},
+        {"210", "0", "'2010-07-03'", "3", "0", "NULL", "901", "1:1000"},
+        {"211", "0", "'2010-07-04'", "NULL", "1", "NULL", "901", "1:9"},
+    };
+    for (const auto& r : receipts) {
+        conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, IsVisit, "
+                                    "Currency_Type_ID, Person_ID, Donation_Money) values (%1, %2, %3, %4, %5, %6, %7, %8)")
+                         .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2]), QLatin1String(r[3]), QLatin1String(r[4]),
+                              QLatin1String(r[5]), QLatin1String(r[6]),
+                              QLatin1String(r[1]) == QLatin1String("20") ? QStringLiteral("70") : QStringLiteral("NULL")));
+        for (const QString& line : QString::fromLatin1(r[7]).split(u',', Qt::SkipEmptyParts)) {
+            const QStringList v = line.split(u':');
+            conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, Donation_Money) "
+                                        "values (%1, %2, %3)").arg(QLatin1String(r[0]), v[0], v[1]));
+        }
+    }
+    // Home, visits and sum per currency of the visits report over every year, sorted.
+    auto shown = [&] {
+        std::vector<std::string> rows = rowsOfMoneySums(
+            conn, QStringLiteral("select v.Dep_ID, sum(v.Visits), sum(v.donationmoney) from (select count(*) as Visits, "
+                                 "sum(Donation_Money) as donationmoney, Dep_ID, Cur_ID from VwVisitSums where isvisit = 1 "
+                                 "group by Dep_ID, Cur_ID) v group by v.Dep_ID, v.Cur_ID"));
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    // Pounds: 201 and 202 are one visit, 203, 205, the undated 206, the donor-less 207 and
+    // 208 with no lines; dollars: 202's and 204's.
+    EXPECT_EQ(shown(), (std::vector<std::string>{"3.0000|2.0000|40.0000", "3.0000|6.0000|253.2500", "4.0000|1.0000|NULL"}));
+    expectTheVisitsOfTheReceipts();
+
+    const char* const changes[][3] = {
+        {"update tblSuppClientDonator set Person_Name = 'Hassan' where Person_ID = 902", "", "a rename parts a visit"},
+        {"update tblSuppClientDonator set Person_Name = 'سمير  ' where Person_ID = 904", "", "a rename joins one"},
+        {"update tblTransHeaders set Dest_ID = 4 where Trans_Head_ID = 203", "", "another home"},
+        {"update tblTransHeaders set Trans_Date = '2010-07-02' where Trans_Head_ID = 201", "", "another day"},
+        {"update tblTransHeaders set Person_ID = 903 where Trans_Head_ID = 201", "", "another donor"},
+        {"update tblTransHeaders set Currency_Type_ID = 2 where Trans_Head_ID = 206", "", "another currency"},
+        {"update tblTransHeaders set IsVisit = 1 where Trans_Head_ID = 210", "", "now a visit"},
+        {"update tblTransHeaders set IsVisit = NULL where Trans_Head_ID = 207", "", "no longer one"},
+        {"update tblTransDetailsMoney set Trans_Header_ID = 208 where Trans_Header_ID = 202 and Currency_Type_ID = 2", "",
+         "a line to the receipt of none"},
+        {"update tblTransDetailsMoney set Trans_Header_ID = 204 where Trans_Header_ID = 203", "", "a receipt's only line away"},
+        {"update tblTransDetailsMoney set Currency_Type_ID = 2, Donation_Money = 12.5 where Trans_Header_ID = 201", "",
+         "a line's currency and amount"},
+        {"update tblTransHeaders set Trans_Type = 20, Donation_Money = 15 where Trans_Head_ID = 204", "", "a sponsorship now"},
+        {"update tblTransHeaders set Trans_Type = 0 where Trans_Head_ID = 205", "", "a receipt now"},
+        {"delete from tblTransDetailsMoney where Trans_Header_ID = 209", "", "a receipt's last line gone"},
+        {"delete from tblTransHeaders where Trans_Head_ID = 202", "", "a receipt gone"},
+        {"update tblTransHeaders set Dest_ID = 3 where Trans_Head_ID = 211", "", "a receipt given a home"},
+        {"update tblSuppClientDonator set Person_Name = NULL where Person_ID = 905", "", "a donor without a name"},
+        {"insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name) values (906, '906', 'AHMED')",
+         "update tblTransHeaders set Person_ID = 906 where Trans_Head_ID = 206", "a new donor"},
+        {"update tblTransHeaders set Person_ID = 901 where Trans_Head_ID = 206",
+         "delete from tblSuppClientDonator where Person_ID = 906", "a donor removed"},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c[2]);
+        conn.Execute(QString::fromUtf8(c[0]));
+        if (*c[1])
+            conn.Execute(QString::fromUtf8(c[1]));
+        expectTheVisitsOfTheReceipts();
+    }
 }
 
 }  // namespace

@@ -101,14 +101,17 @@ std::vector<ReportMethod> Build() {
   // The visit reports sum per currency too: one day's pounds and dollars are two lines.
   // The visits count shows per home and currency only, so the engine counts them there: the
   // report reads a line per home and currency, not one per donor and day (10,000 for one home
-  // over its years). Grouped by day before name, the names compare within a day alone.
+  // over its years). A visit (a home's receipts of one day, currency and donor's name) is a
+  // row of the visits kept beside the documents, so the engine counts rows and never compares
+  // names; a currency's name is its key's alone, so the rows are counted by key first.
   m.push_back({"ShowVisitingInfo", "VisitingCountRep.rpt",
-               "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date"
-               ",Dep_ID,min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit"
-               ",sum(SumDonationMoney)as donationmoney,Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit ",
+               "select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,"
+               "'' as trans_date,v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit"
+               ",sum(Donation_Money) as donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID"
+               "  from VwVisitSums ",
                " Where Dep_ID>0 and isvisit=1 ",
-               " group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v group by Dep_ID,Cur_Name", true,
-               {kF1Date}});
+               " group by Dep_ID,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
+               true, {kF1Date}});
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
                {kF1Date, kTitle},
                {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false},

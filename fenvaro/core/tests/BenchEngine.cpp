@@ -240,6 +240,7 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
 
   // Which scripts the database has had is the server's own record, not the file's.
   const QString kRecord = QStringLiteral("schemascripts");
+  const QString kVisits = QStringLiteral("tblvisitsums");
   std::vector<Table> tables;
   for (const QString& name : fileTables) {
     if (std::any_of(virtualTables.begin(), virtualTables.end(),
@@ -247,6 +248,9 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
       continue;
     const auto found = serverTables.find(name.toLower());
     if (found == serverTables.end()) Fail(QStringLiteral("the server has no table ") + name);
+    // The visits are kept per donor's name as each engine's collation compares names: the
+    // server makes its own from the documents below.
+    if (found->first == kVisits) continue;
     if (found->first == kRecord) {
       serverTables.erase(found);
       continue;
@@ -271,6 +275,7 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   const bool nameIndex = serverTables.erase(QStringLiteral("personnamesearch")) > 0;
   // The permissions' totals too, which the server alone keeps: made anew from the lines below.
   const bool spendingSums = serverTables.erase(QStringLiteral("tblspendingsums")) > 0;
+  const bool visitSums = serverTables.erase(kVisits) > 0;
   if (!serverTables.empty()) Fail(QStringLiteral("the file has no table ") + serverTables.begin()->second);
 
   QElapsedTimer took;
@@ -283,12 +288,14 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   for (const Table& t : tables) all << Quoted(t.server);
   if (nameIndex) all << QStringLiteral("personnamesearch");
   if (spendingSums) all << QStringLiteral("tblspendingsums");
+  if (visitSums) all << kVisits;
   server.run(QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")));
   for (const Table& t : tables) CopyTable(file, server, t);
   if (nameIndex)
     server.run(QStringLiteral("INSERT INTO PersonNameSearch (rowid, Person_Name) "
                               "SELECT Person_ID, PersonNameFolded(Person_Name) FROM tblSuppClientDonator"));
   if (spendingSums) server.run(QStringLiteral("SELECT SpendingSumsFromDocuments()"));
+  if (visitSums) server.run(QStringLiteral("SELECT VisitSumsFromDocuments()"));
   // A new row's key follows the largest one, or the largest the file ever gave.
   std::map<QString, QString> given;
   if (!file.rows(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_sequence'")).empty())

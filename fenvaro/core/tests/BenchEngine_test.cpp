@@ -1,7 +1,7 @@
 // The rows a benchmark seeds on SQLite, copied into a server database of the program's schema:
 // every value as the file holds it (texts with the characters the copy escapes, amounts to
-// four decimals, nulls), the running sums the balances are read from, the server's name index,
-// and new keys after the largest; a table the server lacks stops the copy.
+// four decimals, nulls), the running sums the balances are read from, the server's name index
+// and its own visits, and new keys after the largest; a table the server lacks stops the copy.
 //
 // Runs on the shared cluster ("pg." names).
 
@@ -124,6 +124,39 @@ TEST_F(CopyIntoServer, EveryPageOfTheCopyIsVisibleToAll) {
     EXPECT_EQ(rs.Fields(2).Value().toLongLong(), rs.Fields(1).Value().toLongLong()) << rs.Fields(0).Value().toString().toStdString();
   }
   EXPECT_EQ(tables, 3);
+}
+
+// The visits kept per donor's name are made anew by the server, by its own comparison of
+// names: the copy's visits are those its receipts group into there.
+TEST_F(CopyIntoServer, TheServerCountsTheCopysVisitsByItsOwnReceipts) {
+  {
+    ado::Connection c;
+    c.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+    c.ExecuteScript(QStringLiteral(
+        "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator) VALUES (8, '8', 'Samir', 1), "
+        "(9, '9', 'SAMIR  ', 1);"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, Person_ID, IsVisit) VALUES "
+        "(30, '30', 0, '2020-05-03', 2, 1, 1), (31, '31', 0, '2020-05-03', 2, 7, 1), (32, '32', 0, '2020-05-03', 2, 8, 1), "
+        "(33, '33', 0, '2020-05-03', 2, 9, 1), (34, '34', 0, '2020-05-04', 2, 8, 0);"
+        "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES "
+        "(30, 10, 1), (30, 5, 1), (31, 20, 1), (32, 7.25, 1), (33, 1, 1), (34, 3, 1);"));
+    c.Close();
+  }
+  fenvaro::bench::CopyIntoServer(file, server);
+  ado::Connection file_, server_;
+  file_.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+  server_.Open(server);
+  const QString kept = QStringLiteral("select count(*), sum(Receipts), sum(Donation_Money) from VwVisitSums where isvisit = 1");
+  // Three visits of the home's day: two donors, and 'Samir' and 'SAMIR  ' as one.
+  EXPECT_EQ(Value(server_, kept), QStringLiteral("3.0000"));
+  for (const QString& sql : {kept, QStringLiteral("select sum(Receipts) from VwVisitSums where isvisit = 1"),
+                             QStringLiteral("select sum(Donation_Money) from VwVisitSums where isvisit = 1"),
+                             QStringLiteral("select count(*) from VwVisitSums")}) {
+    EXPECT_EQ(Value(server_, sql), Value(file_, sql)) << sql.toStdString();
+  }
+  EXPECT_EQ(Value(server_, QStringLiteral("select count(*) from (select 1 from VwSumDonationManyVisit where Dep_ID > 0 "
+                                          "group by Dep_ID, isvisit, Trans_Date, Cur_Name, person_Name) g")),
+            Value(server_, QStringLiteral("select count(*) from VwVisitSums")));
 }
 
 TEST_F(CopyIntoServer, ATableTheServerLacksStopsTheCopy) {

@@ -120,11 +120,12 @@ const bench::ReportRequest& ComparisonOneHome() {
 
 // The same rows through the SQLite library alone.
 const char* const kVisitsSelect =
-    "SELECT min(isvisit) AS isvisit, sum(donationmoney) AS donationmoney, count(*) AS Visits, '' AS trans_date, Dep_ID, "
-    "min(Dep_Name) AS Dep_Name, Cur_Name FROM (SELECT min(isvisit) AS isvisit, sum(SumDonationMoney) AS donationmoney, "
-    "Dep_ID, Dep_Name, Cur_Name FROM VwSumDonationManyVisit WHERE Dep_ID > 0 AND isvisit = 1 AND Dep_Name = 'دار 3' ";
+    "SELECT min(v.isvisit) AS isvisit, sum(v.donationmoney) AS donationmoney, sum(v.Visits) AS Visits, '' AS trans_date, "
+    "v.Dep_ID, min(v.Dep_Name) AS Dep_Name, c.Cur_Name FROM (SELECT min(isvisit) AS isvisit, sum(Donation_Money) AS "
+    "donationmoney, count(*) AS Visits, Dep_ID, min(Dep_Name) AS Dep_Name, Cur_ID FROM VwVisitSums WHERE Dep_ID > 0 AND "
+    "isvisit = 1 AND Dep_Name = 'دار 3' ";
 const char* const kVisitsGroup =
-    " GROUP BY Dep_ID, Trans_Date, Cur_Name, person_Name, Dep_Name) v GROUP BY Dep_ID, Cur_Name";
+    " GROUP BY Dep_ID, Cur_ID) v LEFT JOIN tblCurrencies c ON c.Cur_ID = v.Cur_ID GROUP BY v.Dep_ID, c.Cur_Name";
 const std::string kRawVisitsHomeMonth = std::string(kVisitsSelect) +
                                         "AND Trans_Date >= '2021-03-01' AND Trans_Date < '2021-04-01'" + kVisitsGroup;
 const std::string kRawVisitDetailsHomeMonth =
