@@ -141,8 +141,12 @@ ReportRequest frmRepEsalatNotRecorded::BuildRequest() {
   const QString day = QStringLiteral("convert(datetime,trans_Date)");
   inner += DateClause(DTPickFrom, day, QStringLiteral(">=")) + DateClause(DTPickTo, day, QStringLiteral("<="));
   ReportRequest r;
+  // "(transcode)": the view's numbers are compared as they are. Bare, the name is taken for
+  // the text column of the same name in other views and read as a number once more, which
+  // no index serves: every receipt of the home was read. In parentheses the statement
+  // reaches the engines as written and the range is searched in the home's numbers index.
   r.sqlWhere = QStringLiteral(" num not in(select transcode from Dresmil_zembrol2010.vwTransDep ") +
-               QStringLiteral(" where transcode between ") + from + QStringLiteral(" and ") + to + inner +
+               QStringLiteral(" where (transcode) between ") + from + QStringLiteral(" and ") + to + inner +
                QStringLiteral(") AND NUM between ") + from + QStringLiteral(" and ") + to + outer;
   return r;
 }

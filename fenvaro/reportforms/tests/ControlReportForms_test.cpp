@@ -127,10 +127,19 @@ TEST_F(Control, ReceiptNumbersNotRecordedInTheRangeAsked) {
   EXPECT_EQ(f.txtEsalTo.Text(), QStringLiteral("100"));
   ASSERT_EQ(q.size(), 1);
   EXPECT_EQ(q[0], QStringLiteral("SELECT * from vwDepEsalRange   Where  num not in(select transcode from "
-                                 "Dresmil_zembrol2010.vwTransDep  where transcode between 1 and 100 and Dep_ID<>0 and Dep_ID=2) "
+                                 "Dresmil_zembrol2010.vwTransDep  where (transcode) between 1 and 100 and Dep_ID<>0 and Dep_ID=2) "
                                  "AND NUM between 1 and 100 and Dep_ID=2"));
   EXPECT_EQ(text(QStringLiteral("select count(*) || ' ' || min(NUM) || ' ' || max(NUM) from (") + q[0] + QLatin1Char(')')),
             QStringLiteral("100 1 100"));
+  if (!fenvaro::testing::OnServer()) {
+    // The numbers of the range are searched in the home's numbers index, not read from
+    // every receipt of the home.
+    QStringList plan;
+    auto rs = fenvaro::core::Conn.Execute(QStringLiteral("explain query plan ") + q[0]);
+    for (; !rs.Eof(); rs.MoveNext()) plan << rs.Fields(3).Value().toString();
+    EXPECT_TRUE(plan.join(u'\n').contains(QStringLiteral("IX_tblTransHeaders_DestNumber (Dest_ID=? AND <expr>>? AND <expr><?)")))
+        << plan.join(u'\n').toStdString();
+  }
 
   struct Case {
     const char* what;

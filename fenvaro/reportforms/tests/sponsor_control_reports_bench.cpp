@@ -6,6 +6,10 @@
 //   - the receipt numbers 1 to 1,000 that one home never recorded;
 //   - the books one home did not link in a year;
 //   - the sponsors who owe a month, the search of its screen into the grid.
+// Each twice: a click repeated on the screen (after one click not timed; the median of five),
+// and the first click after the program started ("_FirstClick": its connection opened anew,
+// as the login opens it, so the engine's page cache, or the server session's catalogs, start
+// empty; the screen opened anew; the median of five such starts).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -90,15 +94,36 @@ void CloseWindows() {
   QCoreApplication::processEvents();
 }
 
-// Times one click of a screen's button up to the report on the screen.
+// The program started again as far as the engine sees it: no window open, the connection
+// closed and opened as the login opens it.
+void StartAgain() {
+  CloseWindows();
+  reports::FrmShowReport::ForgetClosed();
+  core::Conn.Close();
+  core::OpenConnection();
+}
+
+// Times one click of a screen's button up to the report on the screen; `ask` sets the
+// screen's boxes. Repeated: the screen has been clicked once before. First: the program has
+// just started and the screen just opened.
 template <class F>
-void Click(benchmark::State& state, const std::function<void(F&)>& ask, const std::function<void(F&)>& click) {
+void Click(benchmark::State& state, bool first, const std::function<void(F&)>& ask,
+           const std::function<void(F&)>& click) {
   db();
-  auto& f = forms::Form::Instance<F>();
-  f.Show();
-  ask(f);
+  if (!first) {
+    auto& f = forms::Form::Instance<F>();
+    f.Show();
+    ask(f);
+    click(f);
+  }
   for (auto _ : state) {
     state.PauseTiming();
+    if (first) StartAgain();
+    auto& f = forms::Form::Instance<F>();
+    if (first) {
+      f.Show();
+      ask(f);
+    }
     CloseReports();
     state.ResumeTiming();
     click(f);
@@ -112,9 +137,9 @@ void Click(benchmark::State& state, const std::function<void(F&)>& ask, const st
   CloseWindows();
 }
 
-void BM_NotRecorded_Home_1To1000(benchmark::State& state) {
+void NotRecorded(benchmark::State& state, bool first) {
   Click<reportforms::frmRepEsalatNotRecorded>(
-      state,
+      state, first,
       [](auto& f) {
         f.DCombHome.SetBoundText(QStringLiteral("3"));
         f.DTPickFrom.SetValue(QDate());
@@ -124,11 +149,12 @@ void BM_NotRecorded_Home_1To1000(benchmark::State& state) {
       },
       [](auto& f) { f.CmdShow_Click(); });
 }
-BENCHMARK(BM_NotRecorded_Home_1To1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_NotRecorded_Home_1To1000(benchmark::State& state) { NotRecorded(state, false); }
+void BM_NotRecorded_Home_1To1000_FirstClick(benchmark::State& state) { NotRecorded(state, true); }
 
-void BM_BooksNotLinked_Home_Year(benchmark::State& state) {
+void BooksNotLinked(benchmark::State& state, bool first) {
   Click<reportforms::frmRepBooksNotLinked>(
-      state,
+      state, first,
       [](auto& f) {
         f.DCombHome.SetBoundText(QStringLiteral("3"));
         f.DTPickFrom.SetValue(QDate(2020, 1, 1));
@@ -136,23 +162,48 @@ void BM_BooksNotLinked_Home_Year(benchmark::State& state) {
       },
       [](auto& f) { f.CmdShow_Click(); });
 }
-BENCHMARK(BM_BooksNotLinked_Home_Year)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_BooksNotLinked_Home_Year(benchmark::State& state) { BooksNotLinked(state, false); }
+void BM_BooksNotLinked_Home_Year_FirstClick(benchmark::State& state) { BooksNotLinked(state, true); }
 
-void BM_SponsorsDue_Home_Month_Search(benchmark::State& state) {
+// The search fills the screen's grid; no report window opens.
+void SponsorsDue(benchmark::State& state, bool first) {
   db();
-  auto& f = forms::Form::Instance<reportforms::FrmRepHomeIncom>();
-  f.Show();
-  f.DCombHome.SetBoundText(QStringLiteral("3"));
-  f.DTLastMonth.SetValue(QDate(2021, 3, 15));
+  const auto open = [] {
+    auto& f = forms::Form::Instance<reportforms::FrmRepHomeIncom>();
+    f.Show();
+    f.DCombHome.SetBoundText(QStringLiteral("3"));
+    f.DTLastMonth.SetValue(QDate(2021, 3, 15));
+    return &f;
+  };
+  reportforms::FrmRepHomeIncom* f = first ? nullptr : open();
+  if (f) f->CmdFind_Click();
   int rows = 0;
   for (auto _ : state) {
-    f.CmdFind_Click();
-    rows = f.Flex.Rows() - 1;
+    if (first) {
+      state.PauseTiming();
+      StartAgain();
+      f = open();
+      state.ResumeTiming();
+    }
+    f->CmdFind_Click();
+    rows = f->Flex.Rows() - 1;
   }
   state.counters["rows"] = rows;
   CloseWindows();
 }
-BENCHMARK(BM_SponsorsDue_Home_Month_Search)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_SponsorsDue_Home_Month_Search(benchmark::State& state) { SponsorsDue(state, false); }
+void BM_SponsorsDue_Home_Month_Search_FirstClick(benchmark::State& state) { SponsorsDue(state, true); }
+
+// One click a repetition: the figure is the median of the clicks (the per-repetition times
+// are in --benchmark_out).
+#define CLICK_BENCH(b) \
+  BENCHMARK(b)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true)
+CLICK_BENCH(BM_NotRecorded_Home_1To1000);
+CLICK_BENCH(BM_NotRecorded_Home_1To1000_FirstClick);
+CLICK_BENCH(BM_BooksNotLinked_Home_Year);
+CLICK_BENCH(BM_BooksNotLinked_Home_Year_FirstClick);
+CLICK_BENCH(BM_SponsorsDue_Home_Month_Search);
+CLICK_BENCH(BM_SponsorsDue_Home_Month_Search_FirstClick);
 
 // The floors: the same rows read through the SQLite library alone.
 void Raw(benchmark::State& state, const char* prepare, const char* sql) {

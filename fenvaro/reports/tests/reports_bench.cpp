@@ -2,7 +2,11 @@
 // of two lines, 100,000 sponsorship payments and 50,000 department receipts among them, over
 // ten homes and ten years) and 100,000 donors, as the program leaves it (no ANALYZE), run
 // from its screen through the launcher:
-//   - one home, one year: the click until the first page is on the screen;
+//   - one home, one year: the click until the first page is on the screen, a click repeated
+//     (after one not timed; the median of five) and the first click after the program
+//     started ("_FirstClick": the connection opened anew, as the login opens it, so the
+//     engine's page cache, or the server session's catalogs, start empty; the screen and
+//     the report window made anew; the median of five such starts);
 //   - all homes and years: the same, then the whole report into a PDF, beside the CSV export
 //     of the same rows through the data layer;
 // each beside the raw-SQLite floor of the same rows (the first page's rows, or all of them),
@@ -55,15 +59,31 @@ void Ask(frmRepDarIncome& f, bool oneHomeAndYear) {
   f.DTPickTo.SetValue(oneHomeAndYear ? QDate(2020, 12, 31) : QDate());
 }
 
-void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
+// `first`: each click the first after the program started (see above); else the screen
+// has been clicked once before.
+void FirstPage(benchmark::State& state, bool oneHomeAndYear, bool first = false) {
   bench::ReportDatabase& d = db();
-  auto& f = forms::Form::Instance<frmRepDarIncome>();
-  f.Show();
-  Ask(f, oneHomeAndYear);
+  if (!first) {
+    auto& f = forms::Form::Instance<frmRepDarIncome>();
+    f.Show();
+    Ask(f, oneHomeAndYear);
+    if (oneHomeAndYear) f.cmdShowIncomeRep_Click();
+  }
   double peak = 0;
   int pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    if (first) {
+      bench::CloseWindows();
+      FrmShowReport::ForgetClosed();
+      core::Conn.Close();
+      core::OpenConnection();
+    }
+    auto& f = forms::Form::Instance<frmRepDarIncome>();
+    if (first) {
+      f.Show();
+      Ask(f, oneHomeAndYear);
+    }
     bench::CloseReports();
     ResetPeakMemory();
     state.ResumeTiming();
@@ -84,8 +104,16 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear) {
   bench::CloseWindows();
 }
 
+// One click a repetition: the figure is the median of the clicks (the per-repetition times
+// are in --benchmark_out).
 void BM_HomeYear_FirstPage(benchmark::State& state) { FirstPage(state, true); }
-BENCHMARK(BM_HomeYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HomeYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
+void BM_HomeYear_FirstPage_FirstClick(benchmark::State& state) { FirstPage(state, true, true); }
+BENCHMARK(BM_HomeYear_FirstPage_FirstClick)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 void BM_AllHomesAndYears_FirstPage(benchmark::State& state) { FirstPage(state, false); }
 BENCHMARK(BM_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1);
