@@ -1,0 +1,4 @@
+-- The in-kind receipts no store addition has taken in (VWUnionDocTreats3) are listed for every
+-- store when the window opens. This engine walks the receipts of the kind by home and probes the
+-- permits' index for each, which is as quick as the statement can be here; nothing changes here.
+-- The server's counterpart gives it an index to read both sides in one order.
