@@ -113,6 +113,19 @@ class ValueOrder {
   QCollator collator_;
 };
 
+// A date as "yyyy/MM/dd", as QDate::toString gives it; a journal shows one per entry, so a
+// date of the common years is written out directly.
+QString slashedDate(const QDate& d) {
+  const int y = d.isValid() ? d.year() : 0;
+  if (y < 1000 || y > 9999) return d.toString(QStringLiteral("yyyy/MM/dd"));
+  const int m = d.month(), day = d.day();
+  const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),       u'/',
+                             char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'/',
+                             char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString trimmedNumber(double d) {
   QString s = QString::number(d, 'f', 4);
   while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
@@ -192,12 +205,12 @@ QString formatValue(const QVariant& value, const QString& format) {
     return trimmedNumber(d);
   }
   const bool isDate = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
-  if (format == QLatin1String("date") && isDate) return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+  if (format == QLatin1String("date") && isDate) return slashedDate(value.toDate());
   if (format == QLatin1String("datetime") && isDate)
     return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
   if (value.typeId() == QMetaType::QDateTime) {
     const QDateTime dt = value.toDateTime();
-    return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy/MM/dd"))
+    return dt.time() == QTime(0, 0) ? slashedDate(dt.date())
                                     : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
   }
   if (value.typeId() == QMetaType::Double) return trimmedNumber(value.toDouble());
