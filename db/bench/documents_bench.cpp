@@ -14,6 +14,7 @@
 #include <report/ReportRenderer.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -530,23 +531,34 @@ void Ledger_BalanceSheetOfAYear_Raw(benchmark::State& s)
     measure(s, [](Database& d) { rawRead(d.raw, QStringLiteral("select * from VWBalance Where YDate=2010")); });
 }
 
-// The journal report of one month to its first page.
+// The journal report of one month (6,975 lines of 2,325 entries) to its first page, every
+// page laid out for "page x of y" and the totals; the time to read the rows and the time to
+// lay them out are counted apart (open_ms, layout_ms).
 void Ledger_JournalOfAMonth_Layer(benchmark::State& s)
 {
-    measure(s, [](Database& d) {
+    double open = 0, layout = 0;
+    measure(s, [&](Database& d) {
+        QElapsedTimer t;
+        t.start();
         ado::Recordset rs;
         rs.Open(QStringLiteral("select * from RptDailyJournal   Where Trans_Header_ID<>0   AND Trans_Date >= "
                                "CONVERT(DATETIME,'2010-03-01') AND  Trans_Date <= CONVERT(DATETIME,'2010-03-31') "
-                               "order by dailycode"),
+                               "order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"),
                 d.conn);
+        open += static_cast<double>(t.nsecsElapsed()) / 1e6;
+        t.restart();
         benchmark::DoNotOptimize(firstPage("RepDailyJournal.rpt", rs));
+        layout += static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
+    s.counters["open_ms"] = benchmark::Counter(open, benchmark::Counter::kAvgIterations);
+    s.counters["layout_ms"] = benchmark::Counter(layout, benchmark::Counter::kAvgIterations);
 }
 void Ledger_JournalOfAMonth_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) {
         rawRead(d.raw, QStringLiteral("select * from RptDailyJournal Where Trans_Header_ID<>0 AND Trans_Date >= "
-                                      "'2010-03-01' AND Trans_Date <= '2010-03-31' order by dailycode"));
+                                      "'2010-03-01' AND Trans_Date <= '2010-03-31' "
+                                      "order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"));
     });
 }
 

@@ -158,7 +158,10 @@ std::vector<ReportMethod> Build() {
                     " Where Trans_Header_ID<>0  "));
   ReportMethod journal = titled("ShowDailyJournal", "RepDailyJournal.rpt", "select * from RptDailyJournal  ",
                                 " Where Trans_Header_ID<>0  ");
-  journal.closing = " order by dailycode";
+  // Entries may share a number (each kind of entry is numbered on its own within a month):
+  // such entries come by date, then as entered, and each one's lines together in their order,
+  // on every engine.
+  journal.closing = " order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID";
   m.push_back(journal);
   m.push_back(titled("ShowAccountCenter", "RptMovmentCenter.rpt", "select * from VIEWTarvo  ",
                      " Where monytype is not null  "));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "ClsReport.h"
 #include "DemoDatabase.h"
@@ -541,6 +542,68 @@ TEST_F(LedgerReportScreens, EachScreenOpensFromItsMenuAndShowsItsReport) {
   ostaz->cmdShowDailyRep.Press();
   ASSERT_EQ(ReportWindows(), before + 1) << answer_->Texts().join(u'|').toStdString();
   EXPECT_TRUE(ShownTexts().contains(QStringLiteral("بنك الاختبار")));
+}
+
+// The journal of a month where entries share a number: each kind of entry (revenues,
+// expenses, opening balances) is numbered on its own, and a number typed with letters reads
+// as 0. The report groups the lines by entry as they come, so an entry whose lines came apart
+// would be printed in pieces with another entry's lines between them. On every engine the
+// rows come by number, then date, then as entered, each entry's lines together in their order.
+class JournalOfAMonth : public ReportsFixture {};
+
+TEST_F(JournalOfAMonth, EntriesSharingANumberKeepTheirLinesTogether) {
+  core::CurrentUserID = QStringLiteral("1");
+  struct Entry {
+    int id;
+    const char* number;
+    int type;
+    int day;
+  };
+  // Entered in no order of number or date; 3 lines each.
+  const Entry entries[] = {
+      {9301, "3", 1, 20}, {9302, "1", 0, 5},  {9303, "3", 0, 2},  {9304, "2", 1, 9},   {9305, "1", 1, 5},
+      {9306, "2", 0, 9},  {9307, "1", 2, 1},  {9308, "4", 0, 28}, {9309, "3", 2, 20},  {9310, "2", 2, 3},
+      {9311, "A7", 0, 14}, {9312, "0", 1, 14}, {9313, "4", 1, 11}, {9314, "1", 0, 30}, {9315, "5", 1, 17},
+      {9316, "5", 0, 17}, {9317, "4", 2, 11}, {9318, "3", 1, 2},  {9319, "6", 0, 25},  {9320, "6", 1, 25},
+  };
+  std::map<int, std::vector<QString>> linesOf;
+  for (const Entry& e : entries) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
+                        "Trans_Date) values (%1, '%2', '%2', 13, %3, '2031-03-%4')")
+             .arg(e.id).arg(QString::fromUtf8(e.number)).arg(e.type).arg(e.day, 2, 10, QLatin1Char('0')));
+    for (int line = 0; line < 3; ++line) {
+      Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                          "select %1, Acc_ID, %2, %3, 'سطر %1' from tblAccounts where Acc_Code = '010201'")
+               .arg(e.id).arg(line % 2).arg(10 + line));
+      linesOf[e.id].push_back(Scalar(QStringLiteral("select max(Trans_Details_ID) from tblTransDetailsMoney")));
+    }
+  }
+  // By the number read as a number ("A7" is 0), then the date, then the entry's key.
+  std::vector<Entry> ordered(std::begin(entries), std::end(entries));
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Entry& a, const Entry& b) {
+    const int x = QString::fromUtf8(a.number).toInt(), y = QString::fromUtf8(b.number).toInt();
+    return std::tie(x, a.day, a.id) < std::tie(y, b.day, b.id);
+  });
+  QStringList expected;
+  for (const Entry& e : ordered)
+    for (const QString& line : linesOf[e.id]) expected << QStringLiteral("%1/%2").arg(e.id).arg(line);
+
+  AddShippedLayout(QStringLiteral("RepDailyJournal.rpt"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" AND Trans_Date >= CONVERT(DATETIME,'2031-03-01') AND  Trans_Date <= "
+                              "CONVERT(DATETIME,'2031-03-31')");
+  r.ShowDailyJournal();
+  ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+  const QStringList queries = QueriesOf(TakeSteps());
+  ASSERT_EQ(queries.size(), 1);
+  // The rows of the launcher's own statement, read as the launcher reads them.
+  ado::Recordset rs;
+  rs.Open(queries[0], core::Conn, ado::adOpenStatic, ado::adLockReadOnly);
+  QStringList got;
+  for (; !rs.Eof(); rs.MoveNext())
+    got << rs.Fields(QStringLiteral("Trans_Header_ID")).Value().toString() + QLatin1Char('/') +
+               rs.Fields(QStringLiteral("Trans_Details_ID")).Value().toString();
+  EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowSafeSpendDepInfo), "select * from RptPermisionSafeSpendDep ", " Where "},
       {M(ShowTwreedOrderInfo), "select * from RptTwreedOrder ", " Where "},
       {M(ShowDailyMoneyInfo), "select * from RptDailyMoney  ", " Where Trans_Header_ID<>0  "},
-      {M(ShowDailyJournal), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ", " order by dailycode"},
+      {M(ShowDailyJournal), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ",
+       " order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"},
       {M(ShowAccountCenter), "select * from VIEWTarvo  ", " Where monytype is not null  "},
       {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QStringLiteral("4")); },
        "SELECT AccCode,AccName, SUM(FrstDebit) AS FrstDebit,SUM(FrstCredit) AS FrstCredit, SUM(SumCredit) AS "

@@ -113,6 +113,19 @@ class ValueOrder {
   QCollator collator_;
 };
 
+// A date as "yyyy/MM/dd", as QDate::toString gives it; a journal shows one per entry, so a
+// date of the common years is written out directly.
+QString slashedDate(const QDate& d) {
+  const int y = d.isValid() ? d.year() : 0;
+  if (y < 1000 || y > 9999) return d.toString(QStringLiteral("yyyy/MM/dd"));
+  const int m = d.month(), day = d.day();
+  const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10),       u'/',
+                             char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'/',
+                             char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+  return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString trimmedNumber(double d) {
   QString s = QString::number(d, 'f', 4);
   while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
@@ -192,12 +205,12 @@ QString formatValue(const QVariant& value, const QString& format) {
     return trimmedNumber(d);
   }
   const bool isDate = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
-  if (format == QLatin1String("date") && isDate) return value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+  if (format == QLatin1String("date") && isDate) return slashedDate(value.toDate());
   if (format == QLatin1String("datetime") && isDate)
     return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
   if (value.typeId() == QMetaType::QDateTime) {
     const QDateTime dt = value.toDateTime();
-    return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("yyyy/MM/dd"))
+    return dt.time() == QTime(0, 0) ? slashedDate(dt.date())
                                     : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
   }
   if (value.typeId() == QMetaType::Double) return trimmedNumber(value.toDouble());
@@ -214,7 +227,8 @@ class Layouter {
   using Sink = std::function<void(int index, std::vector<PageOp>& ops)>;
 
   explicit Layouter(RenderedReport& out, Sink sink = {})
-      : out_(out), in_(out.input_), def_(*in_.definition), sink_(std::move(sink)) {}
+      : out_(out), in_(out.input_), def_(*in_.definition), sink_(std::move(sink)),
+        printDate_(in_.printDate.toString(QStringLiteral("yyyy/MM/dd"))) {}
 
   // The first page opened and the report's header laid out; throws ReportError for a layout
   // that cannot be laid out at all.
@@ -326,19 +340,35 @@ class Layouter {
     return plan;
   }
 
-  static void add(Totals& t, const ReportData& data, int row) {
+  // What a row adds to the figures of every scope that counts it (its groups' and its
+  // report's, which share one plan): read from the row once.
+  struct RowFigures {
+    int row = -1;
+    std::vector<qint64> sums;  // per summed column; 0 for a column the rows do not hold
+    QString outer;             // the nesting code, where the plan has one
+    QVariant split;            // the split column's value, where the plan has one
+  };
+
+  static void read(RowFigures& f, const SumPlan& plan, const ReportData& data, int row) {
+    f.row = row;
+    f.sums.assign(plan.columns.size(), 0);
+    for (size_t i = 0; i < plan.columns.size(); ++i)
+      if (plan.columns[i] >= 0) f.sums[i] = scaled(data.value(row, plan.columns[i]));
+    f.outer = plan.outerColumn >= 0 ? data.value(row, plan.outerColumn).toString().trimmed() : QString();
+    f.split = plan.splitColumn >= 0 ? data.value(row, plan.splitColumn) : QVariant();
+  }
+
+  static void add(Totals& t, const RowFigures& f) {
+    const int row = f.row;
     ++t.count;
     if (t.plan->outerColumn >= 0) {
-      const QString code = data.value(row, t.plan->outerColumn).toString().trimmed();
+      const QString& code = f.outer;
       if (!t.outer.isEmpty() && code.startsWith(t.outer)) return;
       t.outer = code;
     }
-    for (size_t i = 0; i < t.sums.size(); ++i) {
-      const int c = t.plan->columns[i];
-      if (c >= 0) t.sums[i] += scaled(data.value(row, c));
-    }
+    for (size_t i = 0; i < t.sums.size(); ++i) t.sums[i] += f.sums[i];
     if (t.plan->splitColumn < 0) return;
-    const QVariant value = data.value(row, t.plan->splitColumn);
+    const QVariant& value = f.split;
     if (t.parts.empty() || !sameValue(t.parts[t.lastPart].value, value)) {
       t.lastPart = t.parts.size();
       for (size_t p = 0; p < t.parts.size(); ++p)
@@ -348,10 +378,7 @@ class Layouter {
     Part& part = t.parts[t.lastPart];
     part.lastRow = row;
     ++part.count;
-    for (size_t i = 0; i < part.sums.size(); ++i) {
-      const int c = t.plan->columns[i];
-      if (c >= 0) part.sums[i] += scaled(data.value(row, c));
-    }
+    for (size_t i = 0; i < part.sums.size(); ++i) part.sums[i] += f.sums[i];
   }
 
   // The parts of a scope in the order of their values.
@@ -499,7 +526,7 @@ class Layouter {
         case ItemKind::Sum:
         case ItemKind::Count: op.text = sumText(i, c); break;
         case ItemKind::PageNumber: op.kind = PageOp::PageNumber; op.text = i.text; break;
-        case ItemKind::PrintDate: op.text = in_.printDate.toString(QStringLiteral("yyyy/MM/dd")); break;
+        case ItemKind::PrintDate: op.text = printDate_; break;
         case ItemKind::Line: op.kind = PageOp::Line; break;
         case ItemKind::Box: op.kind = PageOp::Box; break;
         case ItemKind::Image: op.kind = PageOp::Image; op.text = imagePath(*c.def, i.name); break;
@@ -696,6 +723,9 @@ class Layouter {
     std::vector<Totals> groupTotals;
     Totals own;              // a sub-report's figures; the main report's are reportTotals_
     int prev = -1;
+    std::vector<QVariant> prevGroupValues;  // the group fields' values of the row `prev`
+    std::vector<QVariant> groupValues;      // the same of the row being laid out
+    RowFigures figures;                     // the row being laid out, as its scopes count it
   };
 
   // The row laid out at a position of the flow; false past its last.
@@ -792,11 +822,15 @@ class Layouter {
     const int prev = f.prev;
     if (prev >= 0 && !f.checked.cols.empty() && !followsInOrder(data, f.checked, prev, r, valueOrder_))
       throw RowsOutOfOrder();
-    // The outermost level whose value changed; every level inside it breaks too.
+    // The outermost level whose value changed; every level inside it breaks too. Each row's
+    // group values are read once and kept for the row after it.
+    std::vector<QVariant>& values = f.groupValues;
+    values.resize(levels);
+    for (size_t g = 0; g < levels; ++g) values[g] = data.value(r, f.groupCols[g]);
     size_t breakAt = levels;
     if (prev >= 0) {
       for (size_t g = 0; g < levels; ++g)
-        if (!sameValue(data.value(r, f.groupCols[g]), data.value(prev, f.groupCols[g]))) {
+        if (!sameValue(values[g], f.prevGroupValues[g])) {
           breakAt = g;
           break;
         }
@@ -815,9 +849,11 @@ class Layouter {
     // The row is placed first: where it opens a new page, the page it leaves carries the
     // figures of its own rows, not of this one too.
     emitRow(def, data, r);
-    for (Totals& t : f.groupTotals) add(t, data, r);
-    add(all(f), data, r);
+    read(f.figures, *all(f).plan, data, r);
+    for (Totals& t : f.groupTotals) add(t, f.figures);
+    add(all(f), f.figures);
     f.prev = r;
+    f.prevGroupValues.swap(values);
     return true;
   }
 
@@ -843,6 +879,7 @@ class Layouter {
   const ReportInput& in_;
   const ReportDefinition& def_;
   Sink sink_;
+  const QString printDate_;  // the same on every page
   std::vector<PageOp> current_;  // the page being laid out
   bool open_ = false;
   int closed_ = 0;                // pages laid out

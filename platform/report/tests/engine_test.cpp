@@ -272,6 +272,25 @@ TEST_F(EngineTest, AmountsWithEmptyCellsOrTextSumWhatIsThereAndShowTextAsItStand
                {QStringLiteral("نقدا"), "money", "نقدا"}, {QStringLiteral("نقدا"), "int", "نقدا"},
                {QStringLiteral("7"), "int", "7"},   {12.25, "number", "12.25"}};
   for (const auto& c : cases) EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown)) << c.shown;
+
+  // Dates as the layout shows them: with or without the "date" format, a time of midnight
+  // left out, years of fewer or more than four digits and a date that is none.
+  const auto qtShows = [](const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")); };
+  const struct {
+    QVariant value;
+    const char* format;
+    QString shown;
+  } dates[] = {{QDate(2010, 3, 1), "date", QStringLiteral("2010/03/01")},
+               {QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "date", QStringLiteral("2010/12/31")},
+               {QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "", QStringLiteral("2010/12/31 23:59")},
+               {QDateTime(QDate(1999, 1, 9), QTime(0, 0)), "", QStringLiteral("1999/01/09")},
+               {QDate(1000, 10, 10), "date", QStringLiteral("1000/10/10")},
+               {QDate(9999, 12, 31), "date", QStringLiteral("9999/12/31")},
+               {QDate(999, 1, 2), "date", qtShows(QDate(999, 1, 2))},
+               {QDate(12345, 6, 7), "date", qtShows(QDate(12345, 6, 7))},
+               {QDate(), "date", QString()},
+               {QDateTime(), "date", QString()}};
+  for (const auto& c : dates) EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), c.shown) << c.shown.toStdString();
 }
 
 TEST_F(EngineTest, AReportWithNoRowsShowsItsColumnHeadersOverZeroTotals) {

@@ -1,0 +1,3 @@
+-- The journal's report reads each entry's number and each account's code as a number once
+-- per line here, which this engine does in well under a microsecond; nothing changes here.
+-- The server's counterpart reads them once per entry and once per account.
