@@ -302,6 +302,72 @@ TEST_F(JournalSave, AConnectionLostAgainAfterTheRetryIsReportedAndNothingIsLost)
   EXPECT_EQ(Entries(), 1);
 }
 
+// An entry of 50 lines that fails at one of them, refused by a rule of the database or cut off
+// by the server: nothing of it is stored, the running sums stay as they were, the save's own
+// message shows once the transaction has ended, and the entry typed is still there to be saved.
+TEST_F(JournalSave, AFiftyLineEntryFailingAtAnyLineLeavesNothingWritten) {
+  StoreEntry(QStringLiteral("1"), kMay);  // sums the failed saves must leave as they are
+  const QString sums = QStringLiteral(
+      "select count(*) || '|' || sum(Lines) || '|' || sum(Counted) || '|' || sum(DebitUnits) || '|' || "
+      "sum(CreditUnits) || '|' || sum(AmountUnits) from tblMoneySums");
+  const QString sumsBefore = text(sums);
+  const long long linesBefore = Count(QStringLiteral("select count(*) from tblTransDetailsMoney"));
+  struct Case {
+    int line;
+    bool cut;  // the server ends the connection at that line (else a rule refuses it)
+    QString message;
+  };
+  const Case cases[] = {
+      {1, false, QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى")},
+      {25, false, QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى")},
+      {50, false, QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى")},
+      {25, true, QStringLiteral("لقد فشلت عملية الحفظ")},  // cut again on the one retry
+  };
+  const int accCol = daily_->Col("Acc_Name"), noteCol = daily_->Col("Note");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << c.line << (c.cut ? ", connection cut" : ", refused"));
+    if (c.cut && !fenvaro::testing::OnServer()) continue;  // the embedded engine has no connection to lose
+    if (c.cut)
+      conn().ExecuteScript(QStringLiteral(
+          "create function cut_line() returns trigger language plpgsql as $body$ begin "
+          "if new.Notes = 'stop' then perform pg_terminate_backend(pg_backend_pid()); end if; return new; end $body$;\n"
+          "create trigger cut_line before insert on tblTransDetailsMoney for each row execute function cut_line();"));
+    else
+      addRefusal(QStringLiteral("refuse_line"), QStringLiteral("tblTransDetailsMoney"), QStringLiteral("insert"),
+                 QStringLiteral("سطر مرفوض"), QStringLiteral("new.Notes = 'stop'"));
+    daily_->CmdNew_Click();
+    const QString number = daily_->TxtDlyNo1.Text();
+    daily_->Flex.SetRows(51);
+    for (int r = 1; r <= 50; ++r) {
+      daily_->Flex.SetTextMatrix(r, accCol, QString::number(r <= 25 ? expense_ : cash_));
+      daily_->Flex.SetTextMatrix(r, daily_->Col(r <= 25 ? "Mdeen" : "Daen"), QStringLiteral("12.34"));
+      daily_->Flex.SetTextMatrix(r, noteCol, r == c.line ? QStringLiteral("stop") : QString());
+    }
+    daily_->ComputeValue();
+    daily_->CmbMoneyType.SetListIndex(1);
+    answers->Clear();
+    daily_->CmdSave_Click();
+    EXPECT_EQ(answers->Last().text, c.message);
+    EXPECT_FALSE(core::Conn.InTransaction());
+    EXPECT_EQ(Entries(), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransDetailsMoney")), linesBefore);
+    EXPECT_EQ(text(sums), sumsBefore);
+    EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
+    EXPECT_EQ(daily_->TxtDlyNo1.Text(), number);
+    EXPECT_EQ(daily_->Flex.TextMatrix(50, daily_->Col("Daen")), QStringLiteral("12.34"));
+    if (c.cut)
+      conn().ExecuteScript(QStringLiteral("drop trigger cut_line on tblTransDetailsMoney;\ndrop function cut_line();"));
+    else
+      dropRefusal(QStringLiteral("refuse_line"), QStringLiteral("tblTransDetailsMoney"));
+  }
+  // The same entry goes through once nothing stops it, every line with its sums.
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(Entries(), 2);
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransDetailsMoney")), linesBefore + 50);
+  EXPECT_NE(text(sums), sumsBefore);
+}
+
 TEST_F(JournalSave, ClosingAnEntryWithChangesAsksOnceAndAnUntouchedOneClosesAtOnce) {
   const QString question = QStringLiteral("هل تريد حفظ التغييرات؟");
   const auto open = [this] {

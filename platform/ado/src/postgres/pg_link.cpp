@@ -146,22 +146,21 @@ Result queryLast(PGconn* conn, const QByteArray& sql)
     return answer;
 }
 
-Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const QByteArray& sql,
-                    const std::vector<std::optional<QByteArray>>& params, const std::vector<QByteArray>& after)
+std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
 {
     if (!PQenterPipelineMode(conn))
         throw Error(connectionError(conn));
-    std::vector<const char*> values;
-    for (const auto& p : params)
-        values.push_back(p ? p->constData() : nullptr);
-    auto plain = [&](const QByteArray& s) { return PQsendQueryParams(conn, s.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; };
-    bool sent = std::all_of(before.begin(), before.end(), plain);
-    sent = sent && PQsendQueryParams(conn, sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0) == 1;
-    sent = sent && std::all_of(after.begin(), after.end(), plain);
+    std::vector<std::vector<const char*>> values(statements.size());
+    bool sent = true;
+    for (size_t i = 0; sent && i < statements.size(); ++i) {
+        for (const auto& p : statements[i].params)
+            values[i].push_back(p ? p->constData() : nullptr);
+        sent = PQsendQueryParams(conn, statements[i].sql.constData(), static_cast<int>(values[i].size()), nullptr, values[i].data(),
+                                 nullptr, nullptr, 0) == 1;
+    }
     sent = sent && PQpipelineSync(conn) == 1;
     // Each statement's results end with a null; the pipeline's, with its sync.
-    const size_t mine = before.size();
-    Result answer;
+    std::vector<Result> answers(statements.size());
     std::optional<ErrorInfo> failed;
     size_t index = 0;
     for (int nulls = 0; sent;) {
@@ -180,16 +179,17 @@ Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const Q
         if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR || status == PGRES_BAD_RESPONSE) {
             if (!failed)
                 failed = resultError(conn, raw);
-        } else if (index == mine && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
-            answer = std::move(r);
+        } else if (index < answers.size() && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
+            answers[index] = std::move(r);
         }
     }
     PQexitPipelineMode(conn);
     if (failed)
         throw Error(*failed);
-    if (!sent || !answer || PQstatus(conn) == CONNECTION_BAD)
+    const bool all = std::all_of(answers.begin(), answers.end(), [](const Result& r) { return r != nullptr; });
+    if (!sent || !all || PQstatus(conn) == CONNECTION_BAD)
         throw Error(connectionError(conn));
-    return answer;
+    return answers;
 }
 
 bool inTransaction(PGconn* conn)

@@ -74,11 +74,15 @@ Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optiona
 // Runs several statements in one round trip and answers the last result that has rows;
 // throws the first failure as ado::Error.
 Result queryLast(PGconn* conn, const QByteArray& sql);
-// Runs `sql` as query() does with statements that answer nothing the caller reads before and
-// after it, all in one round trip (the client library's pipeline). A failure of any of them
-// throws as query() does; the statements after it do not run.
-Result queryBetween(PGconn* conn, const std::vector<QByteArray>& before, const QByteArray& sql,
-                    const std::vector<std::optional<QByteArray>>& params, const std::vector<QByteArray>& after);
+// One statement of several sent at once, with its parameters.
+struct Piped {
+    QByteArray sql;
+    std::vector<std::optional<QByteArray>> params = {};
+};
+// Runs the statements in one round trip (the client library's pipeline) and answers each
+// one's result, in their order. A failure of any of them throws as query() does; the
+// statements after it do not run.
+std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements);
 
 bool inTransaction(PGconn* conn);
 void undoStatement(PGconn* conn);

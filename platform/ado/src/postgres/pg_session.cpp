@@ -399,29 +399,52 @@ $ado$)";
         // The row as stored: its own key and whatever the database filled in. A trigger that
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key.
-        sql += " RETURNING *";
-        if (!t.changedAfterInsert)
-            return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql, params).get(), t); });
-        return withSequencesMovedOn(true, [&] { return writing([&] {
-            Result r = query(conn_.get(), sql, params);
-            if (t.changedAfterInsert && PQntuples(r.get()) == 1 && !t.info.keyColumns.empty()) {
-                QByteArray again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
-                std::vector<std::optional<QByteArray>> key;
-                for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
-                    const int at = PQfnumber(r.get(), quoteIdent(t.info.keyColumns[k]).constData());
-                    if (at < 0)
-                        return rowOf(r.get(), t);
-                    if (k)
-                        again += " AND ";
-                    again += quoteIdent(t.info.keyColumns[k]) + " = $" + QByteArray::number(static_cast<qulonglong>(k + 1));
-                    key.emplace_back(QByteArray(PQgetvalue(r.get(), 0, at)));
-                }
-                Result reread = query(conn_.get(), again, key);
-                if (PQntuples(reread.get()) == 1)
-                    r = std::move(reread);
+        if (!t.changedAfterInsert || t.info.keyColumns.empty())
+            return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql + " RETURNING *", params).get(), t); });
+        // The row is read again by its key in the same round trip: the insert leaves its key
+        // in a setting of the transaction that the read after it names.
+        QByteArray keep, again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
+        for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
+            const QByteArray setting = "'ado.new_key" + QByteArray::number(static_cast<qulonglong>(k)) + '\'';
+            keep += ", set_config(" + setting + ", CAST(" + quoteIdent(t.info.keyColumns[k]) + " AS text), true)";
+            if (k)
+                again += " AND ";
+            again += quoteIdent(t.info.keyColumns[k]) + " = CAST(current_setting(" + setting + ", true) AS " + t.keyTypes[k] + ')';
+        }
+        return withSequencesMovedOn(true, [&] {
+            const std::vector<Result> r = writeTogether({{sql + " RETURNING *" + keep, params}, {again}});
+            const PGresult* inserted = r[0].get();
+            const PGresult* reread = r[1].get();
+            const int columns = PQnfields(inserted) - static_cast<int>(t.info.keyColumns.size());
+            if (PQntuples(inserted) != 1 || PQntuples(reread) == 0)
+                return rowOf(inserted, t, columns); // none written, or none left to read
+            if (PQntuples(reread) == 1 && sameKey(inserted, reread, t))
+                return rowOf(reread, t);
+            // Not the row written (which the setting always names): read by its key.
+            std::vector<std::optional<QByteArray>> key;
+            QByteArray byKey = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
+            for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
+                const int at = PQfnumber(inserted, quoteIdent(t.info.keyColumns[k]).constData());
+                if (at < 0 || PQgetisnull(inserted, 0, at))
+                    return rowOf(inserted, t, columns);
+                byKey += (k ? " AND " : "") + quoteIdent(t.info.keyColumns[k]) + " = $" + QByteArray::number(static_cast<qulonglong>(k + 1));
+                key.emplace_back(QByteArray(PQgetvalue(inserted, 0, at)));
             }
-            return rowOf(r.get(), t);
-        }); });
+            const Result again = query(conn_.get(), byKey, key);
+            return PQntuples(again.get()) == 1 ? rowOf(again.get(), t) : rowOf(inserted, t, columns);
+        });
+    }
+
+    // Both results' first row holds the same key.
+    static bool sameKey(const PGresult* a, const PGresult* b, const TableShape& t)
+    {
+        for (const QString& column : t.info.keyColumns) {
+            const QByteArray name = quoteIdent(column);
+            const int i = PQfnumber(a, name.constData()), j = PQfnumber(b, name.constData());
+            if (i < 0 || j < 0 || PQgetisnull(a, 0, i) || std::strcmp(PQgetvalue(a, 0, i), PQgetvalue(b, 0, j)) != 0)
+                return false;
+        }
+        return true;
     }
 
     long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override
@@ -925,12 +948,13 @@ private:
         return out;
     }
 
-    static std::vector<NamedValue> rowOf(const PGresult* r, const TableShape& t)
+    // The first row of r, its first `columns` columns (all when negative).
+    static std::vector<NamedValue> rowOf(const PGresult* r, const TableShape& t, int columns = -1)
     {
         std::vector<NamedValue> row;
         if (PQntuples(r) == 0)
             return row;
-        const int n = PQnfields(r);
+        const int n = columns < 0 ? PQnfields(r) : std::min(columns, PQnfields(r));
         std::vector<DataTypeEnum> readAs(static_cast<size_t>(n), adVariant);
         for (int i = 0; i < n && i < static_cast<int>(t.columnTypes.size()); ++i)
             readAs[static_cast<size_t>(i)] = t.columnTypes[static_cast<size_t>(i)];
@@ -964,19 +988,30 @@ private:
     // the transaction and its lock) travels with the statement.
     Result writeOne(const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params)
     {
+        return std::move(writeTogether({{sql, params}}).front());
+    }
+
+    // Statements written as one write, as writeOne() writes one; answers each one's result.
+    std::vector<Result> writeTogether(const std::vector<Piped>& statements)
+    {
         PGconn* c = conn_.get();
-        if (pg::inTransaction(c)) {
-            try {
-                return pg::queryBetween(c, {"SAVEPOINT ado_stmt"}, sql, params, {"RELEASE SAVEPOINT ado_stmt"});
-            } catch (...) {
-                undoStatement(c);
-                throw;
-            }
-        }
+        const bool inside = pg::inTransaction(c);
+        std::vector<Piped> sent;
+        if (inside)
+            sent.push_back({"SAVEPOINT ado_stmt"});
+        else
+            sent.insert(sent.end(), {{"BEGIN"}, {kWriteLockTaken}});
+        sent.insert(sent.end(), statements.begin(), statements.end());
+        sent.push_back({inside ? QByteArray("RELEASE SAVEPOINT ado_stmt") : QByteArray("COMMIT")});
         try {
-            return pg::queryBetween(c, {"BEGIN", kWriteLockTaken}, sql, params, {"COMMIT"});
+            std::vector<Result> all = pg::pipeline(c, sent);
+            const auto first = all.begin() + (inside ? 1 : 2);
+            return {std::make_move_iterator(first), std::make_move_iterator(first + static_cast<std::ptrdiff_t>(statements.size()))};
         } catch (...) {
-            rollback();
+            if (inside)
+                undoStatement(c);
+            else
+                rollback();
             throw;
         }
     }
