@@ -1,0 +1,3 @@
+-- A money line written runs each rule's trigger here as before: this engine's triggers are
+-- cheap to call and each returns at once for the kinds it does not serve. The server's
+-- counterpart runs the rules of a written line in two triggers that read the header once.
