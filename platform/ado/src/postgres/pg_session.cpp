@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -398,29 +399,32 @@ $ado$)";
         }
         // The row as stored: its own key and whatever the database filled in. A trigger that
         // changes the new row after the insert is not seen by RETURNING: such a table's row
-        // is read again by its key.
+        // is read again by its key when it may have changed.
         if (!t.changedAfterInsert || t.info.keyColumns.empty())
             return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql + " RETURNING *", params).get(), t); });
-        // The row is read again by its key in the same round trip: the insert leaves its key
-        // in a setting of the transaction that the read after it names.
-        QByteArray keep, again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
-        for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
-            const QByteArray setting = "'ado.new_key" + QByteArray::number(static_cast<qulonglong>(k)) + '\'';
-            keep += ", set_config(" + setting + ", CAST(" + quoteIdent(t.info.keyColumns[k]) + " AS text), true)";
-            if (k)
-                again += " AND ";
-            again += quoteIdent(t.info.keyColumns[k]) + " = CAST(current_setting(" + setting + ", true) AS " + t.keyTypes[k] + ')';
-        }
+        // Whether it may have changed, the server tells in the same round trip: its counts of
+        // this session's writes to the table, read before the insert, with the new row (before
+        // the triggers after the insert run) and after them. No row of the table updated or
+        // deleted since the row was returned, and the row itself counted (the server counts
+        // nothing when counting is turned off), and the returned row is the stored one.
+        // Otherwise it is read again by its key, one more round trip: what the triggers left.
+        const QByteArray oid = QByteArray::number(t.oid) + "::oid";
+        const QByteArray inserts = "pg_stat_get_xact_tuples_inserted(" + oid + ')';
+        const QByteArray changes = "pg_stat_get_xact_tuples_updated(" + oid + ") + pg_stat_get_xact_tuples_deleted(" + oid + ')';
         return withSequencesMovedOn(true, [&] {
-            const std::vector<Result> r = writeTogether({{sql + " RETURNING *" + keep, params}, {again}});
-            const PGresult* inserted = r[0].get();
-            const PGresult* reread = r[1].get();
-            const int columns = PQnfields(inserted) - static_cast<int>(t.info.keyColumns.size());
-            if (PQntuples(inserted) != 1 || PQntuples(reread) == 0)
-                return rowOf(inserted, t, columns); // none written, or none left to read
-            if (PQntuples(reread) == 1 && sameKey(inserted, reread, t))
-                return rowOf(reread, t);
-            // Not the row written (which the setting always names): read by its key.
+            const std::vector<Result> r = writeTogether(
+                {{"SELECT " + inserts}, {sql + " RETURNING *, " + inserts + ", " + changes, params}, {"SELECT " + changes}});
+            const PGresult* inserted = r[1].get();
+            const int columns = PQnfields(inserted) - 2;
+            if (PQntuples(inserted) != 1)
+                return rowOf(inserted, t, columns); // none written
+            const auto count = [](const PGresult* res, int column) {
+                return PQntuples(res) == 1 && !PQgetisnull(res, 0, column) ? std::atoll(PQgetvalue(res, 0, column)) : -1LL;
+            };
+            const long long before = count(r[0].get(), 0), with = count(inserted, columns);
+            const long long changedWith = count(inserted, columns + 1), changedAfter = count(r[2].get(), 0);
+            if (before >= 0 && with > before && changedWith >= 0 && changedWith == changedAfter)
+                return rowOf(inserted, t, columns);
             std::vector<std::optional<QByteArray>> key;
             QByteArray byKey = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
             for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
@@ -433,18 +437,6 @@ $ado$)";
             const Result again = query(conn_.get(), byKey, key);
             return PQntuples(again.get()) == 1 ? rowOf(again.get(), t) : rowOf(inserted, t, columns);
         });
-    }
-
-    // Both results' first row holds the same key.
-    static bool sameKey(const PGresult* a, const PGresult* b, const TableShape& t)
-    {
-        for (const QString& column : t.info.keyColumns) {
-            const QByteArray name = quoteIdent(column);
-            const int i = PQfnumber(a, name.constData()), j = PQfnumber(b, name.constData());
-            if (i < 0 || j < 0 || PQgetisnull(a, 0, i) || std::strcmp(PQgetvalue(a, 0, i), PQgetvalue(b, 0, j)) != 0)
-                return false;
-        }
-        return true;
     }
 
     long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override

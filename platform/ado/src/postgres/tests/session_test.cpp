@@ -411,9 +411,14 @@ TEST_F(ServerSession, ANewRowIsReadBackAsTheTriggersAfterItsInsertLeftIt)
         {"changed, two-column key", "tblPair", "UPDATE tblPair SET Stamp = 'after' WHERE A = NEW.A AND B = NEW.B;",
          Variant(QStringLiteral("after")), 0},
     };
+    // With the server's counting of row writes turned off, the rows are read back all the same.
+    for (const bool counting : {true, false})
     for (const Case& c : cases)
         for (const bool inside : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (inside ? ", inside a transaction" : ", alone"));
+            SCOPED_TRACE(std::string(c.what) + (inside ? ", inside a transaction" : ", alone") +
+                         (counting ? "" : ", writes not counted"));
+            if (!counting)
+                exec("SET track_counts = off");
             const QString table = QString::fromLatin1(c.table);
             exec("DELETE FROM " + table);
             exec("CREATE FUNCTION after_insert() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN " + QString::fromLatin1(c.body) +
@@ -445,6 +450,7 @@ TEST_F(ServerSession, ANewRowIsReadBackAsTheTriggersAfterItsInsertLeftIt)
             EXPECT_EQ(scalar("SELECT count(*) FROM " + table), Variant(1LL + c.others));
             exec("DROP TRIGGER after_insert ON " + table);
             exec("DROP FUNCTION after_insert()");
+            exec("RESET track_counts");
         }
 }
 
