@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -402,28 +401,24 @@ $ado$)";
         // is read again by its key when it may have changed.
         if (!t.changedAfterInsert || t.info.keyColumns.empty())
             return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql + " RETURNING *", params).get(), t); });
-        // Whether it may have changed, the server tells in the same round trip: its counts of
-        // this session's writes to the table, read before the insert, with the new row (before
-        // the triggers after the insert run) and after them. No row of the table updated or
-        // deleted since the row was returned, and the row itself counted (the server counts
-        // nothing when counting is turned off), and the returned row is the stored one.
-        // Otherwise it is read again by its key, one more round trip: what the triggers left.
+        // Whether it may have changed, the server tells in the same round trip: its count of
+        // this session's rows of the table updated or deleted, read with the new row (before
+        // the triggers after the insert run) and after them. The same count, with the server
+        // counting (it counts nothing when counting is turned off), and the returned row is
+        // the stored one. Otherwise it is read again by its key, in one more round trip.
         const QByteArray oid = QByteArray::number(t.oid) + "::oid";
-        const QByteArray inserts = "pg_stat_get_xact_tuples_inserted(" + oid + ')';
         const QByteArray changes = "pg_stat_get_xact_tuples_updated(" + oid + ") + pg_stat_get_xact_tuples_deleted(" + oid + ')';
         return withSequencesMovedOn(true, [&] {
-            const std::vector<Result> r = writeTogether(
-                {{"SELECT " + inserts}, {sql + " RETURNING *, " + inserts + ", " + changes, params}, {"SELECT " + changes}});
-            const PGresult* inserted = r[1].get();
+            const std::vector<Result> r =
+                writeTogether({{sql + " RETURNING *, current_setting('track_counts'), " + changes, params}, {"SELECT " + changes}});
+            const PGresult* inserted = r[0].get();
+            const PGresult* after = r[1].get();
             const int columns = PQnfields(inserted) - 2;
             if (PQntuples(inserted) != 1)
                 return rowOf(inserted, t, columns); // none written
-            const auto count = [](const PGresult* res, int column) {
-                return PQntuples(res) == 1 && !PQgetisnull(res, 0, column) ? std::atoll(PQgetvalue(res, 0, column)) : -1LL;
-            };
-            const long long before = count(r[0].get(), 0), with = count(inserted, columns);
-            const long long changedWith = count(inserted, columns + 1), changedAfter = count(r[2].get(), 0);
-            if (before >= 0 && with > before && changedWith >= 0 && changedWith == changedAfter)
+            const bool counting = std::strcmp(PQgetvalue(inserted, 0, columns), "on") == 0;
+            if (counting && PQntuples(after) == 1 && !PQgetisnull(inserted, 0, columns + 1) && !PQgetisnull(after, 0, 0)
+                && std::strcmp(PQgetvalue(inserted, 0, columns + 1), PQgetvalue(after, 0, 0)) == 0)
                 return rowOf(inserted, t, columns);
             std::vector<std::optional<QByteArray>> key;
             QByteArray byKey = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
