@@ -231,12 +231,15 @@ const TableShape& Catalog::shape(PGconn* c, const QString& table)
     const QByteArray oid = QByteArray::number(t.oid);
     {
         const Result r = query(c,
-                               "SELECT a.attname FROM pg_index i CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+                               "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_index i "
+                               "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
                                "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
                                "WHERE i.indrelid = $1::oid AND i.indisprimary ORDER BY k.ord",
                                {oid});
-        for (int i = 0; i < PQntuples(r.get()); ++i)
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
             t.info.keyColumns.push_back(textAt(r.get(), i, 0));
+            t.keyTypes.emplace_back(PQgetvalue(r.get(), i, 1));
+        }
     }
     {
         const Result r = query(c,

@@ -24,6 +24,7 @@ struct TableShape {
     unsigned oid = 0;
     std::vector<DataTypeEnum> columnTypes; // in the table's column order
     std::vector<QString> keyNames;         // the key columns, as the table spells them
+    std::vector<QByteArray> keyTypes;      // the key columns' types, as the server writes them
     bool changedAfterInsert = false;       // a trigger may change a new row after its insert
 };
 

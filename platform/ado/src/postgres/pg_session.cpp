@@ -11,6 +11,8 @@
 
 #include <tsql.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -405,21 +407,47 @@ $ado$)";
         // this session's rows of the table updated or deleted, read with the new row (before
         // the triggers after the insert run) and after them. The same count, with the server
         // counting (it counts nothing when counting is turned off), and the returned row is
-        // the stored one. Otherwise it is read again by its key, in one more round trip.
+        // the stored one. Otherwise it is read again by its key, in one more round trip; and
+        // a new row written in the same way (the same columns given, the same ones null; a
+        // trigger's condition reads them) is from then on read again in its insert's round
+        // trip: the insert leaves its key in a setting of the transaction that the read after
+        // it names.
+        QByteArray shape = t.info.name.toUtf8() + ':' + sql + ':';
+        for (const auto& p : params)
+            shape += p ? '1' : '0';
+        const bool readAgain = changedInserts_.contains(shape);
         const QByteArray oid = QByteArray::number(t.oid) + "::oid";
         const QByteArray changes = "pg_stat_get_xact_tuples_updated(" + oid + ") + pg_stat_get_xact_tuples_deleted(" + oid + ')';
+        QByteArray returning = " RETURNING *, current_setting('track_counts'), " + changes, again;
+        if (readAgain) {
+            again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
+            for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
+                const QByteArray setting = "'ado.new_key" + QByteArray::number(static_cast<qulonglong>(k)) + '\'';
+                returning += ", set_config(" + setting + ", CAST(" + quoteIdent(t.info.keyColumns[k]) + " AS text), true)";
+                again += (k ? " AND " : "") + quoteIdent(t.info.keyColumns[k]) + " = CAST(current_setting(" + setting + ", true) AS " + t.keyTypes[k] + ')';
+            }
+        } else {
+            again = "SELECT " + changes;
+        }
         return withSequencesMovedOn(true, [&] {
-            const std::vector<Result> r =
-                writeTogether({{sql + " RETURNING *, current_setting('track_counts'), " + changes, params}, {"SELECT " + changes}});
+            const std::vector<Result> r = writeTogether({{sql + returning, params}, {again}});
             const PGresult* inserted = r[0].get();
             const PGresult* after = r[1].get();
-            const int columns = PQnfields(inserted) - 2;
+            const int columns = PQnfields(inserted) - 2 - (readAgain ? static_cast<int>(t.info.keyColumns.size()) : 0);
             if (PQntuples(inserted) != 1)
                 return rowOf(inserted, t, columns); // none written
-            const bool counting = std::strcmp(PQgetvalue(inserted, 0, columns), "on") == 0;
-            if (counting && PQntuples(after) == 1 && !PQgetisnull(inserted, 0, columns + 1) && !PQgetisnull(after, 0, 0)
-                && std::strcmp(PQgetvalue(inserted, 0, columns + 1), PQgetvalue(after, 0, 0)) == 0)
-                return rowOf(inserted, t, columns);
+            if (readAgain) {
+                if (PQntuples(after) == 0)
+                    return rowOf(inserted, t, columns); // none left to read
+                if (PQntuples(after) == 1 && sameKey(inserted, after, t))
+                    return rowOf(after, t);
+            } else {
+                const bool counting = std::strcmp(PQgetvalue(inserted, 0, columns), "on") == 0;
+                if (counting && PQntuples(after) == 1 && !PQgetisnull(inserted, 0, columns + 1) && !PQgetisnull(after, 0, 0)
+                    && std::strcmp(PQgetvalue(inserted, 0, columns + 1), PQgetvalue(after, 0, 0)) == 0)
+                    return rowOf(inserted, t, columns);
+                changedInserts_.insert(shape);
+            }
             std::vector<std::optional<QByteArray>> key;
             QByteArray byKey = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
             for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
@@ -429,9 +457,21 @@ $ado$)";
                 byKey += (k ? " AND " : "") + quoteIdent(t.info.keyColumns[k]) + " = $" + QByteArray::number(static_cast<qulonglong>(k + 1));
                 key.emplace_back(QByteArray(PQgetvalue(inserted, 0, at)));
             }
-            const Result again = query(conn_.get(), byKey, key);
-            return PQntuples(again.get()) == 1 ? rowOf(again.get(), t) : rowOf(inserted, t, columns);
+            const Result reread = query(conn_.get(), byKey, key);
+            return PQntuples(reread.get()) == 1 ? rowOf(reread.get(), t) : rowOf(inserted, t, columns);
         });
+    }
+
+    // Both results' first row holds the same key.
+    static bool sameKey(const PGresult* a, const PGresult* b, const TableShape& t)
+    {
+        for (const QString& column : t.info.keyColumns) {
+            const QByteArray name = quoteIdent(column);
+            const int i = PQfnumber(a, name.constData()), j = PQfnumber(b, name.constData());
+            if (i < 0 || j < 0 || PQgetisnull(a, 0, i) || std::strcmp(PQgetvalue(a, 0, i), PQgetvalue(b, 0, j)) != 0)
+                return false;
+        }
+        return true;
     }
 
     long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override
@@ -1013,6 +1053,7 @@ private:
     QHash<QString, QString> spellings_; // small letters -> as the scripts spell the name
     Catalog catalog_;
     tsql::Schema schema_;
+    QSet<QByteArray> changedInserts_; // inserts whose new row a trigger after them changed
 };
 
 } // namespace

@@ -412,45 +412,50 @@ TEST_F(ServerSession, ANewRowIsReadBackAsTheTriggersAfterItsInsertLeftIt)
          Variant(QStringLiteral("after")), 0},
     };
     // With the server's counting of row writes turned off, the rows are read back all the same.
+    // Each case writes two rows in the same way on a new connection: the second is read as the
+    // first one's answer taught the session to read it.
     for (const bool counting : {true, false})
     for (const Case& c : cases)
         for (const bool inside : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (inside ? ", inside a transaction" : ", alone") +
-                         (counting ? "" : ", writes not counted"));
+            conn.Close();
+            conn.Open(cs);
             if (!counting)
                 exec("SET track_counts = off");
             const QString table = QString::fromLatin1(c.table);
-            exec("DELETE FROM " + table);
             exec("CREATE FUNCTION after_insert() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN " + QString::fromLatin1(c.body) +
                  " RETURN NULL; END$$");
             exec("CREATE TRIGGER after_insert AFTER INSERT ON " + table + " FOR EACH ROW EXECUTE FUNCTION after_insert()");
-            Recordset rs;
-            rs.Open("SELECT * FROM " + table, conn, ado::adOpenKeyset, ado::adLockOptimistic);
-            if (inside)
-                conn.BeginTrans();
-            rs.AddNew();
-            if (table == QLatin1String("tblPair")) {
-                rs["A"] = Variant(7LL);
-                rs["B"] = Variant(QStringLiteral("x"));
+            for (const int row : {1, 2}) {
+                SCOPED_TRACE(std::string(c.what) + (inside ? ", inside a transaction" : ", alone") +
+                             (counting ? "" : ", writes not counted") + ", row " + std::to_string(row));
+                exec("DELETE FROM " + table);
+                Recordset rs;
+                rs.Open("SELECT * FROM " + table, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+                if (inside)
+                    conn.BeginTrans();
+                rs.AddNew();
+                if (table == QLatin1String("tblPair")) {
+                    rs["A"] = Variant(7LL);
+                    rs["B"] = Variant(QStringLiteral("x"));
+                }
+                rs["Name"] = Variant(QStringLiteral("new"));
+                rs.Update();
+                if (inside)
+                    conn.CommitTrans();
+                EXPECT_EQ(rs["Name"].Value(), Variant(QStringLiteral("new")));
+                EXPECT_EQ(rs["Stamp"].Value(), c.stamp);
+                if (table == QLatin1String("tblNote")) {
+                    EXPECT_FALSE(rs["ID"].Value().isNull());
+                    if (c.others >= 0)
+                        EXPECT_EQ(rs["ID"].Value(), scalar("SELECT ID FROM tblNote WHERE Name = 'new'"));
+                } else {
+                    EXPECT_EQ(rs["A"].Value(), Variant(7LL));
+                    EXPECT_EQ(rs["B"].Value(), Variant(QStringLiteral("x")));
+                }
+                EXPECT_EQ(scalar("SELECT count(*) FROM " + table), Variant(1LL + c.others));
             }
-            rs["Name"] = Variant(QStringLiteral("new"));
-            rs.Update();
-            if (inside)
-                conn.CommitTrans();
-            EXPECT_EQ(rs["Name"].Value(), Variant(QStringLiteral("new")));
-            EXPECT_EQ(rs["Stamp"].Value(), c.stamp);
-            if (table == QLatin1String("tblNote")) {
-                EXPECT_FALSE(rs["ID"].Value().isNull());
-                if (c.others >= 0)
-                    EXPECT_EQ(rs["ID"].Value(), scalar("SELECT ID FROM tblNote WHERE Name = 'new'"));
-            } else {
-                EXPECT_EQ(rs["A"].Value(), Variant(7LL));
-                EXPECT_EQ(rs["B"].Value(), Variant(QStringLiteral("x")));
-            }
-            EXPECT_EQ(scalar("SELECT count(*) FROM " + table), Variant(1LL + c.others));
             exec("DROP TRIGGER after_insert ON " + table);
             exec("DROP FUNCTION after_insert()");
-            exec("RESET track_counts");
         }
 }
 
