@@ -21,6 +21,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <functional>
 #include <optional>
@@ -255,6 +256,10 @@ class Layouter {
   int pagesClosed() const { return closed_; }
 
  private:
+  static QString key(const QString& field, int position) {
+    return field.isEmpty() ? QStringLiteral("#%1").arg(position) : field.toLower();
+  }
+
   // The summed columns of one report's rows, found once: a slot per field or position.
   struct SumPlan {
     QStringList keys;
@@ -262,6 +267,14 @@ class Layouter {
     int outerColumn = -1;  // the detail's totalOuter field
     int splitColumn = -1;  // the figures are kept apart per value of this column
     int slot(const QString& k) const { return static_cast<int>(keys.indexOf(k)); }
+    // The slot of a layout's sum item or totals column, found once per item: a report shows
+    // its totals once per group, thousands of times.
+    mutable std::unordered_map<const void*, int> slotOfItem;
+    int slotFor(const void* item, const QString& field, int position) const {
+      auto it = slotOfItem.find(item);
+      if (it == slotOfItem.end()) it = slotOfItem.emplace(item, slot(key(field, position))).first;
+      return it->second;
+    }
   };
 
   // The figures of the rows of one value of the split column, and the last such row.
@@ -313,10 +326,6 @@ class Layouter {
     const Totals* group;
     const Totals* report;
   };
-
-  static QString key(const QString& field, int position) {
-    return field.isEmpty() ? QStringLiteral("#%1").arg(position) : field.toLower();
-  }
 
   SumPlan planFor(const ReportDefinition& def, const ReportData& data) {
     SumPlan plan;
@@ -418,8 +427,8 @@ class Layouter {
   }
 
   // Empty for a column the rows do not hold: a sum of nothing is not a zero.
-  static QVariant sumOf(const Totals& t, const QString& k) {
-    const int i = t.plan ? t.plan->slot(k) : -1;
+  static QVariant sumOf(const Totals& t, const void* item, const QString& field, int position) {
+    const int i = t.plan ? t.plan->slotFor(item, field, position) : -1;
     if (i < 0 || t.plan->columns[static_cast<size_t>(i)] < 0) return {};
     return t.sums[static_cast<size_t>(i)] / kScale;
   }
@@ -496,11 +505,31 @@ class Layouter {
     if (y_ + height > bottom_ + 0.01) newPage();
   }
 
-  QString sumText(const Item& i, const Context& c) const {
+  QString sumText(const Item& i, const Context& c) {
     const Totals* t = i.scope == Scope::Report ? c.report : c.group ? c.group : c.report;
     if (!t) return {};
     if (i.kind == ItemKind::Count) return QString::number(t->count);
-    return formatValue(sumOf(*t, key(i.field, i.column)), i.format.isEmpty() ? QStringLiteral("money") : i.format);
+    return sumText(sumOf(*t, &i, i.field, i.column), i.format);
+  }
+
+  // A sum as shown, money unless the layout says otherwise. The same figures recur from
+  // group to group (an entry's debits are its credits): each money figure is written out once.
+  QString sumText(const QVariant& sum, const QString& format) {
+    if (!format.isEmpty() && format != QLatin1String("money")) return formatValue(sum, format);
+    if (sum.typeId() != QMetaType::Double) return formatValue(sum, QStringLiteral("money"));
+    const double d = sum.toDouble();
+    qint64 bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    auto it = moneyTexts_.find(bits);
+    if (it == moneyTexts_.end()) it = moneyTexts_.emplace(bits, formatValue(sum, QStringLiteral("money"))).first;
+    return it->second;
+  }
+
+  // The column a field item reads, found once per item and rows.
+  int columnOf(const ReportData& data, const Item& i) {
+    auto it = fieldColumns_.find({&data, &i});
+    if (it == fieldColumns_.end()) it = fieldColumns_.emplace(std::make_pair(&data, &i), cells::columnIn(data, i.field, i.column)).first;
+    return it->second;
   }
 
   void emitItems(const Band& band, const Context& c, double top, bool continued = false) {
@@ -519,7 +548,7 @@ class Layouter {
           else op.text = i.index <= c.def->formulas.size() ? c.def->formulas[i.index - 1] : QString();
           break;
         case ItemKind::Field: {
-          const int col = cells::columnIn(*c.data, i.field, i.column);
+          const int col = columnOf(*c.data, i);
           op.text = col >= 0 ? formatValue(c.data->value(c.row, col), i.format) : QString();
           break;
         }
@@ -631,7 +660,7 @@ class Layouter {
     for (const Column& c : def.detail.columns) {
       if (c.total == QLatin1String("count")) op.texts << QString::number(t.count);
       else if (c.total == QLatin1String("sum"))
-        op.texts << formatValue(sumOf(t, key(c.field, c.column)), c.format.isEmpty() ? QStringLiteral("money") : c.format);
+        op.texts << sumText(sumOf(t, &c, c.field, c.column), c.format);
       else if (part.isValid() && !c.field.isEmpty() && c.field.compare(def.totalsPer, Qt::CaseInsensitive) == 0)
         op.texts << formatValue(part, c.format);
       else op.texts << QString();
@@ -895,6 +924,8 @@ class Layouter {
   std::map<QString, QString> imagePaths_;
   std::map<const ReportDefinition*, QStringList> sumFields_;
   std::map<std::pair<const ReportDefinition*, const ReportData*>, std::unique_ptr<SumPlan>> plans_;
+  std::map<std::pair<const ReportData*, const Item*>, int> fieldColumns_;
+  std::unordered_map<qint64, QString> moneyTexts_;  // by the figure's bits
 };
 
 namespace {
