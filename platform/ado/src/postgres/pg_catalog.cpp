@@ -38,20 +38,48 @@ void Catalog::clear()
     attributes_.clear();
     lastColumn_.clear();
     views_.clear();
+    viewDefinitions_.clear();
     rowKeys_.clear();
     shapes_.clear();
     listsLoaded_ = false;
 }
 
+namespace {
+
+const char* const kDomainsQuery = "SELECT oid, typname FROM pg_type WHERE typtype = 'd' AND typname IN ('datetime', 'flag') "
+                                  "AND typnamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))";
+
+const char* const kColumnListsQuery =
+    "SELECT a.attname, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid) "
+    "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
+    "JOIN pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind IN ('r', 'p', 'v', 'm') AND n.nspname = ANY (current_schemas(false)) "
+    "AND a.attnum > 0 AND NOT a.attisdropped";
+
+} // namespace
+
+std::vector<QByteArray> Catalog::firstReads()
+{
+    return {kDomainsQuery, kColumnListsQuery};
+}
+
+void Catalog::takeFirstReads(const std::vector<Result>& answers, size_t from)
+{
+    takeDomains(answers.at(from).get());
+    takeColumnLists(answers.at(from + 1).get());
+}
+
 void Catalog::loadDomains(PGconn* c)
 {
-    if (domainsLoaded_)
-        return;
+    if (!domainsLoaded_)
+        takeDomains(query(c, kDomainsQuery).get());
+}
+
+void Catalog::takeDomains(const PGresult* r)
+{
     datetimeType_ = flagType_ = 0;
-    const Result r = query(c, "SELECT oid, typname FROM pg_type WHERE typtype = 'd' AND typname IN ('datetime', 'flag') "
-                              "AND typnamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))");
-    for (int i = 0; i < PQntuples(r.get()); ++i)
-        (textAt(r.get(), i, 1) == QLatin1String("datetime") ? datetimeType_ : flagType_) = numberAt(r.get(), i, 0);
+    for (int i = 0; i < PQntuples(r); ++i)
+        (textAt(r, i, 1) == QLatin1String("datetime") ? datetimeType_ : flagType_) = numberAt(r, i, 0);
     domainsLoaded_ = true;
 }
 
@@ -78,10 +106,17 @@ void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
     loadDomains(c);
     const Result r = query(c,
                            "SELECT a.attrelid, a.attnum, c.relname, a.attname, c.relkind, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid), "
-                           "CASE WHEN t.typbasetype <> 0 THEN t.typtypmod ELSE a.atttypmod END "
+                           "CASE WHEN t.typbasetype <> 0 THEN t.typtypmod ELSE a.atttypmod END, "
+                           // the table's one integer primary key
+                           "a.atttypid IN (20, 21, 23) AND EXISTS (SELECT 1 FROM pg_index i WHERE i.indrelid = a.attrelid "
+                           "AND i.indisprimary AND i.indnkeyatts = 1 AND i.indkey[0] = a.attnum), "
+                           // a view's definition, on its first column's row
+                           "CASE WHEN c.relkind = 'v' AND a.attnum = 1 THEN pg_get_viewdef(c.oid) END "
                            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
                            "WHERE a.attrelid = ANY ($1::oid[]) AND a.attnum > 0 AND NOT a.attisdropped",
                            {oidArray(wanted)});
+    for (unsigned t : wanted)
+        rowKeys_.emplace(t, 0);
     for (int i = 0; i < PQntuples(r.get()); ++i) {
         Attribute a;
         a.table = textAt(r.get(), i, 2);
@@ -92,6 +127,10 @@ void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
         a.computed = std::atoi(PQgetvalue(r.get(), i, 7)) < 0;
         const unsigned table = numberAt(r.get(), i, 0);
         const int column = static_cast<int>(numberAt(r.get(), i, 1));
+        if (PQgetvalue(r.get(), i, 8)[0] == 't')
+            rowKeys_[table] = column;
+        if (!PQgetisnull(r.get(), i, 9))
+            viewDefinitions_[table] = QByteArray(PQgetvalue(r.get(), i, 9), PQgetlength(r.get(), i, 9));
         attributes_[keyOf(table, column)] = std::move(a);
         lastColumn_[table] = std::max(lastColumn_[table], column);
     }
@@ -108,34 +147,38 @@ const Catalog::Attribute* Catalog::attribute(PGconn* c, Origin o)
 }
 
 // The columns of a view's own select: for each, the column it shows unchanged, if any. The
-// server describes the view's definition as it would any statement, without running it.
+// server describes the view's definition as it would any statement, without running it; the
+// tables they come from are read at once, so that following a view's columns down to the
+// tables takes one more round trip, not one per table.
 const std::vector<Origin>& Catalog::viewColumns(PGconn* c, unsigned view)
 {
     if (const auto found = views_.find(view); found != views_.end())
         return found->second;
     std::vector<Origin> columns;
-    const Result def = query(c, "SELECT pg_get_viewdef($1::oid)", {QByteArray::number(view)});
-    QByteArray sql = PQntuples(def.get()) ? QByteArray(PQgetvalue(def.get(), 0, 0)).trimmed() : QByteArray();
+    QByteArray sql;
+    if (const auto known = viewDefinitions_.find(view); known != viewDefinitions_.end()) {
+        sql = known->second.trimmed();
+    } else {
+        const Result def = query(c, "SELECT pg_get_viewdef($1::oid)", {QByteArray::number(view)});
+        sql = PQntuples(def.get()) ? QByteArray(PQgetvalue(def.get(), 0, 0)).trimmed() : QByteArray();
+    }
     while (sql.endsWith(';'))
         sql.chop(1);
     if (!sql.isEmpty()) {
         try {
-            protect(c, [&] {
-                const Result prepared(PQprepare(c, "", sql.constData(), 0, nullptr));
-                if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-                    throw Error(resultError(c, prepared.get()));
-                const Result shape(PQdescribePrepared(c, ""));
-                if (!shape || PQresultStatus(shape.get()) != PGRES_COMMAND_OK)
-                    throw Error(resultError(c, shape.get()));
-                for (int i = 0; i < PQnfields(shape.get()); ++i)
-                    columns.push_back({static_cast<unsigned>(PQftable(shape.get(), i)), PQftablecol(shape.get(), i)});
-            });
+            const Result shape = describeStatement(c, sql);
+            for (int i = 0; i < PQnfields(shape.get()); ++i)
+                columns.push_back({static_cast<unsigned>(PQftable(shape.get(), i)), PQftablecol(shape.get(), i)});
         } catch (const Error& e) {
             if (e.number() == hr::LostConnection)
                 throw;
             columns.clear(); // a view the server cannot describe: its columns come from no table
         }
     }
+    std::vector<unsigned> tables;
+    for (const Origin& o : columns)
+        tables.push_back(o.table);
+    loadRelations(c, tables);
     return views_.emplace(view, std::move(columns)).first->second;
 }
 
@@ -190,17 +233,11 @@ void Catalog::describe(PGconn* c, const PGresult* r, std::vector<Column>& column
 
 bool Catalog::isRowKey(PGconn* c, Origin o)
 {
-    if (!o.table)
+    if (!o.table || o.column <= 0)
         return false;
-    auto found = rowKeys_.find(o.table);
-    if (found == rowKeys_.end()) {
-        const Result r = query(c,
-                               "SELECT a.attnum FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0] "
-                               "WHERE i.indrelid = $1::oid AND i.indisprimary AND i.indnkeyatts = 1 AND a.atttypid IN (20, 21, 23)",
-                               {QByteArray::number(o.table)});
-        found = rowKeys_.emplace(o.table, PQntuples(r.get()) ? static_cast<int>(numberAt(r.get(), 0, 0)) : 0).first;
-    }
-    return found->second == o.column;
+    loadRelations(c, {o.table});
+    const auto found = rowKeys_.find(o.table);
+    return found != rowKeys_.end() && found->second == o.column;
 }
 
 const TableShape& Catalog::shape(PGconn* c, const QString& table)
@@ -228,35 +265,28 @@ const TableShape& Catalog::shape(PGconn* c, const QString& table)
     for (int col = 1; col <= lastColumn_[t.oid]; ++col)
         if (const auto found = attributes_.find(keyOf(t.oid, col)); found != attributes_.end())
             t.columnTypes.push_back(typeOf(found->second));
+    // The key, the parent tables and the triggers, in one round trip.
     const QByteArray oid = QByteArray::number(t.oid);
-    {
-        const Result r = query(c,
-                               "SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_index i "
-                               "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
-                               "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
-                               "WHERE i.indrelid = $1::oid AND i.indisprimary ORDER BY k.ord",
-                               {oid});
-        for (int i = 0; i < PQntuples(r.get()); ++i) {
-            t.info.keyColumns.push_back(textAt(r.get(), i, 0));
-            t.keyTypes.emplace_back(PQgetvalue(r.get(), i, 1));
-        }
+    const std::vector<Result> r = pipeline(
+        c, {{"SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_index i "
+             "CROSS JOIN LATERAL unnest(i.indkey) WITH ORDINALITY AS k(attnum, ord) "
+             "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+             "WHERE i.indrelid = $1::oid AND i.indisprimary ORDER BY k.ord",
+             {oid}},
+            {"SELECT DISTINCT p.relname FROM pg_constraint f JOIN pg_class p ON p.oid = f.confrelid "
+             "WHERE f.conrelid = $1::oid AND f.contype = 'f'",
+             {oid}},
+            // A row trigger that runs after the insert (neither before it nor instead of it).
+            {"SELECT count(*) FROM pg_trigger WHERE tgrelid = $1::oid AND NOT tgisinternal "
+             "AND (tgtype & 4) <> 0 AND (tgtype & 66) = 0 AND (tgtype & 1) <> 0",
+             {oid}}});
+    for (int i = 0; i < PQntuples(r[0].get()); ++i) {
+        t.info.keyColumns.push_back(textAt(r[0].get(), i, 0));
+        t.keyTypes.emplace_back(PQgetvalue(r[0].get(), i, 1));
     }
-    {
-        const Result r = query(c,
-                               "SELECT DISTINCT p.relname FROM pg_constraint f JOIN pg_class p ON p.oid = f.confrelid "
-                               "WHERE f.conrelid = $1::oid AND f.contype = 'f'",
-                               {oid});
-        for (int i = 0; i < PQntuples(r.get()); ++i)
-            t.info.parents.push_back(textAt(r.get(), i, 0));
-    }
-    {
-        // A row trigger that runs after the insert (neither before it nor instead of it).
-        const Result r = query(c,
-                               "SELECT count(*) FROM pg_trigger WHERE tgrelid = $1::oid AND NOT tgisinternal "
-                               "AND (tgtype & 4) <> 0 AND (tgtype & 66) = 0 AND (tgtype & 1) <> 0",
-                               {oid});
-        t.changedAfterInsert = numberAt(r.get(), 0, 0) > 0;
-    }
+    for (int i = 0; i < PQntuples(r[1].get()); ++i)
+        t.info.parents.push_back(textAt(r[1].get(), i, 0));
+    t.changedAfterInsert = numberAt(r[2].get(), 0, 0) > 0;
     return shapes_.emplace(folded, std::move(t)).first->second;
 }
 
@@ -265,20 +295,19 @@ void Catalog::loadColumnLists(PGconn* c)
     if (listsLoaded_)
         return;
     loadDomains(c);
+    takeColumnLists(query(c, kColumnListsQuery).get());
+}
+
+void Catalog::takeColumnLists(const PGresult* r)
+{
     textColumns_.clear();
     dateColumns_.clear();
     otherColumns_.clear();
-    const Result r = query(c,
-                           "SELECT a.attname, a.atttypid, COALESCE(NULLIF(t.typbasetype, 0), t.oid) "
-                           "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_type t ON t.oid = a.atttypid "
-                           "JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE c.relkind IN ('r', 'p', 'v', 'm') AND n.nspname = ANY (current_schemas(false)) "
-                           "AND a.attnum > 0 AND NOT a.attisdropped");
-    for (int i = 0; i < PQntuples(r.get()); ++i) {
+    for (int i = 0; i < PQntuples(r); ++i) {
         Attribute a;
-        a.type = numberAt(r.get(), i, 1);
-        a.baseType = numberAt(r.get(), i, 2);
-        const QString name = textAt(r.get(), i, 0).toCaseFolded();
+        a.type = numberAt(r, i, 1);
+        a.baseType = numberAt(r, i, 2);
+        const QString name = textAt(r, i, 0).toCaseFolded();
         const DataTypeEnum type = typeOf(a);
         if (type == adVarWChar)
             textColumns_.insert(name);

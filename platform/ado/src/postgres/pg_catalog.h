@@ -32,6 +32,11 @@ class Catalog {
 public:
     void clear();
 
+    // The statements whose answers the catalog reads first (the session sends them with its
+    // own first reads, in one round trip), and the taking of their answers, answers[from] on.
+    static std::vector<QByteArray> firstReads();
+    void takeFirstReads(const std::vector<Result>& answers, size_t from);
+
     // The columns of a result: names, how they are read, where they come from.
     void describe(PGconn* c, const PGresult* r, std::vector<Column>& columns, std::vector<DataTypeEnum>& readAs,
                   std::vector<Origin>& origins);
@@ -57,7 +62,9 @@ private:
     Origin baseOf(PGconn* c, Origin o, int depth = 0);
     const std::vector<Origin>& viewColumns(PGconn* c, unsigned view);
     void loadDomains(PGconn* c);
+    void takeDomains(const PGresult* r);
     void loadColumnLists(PGconn* c);
+    void takeColumnLists(const PGresult* r);
     DataTypeEnum typeOf(const Attribute& a) const;
 
     bool domainsLoaded_ = false;
@@ -66,7 +73,8 @@ private:
     std::unordered_map<std::uint64_t, Attribute> attributes_;
     std::unordered_map<unsigned, int> lastColumn_; // per relation: its last column's number
     std::unordered_map<unsigned, std::vector<Origin>> views_;
-    std::unordered_map<unsigned, int> rowKeys_; // table -> its integer key column, or 0
+    std::unordered_map<unsigned, QByteArray> viewDefinitions_; // read with the view's columns
+    std::unordered_map<unsigned, int> rowKeys_; // loaded relation -> its integer key column, or 0
     std::unordered_map<QString, TableShape> shapes_;
     bool listsLoaded_ = false;
     QSet<QString> textColumns_, dateColumns_, otherColumns_;

@@ -192,6 +192,52 @@ std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
     return answers;
 }
 
+Result describeStatement(PGconn* conn, const QByteArray& sql)
+{
+    const bool inside = inTransaction(conn);
+    if (!PQenterPipelineMode(conn))
+        throw Error(connectionError(conn));
+    auto send = [&](const char* statement) { return PQsendQueryParams(conn, statement, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1; };
+    // The answers in their order: the savepoint's (inside a transaction), the statement
+    // prepared unnamed, its description, the release.
+    const size_t describedAt = inside ? 2 : 1;
+    bool sent = (!inside || send("SAVEPOINT ado_stmt")) && PQsendPrepare(conn, "", sql.constData(), 0, nullptr) == 1 &&
+                PQsendDescribePrepared(conn, "") == 1 && (!inside || send("RELEASE SAVEPOINT ado_stmt"));
+    sent = sent && PQpipelineSync(conn) == 1;
+    Result described;
+    std::optional<ErrorInfo> failed;
+    size_t index = 0;
+    for (int nulls = 0; sent;) {
+        PGresult* raw = PQgetResult(conn);
+        if (!raw) {
+            if (++nulls > 1 || PQstatus(conn) == CONNECTION_BAD)
+                break;
+            ++index;
+            continue;
+        }
+        nulls = 0;
+        Result r(raw);
+        const auto status = PQresultStatus(raw);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR || status == PGRES_BAD_RESPONSE) {
+            if (!failed)
+                failed = resultError(conn, raw);
+        } else if (index == describedAt && status == PGRES_COMMAND_OK) {
+            described = std::move(r);
+        }
+    }
+    PQexitPipelineMode(conn);
+    if (failed) {
+        if (inside)
+            undoStatement(conn);
+        throw Error(*failed);
+    }
+    if (!sent || !described || PQstatus(conn) == CONNECTION_BAD)
+        throw Error(connectionError(conn));
+    return described;
+}
+
 bool inTransaction(PGconn* conn)
 {
     const auto t = conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;

@@ -84,6 +84,12 @@ struct Piped {
 // statements after it do not run.
 std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements);
 
+// The shape of the result `sql` would give (its columns, their types and origins), without
+// running it, in one round trip; inside a transaction under a savepoint of its own, so that a
+// statement the server refuses leaves the transaction usable. Throws the refusal as query()
+// does.
+Result describeStatement(PGconn* conn, const QByteArray& sql);
+
 bool inTransaction(PGconn* conn);
 void undoStatement(PGconn* conn);
 

@@ -175,8 +175,7 @@ public:
         conn_.reset(link_.connect());
         spares_->setOwn(conn_.get());
         PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
-        preparePrelude();
-        loadSpellings();
+        readFirst();
         setCommandTimeout(props.commandTimeout);
         schema_.isTextColumn = [this](const QString& column) { return catalog_.isTextColumn(conn_.get(), column); };
         schema_.holdsDates = [this](const QString& column) { return catalog_.holdsDates(conn_.get(), column); };
@@ -544,18 +543,36 @@ private:
         }
     }
 
-    // Creates what the translated statements need (domains, the collation, functions) when
-    // the database lacks this version of it. Several workstations opening a new database at
-    // once: the first does it, under a lock, and the others find it done.
-    void preparePrelude()
+    // What every session reads first, in one round trip: whether the database has this
+    // version of what the translated statements need (else it is made, see makePrelude), the
+    // names' spellings, and what the translator asks of the columns, so that the first
+    // statements of a screen wait for none of it (the connection opens before the login).
+    void readFirst()
+    {
+        std::vector<Piped> first = {{tsql::postgresPreludeVersionQuery().toUtf8()}, {kSpellingsQuery}};
+        const size_t catalogFrom = first.size();
+        for (const QByteArray& sql : Catalog::firstReads())
+            first.push_back({sql});
+        const std::vector<Result> answers = pg::pipeline(conn_.get(), first);
+        takeSpellings(answers[1].get());
+        if (preludePresent(answers[0].get()))
+            catalog_.takeFirstReads(answers, catalogFrom);
+        else
+            makePrelude(); // the catalog reads its domains once they are there
+    }
+
+    static bool preludePresent(const PGresult* r)
+    {
+        return PQntuples(r) > 0 && std::atoi(PQgetvalue(r, 0, 0)) >= tsql::postgresPreludeVersion();
+    }
+
+    // Creates what the translated statements need (domains, the collation, functions).
+    // Several workstations opening a new database at once: the first does it, under a lock,
+    // and the others find it done.
+    void makePrelude()
     {
         const QByteArray versionQuery = tsql::postgresPreludeVersionQuery().toUtf8();
-        auto present = [&] {
-            const Result r = query(conn_.get(), versionQuery);
-            return PQntuples(r.get()) > 0 && std::atoi(PQgetvalue(r.get(), 0, 0)) >= tsql::postgresPreludeVersion();
-        };
-        if (present())
-            return;
+        auto present = [&] { return preludePresent(query(conn_.get(), versionQuery).get()); };
         try {
             pg::run(conn_.get(), "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kPreludeLock) + ")");
             if (!present())
@@ -565,6 +582,7 @@ private:
             rollback();
             throw;
         }
+        catalog_.clear();
     }
 
     // Runs a text of one or more statements; the first result with rows is the answer.
@@ -643,13 +661,15 @@ private:
     // The server folds the names it was not given in quotes to small letters. The scripts'
     // own spellings of names are kept in the database, so that a column shows as its table
     // declares it (and as the embedded engine shows it) on every workstation.
-    void loadSpellings()
+    static constexpr const char* kSpellingsQuery =
+        "SELECT prosrc FROM pg_proc WHERE proname = 'ado_spellings' "
+        "AND pronamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))";
+
+    void takeSpellings(const PGresult* r)
     {
-        const Result r = query(conn_.get(), "SELECT prosrc FROM pg_proc WHERE proname = 'ado_spellings' "
-                                            "AND pronamespace = ANY (SELECT oid FROM pg_namespace WHERE nspname = ANY (current_schemas(false)))");
-        if (PQntuples(r.get()) == 0)
+        if (PQntuples(r) == 0)
             return;
-        const QString text = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+        const QString text = QString::fromUtf8(PQgetvalue(r, 0, 0));
         const qsizetype from = text.indexOf(u'\''), to = text.lastIndexOf(u'\'');
         if (from < 0 || to <= from)
             return;

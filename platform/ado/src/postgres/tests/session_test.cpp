@@ -5,6 +5,8 @@
 #include <ado/pgtest.h>
 #include <ado/testing.h>
 
+#include "../pg_link.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
@@ -229,6 +231,78 @@ TEST_F(ServerSession, AJoinViewsColumnsAreWrittenToTheirOwnTables)
     // What the view works out comes from no table: it cannot be written.
     EXPECT_NE(errorOf([&] { rs["Twice"] = Variant(1LL); rs.Update(); }), 0);
     rs.CancelUpdate();
+}
+
+// A session opened on a database another made reads the schema with its first reads, the
+// maker after its script on demand: both read every column alike, through a view too.
+TEST_F(ServerSession, ASessionOpenedOnAMadeDatabaseReadsItsColumnsAsTheMakerDoes)
+{
+    conn.ExecuteScript(QStringLiteral(
+        "CREATE TABLE tblDated (Dated_ID INTEGER PRIMARY KEY, Made DATETIME, Shown BIT, Amount MONEY, Name NVARCHAR(20));"
+        "CREATE VIEW vwDated AS SELECT d.Dated_ID, d.Made AS Since, d.Shown, d.Amount, d.Amount - 1 AS Less, d.Name FROM tblDated d;"
+        "INSERT INTO tblDated VALUES (1, '2020-01-02', 1, 5, 'x');"));
+    ado::Connection other;
+    other.Open(cs);
+    const QString views[] = {QStringLiteral("SELECT * FROM tblDated"), QStringLiteral("SELECT * FROM vwDated")};
+    for (const QString& sql : views) {
+        SCOPED_TRACE(sql.toStdString());
+        Recordset mine, theirs;
+        mine.Open(sql, conn, ado::adOpenKeyset, ado::adLockOptimistic);
+        theirs.Open(sql, other, ado::adOpenKeyset, ado::adLockOptimistic);
+        ASSERT_EQ(mine.Fields().Count(), theirs.Fields().Count());
+        for (int i = 0; i < mine.Fields().Count(); ++i) {
+            SCOPED_TRACE(mine.Fields(i).Name().toStdString());
+            EXPECT_EQ(mine.Fields(i).Type(), theirs.Fields(i).Type());
+            EXPECT_EQ(mine.Fields(i).Value(), theirs.Fields(i).Value());
+        }
+        EXPECT_EQ(theirs.Fields(1).Type(), ado::adDate);
+        EXPECT_EQ(theirs["Shown"].Type(), ado::adBoolean);
+        EXPECT_EQ(theirs["Amount"].Type(), ado::adCurrency);
+        // Written through the view by the table's key.
+        theirs["Name"] = Variant(QStringLiteral("by ") + sql.section(u' ', -1));
+        theirs.Update();
+        EXPECT_EQ(scalar("SELECT Name FROM tblDated WHERE Dated_ID = 1"), Variant(QStringLiteral("by ") + sql.section(u' ', -1)));
+    }
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Less FROM vwDated"), other);
+    EXPECT_EQ(rs["Less"].Type(), ado::adDouble);
+    // The translator's date test holds for a date column, through the view too.
+    EXPECT_EQ(other.Execute(QStringLiteral("SELECT count(*) FROM vwDated WHERE CONVERT(varchar(10), Since, 111) = '2020/01/02'"))
+                  .Fields(0)
+                  .Value(),
+              Variant(1LL));
+}
+
+// A statement described without running: its columns and where they come from, in a
+// transaction or not; one the server refuses throws and leaves the transaction as it was.
+TEST_F(ServerSession, AStatementDescribedWithoutRunningLeavesTheTransactionUsable)
+{
+    using namespace ado::provider::pg;
+    exec("CREATE TABLE tblShape (Shape_ID INTEGER PRIMARY KEY, Name VARCHAR(20))");
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> c(LinkParameters(cs).connect(), &PQfinish);
+    const unsigned table = static_cast<unsigned>(std::strtoul(PQgetvalue(query(c.get(), "SELECT 'tblShape'::regclass::oid").get(), 0, 0), nullptr, 10));
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside a transaction" : "alone");
+        run(c.get(), "DELETE FROM tblShape");
+        if (inside)
+            run(c.get(), "BEGIN; INSERT INTO tblShape VALUES (1, 'kept')");
+        const Result shape = describeStatement(c.get(), "SELECT Name AS Shown, Shape_ID, Shape_ID + 1 AS Next FROM tblShape");
+        ASSERT_EQ(PQnfields(shape.get()), 3);
+        EXPECT_EQ(QByteArray(PQfname(shape.get(), 0)), QByteArray("shown"));
+        EXPECT_EQ(PQftable(shape.get(), 0), table);
+        EXPECT_EQ(PQftablecol(shape.get(), 0), 2);
+        EXPECT_EQ(PQftablecol(shape.get(), 1), 1);
+        EXPECT_EQ(PQftable(shape.get(), 2), 0u);
+        // Described, not run.
+        EXPECT_EQ(PQnfields(describeStatement(c.get(), "INSERT INTO tblShape VALUES (99, 'never')").get()), 0);
+        EXPECT_THROW(describeStatement(c.get(), "SELECT NoSuchColumn FROM tblShape"), ado::Error);
+        EXPECT_THROW(describeStatement(c.get(), "SELECT FROM WHERE"), ado::Error);
+        EXPECT_EQ(PQpipelineStatus(c.get()), PQ_PIPELINE_OFF);
+        EXPECT_EQ(PQtransactionStatus(c.get()), inside ? PQTRANS_INTRANS : PQTRANS_IDLE);
+        if (inside)
+            run(c.get(), "INSERT INTO tblShape VALUES (2, 'after'); COMMIT");
+        EXPECT_EQ(scalar("SELECT count(*) FROM tblShape"), Variant(inside ? 2LL : 0LL));
+    }
 }
 
 TEST_F(ServerSession, ALargeResultOpensWithItsFirstRowsAndReadsTheRestByKey)
