@@ -106,13 +106,10 @@ void BM_OpenDonorRegister(benchmark::State& s) { OpenRegister<persons::FrmPerson
 void BM_OpenSupplierRegister(benchmark::State& s) { OpenRegister<persons::FrmPersonsSupplier>(s); }
 void BM_OpenCustomerRegister(benchmark::State& s) { OpenRegister<persons::FrmPersonsCustomer>(s); }
 void BM_OpenBeneficiaryRegister(benchmark::State& s) { OpenRegister<persons::FrmPersonsBeneficiary>(s); }
-// Every figure here is sized by the wall clock: on the server most of an action's time is the
-// server's, not this process's CPU, and a count sized by CPU ran the program for minutes. A save
-// runs a fixed number of times, so that both engines add the same rows.
-BENCHMARK(BM_OpenDonorRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenSupplierRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCustomerRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenBeneficiaryRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDonorRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSupplierRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerRegister)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBeneficiaryRegister)->Unit(benchmark::kMillisecond);
 
 // The lists and the next code of the donor register; the customers' record list.
 void BM_OpenDonorRegister_RawSQLite(benchmark::State& state) {
@@ -134,8 +131,8 @@ void BM_OpenCustomerRegister_RawSQLite(benchmark::State& state) {
                "select Pos_ID,Pos_Name from tblDonPostion order by Pos_Name",
                "select Place_ID,Place_Name from tblPlaces where ParentPlace_ID is null order by Place_Name"});
 }
-BENCHMARK(BM_OpenDonorRegister_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCustomerRegister_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDonorRegister_RawSQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCustomerRegister_RawSQLite)->Unit(benchmark::kMillisecond);
 
 void BM_DonorNew(benchmark::State& state) {
   Database db;
@@ -149,8 +146,8 @@ void BM_DonorNew_RawSQLite(benchmark::State& state) {
     db.runRaw({"select max(cast(Person_Code as integer)) from tblSuppClientDonator where IsDonator=1 and "
                "KfalaValue is null and DepID=2"});
 }
-BENCHMARK(BM_DonorNew)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DonorNew_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DonorNew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DonorNew_RawSQLite)->Unit(benchmark::kMillisecond);
 
 // A new donor with phones waiting at the home's office: checks, insert, calls cancelled,
 // and the next new record.
@@ -186,8 +183,12 @@ void BM_DonorSave_RawSQLite(benchmark::State& state) {
                "select max(cast(Person_Code as integer)) from tblSuppClientDonator where IsDonator=1 and "
                "KfalaValue is null and DepID=2"});
 }
-BENCHMARK(BM_DonorSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
-BENCHMARK(BM_DonorSave_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(100);
+// A fixed number of saves, so that both engines add the same rows (sized by this process's
+// CPU, the server's run saved three times as many). The other figures here keep that sizing:
+// each benchmark has a new database, whose first opening reads cold pages on the server, and
+// only many openings make that one a small part of the figure.
+BENCHMARK(BM_DonorSave)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_DonorSave_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // A supplier's New and save with his ledger account (at most 98 accounts under "2206").
 void BM_SupplierNewAndSave(benchmark::State& state) {
@@ -207,7 +208,7 @@ void BM_SupplierNewAndSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SupplierNewAndSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(90);
+BENCHMARK(BM_SupplierNewAndSave)->Unit(benchmark::kMillisecond)->Iterations(90);
 void BM_SupplierNewAndSave_RawSQLite(benchmark::State& state) {
   Database db;
   for (auto _ : state)
@@ -221,7 +222,7 @@ void BM_SupplierNewAndSave_RawSQLite(benchmark::State& state) {
                "('220601', '2206', 'مورد جديد', 2, 4, 'tblSuppClientDonator/0')",
                "delete from tblAccounts where Acc_Code='220601'", "commit"});
 }
-BENCHMARK(BM_SupplierNewAndSave_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SupplierNewAndSave_RawSQLite)->Unit(benchmark::kMillisecond);
 
 // The search of a home's donors (30,000) by a part of the name, and by an exact code.
 void DonorSearch(benchmark::State& state, bool exact) {
@@ -242,15 +243,15 @@ void BM_DonorSearchContains_RawSQLite(benchmark::State& state) {
     db.runRaw({"select * from tblSuppClientDonator where KfalaValue is null and Person_ID<>0 and DepID=2 and "
                "Person_Name like '%رقم 4321%'"});
 }
-BENCHMARK(BM_DonorSearchContains)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DonorSearchContains_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DonorSearchExactCode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DonorSearchContains)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DonorSearchContains_RawSQLite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DonorSearchExactCode)->Unit(benchmark::kMillisecond);
 void BM_DonorSearchExactCode_RawSQLite(benchmark::State& state) {
   Database db;
   for (auto _ : state)
     db.runRaw({"select * from tblSuppClientDonator where KfalaValue is null and Person_ID<>0 and DepID=2 and "
                "Person_Code='12000'"});
 }
-BENCHMARK(BM_DonorSearchExactCode_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DonorSearchExactCode_RawSQLite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
