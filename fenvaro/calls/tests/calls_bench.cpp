@@ -211,13 +211,18 @@ void BM_SaveCall(benchmark::State& state) {
   QCoreApplication::processEvents();
 }
 
-#define CALLS_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+// Sized by the wall clock: on the server most of an action's time is the server's, not this
+// process's CPU, and a count sized by CPU ran the program for many minutes. A save runs a fixed
+// number of times instead, so that both engines add the same rows.
+#define CALLS_BENCH(b) \
+  BENCHMARK(b)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+#define CALLS_SAVE_BENCH(b) CALLS_BENCH(b)->Iterations(100)
 
 CALLS_BENCH(BM_RefreshCandidates);
 CALLS_BENCH(BM_Raw_RefreshCandidates);
-CALLS_BENCH(BM_SaveLink);
-CALLS_BENCH(BM_Raw_SaveLink);
-CALLS_BENCH(BM_SaveCall);
-CALLS_BENCH(BM_Raw_SaveCall);
+CALLS_SAVE_BENCH(BM_SaveLink);
+CALLS_SAVE_BENCH(BM_Raw_SaveLink);
+CALLS_SAVE_BENCH(BM_SaveCall);
+CALLS_SAVE_BENCH(BM_Raw_SaveCall);
 
 }  // namespace

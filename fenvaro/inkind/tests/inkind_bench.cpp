@@ -508,11 +508,16 @@ void BM_Raw_SearchReceiptByNumber(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
-#define INKIND_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
+// Sized by the wall clock: on the server most of an action's time is the server's, not this
+// process's CPU, and a count sized by CPU ran the program for many minutes. A save runs a fixed
+// number of times instead, so that both engines add the same rows.
+#define INKIND_BENCH(b) \
+  BENCHMARK(b)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+#define INKIND_SAVE_BENCH(b) INKIND_BENCH(b)->Iterations(100)
 
-BENCHMARK(BM_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Raw_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Raw_View)->DenseRange(0, static_cast<int>(std::size(kViewReads)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly(true);
 INKIND_BENCH(BM_Open<frmMainItems>);
 INKIND_BENCH(BM_Open<frmDonationItems>);
@@ -520,9 +525,9 @@ INKIND_BENCH(BM_Raw_OpenCatalogue);
 // A fixed number of saves: a main item's code is the largest code with its last two digits
 // counted on, and two more digits past 99, so every 99 saves make the codes two characters
 // longer. Left to the timer, the server's faster saves ran past the code's 50 characters.
-INKIND_BENCH(BM_NewAndSave_MainItem)->Iterations(100);
-INKIND_BENCH(BM_NewAndSave_SubItem);
-INKIND_BENCH(BM_Raw_SaveSubItem);
+INKIND_SAVE_BENCH(BM_NewAndSave_MainItem);
+INKIND_SAVE_BENCH(BM_NewAndSave_SubItem);
+INKIND_SAVE_BENCH(BM_Raw_SaveSubItem);
 INKIND_BENCH(BM_Open<frmStuffIncome>);
 INKIND_BENCH(BM_Open<frmcheckItems>);
 INKIND_BENCH(BM_Open<stores::FrmTwreedOrder>);
@@ -530,18 +535,18 @@ INKIND_BENCH(BM_Open<stores::frmAddToStore>);
 INKIND_BENCH(BM_Open<stores::frmSpendPermission>);
 INKIND_BENCH(BM_OpenStock<stores::FrmItemsNotAdded>);
 INKIND_BENCH(BM_OpenStock<stores::FrmStoreItems>);
-BENCHMARK(BM_Raw_OpenDocuments)->DenseRange(0, static_cast<int>(std::size(kOpeningReads)) - 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Raw_OpenDocuments)->DenseRange(0, static_cast<int>(std::size(kOpeningReads)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(5)->ReportAggregatesOnly(true);
-INKIND_BENCH(BM_NewAndSave_Receipt);
-INKIND_BENCH(BM_Raw_SaveReceipt);
-INKIND_BENCH(BM_NewAndSave_Inspection);
-INKIND_BENCH(BM_Raw_SaveInspection);
-INKIND_BENCH(BM_NewAndSave_SupplyOrder);
-INKIND_BENCH(BM_Raw_SaveSupplyOrder);
-INKIND_BENCH(BM_NewAndSave_StoreAddition);
-INKIND_BENCH(BM_Raw_SaveStoreAddition);
-INKIND_BENCH(BM_NewAndSave_StoreIssue);
-INKIND_BENCH(BM_Raw_SaveStoreIssue);
+INKIND_SAVE_BENCH(BM_NewAndSave_Receipt);
+INKIND_SAVE_BENCH(BM_Raw_SaveReceipt);
+INKIND_SAVE_BENCH(BM_NewAndSave_Inspection);
+INKIND_SAVE_BENCH(BM_Raw_SaveInspection);
+INKIND_SAVE_BENCH(BM_NewAndSave_SupplyOrder);
+INKIND_SAVE_BENCH(BM_Raw_SaveSupplyOrder);
+INKIND_SAVE_BENCH(BM_NewAndSave_StoreAddition);
+INKIND_SAVE_BENCH(BM_Raw_SaveStoreAddition);
+INKIND_SAVE_BENCH(BM_NewAndSave_StoreIssue);
+INKIND_SAVE_BENCH(BM_Raw_SaveStoreIssue);
 INKIND_BENCH(BM_SearchReceiptByNumber);
 INKIND_BENCH(BM_Raw_SearchReceiptByNumber);
 

@@ -183,8 +183,12 @@ void BM_DonorSave_RawSQLite(benchmark::State& state) {
                "select max(cast(Person_Code as integer)) from tblSuppClientDonator where IsDonator=1 and "
                "KfalaValue is null and DepID=2"});
 }
-BENCHMARK(BM_DonorSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DonorSave_RawSQLite)->Unit(benchmark::kMillisecond);
+// A fixed number of saves, so that both engines add the same rows (sized by this process's
+// CPU, the server's run saved three times as many). The other figures here keep that sizing:
+// each benchmark has a new database, whose first opening reads cold pages on the server, and
+// only many openings make that one a small part of the figure.
+BENCHMARK(BM_DonorSave)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_DonorSave_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // A supplier's New and save with his ledger account (at most 98 accounts under "2206").
 void BM_SupplierNewAndSave(benchmark::State& state) {
