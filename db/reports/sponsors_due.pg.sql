@@ -1,8 +1,8 @@
--- replaces the shared script: the server would evaluate a donor's last month paid once for
--- each time the search names it (three times, the date test's own expression more), so it
--- keeps the grouping of the months by sponsor, read from an index of the sponsorship
--- receipts that holds their sponsor and home (no table page per receipt); the months of the
--- month asked for are found through the same index.
+-- The server's view keeps the grouping of the months by sponsor: it would evaluate a donor's
+-- last month paid once for each time the search names it (three times, more inside the date
+-- test's own expression). The grouping and the months of the month asked for read the
+-- sponsorship receipts from an index that holds their sponsor and home (no table page per
+-- receipt).
 -- The view reads the donors' table itself with the four names it shows, not the persons'
 -- view: fewer relations for the server to open and plan on every search.
 -- The search's date test (the donor's record date, taken as a date, up to the month asked)
