@@ -13,7 +13,6 @@ CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_SponsorshipPersons
 CREATE INDEX IF NOT EXISTS IX_tblSuppClientDonator_HomeRecordDate
   ON tblSuppClientDonator (DepID, tsql_datetime(RecordDate));
 
-DROP VIEW IF EXISTS QryDonatorData;
 CREATE VIEW QryDonatorData AS
 SELECT p.Person_ID                 AS Person_ID,
        p.Person_Code               AS Person_Code,
