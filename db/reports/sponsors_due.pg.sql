@@ -8,6 +8,9 @@
 -- The search's date test (the donor's record date, taken as a date, up to the month asked)
 -- is served by an index of each home's donors over that same expression: the home's donors
 -- recorded after the month are never read.
+-- The server takes an expression in an index's list inside parentheses of its own.
+CREATE INDEX IF NOT EXISTS IX_tblTransKfalaMonthDetails_MonthYear
+  ON tblTransKfalaMonthDetails ((SUBSTR(KfalaMonth, 6, 2) || '/' || SUBSTR(KfalaMonth, 1, 4)), TransHead_ID);
 CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_SponsorshipPersons
   ON tblTransHeaders (Trans_Head_ID) INCLUDE (Person_ID, Dest_ID) WHERE Trans_Type = 20;
 CREATE INDEX IF NOT EXISTS IX_tblSuppClientDonator_HomeRecordDate
