@@ -92,6 +92,40 @@ TEST_F(SponsorsDue, TheMonthIsAskedForAndNineMonthsBackCutOff) {
   EXPECT_EQ(ReportWindows(), 1);
 }
 
+// A donor's last month paid is the latest month of any of his sponsorship receipts, whichever
+// home took them; a receipt of another kind or a sponsorship without months gives none.
+TEST_F(SponsorsDue, TheLastMonthPaidIsTheLatestOfTheDonorsSponsorshipsInEveryHome) {
+  for (const char* sql : {
+           // 104 (home 3) sponsors at home 2 too; 105 has a sponsorship receipt with no month.
+           "insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, Dep_ID, "
+           "Donation_Money, Dest_Employee_ID, BookNo, IsVisit, Currency_Type_ID) values "
+           "(206, '1091', '2010-05-02', 20, 104, 2, 2, 100, 3, '12', 0, 1), "
+           "(207, '2091', '2010-02-02', 20, 104, 3, 3, 100, 5, '21', 0, 1), "
+           "(208, '1092', '2010-05-03', 20, 105, 2, 2, 100, 3, '12', 0, 1)",
+           "insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values "
+           "(206, '2010-04-01'), (207, '2010-01-01'), (207, '2010-02-01')",
+       })
+    conn().Execute(QString::fromUtf8(sql));
+  const QString months = Rows(QStringLiteral("select Person_ID, LastMonthPaied from QryDonatorData order by Person_ID"),
+                              QStringLiteral("LastMonthPaied"));
+  EXPECT_EQ(months.split(u' '), QStringList({QStringLiteral("2010-03-01"), QStringLiteral("2010-01-01"),
+                                             QStringLiteral("2010-01-01"), QStringLiteral("2010-04-01"), QString()}));
+
+  // March 2010: 104 paid it nowhere, his last month (April, at the other home) is recent.
+  struct Case {
+    int home;
+    QString names;
+  };
+  for (const Case& c : {Case{3, QStringLiteral("كريم عادل هالة سعيد")}, Case{2, QStringLiteral("منى فؤاد")}}) {
+    SCOPED_TRACE(c.home);
+    auto& f = Fresh<FrmRepHomeIncom>();
+    f.DCombHome.SetBoundText(QString::number(c.home));
+    f.DTLastMonth.SetValue(QDate(2010, 3, 15));
+    ASSERT_TRUE(f.CmdFind_Click());
+    EXPECT_EQ(Column(f.Flex, "Person_Name", true), c.names);
+  }
+}
+
 TEST_F(SponsorsDue, TheMonthsCollectedByEachChoice) {
   struct Case {
     const char* what;
