@@ -146,21 +146,12 @@ Result queryLast(PGconn* conn, const QByteArray& sql)
     return answer;
 }
 
-std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
+// Reads a sent pipeline's results up to its sync and leaves pipeline mode. Each statement's
+// results end with a null, the pipeline's with its sync; `take` sees every result that is not
+// an error, with the index of the statement it answers. Answers the first error, if any.
+template <class Take>
+std::optional<ErrorInfo> readPipeline(PGconn* conn, bool sent, Take take)
 {
-    if (!PQenterPipelineMode(conn))
-        throw Error(connectionError(conn));
-    std::vector<std::vector<const char*>> values(statements.size());
-    bool sent = true;
-    for (size_t i = 0; sent && i < statements.size(); ++i) {
-        for (const auto& p : statements[i].params)
-            values[i].push_back(p ? p->constData() : nullptr);
-        sent = PQsendQueryParams(conn, statements[i].sql.constData(), static_cast<int>(values[i].size()), nullptr, values[i].data(),
-                                 nullptr, nullptr, 0) == 1;
-    }
-    sent = sent && PQpipelineSync(conn) == 1;
-    // Each statement's results end with a null; the pipeline's, with its sync.
-    std::vector<Result> answers(statements.size());
     std::optional<ErrorInfo> failed;
     size_t index = 0;
     for (int nulls = 0; sent;) {
@@ -179,11 +170,32 @@ std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
         if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR || status == PGRES_BAD_RESPONSE) {
             if (!failed)
                 failed = resultError(conn, raw);
-        } else if (index < answers.size() && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
-            answers[index] = std::move(r);
+        } else {
+            take(index, status, r);
         }
     }
     PQexitPipelineMode(conn);
+    return failed;
+}
+
+std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
+{
+    if (!PQenterPipelineMode(conn))
+        throw Error(connectionError(conn));
+    std::vector<std::vector<const char*>> values(statements.size());
+    bool sent = true;
+    for (size_t i = 0; sent && i < statements.size(); ++i) {
+        for (const auto& p : statements[i].params)
+            values[i].push_back(p ? p->constData() : nullptr);
+        sent = PQsendQueryParams(conn, statements[i].sql.constData(), static_cast<int>(values[i].size()), nullptr, values[i].data(),
+                                 nullptr, nullptr, 0) == 1;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    std::vector<Result> answers(statements.size());
+    const auto failed = readPipeline(conn, sent, [&](size_t index, ExecStatusType status, Result& r) {
+        if (index < answers.size() && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
+            answers[index] = std::move(r);
+    });
     if (failed)
         throw Error(*failed);
     const bool all = std::all_of(answers.begin(), answers.end(), [](const Result& r) { return r != nullptr; });
@@ -205,29 +217,10 @@ Result describeStatement(PGconn* conn, const QByteArray& sql)
                 PQsendDescribePrepared(conn, "") == 1 && (!inside || send("RELEASE SAVEPOINT ado_stmt"));
     sent = sent && PQpipelineSync(conn) == 1;
     Result described;
-    std::optional<ErrorInfo> failed;
-    size_t index = 0;
-    for (int nulls = 0; sent;) {
-        PGresult* raw = PQgetResult(conn);
-        if (!raw) {
-            if (++nulls > 1 || PQstatus(conn) == CONNECTION_BAD)
-                break;
-            ++index;
-            continue;
-        }
-        nulls = 0;
-        Result r(raw);
-        const auto status = PQresultStatus(raw);
-        if (status == PGRES_PIPELINE_SYNC)
-            break;
-        if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR || status == PGRES_BAD_RESPONSE) {
-            if (!failed)
-                failed = resultError(conn, raw);
-        } else if (index == describedAt && status == PGRES_COMMAND_OK) {
+    const auto failed = readPipeline(conn, sent, [&](size_t index, ExecStatusType status, Result& r) {
+        if (index == describedAt && status == PGRES_COMMAND_OK)
             described = std::move(r);
-        }
-    }
-    PQexitPipelineMode(conn);
+    });
     if (failed) {
         if (inside)
             undoStatement(conn);
