@@ -3,6 +3,7 @@
 #include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
+#include <ado/warmup.h>
 #include <db/database.h>
 #include <forms/Application.h>
 #include <forms/MsgBox.h>
@@ -294,6 +295,23 @@ QString GetNewCode(const QString& table, const QString& column, const QString& f
         return head + QStringLiteral("%1").arg(next, 2, 10, QLatin1Char('0'));
     } catch (const ado::Error&) {
         return {};
+    }
+}
+
+void WarmUpConnection()
+{
+    // The views read by three or more screens or reports: between them they join every large
+    // table (documents, their lines and destinations, persons, homes, accounts, banks), so
+    // that a screen of a view not named here finds most of what it reads looked up already.
+    static const char* const kViews[] = {"vwTransactions",        "QryDepartment",      "vwBankBranchDetails",
+                                         "vwBanckAccountNoDetails", "QryDonatorMonthes", "vwLastAccountName",
+                                         "RptVWEradDar",           "vwFinalBankBalance"};
+    std::vector<QString> statements;
+    for (const char* view : kViews)
+        statements.push_back(QStringLiteral("select * from ") + QString::fromLatin1(view));
+    try {
+        ado::WarmUp(Conn, statements);
+    } catch (...) {
     }
 }
 

@@ -188,6 +188,7 @@ void frmLogin::Form_Load() {
     FillDataCombo(dcHomeNames, QStringLiteral("select  Dep_ID,Dep_Name from tblDepartment"), false, Conn);
   } catch (...) {
   }
+  if (ConnIsOpen()) WarmUpConnection();
 }
 
 void frmLogin::cmdCancel_Click() { EndProgram(); }

@@ -2,6 +2,7 @@
 
 #include <ado/ado.h>
 #include <ado/pgtest.h>
+#include <ado/warmup.h>
 #include <db/database.h>
 
 #include <QCryptographicHash>
@@ -13,6 +14,10 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include "ModDataBase.h"
+#include "forms/Form.h"
+#include "frmLogin.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -381,6 +386,19 @@ QString ProgramConnection(const QString& sqlitePath, const QString& name) {
     fprintf(stderr, "the benchmark's database could not be made on the server: %s\n", e.what());
     std::abort();
   }
+}
+
+double StartSessionAsTheLogin(bool typing) {
+  if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
+  core::OpenConnection();
+  auto& login = forms::Form::Instance<core::frmLogin>();
+  login.Load();
+  login.Unload();
+  if (!typing) return 0;
+  QElapsedTimer waited;
+  waited.start();
+  ado::AwaitWarmUp(core::Conn);
+  return static_cast<double>(waited.nsecsElapsed()) / 1e6;
 }
 
 }  // namespace fenvaro::bench

@@ -31,4 +31,10 @@ QString EmptyDatabase(const QString& sqlitePath);
 // holds other counts or sums than the file.
 void CopyIntoServer(const QString& sqlitePath, const QString& connection);
 
+// A new session of the program, started as its login starts one: Conn closed and opened again
+// with ConnStr, then the login dialog loaded (its reads, then the warm-up it starts) and put
+// away. With `typing`, then the wait that stands for the user typing his name and password:
+// until the warm-up is done. Answers that wait in milliseconds (0 without it).
+double StartSessionAsTheLogin(bool typing);
+
 }  // namespace fenvaro::bench

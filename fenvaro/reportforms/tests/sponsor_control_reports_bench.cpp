@@ -6,10 +6,14 @@
 //   - the receipt numbers 1 to 1,000 that one home never recorded;
 //   - the books one home did not link in a year;
 //   - the sponsors who owe a month, the search of its screen into the grid.
-// Each twice: a click repeated on the screen (after one click not timed; the median of five),
-// and the first click after the program started ("_FirstClick": its connection opened anew,
-// as the login opens it, so the engine's page cache, or the server session's catalogs, start
-// empty; the screen opened anew; the median of five such starts).
+// Each three times: a click repeated on the screen (after one click not timed; the median of
+// five); the first click after the program started ("_FirstClick": its connection opened anew
+// and the login dialog loaded, as the program starts a session, so the engine's page cache,
+// or the server session's catalogs, start empty but for what the login's warm-up planned
+// while the user types, which the benchmark waits for ("warmup_ms": that wait); the screen
+// opened anew; the median of five such starts); and the same first click at once after the
+// login dialog loaded, its warm-up still running ("_FirstClick_WarmUpInFlight": a user faster
+// than the warm-up, the worst case).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "BenchEngine.h"
 #include "ClsReport.h"
 #include "ControlReportForms.h"
 #include "DocumentsFill.h"
@@ -94,22 +99,29 @@ void CloseWindows() {
   QCoreApplication::processEvents();
 }
 
-// The program started again as far as the engine sees it: no window open, the connection
-// closed and opened as the login opens it.
-void StartAgain() {
+enum class Start { Repeated, AfterTyping, WarmUpInFlight };
+
+// The program started again as far as the engine sees it: no window open, a new session as
+// the login starts one; answers the wait for its warm-up (see StartSessionAsTheLogin).
+double StartAgain(Start start) {
   CloseWindows();
   reports::FrmShowReport::ForgetClosed();
-  core::Conn.Close();
-  core::OpenConnection();
+  return bench::StartSessionAsTheLogin(start == Start::AfterTyping);
+}
+
+void NoteWait(benchmark::State& state, Start start, double waited) {
+  if (start == Start::AfterTyping) state.counters["warmup_ms"] = waited;
 }
 
 // Times one click of a screen's button up to the report on the screen; `ask` sets the
 // screen's boxes. Repeated: the screen has been clicked once before. First: the program has
 // just started and the screen just opened.
 template <class F>
-void Click(benchmark::State& state, bool first, const std::function<void(F&)>& ask,
+void Click(benchmark::State& state, Start start, const std::function<void(F&)>& ask,
            const std::function<void(F&)>& click) {
   db();
+  const bool first = start != Start::Repeated;
+  double waited = 0;
   if (!first) {
     auto& f = forms::Form::Instance<F>();
     f.Show();
@@ -118,7 +130,7 @@ void Click(benchmark::State& state, bool first, const std::function<void(F&)>& a
   }
   for (auto _ : state) {
     state.PauseTiming();
-    if (first) StartAgain();
+    if (first) waited = StartAgain(start);
     auto& f = forms::Form::Instance<F>();
     if (first) {
       f.Show();
@@ -134,12 +146,13 @@ void Click(benchmark::State& state, bool first, const std::function<void(F&)>& a
     }
     state.ResumeTiming();
   }
+  NoteWait(state, start, waited);
   CloseWindows();
 }
 
-void NotRecorded(benchmark::State& state, bool first) {
+void NotRecorded(benchmark::State& state, Start start) {
   Click<reportforms::frmRepEsalatNotRecorded>(
-      state, first,
+      state, start,
       [](auto& f) {
         f.DCombHome.SetBoundText(QStringLiteral("3"));
         f.DTPickFrom.SetValue(QDate());
@@ -149,12 +162,15 @@ void NotRecorded(benchmark::State& state, bool first) {
       },
       [](auto& f) { f.CmdShow_Click(); });
 }
-void BM_NotRecorded_Home_1To1000(benchmark::State& state) { NotRecorded(state, false); }
-void BM_NotRecorded_Home_1To1000_FirstClick(benchmark::State& state) { NotRecorded(state, true); }
+void BM_NotRecorded_Home_1To1000(benchmark::State& state) { NotRecorded(state, Start::Repeated); }
+void BM_NotRecorded_Home_1To1000_FirstClick(benchmark::State& state) { NotRecorded(state, Start::AfterTyping); }
+void BM_NotRecorded_Home_1To1000_FirstClick_WarmUpInFlight(benchmark::State& state) {
+  NotRecorded(state, Start::WarmUpInFlight);
+}
 
-void BooksNotLinked(benchmark::State& state, bool first) {
+void BooksNotLinked(benchmark::State& state, Start start) {
   Click<reportforms::frmRepBooksNotLinked>(
-      state, first,
+      state, start,
       [](auto& f) {
         f.DCombHome.SetBoundText(QStringLiteral("3"));
         f.DTPickFrom.SetValue(QDate(2020, 1, 1));
@@ -162,12 +178,17 @@ void BooksNotLinked(benchmark::State& state, bool first) {
       },
       [](auto& f) { f.CmdShow_Click(); });
 }
-void BM_BooksNotLinked_Home_Year(benchmark::State& state) { BooksNotLinked(state, false); }
-void BM_BooksNotLinked_Home_Year_FirstClick(benchmark::State& state) { BooksNotLinked(state, true); }
+void BM_BooksNotLinked_Home_Year(benchmark::State& state) { BooksNotLinked(state, Start::Repeated); }
+void BM_BooksNotLinked_Home_Year_FirstClick(benchmark::State& state) { BooksNotLinked(state, Start::AfterTyping); }
+void BM_BooksNotLinked_Home_Year_FirstClick_WarmUpInFlight(benchmark::State& state) {
+  BooksNotLinked(state, Start::WarmUpInFlight);
+}
 
 // The search fills the screen's grid; no report window opens.
-void SponsorsDue(benchmark::State& state, bool first) {
+void SponsorsDue(benchmark::State& state, Start start) {
   db();
+  const bool first = start != Start::Repeated;
+  double waited = 0;
   const auto open = [] {
     auto& f = forms::Form::Instance<reportforms::FrmRepHomeIncom>();
     f.Show();
@@ -181,7 +202,7 @@ void SponsorsDue(benchmark::State& state, bool first) {
   for (auto _ : state) {
     if (first) {
       state.PauseTiming();
-      StartAgain();
+      waited = StartAgain(start);
       f = open();
       state.ResumeTiming();
     }
@@ -189,10 +210,14 @@ void SponsorsDue(benchmark::State& state, bool first) {
     rows = f->Flex.Rows() - 1;
   }
   state.counters["rows"] = rows;
+  NoteWait(state, start, waited);
   CloseWindows();
 }
-void BM_SponsorsDue_Home_Month_Search(benchmark::State& state) { SponsorsDue(state, false); }
-void BM_SponsorsDue_Home_Month_Search_FirstClick(benchmark::State& state) { SponsorsDue(state, true); }
+void BM_SponsorsDue_Home_Month_Search(benchmark::State& state) { SponsorsDue(state, Start::Repeated); }
+void BM_SponsorsDue_Home_Month_Search_FirstClick(benchmark::State& state) { SponsorsDue(state, Start::AfterTyping); }
+void BM_SponsorsDue_Home_Month_Search_FirstClick_WarmUpInFlight(benchmark::State& state) {
+  SponsorsDue(state, Start::WarmUpInFlight);
+}
 
 // One click a repetition: the figure is the median of the clicks (the per-repetition times
 // are in --benchmark_out).
@@ -200,10 +225,13 @@ void BM_SponsorsDue_Home_Month_Search_FirstClick(benchmark::State& state) { Spon
   BENCHMARK(b)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true)
 CLICK_BENCH(BM_NotRecorded_Home_1To1000);
 CLICK_BENCH(BM_NotRecorded_Home_1To1000_FirstClick);
+CLICK_BENCH(BM_NotRecorded_Home_1To1000_FirstClick_WarmUpInFlight);
 CLICK_BENCH(BM_BooksNotLinked_Home_Year);
 CLICK_BENCH(BM_BooksNotLinked_Home_Year_FirstClick);
+CLICK_BENCH(BM_BooksNotLinked_Home_Year_FirstClick_WarmUpInFlight);
 CLICK_BENCH(BM_SponsorsDue_Home_Month_Search);
 CLICK_BENCH(BM_SponsorsDue_Home_Month_Search_FirstClick);
+CLICK_BENCH(BM_SponsorsDue_Home_Month_Search_FirstClick_WarmUpInFlight);
 
 // The floors: the same rows read through the SQLite library alone.
 void Raw(benchmark::State& state, const char* prepare, const char* sql) {

@@ -4,9 +4,13 @@
 // from its screen through the launcher:
 //   - one home, one year: the click until the first page is on the screen, a click repeated
 //     (after one not timed; the median of five) and the first click after the program
-//     started ("_FirstClick": the connection opened anew, as the login opens it, so the
-//     engine's page cache, or the server session's catalogs, start empty; the screen and
-//     the report window made anew; the median of five such starts);
+//     started ("_FirstClick": the connection opened anew and the login dialog loaded, as the
+//     program starts a session, so the engine's page cache, or the server session's
+//     catalogs, start empty but for what the login's warm-up planned while the user types,
+//     which the benchmark waits for ("warmup_ms": that wait); the screen and the report
+//     window made anew; the median of five such starts). "_FirstClick_WarmUpInFlight": the
+//     same click at once after the login dialog loaded, its warm-up still running (a user
+//     who logs in and clicks faster than the warm-up: the worst case);
 //   - all homes and years: the same, then the whole report into a PDF, beside the CSV export
 //     of the same rows through the data layer;
 // each beside the raw-SQLite floor of the same rows (the first page's rows, or all of them),
@@ -23,7 +27,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <vector>
 
+#include "BenchEngine.h"
 #include "ClsReport.h"
 #include "DocumentsFill.h"
 #include "FrmShowReport.h"
@@ -59,9 +65,12 @@ void Ask(frmRepDarIncome& f, bool oneHomeAndYear) {
   f.DTPickTo.SetValue(oneHomeAndYear ? QDate(2020, 12, 31) : QDate());
 }
 
-// `first`: each click the first after the program started (see above); else the screen
-// has been clicked once before.
-void FirstPage(benchmark::State& state, bool oneHomeAndYear, bool first = false) {
+enum class Start { Repeated, AfterTyping, WarmUpInFlight };
+
+// Each click the first after the program started (see above), or the screen has been clicked
+// once before.
+void FirstPage(benchmark::State& state, bool oneHomeAndYear, Start start = Start::Repeated) {
+  const bool first = start != Start::Repeated;
   bench::ReportDatabase& d = db();
   if (!first) {
     auto& f = forms::Form::Instance<frmRepDarIncome>();
@@ -71,13 +80,13 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear, bool first = false)
   }
   double peak = 0;
   int pages = 0;
+  std::vector<double> waits;
   for (auto _ : state) {
     state.PauseTiming();
     if (first) {
       bench::CloseWindows();
       FrmShowReport::ForgetClosed();
-      core::Conn.Close();
-      core::OpenConnection();
+      waits.push_back(bench::StartSessionAsTheLogin(start == Start::AfterTyping));
     }
     auto& f = forms::Form::Instance<frmRepDarIncome>();
     if (first) {
@@ -100,6 +109,7 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear, bool first = false)
   }
   state.counters["peak_MB"] = peak;
   state.counters["pages_laid_out"] = pages;
+  if (start == Start::AfterTyping && !waits.empty()) state.counters["warmup_ms"] = waits.back();
   (void)d;
   bench::CloseWindows();
 }
@@ -108,8 +118,16 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear, bool first = false)
 // are in --benchmark_out).
 void BM_HomeYear_FirstPage(benchmark::State& state) { FirstPage(state, true); }
 BENCHMARK(BM_HomeYear_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
-void BM_HomeYear_FirstPage_FirstClick(benchmark::State& state) { FirstPage(state, true, true); }
+void BM_HomeYear_FirstPage_FirstClick(benchmark::State& state) { FirstPage(state, true, Start::AfterTyping); }
 BENCHMARK(BM_HomeYear_FirstPage_FirstClick)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
+void BM_HomeYear_FirstPage_FirstClick_WarmUpInFlight(benchmark::State& state) {
+  FirstPage(state, true, Start::WarmUpInFlight);
+}
+BENCHMARK(BM_HomeYear_FirstPage_FirstClick_WarmUpInFlight)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

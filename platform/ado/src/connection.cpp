@@ -1,6 +1,7 @@
 #include "ado/connection.h"
 
 #include "ado/procedures.h"
+#include "ado/warmup.h"
 #include "internal.h"
 
 #include <atomic>
@@ -168,6 +169,20 @@ void Connection::ExecuteScript(const QString& script)
 void Connection::simulateLostConnection()
 {
     d_->live().breakLink();
+}
+
+void WarmUp(Connection& connection, const std::vector<QString>& statements)
+{
+    const auto d = connection.data();
+    if (d->session && !d->transaction && !statements.empty())
+        d->session->warmUp(statements);
+}
+
+void AwaitWarmUp(Connection& connection)
+{
+    const auto d = connection.data();
+    if (d->session)
+        d->session->awaitWarmUp();
 }
 
 } // namespace ado

@@ -185,6 +185,15 @@ public:
                                 const std::vector<NamedValue>& values) = 0;
     virtual long long deleteRow(const QString& table, const std::vector<NamedValue>& key) = 0;
 
+    // Plans the statements (the program's dialect) on the idle connection without running
+    // them and without waiting for the answers, so that the engine's first look-ups of what
+    // they read are made while nobody waits; the session's next use takes in what is left of
+    // the answers first. Does nothing inside a transaction or where there is nothing to gain;
+    // never throws: a statement that cannot be planned is passed over.
+    virtual void warmUp(const std::vector<QString>& statements) { (void)statements; }
+    // Waits until a warm-up's answers are all in (a next use would wait for them as well).
+    virtual void awaitWarmUp() {}
+
     // A test's way to lose the connection: every call then fails with hr::LostConnection.
     virtual void breakLink() = 0;
     virtual void setCommandTimeout(int seconds) = 0;

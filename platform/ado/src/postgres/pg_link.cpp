@@ -89,7 +89,8 @@ bool SpareLinks::cancel(int backend)
 {
     const std::lock_guard lock(m_);
     // Only outside a transaction: a failure inside one would spoil it.
-    if (!own_ || backend <= 0 || PQstatus(own_) != CONNECTION_OK || PQtransactionStatus(own_) != PQTRANS_IDLE)
+    if (!own_ || backend <= 0 || PQstatus(own_) != CONNECTION_OK || PQtransactionStatus(own_) != PQTRANS_IDLE ||
+        PQpipelineStatus(own_) != PQ_PIPELINE_OFF)
         return false;
     const QByteArray sql = "SELECT pg_cancel_backend(" + QByteArray::number(backend) + ")";
     const Result r(PQexec(own_, sql.constData()));

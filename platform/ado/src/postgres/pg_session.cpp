@@ -184,7 +184,7 @@ public:
     ~PgSession() override
     {
         spares_->setOwn(nullptr);
-        if (conn_ && pg::inTransaction(conn_.get()))
+        if (conn_ && !warmSyncs_ && pg::inTransaction(conn_.get()))
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
     }
 
@@ -334,6 +334,7 @@ $ado$)";
 
     void rollback() override
     {
+        settleWarmUp();
         transactionOpen_ = false;
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
@@ -346,6 +347,9 @@ $ado$)";
     // rolled it back already).
     bool inTransaction() const override
     {
+        // A warm-up runs only outside a transaction, and nothing has run since it began.
+        if (warmSyncs_)
+            return false;
         return conn_ && PQstatus(conn_.get()) == CONNECTION_OK ? pg::inTransaction(conn_.get()) : transactionOpen_;
     }
 
@@ -363,6 +367,7 @@ $ado$)";
 
     void rollbackTo(const char* name) override
     {
+        settleWarmUp();
         if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK || !pg::inTransaction(conn_.get()))
             return;
         const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
@@ -496,8 +501,43 @@ $ado$)";
         return changes(sql, params);
     }
 
+    void warmUp(const std::vector<QString>& statements) override
+    {
+        if (warmSyncs_ || broken_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK || PQtransactionStatus(conn_.get()) != PQTRANS_IDLE)
+            return;
+        // The collations text is compared by: the server loads each on its first comparison
+        // (tens of milliseconds), which planning alone does not make.
+        std::vector<QByteArray> sent = {"SELECT 'a' COLLATE public.arabic_ci < 'b', 'a' COLLATE \"und-x-icu\" < 'b'"};
+        for (const QString& text : statements) {
+            try {
+                const tsql::Statement st = translated(text);
+                const std::string query = st.kind == tsql::Statement::Kind::Exec ? std::string() : loneQuery(st.sql);
+                if (!query.empty())
+                    sent.push_back("EXPLAIN (COSTS OFF) " + QByteArray::fromStdString(query));
+            } catch (const Error&) {
+            }
+        }
+        PGconn* c = conn_.get();
+        if (!PQenterPipelineMode(c))
+            return;
+        // Each statement in a pipeline of its own (its sync after it), so that one the server
+        // refuses does not stop the others. Nothing is read back until the next use.
+        for (const QByteArray& sql : sent) {
+            if (PQsendQueryParams(c, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+                break;
+            if (PQpipelineSync(c) != 1)
+                break;
+            ++warmSyncs_;
+        }
+        if (!warmSyncs_)
+            PQexitPipelineMode(c);
+    }
+
+    void awaitWarmUp() override { settleWarmUp(); }
+
     void breakLink() override
     {
+        warmSyncs_ = 0;
         broken_ = true;
         spares_->setOwn(nullptr);
         conn_.reset(); // the server rolls back what was open
@@ -505,6 +545,7 @@ $ado$)";
 
     void setCommandTimeout(int seconds) override
     {
+        settleWarmUp();
         commandTimeout_ = seconds;
         if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             return;
@@ -518,6 +559,30 @@ $ado$)";
     }
 
 private:
+    // Takes in a warm-up's answers up to its last sync, whatever they say, and leaves the
+    // pipeline: the session is then as it was before the warm-up. A connection lost on the
+    // way is left for the caller's own statement to find.
+    void settleWarmUp()
+    {
+        if (!warmSyncs_)
+            return;
+        PGconn* c = conn_.get();
+        for (int nulls = 0; warmSyncs_ > 0;) {
+            PGresult* raw = PQgetResult(c);
+            if (!raw) {
+                if (PQstatus(c) == CONNECTION_BAD || ++nulls > 1)
+                    break;
+                continue;
+            }
+            nulls = 0;
+            const Result r(raw);
+            if (PQresultStatus(raw) == PGRES_PIPELINE_SYNC)
+                --warmSyncs_;
+        }
+        warmSyncs_ = 0;
+        PQexitPipelineMode(c);
+    }
+
     void restoreTimeout()
     {
         if (!timeoutSetInside_)
@@ -528,8 +593,9 @@ private:
         }
     }
 
-    void checkLink() const
+    void checkLink()
     {
+        settleWarmUp();
         if (broken_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             throw Error(hr::LostConnection, QString::fromUtf8(kLostLink));
     }
@@ -1067,6 +1133,7 @@ private:
     std::shared_ptr<SpareLinks> spares_;
     Link conn_;
     bool broken_ = false;
+    int warmSyncs_ = 0; // a warm-up's syncs whose answers are still to be taken in
     bool transactionOpen_ = false;
     int commandTimeout_ = 30;
     bool timeoutSetInside_ = false;
