@@ -1,4 +1,5 @@
 #include "ModDataBase.h"
+#include "SessionWarmUp.h"
 
 #include <ado/error.h>
 #include <ado/quote.h>

@@ -63,14 +63,6 @@ QString GetNewCode(const QString& table, const QString& column, const QString& f
 // db::wholeNumberSql on Conn: `column`, a number kept as text, read as a whole number.
 QString WholeNumberSql(const QString& column);
 
-// Starts planning, on Conn and without waiting for it, the statements of the views most
-// screens and reports read, so that the first click of a new session does not wait for the
-// database server's first look-ups of them: the login dialog calls it once it has read what
-// it shows, while the user types. The next use of Conn takes in what is left of the answers
-// (the password check, at once, waits for them); nothing of it is ever shown, and a view the
-// server cannot plan is passed over. Does nothing where the engine has nothing to gain.
-void WarmUpConnection();
-
 // Closes and reopens Conn with ConnStr; a transaction still open is rolled back first.
 // True when Conn is open again; false after the failure message. Tries a bounded number
 // of times.

@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "Program.h"
+#include "SessionWarmUp.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
 #include "forms/MsgBox.h"
