@@ -6,6 +6,7 @@
 #include "ComboHelpers.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "ado/warmup.h"
 #include "forms/Application.h"
 #include "frmLogin.h"
 #include "mdiMain.h"
@@ -46,6 +47,33 @@ TEST_F(LoginTest, RightPasswordFillsTheStateAndShowsTheMainWindow) {
   EXPECT_EQ(main->lblUserName.Caption(), QStringLiteral("سعاد ابراهيم"));
   EXPECT_EQ(main->Caption(), QStringLiteral("Fenvaro 7.06"));
 }
+
+// The dialog starts the session's warm-up once it has read what it shows: the login and the
+// first reads work whether it is still running, finished, or could not plan a view. (One
+// login a test: the main window's notice does not open twice in one test.)
+enum class Warm { InFlight, Finished, AViewGone };
+
+class LoginWarmUpTest : public LoginTest {
+ protected:
+  void LogIn(Warm warm) {
+    if (warm == Warm::AViewGone) exec(QStringLiteral("drop view vwTransactions"));
+    frmLogin& f = OpenLogin();
+    if (warm == Warm::Finished) ado::AwaitWarmUp(Conn);
+    answers->Clear();
+    Attempt(f, 2, 2, QStringLiteral("1234"));
+    EXPECT_EQ(CurrentUserID, "2");
+    EXPECT_EQ(CurrentDepAccMsrofID, "050201");
+    EXPECT_EQ(answers->Texts().filter(QStringLiteral("كلمة المرور")), QStringList());
+    EXPECT_EQ(Conn.Errors().Count(), 0);
+    EXPECT_NE(forms::Form::Find<mdiMain>(), nullptr);
+    EXPECT_EQ(text(QStringLiteral("select Dep_Name from QryDepartment where Dep_ID=2")), QStringLiteral("دار الامل"));
+    EXPECT_FALSE(Conn.InTransaction());
+  }
+};
+
+TEST_F(LoginWarmUpTest, WithTheWarmUpStillRunning) { LogIn(Warm::InFlight); }
+TEST_F(LoginWarmUpTest, AfterTheWarmUpFinished) { LogIn(Warm::Finished); }
+TEST_F(LoginWarmUpTest, WhenTheWarmUpCouldNotPlanAView) { LogIn(Warm::AViewGone); }
 
 TEST_F(LoginTest, WrongOrCaseDifferentPasswordIsRefusedAndLeavesTheStateUntouched) {
   for (const QString& typed : {QStringLiteral("ADMIN"), QStringLiteral("admin "), QStringLiteral("")}) {

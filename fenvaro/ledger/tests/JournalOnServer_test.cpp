@@ -12,6 +12,7 @@
 #include "LedgerFixture.h"
 #include "ModDataBase.h"
 #include "Program.h"
+#include "SessionWarmUp.h"
 #include "forms/Application.h"
 
 namespace fenvaro::ledger::testing {
@@ -95,6 +96,26 @@ TEST_F(JournalOnServer, AServerDownAtTheSaveGivesTheConnectionMessageAndTheSaveG
   EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Daen")), QStringLiteral("10"));
 
   Admit(true);
+  answers->Clear();
+  daily_->CmdSave_Click();
+  ASSERT_EQ(answers->Texts(), QStringList{kSavedOnServer});
+  EXPECT_EQ(Entries(), 1);
+  EXPECT_EQ(Lines(), 2);
+}
+
+// The login's warm-up still unanswered when the server goes: the save meets the lost link as
+// it would without it.
+TEST_F(JournalOnServer, AServerGoneUnderTheLoginsWarmUpGivesTheConnectionMessageAtTheSaveAndTheSaveGoesThroughOnceItIsBack) {
+  core::WarmUpConnection();
+  Admit(false);
+  answers->Clear();
+  daily_->CmdSave_Click();
+  ASSERT_EQ(answers->Messages().size(), 1u) << answers->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(answers->Last().text.startsWith(QStringLiteral("عفواُ لقد انقطع الاتصال بالسيرفر يرجى إعادة المحاولة ")));
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N"));
+
+  Admit(true);
+  core::WarmUpConnection();
   answers->Clear();
   daily_->CmdSave_Click();
   ASSERT_EQ(answers->Texts(), QStringList{kSavedOnServer});

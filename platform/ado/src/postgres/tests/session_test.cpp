@@ -4,6 +4,7 @@
 #include <ado/ado.h>
 #include <ado/pgtest.h>
 #include <ado/testing.h>
+#include <ado/warmup.h>
 
 #include "../pg_link.h"
 
@@ -533,4 +534,178 @@ TEST_F(ServerSession, ANewRowIsReadBackAsTheTriggersAfterItsInsertLeftIt)
         }
 }
 
+// A new session's warm-up: the statements planned on the idle connection while nobody waits,
+// their answers taken in by the session's next use, nothing of it ever seen.
+class ServerWarmUp : public ServerSession {
+protected:
+    void SetUp() override
+    {
+        ServerSession::SetUp();
+        if (IsSkipped())
+            return;
+        using namespace ado::provider::pg;
+        side.reset(LinkParameters(cs).connect());
+        // vwSlow takes kPlanning to plan: the server works its function out when it plans.
+        run(side.get(), "CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Name VARCHAR(20));"
+                        "INSERT INTO tblDoc VALUES (1, 'a'), (2, 'b');"
+                        "CREATE FUNCTION slow_plan() RETURNS integer LANGUAGE plpgsql IMMUTABLE AS "
+                        "$$BEGIN PERFORM pg_sleep(0.4); RETURN 1; END$$;"
+                        "CREATE VIEW vwSlow AS SELECT Doc_ID, slow_plan() AS Planned FROM tblDoc;"
+                        "CREATE VIEW vwDoc AS SELECT Doc_ID, Name FROM tblDoc");
+    }
+
+    // A new session with a warm-up of vwSlow started on it; answers how long starting took.
+    qint64 startWarmedUp(const std::vector<QString>& statements = {QStringLiteral("select * from vwSlow")})
+    {
+        if (conn.State() == ado::adStateOpen)
+            conn.Close();
+        conn.Open(cs);
+        before = sessionState();
+        QElapsedTimer t;
+        t.start();
+        ado::WarmUp(conn, statements);
+        return t.elapsed();
+    }
+
+    // What a statement could have left in the session: the settings it changed, statements
+    // prepared, cursors, a transaction.
+    QStringList sessionState()
+    {
+        QStringList state;
+        for (Recordset rs = conn.Execute(QStringLiteral(
+                 "SELECT name || '=' || setting FROM pg_settings WHERE source NOT IN ('default', 'override') UNION ALL "
+                 "SELECT 'prepared ' || name FROM pg_prepared_statements UNION ALL SELECT 'cursor ' || name FROM pg_cursors "
+                 "ORDER BY 1"));
+             !rs.Eof(); rs.MoveNext())
+            state << rs.Fields(0).Value().toString();
+        state << (conn.InTransaction() ? QStringLiteral("in a transaction") : QStringLiteral("no transaction"));
+        return state;
+    }
+
+    static constexpr qint64 kPlanning = 400;
+    std::unique_ptr<PGconn, decltype(&PQfinish)> side{nullptr, &PQfinish};
+    QStringList before;
+};
+
+TEST_F(ServerWarmUp, TheSessionsNextUseTakesTheAnswersInAndWorksAsWithout)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"a read",
+         [&] { EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM vwDoc WHERE Doc_ID = 2")), Variant(QStringLiteral("b"))); }},
+        {"a keyed result",
+         [&] {
+             Recordset rs;
+             rs.Open(QStringLiteral("SELECT Doc_ID, Name FROM tblDoc ORDER BY Doc_ID"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+             EXPECT_EQ(rs.RecordCount(), 2);
+             rs["Name"].setValue(Variant(QStringLiteral("edited")));
+             rs.Update();
+             EXPECT_EQ(scalar(QStringLiteral("SELECT Name FROM tblDoc WHERE Doc_ID = 1")), Variant(QStringLiteral("edited")));
+         }},
+        {"a transaction",
+         [&] {
+             conn.BeginTrans();
+             EXPECT_TRUE(conn.InTransaction());
+             exec(QStringLiteral("INSERT INTO tblDoc VALUES (3, 'c')"));
+             conn.CommitTrans();
+             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(3LL));
+             exec(QStringLiteral("DELETE FROM tblDoc WHERE Doc_ID = 3"));
+         }},
+        {"a transaction rolled back",
+         [&] {
+             conn.BeginTrans();
+             exec(QStringLiteral("INSERT INTO tblDoc VALUES (3, 'c')"));
+             conn.RollbackTrans();
+             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL));
+         }},
+        {"a write alone", [&] { EXPECT_NO_THROW(exec(QStringLiteral("UPDATE tblDoc SET Name = 'b' WHERE Doc_ID = 2"))); }},
+        {"a script", [&] { EXPECT_NO_THROW(conn.ExecuteScript(QStringLiteral("UPDATE tblDoc SET Name = 'a' WHERE Doc_ID = 1;"))); }},
+    };
+    for (const bool finished : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (finished ? ", the warm-up finished" : ", the warm-up in flight"));
+            EXPECT_LT(startWarmedUp(), kPlanning) << "the warm-up was waited for";
+            EXPECT_FALSE(conn.InTransaction());
+            if (finished)
+                ado::AwaitWarmUp(conn);
+            QElapsedTimer t;
+            t.start();
+            c.use();
+            if (!finished)
+                EXPECT_GE(t.elapsed(), kPlanning - 50) << "the warm-up did not plan, or was not waited for";
+            EXPECT_EQ(conn.Errors().Count(), 0);
+            EXPECT_EQ(sessionState(), before);
+        }
+    }
+    // Closed with its warm-up in flight.
+    startWarmedUp();
+    EXPECT_NO_THROW(conn.Close());
+    conn.Open(cs);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL));
+}
+
+TEST_F(ServerWarmUp, NothingIsWarmedInsideATransaction)
+{
+    startWarmedUp({});
+    conn.BeginTrans();
+    exec(QStringLiteral("INSERT INTO tblDoc VALUES (3, 'c')"));
+    QElapsedTimer t;
+    t.start();
+    ado::WarmUp(conn, {QStringLiteral("select * from vwSlow")});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(3LL));
+    EXPECT_LT(t.elapsed(), kPlanning);
+    conn.RollbackTrans();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL));
+}
+
+TEST_F(ServerWarmUp, WhatCannotBePlannedIsPassedOverUnseenAndNothingIsRun)
+{
+    using namespace ado::provider::pg;
+    run(side.get(), "CREATE VIEW vwGone AS SELECT Doc_ID FROM tblDoc; DROP VIEW vwGone;"
+                    "ALTER VIEW vwDoc RENAME TO vwDocRenamed");
+    startWarmedUp({QStringLiteral("select * from vwGone"), QStringLiteral("select * from vwDoc"), QStringLiteral("select from where"),
+                   QStringLiteral("select NoSuchColumn from tblDoc"), QStringLiteral("update tblDoc set Name = 'x'"),
+                   QStringLiteral("exec NoSuchProcedure 1"), QStringLiteral("delete from tblDoc"),
+                   // After the failures: still planned.
+                   QStringLiteral("select * from vwSlow")});
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc WHERE Name IN ('a', 'b')")), Variant(2LL));
+    EXPECT_GE(t.elapsed(), kPlanning - 50) << "a failure stopped the statements after it";
+    EXPECT_EQ(conn.Errors().Count(), 0);
+    EXPECT_EQ(sessionState(), before);
+    // The program's own statement fails as it would have.
+    EXPECT_EQ(errorOf([&] { exec(QStringLiteral("SELECT * FROM vwDoc")); }), errorOf([&] {
+                  ado::Connection other;
+                  other.Open(cs);
+                  other.Execute(QStringLiteral("SELECT * FROM vwDoc"));
+              }));
+}
+
+TEST_F(ServerWarmUp, TheServerGoneDuringTheWarmUpFailsTheNextStatementAsWithoutIt)
+{
+    using namespace ado::provider::pg;
+    std::int32_t failed[2] = {};
+    for (const bool warmed : {false, true}) {
+        SCOPED_TRACE(warmed ? "warmed up" : "without a warm-up");
+        startWarmedUp(warmed ? std::vector<QString>{QStringLiteral("select * from vwSlow")} : std::vector<QString>{});
+        // The session's server process ends (as when the server stops) while it plans.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        run(side.get(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                        "AND pid <> pg_backend_pid()");
+        failed[warmed] = errorOf([&] { exec(QStringLiteral("SELECT count(*) FROM tblDoc")); });
+        EXPECT_NE(failed[warmed], 0);
+        EXPECT_FALSE(conn.InTransaction());
+        // Reopened as the program reconnects.
+        conn.Close();
+        conn.Open(cs);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL));
+    }
+    EXPECT_EQ(failed[1], failed[0]);
+}
+
 } // namespace
+
