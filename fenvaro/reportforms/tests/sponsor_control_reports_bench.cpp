@@ -11,9 +11,10 @@
 // and the login dialog loaded, as the program starts a session, so the engine's page cache,
 // or the server session's catalogs, start empty but for what the login's warm-up planned
 // while the user types, which the benchmark waits for ("warmup_ms": that wait); the screen
-// opened anew; the median of five such starts); and the same first click at once after the
-// login dialog loaded, its warm-up still running ("_FirstClick_WarmUpInFlight": a user faster
-// than the warm-up, the worst case).
+// opened anew; the median of five such starts); and the screen opened and clicked at once
+// after the login dialog loaded, its warm-up still running, both timed
+// ("_FirstClick_WarmUpInFlight": a user faster than the warm-up, the worst case: the
+// screen's first reads wait for what is left of it).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -131,13 +132,14 @@ void Click(benchmark::State& state, Start start, const std::function<void(F&)>& 
   for (auto _ : state) {
     state.PauseTiming();
     if (first) waited = StartAgain(start);
+    CloseReports();
+    if (start == Start::WarmUpInFlight) state.ResumeTiming();
     auto& f = forms::Form::Instance<F>();
     if (first) {
       f.Show();
       ask(f);
     }
-    CloseReports();
-    state.ResumeTiming();
+    if (start != Start::WarmUpInFlight) state.ResumeTiming();
     click(f);
     state.PauseTiming();
     if (!ReportShown()) {
@@ -203,8 +205,9 @@ void SponsorsDue(benchmark::State& state, Start start) {
     if (first) {
       state.PauseTiming();
       waited = StartAgain(start);
+      if (start == Start::WarmUpInFlight) state.ResumeTiming();
       f = open();
-      state.ResumeTiming();
+      if (start != Start::WarmUpInFlight) state.ResumeTiming();
     }
     f->CmdFind_Click();
     rows = f->Flex.Rows() - 1;

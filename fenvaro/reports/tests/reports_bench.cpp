@@ -9,8 +9,9 @@
 //     catalogs, start empty but for what the login's warm-up planned while the user types,
 //     which the benchmark waits for ("warmup_ms": that wait); the screen and the report
 //     window made anew; the median of five such starts). "_FirstClick_WarmUpInFlight": the
-//     same click at once after the login dialog loaded, its warm-up still running (a user
-//     who logs in and clicks faster than the warm-up: the worst case);
+//     screen opened and clicked at once after the login dialog loaded, its warm-up still
+//     running, both timed (a user faster than the warm-up, the worst case: the screen's
+//     first reads wait for what is left of it);
 //   - all homes and years: the same, then the whole report into a PDF, beside the CSV export
 //     of the same rows through the data layer;
 // each beside the raw-SQLite floor of the same rows (the first page's rows, or all of them),
@@ -88,14 +89,15 @@ void FirstPage(benchmark::State& state, bool oneHomeAndYear, Start start = Start
       FrmShowReport::ForgetClosed();
       waits.push_back(bench::StartSessionAsTheLogin(start == Start::AfterTyping));
     }
+    bench::CloseReports();
+    ResetPeakMemory();
+    if (start == Start::WarmUpInFlight) state.ResumeTiming();
     auto& f = forms::Form::Instance<frmRepDarIncome>();
     if (first) {
       f.Show();
       Ask(f, oneHomeAndYear);
     }
-    bench::CloseReports();
-    ResetPeakMemory();
-    state.ResumeTiming();
+    if (start != Start::WarmUpInFlight) state.ResumeTiming();
     f.cmdShowIncomeRep_Click();
     state.PauseTiming();
     FrmShowReport* shown = bench::ShownReport();
