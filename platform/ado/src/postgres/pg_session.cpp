@@ -525,9 +525,9 @@ $ado$)";
         for (const QByteArray& sql : sent) {
             if (PQsendQueryParams(c, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
                 break;
+            ++warmSyncs_; // its answers are awaited up to its sync, or until the link fails
             if (PQpipelineSync(c) != 1)
                 break;
-            ++warmSyncs_;
         }
         if (!warmSyncs_)
             PQexitPipelineMode(c);
@@ -580,7 +580,10 @@ private:
                 --warmSyncs_;
         }
         warmSyncs_ = 0;
-        PQexitPipelineMode(c);
+        // A connection that cannot leave the pipeline cannot serve the program: it is taken
+        // for lost, as the program already handles a lost one.
+        if (!PQexitPipelineMode(c))
+            broken_ = true;
     }
 
     void restoreTimeout()
