@@ -301,9 +301,10 @@ QString GetNewCode(const QString& table, const QString& column, const QString& f
 
 void WarmUpConnection()
 {
-    // The views read by three or more screens or reports: between them they join every large
-    // table (documents, their lines and destinations, persons, homes, accounts, banks), so
-    // that a screen of a view not named here finds most of what it reads looked up already.
+    // The views read by three or more screens or reports: between them they join the large
+    // tables most screens read (documents, their money lines and destinations, persons, homes,
+    // accounts, banks), so that a screen of a view not named here finds much of what it reads
+    // looked up already. A session's planning of them costs the server ~50 ms.
     static const char* const kViews[] = {"vwTransactions",        "QryDepartment",      "vwBankBranchDetails",
                                          "vwBanckAccountNoDetails", "QryDonatorMonthes", "vwLastAccountName",
                                          "RptVWEradDar",           "vwFinalBankBalance"};
