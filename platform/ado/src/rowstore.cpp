@@ -134,7 +134,11 @@ void RowStore::setColumnCount(int columns)
 
 void RowStore::reserveRows(int rows)
 {
-    cells_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns_));
+    // A result read in batches asks again for each batch: growing to the exact size each time
+    // would copy every row read so far once per batch.
+    const size_t wanted = static_cast<size_t>(rows) * static_cast<size_t>(columns_);
+    if (wanted > cells_.capacity())
+        cells_.reserve(std::max(wanted, cells_.capacity() * 2));
 }
 
 void RowStore::addDouble(double v)
