@@ -338,7 +338,8 @@ $ado$)";
         dropAnswers();
         transactionOpen_ = false;
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
-            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            PQclear(PQexec(conn_.get(), preparedLeft_ ? "ROLLBACK; DEALLOCATE ALL" : "ROLLBACK"));
+            preparedLeft_ = false;
             restoreTimeout();
         }
     }
@@ -399,6 +400,7 @@ $ado$)";
         bool readAgain = false; // the new row is read again in the insert's round trip
         int keys = 0;
         QByteArray shape;       // how the insert is written, for what its answer teaches
+        QByteArray countAfter;  // the statement that reads the count after the triggers (not read again)
     };
 
     InsertPlan planInsert(const TableShape& t, const std::vector<NamedValue>& values) const
@@ -455,6 +457,7 @@ $ado$)";
             }
         } else {
             again = "SELECT " + changes;
+            plan.countAfter = again;
         }
         plan.statements.push_back({sql + returning, std::move(params)});
         plan.statements.push_back({again});
@@ -465,10 +468,17 @@ $ado$)";
     // (one more round trip) when they cannot tell.
     std::vector<NamedValue> storedRow(const TableShape& t, const InsertPlan& plan, const std::vector<Result>& r)
     {
-        const PGresult* inserted = r[0].get();
+        const PGresult* after = plan.checked ? r[1].get() : nullptr;
+        const char* count = after && !plan.readAgain && PQntuples(after) == 1 && !PQgetisnull(after, 0, 0) ? PQgetvalue(after, 0, 0) : nullptr;
+        return storedRow(t, plan, r[0].get(), after, count);
+    }
+
+    // As above, the count after the insert's triggers given (null: not known).
+    std::vector<NamedValue> storedRow(const TableShape& t, const InsertPlan& plan, const PGresult* inserted, const PGresult* after,
+                                      const char* countAfter)
+    {
         if (!plan.checked)
             return rowOf(inserted, t);
-        const PGresult* after = r[1].get();
         const int columns = PQnfields(inserted) - 2 - (plan.readAgain ? plan.keys : 0);
         if (PQntuples(inserted) != 1)
             return rowOf(inserted, t, columns); // none written
@@ -479,8 +489,8 @@ $ado$)";
                 return rowOf(after, t);
         } else {
             const bool counting = std::strcmp(PQgetvalue(inserted, 0, columns), "on") == 0;
-            if (counting && PQntuples(after) == 1 && !PQgetisnull(inserted, 0, columns + 1) && !PQgetisnull(after, 0, 0)
-                && std::strcmp(PQgetvalue(inserted, 0, columns + 1), PQgetvalue(after, 0, 0)) == 0)
+            if (counting && countAfter && !PQgetisnull(inserted, 0, columns + 1)
+                && std::strcmp(PQgetvalue(inserted, 0, columns + 1), countAfter) == 0)
                 return rowOf(inserted, t, columns);
             changedInserts_.insert(plan.shape);
         }
@@ -526,12 +536,32 @@ $ado$)";
             piping_ = sent;
             sent = sent && PQsendQueryParams(c, "SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         }
-        for (size_t i = 0; sent && i < row.plan.statements.size(); ++i) {
+        if (piping_ && pipelined_ == 0)
+            pipelined_ = 1; // the savepoint
+        // Rows of one table written in the same way, as lines are, are planned once: the
+        // insert is prepared with the first of them (and let go with the answers). A count
+        // read after the triggers (see planInsert) is read once for all of them, after the
+        // last: the count each later row returns is the count after the rows before it.
+        const size_t statements = row.plan.countAfter.isEmpty() ? row.plan.statements.size() : 1;
+        for (size_t i = 0; sent && i < statements; ++i) {
             const Piped& p = row.plan.statements[i];
             std::vector<const char*> params;
             for (const auto& v : p.params)
                 params.push_back(v ? v->constData() : nullptr);
-            sent = PQsendQueryParams(c, p.sql.constData(), static_cast<int>(params.size()), nullptr, params.data(), nullptr, nullptr, 0) == 1;
+            const int n = static_cast<int>(params.size());
+            if (i == 0) {
+                auto named = preparedLater_.constFind(p.sql);
+                if (named == preparedLater_.constEnd()) {
+                    named = preparedLater_.insert(p.sql, "ado_later_" + QByteArray::number(++preparedCount_));
+                    sent = PQsendPrepare(c, named->constData(), p.sql.constData(), n, nullptr) == 1;
+                    ++pipelined_;
+                }
+                row.first = pipelined_;
+                sent = sent && PQsendQueryPrepared(c, named->constData(), n, params.data(), nullptr, nullptr, 0) == 1;
+            } else {
+                sent = PQsendQueryParams(c, p.sql.constData(), n, nullptr, params.data(), nullptr, nullptr, 0) == 1;
+            }
+            ++pipelined_;
         }
         // On its way now, so that the server works while the caller goes on.
         sent = sent && PQflush(c) == 0;
@@ -641,25 +671,46 @@ private:
         std::vector<SentRow> rows = std::move(sent_);
         sent_.clear();
         piping_ = false;
+        // Each row's answers by the place of its first statement in the pipeline; then the
+        // counts read after the last row of each table, the prepared inserts let go.
         std::vector<std::vector<Result>> answers(rows.size());
-        std::vector<size_t> firstOf(rows.size()); // each row's first statement, counted from the pipeline's first
-        size_t next = 1;                          // after the savepoint
+        std::vector<size_t> firstOf(rows.size());
+        QHash<QByteArray, size_t> countAt; // count statement -> its place
         for (size_t i = 0; i < rows.size(); ++i) {
-            firstOf[i] = next;
-            next += rows[i].plan.statements.size();
-            answers[i].resize(rows[i].plan.statements.size());
+            firstOf[i] = rows[i].first;
+            answers[i].resize(rows[i].plan.countAfter.isEmpty() ? rows[i].plan.statements.size() : 1);
+            if (!rows[i].plan.countAfter.isEmpty())
+                countAt.insert(rows[i].plan.countAfter, 0);
         }
-        const bool sent = PQsendQueryParams(c, "RELEASE SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && PQpipelineSync(c) == 1;
-        std::optional<ErrorInfo> failed = readPipeline(c, sent, [&](size_t index, ExecStatusType status, Result& r) {
+        size_t index = pipelined_;
+        bool sent = true;
+        std::vector<Result> counts(static_cast<size_t>(countAt.size()));
+        for (auto it = countAt.begin(); sent && it != countAt.end(); ++it) {
+            it.value() = index++;
+            sent = PQsendQueryParams(c, it.key().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        const size_t countsFrom = index - static_cast<size_t>(countAt.size());
+        for (auto it = preparedLater_.cbegin(); sent && it != preparedLater_.cend(); ++it)
+            sent = PQsendQueryParams(c, "DEALLOCATE " + it.value(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        preparedLater_.clear();
+        pipelined_ = 0;
+        sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && PQpipelineSync(c) == 1;
+        std::optional<ErrorInfo> failed = readPipeline(c, sent, [&](size_t at, ExecStatusType status, Result& r) {
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
                 return;
-            const auto after = std::upper_bound(firstOf.begin(), firstOf.end(), index);
+            if (at >= countsFrom && at < countsFrom + counts.size()) {
+                counts[at - countsFrom] = std::move(r);
+                return;
+            }
+            const auto after = std::upper_bound(firstOf.begin(), firstOf.end(), at);
             if (after == firstOf.begin())
                 return;
             const size_t i = static_cast<size_t>(after - firstOf.begin()) - 1;
-            if (index - firstOf[i] < answers[i].size())
-                answers[i][index - firstOf[i]] = std::move(r);
+            if (at - firstOf[i] < answers[i].size())
+                answers[i][at - firstOf[i]] = std::move(r);
         });
+        if (failed || !sent)
+            preparedLeft_ = true; // not let go: the rollback does
         if (failedLater_) // a row could not be sent: the first failure
             failed = failedLater_;
         const bool lost = !sent || PQstatus(c) == CONNECTION_BAD;
@@ -674,7 +725,8 @@ private:
         if (failed && !failedLater_ && !lost && failed->SQLState == QLatin1String("23505") && lastFailedConstraint().endsWith("_pkey")) {
             // A row without its own key met a key written by hand: as an insert on its own
             // would, the sequences move on and the rows are written again, each as usual.
-            PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT ado_later; RELEASE SAVEPOINT ado_later"));
+            PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT ado_later; RELEASE SAVEPOINT ado_later; DEALLOCATE ALL"));
+            preparedLeft_ = false;
             try {
                 writing([&] { pg::run(c, kMoveSequences); });
                 for (; answered < rows.size(); ++answered) {
@@ -693,7 +745,28 @@ private:
                 const auto& a = answers[answered];
                 if (std::any_of(a.begin(), a.end(), [](const Result& r) { return !r; }))
                     throw Error(connectionError(c));
-                const std::vector<NamedValue> stored = storedRow(rows[answered].table, rows[answered].plan, a);
+                const InsertPlan& plan = rows[answered].plan;
+                std::vector<NamedValue> stored;
+                if (plan.countAfter.isEmpty()) {
+                    stored = storedRow(rows[answered].table, plan, a);
+                } else {
+                    // The count after this row's triggers: the one the next row of the table
+                    // returned, or the one read after the last.
+                    const char* count = nullptr;
+                    const auto next = std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(answered) + 1, rows.end(),
+                                                   [&](const SentRow& r) { return r.plan.countAfter == plan.countAfter; });
+                    if (next != rows.end()) {
+                        const PGresult* n = answers[static_cast<size_t>(next - rows.begin())][0].get();
+                        const int at = PQnfields(n) - 1;
+                        if (n && PQntuples(n) == 1 && !PQgetisnull(n, 0, at))
+                            count = PQgetvalue(n, 0, at);
+                    } else {
+                        const PGresult* n = counts[countAt.value(plan.countAfter) - countsFrom].get();
+                        if (n && PQntuples(n) == 1 && !PQgetisnull(n, 0, 0))
+                            count = PQgetvalue(n, 0, 0);
+                    }
+                    stored = storedRow(rows[answered].table, plan, a[0].get(), nullptr, count);
+                }
                 rows[answered].answer(&stored);
             }
         } catch (const Error& e) {
@@ -718,6 +791,10 @@ private:
     void forgetAnswers()
     {
         piping_ = false;
+        pipelined_ = 0;
+        if (!preparedLater_.isEmpty())
+            preparedLeft_ = true;
+        preparedLater_.clear();
         std::vector<SentRow> rows = std::move(sent_);
         sent_.clear();
         for (SentRow& r : rows)
@@ -1278,12 +1355,17 @@ private:
         InsertPlan plan;
         std::vector<NamedValue> values;
         RowAnswer answer;
+        size_t first = 0; // the place of its first statement in the pipeline
     };
     static constexpr size_t kMostSentLater = 500; // answers the server holds back for the client at most
     bool later_ = false;
     bool piping_ = false; // rows sent, the connection in the client library's pipeline
     std::vector<SentRow> sent_;
     std::optional<ErrorInfo> failedLater_;
+    size_t pipelined_ = 0;                     // statements sent in the pipeline so far
+    QHash<QByteArray, QByteArray> preparedLater_; // insert -> the name it is prepared under
+    unsigned long long preparedCount_ = 0;
+    bool preparedLeft_ = false; // inserts prepared that a failure kept from being let go
 };
 
 } // namespace
