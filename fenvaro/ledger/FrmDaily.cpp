@@ -685,6 +685,9 @@ void FrmDaily::WriteEntry() {
   writtenKey_ = formRs_("Trans_Head_ID").Value().toString();
 
   Conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=") + writtenKey_);
+  // The lines go out without waiting for each answer; nothing here reads them back. A line
+  // the database refuses throws at the scope's end at the latest, and the save rolls back.
+  ado::WriteLater later(Conn);
   ado::Recordset lines;
   lines.Open(QStringLiteral("select top (1) * from tblTransDetailsMoney"), Conn, ado::adOpenKeyset,
              ado::adLockPessimistic);
@@ -714,6 +717,7 @@ void FrmDaily::WriteEntry() {
     lines("Notes") = note.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(note);
     lines.Update();
   }
+  later.End();
   Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=") + QString::number(MsrofID));
 }
 

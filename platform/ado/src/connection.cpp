@@ -78,6 +78,8 @@ void Connection::Open(const QString& connectionString)
     props.commandTimeout = d_->commandTimeout;
     d_->session = d_->guarded([&] { return provider::openSession(props); });
     d_->transaction = false;
+    if (d_->writesLater > 0)
+        d_->session->setWriteLater(true);
 }
 
 void Connection::Close()
@@ -164,6 +166,32 @@ void Connection::ExecuteScript(const QString& script)
 {
     auto& s = d_->live();
     d_->guarded([&] { s.executeScript(script); });
+}
+
+WriteLater::WriteLater(const Connection& connection) : d_(connection.data())
+{
+    if (++d_->writesLater == 1 && d_->session)
+        d_->session->setWriteLater(true);
+}
+
+WriteLater::~WriteLater()
+{
+    try {
+        End();
+    } catch (...) {
+        // Kept by the session: its next call throws it.
+    }
+}
+
+void WriteLater::End()
+{
+    if (!d_)
+        return;
+    const auto d = std::move(d_);
+    if (--d->writesLater == 0 && d->session)
+        d->session->setWriteLater(false);
+    if (d->session)
+        d->guarded([&] { d->session->settle(); });
 }
 
 void Connection::simulateLostConnection()

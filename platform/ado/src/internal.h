@@ -22,6 +22,7 @@ struct ConnectionData {
     std::unique_ptr<provider::Session> session;
     ado::Errors errors;
     bool transaction = false;
+    int writesLater = 0; // WriteLater scopes open
 
     ~ConnectionData();
 
@@ -109,6 +110,19 @@ public:
     void appendRow(const std::vector<vb::Variant>& values);
     // Every row, fetched if need be (the rows of a client cursor are moved out).
     provider::RowStore takeAll();
+    // A row added whose stored values are still to come (the session sent its insert
+    // without waiting): every read of a value waits for them, and so does settleAnswers().
+    void expectAnswer(ConnectionData* connection)
+    {
+        ++unanswered_;
+        answersFrom_ = connection;
+    }
+    void answered() { --unanswered_; }
+    // Stores the values of an added row as the database answered them (without waiting).
+    void setAnswered(int row, const std::vector<std::pair<int, vb::Variant>>& values);
+    // Takes in the answers still to come. Throws ado::Error (a row's failure).
+    void settleAnswers() const;
+
     // A read-only keyset keeps only the rows it fetched last (kKeptRows at most), so that
     // reading a long result through takes the memory of a few pages, not of every row; a
     // row let go is fetched again if asked for.
@@ -129,6 +143,8 @@ private:
     mutable int run_ = 0;                // how many pages the last fetch read
     bool keepFew_ = false;
     ConnectionData* connection_ = nullptr;
+    int unanswered_ = 0;
+    ConnectionData* answersFrom_ = nullptr;
 };
 
 // One base table that a recordset's columns come from.

@@ -363,6 +363,7 @@ void prepareWriteInfo(Cursor& c)
 // The key of `row` in base table `t`; empty when it cannot be told.
 std::vector<provider::NamedValue> rowKey(const RecordData& d, int row, size_t t)
 {
+    d.store.settleAnswers();
     const auto kept = d.keys.find(row);
     if (kept != d.keys.end() && t < kept->second.size() && !kept->second[t].empty())
         return kept->second[t];
@@ -398,6 +399,75 @@ int tablesWritten(const Cursor& c)
         if (std::any_of(w.fields.begin(), w.fields.end(), [&](int f) { return c.changed[static_cast<size_t>(f)]; }))
             ++n;
     return n;
+}
+
+// The row being added, sent without waiting for its answer, when the connection writes
+// later (WriteLater) and the session takes it so: the row is added as typed, and takes the
+// values the database stored (its key, what it filled in) when the answer comes, which every
+// read of the rows waits for. False: nothing sent.
+bool addedLater(Cursor& c)
+{
+    RecordData& d = *c.data;
+    if (d.connection->writesLater <= 0 || d.tables.size() != 1)
+        return false;
+    const WriteTable& w = d.tables[0];
+    std::vector<provider::NamedValue> cols;
+    for (int f : w.fields)
+        if (c.changed[static_cast<size_t>(f)])
+            cols.push_back({d.columns[static_cast<size_t>(f)].baseColumn, c.buffer[static_cast<size_t>(f)]});
+    provider::Session& s = d.connection->live();
+    d.store.finish(); // the new row's number
+    const int newRow = d.store.rowCount();
+    std::weak_ptr<RecordData> weak = c.data;
+    auto answer = [weak, newRow](const std::vector<provider::NamedValue>* stored) {
+        const auto data = weak.lock();
+        if (!data)
+            return;
+        data->store.answered();
+        if (!stored)
+            return;
+        const WriteTable& w = data->tables[0];
+        std::vector<std::pair<int, vb::Variant>> values;
+        for (int f : w.fields) {
+            const QString& bc = data->columns[static_cast<size_t>(f)].baseColumn;
+            for (const auto& nv : *stored)
+                if (nv.column.compare(bc, Qt::CaseInsensitive) == 0) {
+                    values.emplace_back(f, nv.value);
+                    break;
+                }
+        }
+        data->store.setAnswered(newRow, values);
+        std::vector<provider::NamedValue> key;
+        for (const QString& k : w.info.keyColumns)
+            for (const auto& nv : *stored)
+                if (nv.column.compare(k, Qt::CaseInsensitive) == 0)
+                    key.push_back(nv);
+        data->keys[newRow] = {std::move(key)};
+    };
+    d.store.expectAnswer(d.connection.get());
+    bool sent = false;
+    try {
+        sent = d.connection->guarded([&] { return s.insertRowLater(w.info.name, cols, answer); });
+    } catch (...) {
+        d.store.answered();
+        throw;
+    }
+    if (!sent) {
+        d.store.answered();
+        return false;
+    }
+    d.store.appendRow(c.buffer);
+    d.deleted.resize(static_cast<size_t>(newRow) + 1, 0);
+    d.keys[newRow] = {{}};
+    ++d.version;
+    c.seenVersion = d.version;
+    c.order.push_back(newRow);
+    c.pos = static_cast<long long>(c.order.size()) - 1;
+    c.currentDeleted = false;
+    c.editMode = adEditNone;
+    c.buffer.clear();
+    c.changed.clear();
+    return true;
 }
 
 } // namespace
@@ -690,6 +760,8 @@ void Recordset::Update()
         if (c.changed[i] && d.columnTable[i] < 0)
             c.raise(hr::NotUpdatable, QStringLiteral("Cannot update '%1'; field not updateable.").arg(d.columns[i].name));
 
+    if (c.editMode == adEditAdd && detail::addedLater(c))
+        return;
     if (c.editMode == adEditAdd) {
         std::vector<std::vector<provider::NamedValue>> keys(d.tables.size());
         std::vector<vb::Variant> values = c.buffer;

@@ -129,8 +129,25 @@ void Rows::fetchFrom(size_t page) const
     run_ = static_cast<int>(end - page);
 }
 
+void Rows::setAnswered(int row, const std::vector<std::pair<int, vb::Variant>>& values)
+{
+    const int r = row - keyedRows();
+    std::vector<vb::Variant> stored = all_.row(r);
+    for (const auto& [column, value] : values)
+        stored[static_cast<size_t>(column)] = value;
+    all_.setRow(r, stored);
+}
+
+void Rows::settleAnswers() const
+{
+    if (unanswered_ > 0 && answersFrom_)
+        answersFrom_->guarded([&] { answersFrom_->live().settle(); });
+}
+
 std::pair<provider::RowStore*, int> Rows::locate(int row) const
 {
+    if (unanswered_ > 0)
+        settleAnswers();
     if (row >= keyedRows() && !complete())
         finish();
     if (!keyset_ || row >= keyedRows())
@@ -162,6 +179,7 @@ void Rows::appendRow(const std::vector<vb::Variant>& values)
 provider::RowStore Rows::takeAll()
 {
     finish();
+    settleAnswers();
     if (!keyset_)
         return std::move(all_);
     provider::RowStore out;

@@ -77,6 +77,28 @@ private:
     std::shared_ptr<detail::ConnectionData> d_;
 };
 
+// A save's lines written without waiting for each answer. While one is open, a row added
+// through a recordset of the connection inside its transaction may be sent at once and its
+// answer read later (on an engine where waiting costs): the stored row (its key, what the
+// database filled in) is taken in before anything reads the recordset's rows or the
+// connection does anything else, and at the scope's end. A failed row throws there, as its
+// Update would have, with the database's message, and ends the transaction: every call but
+// the rollback throws it again, the commit too. For saves that stop at their first failure
+// and roll back; scopes may be nested.
+class WriteLater {
+public:
+    explicit WriteLater(const Connection& connection);
+    // Takes the answers in; a failure among them is kept for the connection's next call.
+    ~WriteLater();
+    // Ends the scope here: takes the answers in and throws a failure among them.
+    void End();
+    WriteLater(const WriteLater&) = delete;
+    WriteLater& operator=(const WriteLater&) = delete;
+
+private:
+    std::shared_ptr<detail::ConnectionData> d_;
+};
+
 // Tests: while set, every Open fails as when the database server cannot be reached.
 void setUnreachableForTests(bool unreachable);
 

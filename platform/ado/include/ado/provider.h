@@ -193,6 +193,23 @@ public:
     virtual void warmUp(const std::vector<QString>& statements) { (void)statements; }
     // Waits until a warm-up's answers are all in (a next use would wait for them as well).
     virtual void awaitWarmUp() {}
+    // Rows written without waiting for each answer. While `later` is on and a transaction is
+    // open, insertRowLater may send the insert and answer true at once: the row as stored
+    // reaches `answer` when the session reads its answer, which it does before it does
+    // anything else (any other call) and in settle(). `answer` is called exactly once per
+    // row sent, with null when the row was not written (a failure, a rollback). A failure
+    // of a row sent ends the transaction: the first one is thrown by settle() and by every
+    // call after it (the commit too) until the rollback. False: nothing sent, the caller
+    // inserts as usual. By default nothing is ever sent later.
+    using RowAnswer = std::function<void(const std::vector<NamedValue>* stored)>;
+    virtual void setWriteLater(bool later) { (void)later; }
+    virtual bool insertRowLater(const QString& table, const std::vector<NamedValue>& values, RowAnswer answer)
+    {
+        (void)table, (void)values, (void)answer;
+        return false;
+    }
+    // Reads the answers of the rows sent; throws the first failure among them. Throws ado::Error.
+    virtual void settle() {}
 
     // A test's way to lose the connection: every call then fails with hr::LostConnection.
     virtual void breakLink() = 0;

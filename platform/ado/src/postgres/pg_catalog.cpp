@@ -240,6 +240,12 @@ bool Catalog::isRowKey(PGconn* c, Origin o)
     return found != rowKeys_.end() && found->second == o.column;
 }
 
+const TableShape* Catalog::known(const QString& table) const
+{
+    const auto found = shapes_.find(table.toCaseFolded());
+    return found == shapes_.end() ? nullptr : &found->second;
+}
+
 const TableShape& Catalog::shape(PGconn* c, const QString& table)
 {
     const QString folded = table.toCaseFolded();

@@ -43,6 +43,8 @@ public:
     // The column is its table's one integer primary key: a row of the table is known by it.
     bool isRowKey(PGconn* c, Origin o);
     const TableShape& shape(PGconn* c, const QString& table);
+    // The table's shape when it was read already, else null (nothing asked of the server).
+    const TableShape* known(const QString& table) const;
 
     bool isTextColumn(PGconn* c, const QString& column);
     bool holdsDates(PGconn* c, const QString& column);

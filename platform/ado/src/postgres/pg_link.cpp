@@ -147,38 +147,6 @@ Result queryLast(PGconn* conn, const QByteArray& sql)
     return answer;
 }
 
-// Reads a sent pipeline's results up to its sync and leaves pipeline mode. Each statement's
-// results end with a null, the pipeline's with its sync; `take` sees every result that is not
-// an error, with the index of the statement it answers. Answers the first error, if any.
-template <class Take>
-std::optional<ErrorInfo> readPipeline(PGconn* conn, bool sent, Take take)
-{
-    std::optional<ErrorInfo> failed;
-    size_t index = 0;
-    for (int nulls = 0; sent;) {
-        PGresult* raw = PQgetResult(conn);
-        if (!raw) {
-            if (++nulls > 1 || PQstatus(conn) == CONNECTION_BAD)
-                break;
-            ++index;
-            continue;
-        }
-        nulls = 0;
-        Result r(raw);
-        const auto status = PQresultStatus(raw);
-        if (status == PGRES_PIPELINE_SYNC)
-            break;
-        if (status == PGRES_FATAL_ERROR || status == PGRES_NONFATAL_ERROR || status == PGRES_BAD_RESPONSE) {
-            if (!failed)
-                failed = resultError(conn, raw);
-        } else {
-            take(index, status, r);
-        }
-    }
-    PQexitPipelineMode(conn);
-    return failed;
-}
-
 std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
 {
     if (!PQenterPipelineMode(conn))

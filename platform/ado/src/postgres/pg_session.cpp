@@ -183,6 +183,7 @@ public:
 
     ~PgSession() override
     {
+        dropAnswers();
         spares_->setOwn(nullptr);
         if (conn_ && !warmSyncs_ && pg::inTransaction(conn_.get()))
             PQclear(PQexec(conn_.get(), "ROLLBACK"));
@@ -190,7 +191,7 @@ public:
 
     Outcome execute(const QString& commandText) override
     {
-        checkLink();
+        ready();
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
             return procedureCallOf(st);
@@ -202,7 +203,7 @@ public:
 
     Outcome open(const QString& commandText, int clientRows) override
     {
-        checkLink();
+        ready();
         const tsql::Statement st = translated(commandText);
         if (st.kind == tsql::Statement::Kind::Exec)
             return procedureCallOf(st);
@@ -222,7 +223,7 @@ public:
 
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
     {
-        checkLink();
+        ready();
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
         const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
@@ -268,7 +269,7 @@ public:
 
     void executeScript(const QString& script) override
     {
-        checkLink();
+        ready();
         const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
         catalog_.clear();
         writing([&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences + rememberSpellings(script)); });
@@ -313,7 +314,7 @@ $ado$)";
 
     void begin() override
     {
-        checkLink();
+        ready();
         if (pg::inTransaction(conn_.get()))
             throw Error(hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."));
         try {
@@ -327,7 +328,7 @@ $ado$)";
 
     void commit() override
     {
-        checkLink();
+        ready();
         pg::run(conn_.get(), "COMMIT");
         transactionOpen_ = false;
     }
@@ -335,9 +336,11 @@ $ado$)";
     void rollback() override
     {
         settleWarmUp();
+        dropAnswers();
         transactionOpen_ = false;
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
-            PQclear(PQexec(conn_.get(), "ROLLBACK"));
+            PQclear(PQexec(conn_.get(), preparedLeft_ ? "ROLLBACK; DEALLOCATE ALL" : "ROLLBACK"));
+            preparedLeft_ = false;
             restoreTimeout();
         }
     }
@@ -355,19 +358,25 @@ $ado$)";
 
     void savepoint(const char* name) override
     {
-        checkLink();
+        ready();
         pg::run(conn_.get(), QByteArray("SAVEPOINT ") + name);
     }
 
     void release(const char* name) override
     {
-        checkLink();
+        ready();
         pg::run(conn_.get(), QByteArray("RELEASE SAVEPOINT ") + name);
     }
 
     void rollbackTo(const char* name) override
     {
         settleWarmUp();
+        // Rows sent later are answered first; a failure among them ended the transaction:
+        // nothing to go back to, the caller's rollback ends it.
+        if (piping_)
+            takeAnswers();
+        if (failedLater_)
+            return;
         if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK || !pg::inTransaction(conn_.get()))
             return;
         const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
@@ -377,14 +386,30 @@ $ado$)";
 
     TableInfo tableInfo(const QString& table) override
     {
-        checkLink();
+        ready();
         return catalog_.shape(conn_.get(), table).info;
     }
 
     std::vector<NamedValue> insertRow(const QString& table, const std::vector<NamedValue>& values) override
     {
-        checkLink();
+        ready();
         const TableShape& t = catalog_.shape(conn_.get(), table);
+        const InsertPlan plan = planInsert(t, values);
+        return withSequencesMovedOn(true, [&] { return storedRow(t, plan, writeTogether(plan.statements)); });
+    }
+
+    // An insert as sent: its statements, and how their answers give the stored row.
+    struct InsertPlan {
+        std::vector<Piped> statements;
+        bool checked = false;   // the table's triggers after an insert may change the new row
+        bool readAgain = false; // the new row is read again in the insert's round trip
+        int keys = 0;
+        QByteArray shape;       // how the insert is written, for what its answer teaches
+        QByteArray countAfter;  // the statement that reads the count after the triggers (not read again)
+    };
+
+    InsertPlan planInsert(const TableShape& t, const std::vector<NamedValue>& values) const
+    {
         QByteArray sql = "INSERT INTO " + quoteIdent(t.info.name);
         std::vector<std::optional<QByteArray>> params;
         if (values.empty()) {
@@ -402,11 +427,14 @@ $ado$)";
             }
             sql += " (" + cols + ") VALUES (" + marks + ')';
         }
+        InsertPlan plan;
         // The row as stored: its own key and whatever the database filled in. A trigger that
         // changes the new row after the insert is not seen by RETURNING: such a table's row
         // is read again by its key when it may have changed.
-        if (!t.changedAfterInsert || t.info.keyColumns.empty())
-            return withSequencesMovedOn(true, [&] { return rowOf(writeOne(sql + " RETURNING *", params).get(), t); });
+        if (!t.changedAfterInsert || t.info.keyColumns.empty()) {
+            plan.statements.push_back({sql + " RETURNING *", std::move(params)});
+            return plan;
+        }
         // Whether it may have changed, the server tells in the same round trip: its count of
         // this session's rows of the table updated or deleted, read with the new row (before
         // the triggers after the insert run) and after them. The same count, with the server
@@ -416,14 +444,16 @@ $ado$)";
         // trigger's condition reads them) is from then on read again in its insert's round
         // trip: the insert leaves its key in a setting of the transaction that the read after
         // it names.
-        QByteArray shape = t.info.name.toUtf8() + ':' + sql + ':';
+        plan.checked = true;
+        plan.keys = static_cast<int>(t.info.keyColumns.size());
+        plan.shape = t.info.name.toUtf8() + ':' + sql + ':';
         for (const auto& p : params)
-            shape += p ? '1' : '0';
-        const bool readAgain = changedInserts_.contains(shape);
+            plan.shape += p ? '1' : '0';
+        plan.readAgain = changedInserts_.contains(plan.shape);
         const QByteArray oid = QByteArray::number(t.oid) + "::oid";
         const QByteArray changes = "pg_stat_get_xact_tuples_updated(" + oid + ") + pg_stat_get_xact_tuples_deleted(" + oid + ')';
         QByteArray returning = " RETURNING *, current_setting('track_counts'), " + changes, again;
-        if (readAgain) {
+        if (plan.readAgain) {
             again = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
             for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
                 const QByteArray setting = "'ado.new_key" + QByteArray::number(static_cast<qulonglong>(k)) + '\'';
@@ -432,40 +462,129 @@ $ado$)";
             }
         } else {
             again = "SELECT " + changes;
+            plan.countAfter = again;
         }
-        return withSequencesMovedOn(true, [&] {
-            const std::vector<Result> r = writeTogether({{sql + returning, params}, {again}});
-            const PGresult* inserted = r[0].get();
-            const PGresult* after = r[1].get();
-            const int columns = PQnfields(inserted) - 2 - (readAgain ? static_cast<int>(t.info.keyColumns.size()) : 0);
-            if (PQntuples(inserted) != 1)
-                return rowOf(inserted, t, columns); // none written
-            if (readAgain) {
-                if (PQntuples(after) == 0)
-                    return rowOf(inserted, t, columns); // none left to read
-                if (PQntuples(after) == 1 && sameKey(inserted, after, t))
-                    return rowOf(after, t);
-            } else {
-                const bool counting = std::strcmp(PQgetvalue(inserted, 0, columns), "on") == 0;
-                if (counting && PQntuples(after) == 1 && !PQgetisnull(inserted, 0, columns + 1) && !PQgetisnull(after, 0, 0)
-                    && std::strcmp(PQgetvalue(inserted, 0, columns + 1), PQgetvalue(after, 0, 0)) == 0)
-                    return rowOf(inserted, t, columns);
-                changedInserts_.insert(shape);
-            }
-            std::vector<std::optional<QByteArray>> key;
-            QByteArray byKey = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
-            for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
-                const int at = PQfnumber(inserted, quoteIdent(t.info.keyColumns[k]).constData());
-                if (at < 0 || PQgetisnull(inserted, 0, at))
-                    return rowOf(inserted, t, columns);
-                byKey += (k ? " AND " : "") + quoteIdent(t.info.keyColumns[k]) + " = $" + QByteArray::number(static_cast<qulonglong>(k + 1));
-                key.emplace_back(QByteArray(PQgetvalue(inserted, 0, at)));
-            }
-            const Result reread = query(conn_.get(), byKey, key);
-            return PQntuples(reread.get()) == 1 ? rowOf(reread.get(), t) : rowOf(inserted, t, columns);
-        });
+        plan.statements.push_back({sql + returning, std::move(params)});
+        plan.statements.push_back({again});
+        return plan;
     }
 
+    // The new row as stored, from the answers of the plan's statements; read again by key
+    // (one more round trip) when they cannot tell.
+    std::vector<NamedValue> storedRow(const TableShape& t, const InsertPlan& plan, const std::vector<Result>& r)
+    {
+        const PGresult* after = plan.checked ? r[1].get() : nullptr;
+        const char* count = after && !plan.readAgain && PQntuples(after) == 1 && !PQgetisnull(after, 0, 0) ? PQgetvalue(after, 0, 0) : nullptr;
+        return storedRow(t, plan, r[0].get(), after, count);
+    }
+
+    // As above, the count after the insert's triggers given (null: not known).
+    std::vector<NamedValue> storedRow(const TableShape& t, const InsertPlan& plan, const PGresult* inserted, const PGresult* after,
+                                      const char* countAfter)
+    {
+        if (!plan.checked)
+            return rowOf(inserted, t);
+        const int columns = PQnfields(inserted) - 2 - (plan.readAgain ? plan.keys : 0);
+        if (PQntuples(inserted) != 1)
+            return rowOf(inserted, t, columns); // none written
+        if (plan.readAgain) {
+            if (PQntuples(after) == 0)
+                return rowOf(inserted, t, columns); // none left to read
+            if (PQntuples(after) == 1 && sameKey(inserted, after, t))
+                return rowOf(after, t);
+        } else {
+            const bool counting = std::strcmp(PQgetvalue(inserted, 0, columns), "on") == 0;
+            if (counting && countAfter && !PQgetisnull(inserted, 0, columns + 1)
+                && std::strcmp(PQgetvalue(inserted, 0, columns + 1), countAfter) == 0)
+                return rowOf(inserted, t, columns);
+            changedInserts_.insert(plan.shape);
+        }
+        std::vector<std::optional<QByteArray>> key;
+        QByteArray byKey = "SELECT * FROM " + quoteIdent(t.info.name) + " WHERE ";
+        for (size_t k = 0; k < t.info.keyColumns.size(); ++k) {
+            const int at = PQfnumber(inserted, quoteIdent(t.info.keyColumns[k]).constData());
+            if (at < 0 || PQgetisnull(inserted, 0, at))
+                return rowOf(inserted, t, columns);
+            byKey += (k ? " AND " : "") + quoteIdent(t.info.keyColumns[k]) + " = $" + QByteArray::number(static_cast<qulonglong>(k + 1));
+            key.emplace_back(QByteArray(PQgetvalue(inserted, 0, at)));
+        }
+        const Result reread = query(conn_.get(), byKey, key);
+        return PQntuples(reread.get()) == 1 ? rowOf(reread.get(), t) : rowOf(inserted, t, columns);
+    }
+
+    void setWriteLater(bool later) override { later_ = later; }
+
+    // The insert is sent inside the caller's transaction without a savepoint of its own and
+    // without waiting: the server works on it while the caller makes the next. Its answer is
+    // read with the others' (settle) before the session does anything else.
+    bool insertRowLater(const QString& table, const std::vector<NamedValue>& values, RowAnswer answer) override
+    {
+        checkLink();
+        if (failedLater_)
+            throw Error(*failedLater_);
+        PGconn* c = conn_.get();
+        if (!later_ || !pg::inTransaction(c))
+            return false;
+        if (sent_.size() >= kMostSentLater)
+            settle();
+        const TableShape* t = catalog_.known(table);
+        if (!t) {
+            settle(); // the catalog is read on the connection
+            t = &catalog_.shape(c, table);
+        }
+        SentRow row{*t, planInsert(*t, values), values, std::move(answer)};
+        bool sent = true;
+        if (!piping_) {
+            // A savepoint before the first row sent: a key met that was written by hand is
+            // undone to it, and the rows written again after the sequences moved on.
+            sent = PQenterPipelineMode(c) == 1;
+            piping_ = sent;
+            sent = sent && PQsendQueryParams(c, "SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        if (piping_ && pipelined_ == 0)
+            pipelined_ = 1; // the savepoint
+        // Rows of one table written in the same way, as lines are, are planned once: the
+        // insert is prepared with the first of them (and let go with the answers). A count
+        // read after the triggers (see planInsert) is read once for all of them, after the
+        // last: the count each later row returns is the count after the rows before it.
+        const size_t statements = row.plan.countAfter.isEmpty() ? row.plan.statements.size() : 1;
+        for (size_t i = 0; sent && i < statements; ++i) {
+            const Piped& p = row.plan.statements[i];
+            std::vector<const char*> params;
+            for (const auto& v : p.params)
+                params.push_back(v ? v->constData() : nullptr);
+            const int n = static_cast<int>(params.size());
+            if (i == 0) {
+                auto named = preparedLater_.constFind(p.sql);
+                if (named == preparedLater_.constEnd()) {
+                    named = preparedLater_.insert(p.sql, "ado_later_" + QByteArray::number(++preparedCount_));
+                    sent = PQsendPrepare(c, named->constData(), p.sql.constData(), n, nullptr) == 1;
+                    ++pipelined_;
+                }
+                row.first = pipelined_;
+                sent = sent && PQsendQueryPrepared(c, named->constData(), n, params.data(), nullptr, nullptr, 0) == 1;
+            } else {
+                sent = PQsendQueryParams(c, p.sql.constData(), n, nullptr, params.data(), nullptr, nullptr, 0) == 1;
+            }
+            ++pipelined_;
+        }
+        // On its way now, so that the server works while the caller goes on.
+        sent = sent && PQflush(c) == 0;
+        if (!piping_)
+            throw Error(connectionError(c));
+        sent_.push_back(std::move(row));
+        if (!sent && !failedLater_)
+            failedLater_ = connectionError(c);
+        return true;
+    }
+
+    void settle() override
+    {
+        if (piping_)
+            takeAnswers();
+        if (failedLater_)
+            throw Error(*failedLater_);
+    }
     // Both results' first row holds the same key.
     static bool sameKey(const PGresult* a, const PGresult* b, const TableShape& t)
     {
@@ -480,7 +599,7 @@ $ado$)";
 
     long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override
     {
-        checkLink();
+        ready();
         QByteArray sql = "UPDATE " + quoteIdent(table) + " SET ";
         std::vector<std::optional<QByteArray>> params;
         for (size_t i = 0; i < values.size(); ++i) {
@@ -495,7 +614,7 @@ $ado$)";
 
     long long deleteRow(const QString& table, const std::vector<NamedValue>& key) override
     {
-        checkLink();
+        ready();
         std::vector<std::optional<QByteArray>> params;
         const QByteArray sql = "DELETE FROM " + quoteIdent(table) + whereKey(key, params);
         return changes(sql, params);
@@ -538,6 +657,7 @@ $ado$)";
     void breakLink() override
     {
         warmSyncs_ = 0;
+        forgetAnswers();
         broken_ = true;
         spares_->setOwn(nullptr);
         conn_.reset(); // the server rolls back what was open
@@ -547,6 +667,12 @@ $ado$)";
     {
         settleWarmUp();
         commandTimeout_ = seconds;
+        if (piping_)
+            takeAnswers();
+        if (failedLater_) {
+            timeoutSetInside_ = true; // set once the failed transaction is rolled back
+            return;
+        }
         if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             return;
         // A setting made inside a transaction is undone with it: made again after a rollback.
@@ -594,6 +720,154 @@ private:
             setCommandTimeout(commandTimeout_);
         } catch (const Error&) {
         }
+    }
+
+    // The connection is there and free: the answers of rows sent later are read first (a
+    // failure among them is thrown).
+    void ready()
+    {
+        checkLink();
+        settle();
+    }
+
+    // Reads the answers of the rows sent later and leaves the pipeline; gives each row sent
+    // its stored values. A failure among them is kept in failedLater_ (the transaction is
+    // over on the server), and every row then answers null. Throws nothing.
+    void takeAnswers()
+    {
+        PGconn* c = conn_.get();
+        std::vector<SentRow> rows = std::move(sent_);
+        sent_.clear();
+        piping_ = false;
+        // Each row's answers by the place of its first statement in the pipeline; then the
+        // counts read after the last row of each table, the prepared inserts let go.
+        std::vector<std::vector<Result>> answers(rows.size());
+        std::vector<size_t> firstOf(rows.size());
+        QHash<QByteArray, size_t> countAt; // count statement -> its place
+        for (size_t i = 0; i < rows.size(); ++i) {
+            firstOf[i] = rows[i].first;
+            answers[i].resize(rows[i].plan.countAfter.isEmpty() ? rows[i].plan.statements.size() : 1);
+            if (!rows[i].plan.countAfter.isEmpty())
+                countAt.insert(rows[i].plan.countAfter, 0);
+        }
+        size_t index = pipelined_;
+        bool sent = true;
+        std::vector<Result> counts(static_cast<size_t>(countAt.size()));
+        for (auto it = countAt.begin(); sent && it != countAt.end(); ++it) {
+            it.value() = index++;
+            sent = PQsendQueryParams(c, it.key().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        const size_t countsFrom = index - static_cast<size_t>(countAt.size());
+        for (auto it = preparedLater_.cbegin(); sent && it != preparedLater_.cend(); ++it)
+            sent = PQsendQueryParams(c, "DEALLOCATE " + it.value(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        preparedLater_.clear();
+        pipelined_ = 0;
+        sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && PQpipelineSync(c) == 1;
+        std::optional<ErrorInfo> failed = readPipeline(c, sent, [&](size_t at, ExecStatusType status, Result& r) {
+            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                return;
+            if (at >= countsFrom && at < countsFrom + counts.size()) {
+                counts[at - countsFrom] = std::move(r);
+                return;
+            }
+            const auto after = std::upper_bound(firstOf.begin(), firstOf.end(), at);
+            if (after == firstOf.begin())
+                return;
+            const size_t i = static_cast<size_t>(after - firstOf.begin()) - 1;
+            if (at - firstOf[i] < answers[i].size())
+                answers[i][at - firstOf[i]] = std::move(r);
+        });
+        if (failed || !sent)
+            preparedLeft_ = true; // not let go: the rollback does
+        if (failedLater_) // a row could not be sent: the first failure
+            failed = failedLater_;
+        const bool lost = !sent || PQstatus(c) == CONNECTION_BAD;
+        if (!failed && lost)
+            failed = connectionError(c);
+        size_t answered = 0;
+        auto rest = [&](const ErrorInfo& e) {
+            failedLater_ = e;
+            for (; answered < rows.size(); ++answered)
+                rows[answered].answer(nullptr);
+        };
+        if (failed && !failedLater_ && !lost && failed->SQLState == QLatin1String("23505") && lastFailedConstraint().endsWith("_pkey")) {
+            // A row without its own key met a key written by hand: as an insert on its own
+            // would, the sequences move on and the rows are written again, each as usual.
+            PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT ado_later; RELEASE SAVEPOINT ado_later; DEALLOCATE ALL"));
+            preparedLeft_ = false;
+            try {
+                writing([&] { pg::run(c, kMoveSequences); });
+                for (; answered < rows.size(); ++answered) {
+                    const std::vector<NamedValue> stored = insertRow(rows[answered].table.info.name, rows[answered].values);
+                    rows[answered].answer(&stored);
+                }
+            } catch (const Error& e) {
+                rest(e.info());
+            }
+            return;
+        }
+        if (failed)
+            return rest(*failed);
+        try {
+            for (; answered < rows.size(); ++answered) {
+                const auto& a = answers[answered];
+                if (std::any_of(a.begin(), a.end(), [](const Result& r) { return !r; }))
+                    throw Error(connectionError(c));
+                const InsertPlan& plan = rows[answered].plan;
+                std::vector<NamedValue> stored;
+                if (plan.countAfter.isEmpty()) {
+                    stored = storedRow(rows[answered].table, plan, a);
+                } else {
+                    // The count after this row's triggers: the one the next row of the table
+                    // returned, or the one read after the last.
+                    const char* count = nullptr;
+                    const auto next = std::find_if(rows.begin() + static_cast<std::ptrdiff_t>(answered) + 1, rows.end(),
+                                                   [&](const SentRow& r) { return r.plan.countAfter == plan.countAfter; });
+                    if (next != rows.end()) {
+                        const PGresult* n = answers[static_cast<size_t>(next - rows.begin())][0].get();
+                        const int at = PQnfields(n) - 1;
+                        if (n && PQntuples(n) == 1 && !PQgetisnull(n, 0, at))
+                            count = PQgetvalue(n, 0, at);
+                    } else {
+                        const PGresult* n = counts[countAt.value(plan.countAfter) - countsFrom].get();
+                        if (n && PQntuples(n) == 1 && !PQgetisnull(n, 0, 0))
+                            count = PQgetvalue(n, 0, 0);
+                    }
+                    stored = storedRow(rows[answered].table, plan, a[0].get(), nullptr, count);
+                }
+                rows[answered].answer(&stored);
+            }
+        } catch (const Error& e) {
+            rest(e.info());
+        }
+    }
+
+    // The rows sent later are not written: their answers are read and left, the failure
+    // forgotten (the transaction is being rolled back).
+    void dropAnswers()
+    {
+        PGconn* c = conn_.get();
+        if (piping_ && c && PQstatus(c) == CONNECTION_OK) {
+            if (PQpipelineSync(c) == 1)
+                readPipeline(c, true, [](size_t, ExecStatusType, Result&) {});
+            else
+                PQexitPipelineMode(c);
+        }
+        forgetAnswers();
+    }
+
+    void forgetAnswers()
+    {
+        piping_ = false;
+        pipelined_ = 0;
+        if (!preparedLater_.isEmpty())
+            preparedLeft_ = true;
+        preparedLater_.clear();
+        std::vector<SentRow> rows = std::move(sent_);
+        sent_.clear();
+        for (SentRow& r : rows)
+            r.answer(nullptr);
+        failedLater_.reset();
     }
 
     void checkLink()
@@ -1144,6 +1418,24 @@ private:
     Catalog catalog_;
     tsql::Schema schema_;
     QSet<QByteArray> changedInserts_; // inserts whose new row a trigger after them changed
+
+    // Rows sent without waiting for their answers (insertRowLater).
+    struct SentRow {
+        TableShape table;
+        InsertPlan plan;
+        std::vector<NamedValue> values;
+        RowAnswer answer;
+        size_t first = 0; // the place of its first statement in the pipeline
+    };
+    static constexpr size_t kMostSentLater = 500; // answers the server holds back for the client at most
+    bool later_ = false;
+    bool piping_ = false; // rows sent, the connection in the client library's pipeline
+    std::vector<SentRow> sent_;
+    std::optional<ErrorInfo> failedLater_;
+    size_t pipelined_ = 0;                     // statements sent in the pipeline so far
+    QHash<QByteArray, QByteArray> preparedLater_; // insert -> the name it is prepared under
+    unsigned long long preparedCount_ = 0;
+    bool preparedLeft_ = false; // inserts prepared that a failure kept from being let go
 };
 
 } // namespace
