@@ -716,6 +716,7 @@ TEST_F(ServerWarmUp, TheServerGoneDuringTheWarmUpFailsTheNextStatementAsWithoutI
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL));
     }
     EXPECT_EQ(failed[1], failed[0]);
+}
 
 // Rows written later (ado::WriteLater inside a transaction) read as stored wherever they are
 // read: their keys, what a trigger set before the insert, what a statement on another
