@@ -125,39 +125,6 @@ Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optiona
     return r;
 }
 
-void send(PGconn* conn, const QByteArray& sql)
-{
-    if (!PQsendQuery(conn, sql.constData()))
-        throw Error(connectionError(conn));
-}
-
-Result collect(PGconn* conn)
-{
-    Result answer;
-    std::optional<ErrorInfo> failed;
-    while (PGresult* raw = PQgetResult(conn)) {
-        Result r(raw);
-        const auto status = PQresultStatus(raw);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            if (!failed)
-                failed = resultError(conn, raw);
-        } else if (!answer) {
-            answer = std::move(r);
-        }
-    }
-    if (failed)
-        throw Error(*failed);
-    if (!answer || PQstatus(conn) == CONNECTION_BAD)
-        throw Error(connectionError(conn));
-    return answer;
-}
-
-void discardAnswer(PGconn* conn)
-{
-    while (PGresult* raw = PQgetResult(conn))
-        PQclear(raw);
-}
-
 Result queryLast(PGconn* conn, const QByteArray& sql)
 {
     if (!PQsendQuery(conn, sql.constData()))

@@ -71,14 +71,6 @@ void run(PGconn* conn, const QByteArray& sql);
 // Runs one statement and answers its result; throws the failure as ado::Error.
 Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optional<QByteArray>>& params = {});
 
-// One statement sent without waiting for its answer, so that the caller works meanwhile;
-// collect() answers it as query() would. Nothing else may be sent on `conn` in between.
-void send(PGconn* conn, const QByteArray& sql);
-Result collect(PGconn* conn);
-// Reads and drops the answer of a statement sent, so that the connection can be used again
-// after a failure between send() and collect().
-void discardAnswer(PGconn* conn);
-
 // Runs several statements in one round trip and answers the last result that has rows;
 // throws the first failure as ado::Error.
 Result queryLast(PGconn* conn, const QByteArray& sql);

@@ -792,7 +792,6 @@ private:
         const QByteArray query = QByteArray::fromStdString(sql);
         int batch = kFirstWholeBatch;
         bool done = false;
-        bool fetching = false; // a FETCH sent, its answer not read yet
         auto end = [&] {
             done = true;
             // The setting is the transaction's: a caller's keeps it past the savepoint.
@@ -800,37 +799,27 @@ private:
                            : QByteArray("CLOSE ado_rows; SET LOCAL cursor_tuple_fraction TO DEFAULT; RELEASE SAVEPOINT ado_open"));
         };
         try {
-            Result held = pg::queryLast(c, QByteArray(own ? "BEGIN" : "SAVEPOINT ado_open") +
-                                               ";SET LOCAL cursor_tuple_fraction = 1"
-                                               ";DECLARE ado_rows NO SCROLL CURSOR FOR " +
-                                               query + "\n;FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_rows");
+            const Result first = pg::queryLast(c, QByteArray(own ? "BEGIN" : "SAVEPOINT ado_open") +
+                                                      ";SET LOCAL cursor_tuple_fraction = 1"
+                                                      ";DECLARE ado_rows NO SCROLL CURSOR FOR " +
+                                                      query + "\n;FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_rows");
             ResultSet rs;
             std::vector<DataTypeEnum> readAs;
             std::vector<Origin> origins;
-            catalog_.describe(c, held.get(), rs.columns, readAs, origins);
+            catalog_.describe(c, first.get(), rs.columns, readAs, origins);
             rs.rows.setColumnCount(static_cast<int>(rs.columns.size()));
-            // The next batch is asked for before the one in hand is decoded: the server
-            // reads and sends it meanwhile, where otherwise each waited for the other.
-            for (;;) {
-                const bool more = PQntuples(held.get()) == batch;
-                if (more) {
-                    batch = std::min(batch * 4, kLastWholeBatch);
-                    pg::send(c, "FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_rows");
-                    fetching = true;
-                }
-                appendRows(held.get(), readAs, rs.rows);
-                if (!more)
-                    break;
-                fetching = false;
-                held = pg::collect(c);
+            appendRows(first.get(), readAs, rs.rows);
+            for (int got = PQntuples(first.get()); got == batch;) {
+                batch = std::min(batch * 4, kLastWholeBatch);
+                const Result more = pg::query(c, "FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_rows");
+                got = PQntuples(more.get());
+                appendRows(more.get(), readAs, rs.rows);
             }
             end();
             Outcome out;
             out.rows = std::move(rs);
             return out;
         } catch (...) {
-            if (fetching)
-                pg::discardAnswer(c);
             if (!done)
                 abandonOpen(own);
             throw;
