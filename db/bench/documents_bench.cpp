@@ -594,13 +594,30 @@ void Ledger_StatementOfAQuarter_Raw(benchmark::State& s)
     });
 }
 
-void sizes(benchmark::internal::Benchmark* b)
+// Sized by the wall clock: on the server most of an action's time is the server's, not this
+// process's CPU, and a count sized by CPU ran the program for many minutes.
+void sizesAndRuns(benchmark::internal::Benchmark* b)
 {
     b->Arg(10000)->Arg(1000000);
     if (qEnvironmentVariableIntValue("FENVARO_BENCH_HUGE") == 1)
         b->Arg(10000000);
-    b->Unit(benchmark::kMillisecond)->ArgName("docs")->Repetitions(5)->ReportAggregatesOnly(true)
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("docs")->Repetitions(5)->ReportAggregatesOnly(true)
         ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+// A read is run for half a second before it is timed: the pages of a database the server has
+// just copied in are cold, and the few runs the wall clock allows would all count them (the
+// next number of a month: 219 ms where a warm read takes 8; a count sized by CPU had made up
+// for it with hundreds of runs).
+void sizes(benchmark::internal::Benchmark* b)
+{
+    sizesAndRuns(b);
+    b->MinWarmUpTime(0.5);
+}
+// A save runs a fixed number of times, so that both engines (and the raw twin) add the same rows.
+void sizesOfASave(benchmark::internal::Benchmark* b)
+{
+    sizesAndRuns(b);
+    b->Iterations(100);
 }
 
 #define PAIR(name) BENCHMARK(name##_Layer)->Apply(sizes); BENCHMARK(name##_Raw)->Apply(sizes)
@@ -609,7 +626,8 @@ PAIR(Journal_New);
 PAIR(Journal_Browse);
 PAIR(Journal_SearchNumber);
 PAIR(Journal_SearchContained);
-PAIR(Journal_Save10);
+BENCHMARK(Journal_Save10_Layer)->Apply(sizesOfASave);
+BENCHMARK(Journal_Save10_Raw)->Apply(sizesOfASave);
 PAIR(Documents_OpenKind);
 PAIR(Documents_OpenKindCount);
 PAIR(Documents_ShowOne);

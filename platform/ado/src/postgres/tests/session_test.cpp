@@ -373,6 +373,48 @@ TEST_F(ServerSession, AResultReadThroughOnceIsWorkedOutOnce)
     }
 }
 
+// A result read through comes in batches, the next asked for while the one in hand is read:
+// every row once and in order at each batch's edges, and a failure in a later batch fails the
+// open with the server's reason and leaves the connection, and the caller's transaction,
+// usable.
+TEST_F(ServerSession, AResultReadThroughInBatchesKeepsItsRowsAndItsFailures)
+{
+    for (const int rows : {0, 999, 1000, 1001, 5000, 5001, 21000, 37001}) {
+        SCOPED_TRACE(rows);
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT g AS N, 'r' || g AS Code FROM generate_series(1, %1) g ORDER BY g").arg(rows), conn,
+                ado::adOpenForwardOnly, ado::adLockReadOnly);
+        long long expected = 1;
+        for (; !rs.Eof(); rs.MoveNext(), ++expected) {
+            ASSERT_EQ(rs["N"].Value(), Variant(expected));
+            ASSERT_EQ(rs["Code"].Value(), Variant(QStringLiteral("r%1").arg(expected)));
+        }
+        EXPECT_EQ(expected - 1, rows);
+    }
+
+    exec("CREATE TABLE tblKept (ID INTEGER PRIMARY KEY)");
+    // Row 1 fails in the first batch; 3000 in the second, 9000 in the third.
+    for (const int failing : {1, 3000, 9000}) {
+        for (const bool inside : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("row %1 %2").arg(failing).arg(inside ? "inside a transaction" : "outside").toStdString());
+            if (inside) {
+                conn.BeginTrans();
+                exec(QStringLiteral("INSERT INTO tblKept VALUES (%1)").arg(failing));
+            }
+            Recordset rs;
+            const auto number = errorOf([&] {
+                rs.Open(QStringLiteral("SELECT g AS N, 100 / (g - %1) AS Q FROM generate_series(1, 30000) g").arg(failing), conn,
+                        ado::adOpenForwardOnly, ado::adLockReadOnly);
+            });
+            EXPECT_NE(number, 0) << "the open did not fail";
+            EXPECT_EQ(scalar("SELECT count(*) FROM generate_series(1, 7)"), Variant(7LL));
+            if (inside)
+                conn.CommitTrans();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblKept WHERE ID = %1").arg(failing)), Variant(inside ? 1LL : 0LL));
+        }
+    }
+}
+
 // A screen closed (or requeried) while its keys are still read aside: the reading is
 // cancelled and its connection serves the next result, whose keys are all read, however
 // early or late the cancel came.
