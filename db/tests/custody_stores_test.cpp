@@ -246,14 +246,24 @@ TEST_F(CustodyStores, TenThousandSmallestAmountsMakeExactlyOneInEveryFigure)
     const long permit = storeDocument(7, QStringLiteral("Dest_ID"), QStringLiteral("3"), 9, QStringLiteral("0.0001"));
     const long spending = header(10, QStringLiteral("Dep_ID, Trans_Date"), QStringLiteral("4, '2011-02-01'"));
     exec("insert into tblDep_Debits (Dep_ID, Check_Value, Check_Date) values (4, 2, '2011-01-01')");
+    // Each line a row of its own, added one after another, every row's triggers firing for it;
+    // one statement per kind of line, as compiling the document tables' triggers for each of
+    // thirty thousand statements would cost far more than the rows themselves.
+    const QString lines = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
     conn.BeginTrans();
-    for (int i = 0; i < 10000; ++i) {
-        moneyLine(entry, QStringLiteral("0.0001"), QStringLiteral("Acc_ID, Acc_Type, Currency_Type_ID"), custody + QStringLiteral(", 1, 1"));
-        moneyLine(spending, QStringLiteral("0.0001"));
-        if (i > 0)
-            exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, 9, 0.0001)").arg(permit));
-    }
+    exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Acc_ID, Acc_Type, Currency_Type_ID) ")
+         + lines.arg(10000) + QStringLiteral("select %1, 0.0001, %2, 1, 1 from n order by i").arg(entry).arg(custody));
+    exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) ") + lines.arg(10000)
+         + QStringLiteral("select %1, 0.0001 from n order by i").arg(spending));
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) ") + lines.arg(9999)
+         + QStringLiteral("select %1, 9, 0.0001 from n order by i").arg(permit));
     conn.CommitTrans();
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from tblTransDetailsMoney where Trans_Header_ID in (%1, %2) and Donation_Money = 0.0001")
+                         .arg(entry)
+                         .arg(spending))
+                  .toInt(),
+              20000);
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from tblTransDetailsItems where Trans_Header_ID = %1").arg(permit)).toInt(), 10000);
     const QString code = custodyOf(2);
     struct Case { QString query; double value; };
     const Case cases[] = {

@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <ado/error.h>
@@ -78,6 +80,10 @@ TEST_F(FirstStartTest, EightCopiesStartingTogetherOnANewDatabaseAllOpenIt) {
             for (const QString& m : answers->Texts()) std::fprintf(stderr, "copy %d: %s\n", copy, qPrintable(m));
             return 1;
           }
+          // What the copy opened, for the test to see that every copy met on one database.
+          QFile opened(dir.filePath(QStringLiteral("opened%1-%2").arg(round).arg(copy)));
+          if (!opened.open(QIODevice::WriteOnly) || opened.write(ConnStr.toUtf8()) < 0) return 3;
+          opened.close();
           try {
             SeedDemoDatabase(Conn);
           } catch (const ado::Error& e) {
@@ -87,6 +93,12 @@ TEST_F(FirstStartTest, EightCopiesStartingTogetherOnANewDatabaseAllOpenIt) {
           return 0;
         });
     EXPECT_EQ(statuses, std::vector<int>(kCopies, 0)) << "round " << round;
+    QSet<QString> databases;
+    for (int copy = 0; copy < kCopies; ++copy) {
+      QFile opened(dir.filePath(QStringLiteral("opened%1-%2").arg(round).arg(copy)));
+      if (opened.open(QIODevice::ReadOnly)) databases.insert(QString::fromUtf8(opened.readAll()));
+    }
+    EXPECT_EQ(databases.size(), 1) << "round " << round << ": the copies opened " << databases.size() << " databases";
     ASSERT_TRUE(fenvaro::testing::OpenProgramDatabase(file));
     EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers")), "4") << "round " << round;
     EXPECT_EQ(text(QStringLiteral("select count(*) from tblDepartment")), "4") << "round " << round;

@@ -14,7 +14,11 @@
 #include <ado/quote.h>
 #include <db/database.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fenvaro::testing {
 
@@ -73,9 +77,31 @@ QString PreparedServerDatabase() {
 
 QString ServerNoteOf(const QString& path) { return path + QStringLiteral(".server"); }
 
+// Holds the folder of `path` alone while it lives: copies of the program started together on
+// a new path take turns at its note.
+class FolderLock {
+ public:
+  explicit FolderLock(const QString& path)
+      : fd_(open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0)
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 // The server database standing for `path`: made (a copy of `templateName`, or empty) and noted
-// beside the path when there is none yet.
+// beside the path when there is none yet. Copies asking at once for the same new path get the
+// same database, as copies opening one new file get the same file.
 QString ServerDatabaseOf(const QString& path, const QString& templateName) {
+  const FolderLock alone(path);
   QFile note(ServerNoteOf(path));
   if (note.open(QIODevice::ReadOnly)) return QString::fromUtf8(note.readAll());
   const QString connection =
