@@ -401,6 +401,24 @@ int tablesWritten(const Cursor& c)
     return n;
 }
 
+// A row just added: kept with its keys, the cursor's current row, the edit over.
+void showAdded(Cursor& c, const std::vector<vb::Variant>& values, std::vector<std::vector<provider::NamedValue>> keys)
+{
+    RecordData& d = *c.data;
+    d.store.appendRow(values);
+    const int newRow = d.store.rowCount() - 1;
+    d.deleted.resize(static_cast<size_t>(newRow) + 1, 0);
+    d.keys[newRow] = std::move(keys);
+    ++d.version;
+    c.seenVersion = d.version;
+    c.order.push_back(newRow);
+    c.pos = static_cast<long long>(c.order.size()) - 1;
+    c.currentDeleted = false;
+    c.editMode = adEditNone;
+    c.buffer.clear();
+    c.changed.clear();
+}
+
 // The row being added, sent without waiting for its answer, when the connection writes
 // later (WriteLater) and the session takes it so: the row is added as typed, and takes the
 // values the database stored (its key, what it filled in) when the answer comes, which every
@@ -456,17 +474,7 @@ bool addedLater(Cursor& c)
         d.store.answered();
         return false;
     }
-    d.store.appendRow(c.buffer);
-    d.deleted.resize(static_cast<size_t>(newRow) + 1, 0);
-    d.keys[newRow] = {{}};
-    ++d.version;
-    c.seenVersion = d.version;
-    c.order.push_back(newRow);
-    c.pos = static_cast<long long>(c.order.size()) - 1;
-    c.currentDeleted = false;
-    c.editMode = adEditNone;
-    c.buffer.clear();
-    c.changed.clear();
+    showAdded(c, c.buffer, std::vector<std::vector<provider::NamedValue>>(1)); // its key comes with the answer
     return true;
 }
 
@@ -794,18 +802,7 @@ void Recordset::Update()
             if (!anyTable)
                 c.raise(hr::NotUpdatable, detail::kReadOnly);
         }, d.tables.size() == 1 || detail::tablesWritten(c) == 1);
-        d.store.appendRow(values);
-        const int newRow = d.store.rowCount() - 1;
-        d.deleted.resize(static_cast<size_t>(newRow) + 1, 0);
-        d.keys[newRow] = std::move(keys);
-        ++d.version;
-        c.seenVersion = d.version;
-        c.order.push_back(newRow);
-        c.pos = static_cast<long long>(c.order.size()) - 1;
-        c.currentDeleted = false;
-        c.editMode = adEditNone;
-        c.buffer.clear();
-        c.changed.clear();
+        detail::showAdded(c, values, std::move(keys));
         return;
     }
 
