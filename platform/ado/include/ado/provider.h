@@ -191,7 +191,8 @@ public:
     // the answers first. Does nothing inside a transaction or where there is nothing to gain;
     // never throws: a statement that cannot be planned is passed over.
     virtual void warmUp(const std::vector<QString>& statements) { (void)statements; }
-    // Waits until a warm-up's answers are all in (a next use would wait for them as well).
+    // Waits until a warm-up is done: its answers all in (a next use would wait for them as
+    // well) and whatever else it readies, such as a connection for reading aside, ready.
     virtual void awaitWarmUp() {}
     // Rows written without waiting for each answer. While `later` is on and a transaction is
     // open, insertRowLater may send the insert and answer true at once: the row as stored

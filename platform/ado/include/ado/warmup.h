@@ -16,8 +16,9 @@ namespace ado {
 // transaction, or on an engine with nothing to gain.
 void WarmUp(Connection& connection, const std::vector<QString>& statements);
 
-// Waits until a warm-up started on the connection has all its answers in; at once when none
-// is.
+// Waits until a warm-up started on the connection is done: its answers in and, on an engine
+// that reads large results aside on a second connection, that connection made and warmed
+// too; at once when none is.
 void AwaitWarmUp(Connection& connection);
 
 } // namespace ado

@@ -56,10 +56,17 @@ QString LinkParameters::where() const
     return QStringLiteral("\"%1:%2/%3\"").arg(host.isEmpty() ? QStringLiteral("localhost") : host, port, db);
 }
 
+SpareLinks::~SpareLinks()
+{
+    if (warmer_.joinable())
+        warmer_.join();
+}
+
 Link SpareLinks::take()
 {
     {
-        const std::lock_guard lock(m_);
+        std::unique_lock lock(m_);
+        warmed_.wait(lock, [this] { return !warming_; });
         while (!idle_.empty()) {
             Link l = std::move(idle_.back());
             idle_.pop_back();
@@ -77,6 +84,43 @@ void SpareLinks::give(Link link)
     const std::lock_guard lock(m_);
     if (idle_.size() < 2)
         idle_.push_back(std::move(link));
+}
+
+void SpareLinks::warm(std::vector<QByteArray> sql)
+{
+    const std::lock_guard lock(m_);
+    if (warming_ || !idle_.empty())
+        return;
+    // Not warming: an earlier warmer is past its last use of the lock, so it is joined here.
+    if (warmer_.joinable())
+        warmer_.join();
+    warming_ = true;
+    warmer_ = std::thread([this, sql = std::move(sql)] {
+        Link link;
+        try {
+            link.reset(parameters_.connect());
+            for (const QByteArray& statement : sql)
+                PQclear(PQexec(link.get(), statement.constData()));
+        } catch (...) {
+            link.reset(); // the reading that needs one connects then and says why it cannot
+        }
+        Link unkept;
+        {
+            const std::lock_guard lock(m_);
+            if (link && PQstatus(link.get()) == CONNECTION_OK && PQtransactionStatus(link.get()) == PQTRANS_IDLE && idle_.size() < 2)
+                idle_.push_back(std::move(link));
+            else
+                unkept = std::move(link);
+            warming_ = false;
+        }
+        warmed_.notify_all();
+    });
+}
+
+void SpareLinks::awaitWarm()
+{
+    std::unique_lock lock(m_);
+    warmed_.wait(lock, [this] { return !warming_; });
 }
 
 void SpareLinks::setOwn(PGconn* conn)

@@ -8,9 +8,11 @@
 #include <libpq-fe.h>
 
 #include <QByteArray>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,8 +47,17 @@ using Link = std::unique_ptr<PGconn, LinkDeleter>;
 class SpareLinks {
 public:
     explicit SpareLinks(LinkParameters parameters) : parameters_(std::move(parameters)) {}
-    // A spare connection, or a new one. Throws as LinkParameters::connect.
+    ~SpareLinks();
+    // A spare connection, or a new one; one being made by warm() is waited for. Throws as
+    // LinkParameters::connect.
     Link take();
+    // Makes a spare connection in a thread of its own and runs `sql` on it, each statement's
+    // answer and failure passed over: the first reading aside then finds its connection made
+    // and the server's caches of what it reads filled, where it would open a cold one while
+    // the user waits. Does nothing while one is being made or when one is kept.
+    void warm(std::vector<QByteArray> sql);
+    // Waits until a connection being made by warm() is kept or has failed.
+    void awaitWarm();
     // Keeps a connection that has nothing open, a few at most.
     void give(Link link);
     // The session's own connection, or null when it has none: a reading's statement is
@@ -63,6 +74,9 @@ private:
     std::mutex m_;
     std::vector<Link> idle_;
     PGconn* own_ = nullptr;
+    std::condition_variable warmed_; // warming_ went false
+    bool warming_ = false;           // under m_
+    std::thread warmer_;
 };
 
 // Runs statements that return nothing the caller reads (several may stand in `sql`); throws

@@ -636,6 +636,8 @@ $ado$)";
             } catch (const Error&) {
             }
         }
+        // The same on a spare connection, for the first result whose keys are read aside.
+        spares_->warm(sent);
         PGconn* c = conn_.get();
         if (!PQenterPipelineMode(c))
             return;
@@ -652,7 +654,11 @@ $ado$)";
             PQexitPipelineMode(c);
     }
 
-    void awaitWarmUp() override { settleWarmUp(); }
+    void awaitWarmUp() override
+    {
+        settleWarmUp();
+        spares_->awaitWarm();
+    }
 
     void breakLink() override
     {

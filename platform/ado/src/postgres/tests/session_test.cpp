@@ -760,6 +760,52 @@ TEST_F(ServerWarmUp, TheServerGoneDuringTheWarmUpFailsTheNextStatementAsWithoutI
     EXPECT_EQ(failed[1], failed[0]);
 }
 
+// The first result whose keys are read aside takes the connection the warm-up made, whether
+// the warm-up is over or still planning, and opens no other while the user waits.
+TEST_F(ServerWarmUp, TheFirstReadingAsideTakesTheConnectionTheWarmUpMade)
+{
+    using namespace ado::provider::pg;
+    constexpr int kRows = 20000;
+    run(side.get(), QByteArray("CREATE TABLE tblMany (Doc_ID INTEGER PRIMARY KEY, Code VARCHAR(20));"
+                               "INSERT INTO tblMany SELECT g, 'c' || g FROM generate_series(1, ") +
+                        QByteArray::number(kRows) + ") g");
+    const auto now = [&] {
+        const Result r = query(side.get(), "SELECT clock_timestamp()::text");
+        return QByteArray(PQgetvalue(r.get(), 0, 0));
+    };
+    // The session's server processes started since `since`, each with whether it started
+    // before `mark`.
+    const auto started = [&](const QByteArray& since, const QByteArray& mark) {
+        const Result r = query(side.get(), "SELECT backend_start < $2::timestamptz FROM pg_stat_activity WHERE datname = current_database() "
+                                           "AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
+                                           "AND backend_start >= $1::timestamptz",
+                               {since, mark});
+        std::vector<bool> before;
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            before.push_back(PQgetvalue(r.get(), i, 0)[0] == 't');
+        return before;
+    };
+    for (const bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "the warm-up finished" : "the warm-up still planning");
+        const QByteArray since = now();
+        startWarmedUp();
+        if (finished)
+            ado::AwaitWarmUp(conn);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPlanning / 2));
+        const QByteArray opened = now();
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Doc_ID, Code FROM tblMany ORDER BY Doc_ID DESC"), conn, ado::adOpenKeyset, ado::adLockReadOnly);
+        EXPECT_EQ(rs.RecordCount(), kRows);
+        rs.MoveLast();
+        EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c1")));
+        rs.Close();
+        // The session's own and the one made by the warm-up, both before the result opened.
+        EXPECT_EQ(started(since, opened), (std::vector<bool>{true, true}));
+        EXPECT_EQ(sessionState(), before);
+    }
+}
+
 // Rows written later (ado::WriteLater inside a transaction) read as stored wherever they are
 // read: their keys, what a trigger set before the insert, what a statement on another
 // recordset sees of them, inside the scope, after its end, in nested and repeated scopes.
