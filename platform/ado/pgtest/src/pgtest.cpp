@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <libpq-fe.h>
 
@@ -50,6 +51,12 @@ std::mutex& stateMutex()
 Joined* joined = nullptr;
 std::vector<Created>* created = nullptr;
 
+// The program this is, or the one it is a forked copy of. A copy leaves without running what a
+// program runs when it ends (by _exit, so as not to run its parent's clean-up twice), so what
+// it made would stay behind: its databases are named after the program, which drops them with
+// its own.
+const pid_t program = getpid();
+
 void lockOrThrow(int fd, int op)
 {
     while (flock(fd, op) != 0) {
@@ -66,6 +73,8 @@ int openLock(const QString& folder, const char* name)
         throw std::runtime_error("cannot open " + path.toStdString() + ": " + std::strerror(errno));
     return fd;
 }
+
+void dropCreated();
 
 Joined& join()
 {
@@ -105,6 +114,12 @@ Joined& join()
     lockOrThrow(j->useLock, LOCK_SH);
     lockOrThrow(j->gateLock, LOCK_UN);
     joined = j.release();
+    // Registered once joined, before any copy is forked, so that the program drops its
+    // copies' databases even when it made none itself.
+    if (!created) {
+        created = new std::vector<Created>;
+        std::atexit(dropCreated);
+    }
     return *joined;
 }
 
@@ -116,8 +131,9 @@ QString connectionString(const Joined& j, const QString& database)
         .arg(database);
 }
 
-// Runs one statement on the maintenance database; answers how many rows it gave.
-int maintenance(const Joined& j, const QString& sql)
+// Runs one statement on the maintenance database; answers how many rows it gave, and their
+// first values in `values` when given.
+int maintenance(const Joined& j, const QString& sql, QStringList* values = nullptr)
 {
     const QByteArray info = QStringLiteral("host='%1' port=%2 dbname=postgres user=postgres connect_timeout=60")
                                 .arg(j.address.host)
@@ -135,6 +151,8 @@ int maintenance(const Joined& j, const QString& sql)
     const ExecStatusType status = PQresultStatus(r);
     const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
     const int rows = status == PGRES_TUPLES_OK ? PQntuples(r) : 0;
+    for (int row = 0; values && row < rows; ++row)
+        values->append(QString::fromUtf8(PQgetvalue(r, row, 0)));
     const std::string why = ok ? std::string() : PQresultErrorMessage(r);
     PQclear(r);
     PQfinish(c);
@@ -150,11 +168,22 @@ void dropCreated()
     std::lock_guard lock(stateMutex());
     if (!joined || joined->own || !created)
         return;
+    QStringList mine;
     for (const Created& c : *created) {
-        if (c.by != getpid())
-            continue;
+        if (c.by == getpid())
+            mine.append(c.name);
+    }
+    try {
+        if (getpid() == program) // and what its forked copies made
+            maintenance(*joined, QStringLiteral("select datname from pg_database where datname like 't%1\\_%' and not datname = any('{%2}')")
+                                     .arg(program)
+                                     .arg(mine.join(QLatin1Char(','))),
+                        &mine);
+    } catch (const std::exception&) {
+    }
+    for (const QString& name : mine) {
         try {
-            maintenance(*joined, QStringLiteral("drop database if exists \"%1\" with (force)").arg(c.name));
+            maintenance(*joined, QStringLiteral("drop database if exists \"%1\" with (force)").arg(name));
         } catch (const std::exception&) {
         }
     }
@@ -177,7 +206,8 @@ QString newDatabaseFrom(const QString& templateName)
     std::lock_guard lock(stateMutex());
     const Joined& j = join();
     static std::atomic<int> counter = 0;
-    const QString name = QStringLiteral("t%1_%2_%3")
+    const QString name = QStringLiteral("t%1_%2_%3_%4")
+                             .arg(program)
                              .arg(getpid())
                              .arg(++counter)
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
@@ -185,10 +215,6 @@ QString newDatabaseFrom(const QString& templateName)
     if (!templateName.isEmpty())
         sql += QStringLiteral(" template \"%1\"").arg(templateName);
     maintenance(j, sql);
-    if (!created) {
-        created = new std::vector<Created>;
-        std::atexit(dropCreated);
-    }
     created->push_back({getpid(), name});
     return connectionString(j, name);
 }

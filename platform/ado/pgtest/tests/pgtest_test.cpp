@@ -141,6 +141,47 @@ TEST_F(TestCluster, AForkedCopyUsesTheSameClusterAndItsDatabasesGoWithIt)
     EXPECT_EQ(firstValue(c.get(), "select 1"), QStringLiteral("1"));
 }
 
+// A forked copy that leaves by _exit, as the copies of a test that saves from several
+// processes do, runs no clean-up of its own: the program drops what it made when it ends.
+TEST_F(TestCluster, ADatabaseAForkedCopyMadeGoesWithTheProgramEvenWhenTheCopyLeavesByExit)
+{
+    if (qEnvironmentVariableIsSet("PGTEST_AS_PROGRAM")) {
+        // This test run again as a program of its own: a copy makes a database, says its
+        // name, and leaves by _exit; the program then ends as programs do. The program joins
+        // the cluster first, as a test does that forks its copies.
+        ado::pgtest::serverConnectionString();
+        const pid_t child = fork();
+        if (child == 0) {
+            const QByteArray line = "made " + valueOf(ado::pgtest::newDatabase(), QStringLiteral("Database")).toUtf8() + "\n";
+            (void)!write(1, line.constData(), static_cast<size_t>(line.size()));
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return;
+    }
+    // On this program's cluster (the program it starts joins it), or the run's shared one.
+    Link server = connectTo(ado::pgtest::serverConnectionString());
+    ASSERT_EQ(PQstatus(server.get()), CONNECTION_OK);
+    const QByteArray command = "PGTEST_AS_PROGRAM=1 /proc/" + QByteArray::number(getpid()) +
+                               "/exe --gtest_filter=TestCluster.ADatabaseAForkedCopyMadeGoesWithTheProgramEvenWhenTheCopyLeavesByExit";
+    FILE* program = popen(command.constData(), "r");
+    ASSERT_NE(program, nullptr);
+    QString made;
+    char buf[512];
+    while (fgets(buf, sizeof buf, program)) {
+        const QString line = QString::fromUtf8(buf).trimmed();
+        if (line.startsWith(QStringLiteral("made ")))
+            made = line.mid(5);
+    }
+    EXPECT_EQ(pclose(program), 0);
+    ASSERT_FALSE(made.isEmpty()) << "the copy made no database";
+    EXPECT_EQ(firstValue(server.get(), QStringLiteral("select count(*) from pg_database where datname = '%1'").arg(made).toUtf8().constData()),
+              QStringLiteral("0"))
+        << "the database the copy made was left behind";
+}
+
 TEST_F(TestCluster, APreparedDatabaseIsMadeOnceForProgramsAskingAtOnceAndCopiedWhole)
 {
     const QString name = QStringLiteral("prepared_%1").arg(getpid());

@@ -18,8 +18,9 @@ bool available();
 
 // Starts or joins the cluster and creates a new, empty database, answering the data layer's
 // connection string for it ("Provider=PostgreSQL;Host=...;Port=...;Database=...;User ID=...").
-// The database is dropped when the process that created it ends. Throws std::runtime_error
-// when no cluster can be had.
+// The database is dropped when the process that created it ends; one made by a forked copy of
+// a program that had joined the cluster is dropped when that program ends, however the copy
+// left. Throws std::runtime_error when no cluster can be had.
 QString newDatabase();
 
 // The name of a database made once per cluster under `name` by `fill` (given its connection
