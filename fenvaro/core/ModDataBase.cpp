@@ -189,6 +189,12 @@ GuardedSave SaveGuarded(const std::function<QString()>& before, const std::funct
     }
 }
 
+bool MoneyBalanceLeftShort()
+{
+    ado::Recordset rs = Conn.Execute(QStringLiteral("select count(*) from tblMoneyBalances where Below is not null"));
+    return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+}
+
 QDate ServerDate()
 {
     try {

@@ -98,6 +98,15 @@ struct GuardedSave {
 GuardedSave SaveGuarded(const std::function<QString()>& before, const std::function<void()>& write,
                         const std::function<QString()>& after);
 
+// Whether the writes of the transaction open on Conn leave a money balance below nothing (a
+// custody, a committee of a home and year, a bank account in a currency). The database
+// refuses such a transaction when it ends; a save asks first, so as to say why.
+bool MoneyBalanceLeftShort();
+
+// What a save or a delete shows when a later document relies on what it would change.
+inline const QString kLinkedNoEdit = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
+inline const QString kLinkedNoDelete = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+
 // Today on the database server ("select getdate()"), the date a new document proposes, so
 // that every copy of the program dates alike whatever its own clock says; the local date
 // when the server cannot be asked.

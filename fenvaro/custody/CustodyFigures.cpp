@@ -79,7 +79,12 @@ core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownK
             return numberUsed;
           return CustodyCovers(depId, asked, ownKey, noBalance);
         },
-        write, [&] { return CustodyNotBelowNothing(depId, noBalance); });
+        write, [&] {
+          const QString short_ = CustodyNotBelowNothing(depId, noBalance);
+          if (!short_.isEmpty()) return short_;
+          // Another balance the document fed (a transfer's receiver that has spent it).
+          return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
+        });
   } catch (const std::exception&) {
     return {};
   }

@@ -359,8 +359,9 @@ void FrmPermisionSafeSpendHome::SumSpendingLines() {
   vb::Currency total;
   for (int r = 1; r < Flex.Rows(); ++r) {
     const auto value = core::ReadAmount(Cell(r, "Value"));
-    // A value that is no amount cannot be counted: without a total the save is refused.
-    if (!value) {
+    // A value that is no amount cannot be counted, and a line below nothing would give the
+    // committee money: without a total the save is refused.
+    if (!value || *value < vb::Currency()) {
       TxtTotal.SetText(QString());
       return;
     }
@@ -595,6 +596,9 @@ long FrmPermisionSafeSpendHome::WriteDocument(bool isNew, long oldKey, const QSt
   lines.Close();
   return key;
 }
+
+// A permission taken into the journal meanwhile, on another workstation, stays.
+QString FrmPermisionSafeSpendHome::DeleteRefusedInside(long key) { return IsFollowed(key) ? kFollowed : QString(); }
 
 void FrmPermisionSafeSpendHome::AfterStatementDelete() {
   core::ClearControls(*this);

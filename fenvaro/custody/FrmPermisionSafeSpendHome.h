@@ -80,6 +80,7 @@ class FrmPermisionSafeSpendHome : public dataentry::DataEntryScreen {
   void OpenSearch() override;
   void StateChanged(const QString& state) override;
   void AfterStatementDelete() override;
+  QString DeleteRefusedInside(long key) override;
 
  private:
   QString BaseQuery() const;

@@ -138,30 +138,41 @@ void frmDarDebits::CmdSave_Click() {
   if (value.isEmpty()) return (void)Refuse(QStringLiteral("عفوا يرجى تحديد قيمة الشيك"), txtChecksValue);
   // An amount is read whole ("1,500" is 1500) or refused, never read in part.
   const auto amount = core::ReadAmount(value);
-  if (!amount) return (void)Refuse(QStringLiteral("عفوا يجب ان يكون قيمة الشيك ارقام"), txtChecksValue);
+  if (!amount || *amount < vb::Currency())
+    return (void)Refuse(QStringLiteral("عفوا يجب ان يكون قيمة الشيك ارقام"), txtChecksValue);
   if (Val(DCombHome.BoundText()) == 0) return (void)Refuse(QStringLiteral("عفوا يرجى تحديد اسم الدار "), DCombHome);
   if (Val(DcBankNames.BoundText()) == 0) return (void)Refuse(QStringLiteral("عفوا يرجى تحديد اسم البنك "), DcBankNames);
   if (Val(dcBankBranchesName.BoundText()) == 0)
     return (void)Refuse(QStringLiteral("عفوا يرجى تحديد اسم فرع البنك "), dcBankBranchesName);
+  // The cheque is written in a transaction that reads its committee back: a cheque whose
+  // committee has spent against it keeps what the spending relies on (its value, year, home
+  // and governorate).
+  core::GuardedSave saved;
   try {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select top(1)* from tblDep_Debits where rec_ID=%1").arg(Val(TxtID.Text())), core::Conn,
-            ado::adOpenDynamic, ado::adLockOptimistic, ado::adCmdText);
-    if (rs.Eof()) rs.AddNew();
-    rs("Check_NO") = vb::Variant(number);
-    rs("Check_Value") = vb::Variant(*amount);
-    rs("Dep_ID") = KeyOrNull(Val(DCombHome.BoundText()));
-    rs("Check_Date") = vb::Variant(dtChecksDate.Value());
-    rs("BankBranch_ID") = KeyOrNull(Val(dcBankBranchesName.BoundText()));
-    rs("Emp_ID") = KeyOrNull(Val(dcEmpName.BoundText()));
-    rs("Notes") = vb::Variant(txtNotes.Text().trimmed());
-    rs("Place_ID") = KeyOrNull(Val(dcMainPlace.BoundText()));
-    rs.Update();
-    rs.Close();
+    saved = core::SaveGuarded(
+        {},
+        [&] {
+          ado::Recordset rs;
+          rs.Open(QStringLiteral("select top(1)* from tblDep_Debits where rec_ID=%1").arg(Val(TxtID.Text())), core::Conn,
+                  ado::adOpenDynamic, ado::adLockOptimistic, ado::adCmdText);
+          if (rs.Eof()) rs.AddNew();
+          rs("Check_NO") = vb::Variant(number);
+          rs("Check_Value") = vb::Variant(*amount);
+          rs("Dep_ID") = KeyOrNull(Val(DCombHome.BoundText()));
+          rs("Check_Date") = vb::Variant(dtChecksDate.Value());
+          rs("BankBranch_ID") = KeyOrNull(Val(dcBankBranchesName.BoundText()));
+          rs("Emp_ID") = KeyOrNull(Val(dcEmpName.BoundText()));
+          rs("Notes") = vb::Variant(txtNotes.Text().trimmed());
+          rs("Place_ID") = KeyOrNull(Val(dcMainPlace.BoundText()));
+          rs.Update();
+          rs.Close();
+        },
+        [] { return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString(); });
   } catch (const std::exception&) {
     forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ "), forms::vbExclamation | kBox);
     return;
   }
+  if (!saved) return (void)Refuse(saved.refusal, txtChecksValue);
   forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), kBox);
   CmdNew_Click();
 }

@@ -323,7 +323,9 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
                                          .arg(banks::KeyOf(DCombCurrency)));
                                  const vb::Currency left =
                                      rs.Eof() || rs.Fields(0).isNull() ? vb::Currency() : rs.Fields(0).Value().toCurrency();
-                                 return left < vb::Currency() ? kBalanceShort : QString();
+                                 if (left < vb::Currency()) return kBalanceShort;
+                                 // The pounds of the conversion as stored, once paid out, stay.
+                                 return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
                                });
   } catch (const ado::Error& e) {
     if (e.description().contains(kBalanceShort))

@@ -44,6 +44,7 @@ const QString kNoValue = QStringLiteral("عفوا لا يجوز تسجيل قي�
 const QString kUnbalanced = QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار");
 const QString kNoMoneyType = QStringLiteral("عفوا يرجى تحديد نوع المصروف");
 const QString kDuplicate = QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل");
+const QString kPermissionTaken = QStringLiteral("عفوا لقد تمت متابعة هذا الايصال ");
 const QString kLinkedDaily = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
 const QString kSavedDaily = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kSaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
@@ -569,6 +570,12 @@ void FrmDaily::CmdDelete_Click() {
     Conn.BeginTrans();
     Conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=") +
                  QString::number(NumberIn(TxtID.Text())));
+    // An advance a custody has spent since stays.
+    if (core::MoneyBalanceLeftShort()) {
+      Conn.RollbackTrans();
+      forms::MsgBox(kLinkedDaily, forms::vbInformation | kRtlDaily);
+      return;
+    }
     Conn.CommitTrans();
   } catch (const ado::Error& e) {
     RollBackQuietly();
@@ -661,6 +668,11 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   return SaveResult::Done;
 }
 
+bool FrmDaily::PermissionTaken(long key) {
+  ado::Recordset rs = Conn.Execute(QStringLiteral("select IsSk from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  return !rs.Eof() && !rs.Fields(0).Value().isBlank() && rs.Fields(0).Value().toDouble() != 0;
+}
+
 bool FrmDaily::NumberTaken() {
   const QString number = vb::Trim(TxtDlyNo1.Text());
   const QDate date = DTDate.Value();
@@ -718,7 +730,14 @@ void FrmDaily::WriteEntry() {
     lines.Update();
   }
   later.End();
-  Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=") + QString::number(MsrofID));
+  // The permission is marked only while no other entry has taken it: a mark already set
+  // fails the save rather than post its expense twice.
+  if (MsrofID != 0) {
+    long long marked = 0;
+    Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=%1 and coalesce(IsSk,0)=0").arg(MsrofID),
+                 &marked);
+    if (marked != 1) throw ado::Error(ado::hr::IntegrityViolation, kPermissionTaken);
+  }
 }
 
 void FrmDaily::CancelPendingRow() {
@@ -736,10 +755,19 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     if (WriteFaultForTests) WriteFaultForTests();
     // The number is tested inside the write's transaction: no other copy of the program
     // can store it between the test and the write.
-    if (!core::SaveNumbered([this] { return NumberTaken(); }, [this] { WriteEntry(); })) {
+    // So are the permission it journalises, still not taken into the journal, and the
+    // balances it leaves: an advance a custody has spent since stays.
+    const core::GuardedSave saved = core::SaveGuarded(
+        [this] {
+          if (MsrofID != 0 && PermissionTaken(MsrofID)) return kPermissionTaken;
+          return NumberTaken() ? kDuplicate : QString();
+        },
+        [this] { WriteEntry(); },
+        [] { return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString(); });
+    if (!saved) {
       CancelPendingRow();
-      forms::MsgBox(kDuplicate, kRtlDaily);
-      TxtDlyNo1.SetFocus();
+      forms::MsgBox(saved.refusal, kRtlDaily);
+      if (saved.refusal == kDuplicate) TxtDlyNo1.SetFocus();
       return WriteResult::Refused;
     }
     MsrofID = 0;

@@ -105,6 +105,7 @@ class FrmDaily : public forms::Form {
   // Proposes a new number after the date or the money type changed: always for a new
   // entry, for a stored one only when it left its month or money type.
   void RenumberAfterChange();
+  bool PermissionTaken(long key);
   bool NumberTaken();
   void WriteEntry();
   void CancelPendingRow();

@@ -722,7 +722,16 @@ void DataEntryScreen::CmdDelete_Click() {
   ado::Connection conn = core::Conn;
   try {
     conn.BeginTrans();
-    DeleteRecord(key);
+    QString refusal = DeleteRefusal(key, false);
+    if (refusal.isEmpty()) {
+      DeleteRecord(key);
+      refusal = DeleteRefusal(key, true);
+    }
+    if (!refusal.isEmpty()) {
+      conn.RollbackTrans();
+      Say(refusal, forms::vbInformation);
+      return;
+    }
     conn.CommitTrans();
     rs_.Requery();
   } catch (const ado::Error& e) {
@@ -753,13 +762,27 @@ void DataEntryScreen::CmdDelete_Click() {
   Say(text::Deleted, 0, text::Confirm);
 }
 
+QString DataEntryScreen::DeleteRefusal(long key, bool deleted) {
+  if (!deleted) return DeleteRefusedInside(key);
+  return core::MoneyBalanceLeftShort() ? core::kLinkedNoDelete : QString();
+}
+
 // The record and what it owns go in one transaction; then a new record is prepared.
 void DataEntryScreen::DeleteByStatement(long key) {
   ado::Connection conn = core::Conn;
   try {
     conn.BeginTrans();
-    conn.Execute(QStringLiteral("delete from ") + settings_.table + QStringLiteral(" where ") + KeyIs(key));
-    DeleteOwnedRows(key);
+    QString refusal = DeleteRefusal(key, false);
+    if (refusal.isEmpty()) {
+      conn.Execute(QStringLiteral("delete from ") + settings_.table + QStringLiteral(" where ") + KeyIs(key));
+      DeleteOwnedRows(key);
+      refusal = DeleteRefusal(key, true);
+    }
+    if (!refusal.isEmpty()) {
+      conn.RollbackTrans();
+      Say(refusal, forms::vbInformation);
+      return;
+    }
     conn.CommitTrans();
   } catch (const ado::Error& e) {
     core::RollBackQuietly();

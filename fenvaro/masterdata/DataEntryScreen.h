@@ -258,6 +258,10 @@ class DataEntryScreen : public forms::Form {
   virtual bool DeleteAllowed(long /*key*/) { return true; }
   // Delete: the rows the record owns elsewhere, deleted in the same transaction.
   virtual void DeleteOwnedRows(long /*key*/) {}
+  // Delete: a test inside the delete's transaction, before the record goes (a record a later
+  // document relies on); answers the message shown once the transaction has ended, "" to go
+  // on. After the delete, a money balance it would leave below nothing refuses it as well.
+  virtual QString DeleteRefusedInside(long /*key*/) { return {}; }
   // OneRowQueries: what the screen shows once a record was deleted (a new record).
   virtual void AfterStatementDelete() { cmdNew_Click(); }
   // OneRowQueries: the last record of the scope, or a cleared screen when none is left.
@@ -339,6 +343,8 @@ class DataEntryScreen : public forms::Form {
   QString KeyIs(long key) const;
   void ReportDeleteFailure(const ado::Error& e);
   void DeleteByStatement(long key);
+  // Inside the delete's transaction: the record's own test, then the balances the delete left.
+  QString DeleteRefusal(long key, bool deleted);
 
   ScreenSettings settings_;
   ado::Recordset rs_;

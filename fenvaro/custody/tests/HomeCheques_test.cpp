@@ -96,6 +96,52 @@ TEST_F(HomeCheques, AChequeIsAddedThenRewrittenWhenBroughtBackBySearch) {
   EXPECT_EQ(forms::Form::Find<frmDarDebitSearch>(), nullptr) << "the search closes with its screen";
 }
 
+// Once its committee has spent against it, a cheque keeps what the spending relies on: its
+// value down to the spending, its year, home and governorate. Its number and notes change.
+TEST_F(HomeCheques, AChequeItsCommitteeSpentAgainstKeepsWhatTheSpendingReliesOn) {
+  addCheque(kHome, "1000", "2026-03-01");
+  const QString rec = text(QStringLiteral("select rec_ID from tblDep_Debits"));
+  ASSERT_EQ(savePermission(kHome, "800", QDate(2026, 5, 10)), kSaved);
+  const QString stored = rowText(QStringLiteral("select Check_Value, Dep_ID, Check_Date, Place_ID from tblDep_Debits"));
+  const QString linked = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
+  auto& f = open<frmDarDebits>();
+  struct Case {
+    const char* value;
+    QDate date;
+    long home;
+    bool governorate;
+    QString message;
+  };
+  const Case cases[] = {
+      {"100", QDate(2026, 3, 1), kHome, false, linked},
+      {"799.9999", QDate(2026, 3, 1), kHome, false, linked},
+      {"1000", QDate(2027, 3, 1), kHome, false, linked},
+      {"1000", QDate(2025, 12, 31), kHome, false, linked},
+      {"1000", QDate(2026, 3, 1), kOtherHome, false, linked},
+      {"1000", QDate(2026, 3, 1), kHome, true, linked},
+      {"-1000", QDate(2026, 3, 1), kHome, false, QStringLiteral("عفوا يجب ان يكون قيمة الشيك ارقام")},
+  };
+  for (const Case& c : cases) {
+    f.retriveData(rec.toLong());
+    f.txtChecksValue.SetText(QString::fromUtf8(c.value));
+    f.dtChecksDate.SetValue(c.date);
+    f.DCombHome.SetBoundText(QString::number(c.home));
+    f.dcMainPlace.SetBoundText(c.governorate ? QString::number(kCairo) : QString());
+    answers->Clear();
+    f.CmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.value << " " << c.date.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    EXPECT_EQ(rowText(QStringLiteral("select Check_Value, Dep_ID, Check_Date, Place_ID from tblDep_Debits")), stored);
+  }
+  f.retriveData(rec.toLong());
+  f.txtChecksValue.SetText(QStringLiteral("800"));
+  f.txtchecksNo.SetText(QStringLiteral("77"));
+  f.CmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(rowText(QStringLiteral("select Check_NO, Check_Value from tblDep_Debits")), QStringLiteral("77|800"));
+  EXPECT_EQ(count(QStringLiteral("tblMoneyBalances where Below is not null")), 0);
+}
+
 TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
   addCheque(kHome, "1000", "2026-01-01");
   for (const char* v : {"10", "20", "30"}) ASSERT_EQ(savePermission(kHome, QString::fromLatin1(v)), kSaved);

@@ -295,6 +295,61 @@ TEST_F(HomeSpending, TheJournalIsPrefilledPerExpenseAccountAndItsSaveMarksThatPe
   EXPECT_EQ(lastText(), kFollowed);
 }
 
+// A permission journalised on another workstation while this one prepared its entry is not
+// journalised again (its expense would be posted twice), nor deleted under the journal
+// entry that relies on it; the refusals are told once the transaction is over.
+TEST_F(HomeSpending, APermissionJournalisedMeanwhileIsNeitherJournalisedAgainNorDeleted) {
+  addCheque(kHome, "1000", "2026-01-01");
+  const QString a = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName"));
+  const QString cash = text(QStringLiteral("select Acc_Code from VWLastAccountName where Acc_ID=%1").arg(a));
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{a, QStringLiteral("100")}});
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  const long key = lastPermission();
+  f.FindRec(key);
+  f.cmdDaily_Click();
+  auto& daily = forms::Form::Instance<fenvaro::ledger::FrmDaily>();
+  ASSERT_EQ(daily.MsrofID, key);
+  daily.CmdAddRow_Click();
+  daily.Flex.CommitEditorText(2, daily.Col("Acc_Num"), cash);
+  daily.Flex.CommitEditorText(2, daily.Col("Daen"), QStringLiteral("100"));
+  daily.CmbMoneyType.SetListIndex(1);
+  const long long entries = count(QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)"));
+  // Another workstation journalises it first.
+  exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=%1").arg(key));
+  answers->Clear();
+  daily.CmdSave_Click();
+  EXPECT_EQ(lastText(), kFollowed);
+  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)")), entries);
+  daily.Unload();
+  // This screen still shows it as it was before: its delete tests the mark in its transaction.
+  f.FindRec(key);
+  exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=%1").arg(key));
+  ASSERT_TRUE(f.CmdDelete.Enabled());
+  answers->Clear();
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(lastText(), kFollowed);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Head_ID=%1").arg(key)), 1);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)), 1);
+}
+
+// A line below nothing would give the committee money: refused as a line that is no amount.
+TEST_F(HomeSpending, ALineBelowNothingIsRefused) {
+  addCheque(kHome, "1000", "2026-01-01");
+  for (const char* lines : {"-500", "600|-500", "-0.01"}) {
+    std::vector<std::pair<QString, QString>> typed;
+    for (const QString& v : QString::fromUtf8(lines).split(u'|')) typed.push_back({QStringLiteral("5"), v});
+    auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 10), typed);
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), kNoTotal) << lines;
+    f.CmdUndo_Click();
+  }
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10")), 0);
+}
+
 TEST_F(HomeSpending, WithoutAShownDocumentTheJournalButtonOpensNothing) {
   auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{QStringLiteral("5"), QStringLiteral("150.00")},
                                                                   {QStringLiteral("5"), QStringLiteral("25.5")}});

@@ -207,6 +207,52 @@ TEST_F(MoneyTransfer, AFailedWriteSaysSoAndTheWindowGoesOnWorking) {
   EXPECT_EQ(currentValue(1), QStringLiteral("100"));
 }
 
+// A transfer its receiver has spent from keeps what the spending relies on: neither lowered
+// below it nor deleted; the giver's custody and the receiver's stay as they were.
+TEST_F(MoneyTransfer, ATransferItsReceiverSpentIsNotLoweredBelowTheSpending) {
+  advance(1, QStringLiteral("300"));
+  auto& f = fill(1, 2, "300");
+  ASSERT_EQ(save(f), kSavedMoneyTransfer);
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) values ('1', '2026-03-01', 9, 2)"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Acc_Type) "
+                      "values ((select max(Trans_Head_ID) from tblTransHeaders), 250, 1)"));
+  struct Case {
+    const char* amount;
+    long receiver;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"100", 2, "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
+      {"249.9999", 2, "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
+      {"300.0001", 2, "عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ"},
+  };
+  for (const Case& c : cases) {
+    f.CmdLast_Click();
+    f.CmdEdit_Click();
+    f.TxtValue.SetText(QString::fromUtf8(c.amount));
+    f.DCDepTo.SetBoundText(QString::number(c.receiver));
+    f.DCDepToEmp.SetBoundText(QString::number(Staff(c.receiver, 5)));
+    EXPECT_EQ(save(f), QString::fromUtf8(c.message)) << c.amount;
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    f.CmdUndo_Click();
+    EXPECT_EQ(currentValue(1), QStringLiteral("0"));
+    EXPECT_EQ(currentValue(2), QStringLiteral("50"));
+  }
+  EXPECT_EQ(text(QStringLiteral("select Dest_ID from tblTransHeaders where Trans_Type=14")), QStringLiteral("2"));
+  f.CmdLast_Click();
+  answers->Clear();
+  f.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
+  EXPECT_EQ(currentValue(2), QStringLiteral("50"));
+  // Lowered to what was spent, it is saved.
+  f.CmdLast_Click();
+  f.CmdEdit_Click();
+  f.TxtValue.SetText(QStringLiteral("250"));
+  EXPECT_EQ(save(f), kSavedMoneyTransfer);
+  EXPECT_EQ(currentValue(1), QStringLiteral("50"));
+  EXPECT_EQ(currentValue(2), QStringLiteral("0"));
+}
+
 // Eight copies each transfer 200 out of a custody of 1000 at the same moment.
 TEST_F(MoneyTransfer, CopiesTransferringFromOneCustodyAtOnceNeverOverdrawIt) {
   advance(1, QStringLiteral("1000"));

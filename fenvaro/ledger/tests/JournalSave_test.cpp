@@ -228,6 +228,52 @@ TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
             QStringLiteral("45"));
 }
 
+// An advance a custody has spent from stays: the entry is not lowered below the spending nor
+// deleted, while saving it again as it stands passes (its lines are written anew).
+TEST_F(JournalSave, AnAdvanceItsCustodyHasSpentIsNeitherLoweredNorDeleted) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'إدارة العهدة', 1)"));
+  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  ASSERT_FALSE(custody.isEmpty());
+  daily_->CmdNew_Click();
+  Lines({{custody, QStringLiteral("1000"), QString()}, {cashCode_, QString(), QStringLiteral("1000")}});
+  daily_->CmbMoneyType.SetListIndex(2);
+  daily_->CmdSave_Click();
+  ASSERT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  const long long id = Count("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)");
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) values ('1', '2026-05-20', 9, 9)"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Acc_Type) "
+                      "values ((select max(Trans_Head_ID) from tblTransHeaders), 800, 1)"));
+  const QString stored = "select sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=" + QString::number(id);
+  struct Case {
+    const char* amount;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"100", "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
+      {"799.9999", "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
+      {"1000", "لقد تمت عملية الحفظ بنجاح"},
+      {"800", "لقد تمت عملية الحفظ بنجاح"},
+  };
+  for (const Case& c : cases) {
+    daily_->FindRec(static_cast<int>(id));
+    daily_->CmdEdit_Click();
+    Type(1, "Mdeen", QString::fromUtf8(c.amount));
+    Type(2, "Daen", QString::fromUtf8(c.amount));
+    answers->Clear();
+    daily_->CmdSave_Click();
+    EXPECT_EQ(answers->Last().text, QString::fromUtf8(c.message)) << c.amount;
+    EXPECT_EQ(answers->Messages().size(), 1u);
+  }
+  EXPECT_EQ(text(stored), QStringLiteral("1600"));
+  daily_->FindRec(static_cast<int>(id));
+  answers->Clear();
+  answers->Answer(forms::vbYes);
+  daily_->CmdDelete_Click();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
+  EXPECT_EQ(Entries(), 1);
+  EXPECT_EQ(Count("select count(*) from tblMoneyBalances where Below is not null"), 0);
+}
+
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   // The spending is a home's, whose committee has money for the year.
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
