@@ -75,7 +75,7 @@ BEGIN
   INSERT INTO tblMoneyBalances (Balance, Key1, Key2, Key3) VALUES (NEW.Balance, NEW.Key1, NEW.Key2, NEW.Key3)
   ON CONFLICT (Balance, Key1, Key2, Key3) DO NOTHING;
   UPDATE tblMoneyBalances b
-  SET Below = (SELECT CASE WHEN u.Units < 0 THEN 1 END FROM VWMoneyBalanceUnits u
+  SET Below = (SELECT CASE WHEN u.Units < u.Floor THEN 1 END FROM VWMoneyBalanceUnits u
                WHERE u.Balance = NEW.Balance AND u.Key1 = NEW.Key1 AND u.Key2 = NEW.Key2 AND u.Key3 = NEW.Key3)
   WHERE b.Balance = NEW.Balance AND b.Key1 = NEW.Key1 AND b.Key2 = NEW.Key2 AND b.Key3 = NEW.Key3;
   RETURN NULL;
@@ -105,11 +105,11 @@ CREATE FUNCTION TR_MoneyBalances_Cheque() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP <> 'INSERT' AND OLD.Dep_ID IS NOT NULL THEN
     INSERT INTO VWMoneyBalanceMoved
-    VALUES (2, OLD.Dep_ID, CAST(SUBSTR(CAST(OLD.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER), COALESCE(OLD.Place_ID, 0));
+    VALUES (2, OLD.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(OLD.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(OLD.Place_ID, 0));
   END IF;
   IF TG_OP <> 'DELETE' AND NEW.Dep_ID IS NOT NULL THEN
     INSERT INTO VWMoneyBalanceMoved
-    VALUES (2, NEW.Dep_ID, CAST(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER), COALESCE(NEW.Place_ID, 0));
+    VALUES (2, NEW.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(NEW.Place_ID, 0));
   END IF;
   RETURN NULL;
 END $$;

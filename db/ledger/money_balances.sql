@@ -15,6 +15,10 @@
 -- back) and ends where it may, passes. The screens test the same inside their transaction
 -- and say why; tblMoneyBalances tells them which balance their write left short.
 --
+-- A balance that already stood below nothing when the rule came keeps that figure as its
+-- floor (Floor, in 1/10000s; 0 for every other balance): the books stay as they were, and a
+-- write may mend such a balance in part, never take it lower.
+--
 -- A new balance gets its rule by a Balance number, its figure in VWMoneyBalanceUnits and
 -- the marking of its keys where its sums change (the triggers at the end of this script and
 -- of its server counterpart).
@@ -28,6 +32,7 @@ CREATE TABLE tblMoneyBalances (
   Key1    INTEGER NOT NULL,
   Key2    INTEGER NOT NULL,
   Key3    INTEGER NOT NULL,
+  Floor   BIGINT NOT NULL DEFAULT 0,
   Below   INTEGER,
   PRIMARY KEY (Balance, Key1, Key2, Key3),
   CONSTRAINT FK_MoneyBalance_BelowNothing FOREIGN KEY (Below) REFERENCES tblMoneyBalanceShort (Short_ID)
@@ -43,7 +48,7 @@ CREATE INDEX IX_tblMoneyBalances_Below ON tblMoneyBalances (Below);
 -- 3 the bank account: incomes (2) and deposits (11) in, outgoing cheques (8) out, a
 --   conversion's foreign amount (kind 2 of the exchange) out and its local amount in.
 CREATE VIEW VWMoneyBalanceUnits AS
-SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Below,
+SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Floor, b.Below,
        CASE b.Balance
          WHEN 1 THEN
              COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits)
@@ -76,7 +81,7 @@ SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Below,
                      WHERE s.Bank_Account_ID = b.Key1 AND s.Currency_Type_ID = b.Key2
                        AND s.Trans_Type IN (2, 8, 11, 15)), 0)
        END AS Units
-FROM (SELECT x.Balance, x.Key1, x.Key2, x.Key3, x.Below, CAST(x.Key2 AS VARCHAR(4)) AS yearDate
+FROM (SELECT x.Balance, x.Key1, x.Key2, x.Key3, x.Floor, x.Below, CAST(x.Key2 AS VARCHAR(4)) AS yearDate
       FROM tblMoneyBalances x) b;
 
 -- The balances a running sum moves, per row of the sums: the custody that spent, gave or
@@ -99,7 +104,7 @@ INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
 WHERE s.Trans_Type IN (13, 16) AND s.Currency_Type_ID IN (0, 1)
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
-       s.Bank_Account_ID, s.ExchangeType, 2, s.Dep_ID, CAST(SUBSTR(s.YearMonth, 1, 4) AS INTEGER), s.Place_ID
+       s.Bank_Account_ID, s.ExchangeType, 2, s.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(s.YearMonth, 1, 4), ''), '0') AS INTEGER), s.Place_ID
 FROM tblMoneySums s WHERE s.Trans_Type = 10 AND s.Dep_ID <> 0
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
@@ -109,6 +114,19 @@ FROM tblMoneySums s WHERE s.Trans_Type IN (2, 8, 11, 15) AND s.Bank_Account_ID <
 -- A balance moved: inserting its keys here marks it again (its triggers say how).
 CREATE VIEW VWMoneyBalanceMoved AS
 SELECT Balance, Key1, Key2, Key3 FROM tblMoneyBalances WHERE 1 = 0;
+
+-- The balances the books hold now, each with its floor.
+INSERT INTO tblMoneyBalances (Balance, Key1, Key2, Key3)
+SELECT DISTINCT k.Balance, k.Key1, k.Key2, k.Key3 FROM VWMoneySumBalances k
+UNION
+SELECT DISTINCT 2, c.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER),
+       COALESCE(c.Place_ID, 0)
+FROM tblDep_Debits c WHERE c.Dep_ID IS NOT NULL AND c.Check_Date IS NOT NULL;
+
+UPDATE tblMoneyBalances
+SET Floor = (SELECT CASE WHEN u.Units < 0 THEN u.Units ELSE 0 END FROM VWMoneyBalanceUnits u
+             WHERE u.Balance = tblMoneyBalances.Balance AND u.Key1 = tblMoneyBalances.Key1
+               AND u.Key2 = tblMoneyBalances.Key2 AND u.Key3 = tblMoneyBalances.Key3);
 
 -- Amounts of spending permissions, transfers between safes and homes' cheques carry no sign:
 -- a line below nothing would give a custody or a committee money from nothing.
@@ -189,7 +207,7 @@ BEGIN
   INSERT INTO tblMoneyBalances (Balance, Key1, Key2, Key3) VALUES (NEW.Balance, NEW.Key1, NEW.Key2, NEW.Key3)
   ON CONFLICT (Balance, Key1, Key2, Key3) DO NOTHING;
   UPDATE tblMoneyBalances
-  SET Below = (SELECT CASE WHEN u.Units < 0 THEN 1 END FROM VWMoneyBalanceUnits u
+  SET Below = (SELECT CASE WHEN u.Units < u.Floor THEN 1 END FROM VWMoneyBalanceUnits u
                WHERE u.Balance = NEW.Balance AND u.Key1 = NEW.Key1 AND u.Key2 = NEW.Key2 AND u.Key3 = NEW.Key3)
   WHERE Balance = NEW.Balance AND Key1 = NEW.Key1 AND Key2 = NEW.Key2 AND Key3 = NEW.Key3;
 END;
@@ -225,16 +243,16 @@ CREATE TRIGGER TR_MoneyBalances_ChequeWritten AFTER INSERT ON tblDep_Debits
 WHEN NEW.Dep_ID IS NOT NULL
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  VALUES (2, NEW.Dep_ID, CAST(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER), COALESCE(NEW.Place_ID, 0));
+  VALUES (2, NEW.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(NEW.Place_ID, 0));
 END;
 
 CREATE TRIGGER TR_MoneyBalances_ChequeChanged AFTER UPDATE OF Dep_ID, Check_Value, Check_Date, Place_ID ON tblDep_Debits
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  SELECT 2, OLD.Dep_ID, CAST(SUBSTR(CAST(OLD.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER), COALESCE(OLD.Place_ID, 0)
+  SELECT 2, OLD.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(OLD.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(OLD.Place_ID, 0)
   WHERE OLD.Dep_ID IS NOT NULL
   UNION ALL
-  SELECT 2, NEW.Dep_ID, CAST(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER), COALESCE(NEW.Place_ID, 0)
+  SELECT 2, NEW.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(NEW.Place_ID, 0)
   WHERE NEW.Dep_ID IS NOT NULL;
 END;
 
@@ -242,5 +260,5 @@ CREATE TRIGGER TR_MoneyBalances_ChequeDeleted AFTER DELETE ON tblDep_Debits
 WHEN OLD.Dep_ID IS NOT NULL
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  VALUES (2, OLD.Dep_ID, CAST(SUBSTR(CAST(OLD.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER), COALESCE(OLD.Place_ID, 0));
+  VALUES (2, OLD.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(OLD.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(OLD.Place_ID, 0));
 END;

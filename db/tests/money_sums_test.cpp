@@ -340,12 +340,14 @@ INSTANTIATE_TEST_SUITE_P(Engines, MoneySumsOnEngines, ::testing::Values("SQLite"
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Whether a write was refused by one of the rules that keep a balance or a stock from going
-// below nothing (custody, committee, store, currency conversion).
+// below nothing (custody, committee, store, currency conversion), or that keep a document's
+// sign or a journalised permission.
 bool refusedByABalanceRule(const std::exception& e)
 {
     const QString what = QString::fromUtf8(e.what());
     for (const char* rule : {"custody below nothing", "committee balance overdrawn", "a store cannot give more",
-                             "the items of this permit have left the store", "الرصيد الحالى لا يسمح"})
+                             "the items of this permit have left the store", "الرصيد الحالى لا يسمح",
+                             "an amount below nothing", "the permission is in the journal"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;
@@ -370,7 +372,16 @@ bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<l
             throw;
         return false;
     }
-    c.CommitTrans();
+    try {
+        c.CommitTrans();
+    } catch (const std::exception& e) {
+        // What a transaction leaves is tested when it ends only by the money balances' rule.
+        const QString what = QString::fromUtf8(e.what());
+        if (!what.contains(QLatin1String("FOREIGN KEY constraint failed")) &&
+            !what.contains(QLatin1String("moneybalance"), Qt::CaseInsensitive))
+            throw;
+        return false;
+    }
     return true;
 }
 

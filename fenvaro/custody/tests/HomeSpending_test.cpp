@@ -323,7 +323,9 @@ TEST_F(HomeSpending, APermissionJournalisedMeanwhileIsNeitherJournalisedAgainNor
   EXPECT_EQ(answers->Messages().size(), 1u);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)")), entries);
   daily.Unload();
-  // This screen still shows it as it was before: its delete tests the mark in its transaction.
+  // Shown here while the follow-up had taken its mark away, it is journalised again elsewhere:
+  // the delete tests the mark inside its transaction.
+  exec(QStringLiteral("update tblTransHeaders set IsSk=0 where Trans_Head_ID=%1").arg(key));
   f.FindRec(key);
   exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=%1").arg(key));
   ASSERT_TRUE(f.CmdDelete.Enabled());

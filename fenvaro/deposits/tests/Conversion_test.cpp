@@ -195,10 +195,13 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
     }
   }
   EXPECT_EQ(balance(1, 2), QStringLiteral("70"));
-  // With the account overdrawn from outside (its income taken away), lowering the line passes.
-  exec(QStringLiteral("delete from tblTransDetailsMoney where Donation_Money=100 and Currency_Type_ID=2 and Bank_Account_ID=1"));
+  // Taking the account's income away would overdraw it: refused too, whoever writes it;
+  // lowering the line passes.
+  EXPECT_ANY_THROW(
+      exec(QStringLiteral("delete from tblTransDetailsMoney where Donation_Money=100 and Currency_Type_ID=2 and Bank_Account_ID=1")));
+  EXPECT_EQ(balance(1, 2), QStringLiteral("70"));
   EXPECT_NO_THROW(exec(QStringLiteral("update tblTransDetailsMoney set Donation_Money=20") + foreign));
-  EXPECT_EQ(balance(1, 2), QStringLiteral("-20"));
+  EXPECT_EQ(balance(1, 2), QStringLiteral("80"));
 }
 
 // Eight copies convert 200 each at once from 1000 dollars: five are saved, three refused,
@@ -253,6 +256,55 @@ TEST_F(Conversion, EightCopiesTakingOneNumberAtOnceStoreItOnce) {
   EXPECT_EQ(statuses, fenvaro::testing::OneStoredOthersRefused(8));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=15")), 1);
   EXPECT_EQ(balance(1, 2), QStringLiteral("990"));
+}
+
+}  // namespace
+
+namespace {
+
+// Once its pounds were paid out by a cheque voucher, a conversion keeps them: an edit that
+// gives fewer pounds, or its delete, is refused with the linked-record message once the
+// transaction is over, and the account's pounds stay as they were.
+TEST_F(Conversion, AConversionWhosePoundsWerePaidOutKeepsThem) {
+  addMoney(1, QStringLiteral("1000"), 2);
+  auto& f = newConversion(QStringLiteral("100"), QStringLiteral("30"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type) values ('1', '2026-05-02', 8)"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, Bank_Branch_ID, "
+                      "Bank_Account_ID) values ((select max(Trans_Head_ID) from tblTransHeaders), 2950, 1, 1, 1, 1)"));
+  struct Case {
+    const char* amount;
+    const char* rate;
+    QString message;
+  };
+  const Case cases[] = {
+      {"100", "1", QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى")},
+      {"98", "30", QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى")},
+      {"100", "29.4999", QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى")},
+      {"100", "30", kSaved},
+      {"100", "29.5", kSaved},
+  };
+  for (const Case& c : cases) {
+    f.CmdEdit_Click();
+    f.TxtValue.SetText(QString::fromLatin1(c.amount));
+    f.TxtExchang.SetText(QString::fromLatin1(c.rate));
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.amount << " x " << c.rate;
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    if (c.message != kSaved) {
+      f.CmdUndo_Click();
+      EXPECT_EQ(balance(1, 1), QStringLiteral("50"));
+    }
+  }
+  EXPECT_EQ(balance(1, 1), QStringLiteral("0"));
+  answers->Clear();
+  answers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=15")), 1);
+  EXPECT_EQ(balance(1, 1), QStringLiteral("0"));
 }
 
 }  // namespace
