@@ -86,8 +86,8 @@ DELETE FROM tblTransDetailsItems WHERE Trans_Header_ID = 9001 AND Item_Quantity 
 -- case: destinations by kind
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9030, '4', '2031-01-09', 6, 901, 901, 0);
 DELETE FROM tblSuppClientDonator WHERE Person_ID = 901;
-INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9031, '4', '2031-01-09', 6, 999, 0);
-INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9032, '4', '2031-01-09', 6, 902, 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9031, '41', '2031-01-09', 6, 999, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9032, '42', '2031-01-09', 6, 902, 1);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9033, '4', '2031-01-09', 9, 999);
 UPDATE tblTransHeaders SET TreatType = 1 WHERE Trans_Head_ID = 9030;
 UPDATE tblTransHeaders SET TreatType = 0 WHERE Trans_Head_ID = 9032;

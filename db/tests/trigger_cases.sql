@@ -10,6 +10,162 @@
 -- Every other statement must pass. A statement ends with ";" at the end of its line.
 -- Amounts are read as whole hundredths, so that every engine writes them alike.
 
+-- case: a store's stock of a sub-item never goes below nothing whatever writes it
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701), (9702, '970002', 'بناطيل', 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9711, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9702, 3);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, 9701, 8);
+-- refused: a store cannot give more of a sub-item than it holds
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9723, 9712, 9701, 9701, 2.0001);
+-- refused: a store cannot give more of a sub-item than it holds
+UPDATE tblTransDetailsItems SET Item_Quantity = 11 WHERE Trans_Details_ID = 9722;
+-- refused: a store cannot give more of a sub-item than it holds
+UPDATE tblTransDetailsItems SET Item_Quantity = 7.9999 WHERE Trans_Details_ID = 9721;
+-- refused: a store cannot give more of a sub-item than it holds
+UPDATE tblTransDetailsItems SET Item_ID = 9702 WHERE Trans_Details_ID = 9721;
+-- refused: a store cannot give more of a sub-item than it holds
+UPDATE tblTransHeaders SET Dest_ID = 9702 WHERE Trans_Head_ID = 9711;
+-- refused: a store cannot give more of a sub-item than it holds
+UPDATE tblTransHeaders SET Trans_Type = 6, Dep_ID = 9701, TreatType = 3 WHERE Trans_Head_ID = 9711;
+-- refused: a store cannot give more of a sub-item than it holds
+UPDATE tblTransHeaders SET Dep_ID = 9702 WHERE Trans_Head_ID = 9712;
+-- refused: the items of this permit have left the store
+DELETE FROM tblTransDetailsItems WHERE Trans_Details_ID = 9721;
+-- refused: the items of this permit have left the store
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9711;
+-- What lowers nothing passes: the permit's date, its line raised, the issue's line lowered to what there is.
+UPDATE tblTransHeaders SET Trans_Date = '2031-03-01', HeadNotes = 'تاريخ آخر' WHERE Trans_Head_ID = 9711;
+UPDATE tblTransDetailsItems SET Item_Quantity = 12 WHERE Trans_Details_ID = 9721;
+UPDATE tblTransDetailsItems SET Item_Quantity = 12 WHERE Trans_Details_ID = 9722;
+-- rows: 9701|9701|0
+SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID = 9701;
+-- An issue's line that leaves the store, deleted, and the issue gone: the permit may go.
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9712;
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9711;
+-- rows: 0
+SELECT COUNT(*) FROM VWStoreItems WHERE Dest_ID = 9701 AND Item_Total <> 0;
+
+-- case: a transfer or a receipt taken into a store is fixed in what the permit took
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701), (9702, '970002', 'بناطيل', 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9711, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9713, '9713', '2031-02-02', 6, 9701, 9702, 2);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9724, 9713, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9714, '9714', '2031-02-03', 7, 9701, 9702, 2, 9713);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9725, 9714, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9715, '9715', '2031-02-04', 5, 9702, 2);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9726, 9715, 9701, 9702, 4);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9716, '9716', '2031-02-05', 7, 9702, 2, 9715);
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+UPDATE tblTransDetailsItems SET Item_Quantity = 2 WHERE Trans_Details_ID = 9724;
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+UPDATE tblTransDetailsItems SET Item_ID = 9702 WHERE Trans_Details_ID = 9724;
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9727, 9713, 9701, 9702, 1);
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+DELETE FROM tblTransDetailsItems WHERE Trans_Details_ID = 9724;
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+UPDATE tblTransHeaders SET Dest_ID = 9701, TreatType = 3 WHERE Trans_Head_ID = 9713;
+-- refused: FOREIGN KEY constraint failed
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9713;
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+UPDATE tblTransDetailsItems SET Item_Quantity = 40 WHERE Trans_Details_ID = 9726;
+-- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
+UPDATE tblTransHeaders SET Dest_ID = 9701 WHERE Trans_Head_ID = 9715;
+-- Its number, date and notes are its own; once the permit is gone the transfer is free again.
+UPDATE tblTransHeaders SET Trans_Code = '9723', Trans_Date = '2031-02-06', HeadNotes = 'ملاحظة' WHERE Trans_Head_ID = 9713;
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9714;
+UPDATE tblTransDetailsItems SET Item_Quantity = 2 WHERE Trans_Details_ID = 9724;
+-- rows: 9701|9701|8
+SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID IN (9701, 9702) AND Item_Total <> 0 ORDER BY Dest_ID;
+
+-- case: quantities of store and in-kind documents are above nothing and their values not below it
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9721, 9711, 9701, 9701, 10, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9701, 3);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9715, '9715', '2031-02-04', 5, 9701, 2);
+-- refused: an item line's quantity is above nothing
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9712, 9701, 9701, -50);
+-- refused: an item line's quantity is above nothing
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9711, 9701, 9701, -1);
+-- refused: an item line's quantity is above nothing
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9711, 9701, 9701, 0);
+-- refused: an item line's quantity is above nothing
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9715, 9701, 9701, -3);
+-- refused: an item line's quantity is above nothing
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9715, 9701, 9701, 3, -0.0001);
+-- refused: an item line's quantity is above nothing
+UPDATE tblTransDetailsItems SET Item_Quantity = -10 WHERE Trans_Details_ID = 9721;
+-- refused: an item line's quantity is above nothing
+UPDATE tblTransDetailsItems SET Item_Value = -1 WHERE Trans_Details_ID = 9721;
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9712, 9701, 9701, 0.0001, 0);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9715, 9701, 9701, 3);
+-- rows: 9701|9701|9.9999
+SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID = 9701;
+
+-- case: a conversion's amount and rate and an exchange rate are above nothing
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9731, '9731', '2031-02-01', 15);
+-- refused: a conversion's amount and rate are above nothing
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeValue, ExchangeType) VALUES (9741, 9731, -1000, 2, 30, 2);
+-- refused: a conversion's amount and rate are above nothing
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeValue, ExchangeType) VALUES (9741, 9731, 100, 2, -30, 2);
+-- refused: a conversion's amount and rate are above nothing
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeType) VALUES (9742, 9731, -30000, 1, 1);
+-- refused: a conversion's amount and rate are above nothing
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeType) VALUES (9742, 9731, 0, 1, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeType) VALUES (9742, 9731, 3000, 1, 1);
+-- refused: a conversion's amount and rate are above nothing
+UPDATE tblTransDetailsMoney SET Donation_Money = -3000 WHERE Trans_Details_ID = 9742;
+-- refused: an exchange rate is above nothing
+INSERT INTO tblCurrencyExchange (Exc_ID, Cur_ID, Exc_Date, Exc_value) VALUES (9751, 2, '2031-02-01', -5);
+-- refused: an exchange rate is above nothing
+INSERT INTO tblCurrencyExchange (Exc_ID, Cur_ID, Exc_Date, Exc_value) VALUES (9751, 2, '2031-02-01', 0);
+INSERT INTO tblCurrencyExchange (Exc_ID, Cur_ID, Exc_Date, Exc_value) VALUES (9751, 2, '2031-02-01', 47.123456);
+-- refused: an exchange rate is above nothing
+UPDATE tblCurrencyExchange SET Exc_value = -47.123456 WHERE Exc_ID = 9751;
+-- rows: 47123456
+SELECT CAST(ROUND(Exc_value * 1000000, 0) AS INTEGER) FROM tblCurrencyExchange WHERE Exc_ID = 9751;
+
+-- case: a document number stands once in the scope its screen checks
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9761, '7', '2031-02-01', 6, 9701, 9701, 3);
+-- refused: عفوا كود الايصال مدخل من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9762, '007', '2032-05-01', 6, 9702, 9702, 3);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9762, '007', '2031-02-01', 7, 9701, 0);
+-- refused: عفوا كود الايصال مدخل من قبل
+UPDATE tblTransHeaders SET Trans_Type = 6, Dep_ID = 9701, TreatType = 3 WHERE Trans_Head_ID = 9762;
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9763, '8', '2031-02-01', 6, 9701, 9701, 3);
+-- refused: عفوا كود الايصال مدخل من قبل
+UPDATE tblTransHeaders SET Trans_Code = ' 7' WHERE Trans_Head_ID = 9763;
+UPDATE tblTransHeaders SET Trans_Code = '0008', HeadNotes = 'رقمه هو' WHERE Trans_Head_ID = 9763;
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9771, '1', '2031-03-01', 10, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9772, '1', '2031-12-31', 10, 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9772, '1', '2032-01-01', 10, 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9773, '1', '2031-05-01', 10, 9702);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+UPDATE tblTransHeaders SET Trans_Date = '2031-06-01' WHERE Trans_Head_ID = 9772;
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+UPDATE tblTransHeaders SET Dep_ID = 9701 WHERE Trans_Head_ID = 9773;
+UPDATE tblTransHeaders SET Trans_Date = '2031-06-01', Trans_Code = '2' WHERE Trans_Head_ID = 9772;
+UPDATE tblTransHeaders SET Trans_Date = '2031-01-01', ReciverName = 'مستلم' WHERE Trans_Head_ID = 9771;
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9781, '5', '2031-02-01', 15);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9782, '5', '2032-02-01', 15);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9782, '6', '2031-02-01', 15);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+UPDATE tblTransHeaders SET Trans_Code = '5' WHERE Trans_Head_ID = 9782;
+-- rows: 9761|7 / 9762|007 / 9763|0008 / 9771|1 / 9772|2 / 9773|1 / 9781|5 / 9782|6
+SELECT Trans_Head_ID, Trans_Code FROM tblTransHeaders WHERE Trans_Head_ID BETWEEN 9760 AND 9790 ORDER BY Trans_Head_ID;
+
 -- case: a bank, branch or account number that a money line names is not removed
 INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (9001, '91', 'بنك التجربة');
 INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (9101, 9001, '9101', 'فرع');

@@ -469,6 +469,35 @@ void FrmPermisionSafeSpendHome::cmdDaily_Click() {
 
 // ---- saving --------------------------------------------------------------------------------
 
+namespace {
+
+// Whether the stored permission belongs to another home or year than the committee it is
+// saved into now.
+bool MovedToAnotherCommittee(long key, const Committee& committee) {
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select Dep_ID, Trans_Date from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  if (rs.Eof()) return false;
+  const vb::Variant date = rs("Trans_Date").Value();
+  const int year = date.isBlank() ? 0 : date.toDateTime().date().year();
+  return Val(rs("Dep_ID").toString()) != committee.home || year != committee.year;
+}
+
+// Whether another permission of the home in that year bears the committee number.
+bool CommitteeNumberTaken(const Committee& committee, const QString& number, long ownKey) {
+  const QString n = number.trimmed();
+  if (n.isEmpty()) return false;
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=%1 and Dep_ID=%2 and Trans_Code=%3 "
+                     "and Trans_Date >= %4 and Trans_Date < %5 and Trans_Head_ID<>%6")
+          .arg(kHomeSpendingKind)
+          .arg(committee.home)
+          .arg(ado::sqlText(n), ado::sqlDate(QDate(committee.year, 1, 1)), ado::sqlDate(QDate(committee.year + 1, 1, 1)))
+          .arg(ownKey));
+  return rs.Eof() || rs.Fields(0).Value().toLongLong() > 0;
+}
+
+}  // namespace
+
 bool FrmPermisionSafeSpendHome::CheckFields() {
   HidePicker(false);
   SumSpendingLines();
@@ -478,10 +507,11 @@ bool FrmPermisionSafeSpendHome::CheckFields() {
   if (Followed()) return Refuse(kFollowed, &txtCode, 0);
   if (!ConnOpen()) return false;
   try {
+    // The document's own home: a user of every home has none of his own ("0").
     const QString extra = QStringLiteral(" Trans_Type=10 and Trans_Head_ID<>%1 and year(trans_date)=%2 And Dep_ID=%3")
                               .arg(ShownKey())
                               .arg(DTDate.Value().year())
-                              .arg(Val(core::CurrentDepID));
+                              .arg(Val(DCombHome.BoundText()));
     if (core::IsRecordExist(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), txtCode.Text().trimmed(), extra) ==
         QLatin1String("True"))
       return Refuse(kTaken, &txtCode, 0);
@@ -513,6 +543,12 @@ bool FrmPermisionSafeSpendHome::Fill_Records(bool isNew) {
             bookNo = NextCommitteeNumber(committee);
           } else if (IsFollowed(oldKey)) {
             return kFollowed;
+          } else if (MovedToAnotherCommittee(oldKey, committee)) {
+            // Its number belongs to the home and year it leaves: it takes the next one of
+            // those it enters.
+            bookNo = NextCommitteeNumber(committee);
+          } else if (CommitteeNumberTaken(committee, bookNo, oldKey)) {
+            return kTaken;
           }
           return QString();
         },
@@ -526,7 +562,8 @@ bool FrmPermisionSafeSpendHome::Fill_Records(bool isNew) {
     Say(dataentry::text::SaveFailed);
     return false;
   }
-  if (!result) return Refuse(result.refusal, result.refusal == kFollowed ? &txtCode : &TxtTotal, 0);
+  if (!result)
+    return Refuse(result.refusal, result.refusal == kFollowed ? &txtCode : result.refusal == kTaken ? &txtBookNo : &TxtTotal, 0);
   txtBookNo.SetText(bookNo);
   TxtID.SetText(QString::number(key));
   Say(dataentry::text::Saved);

@@ -1,6 +1,7 @@
 #include "FrmCurrencyExchange.h"
 
 #include "Amounts.h"
+#include "Rates.h"
 #include "BankLists.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -60,13 +61,15 @@ void FrmCurrencyExchange::ShowFields() {
   DCCurrency.SetBoundText(rs("Cur_ID").toString());
   DTDate.SetValue(banks::DateOf(rs("Exc_Date").Value()));
   const vb::Variant rate = rs("Exc_value").Value();
-  TxtPriceExc.SetText(rate.isNull() ? QString() : rate.toCurrency().toString());
+  const auto stored = rate.isNull() ? std::nullopt : core::Rate::fromDouble(rate.toDouble());
+  TxtPriceExc.SetText(stored ? stored->toString() : QString());
 }
 
 bool FrmCurrencyExchange::CheckFields() {
   if (banks::KeyOf(DCCurrency) == 0) return Refuse(QStringLiteral("عفوا يرجئ إدخال اسم العملة"), &DCCurrency, 0);
-  // A rate that is no number is no rate: it is asked for again, never stored in part.
-  if (!core::ReadFilledAmount(TxtPriceExc.Text()))
+  // A rate that is no number above nothing of six decimals at most is no rate: it is asked
+  // for again, never stored in part or rounded.
+  if (!core::ReadRate(TxtPriceExc.Text()))
     return Refuse(QStringLiteral("عفوا يرجئ إدخال سعر الصرف"), &TxtPriceExc, 0);
   return true;
 }
@@ -75,7 +78,8 @@ void FrmCurrencyExchange::WriteFields() {
   ado::Recordset& rs = FormRecordset();
   rs("Cur_ID") = vb::Variant(banks::KeyOf(DCCurrency));
   rs("Exc_Date") = vb::Variant(DTDate.Value());
-  rs("Exc_value") = vb::Variant(*core::ReadAmount(TxtPriceExc.Text()));
+  // The nearest double to the six decimals typed, which the column keeps to six places.
+  rs("Exc_value") = vb::Variant(core::ReadRate(TxtPriceExc.Text())->toDouble());
   rs("Usr_ID") = vb::Variant(core::CurrentUserID.toLong());
 }
 

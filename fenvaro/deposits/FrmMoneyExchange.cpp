@@ -34,8 +34,6 @@ vb::Variant KeyOrNull(long key) { return key == 0 ? vb::Variant(vb::Null) : vb::
 
 }  // namespace
 
-vb::Currency LocalAmount(vb::Currency amount, vb::Currency rate) { return amount * rate; }
-
 FrmMoneyExchange::FrmMoneyExchange()
     : DataEntryScreen(QStringLiteral("FrmMoneyExchange"), settingsMoneyExchange()),
       FramCtrl(*this, QStringLiteral("FramCtrl")),
@@ -176,13 +174,14 @@ void FrmMoneyExchange::ShowBalance() {
 // rate is no number.
 void FrmMoneyExchange::CalcExchangeValue() {
   amount_ = core::ReadFilledAmount(TxtValue.Text());
-  rate_ = core::ReadFilledAmount(TxtExchang.Text());
-  if (!amount_ || !rate_) {
+  rate_ = core::ReadRate(TxtExchang.Text());
+  local_ = amount_ && rate_ ? core::LocalAmountOf(*amount_, *rate_) : std::nullopt;
+  if (!local_) {
     TxtExchangeValue.SetText(QString());
     TxtMoneyMean.SetText(QString());
     return;
   }
-  const vb::Currency local = LocalAmount(*amount_, *rate_);
+  const vb::Currency local = *local_;
   TxtExchangeValue.SetText(local.toString());
   TxtMoneyMean.SetText(local > vb::Currency() ? banks::AmountWords(local.toString()) + QStringLiteral(" جنية مصرى")
                                                 : QString());
@@ -215,7 +214,9 @@ void FrmMoneyExchange::ShowFields() {
     DCBankAccount.SetBoundText(line("Bank_Account_ID").toString());
     DCombCurrency.SetBoundText(line("Currency_Type_ID").toString());
     TxtValue.SetText(line("Donation_Money").Value().toCurrency().toString());
-    TxtExchang.SetText(line("ExchangeValue").Value().toCurrency().toString());
+    const vb::Variant rate = line("ExchangeValue").Value();
+    const auto stored = rate.isNull() ? std::nullopt : core::Rate::fromDouble(rate.toDouble());
+    TxtExchang.SetText(stored ? stored->toString() : QString());
   }
   CalcExchangeValue();
 }
@@ -260,8 +261,11 @@ bool FrmMoneyExchange::CheckFields() {
   if (banks::KeyOf(DCombCurrency) == 0)
     return Refuse(QStringLiteral("عفوا يرجى إدخال أسم العملة"), &DCombCurrency, kNoIcon);
   CalcExchangeValue();
-  if (!amount_) return Refuse(kNoAmount, &TxtValue, kNoIcon);
-  if (!rate_ || *rate_ == vb::Currency()) return Refuse(kNoRate, &TxtExchang, kNoIcon);
+  // The amount converted and the rate are above nothing: a sign typed in either would turn
+  // the conversion round and add to the account what it takes from it.
+  if (!amount_ || *amount_ <= vb::Currency()) return Refuse(kNoAmount, &TxtValue, kNoIcon);
+  if (!rate_) return Refuse(kNoRate, &TxtExchang, kNoIcon);
+  if (!local_) return Refuse(kNoAmount, &TxtValue, kNoIcon);
   try {
     if (const QString shortOf = BalanceShort(); !shortOf.isEmpty()) return Refuse(shortOf, nullptr, kNoIcon);
   } catch (const std::exception&) {
@@ -292,12 +296,13 @@ void FrmMoneyExchange::WriteRecord(bool isNew) {
     const bool foreign = exchangeType == 2;
     m.AddNew();
     m("Trans_Header_ID") = vb::Variant(key);
-    m("Donation_Money") = vb::Variant(foreign ? *amount_ : LocalAmount(*amount_, *rate_));
+    m("Donation_Money") = vb::Variant(foreign ? *amount_ : *local_);
     m("Bank_ID") = KeyOrNull(banks::KeyOf(DCBankName));
     m("Bank_Branch_ID") = KeyOrNull(banks::KeyOf(DCombBankBranch));
     m("Bank_Account_ID") = KeyOrNull(banks::KeyOf(DCBankAccount));
     m("Currency_Type_ID") = vb::Variant(foreign ? banks::KeyOf(DCombCurrency) : 1L);
-    m("ExchangeValue") = foreign ? vb::Variant(*rate_) : vb::Variant(vb::Null);
+    // The rate's six decimals: the nearest double, which the column keeps to six places.
+    m("ExchangeValue") = foreign ? vb::Variant(rate_->toDouble()) : vb::Variant(vb::Null);
     m("ExchangeType") = vb::Variant(exchangeType);
     m.Update();
   }

@@ -9,15 +9,12 @@
 #include <optional>
 
 #include "DataEntryScreen.h"
+#include "Rates.h"
 #include "forms/DTPicker.h"
 
 namespace fenvaro::deposits {
 
 inline constexpr int kConversion = 15;
-
-// The local amount of a conversion: amount times rate, exact, rounded half away from zero
-// to four decimals.
-vb::Currency LocalAmount(vb::Currency amount, vb::Currency rate);
 
 class FrmMoneyExchange : public dataentry::DataEntryScreen {
  public:
@@ -80,7 +77,11 @@ class FrmMoneyExchange : public dataentry::DataEntryScreen {
   // What this conversion, as stored, took from the chosen account in the chosen currency.
   vb::Currency OwnStoredAmount();
 
-  std::optional<vb::Currency> amount_, rate_;
+  // What the amount and rate boxes hold, read once as typed: an amount of money, a rate of
+  // six decimals, and the local amount they give (nothing while one of them is no number).
+  std::optional<vb::Currency> amount_;
+  std::optional<core::Rate> rate_;
+  std::optional<vb::Currency> local_;
 };
 
 }  // namespace fenvaro::deposits

@@ -545,6 +545,17 @@ bool frmStuffIncome::CheckFields() {
       return Refuse(stuffincome::ItemIncomplete);
     }
   }
+  // Items come in: a quantity given is above nothing, a price not below it.
+  for (int r = 1; r < VSGrid.Rows(); ++r) {
+    const auto quantity = core::ReadAmount(Cell(r, "Item_Quantity"));
+    const auto price = core::ReadAmount(Cell(r, "Item_Price"));
+    const bool quantityRefused = !quantity || *quantity < vb::Currency() ||
+                                 (*quantity == vb::Currency() && !Cell(r, "Item_Quantity").trimmed().isEmpty());
+    if (quantityRefused || !price || *price < vb::Currency()) {
+      VSGrid.Select(r, VSGrid.ColIndex(QString::fromLatin1(quantityRefused ? "Item_Quantity" : "Item_Price")));
+      return Refuse(stuffincome::QuantityRefused);
+    }
+  }
   if (!ConnOpen()) return false;
   if (dataentry::IsVoucherCodeUsed(kKind, ShownKey(), WholeNumberOf(number)))
     return Refuse(dataentry::VoucherCodeUsedMessage, nullptr, forms::vbExclamation);

@@ -23,6 +23,7 @@ inline const QString HomeMissing = QStringLiteral("يرجى اختيار اسم 
 inline const QString DonorMissing = QStringLiteral("يرجى اختيار اسم المتبرع");
 inline const QString ReceiverMissing = QStringLiteral("يرجى اختيار اسم مستلم التبرع");
 inline const QString ItemIncomplete = QStringLiteral("يرجى استكمال بيانات الصنف");
+inline const QString QuantityRefused = QStringLiteral("يرجى ادخال الكمية والقيمة بأرقام موجبة");
 inline const QString InStore = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لدخوله المخزن");
 }  // namespace stuffincome
 

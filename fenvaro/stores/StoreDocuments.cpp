@@ -22,16 +22,12 @@ vb::Variant TextOrNull(const QString& text) {
   return t.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(t);
 }
 
-vb::Variant NumberOrNull(const QString& text) {
-  if (text.trimmed().isEmpty()) return vb::Variant(vb::Null);
-  return vb::Variant(static_cast<long long>(dataentry::Val(text)));
+vb::Variant OptionalOrNull(const std::optional<long>& key) {
+  return key ? vb::Variant(static_cast<long long>(*key)) : vb::Variant(vb::Null);
 }
 
-vb::Variant AmountOrNull(const QString& text) {
-  if (text.trimmed().isEmpty()) return vb::Variant(vb::Null);
-  const auto amount = core::ReadAmount(text);
-  if (!amount) return vb::Variant(vb::Null);
-  return vb::Variant(amount->toDouble());
+vb::Variant AmountOrNull(const std::optional<vb::Currency>& amount) {
+  return amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
 }
 
 vb::Currency AsQuantity(const vb::Variant& v) {
@@ -64,9 +60,9 @@ vb::Currency TakenBy(long issueKey, long store, long item) {
 std::vector<std::pair<long, vb::Currency>> AskedPerItem(const std::vector<ItemLine>& lines) {
   std::vector<std::pair<long, vb::Currency>> asked;
   for (const ItemLine& line : lines) {
-    const long item = dataentry::Val(line.item);
+    const long item = line.item;
     if (item == 0) continue;
-    const vb::Currency q = PositiveNumber(line.quantity).value_or(vb::Currency{});
+    const vb::Currency q = line.quantity.value_or(vb::Currency{});
     auto it = std::find_if(asked.begin(), asked.end(), [&](const auto& p) { return p.first == item; });
     if (it == asked.end())
       asked.emplace_back(item, q);
@@ -110,13 +106,13 @@ void AppendLines(long key, const std::vector<ItemLine>& lines, bool withUnitAndN
   for (const ItemLine& line : lines) {
     rs.AddNew();
     rs("Trans_Header_ID") = vb::Variant(static_cast<long long>(key));
-    rs("Main_Item_ID") = NumberOrNull(line.mainItem);
-    rs("Item_ID") = NumberOrNull(line.item);
+    rs("Main_Item_ID") = KeyOrNull(line.mainItem);
+    rs("Item_ID") = KeyOrNull(line.item);
     rs("Item_Quantity") = AmountOrNull(line.quantity);
-    rs("Item_Status_ID") = NumberOrNull(line.status);
+    rs("Item_Status_ID") = OptionalOrNull(line.status);
     rs("Item_Value") = AmountOrNull(line.value);
     if (withUnitAndNotes) {
-      rs("Item_Unit_ID") = NumberOrNull(line.unit);
+      rs("Item_Unit_ID") = OptionalOrNull(line.unit);
       rs("Notes") = TextOrNull(line.notes);
     }
     rs("ItmGiverAcc_ID") = vb::Variant(vb::Null);
@@ -171,6 +167,13 @@ bool IsSourceDocumentFree(long source, long ownKey) {
   return !rs.Eof() && rs.Fields(0).Value().toLongLong() == 0;
 }
 
+bool IsTakenIn(long key) {
+  if (key == 0) return false;
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=7 and Trans_Head_ID_Child=%1").arg(key));
+  return rs.Eof() || rs.Fields(0).Value().toLongLong() > 0;
+}
+
 QString PlainQuantity(vb::Currency q) {
   const std::int64_t units = q.scaled();
   const std::int64_t whole = units / vb::Currency::Scale;
@@ -188,6 +191,23 @@ QString StockRefusal(vb::Currency asked, vb::Currency available) {
   return QStringLiteral(" عفوا لا يجوز صرف كمية ") + PlainQuantity(asked) + QStringLiteral(" من هذا الصنف ") +
          QStringLiteral("\r\n") + QStringLiteral(" لأن المخزن يحتوى على كمية ") + PlainQuantity(available) +
          QStringLiteral(" فقط ");
+}
+
+ItemLine ReadItemLine(const QString& mainItem, const QString& item, const QString& unit, const QString& quantity,
+                      const QString& status, const QString& value, const QString& notes) {
+  auto keyOrNothing = [](const QString& text) -> std::optional<long> {
+    if (text.trimmed().isEmpty()) return std::nullopt;
+    return dataentry::Val(text);
+  };
+  ItemLine line;
+  line.mainItem = dataentry::Val(mainItem);
+  line.item = dataentry::Val(item);
+  line.unit = keyOrNothing(unit);
+  line.quantity = core::ReadFilledAmount(quantity);
+  line.status = keyOrNothing(status);
+  line.value = core::ReadFilledAmount(value);
+  line.notes = notes.trimmed();
+  return line;
 }
 
 std::optional<vb::Currency> PositiveNumber(const QString& text) {
@@ -262,7 +282,7 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
                   .arg(key)
                   .arg(lastStored));
           for (const ItemLine& line : permit.lines)
-            if (dataentry::Val(line.item) != 0) touched.emplace(permit.dest, dataentry::Val(line.item));
+            if (line.item != 0) touched.emplace(permit.dest, line.item);
         },
         [&]() -> QString {
           for (const auto& [store, item] : touched)
@@ -279,7 +299,7 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
   if (core::Conn.State() != ado::adStateOpen) return Failed(std::runtime_error("closed"));
   const long code = dataentry::Val(voucher.code);
   for (const ItemLine& line : voucher.lines)
-    if (!PositiveNumber(line.quantity) || !PositiveNumber(line.value)) {
+    if (!line.quantity || *line.quantity <= vb::Currency{} || !line.value || *line.value <= vb::Currency{}) {
       SaveOutcome out;
       out.refusal = kQuantityRefused;
       return out;
@@ -288,6 +308,7 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
   try {
     const core::GuardedSave saved = core::SaveGuarded(
         [&]() -> QString {
+          if (IsTakenIn(voucher.key)) return kTakenInEdit;
           if (dataentry::IsVoucherCodeUsed(kIssue, voucher.key, code)) return dataentry::VoucherCodeUsedMessage;
           return IssueStockRefusal(voucher);
         },

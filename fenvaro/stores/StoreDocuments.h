@@ -25,17 +25,25 @@ constexpr int kInternalUse = 3;
 
 inline const QString kSourceTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 inline const QString kQuantityRefused = QStringLiteral("يرجى ادخال الكمية والقيمة بأرقام موجبة");
+// A transfer another home's addition permit has taken in is fixed: its items are that
+// home's stock now.
+inline const QString kTakenInEdit = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
 
-// One item line as the grid cells hold it (keys as text, blank for none).
+// One item line as the save writes it, read once from the grid's cells (ReadItemLine).
 struct ItemLine {
-  QString mainItem;
-  QString item;
-  QString unit;
-  QString quantity;
-  QString status;
-  QString value;
-  QString notes;
+  long mainItem = 0;                      // 0: none
+  long item = 0;                          // the sub-item, 0: none
+  std::optional<long> unit;               // nothing for a blank cell (0 is a unit)
+  std::optional<vb::Currency> quantity;   // nothing for a blank cell or one that is no amount
+  std::optional<long> status;             // nothing for a blank cell (0 is a condition)
+  std::optional<vb::Currency> value;      // as the quantity
+  QString notes;                          // trimmed
 };
+
+// A grid row's cells read once, as the save will store them: a key is the number the cell
+// starts with, a quantity or value an amount read whole (core::ReadFilledAmount).
+ItemLine ReadItemLine(const QString& mainItem, const QString& item, const QString& unit, const QString& quantity,
+                      const QString& status, const QString& value, const QString& notes);
 
 struct Addition {
   long key = 0;  // 0 for a new permit
@@ -79,6 +87,8 @@ struct SaveOutcome {
 long FindSourceDocument(const QString& code);
 // Whether no addition other than `ownKey` names `source`. Throws when it cannot tell.
 bool IsSourceDocumentFree(long source, long ownKey);
+// Whether an addition permit has taken the document `key` in. Throws when it cannot tell.
+bool IsTakenIn(long key);
 
 // A quantity as the stock message writes it: plain digits with their decimals ("5", "2.5").
 QString PlainQuantity(vb::Currency q);

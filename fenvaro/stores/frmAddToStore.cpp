@@ -1,5 +1,7 @@
 #include "frmAddToStore.h"
 
+#include "Amounts.h"
+
 #include <QWidget>
 #include <ado/ado.h>
 
@@ -352,8 +354,8 @@ Addition frmAddToStore::PermitOnScreen() const {
   a.user = core::CurrentUserID;
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     auto cell = [&](const char* key) { return VSGrid.TextMatrix(r, QString::fromLatin1(key)); };
-    a.lines.push_back(ItemLine{cell("ItemCatgory"), cell("Item_Name"), QString(), cell("Item_Quantity"), cell("Item_Status"),
-                               cell("ItemValue"), QString()});
+    a.lines.push_back(ReadItemLine(cell("ItemCatgory"), cell("Item_Name"), QString(), cell("Item_Quantity"),
+                                   cell("Item_Status"), cell("ItemValue"), QString()));
   }
   return a;
 }
@@ -373,6 +375,17 @@ bool frmAddToStore::CheckFields() {
       VSGrid.Select(r, VSGrid.ColIndex(QStringLiteral("Item_Name")));
       return Refuse(QStringLiteral("يرجى استكمال بيانات الصنف"));
     }
+  // A permit brings items in: each line a quantity above nothing, its value (when given)
+  // not below it.
+  for (int r = 1; r < VSGrid.Rows(); ++r) {
+    const QString value = VSGrid.TextMatrix(r, QStringLiteral("ItemValue"));
+    const auto amount = core::ReadAmount(value);
+    const bool valueRefused = !amount || *amount < vb::Currency{};
+    if (!PositiveNumber(VSGrid.TextMatrix(r, QStringLiteral("Item_Quantity"))) || valueRefused) {
+      VSGrid.Select(r, VSGrid.ColIndex(QString::fromLatin1(valueRefused ? "ItemValue" : "Item_Quantity")));
+      return Refuse(kQuantityRefused);
+    }
+  }
   return true;
 }
 

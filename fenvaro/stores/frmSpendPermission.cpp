@@ -473,8 +473,8 @@ Issue frmSpendPermission::VoucherOnScreen() const {
   for (int r = 1; r < FlexGrid.Rows(); ++r) {
     if (rows_.Mark(r) == dataentry::MarkedRows::Removed) continue;
     auto cell = [&](const char* key) { return FlexGrid.TextMatrix(r, QString::fromLatin1(key)); };
-    v.lines.push_back(ItemLine{cell("Main_Item_Name"), cell("ItemName"), cell("ItemUnit"), cell("ItemQuantity"),
-                               cell("Item_Status"), cell("Value"), cell("Notes")});
+    v.lines.push_back(ReadItemLine(cell("Main_Item_Name"), cell("ItemName"), cell("ItemUnit"), cell("ItemQuantity"),
+                                   cell("Item_Status"), cell("Value"), cell("Notes")));
   }
   return v;
 }

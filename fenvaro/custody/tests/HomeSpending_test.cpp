@@ -82,6 +82,67 @@ TEST_F(HomeSpending, CommitteeNumbersRunPerHomeAndYearAndAreNotGivenTwiceAfterAD
   EXPECT_EQ(committeeNumbers(kHome), QStringLiteral("1,2,3"));
 }
 
+// A user of every home ("0"): the number test looks among the permissions of the document's
+// own home; a permission moved to another year or home takes the next number there, so that
+// no committee holds one number twice; the database holds every writer to it.
+TEST_F(HomeSpending, APermissionMovedToAnotherCommitteeTakesItsNextNumber) {
+  fenvaro::core::CurrentDepID = QStringLiteral("0");
+  addCheque(kHome, "5000", "2025-03-01");
+  addCheque(kHome, "5000", "2026-03-01");
+  addCheque(kOtherHome, "5000", "2026-03-01");
+  ASSERT_EQ(savePermission(kHome, "10", QDate(2026, 1, 5)), kSaved);
+  const long first2026 = lastPermission();
+  ASSERT_EQ(savePermission(kHome, "10", QDate(2025, 6, 1)), kSaved);
+  const long first2025 = lastPermission();
+  ASSERT_EQ(savePermission(kOtherHome, "10", QDate(2026, 1, 5), kOtherSecretary), kSaved);
+  const long otherHome = lastPermission();
+
+  auto& typed = typePermission(kHome, kSecretary, QDate(2026, 7, 1), {{QStringLiteral("5"), QStringLiteral("10")}});
+  typed.txtCode.SetText(QStringLiteral("1"));
+  typed.cmdSave_Click();
+  EXPECT_EQ(lastText(), kTaken) << "the home's number 1 of 2026, for a user of every home";
+  typed.CmdUndo_Click();
+
+  struct Case {
+    const char* name;
+    long key, home, secretary;
+    QDate date;
+    const char* bookNo;  // typed in the committee number's box
+    QString message;
+    const char* number;  // the number stored afterwards
+  };
+  const Case cases[] = {
+      {"moved into 2026", first2025, kHome, kSecretary, QDate(2026, 2, 1), "1", kSaved, "2"},
+      {"moved to the other home", otherHome, kHome, kSecretary, QDate(2026, 3, 1), "1", kSaved, "3"},
+      {"given a number its committee holds", first2026, kHome, kSecretary, QDate(2026, 1, 5), "2", kTaken, "1"},
+      {"kept in its committee with a free number", first2026, kHome, kSecretary, QDate(2026, 1, 6), "9", kSaved, "9"},
+  };
+  for (const Case& c : cases) {
+    auto& f = open<FrmPermisionSafeSpendHome>();
+    f.FindRec(c.key);
+    ASSERT_EQ(f.TxtID.Text(), QString::number(c.key)) << c.name;
+    f.CmdEdit_Click();
+    f.txtCode.SetText(QString());
+    f.DCombHome.SetBoundText(QString::number(c.home));
+    f.DCEmp.SetBoundText(QString::number(c.secretary));
+    f.DTDate.SetValue(c.date);
+    f.txtBookNo.SetText(QString::fromLatin1(c.bookNo));
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), c.message) << c.name;
+    if (c.message != kSaved) f.CmdUndo_Click();
+    EXPECT_EQ(text(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Head_ID=%1").arg(c.key)),
+              QString::fromLatin1(c.number))
+        << c.name;
+  }
+  EXPECT_EQ(rowsOf(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Type=10 and Dep_ID=2 and Trans_Date >= "
+                                  "'2026-01-01' order by Trans_Code")),
+            QStringLiteral("2,3,9"));
+  // Whatever writes it: the database refuses the number of another permission of the committee.
+  EXPECT_THROW(exec(QStringLiteral("update tblTransHeaders set Trans_Code='2' where Trans_Head_ID=%1").arg(first2026)),
+               std::exception);
+}
+
 TEST_F(HomeSpending, TheBalanceIsTheHomesChequesOfTheYearAndGovernorateLessItsPermissions) {
   addCheque(kHome, "1000", "2026-02-01");
   addCheque(kHome, "250.5", "2026-04-01");

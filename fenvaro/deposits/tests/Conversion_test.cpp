@@ -71,6 +71,29 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
   EXPECT_EQ(f.TxtExchangeValue.Text(), QStringLiteral("45885.0925"));
 }
 
+// The rate keeps the six places typed: the local amount is the exact product rounded once,
+// the stored rate is the rate typed, and both come back as typed.
+TEST_F(Conversion, ARateKeepsItsSixPlacesAndTheLocalAmountIsTheExactProduct) {
+  addMoney(1, QStringLiteral("2000000"), 2);
+  struct Case { const char* amount; const char* rate; const char* local; long long rateMillionths; };
+  const Case cases[] = {{"1,000,000", "0.123456", "123456", 123456}, {"123.4567", "47.123456", "5817.7064", 47123456}};
+  for (const Case& c : cases) {
+    auto& f = newConversion(QString::fromLatin1(c.amount), QString::fromLatin1(c.rate));
+    EXPECT_EQ(f.TxtExchangeValue.Text(), QString::fromLatin1(c.local)) << c.rate;
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSaved) << c.rate;
+    const QString head = f.TxtID.Text();
+    EXPECT_EQ(rows(QStringLiteral("select Donation_Money from tblTransDetailsMoney where ExchangeType=1 and Trans_Header_ID=") + head),
+              QString::fromLatin1(c.local));
+    EXPECT_EQ(text(QStringLiteral("select CAST(ROUND(ExchangeValue * 1000000, 0) AS INTEGER) from tblTransDetailsMoney "
+                                  "where ExchangeType=2 and Trans_Header_ID=") + head),
+              QString::number(c.rateMillionths));
+    f.FindRec(head.toLong());
+    EXPECT_EQ(f.TxtExchang.Text(), QString::fromLatin1(c.rate)) << "shown again as typed";
+    EXPECT_EQ(f.TxtExchangeValue.Text(), QString::fromLatin1(c.local));
+  }
+}
+
 // The checks in their order, with the balance of 1000 dollars: each case is one save.
 TEST_F(Conversion, ChecksRefuseInTheirOrder) {
   addMoney(1, QStringLiteral("1000"), 2);
@@ -83,6 +106,10 @@ TEST_F(Conversion, ChecksRefuseInTheirOrder) {
       {"amount no number", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1.2.3")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
       {"no rate", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QString()); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
       {"zero rate", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("0")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
+      {"an amount below nothing", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("-1000")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
+      {"an amount of nothing", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("0")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
+      {"a rate below nothing", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("-30")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
+      {"a rate of seven places", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("30.1234567")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
       {"above the balance", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1000.01")); }, kShort},
   };
   for (const Case& c : cases) {

@@ -20,7 +20,7 @@ TEST_F(DepositsTest, RatesScreenKeepsRates) {
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), QStringLiteral("عفوا يرجئ إدخال اسم العملة"));
   f.DCCurrency.SetBoundText(QStringLiteral("2"));
-  for (const char* bad : {"", "1.2.3"}) {
+  for (const char* bad : {"", "1.2.3", "-5", "0", "47.1234567"}) {
     f.TxtPriceExc.SetText(QString::fromLatin1(bad));
     f.cmdSave_Click();
     EXPECT_EQ(lastText(), QStringLiteral("عفوا يرجئ إدخال سعر الصرف")) << bad;
@@ -34,6 +34,17 @@ TEST_F(DepositsTest, RatesScreenKeepsRates) {
   f.cmdSave_Click();
   EXPECT_EQ(count(QStringLiteral("tblCurrencyExchange where Cur_ID=2")), 2) << "two rates on one date";
   EXPECT_EQ(text(QStringLiteral("select top 1 Exc_value from tblCurrencyExchange order by Exc_ID")), QStringLiteral("30.85"));
+  // Six places are kept as typed, stored and shown again.
+  f.cmdNew_Click();
+  f.DCCurrency.SetBoundText(QStringLiteral("2"));
+  f.TxtPriceExc.SetText(QStringLiteral("47.123456"));
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(text(QStringLiteral("select CAST(ROUND(Exc_value * 1000000, 0) AS INTEGER) from tblCurrencyExchange "
+                                "where Exc_ID=(select max(Exc_ID) from tblCurrencyExchange)")),
+            QStringLiteral("47123456"));
+  f.CmdLast_Click();
+  EXPECT_EQ(f.TxtPriceExc.Text(), QStringLiteral("47.123456"));
   // A search for a number no rate carries empties the screen.
   exec(QStringLiteral("update tblCurrencyExchange set Cur_Code=5 where Exc_value=31"));
   f.TxtSearch.SetText(QStringLiteral("5"));

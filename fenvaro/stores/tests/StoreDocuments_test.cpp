@@ -55,8 +55,8 @@ class StoreDocuments : public fenvaro::testing::DatabaseTest {
     return key;
   }
   static ItemLine line(long item, const QString& quantity) {
-    return ItemLine{QStringLiteral("1"), QString::number(item), QStringLiteral("0"), quantity, QStringLiteral("0"),
-                    QStringLiteral("10"), QString()};
+    return ReadItemLine(QStringLiteral("1"), QString::number(item), QStringLiteral("0"), quantity, QStringLiteral("0"),
+                        QStringLiteral("10"), QString());
   }
   static Addition addition(const QString& code, long store, std::vector<ItemLine> lines, long source = 0) {
     Addition a;
@@ -96,6 +96,41 @@ class StoreDocuments : public fenvaro::testing::DatabaseTest {
         .toDouble();
   }
 };
+
+// A grid row is read once, as the save stores it: what the checks passed is what is written.
+TEST(StoreLines, AGridRowIsReadOnceAsTheSaveStoresIt) {
+  struct Case {
+    const char* unit;
+    const char* quantity;
+    const char* value;
+    std::optional<long> unitRead;
+    const char* quantityRead;  // nullptr: nothing
+    const char* valueRead;
+  };
+  const Case cases[] = {
+      {"0", "1,500", "12.5", 0L, "1500", "12.5"},
+      {"", "2.5", "١٬٠٠٠", std::nullopt, "2.5", "1000"},
+      {"3", "1,50", "", 3L, nullptr, nullptr},
+      {" 2 ", " 7 ", "abc", 2L, "7", nullptr},
+      {"1", "-1", "0", 1L, "-1", "0"},
+  };
+  for (const Case& c : cases) {
+    const ItemLine line = ReadItemLine(QStringLiteral(" 4 "), QStringLiteral("10"), QString::fromUtf8(c.unit),
+                                       QString::fromUtf8(c.quantity), QStringLiteral("2"), QString::fromUtf8(c.value),
+                                       QStringLiteral(" جديد "));
+    EXPECT_EQ(line.mainItem, 4);
+    EXPECT_EQ(line.item, 10);
+    EXPECT_EQ(line.unit, c.unitRead) << c.unit;
+    EXPECT_EQ(line.quantity ? line.quantity->toString() : QString(), c.quantityRead ? QString::fromLatin1(c.quantityRead) : QString())
+        << c.quantity;
+    EXPECT_EQ(line.quantity.has_value(), c.quantityRead != nullptr) << c.quantity;
+    EXPECT_EQ(line.value.has_value(), c.valueRead != nullptr) << c.value;
+    if (line.value && c.valueRead) {
+      EXPECT_EQ(line.value->toString(), QString::fromLatin1(c.valueRead)) << c.value;
+    }
+    EXPECT_EQ(line.notes, QStringLiteral("جديد"));
+  }
+}
 
 TEST_F(StoreDocuments, AnAdditionTakesItsItemsFromAReceiptOrATransferAlone) {
   const long fromDonor = receipt(QStringLiteral("101"), 2, QStringLiteral("4"));
@@ -161,7 +196,8 @@ TEST_F(StoreDocuments, AnIssueTakesNoMoreThanTheStoreHoldsCountingExactly) {
     EXPECT_EQ(SaveStoreIssue(issue(QStringLiteral("8"), 2, {line(10, QString::fromUtf8(q))})).refusal, kQuantityRefused) << q;
   }
   Issue noValue = issue(QStringLiteral("8"), 2, {line(10, QStringLiteral("1"))});
-  noValue.lines[0].value = QStringLiteral("abc");
+  noValue.lines[0] = ReadItemLine(QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("1"),
+                                  QStringLiteral("0"), QStringLiteral("abc"), QString());
   EXPECT_EQ(SaveStoreIssue(noValue).refusal, kQuantityRefused);
 }
 
@@ -246,6 +282,58 @@ TEST_F(StoreDocuments, AnAdditionWhoseItemsLeftItsStoreStays) {
   EXPECT_THROW(conn().Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=0 where Trans_Header_ID=%1").arg(permit)),
                ado::Error);
   EXPECT_EQ(stock(2), 4.0);
+}
+
+// Home 2 transfers its 10 shirts to home 3, whose permit takes them in: from then on the
+// transfer is home 3's stock and stays as it is, whatever is changed in it.
+TEST_F(StoreDocuments, ATransferTakenInByTheOtherHomeStaysAsItIs) {
+  stockUp(2, QStringLiteral("10"));
+  Issue transfer = issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("10"))}, kTransfer);
+  const SaveOutcome sent = SaveStoreIssue(transfer);
+  ASSERT_TRUE(sent.saved) << sent.refusal.toStdString();
+  transfer.key = sent.key;
+  Addition takeIn = addition(QStringLiteral("2"), 3, {line(10, QStringLiteral("10"))}, sent.key);
+  takeIn.treatType = 2;
+  takeIn.giver = 2;
+  const SaveOutcome taken = SaveStoreAddition(takeIn);
+  ASSERT_TRUE(taken.saved) << taken.refusal.toStdString();
+
+  struct Case { const char* what; std::vector<ItemLine> lines; int kind; };
+  const Case cases[] = {
+      {"fewer shirts", {line(10, QStringLiteral("2"))}, kTransfer},
+      {"trousers instead", {line(11, QStringLiteral("2"))}, kTransfer},
+      {"the same again", {line(10, QStringLiteral("10"))}, kTransfer},
+      {"used by the home itself", {line(10, QStringLiteral("10"))}, kInternalUse},
+  };
+  for (const Case& c : cases) {
+    Issue edit = issue(QStringLiteral("1"), 2, c.lines, c.kind);
+    edit.key = transfer.key;
+    const SaveOutcome out = SaveStoreIssue(edit);
+    EXPECT_FALSE(out.saved) << c.what;
+    EXPECT_EQ(out.refusal, kTakenInEdit) << c.what;
+    EXPECT_EQ(stock(2), 0.0) << c.what;
+    EXPECT_EQ(stock(3), 10.0) << c.what;
+  }
+  // Whatever writes it, the database keeps it too; a delete is refused as a linked row.
+  for (const QString& sql : {QStringLiteral("update tblTransDetailsItems set Item_Quantity=2 where Trans_Header_ID=%1"),
+                             QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=%1"),
+                             QStringLiteral("update tblTransHeaders set Dep_ID=3, Dest_ID=2 where Trans_Head_ID=%1"),
+                             QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1")}) {
+    try {
+      conn().Execute(sql.arg(transfer.key));
+      ADD_FAILURE() << sql.toStdString() << " passed";
+    } catch (const ado::Error& e) {
+      EXPECT_TRUE(ado::isIntegrityViolation(e.number())) << e.description().toStdString();
+    }
+  }
+  EXPECT_EQ(stock(2), 0.0);
+  EXPECT_EQ(stock(3), 10.0);
+  // Once the permit is gone (home 3 still holds what it took), the transfer is the home's own again.
+  conn().Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(taken.key));
+  Issue fewer = issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("2"))}, kTransfer);
+  fewer.key = transfer.key;
+  EXPECT_TRUE(SaveStoreIssue(fewer).saved);
+  EXPECT_EQ(stock(2), 8.0);
 }
 
 // Eight copies issue 2 of a sub-item from a store that holds 10, at once.

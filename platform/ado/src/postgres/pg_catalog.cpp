@@ -7,6 +7,11 @@
 namespace ado::provider::pg {
 
 namespace {
+// A number with a declared scale of money's four places or fewer reads as money; one without
+// a scale (worked out by a statement) or with more places (a rate of six) reads as a Double,
+// so that none of its places is lost. A numeric's type modifier is its precision and scale,
+// plus 4.
+bool holdsMoney(int typmod) { return typmod >= 0 && ((typmod - 4) & 0xffff) <= 4; }
 
 QString textAt(const PGresult* r, int row, int column)
 {
@@ -124,7 +129,7 @@ void Catalog::loadRelations(PGconn* c, const std::vector<unsigned>& tables)
         a.relkind = PQgetvalue(r.get(), i, 4)[0];
         a.type = numberAt(r.get(), i, 5);
         a.baseType = numberAt(r.get(), i, 6);
-        a.computed = std::atoi(PQgetvalue(r.get(), i, 7)) < 0;
+        a.computed = !holdsMoney(std::atoi(PQgetvalue(r.get(), i, 7)));
         const unsigned table = numberAt(r.get(), i, 0);
         const int column = static_cast<int>(numberAt(r.get(), i, 1));
         if (PQgetvalue(r.get(), i, 8)[0] == 't')
@@ -214,7 +219,7 @@ void Catalog::describe(PGconn* c, const PGresult* r, std::vector<Column>& column
         col.type = typeOfOid(PQftype(r, i));
         // A number the statement computes reads as the embedded engine reads arithmetic on
         // amounts: a Double; a stored amount keeps its scale and reads as money.
-        if (col.type == adCurrency && PQfmod(r, i) < 0)
+        if (col.type == adCurrency && !holdsMoney(PQfmod(r, i)))
             col.type = adDouble;
         const Origin direct{tables[static_cast<size_t>(i)], PQftablecol(r, i)};
         if (const Attribute* a = attribute(c, direct)) {
