@@ -87,8 +87,9 @@ struct Hand {
   template <class T>
   const T& pick(const std::vector<T>& from) { return from[below(static_cast<int>(from.size()))]; }
 
-  // An amount as a user types it: whole or with decimals, now and then grouped, and where
-  // `signs` the screen lets a minus through, now and then below nothing.
+  // An amount as a user types it: whole or with decimals, now and then grouped; with a minus
+  // in front where `minus` (a screen whose box lets a minus through).
+  bool minus = false;
   QString amount(int largest, bool signs = false) {
     const int whole = 1 + below(largest);
     QString text;
@@ -98,7 +99,7 @@ struct Hand {
                                   : QString::number(whole); break;
       default: text = QString::number(whole);
     }
-    if (signs && chance(8)) text.prepend(u'-');
+    if (signs && minus) text.prepend(u'-');
     return text;
   }
   QDate date() { return QDate(2025 + below(2), 1 + below(12), 1 + below(28)); }
@@ -335,12 +336,11 @@ QString custodyCode(long dep) {
 }
 
 // An advance into a custody through the journal, or a part of it given back.
-Outcome journalNew(Hand& h) {
+Outcome journalNew(Hand& h, bool giveBack) {
   auto& f = screen<fenvaro::ledger::FrmDaily>();
   f.CmdNew_Click();
   const long dep = h.chance(50) ? kAdmin : kPurchases;
-  const QString value = h.amount(3000);
-  const bool giveBack = h.chance(20);
+  const QString value = h.amount(giveBack ? 800 : 3000);
   const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
                                                   "and Acc_Code not like '010204%'"));
   f.Flex.CommitEditorText(1, f.Col("Acc_Num"), giveBack ? other : custodyCode(dep));
@@ -405,9 +405,14 @@ void spendLines(fenvaro::custody::FrmPermisionSafeSpendDep& f, const QStringList
     f.Flex.SetTextMatrix(r, QStringLiteral("Note"), QStringLiteral("بند %1").arg(r));
   }
 }
+// One or two lines; with a minus, a line with the minus after a line without.
 QStringList someValues(Hand& h, int largest, bool signs = false) {
+  const bool minus = signs && h.minus;
+  h.minus = false;
   QStringList values;
-  for (int n = 1 + h.below(2); n > 0; --n) values << h.amount(largest, signs);
+  for (int n = 1 + h.below(2); n > 0; --n) values << h.amount(largest);
+  if (minus) values << QStringLiteral("-") + h.amount(largest);
+  h.minus = minus;
   return values;
 }
 
@@ -657,7 +662,12 @@ Outcome conversionNew(Hand& h) {
   f.DCombBankBranch.SetBoundText(QString::number(account));
   f.DCBankAccount.SetBoundText(QString::number(account));
   f.DCombCurrency.SetBoundText(QStringLiteral("2"));
-  const QString value = h.amount(600, true), rate = h.chance(90) ? h.amount(40, true) : QStringLiteral("0.123456");
+  const bool both = h.minus;
+  h.minus = both && h.chance(50);
+  const QString value = h.amount(600, true);
+  h.minus = both && !h.minus;
+  const QString rate = h.chance(90) || h.minus ? h.amount(40, true) : QStringLiteral("0.123456");
+  h.minus = both;
   f.TxtValue.SetText(value);
   f.TxtExchang.SetText(rate);
   return saveOn(f, {QStringLiteral("%1 at %2 on account %3").arg(value, rate).arg(account)});
@@ -770,16 +780,30 @@ Outcome additionDelete(Hand& h) {
   return deleteOn(f, key, {QStringLiteral("permit %1").arg(key)});
 }
 
+// The same operation with a minus typed in front of its amounts (a rate too).
+std::function<Outcome(Hand&)> negative(Outcome (*op)(Hand&)) {
+  return [op](Hand& h) {
+    h.minus = true;
+    Outcome o = op(h);
+    h.minus = false;
+    return o;
+  };
+}
+
 const std::vector<Operation>& allOperations() {
   static const std::vector<Operation> ops = {
-      {"journal.new", journalNew},         {"journal.edit", journalEdit},       {"journal.delete", journalDelete},
+      {"journal.advance", [](Hand& h) { return journalNew(h, false); }},
+      {"journal.giveback", [](Hand& h) { return journalNew(h, true); }},
+      {"journal.edit", journalEdit},       {"journal.delete", journalDelete},
       {"spend.new", spendNew},             {"spend.edit", spendEdit},           {"spend.delete", spendDelete},
       {"transfer.new", transferNew},       {"transfer.edit", transferEdit},     {"transfer.delete", transferDelete},
-      {"cheque.new", chequeNew},           {"cheque.edit", chequeEdit},
+      {"cheque.new", chequeNew},           {"cheque.edit", chequeEdit},         {"cheque.negative", negative(chequeNew)},
       {"homespend.new", homeSpendNew},     {"homespend.edit", homeSpendEdit},   {"homespend.delete", homeSpendDelete},
+      {"homespend.negative", negative(homeSpendNew)},
       {"deposit.new", depositNew},         {"deposit.edit", depositEdit},
       {"voucher.new", voucherNew},         {"voucher.edit", voucherEdit},
       {"conversion.new", conversionNew},   {"conversion.edit", conversionEdit}, {"conversion.delete", conversionDelete},
+      {"conversion.negative", negative(conversionNew)},
       {"issue.new", issueNew},             {"issue.edit", issueEdit},           {"issue.delete", issueDelete},
       {"addition.new", additionNew},       {"addition.delete", additionDelete},
   };
@@ -970,7 +994,9 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
       const QStringList broken = brokenBalances();
       if (!broken.isEmpty()) {
         keep();
-        return fail(QStringLiteral("below nothing after %1:\n%2").arg(QString::fromLatin1(op.name), broken.join(u'\n')));
+        return fail(QStringLiteral("below nothing after %1%2:\n%3")
+                        .arg(QString::fromLatin1(op.name), hands == 1 ? QString() : QStringLiteral(" (or another hand's step meanwhile)"),
+                             broken.join(u'\n')));
       }
       if (hands == 1) {
         const QStringList apart = sumsApartFromDocuments();
