@@ -17,6 +17,7 @@
 #include <db/database.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -226,6 +227,18 @@ QStringList brokenBalances() {
   add("bank account, currency",
       QStringLiteral("select Bank_Account_ID, Currency_Type_ID, SUM(Amount) from VWBankMovements "
                      "group by Bank_Account_ID, Currency_Type_ID having SUM(Amount) < 0 order by Bank_Account_ID, Currency_Type_ID"));
+  // What a store took in stays what its source document gives: a receipt or a transfer
+  // changed after a permit took it in makes or loses items.
+  add("taken in apart from its source (permit, source, sub-item, taken in, source gives)",
+      QStringLiteral(
+          "select x.Permit, x.Source, x.Item_ID, x.Taken, x.Given from (select a.Trans_Head_ID AS Permit, "
+          "a.Trans_Head_ID_Child AS Source, i.Item_Branched_ID AS Item_ID, "
+          "COALESCE((select SUM(l.Item_Quantity) from tblTransDetailsItems l where l.Trans_Header_ID = a.Trans_Head_ID "
+          "and l.Item_ID = i.Item_Branched_ID), 0) AS Taken, "
+          "COALESCE((select SUM(l.Item_Quantity) from tblTransDetailsItems l where l.Trans_Header_ID = a.Trans_Head_ID_Child "
+          "and l.Item_ID = i.Item_Branched_ID), 0) AS Given "
+          "from tblTransHeaders a cross join tblItemsBranched i where a.Trans_Type = 7 and a.Trans_Head_ID_Child is not null) x "
+          "where x.Taken <> x.Given order by x.Permit, x.Item_ID"));
   // Amounts and quantities have no sign of their own.
   add("amount below nothing (document, kind, amount)",
       QStringLiteral("select h.Trans_Head_ID, h.Trans_Type, m.Donation_Money from tblTransDetailsMoney m "
@@ -284,6 +297,7 @@ struct Outcome {
   long document = 0;
   bool cheque = false;
   bool skipped = false;  // nothing to change yet
+  bool twice = false;    // a permission handed over to the journal a second time
 };
 
 Outcome nothing(const QString& why) {
@@ -578,6 +592,67 @@ Outcome homeSpendDelete(Hand& h) {
   return deleteOn(f, key, {QStringLiteral("permission %1").arg(key)});
 }
 
+// A permission handed over to the journal: its screen fills a new entry with its expense
+// accounts, the user adds the cash line and saves. The first permission not handed over yet
+// is taken, as every hand's user would take it. A permission handed over is noted in a file
+// of its own with its rows: no other hand may hand it over again, and nobody may change it.
+QString gFolder;  // the test's folder, where the hands note what they handed over
+QString handedOverFile(long key) { return gFolder + QStringLiteral("/handed-over-%1.txt").arg(key); }
+
+Outcome homeSpendJournal(Hand& h) {
+  const QString first = scalarText(QStringLiteral("select min(Trans_Head_ID) from tblTransHeaders where Trans_Type = 10 "
+                                                  "and COALESCE(IsSk, 0) = 0"));
+  if (first.isEmpty()) return nothing(QStringLiteral("no permission to hand over"));
+  const long key = first.toLong();
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  if (!f.cmdDaily.Enabled()) return nothing(QStringLiteral("permission %1 cannot be handed over").arg(key));
+  const QString total = scalarText(QStringLiteral("select SUM(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key));
+  f.cmdDaily_Click();
+  auto& daily = screen<fenvaro::ledger::FrmDaily>();
+  const int row = daily.Flex.Rows();
+  daily.CmdAddRow_Click();
+  daily.Flex.CommitEditorText(row, daily.Col("Acc_Num"),
+                              scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
+                                                        "and Acc_Code not like '010204%'")));
+  daily.Flex.CommitEditorText(row, daily.Col("Daen"), total);
+  daily.CmbMoneyType.SetListIndex(1);
+  gAnswers->Clear();
+  daily.CmdSave_Click();
+  Outcome o(QStringLiteral("permission %1 of %2 to the journal").arg(key).arg(total));
+  o.said = lastSaid();
+  o.stored = o.said == kSaved;
+  if (daily.TxtModFlag.Text() == QLatin1String("E")) daily.CmdUndo_Click();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  (void)h;
+  if (o.stored) {
+    QFile note(handedOverFile(key));
+    if (note.exists()) {
+      o.said = QStringLiteral("handed over a second time");
+      o.twice = true;
+    } else if (note.open(QIODevice::WriteOnly)) {
+      note.write(documentRows(key).join(u'\n').toUtf8());
+    }
+  }
+  return o;
+}
+
+// The permissions handed over, each as it was when handed over; a line per one changed.
+QStringList handedOverChanged() {
+  QStringList changed;
+  const QDir folder(gFolder);
+  for (const QString& name : folder.entryList({QStringLiteral("handed-over-*.txt")})) {
+    const long key = name.mid(12, name.size() - 16).toLong();
+    QFile note(folder.filePath(name));
+    if (!note.open(QIODevice::ReadOnly)) continue;
+    const QString was = QString::fromUtf8(note.readAll());
+    const QString now = documentRows(key).join(u'\n');
+    if (now != was) changed << QStringLiteral("permission %1 handed over to the journal was:\n%2\nis now:\n%3").arg(key).arg(was, now);
+  }
+  return changed;
+}
+
 // Bank deposits and cheque vouchers through the banks' document writers.
 std::optional<vb::Currency> money(const QString& typed) { return fenvaro::core::ReadAmount(typed); }
 
@@ -800,6 +875,7 @@ const std::vector<Operation>& allOperations() {
       {"cheque.new", chequeNew},           {"cheque.edit", chequeEdit},         {"cheque.negative", negative(chequeNew)},
       {"homespend.new", homeSpendNew},     {"homespend.edit", homeSpendEdit},   {"homespend.delete", homeSpendDelete},
       {"homespend.negative", negative(homeSpendNew)},
+      {"homespend.journal", homeSpendJournal},
       {"deposit.new", depositNew},         {"deposit.edit", depositEdit},
       {"voucher.new", voucherNew},         {"voucher.edit", voucherEdit},
       {"conversion.new", conversionNew},   {"conversion.edit", conversionEdit}, {"conversion.delete", conversionDelete},
@@ -879,6 +955,7 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
     fenvaro::deposits::RegisterDepositWindows();
     fenvaro::stores::RegisterStoresWindows();
     gAnswers = answers.get();
+    gFolder = dir.path();
   }
 
   // A run: `steps` steps in all, in rounds; each round every hand takes a few steps at once,
@@ -928,6 +1005,26 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
       }
     }
     std::printf("ledger property: seed %lld, %lld steps, nothing found\n", seed, done);
+    printTally(hands);
+  }
+
+  // How many steps of each operation were stored and refused (those that found nothing to
+  // change are not counted), so that a run shows it tried what it says.
+  void printTally(int hands) {
+    std::map<QString, std::pair<int, int>> tally;
+    for (int copy = 0; copy < hands; ++copy) {
+      QFile steps(dir.filePath(QStringLiteral("steps-%1.txt").arg(copy)));
+      if (!steps.open(QIODevice::ReadOnly)) continue;
+      for (const QString& line : QString::fromUtf8(steps.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(u' ');
+        if (words.size() < 2 || !line.startsWith(u'r')) continue;
+        auto& [stored, refused] = tally[words[1]];
+        (line.endsWith(QStringLiteral(": stored")) ? stored : refused)++;
+      }
+    }
+    for (const auto& [name, counts] : tally)
+      std::printf("  %-20s %6d stored %6d refused\n", qPrintable(name), counts.first, counts.second);
+    std::fflush(stdout);
   }
 
   QString findingFile(int copy) { return dir.filePath(QStringLiteral("finding-%1.txt").arg(copy)); }
@@ -990,6 +1087,15 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
           keep();
           return fail(QStringLiteral("a refused %1 changed its document %2").arg(QString::fromLatin1(op.name)).arg(o.document));
         }
+      }
+      if (o.twice) {
+        keep();
+        return fail(QStringLiteral("%1 handed over to the journal a second time").arg(o.what));
+      }
+      const QStringList changed = handedOverChanged();
+      if (!changed.isEmpty()) {
+        keep();
+        return fail(QStringLiteral("after %1:\n%2").arg(QString::fromLatin1(op.name), changed.join(u'\n')));
       }
       const QStringList broken = brokenBalances();
       if (!broken.isEmpty()) {
