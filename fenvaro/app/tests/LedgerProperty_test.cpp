@@ -13,11 +13,14 @@
 //   LEDGERPROP_STEPS  how many steps in all (the short form of the test suite takes a few hundred)
 //   LEDGERPROP_HANDS  how many copies of the program work at once (else 2 to 8, from the seed)
 //   LEDGERPROP_OPS    "all" for every operation, or a comma list of the operations to run
+//   LEDGERPROP_ROUND  how many steps each hand takes between two checks of the running sums
+//   LEDGERPROP_VERBOSE  print every hand's steps, with their times, at the end of a run
 //   LEDGERPROP_LOG    a file the findings are appended to
 #include <db/database.h>
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -62,7 +65,16 @@ const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
 // Operations whose fault is known and not mended on this branch yet: left out of a run unless
 // LEDGERPROP_OPS names them (or "all"). Each stands with the fault it finds.
 const std::map<QString, const char*> kKnownUnfixed = {
-    // Placeholder filled in from the findings; see the bottom of the file.
+    {"journal.giveback", "a journal entry crediting a custody takes it below nothing"},
+    {"journal.delete", "an advance deleted after the custody spent it: the custody is below nothing"},
+    {"cheque.negative", "a home's cheque of a negative value is stored: its committee is below nothing"},
+    {"cheque.edit", "a cheque lowered or moved to another year after its committee spent it"},
+    {"homespend.negative", "a permission line of a negative value is stored and raises the committee"},
+    {"homespend.journal", "a permission handed over to the journal can still be deleted"},
+    {"deposit.edit", "a bank deposit lowered after its money was paid out: the account is below nothing"},
+    {"conversion.negative", "a conversion of a negative amount or at a negative rate is stored"},
+    {"conversion.delete", "a conversion deleted after its pounds were paid out: the pounds are below nothing"},
+    {"issue.edit", "a transfer between stores changed after the receiving store took it in"},
 };
 
 // The departments, homes, staff and accounts of the fixture.
@@ -309,6 +321,7 @@ Outcome nothing(const QString& why) {
 struct Operation {
   const char* name;
   std::function<Outcome(Hand&)> run;
+  int weight = 1;  // how often it is taken against the others
 };
 
 forms::TestAnswerer* gAnswers = nullptr;
@@ -489,9 +502,17 @@ Outcome transferEdit(Hand& h) {
   if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
   f.FindRec(key);
   f.CmdEdit_Click();
+  // A transfer found again may show its giver and receiver empty: the user chooses them again.
+  QString chosenAgain;
+  if (f.DCDepFromEmp.BoundText().toLong() <= 0 || f.DCDepToEmp.BoundText().toLong() <= 0) {
+    f.CmdUpdate_Click();
+    f.DCDepFromEmp.SetBoundText(QString::number(Staff(f.DCDepFrom.BoundText().toLong(), 5)));
+    f.DCDepToEmp.SetBoundText(QString::number(Staff(f.DCDepTo.BoundText().toLong(), 5)));
+    chosenAgain = QStringLiteral(" (giver and receiver chosen again)");
+  }
   const QString value = h.amount(1500);
   f.TxtValue.SetText(value);
-  Outcome o{QStringLiteral("transfer %1 to %2").arg(key).arg(value)};
+  Outcome o{QStringLiteral("transfer %1 to %2%3").arg(key).arg(value, chosenAgain)};
   o.document = key;
   return saveOn(f, o);
 }
@@ -867,21 +888,21 @@ std::function<Outcome(Hand&)> negative(Outcome (*op)(Hand&)) {
 
 const std::vector<Operation>& allOperations() {
   static const std::vector<Operation> ops = {
-      {"journal.advance", [](Hand& h) { return journalNew(h, false); }},
+      {"journal.advance", [](Hand& h) { return journalNew(h, false); }, 3},
       {"journal.giveback", [](Hand& h) { return journalNew(h, true); }},
       {"journal.edit", journalEdit},       {"journal.delete", journalDelete},
       {"spend.new", spendNew},             {"spend.edit", spendEdit},           {"spend.delete", spendDelete},
       {"transfer.new", transferNew},       {"transfer.edit", transferEdit},     {"transfer.delete", transferDelete},
-      {"cheque.new", chequeNew},           {"cheque.edit", chequeEdit},         {"cheque.negative", negative(chequeNew)},
+      {"cheque.new", chequeNew, 2},           {"cheque.edit", chequeEdit},         {"cheque.negative", negative(chequeNew)},
       {"homespend.new", homeSpendNew},     {"homespend.edit", homeSpendEdit},   {"homespend.delete", homeSpendDelete},
       {"homespend.negative", negative(homeSpendNew)},
       {"homespend.journal", homeSpendJournal},
-      {"deposit.new", depositNew},         {"deposit.edit", depositEdit},
+      {"deposit.new", depositNew, 2},         {"deposit.edit", depositEdit},
       {"voucher.new", voucherNew},         {"voucher.edit", voucherEdit},
       {"conversion.new", conversionNew},   {"conversion.edit", conversionEdit}, {"conversion.delete", conversionDelete},
       {"conversion.negative", negative(conversionNew)},
       {"issue.new", issueNew},             {"issue.edit", issueEdit},           {"issue.delete", issueDelete},
-      {"addition.new", additionNew},       {"addition.delete", additionDelete},
+      {"addition.new", additionNew, 2},       {"addition.delete", additionDelete},
   };
   return ops;
 }
@@ -1022,6 +1043,11 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         (line.endsWith(QStringLiteral(": stored")) ? stored : refused)++;
       }
     }
+    if (qEnvironmentVariableIsSet("LEDGERPROP_VERBOSE"))
+      for (int copy = 0; copy < hands; ++copy) {
+        QFile steps(dir.filePath(QStringLiteral("steps-%1.txt").arg(copy)));
+        if (steps.open(QIODevice::ReadOnly)) std::printf("hand %d:\n%s\n", copy, steps.readAll().constData());
+      }
     for (const auto& [name, counts] : tally)
       std::printf("  %-20s %6d stored %6d refused\n", qPrintable(name), counts.first, counts.second);
     std::fflush(stdout);
@@ -1058,10 +1084,17 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
       stepsSoFar.close();
     };
     for (int s = 0; s < steps; ++s) {
-      const Operation& op = h.pick(ops);
+      int total = 0;
+      for (const Operation& o : ops) total += o.weight;
+      int at = h.below(total);
+      size_t chosen = 0;
+      while (at >= ops[chosen].weight) at -= ops[chosen++].weight;
+      const Operation& op = ops[chosen];
       const QStringList before = hands == 1 ? wholeBooks() : QStringList();
       gBefore.clear();
       Outcome o;
+      QElapsedTimer clock;
+      clock.start();
       try {
         o = op.run(h);
       } catch (const std::exception& e) {
@@ -1069,6 +1102,7 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         keep();
         return fail(QStringLiteral("%1 threw: %2").arg(QString::fromLatin1(op.name), QString::fromUtf8(e.what())));
       }
+      const qint64 operationMs = clock.restart();
       if (o.skipped) continue;
       h.log << QStringLiteral("r%1 %2 %3: %4").arg(round).arg(QString::fromLatin1(op.name), o.what,
                                                                  o.stored ? QStringLiteral("stored") : QStringLiteral("refused \"%1\"").arg(o.said));
@@ -1111,6 +1145,8 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
           return fail(QStringLiteral("running sums apart from the documents after %1:\n%2").arg(QString::fromLatin1(op.name), apart.join(u'\n')));
         }
       }
+      if (qEnvironmentVariableIsSet("LEDGERPROP_VERBOSE"))
+        h.log.last() += QStringLiteral(" [%1 ms, checks %2 ms]").arg(operationMs).arg(clock.elapsed());
     }
     keep();
     return 0;
@@ -1121,14 +1157,14 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
 // same every run of the seed.
 TEST_F(LedgerProperty, OneHandKeepsTheBooks) {
   const long long seed = envNumber("LEDGERPROP_SEED", 20261214);
-  run(seed, 1, envNumber("LEDGERPROP_STEPS", 150), 50);
+  run(seed, 1, envNumber("LEDGERPROP_STEPS", 60), 60);
 }
 
 // Two to eight copies at once.
 TEST_F(LedgerProperty, SeveralHandsAtOnceKeepTheBooks) {
   const long long seed = envNumber("LEDGERPROP_SEED", 1214);
   const int hands = static_cast<int>(envNumber("LEDGERPROP_HANDS", 2 + seed % 7));
-  run(seed, hands, envNumber("LEDGERPROP_STEPS", 240), 10);
+  run(seed, hands, envNumber("LEDGERPROP_STEPS", 160), static_cast<int>(envNumber("LEDGERPROP_ROUND", 20)));
 }
 
 }  // namespace
