@@ -67,6 +67,7 @@ const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
 const std::map<QString, const char*> kKnownUnfixed = {
     {"journal.giveback", "a journal entry crediting a custody takes it below nothing"},
     {"journal.delete", "an advance deleted after the custody spent it: the custody is below nothing"},
+    {"journal.edit", "an advance lowered after the custody spent it: the custody is below nothing"},
     {"cheque.negative", "a home's cheque of a negative value is stored: its committee is below nothing"},
     {"cheque.edit", "a cheque lowered or moved to another year after its committee spent it"},
     {"homespend.negative", "a permission line of a negative value is stored and raises the committee"},
@@ -74,6 +75,7 @@ const std::map<QString, const char*> kKnownUnfixed = {
     {"deposit.edit", "a bank deposit lowered after its money was paid out: the account is below nothing"},
     {"conversion.negative", "a conversion of a negative amount or at a negative rate is stored"},
     {"conversion.delete", "a conversion deleted after its pounds were paid out: the pounds are below nothing"},
+    {"conversion.edit", "a conversion's rate lowered after its pounds were paid out: the pounds are below nothing"},
     {"issue.edit", "a transfer between stores changed after the receiving store took it in"},
 };
 
@@ -362,6 +364,32 @@ QString custodyCode(long dep) {
   return scalarText(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDepartment/%1' and Parent_ID='010204'").arg(dep));
 }
 
+// What a screen shows of a balance, typed back whole by a user who spends all of it ("0" for
+// none): the custody of a department, the committee of a home's year, an account's currency,
+// a store's sub-item, each as the documents make it.
+QString wholeOf(const QString& sql) {
+  const QString figure = scalarText(sql);
+  bool ok = false;
+  const double d = figure.toDouble(&ok);
+  if (!ok || d <= 0) return QStringLiteral("0");
+  QString text = QString::number(d, 'f', 2);
+  return text.endsWith(QStringLiteral(".00")) ? text.chopped(3) : text;
+}
+QString custodySql(long dep) { return QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=%1").arg(dep); }
+QString committeeSql(long home, int year) {
+  return QStringLiteral("select SUM(x.Amount) from (select Check_Value AS Amount from tblDep_Debits where Dep_ID=%1 and "
+                        "SUBSTR(CAST(Check_Date AS VARCHAR(10)), 1, 4) = '%2' and Place_ID is null union all select -m.Donation_Money "
+                        "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where "
+                        "h.Trans_Type = 10 and h.Dep_ID=%1 and SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) = '%2' "
+                        "and h.Place_ID is null) x").arg(home).arg(year);
+}
+QString accountSql(long account, long currency) {
+  return QStringLiteral("select SUM(Amount) from VWBankMovements where Bank_Account_ID=%1 and Currency_Type_ID=%2").arg(account).arg(currency);
+}
+QString stockSql(long store, long item) {
+  return QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=%1 and Item_ID=%2").arg(store).arg(item);
+}
+
 // An advance into a custody through the journal, or a part of it given back.
 Outcome journalNew(Hand& h, bool giveBack) {
   auto& f = screen<fenvaro::ledger::FrmDaily>();
@@ -453,7 +481,7 @@ Outcome spendNew(Hand& h) {
   f.DCMonyMang.SetBoundText(QString::number(Staff(dep, 3)));
   f.DCGenMang.SetBoundText(QString::number(Staff(dep, 4)));
   f.DCMsroofID.SetBoundText(QStringLiteral("901"));
-  const QStringList values = someValues(h, 800);
+  const QStringList values = h.chance(25) ? QStringList{wholeOf(custodySql(dep))} : someValues(h, 800);
   spendLines(f, values);
   return saveOn(f, {QStringLiteral("department %1 spends %2").arg(dep).arg(values.join(u'+'))});
 }
@@ -490,7 +518,7 @@ Outcome transferNew(Hand& h) {
   f.DCDepFromEmp.SetBoundText(QString::number(Staff(from, 5)));
   f.DCDepTo.SetBoundText(QString::number(to));
   f.DCDepToEmp.SetBoundText(QString::number(Staff(to, 5)));
-  const QString value = h.amount(1500);
+  const QString value = h.chance(25) ? wholeOf(custodySql(from)) : h.amount(1500);
   f.TxtValue.SetText(value);
   return saveOn(f, {QStringLiteral("%1 from department %2 to %3").arg(value).arg(from).arg(to)});
 }
@@ -580,7 +608,7 @@ Outcome homeSpendNew(Hand& h) {
   f.DCEmp.SetBoundText(QString::number(kHomeSecretary[home]));
   const QDate date = h.date();
   f.DTDate.SetValue(date);
-  const QStringList values = someValues(h, 900, true);
+  const QStringList values = h.chance(25) && !h.minus ? QStringList{wholeOf(committeeSql(home, date.year()))} : someValues(h, 900, true);
   homeLines(f, values, expenseAccount());
   return saveOn(f, {QStringLiteral("home %1 spends %2 on %3").arg(home).arg(values.join(u'+'), date.toString(Qt::ISODate))});
 }
@@ -726,7 +754,7 @@ Outcome voucherSave(Hand& h, long key) {
                    : (h.chance(50) ? 1 : 2);
   v.userId = QStringLiteral("1");
   fenvaro::banks::ChequeLine line;
-  const QString typed = h.amount(2000);
+  const QString typed = !key && h.chance(25) ? wholeOf(accountSql(account, v.currency)) : h.amount(2000);
   line.value = money(typed).value_or(vb::Currency());
   line.cheqNo = QString::number(100000 + h.below(900000));
   line.earnDate = v.date;
@@ -760,7 +788,7 @@ Outcome conversionNew(Hand& h) {
   f.DCombCurrency.SetBoundText(QStringLiteral("2"));
   const bool both = h.minus;
   h.minus = both && h.chance(50);
-  const QString value = h.amount(600, true);
+  const QString value = !h.minus && h.chance(25) ? wholeOf(accountSql(account, 2)) : h.amount(600, true);
   h.minus = both && !h.minus;
   const QString rate = h.chance(90) || h.minus ? h.amount(40, true) : QStringLiteral("0.123456");
   h.minus = both;
@@ -795,7 +823,7 @@ Outcome conversionDelete(Hand& h) {
 // A store issue voucher: to a beneficiary or a transfer to the other home.
 void issueLines(fenvaro::stores::frmSpendPermission& f, Hand& h, QString& what) {
   const int item = h.below(2);
-  const QString quantity = QString::number(1 + h.below(12));
+  const QString quantity = h.chance(25) ? wholeOf(stockSql(f.DCombHome.BoundText().toLong(), kItems[item])) : QString::number(1 + h.below(12));
   f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemCode"), QString::fromLatin1(kItemCodes[item]));
   f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), quantity);
   f.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("50"));
