@@ -8,8 +8,9 @@ TEST_DIR  := build/test
 TSAN_DIR  := build/tsan
 RUN_DIR   := build/release
 BENCH_DIR := build/bench
+PROP_DIR  := build/ledgerprop
 
-.PHONY: deps run test tsan fuzz bench build clean server
+.PHONY: deps run test tsan fuzz bench build clean server ledgerprop
 
 deps:
 	@bash tools/install-deps.sh
@@ -63,6 +64,18 @@ bench: deps
 	  if grep -qx "$$n" $(BENCH_DIR)/server-benches.txt; then \
 	    echo "== $$n (PostgreSQL)"; FENVARO_BENCH_ENGINE=postgres QT_QPA_PLATFORM=offscreen "$$b" \
 	      --benchmark_context=engine=PostgreSQL --benchmark_filter=-Raw; fi; done
+
+# The property test over the ledger's balances in its long form: LEDGERPROP_STEPS steps (100000
+# unless told) of new, edited and deleted documents by 2 to 8 copies at once, on SQLite and then
+# on PostgreSQL (a cluster of the program's own); LEDGERPROP_SEED repeats a run (the seed is
+# printed), LEDGERPROP_OPS=all takes in the operations left out of `make test`.
+ledgerprop: deps
+	@cmake -S . -B $(PROP_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
+	@cmake --build $(PROP_DIR) -j $(JOBS) --target ledger_property_test
+	@set -e; steps=$${LEDGERPROP_STEPS:-100000}; seed=$${LEDGERPROP_SEED:-$$(date +%s)}; \
+	  for engine in sqlite postgres; do echo "== ledger property ($$engine)"; \
+	    ADO_TEST_ENGINE=$$engine QT_QPA_PLATFORM=offscreen LEDGERPROP_STEPS=$$steps LEDGERPROP_SEED=$$seed \
+	      $(PROP_DIR)/bin/ledger_property_test --gtest_filter='*SeveralHands*'; done
 
 clean:
 	rm -rf build

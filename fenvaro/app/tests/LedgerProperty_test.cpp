@@ -1,0 +1,1198 @@
+// The books keep their balances whatever the users do: random histories of new, edited and
+// deleted documents of every kind the guarded balances sum (advances through the journal,
+// departments' spending permissions, transfers between safes, homes' cheques and spending
+// permissions, bank deposits, cheque vouchers, currency conversions, store issues and
+// additions), typed into the program's own screens or handed to its own document writers,
+// by several copies of the program at once. After every step no guarded balance is below
+// nothing, no document holds an amount below nothing, and a refused save left its document as
+// it was; after every round the running sums are what the documents make anew.
+//
+// Seeded and repeatable: the seed is printed, and a run with that seed and one hand
+// (LEDGERPROP_HANDS=1) makes the same history again. The environment tunes a run:
+//   LEDGERPROP_SEED   the seed (a number)
+//   LEDGERPROP_STEPS  how many steps in all (the short form of the test suite takes a few hundred)
+//   LEDGERPROP_HANDS  how many copies of the program work at once (else 2 to 8, from the seed)
+//   LEDGERPROP_OPS    "all" for every operation, or a comma list of the operations to run
+//   LEDGERPROP_ROUND  how many steps each hand takes between two checks of the running sums
+//   LEDGERPROP_VERBOSE  print every hand's steps, with their times, at the end of a run
+//   LEDGERPROP_LOG    a file the findings are appended to
+#include <db/database.h>
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Amounts.h"
+#include "BankDocuments.h"
+#include "CopiesAtOnce.h"
+#include "CustodyWindows.h"
+#include "DepositWindows.h"
+#include "FrmDaily.h"
+#include "FrmMoneyExchange.h"
+#include "FrmMoneyTransfair.h"
+#include "FrmPermisionSafeSpendDep.h"
+#include "FrmPermisionSafeSpendHome.h"
+#include "HomeCustodyWindows.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "StoresWindows.h"
+#include "TestDatabase.h"
+#include "frmAddToStore.h"
+#include "frmDarDebits.h"
+#include "frmSpendPermission.h"
+#include "forms/Form.h"
+#include "forms/MsgBox.h"
+
+namespace {
+
+using fenvaro::core::Conn;
+
+const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
+
+// Operations whose fault is known and not mended on this branch yet: left out of a run unless
+// LEDGERPROP_OPS names them (or "all"). Each stands with the fault it finds.
+const std::map<QString, const char*> kKnownUnfixed = {
+    {"journal.giveback", "a journal entry crediting a custody takes it below nothing"},
+    {"journal.delete", "an advance deleted after the custody spent it: the custody is below nothing"},
+    {"journal.edit", "an advance lowered after the custody spent it: the custody is below nothing"},
+    {"cheque.negative", "a home's cheque of a negative value is stored: its committee is below nothing"},
+    {"cheque.edit", "a cheque lowered or moved to another year after its committee spent it"},
+    {"homespend.negative", "a permission line of a negative value is stored and raises the committee"},
+    {"homespend.journal", "a permission handed over to the journal can still be deleted"},
+    {"deposit.edit", "a bank deposit lowered after its money was paid out: the account is below nothing"},
+    {"conversion.negative", "a conversion of a negative amount or at a negative rate is stored"},
+    {"conversion.delete", "a conversion deleted after its pounds were paid out: the pounds are below nothing"},
+    {"conversion.edit", "a conversion's rate lowered after its pounds were paid out: the pounds are below nothing"},
+    {"issue.edit", "a transfer between stores changed after the receiving store took it in"},
+};
+
+// The departments, homes, staff and accounts of the fixture.
+constexpr long kAdmin = 1, kPurchases = 2;  // departments with a custody
+constexpr long kHopeHome = 3, kMercyHome = 4;  // homes: committees and stores
+long Staff(long dep, int which) { return dep * 10 + which; }
+constexpr long kHomeSecretary[] = {0, 0, 0, 31, 41};
+constexpr long kStoreKeeper[] = {0, 0, 0, 35, 45};
+constexpr long kItems[] = {10, 11};
+const char* const kItemCodes[] = {"070101001", "070101002"};
+
+// ------------------------------------------------------------------ a hand's history
+
+struct Hand {
+  int copy = 0, hands = 1, round = 0;
+  long long seed = 0;
+  QRandomGenerator rnd;
+  QStringList log;  // every step of this hand, in order
+  int step = 0;
+
+  int below(int n) { return n <= 0 ? 0 : static_cast<int>(rnd.bounded(n)); }
+  bool chance(int percent) { return below(100) < percent; }
+  template <class T>
+  const T& pick(const std::vector<T>& from) { return from[below(static_cast<int>(from.size()))]; }
+
+  // An amount as a user types it: whole or with decimals, now and then grouped; with a minus
+  // in front where `minus` (a screen whose box lets a minus through).
+  bool minus = false;
+  QString amount(int largest, bool signs = false) {
+    const int whole = 1 + below(largest);
+    QString text;
+    switch (below(6)) {
+      case 0: text = QString::number(whole) + QStringLiteral(".") + QString::number(below(100)).rightJustified(2, u'0'); break;
+      case 1: text = whole >= 1000 ? QStringLiteral("%1,%2").arg(whole / 1000).arg(whole % 1000, 3, 10, QLatin1Char('0'))
+                                  : QString::number(whole); break;
+      default: text = QString::number(whole);
+    }
+    if (signs && minus) text.prepend(u'-');
+    return text;
+  }
+  QDate date() { return QDate(2025 + below(2), 1 + below(12), 1 + below(28)); }
+};
+
+QStringList documentRows(long key, bool cheque = false);
+// The rows of the document a step chose to change, as they were before the step.
+QStringList gBefore;
+
+// A document a hand may change: one of its own (its key modulo the hands is its copy), so that
+// no other hand changes it meanwhile and a refused change can be seen to leave it as it was.
+long ownDocument(Hand& h, const QString& fromWhere, const QString& keyColumn = QStringLiteral("Trans_Head_ID")) {
+  std::vector<long> keys;
+  for (auto rs = Conn.Execute(QStringLiteral("select %1 from %2 and %1 % %3 = %4 order by %1")
+                                  .arg(keyColumn, fromWhere)
+                                  .arg(h.hands)
+                                  .arg(h.copy));
+       !rs.Eof(); rs.MoveNext())
+    keys.push_back(rs.Fields(0).Value().toLongLong());
+  const long key = keys.empty() ? 0 : h.pick(keys);
+  if (key) gBefore = documentRows(key, keyColumn == QLatin1String("rec_ID"));
+  return key;
+}
+
+QString scalarText(const QString& sql) {
+  auto rs = Conn.Execute(sql);
+  return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+}
+
+// Every row of a statement as text, amounts to four decimals.
+QStringList rowsOf(const QString& sql) {
+  QStringList rows;
+  for (auto rs = Conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+    QStringList cells;
+    for (int i = 0; i < rs.Fields().Count(); ++i) {
+      const vb::Variant v = rs.Fields(i).Value();
+      bool number = false;
+      const double d = v.toString().toDouble(&number);
+      cells << (v.isNull() ? QStringLiteral("NULL") : number ? QString::number(d, 'f', 4) : v.toString());
+    }
+    rows << cells.join(u'|');
+  }
+  return rows;
+}
+
+// The rows of one document (header, money and item lines), or of one home's cheque.
+QStringList documentRows(long key, bool cheque) {
+  if (cheque) return rowsOf(QStringLiteral("select * from tblDep_Debits where rec_ID=%1").arg(key));
+  QStringList rows = rowsOf(QStringLiteral("select * from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  rows << rowsOf(QStringLiteral("select Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
+                                "ExchangeType, ExchangeValue from tblTransDetailsMoney where Trans_Header_ID=%1 "
+                                "order by Trans_Details_ID").arg(key));
+  rows << rowsOf(QStringLiteral("select Trans_Header_ID, Item_ID, Item_Quantity, Item_Value from tblTransDetailsItems "
+                                "where Trans_Header_ID=%1 order by Trans_Details_ID").arg(key));
+  return rows;
+}
+
+// Everything the documents and the sums hold, for a hand that works alone.
+QStringList wholeBooks() {
+  QStringList rows;
+  for (const char* sql : {"select * from tblTransHeaders order by Trans_Head_ID",
+                          "select Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
+                          "ExchangeType, ExchangeValue from tblTransDetailsMoney order by Trans_Header_ID, Donation_Money",
+                          "select Trans_Header_ID, Item_ID, Item_Quantity from tblTransDetailsItems order by Trans_Header_ID, Item_ID",
+                          "select * from tblDep_Debits order by rec_ID",
+                          "select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID"})
+    rows << rowsOf(QString::fromLatin1(sql));
+  rows.sort();
+  return rows;
+}
+
+// ------------------------------------------------------------------ what must hold
+
+// The guarded balances as the documents make them, each a row "balance|key|figure" when it is
+// below nothing; and every amount or quantity below nothing where no sign is given.
+QStringList brokenBalances() {
+  QStringList broken;
+  auto add = [&](const char* what, const QString& sql) {
+    for (const QString& row : rowsOf(sql)) broken << QString::fromLatin1(what) + u'|' + row;
+  };
+  // A department's custody: its advances in the journal, less what it spent and gave, plus
+  // what it was given.
+  add("custody of department",
+      QStringLiteral(
+          "select d.Dep_ID, COALESCE((select SUM(x.Amount) from ("
+          "select CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END AS Amount "
+          "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+          "inner join tblAccounts a on a.Acc_ID = m.Acc_ID "
+          "where a.RltedTblID = 'tblDepartment/' || d.Dep_ID and a.Parent_ID = '010204' and h.Trans_Type in (13, 16) "
+          "and COALESCE(m.Currency_Type_ID, 1) = 1 "
+          "union all select -m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+          "where h.Dep_ID = d.Dep_ID and h.Trans_Type in (9, 14) "
+          "union all select m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+          "where h.Dest_ID = d.Dep_ID and h.Trans_Type = 14) x), 0) AS Balance from tblDepartment d "
+          "where COALESCE((select SUM(x.Amount) from ("
+          "select CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END AS Amount "
+          "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+          "inner join tblAccounts a on a.Acc_ID = m.Acc_ID "
+          "where a.RltedTblID = 'tblDepartment/' || d.Dep_ID and a.Parent_ID = '010204' and h.Trans_Type in (13, 16) "
+          "and COALESCE(m.Currency_Type_ID, 1) = 1 "
+          "union all select -m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+          "where h.Dep_ID = d.Dep_ID and h.Trans_Type in (9, 14) "
+          "union all select m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+          "where h.Dest_ID = d.Dep_ID and h.Trans_Type = 14) x), 0) < 0 order by d.Dep_ID"));
+  // A home's committee of a year and governorate: its cheques less its permissions' lines
+  // (a committee that spends with no cheque of its year is below nothing too).
+  add("committee of home, year, governorate",
+      QStringLiteral(
+          "select x.Dep_ID, x.Y, x.P, SUM(x.Amount) from ("
+          "select c.Dep_ID AS Dep_ID, SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) AS Y, COALESCE(c.Place_ID, 0) AS P, "
+          "c.Check_Value AS Amount from tblDep_Debits c "
+          "union all select h.Dep_ID, SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4), COALESCE(h.Place_ID, 0), -m.Donation_Money "
+          "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+          "where h.Trans_Type = 10) x group by x.Dep_ID, x.Y, x.P having SUM(x.Amount) < 0 order by x.Dep_ID, x.Y, x.P"));
+  // A store's stock of a sub-item.
+  add("stock of store, sub-item",
+      QStringLiteral(
+          "select s.Dep_ID, l.Item_ID, SUM(CASE WHEN h.Trans_Type = 7 THEN l.Item_Quantity ELSE -l.Item_Quantity END) "
+          "from tblDepartment s inner join tblTransHeaders h on (h.Trans_Type = 7 and h.Dest_ID = s.Dep_ID) "
+          "or (h.Trans_Type = 6 and h.Dep_ID = s.Dep_ID) inner join tblTransDetailsItems l on l.Trans_Header_ID = h.Trans_Head_ID "
+          "group by s.Dep_ID, l.Item_ID having SUM(CASE WHEN h.Trans_Type = 7 THEN l.Item_Quantity ELSE -l.Item_Quantity END) < 0 "
+          "order by s.Dep_ID, l.Item_ID"));
+  // A bank account in each currency.
+  add("bank account, currency",
+      QStringLiteral("select Bank_Account_ID, Currency_Type_ID, SUM(Amount) from VWBankMovements "
+                     "group by Bank_Account_ID, Currency_Type_ID having SUM(Amount) < 0 order by Bank_Account_ID, Currency_Type_ID"));
+  // What a store took in stays what its source document gives: a receipt or a transfer
+  // changed after a permit took it in makes or loses items.
+  add("taken in apart from its source (permit, source, sub-item, taken in, source gives)",
+      QStringLiteral(
+          "select x.Permit, x.Source, x.Item_ID, x.Taken, x.Given from (select a.Trans_Head_ID AS Permit, "
+          "a.Trans_Head_ID_Child AS Source, i.Item_Branched_ID AS Item_ID, "
+          "COALESCE((select SUM(l.Item_Quantity) from tblTransDetailsItems l where l.Trans_Header_ID = a.Trans_Head_ID "
+          "and l.Item_ID = i.Item_Branched_ID), 0) AS Taken, "
+          "COALESCE((select SUM(l.Item_Quantity) from tblTransDetailsItems l where l.Trans_Header_ID = a.Trans_Head_ID_Child "
+          "and l.Item_ID = i.Item_Branched_ID), 0) AS Given "
+          "from tblTransHeaders a cross join tblItemsBranched i where a.Trans_Type = 7 and a.Trans_Head_ID_Child is not null) x "
+          "where x.Taken <> x.Given order by x.Permit, x.Item_ID"));
+  // Amounts and quantities have no sign of their own.
+  add("amount below nothing (document, kind, amount)",
+      QStringLiteral("select h.Trans_Head_ID, h.Trans_Type, m.Donation_Money from tblTransDetailsMoney m "
+                     "inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+                     "where h.Trans_Type in (8, 9, 10, 11, 14, 15) and (m.Donation_Money < 0 or m.ExchangeValue < 0) "
+                     "order by h.Trans_Head_ID"));
+  add("cheque of a home below nothing (cheque, amount)",
+      QStringLiteral("select rec_ID, Check_Value from tblDep_Debits where Check_Value < 0 order by rec_ID"));
+  add("quantity below nothing (document, sub-item, quantity)",
+      QStringLiteral("select Trans_Header_ID, Item_ID, Item_Quantity from tblTransDetailsItems where Item_Quantity < 0 "
+                     "order by Trans_Header_ID"));
+  return broken;
+}
+
+// The running sums kept against the sums made anew from the documents; the differences, one
+// line each ("kept"/"made" with the row), empty when they agree.
+QStringList sumsApartFromDocuments() {
+  const QString money = QStringLiteral("select * from tblMoneySums where Lines <> 0 order by Trans_Type, YearMonth, MoneyType, "
+                                       "Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType");
+  const QString stock = QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID");
+  const QStringList keptMoney = rowsOf(money), keptStock = rowsOf(stock);
+  Conn.BeginTrans();
+  QStringList madeMoney, madeStock;
+  try {
+    Conn.ExecuteScript(QString::fromUtf8(db::runningSumsFromDocuments()));
+    madeMoney = rowsOf(money);
+    madeStock = rowsOf(stock);
+  } catch (...) {
+    Conn.RollbackTrans();
+    throw;
+  }
+  Conn.RollbackTrans();
+  QStringList apart;
+  auto compare = [&](const char* table, const QStringList& kept, const QStringList& made) {
+    const std::set<QString> k(kept.begin(), kept.end()), m(made.begin(), made.end());
+    for (const QString& row : kept)
+      if (!m.count(row)) apart << QStringLiteral("%1 kept %2").arg(QString::fromLatin1(table), row);
+    for (const QString& row : made)
+      if (!k.count(row)) apart << QStringLiteral("%1 made %2").arg(QString::fromLatin1(table), row);
+  };
+  compare("tblMoneySums", keptMoney, madeMoney);
+  compare("tblStockSums", keptStock, madeStock);
+  return apart;
+}
+
+// ------------------------------------------------------------------ the operations
+
+// What a step did: its words for the log, whether the program stored it, the message shown,
+// and the document whose rows a refusal must leave as they were (0 for a new one).
+struct Outcome {
+  Outcome() = default;
+  Outcome(QString words) : what(std::move(words)) {}
+  QString what;
+  bool stored = false;
+  QString said;
+  long document = 0;
+  bool cheque = false;
+  bool skipped = false;  // nothing to change yet
+  bool twice = false;    // a permission handed over to the journal a second time
+};
+
+Outcome nothing(const QString& why) {
+  Outcome o(why);
+  o.skipped = true;
+  return o;
+}
+
+struct Operation {
+  const char* name;
+  std::function<Outcome(Hand&)> run;
+  int weight = 1;  // how often it is taken against the others
+};
+
+forms::TestAnswerer* gAnswers = nullptr;
+
+QString lastSaid() { return gAnswers->Empty() ? QString() : gAnswers->Last().text; }
+
+template <class F>
+F& screen() {
+  auto& f = forms::Form::Instance<F>();
+  f.Show();
+  return f;
+}
+
+// The screen's save, its answer and the screen back to browsing when it refused.
+template <class F>
+Outcome saveOn(F& f, Outcome o, const QString& saved = kSaved) {
+  gAnswers->Clear();
+  f.cmdSave_Click();
+  o.said = lastSaid();
+  o.stored = o.said == saved;
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return o;
+}
+template <class F>
+Outcome deleteOn(F& f, long key, Outcome o) {
+  f.FindRec(key);
+  gAnswers->Clear();
+  gAnswers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  o.said = lastSaid();
+  o.stored = o.said == kDeleted;
+  o.document = key;
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return o;
+}
+
+QString custodyCode(long dep) {
+  return scalarText(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDepartment/%1' and Parent_ID='010204'").arg(dep));
+}
+
+// What a screen shows of a balance, typed back whole by a user who spends all of it ("0" for
+// none): the custody of a department, the committee of a home's year, an account's currency,
+// a store's sub-item, each as the documents make it.
+QString wholeOf(const QString& sql) {
+  const QString figure = scalarText(sql);
+  bool ok = false;
+  const double d = figure.toDouble(&ok);
+  if (!ok || d <= 0) return QStringLiteral("0");
+  QString text = QString::number(d, 'f', 2);
+  return text.endsWith(QStringLiteral(".00")) ? text.chopped(3) : text;
+}
+QString custodySql(long dep) { return QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=%1").arg(dep); }
+QString committeeSql(long home, int year) {
+  return QStringLiteral("select SUM(x.Amount) from (select Check_Value AS Amount from tblDep_Debits where Dep_ID=%1 and "
+                        "SUBSTR(CAST(Check_Date AS VARCHAR(10)), 1, 4) = '%2' and Place_ID is null union all select -m.Donation_Money "
+                        "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where "
+                        "h.Trans_Type = 10 and h.Dep_ID=%1 and SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) = '%2' "
+                        "and h.Place_ID is null) x").arg(home).arg(year);
+}
+QString accountSql(long account, long currency) {
+  return QStringLiteral("select SUM(Amount) from VWBankMovements where Bank_Account_ID=%1 and Currency_Type_ID=%2").arg(account).arg(currency);
+}
+QString stockSql(long store, long item) {
+  return QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=%1 and Item_ID=%2").arg(store).arg(item);
+}
+
+// An advance into a custody through the journal, or a part of it given back.
+Outcome journalNew(Hand& h, bool giveBack) {
+  auto& f = screen<fenvaro::ledger::FrmDaily>();
+  f.CmdNew_Click();
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  const QString value = h.amount(giveBack ? 800 : 3000);
+  const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
+                                                  "and Acc_Code not like '010204%'"));
+  f.Flex.CommitEditorText(1, f.Col("Acc_Num"), giveBack ? other : custodyCode(dep));
+  f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
+  if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
+  f.Flex.CommitEditorText(2, f.Col("Acc_Num"), giveBack ? custodyCode(dep) : other);
+  f.Flex.CommitEditorText(2, f.Col("Daen"), value);
+  f.CmbMoneyType.SetListIndex(1);
+  gAnswers->Clear();
+  f.CmdSave_Click();
+  Outcome o{QStringLiteral("%1 %2 custody of department %3")
+                .arg(giveBack ? QStringLiteral("gives back") : QStringLiteral("advances"), value)
+                .arg(dep)};
+  o.said = lastSaid();
+  o.stored = o.said == kSaved;
+  if (f.TxtModFlag.Text() == QLatin1String("E")) f.CmdUndo_Click();
+  return o;
+}
+
+Outcome journalEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)"));
+  if (!key) return nothing(QStringLiteral("no entry"));
+  auto& f = screen<fenvaro::ledger::FrmDaily>();
+  f.FindRec(static_cast<int>(key));
+  f.CmdEdit_Click();
+  const QString value = h.amount(3000);
+  for (int r = 1; r < f.Flex.Rows(); ++r) {
+    if (!f.Flex.TextMatrix(r, f.Col("Mdeen")).trimmed().isEmpty()) f.Flex.CommitEditorText(r, f.Col("Mdeen"), value);
+    if (!f.Flex.TextMatrix(r, f.Col("Daen")).trimmed().isEmpty()) f.Flex.CommitEditorText(r, f.Col("Daen"), value);
+  }
+  gAnswers->Clear();
+  f.CmdSave_Click();
+  Outcome o{QStringLiteral("entry %1 to %2").arg(key).arg(value)};
+  o.document = key;
+  o.said = lastSaid();
+  o.stored = o.said == kSaved;
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return o;
+}
+
+Outcome journalDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)"));
+  if (!key) return nothing(QStringLiteral("no entry"));
+  auto& f = screen<fenvaro::ledger::FrmDaily>();
+  f.FindRec(static_cast<int>(key));
+  gAnswers->Clear();
+  gAnswers->Answer(forms::vbYes);
+  f.CmdDelete_Click();
+  Outcome o{QStringLiteral("entry %1").arg(key)};
+  o.document = key;
+  o.said = lastSaid();
+  o.stored = o.said.startsWith(kDeleted);
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return o;
+}
+
+// A department's spending permission.
+void spendLines(fenvaro::custody::FrmPermisionSafeSpendDep& f, const QStringList& values) {
+  f.Flex.SetRows(static_cast<int>(values.size()) + 1);
+  for (int r = 1; r <= values.size(); ++r) {
+    f.Flex.SetTextMatrix(r, QStringLiteral("Value"), values[r - 1]);
+    f.Flex.SetTextMatrix(r, QStringLiteral("Note"), QStringLiteral("بند %1").arg(r));
+  }
+}
+// One or two lines; with a minus, a line with the minus after a line without.
+QStringList someValues(Hand& h, int largest, bool signs = false) {
+  const bool minus = signs && h.minus;
+  h.minus = false;
+  QStringList values;
+  for (int n = 1 + h.below(2); n > 0; --n) values << h.amount(largest);
+  if (minus) values << QStringLiteral("-") + h.amount(largest);
+  h.minus = minus;
+  return values;
+}
+
+Outcome spendNew(Hand& h) {
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
+  if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  f.DCombHome.SetBoundText(QString::number(dep));
+  f.DCEmp.SetBoundText(QString::number(Staff(dep, 1)));
+  f.DCAccEmp.SetBoundText(QString::number(Staff(dep, 2)));
+  f.DCMonyMang.SetBoundText(QString::number(Staff(dep, 3)));
+  f.DCGenMang.SetBoundText(QString::number(Staff(dep, 4)));
+  f.DCMsroofID.SetBoundText(QStringLiteral("901"));
+  const QStringList values = h.chance(25) ? QStringList{wholeOf(custodySql(dep))} : someValues(h, 800);
+  spendLines(f, values);
+  return saveOn(f, {QStringLiteral("department %1 spends %2").arg(dep).arg(values.join(u'+'))});
+}
+
+Outcome spendEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 9"));
+  if (!key) return nothing(QStringLiteral("no permission"));
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  f.CmdEdit_Click();
+  const QStringList values = someValues(h, 800);
+  spendLines(f, values);
+  Outcome o{QStringLiteral("permission %1 to %2").arg(key).arg(values.join(u'+'))};
+  o.document = key;
+  return saveOn(f, o);
+}
+
+Outcome spendDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 9"));
+  if (!key) return nothing(QStringLiteral("no permission"));
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return deleteOn(f, key, {QStringLiteral("permission %1").arg(key)});
+}
+
+// A transfer between the two safes.
+Outcome transferNew(Hand& h) {
+  auto& f = screen<fenvaro::custody::FrmMoneyTransfair>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.cmdNew_Click();
+  const long from = h.chance(50) ? kAdmin : kPurchases, to = from == kAdmin ? kPurchases : kAdmin;
+  f.DCDepFrom.SetBoundText(QString::number(from));
+  f.DCDepFromEmp.SetBoundText(QString::number(Staff(from, 5)));
+  f.DCDepTo.SetBoundText(QString::number(to));
+  f.DCDepToEmp.SetBoundText(QString::number(Staff(to, 5)));
+  const QString value = h.chance(25) ? wholeOf(custodySql(from)) : h.amount(1500);
+  f.TxtValue.SetText(value);
+  return saveOn(f, {QStringLiteral("%1 from department %2 to %3").arg(value).arg(from).arg(to)});
+}
+
+Outcome transferEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 14"));
+  if (!key) return nothing(QStringLiteral("no transfer"));
+  auto& f = screen<fenvaro::custody::FrmMoneyTransfair>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  f.CmdEdit_Click();
+  // A transfer found again may show its giver and receiver empty: the user chooses them again.
+  QString chosenAgain;
+  if (f.DCDepFromEmp.BoundText().toLong() <= 0 || f.DCDepToEmp.BoundText().toLong() <= 0) {
+    f.CmdUpdate_Click();
+    f.DCDepFromEmp.SetBoundText(QString::number(Staff(f.DCDepFrom.BoundText().toLong(), 5)));
+    f.DCDepToEmp.SetBoundText(QString::number(Staff(f.DCDepTo.BoundText().toLong(), 5)));
+    chosenAgain = QStringLiteral(" (giver and receiver chosen again)");
+  }
+  const QString value = h.amount(1500);
+  f.TxtValue.SetText(value);
+  Outcome o{QStringLiteral("transfer %1 to %2%3").arg(key).arg(value, chosenAgain)};
+  o.document = key;
+  return saveOn(f, o);
+}
+
+Outcome transferDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 14"));
+  if (!key) return nothing(QStringLiteral("no transfer"));
+  auto& f = screen<fenvaro::custody::FrmMoneyTransfair>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return deleteOn(f, key, {QStringLiteral("transfer %1").arg(key)});
+}
+
+// A cheque handed to a home's committee.
+Outcome chequeType(Hand& h, long key) {
+  auto& f = screen<fenvaro::custody::frmDarDebits>();
+  if (key) f.retriveData(key); else f.CmdNew_Click();
+  const long home = key ? scalarText(QStringLiteral("select Dep_ID from tblDep_Debits where rec_ID=%1").arg(key)).toLong()
+                        : (h.chance(50) ? kHopeHome : kMercyHome);
+  const QString value = h.amount(3000, true);
+  const QDate date = h.date();
+  if (!key) f.txtchecksNo.SetText(QString::number(1000 + h.below(90000)));
+  f.txtChecksValue.SetText(value);
+  f.DCombHome.SetBoundText(QString::number(home));
+  f.DcBankNames.SetBoundText(QStringLiteral("1"));
+  f.dcBankBranchesName.SetBoundText(QStringLiteral("1"));
+  f.dtChecksDate.SetValue(date);
+  gAnswers->Clear();
+  f.CmdSave_Click();
+  Outcome o{key ? QStringLiteral("cheque %1 to %2 of %3").arg(key).arg(value, date.toString(Qt::ISODate))
+                : QStringLiteral("cheque of %1 of %2 to home %3").arg(value, date.toString(Qt::ISODate)).arg(home)};
+  o.said = lastSaid();
+  o.stored = o.said == kSaved;
+  o.document = key;
+  o.cheque = true;
+  return o;
+}
+Outcome chequeNew(Hand& h) { return chequeType(h, 0); }
+Outcome chequeEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblDep_Debits where 1=1"), QStringLiteral("rec_ID"));
+  if (!key) return nothing(QStringLiteral("no cheque"));
+  return chequeType(h, key);
+}
+
+// A home's spending permission.
+void homeLines(fenvaro::custody::FrmPermisionSafeSpendHome& f, const QStringList& values, const QString& account) {
+  f.Flex.SetRows(static_cast<int>(values.size()) + 1);
+  for (int r = 1; r <= values.size(); ++r) {
+    f.Flex.SetTextMatrix(r, QStringLiteral("MsroofType"), account);
+    f.Flex.SetTextMatrix(r, QStringLiteral("Value"), values[r - 1]);
+  }
+  f.SumSpendingLines();
+}
+QString expenseAccount() {
+  return scalarText(QStringLiteral("select min(Acc_ID) from VWLastAccountName where Acc_Code like '05%'"));
+}
+
+Outcome homeSpendNew(Hand& h) {
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
+  if (f.TxtModFlag.Text() != QLatin1String("N")) {
+    if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+    f.cmdNew_Click();
+  }
+  const long home = h.chance(50) ? kHopeHome : kMercyHome;
+  f.DCombHome.SetBoundText(QString::number(home));
+  f.DCEmp.SetBoundText(QString::number(kHomeSecretary[home]));
+  const QDate date = h.date();
+  f.DTDate.SetValue(date);
+  const QStringList values = h.chance(25) && !h.minus ? QStringList{wholeOf(committeeSql(home, date.year()))} : someValues(h, 900, true);
+  homeLines(f, values, expenseAccount());
+  return saveOn(f, {QStringLiteral("home %1 spends %2 on %3").arg(home).arg(values.join(u'+'), date.toString(Qt::ISODate))});
+}
+
+Outcome homeSpendEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 10"));
+  if (!key) return nothing(QStringLiteral("no permission"));
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  f.CmdEdit_Click();
+  const QStringList values = someValues(h, 900, true);
+  QString what = QStringLiteral("permission %1 to %2").arg(key).arg(values.join(u'+'));
+  if (h.chance(30)) {
+    const QDate date = h.date();
+    f.DTDate.SetValue(date);
+    what += QStringLiteral(" on ") + date.toString(Qt::ISODate);
+  }
+  homeLines(f, values, expenseAccount());
+  Outcome o{what};
+  o.document = key;
+  return saveOn(f, o);
+}
+
+Outcome homeSpendDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 10"));
+  if (!key) return nothing(QStringLiteral("no permission"));
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return deleteOn(f, key, {QStringLiteral("permission %1").arg(key)});
+}
+
+// A permission handed over to the journal: its screen fills a new entry with its expense
+// accounts, the user adds the cash line and saves. The first permission not handed over yet
+// is taken, as every hand's user would take it. A permission handed over is noted in a file
+// of its own with its rows: no other hand may hand it over again, and nobody may change it.
+QString gFolder;  // the test's folder, where the hands note what they handed over
+QString handedOverFile(long key) { return gFolder + QStringLiteral("/handed-over-%1.txt").arg(key); }
+
+Outcome homeSpendJournal(Hand& h) {
+  const QString first = scalarText(QStringLiteral("select min(Trans_Head_ID) from tblTransHeaders where Trans_Type = 10 "
+                                                  "and COALESCE(IsSk, 0) = 0"));
+  if (first.isEmpty()) return nothing(QStringLiteral("no permission to hand over"));
+  const long key = first.toLong();
+  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  if (!f.cmdDaily.Enabled()) return nothing(QStringLiteral("permission %1 cannot be handed over").arg(key));
+  const QString total = scalarText(QStringLiteral("select SUM(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key));
+  f.cmdDaily_Click();
+  auto& daily = screen<fenvaro::ledger::FrmDaily>();
+  const int row = daily.Flex.Rows();
+  daily.CmdAddRow_Click();
+  daily.Flex.CommitEditorText(row, daily.Col("Acc_Num"),
+                              scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
+                                                        "and Acc_Code not like '010204%'")));
+  daily.Flex.CommitEditorText(row, daily.Col("Daen"), total);
+  daily.CmbMoneyType.SetListIndex(1);
+  gAnswers->Clear();
+  daily.CmdSave_Click();
+  Outcome o(QStringLiteral("permission %1 of %2 to the journal").arg(key).arg(total));
+  o.said = lastSaid();
+  o.stored = o.said == kSaved;
+  if (daily.TxtModFlag.Text() == QLatin1String("E")) daily.CmdUndo_Click();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  (void)h;
+  if (o.stored) {
+    QFile note(handedOverFile(key));
+    if (note.exists()) {
+      o.said = QStringLiteral("handed over a second time");
+      o.twice = true;
+    } else if (note.open(QIODevice::WriteOnly)) {
+      note.write(documentRows(key).join(u'\n').toUtf8());
+    }
+  }
+  return o;
+}
+
+// The permissions handed over, each as it was when handed over; a line per one changed.
+QStringList handedOverChanged() {
+  QStringList changed;
+  const QDir folder(gFolder);
+  for (const QString& name : folder.entryList({QStringLiteral("handed-over-*.txt")})) {
+    const long key = name.mid(12, name.size() - 16).toLong();
+    QFile note(folder.filePath(name));
+    if (!note.open(QIODevice::ReadOnly)) continue;
+    const QString was = QString::fromUtf8(note.readAll());
+    const QString now = documentRows(key).join(u'\n');
+    if (now != was) changed << QStringLiteral("permission %1 handed over to the journal was:\n%2\nis now:\n%3").arg(key).arg(was, now);
+  }
+  return changed;
+}
+
+// Bank deposits and cheque vouchers through the banks' document writers.
+std::optional<vb::Currency> money(const QString& typed) { return fenvaro::core::ReadAmount(typed); }
+
+Outcome depositSave(Hand& h, long key) {
+  fenvaro::banks::DepositReceipt r;
+  const long account = key ? scalarText(QStringLiteral("select Bank_Account_ID from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong()
+                           : 1 + h.below(2);
+  r.key = key;
+  r.code = key ? scalarText(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Head_ID=%1").arg(key)) : QString();
+  r.date = h.date();
+  r.home = h.chance(50) ? kHopeHome : kMercyHome;
+  r.depositor = kHomeSecretary[r.home];
+  r.bank = r.branch = r.account = account;
+  r.currency = key ? scalarText(QStringLiteral("select Currency_Type_ID from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong()
+                   : (h.chance(50) ? 1 : 2);
+  const QString typed = h.amount(5000);
+  r.amount = money(typed).value_or(vb::Currency());
+  r.userId = QStringLiteral("1");
+  Outcome o{key ? QStringLiteral("deposit %1 to %2").arg(key).arg(typed)
+                : QStringLiteral("%1 of currency %2 into account %3").arg(typed).arg(r.currency).arg(account)};
+  o.document = key;
+  try {
+    fenvaro::banks::SaveDepositReceipt(Conn, r);
+    o.stored = true;
+  } catch (const ado::Error& e) {
+    o.said = e.description();
+  }
+  return o;
+}
+Outcome depositNew(Hand& h) { return depositSave(h, 0); }
+Outcome depositEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 11"));
+  if (!key) return nothing(QStringLiteral("no deposit"));
+  return depositSave(h, key);
+}
+
+Outcome voucherSave(Hand& h, long key) {
+  fenvaro::banks::ChequeVoucher v;
+  v.key = key;
+  const long account = key ? scalarText(QStringLiteral("select min(Bank_Account_ID) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong()
+                           : 1 + h.below(2);
+  v.code = key ? scalarText(QStringLiteral("select Trans_Code from tblTransHeaders where Trans_Head_ID=%1").arg(key)).toLong()
+               : scalarText(QStringLiteral("select COALESCE(max(CAST(Trans_Code AS INTEGER)), 0) + 1 from tblTransHeaders where Trans_Type = 8")).toLong();
+  v.date = h.date();
+  v.payeeKind = 0;
+  v.payee = h.chance(50) ? kHopeHome : kMercyHome;
+  v.receiver = kHomeSecretary[v.payee];
+  v.bank = v.branch = v.account = account;
+  v.currency = key ? scalarText(QStringLiteral("select min(Currency_Type_ID) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong()
+                   : (h.chance(50) ? 1 : 2);
+  v.userId = QStringLiteral("1");
+  fenvaro::banks::ChequeLine line;
+  const QString typed = !key && h.chance(25) ? wholeOf(accountSql(account, v.currency)) : h.amount(2000);
+  line.value = money(typed).value_or(vb::Currency());
+  line.cheqNo = QString::number(100000 + h.below(900000));
+  line.earnDate = v.date;
+  line.msroofId = 901;
+  if (key) line.rsId = scalarText(QStringLiteral("select min(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong();
+  v.lines.push_back(line);
+  Outcome o{key ? QStringLiteral("voucher %1 to %2").arg(key).arg(typed)
+                : QStringLiteral("cheque of %1 in currency %2 from account %3").arg(typed).arg(v.currency).arg(account)};
+  o.document = key;
+  const auto result = fenvaro::banks::SaveChequeVoucher(Conn, v);
+  o.stored = result.outcome == fenvaro::banks::VoucherOutcome::Saved;
+  if (!o.stored) o.said = QStringLiteral("outcome %1 %2").arg(static_cast<int>(result.outcome)).arg(result.error);
+  return o;
+}
+Outcome voucherNew(Hand& h) { return voucherSave(h, 0); }
+Outcome voucherEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 8"));
+  if (!key) return nothing(QStringLiteral("no voucher"));
+  return voucherSave(h, key);
+}
+
+// A conversion of a foreign balance into pounds.
+Outcome conversionNew(Hand& h) {
+  auto& f = screen<fenvaro::deposits::FrmMoneyExchange>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.cmdNew_Click();
+  const long account = 1 + h.below(2);
+  f.DCBankName.SetBoundText(QString::number(account));
+  f.DCombBankBranch.SetBoundText(QString::number(account));
+  f.DCBankAccount.SetBoundText(QString::number(account));
+  f.DCombCurrency.SetBoundText(QStringLiteral("2"));
+  const bool both = h.minus;
+  h.minus = both && h.chance(50);
+  const QString value = !h.minus && h.chance(25) ? wholeOf(accountSql(account, 2)) : h.amount(600, true);
+  h.minus = both && !h.minus;
+  const QString rate = h.chance(90) || h.minus ? h.amount(40, true) : QStringLiteral("0.123456");
+  h.minus = both;
+  f.TxtValue.SetText(value);
+  f.TxtExchang.SetText(rate);
+  return saveOn(f, {QStringLiteral("%1 at %2 on account %3").arg(value, rate).arg(account)});
+}
+
+Outcome conversionEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 15"));
+  if (!key) return nothing(QStringLiteral("no conversion"));
+  auto& f = screen<fenvaro::deposits::FrmMoneyExchange>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  f.CmdEdit_Click();
+  const QString value = h.amount(600, true), rate = h.amount(40, true);
+  if (h.chance(50)) f.TxtValue.SetText(value);
+  f.TxtExchang.SetText(rate);
+  Outcome o{QStringLiteral("conversion %1 to %2 at %3").arg(key).arg(f.TxtValue.Text(), rate)};
+  o.document = key;
+  return saveOn(f, o);
+}
+
+Outcome conversionDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 15"));
+  if (!key) return nothing(QStringLiteral("no conversion"));
+  auto& f = screen<fenvaro::deposits::FrmMoneyExchange>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return deleteOn(f, key, {QStringLiteral("conversion %1").arg(key)});
+}
+
+// A store issue voucher: to a beneficiary or a transfer to the other home.
+void issueLines(fenvaro::stores::frmSpendPermission& f, Hand& h, QString& what) {
+  const int item = h.below(2);
+  const QString quantity = h.chance(25) ? wholeOf(stockSql(f.DCombHome.BoundText().toLong(), kItems[item])) : QString::number(1 + h.below(12));
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemCode"), QString::fromLatin1(kItemCodes[item]));
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), quantity);
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("50"));
+  what += QStringLiteral(" %1 of sub-item %2").arg(quantity).arg(kItems[item]);
+}
+
+Outcome issueNew(Hand& h) {
+  auto& f = screen<fenvaro::stores::frmSpendPermission>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.cmdNew_Click();
+  const long store = h.chance(50) ? kHopeHome : kMercyHome, other = store == kHopeHome ? kMercyHome : kHopeHome;
+  const bool transfer = h.chance(50);
+  f.DCombHome.SetBoundText(QString::number(store));
+  if (f.txtPermissionCode.Text().trimmed().isEmpty())
+    f.txtPermissionCode.SetText(scalarText(QStringLiteral("select COALESCE(max(CAST(Trans_Code AS INTEGER)), 0) + 1 from tblTransHeaders "
+                                                          "where Trans_Type = 6")));
+  (transfer ? f.OptTransfer : f.OptDonation).SetValue(true);
+  f.DCombDestination.SetBoundText(QString::number(transfer ? other : 60));
+  f.DCombReciever.SetBoundText(QString::number(transfer ? kStoreKeeper[other] : 60));
+  f.DCombStoreKeeper.SetBoundText(QString::number(kStoreKeeper[store]));
+  QString what = transfer ? QStringLiteral("home %1 transfers to home %2").arg(store).arg(other)
+                          : QStringLiteral("home %1 gives").arg(store);
+  issueLines(f, h, what);
+  return saveOn(f, {what});
+}
+
+Outcome issueEdit(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 6"));
+  if (!key) return nothing(QStringLiteral("no voucher"));
+  auto& f = screen<fenvaro::stores::frmSpendPermission>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.FindRec(key);
+  f.CmdEdit_Click();
+  QString what = QStringLiteral("voucher %1 to").arg(key);
+  issueLines(f, h, what);
+  Outcome o{what};
+  o.document = key;
+  return saveOn(f, o);
+}
+
+Outcome issueDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 6"));
+  if (!key) return nothing(QStringLiteral("no voucher"));
+  auto& f = screen<fenvaro::stores::frmSpendPermission>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return deleteOn(f, key, {QStringLiteral("voucher %1").arg(key)});
+}
+
+// A store addition permit taking in an in-kind receipt or a transfer by its number.
+Outcome additionNew(Hand& h) {
+  std::vector<QString> sources;
+  for (auto rs = Conn.Execute(QStringLiteral("select Trans_Code from tblTransHeaders s where (s.Trans_Type = 5 or (s.Trans_Type = 6 "
+                                             "and s.TreatType = 2)) and not exists (select 1 from tblTransHeaders a where "
+                                             "a.Trans_Type = 7 and a.Trans_Head_ID_Child = s.Trans_Head_ID) order by s.Trans_Head_ID"));
+       !rs.Eof(); rs.MoveNext())
+    sources.push_back(rs.Fields(0).Value().toString());
+  if (sources.empty()) return nothing(QStringLiteral("nothing to take in"));
+  const QString source = h.pick(sources);
+  auto& f = screen<fenvaro::stores::frmAddToStore>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  f.cmdNew_Click();
+  if (f.txtDocCode.Text().trimmed().isEmpty())
+    f.txtDocCode.SetText(scalarText(QStringLiteral("select COALESCE(max(CAST(Trans_Code AS INTEGER)), 0) + 1 from tblTransHeaders "
+                                                   "where Trans_Type = 7")));
+  f.TxtDocAddNo.SetText(source);
+  int key = 0;
+  f.TxtDocAddNo.KeyUp(key, 0);
+  const long store = f.DCDestDep.BoundText().toLong();
+  if (store == kHopeHome || store == kMercyHome) f.DCDestStoreKeeper.SetBoundText(QString::number(kStoreKeeper[store]));
+  return saveOn(f, {QStringLiteral("takes in document number %1").arg(source)});
+}
+
+Outcome additionDelete(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 7"));
+  if (!key) return nothing(QStringLiteral("no permit"));
+  auto& f = screen<fenvaro::stores::frmAddToStore>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return deleteOn(f, key, {QStringLiteral("permit %1").arg(key)});
+}
+
+// The same operation with a minus typed in front of its amounts (a rate too).
+std::function<Outcome(Hand&)> negative(Outcome (*op)(Hand&)) {
+  return [op](Hand& h) {
+    h.minus = true;
+    Outcome o = op(h);
+    h.minus = false;
+    return o;
+  };
+}
+
+const std::vector<Operation>& allOperations() {
+  static const std::vector<Operation> ops = {
+      {"journal.advance", [](Hand& h) { return journalNew(h, false); }, 3},
+      {"journal.giveback", [](Hand& h) { return journalNew(h, true); }},
+      {"journal.edit", journalEdit},       {"journal.delete", journalDelete},
+      {"spend.new", spendNew},             {"spend.edit", spendEdit},           {"spend.delete", spendDelete},
+      {"transfer.new", transferNew},       {"transfer.edit", transferEdit},     {"transfer.delete", transferDelete},
+      {"cheque.new", chequeNew, 2},           {"cheque.edit", chequeEdit},         {"cheque.negative", negative(chequeNew)},
+      {"homespend.new", homeSpendNew},     {"homespend.edit", homeSpendEdit},   {"homespend.delete", homeSpendDelete},
+      {"homespend.negative", negative(homeSpendNew)},
+      {"homespend.journal", homeSpendJournal},
+      {"deposit.new", depositNew, 2},         {"deposit.edit", depositEdit},
+      {"voucher.new", voucherNew},         {"voucher.edit", voucherEdit},
+      {"conversion.new", conversionNew},   {"conversion.edit", conversionEdit}, {"conversion.delete", conversionDelete},
+      {"conversion.negative", negative(conversionNew)},
+      {"issue.new", issueNew},             {"issue.edit", issueEdit},           {"issue.delete", issueDelete},
+      {"addition.new", additionNew, 2},       {"addition.delete", additionDelete},
+  };
+  return ops;
+}
+
+// The operations a run takes: LEDGERPROP_OPS, else every one not known to find an unmended fault.
+std::vector<Operation> chosenOperations() {
+  const QString asked = qEnvironmentVariable("LEDGERPROP_OPS");
+  const QStringList names = asked.split(u',', Qt::SkipEmptyParts);
+  std::vector<Operation> chosen;
+  for (const Operation& op : allOperations()) {
+    const QString name = QString::fromLatin1(op.name);
+    if (asked == QLatin1String("all") || (names.isEmpty() ? !kKnownUnfixed.count(name) : names.contains(name)))
+      chosen.push_back(op);
+  }
+  return chosen;
+}
+
+// ------------------------------------------------------------------ the test
+
+long long envNumber(const char* name, long long otherwise) {
+  bool ok = false;
+  const long long v = qEnvironmentVariable(name).toLongLong(&ok);
+  return ok ? v : otherwise;
+}
+
+class LedgerProperty : public fenvaro::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("test.db"));
+    openDatabase(QStringLiteral("test.db"));
+    db::prepare(conn());
+    exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
+                        "(1, '11', 'الإدارة المالية', 1), (2, '12', 'إدارة المشتريات', 1), "
+                        "(3, '21', 'دار الأمل', 2), (4, '22', 'دار الرحمة', 2)"));
+    const int positions[] = {1, 8, 9, 4, 11};
+    for (long dep : {kAdmin, kPurchases})
+      for (int which = 1; which <= 5; ++which)
+        exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values "
+                            "(%1, '%1', 'موظف %1', %2, %3)").arg(Staff(dep, which)).arg(positions[which - 1]).arg(dep));
+    for (long home : {kHopeHome, kMercyHome})
+      exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values "
+                          "(%1, '%1', 'سكرتير %1', 1, %3), (%2, '%2', 'أمين مخزن %2', 5, %3)")
+               .arg(kHomeSecretary[home]).arg(kStoreKeeper[home]).arg(home));
+    exec(QStringLiteral("insert into tblMsroofatType (Msroof_ID, MsroofName, MsroofType) values (901, 'أدوات مكتبية', 0)"));
+    exec(QStringLiteral("insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (1, '1', 'البنك الأول'), (2, '2', 'البنك الثاني')"));
+    exec(QStringLiteral("insert into tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) values "
+                        "(1, 1, '1', 'فرع التحرير'), (2, 2, '2', 'فرع الهرم')"));
+    exec(QStringLiteral("insert into tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) values "
+                        "(1, 1, '100-200'), (2, 2, '300-400')"));
+    exec(QStringLiteral("insert into tblCurrencies (Cur_ID, Cur_Name) select 2, 'دولار' where not exists "
+                        "(select 1 from tblCurrencies where Cur_ID = 2)"));
+    exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsBeneficary) values "
+                        "(50, '5', 'متبرع', 1, 0), (60, '6', 'مستفيد', 0, 1)"));
+    exec(QStringLiteral("insert into tblItems (Item_ID, Item_Code, Item_Name) values (1, '070101', 'ملابس')"));
+    exec(QStringLiteral("insert into tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID, "
+                        "Item_Main_Code) values (10, '070101001', 'قميص', 1, '070101'), (11, '070101002', 'بنطلون', 1, '070101')"));
+    // In-kind receipts the homes' stores may take in, as the receipts' screen stores them.
+    for (int n = 0; n < 12; ++n) {
+      exec(QStringLiteral("insert into tblTransHeaders (Trans_Type, TreatType, Trans_Code, Trans_Date, Person_ID, Dest_ID) "
+                          "values (5, 0, '%1', '2025-01-0%2', 50, %3)").arg(9001 + n).arg(1 + n % 9).arg(n % 2 ? kMercyHome : kHopeHome));
+      exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                          "Item_Value) values ((select max(Trans_Head_ID) from tblTransHeaders), 1, %1, %2, 0, 100)")
+               .arg(kItems[(n / 2) % 2]).arg(5 + 3 * (n % 4)));
+    }
+    loginAdministrator();
+    fenvaro::core::CurrentSecLevel = QStringLiteral("1");
+    fenvaro::core::CurrentEmpID = QStringLiteral("0");
+    fenvaro::custody::RegisterCustodyWindows();
+    fenvaro::custody::RegisterHomeCustodyWindows();
+    fenvaro::deposits::RegisterDepositWindows();
+    fenvaro::stores::RegisterStoresWindows();
+    gAnswers = answers.get();
+    gFolder = dir.path();
+  }
+
+  // A run: `steps` steps in all, in rounds; each round every hand takes a few steps at once,
+  // then the sums are made anew. Every finding fails the test with the seed, the hand, the
+  // step and the hand's steps so far.
+  void run(long long seed, int hands, long long steps, int stepsPerRound) {
+    const std::vector<Operation> ops = chosenOperations();
+    ASSERT_FALSE(ops.empty());
+    QStringList left;
+    for (const auto& [name, why] : kKnownUnfixed)
+      if (std::none_of(ops.begin(), ops.end(), [&](const Operation& o) { return name == QLatin1String(o.name); })) left << name;
+    std::printf("ledger property: seed %lld, %d hand(s), %lld steps%s\n", seed, hands, steps,
+                left.isEmpty() ? "" : qPrintable(QStringLiteral(", left out: ") + left.join(u',')));
+    std::fflush(stdout);
+    const QString path = dir.filePath(QStringLiteral("test.db"));
+    long long done = 0;
+    for (int round = 0; done < steps; ++round) {
+      const int each = static_cast<int>(std::min<long long>(stepsPerRound, (steps - done + hands - 1) / hands));
+      Conn.Close();
+      const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+          hands,
+          [&](int) { fenvaro::testing::OpenCopyConnection(fenvaro::testing::ConnectionStringOf(path)); },
+          [&](int copy) { return hand(seed, round, copy, hands, each, ops); });
+      done += static_cast<long long>(each) * hands;
+      Conn = ado::Connection();
+      Conn.setCommandTimeout(0);
+      Conn.Open(fenvaro::testing::ConnectionStringOf(path));
+      QStringList found;
+      for (int copy = 0; copy < hands; ++copy) {
+        QFile report(findingFile(copy));
+        if (report.open(QIODevice::ReadOnly)) found << QString::fromUtf8(report.readAll());
+        report.remove();
+        if (statuses[copy] != 0 && !report.exists() && found.isEmpty())
+          found << QStringLiteral("hand %1 of round %2 ended with %3").arg(copy).arg(round).arg(statuses[copy]);
+      }
+      if (found.isEmpty()) {
+        const QStringList broken = brokenBalances(), apart = sumsApartFromDocuments();
+        if (!broken.isEmpty() || !apart.isEmpty())
+          found << QStringLiteral("after round %1 (every hand's steps are in the rounds before):\n%2\n%3")
+                       .arg(round).arg(broken.join(u'\n'), apart.join(u'\n'));
+      }
+      if (!found.isEmpty()) {
+        const QString text = QStringLiteral("seed %1, %2 hand(s), round %3:\n").arg(seed).arg(hands).arg(round) + found.join(u'\n');
+        record(text);
+        ADD_FAILURE() << text.toStdString();
+        return;
+      }
+    }
+    std::printf("ledger property: seed %lld, %lld steps, nothing found\n", seed, done);
+    printTally(hands);
+  }
+
+  // How many steps of each operation were stored and refused (those that found nothing to
+  // change are not counted), so that a run shows it tried what it says.
+  void printTally(int hands) {
+    std::map<QString, std::pair<int, int>> tally;
+    for (int copy = 0; copy < hands; ++copy) {
+      QFile steps(dir.filePath(QStringLiteral("steps-%1.txt").arg(copy)));
+      if (!steps.open(QIODevice::ReadOnly)) continue;
+      for (const QString& line : QString::fromUtf8(steps.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(u' ');
+        if (words.size() < 2 || !line.startsWith(u'r')) continue;
+        auto& [stored, refused] = tally[words[1]];
+        (line.endsWith(QStringLiteral(": stored")) ? stored : refused)++;
+      }
+    }
+    if (qEnvironmentVariableIsSet("LEDGERPROP_VERBOSE"))
+      for (int copy = 0; copy < hands; ++copy) {
+        QFile steps(dir.filePath(QStringLiteral("steps-%1.txt").arg(copy)));
+        if (steps.open(QIODevice::ReadOnly)) std::printf("hand %d:\n%s\n", copy, steps.readAll().constData());
+      }
+    for (const auto& [name, counts] : tally)
+      std::printf("  %-20s %6d stored %6d refused\n", qPrintable(name), counts.first, counts.second);
+    std::fflush(stdout);
+  }
+
+  QString findingFile(int copy) { return dir.filePath(QStringLiteral("finding-%1.txt").arg(copy)); }
+
+  static void record(const QString& text) {
+    const QString log = qEnvironmentVariable("LEDGERPROP_LOG");
+    if (log.isEmpty()) return;
+    QFile f(log);
+    if (f.open(QIODevice::Append)) f.write((text + QStringLiteral("\n----\n")).toUtf8());
+  }
+
+  // One hand's steps of a round, in its own copy of the program. 0 when nothing was found.
+  int hand(long long seed, int round, int copy, int hands, int steps, const std::vector<Operation>& ops) {
+    Hand h;
+    h.copy = copy;
+    h.hands = hands;
+    h.round = round;
+    h.seed = seed;
+    h.rnd.seed(static_cast<quint32>(seed * 1000003 + round * 101 + copy));
+    QFile stepsSoFar(dir.filePath(QStringLiteral("steps-%1.txt").arg(copy)));
+    if (stepsSoFar.open(QIODevice::ReadOnly)) h.log = QString::fromUtf8(stepsSoFar.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    stepsSoFar.close();
+    auto fail = [&](const QString& why) {
+      QFile f(findingFile(copy));
+      if (f.open(QIODevice::WriteOnly))
+        f.write(QStringLiteral("hand %1, step %2: %3\nits steps:\n%4\n").arg(copy).arg(h.log.size()).arg(why, h.log.join(u'\n')).toUtf8());
+      return 1;
+    };
+    auto keep = [&] {
+      if (stepsSoFar.open(QIODevice::WriteOnly)) stepsSoFar.write(h.log.join(u'\n').toUtf8());
+      stepsSoFar.close();
+    };
+    for (int s = 0; s < steps; ++s) {
+      int total = 0;
+      for (const Operation& o : ops) total += o.weight;
+      int at = h.below(total);
+      size_t chosen = 0;
+      while (at >= ops[chosen].weight) at -= ops[chosen++].weight;
+      const Operation& op = ops[chosen];
+      const QStringList before = hands == 1 ? wholeBooks() : QStringList();
+      gBefore.clear();
+      Outcome o;
+      QElapsedTimer clock;
+      clock.start();
+      try {
+        o = op.run(h);
+      } catch (const std::exception& e) {
+        h.log << QStringLiteral("r%1 %2: threw %3").arg(round).arg(QString::fromLatin1(op.name), QString::fromUtf8(e.what()));
+        keep();
+        return fail(QStringLiteral("%1 threw: %2").arg(QString::fromLatin1(op.name), QString::fromUtf8(e.what())));
+      }
+      const qint64 operationMs = clock.restart();
+      if (o.skipped) continue;
+      h.log << QStringLiteral("r%1 %2 %3: %4").arg(round).arg(QString::fromLatin1(op.name), o.what,
+                                                                 o.stored ? QStringLiteral("stored") : QStringLiteral("refused \"%1\"").arg(o.said));
+      if (fenvaro::core::Conn.InTransaction()) {
+        keep();
+        return fail(QStringLiteral("the save left a transaction open"));
+      }
+      // A refused save leaves the books as they were: the document's own rows, and when the
+      // hand works alone everything.
+      if (!o.stored) {
+        if (hands == 1 && wholeBooks() != before) {
+          keep();
+          return fail(QStringLiteral("a refused %1 changed the books").arg(QString::fromLatin1(op.name)));
+        }
+        if (o.document && documentRows(o.document, o.cheque) != gBefore) {
+          keep();
+          return fail(QStringLiteral("a refused %1 changed its document %2").arg(QString::fromLatin1(op.name)).arg(o.document));
+        }
+      }
+      if (o.twice) {
+        keep();
+        return fail(QStringLiteral("%1 handed over to the journal a second time").arg(o.what));
+      }
+      const QStringList changed = handedOverChanged();
+      if (!changed.isEmpty()) {
+        keep();
+        return fail(QStringLiteral("after %1:\n%2").arg(QString::fromLatin1(op.name), changed.join(u'\n')));
+      }
+      const QStringList broken = brokenBalances();
+      if (!broken.isEmpty()) {
+        keep();
+        return fail(QStringLiteral("below nothing after %1%2:\n%3")
+                        .arg(QString::fromLatin1(op.name), hands == 1 ? QString() : QStringLiteral(" (or another hand's step meanwhile)"),
+                             broken.join(u'\n')));
+      }
+      if (hands == 1) {
+        const QStringList apart = sumsApartFromDocuments();
+        if (!apart.isEmpty()) {
+          keep();
+          return fail(QStringLiteral("running sums apart from the documents after %1:\n%2").arg(QString::fromLatin1(op.name), apart.join(u'\n')));
+        }
+      }
+      if (qEnvironmentVariableIsSet("LEDGERPROP_VERBOSE"))
+        h.log.last() += QStringLiteral(" [%1 ms, checks %2 ms]").arg(operationMs).arg(clock.elapsed());
+    }
+    keep();
+    return 0;
+  }
+};
+
+// One copy of the program alone: every step checked against the whole books, the history the
+// same every run of the seed.
+TEST_F(LedgerProperty, OneHandKeepsTheBooks) {
+  const long long seed = envNumber("LEDGERPROP_SEED", 20261214);
+  run(seed, 1, envNumber("LEDGERPROP_STEPS", 60), 60);
+}
+
+// Two to eight copies at once.
+TEST_F(LedgerProperty, SeveralHandsAtOnceKeepTheBooks) {
+  const long long seed = envNumber("LEDGERPROP_SEED", 1214);
+  const int hands = static_cast<int>(envNumber("LEDGERPROP_HANDS", 2 + seed % 7));
+  run(seed, hands, envNumber("LEDGERPROP_STEPS", 160), static_cast<int>(envNumber("LEDGERPROP_ROUND", 20)));
+}
+
+}  // namespace
