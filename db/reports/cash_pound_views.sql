@@ -48,6 +48,8 @@ LEFT JOIN tblCurrencies cu ON cu.Cur_ID = CASE WHEN COALESCE(h.Currency_Type_ID,
                                                ELSE COALESCE(h.Currency_Type_ID, m.Currency_Type_ID, 1) END
 WHERE +h.Trans_Type IN (0, 1, 20);
 
+-- The yearly comparison: one grouped select over the sums, so that a home asked for by name
+-- and its months still reach the sums' index.
 DROP VIEW IF EXISTS VWMonthComp;
 CREATE VIEW VWMonthComp AS
 SELECT NULLIF(s.Dest_ID, 0)                                   AS Dep_ID,
@@ -55,28 +57,23 @@ SELECT NULLIF(s.Dest_ID, 0)                                   AS Dep_ID,
        d.Dep_Name                                             AS Dep_Name,
        CASE WHEN s.Dated = 1 THEN s.RecYear END               AS RecYear,
        CASE WHEN s.Dated = 1 THEN s.MonthNum END              AS MonthNum,
-       s.Cur_ID                                               AS Cur_ID,
+       CASE WHEN s.Cur_ID = 12 THEN 1 ELSE s.Cur_ID END       AS Cur_ID,
        c.Cur_Name                                             AS Cur_Name,
-       CASE WHEN s.DonationTerms = 0 THEN NULL WHEN s.DonationUnits % 10000 = 0 THEN s.DonationUnits / 10000
-            ELSE s.DonationUnits / 10000.0 END                AS DonationMoney,
-       CASE WHEN s.KfalaTerms = 0 THEN NULL WHEN s.KfalaUnits % 10000 = 0 THEN s.KfalaUnits / 10000
-            ELSE s.KfalaUnits / 10000.0 END                   AS KfalaMoney,
-       CASE WHEN s.OtherTerms = 0 THEN NULL WHEN s.OtherUnits % 10000 = 0 THEN s.OtherUnits / 10000
-            ELSE s.OtherUnits / 10000.0 END                   AS OtherMoney,
-       CASE WHEN s.TotalTerms = 0 THEN NULL WHEN s.TotalUnits % 10000 = 0 THEN s.TotalUnits / 10000
-            ELSE s.TotalUnits / 10000.0 END                   AS TotalMoney
-FROM (SELECT m.Dest_ID AS Dest_ID, m.Dated AS Dated, m.RecYear AS RecYear, m.MonthNum AS MonthNum,
-             CASE WHEN m.Cur_ID = 12 THEN 1 ELSE m.Cur_ID END AS Cur_ID,
-             SUM(m.DonationTerms) AS DonationTerms, SUM(m.DonationUnits) AS DonationUnits,
-             SUM(m.KfalaTerms) AS KfalaTerms, SUM(m.KfalaUnits) AS KfalaUnits,
-             SUM(m.OtherTerms) AS OtherTerms, SUM(m.OtherUnits) AS OtherUnits,
-             SUM(m.TotalTerms) AS TotalTerms, SUM(m.TotalUnits) AS TotalUnits
-      FROM tblMonthSums m
-      WHERE m.Lines > 0
-      GROUP BY m.Dest_ID, m.Dated, m.RecYear, m.MonthNum, CASE WHEN m.Cur_ID = 12 THEN 1 ELSE m.Cur_ID END) s
+       CASE WHEN SUM(s.DonationTerms) = 0 THEN NULL WHEN SUM(s.DonationUnits) % 10000 = 0 THEN SUM(s.DonationUnits) / 10000
+            ELSE SUM(s.DonationUnits) / 10000.0 END           AS DonationMoney,
+       CASE WHEN SUM(s.KfalaTerms) = 0 THEN NULL WHEN SUM(s.KfalaUnits) % 10000 = 0 THEN SUM(s.KfalaUnits) / 10000
+            ELSE SUM(s.KfalaUnits) / 10000.0 END              AS KfalaMoney,
+       CASE WHEN SUM(s.OtherTerms) = 0 THEN NULL WHEN SUM(s.OtherUnits) % 10000 = 0 THEN SUM(s.OtherUnits) / 10000
+            ELSE SUM(s.OtherUnits) / 10000.0 END              AS OtherMoney,
+       CASE WHEN SUM(s.TotalTerms) = 0 THEN NULL WHEN SUM(s.TotalUnits) % 10000 = 0 THEN SUM(s.TotalUnits) / 10000
+            ELSE SUM(s.TotalUnits) / 10000.0 END              AS TotalMoney
+FROM tblMonthSums s
 LEFT JOIN tblDepartment d ON d.Dep_ID = s.Dest_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = s.Cur_ID
-ORDER BY s.Dest_ID, s.Dated, s.RecYear, s.MonthNum, s.Cur_ID;
+LEFT JOIN tblCurrencies c ON c.Cur_ID = CASE WHEN s.Cur_ID = 12 THEN 1 ELSE s.Cur_ID END
+WHERE s.Lines > 0
+GROUP BY s.Dest_ID, s.Dated, s.RecYear, s.MonthNum, CASE WHEN s.Cur_ID = 12 THEN 1 ELSE s.Cur_ID END,
+         d.Dep_Code, d.Dep_Name, c.Cur_Name
+ORDER BY s.Dest_ID, s.Dated, s.RecYear, s.MonthNum, CASE WHEN s.Cur_ID = 12 THEN 1 ELSE s.Cur_ID END;
 
 DROP VIEW IF EXISTS Kfala_Months;
 CREATE VIEW Kfala_Months AS

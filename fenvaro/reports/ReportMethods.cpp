@@ -113,8 +113,9 @@ std::vector<ReportMethod> Build() {
                " Where Dep_ID>0 and isvisit=1 ",
                " group by Dep_ID,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
                true, {kF1Date}});
+  // The settlement's title keeps its name before the period its screen asks for.
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
-               {kF1Date, kTitle},
+               {kF1Date, {true, 0, S::RepTitle, "تسوية العهدة "}},
                {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false},
                 {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true}}});
   m.push_back({"ShowVisitingInfoDetails", "VisitingCountRepDetails.rpt",

@@ -372,5 +372,78 @@ TEST_F(ReportFigures, ItemsNotAddedValueQuantityByUnitPrice) {
               {QStringLiteral("230.75")});
 }
 
+// The cash-donation pound is the pound wherever money is reported: a home's month of pounds
+// and cash-donation pounds is one line of the pound, in the yearly comparison and in the
+// home incomes the pound is asked for.
+TEST_F(ReportFigures, CashDonationPoundIsReportedAsThePound) {
+  WriteSponsorships();
+  struct Receipt {
+    int id, currency;
+    const char* amount;
+  };
+  for (const Receipt& r : {Receipt{9841, 1, "1000"}, Receipt{9842, 12, "4000.75"}}) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                        "Person_ID, Currency_Type_ID) values (%1, '%1', 0, '2031-05-%2', 9801, 9811, %3)")
+             .arg(r.id).arg(r.id - 9830).arg(r.currency));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) "
+                        "values (%1, %2, %3)").arg(r.id).arg(QString::fromUtf8(r.amount)).arg(r.currency));
+  }
+  const QString lines = Money(QStringLiteral(
+      "select sum(m.Donation_Money) from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+      "h.Trans_Head_ID where h.Trans_Type = 0 and h.Dest_ID = 9801 and substr(h.Trans_Date, 1, 7) = '2031-05' and "
+      "coalesce(h.Currency_Type_ID, m.Currency_Type_ID, 1) in (1, 12)"));
+  EXPECT_EQ(lines, QStringLiteral("5,000.75"));
+  const QString pound = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"));
+  struct Case {
+    const char* what;
+    QString count, sum, currencies;
+  };
+  const Case cases[] = {
+      {"yearly comparison", QStringLiteral("select count(*) from VWMonthComp where Dep_ID = 9801 and RecYear = 2031 and MonthNum = 5"),
+       QStringLiteral("select sum(TotalMoney) from VWMonthComp where Dep_ID = 9801 and RecYear = 2031 and MonthNum = 5"),
+       QStringLiteral("select min(Cur_Name) || max(Cur_Name) from VWMonthComp where Dep_ID = 9801 and RecYear = 2031 and "
+                      "MonthNum = 5")},
+      {"home incomes in pounds", QStringLiteral("select count(distinct cur_id) from RptVWEradDar where dep_ID = 9801 and cur_id=1 and Trans_Type = 0"),
+       QStringLiteral("select sum(donationmoney) from RptVWEradDar where dep_ID = 9801 and cur_id=1 and Trans_Type = 0"),
+       QStringLiteral("select min(Cur_Name) || max(Cur_Name) from RptVWEradDar where dep_ID = 9801 and Trans_Type = 0")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Scalar(c.count), QStringLiteral("1"));
+    EXPECT_EQ(Money(c.sum), lines);
+    EXPECT_EQ(Scalar(c.currencies), pound + pound);
+  }
+  AddShippedLayout(QStringLiteral("MonthCompRep.rpt"));
+  ExpectShown(Shown(&ClsReport::ShowYearlyComparisonInfo, QStringLiteral(" Dep_ID = 9801")), {lines},
+              {QStringLiteral("4,000.75"), Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 12"))});
+}
+
+// The custody settlement says its name before the period, and what each home still holds:
+// the cheques it was handed less what it spent.
+TEST_F(ReportFigures, CustodySettlementNamesItselfAndWhatTheHomeHolds) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date) values "
+                      "(9801, '98501', 2000, '2031-05-01'), (9801, '98502', 500.5, '2031-05-20')"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) "
+                      "values (9851, '9851', 10, '2031-05-10', 9801)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (9851, 750.25)"));
+  const QString holds = Money(QStringLiteral(
+      "select (select sum(Check_Value) from tblDep_Debits where Dep_ID = 9801) - (select sum(m.Donation_Money) from "
+      "tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Dep_ID = 9801 "
+      "and h.Trans_Type = 10)"));
+  EXPECT_EQ(holds, QStringLiteral("1,750.25"));
+  AddShippedLayout(QStringLiteral("RepTswiaCheckData.rpt"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and Dep_ID =9801");
+  r.SQLSubWhere = r.SQLWhere;
+  r.SubWhere = r.SQLWhere;
+  r.repTitle = QStringLiteral("عن الفترة من 01/05/2031");
+  r.ShowTswiaOhdaInfo();
+  const QStringList texts = ShownTexts();
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("تسوية العهدة عن الفترة من 01/05/2031"))) << texts.join(u'|').toStdString();
+  EXPECT_EQ(After(texts, QStringLiteral("المتبقى لدى الدار :")), holds);
+}
+
 }  // namespace
 }  // namespace fenvaro::reportforms::testing
