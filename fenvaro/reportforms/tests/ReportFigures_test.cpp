@@ -3,8 +3,11 @@
 // day on the statement, the trial balance and the account balances; a fiscal year's trial
 // balance and incomes and expenses; a home's sponsorships due and paid over a period in two
 // currencies; the sponsors of a year counted as persons; receipts not taken into a store.
+#include <db/database.h>
+
 #include <QDate>
 #include <functional>
+#include <vector>
 
 #include "ClsReport.h"
 #include "FrmShowReport.h"
@@ -42,6 +45,40 @@ class ReportFigures : public ReportsFixture {
   static QString After(const QStringList& texts, const QString& label, int skip = 0) {
     const qsizetype i = texts.indexOf(label);
     return i < 0 || i + 1 + skip >= texts.size() ? QString() : texts.at(i + 1 + skip);
+  }
+
+  // The pages of the statement (89), the trial balance (90) and the account balances (91) of
+  // one account over a period, each asked for on its screen.
+  QList<QStringList> ThreeReports(const QString& code, const QDate& from, const QDate& to) {
+    AddShippedLayout(QStringLiteral("RepOstazAccount.rpt"));
+    AddShippedLayout(QStringLiteral("RptVwAccountReview.rpt"));
+    AddShippedLayout(QStringLiteral("RptVwAccountRasied.rpt"));
+    QList<QStringList> pages;
+    const auto ask = [&](auto& f) {
+      f.txtAccFrom.SetText(code);
+      f.DTPickFrom.SetValue(from);
+      f.DTPickTo.SetValue(to);
+      f.cmdShowDailyRep.Press();
+      pages << ShownTexts();
+    };
+    frmRepOstazAccount statement;
+    ask(statement);
+    frmRepBalanceReviewAccount trialBalance;
+    ask(trialBalance);
+    frmRepAccountRased balances;
+    ask(balances);
+    return pages;
+  }
+
+  // An account's balance (debit less credit) at the end of the day before `end`, counted from
+  // the start of the fiscal year (yyyy-MM-dd) that holds it.
+  QString BalanceBefore(const QString& code, const QString& yearStart, const QString& nextYear, const QString& end) {
+    return Money(QStringLiteral(
+        "select sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) "
+        "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+        "join tblAccounts a on a.Acc_ID = m.Acc_ID where a.Acc_Code = '%1' and h.Trans_Type in (13, 16) "
+        "and h.Trans_Date >= '%2' and ((h.MoneyType = 2 and h.Trans_Date < '%3') or "
+        "(h.MoneyType in (0, 1) and h.Trans_Date < '%4'))").arg(code, yearStart, nextYear, end));
   }
 
   // One bank account's fiscal years from 1 July: the opening entry and a revenue of the year
@@ -119,72 +156,27 @@ class ReportFigures : public ReportsFixture {
 // and its movements to that day), and each heading says from when it counts.
 TEST_F(ReportFigures, OneAccountOnOneDayIsOneFigureOnTheStatementTrialBalanceAndBalances) {
   WriteJournal();
-  AddShippedLayout(QStringLiteral("RepOstazAccount.rpt"));
-  AddShippedLayout(QStringLiteral("RptVwAccountReview.rpt"));
-  AddShippedLayout(QStringLiteral("RptVwAccountRasied.rpt"));
   const QDate from(2026, 11, 1), day(2026, 11, 30);
-  const QString balance =
-      QStringLiteral("select sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) "
-                     "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
-                     "join tblAccounts a on a.Acc_ID = m.Acc_ID where a.Acc_Code = '130199' and h.Trans_Type in (13, 16) "
-                     "and h.Trans_Date >= '2026-07-01' and ((h.MoneyType = 2 and h.Trans_Date < '2027-07-01') or "
-                     "(h.MoneyType in (0, 1) and h.Trans_Date < '%1'))");
-  const QString opening = Money(balance.arg(QStringLiteral("2026-11-01")));
-  const QString closing = Money(balance.arg(QStringLiteral("2026-12-01")));
+  const QString opening = BalanceBefore(QStringLiteral("130199"), QStringLiteral("2026-07-01"),
+                                        QStringLiteral("2027-07-01"), QStringLiteral("2026-11-01"));
+  const QString closing = BalanceBefore(QStringLiteral("130199"), QStringLiteral("2026-07-01"),
+                                        QStringLiteral("2027-07-01"), QStringLiteral("2026-12-01"));
   ASSERT_EQ(opening, QStringLiteral("11,111.75"));
   ASSERT_EQ(closing, QStringLiteral("11,372.50"));
   const QString heading = QStringLiteral("  الأرصدة من 01/07/2026");
 
-  struct Case {
-    const char* what;
-    std::function<void()> show;
-    QString openingShown, closingShown;
-  };
+  const QList<QStringList> pages = ThreeReports(QStringLiteral("130199"), from, day);
   QStringList texts;
-  const Case cases[] = {
-      {"statement (89)",
-       [&] {
-         frmRepOstazAccount f;
-         f.txtAccFrom.SetText(QStringLiteral("130199"));
-         f.DTPickFrom.SetValue(from);
-         f.DTPickTo.SetValue(day);
-         f.cmdShowDailyRep.Press();
-         texts = ShownTexts();
-       },
-       opening, closing},
-      {"trial balance (90)",
-       [&] {
-         frmRepBalanceReviewAccount f;
-         f.txtAccFrom.SetText(QStringLiteral("130199"));
-         f.DTPickFrom.SetValue(from);
-         f.DTPickTo.SetValue(day);
-         f.cmdShowDailyRep.Press();
-         texts = ShownTexts();
-       },
-       opening, closing},
-      {"account balances (91)",
-       [&] {
-         frmRepAccountRased f;
-         f.txtAccFrom.SetText(QStringLiteral("130199"));
-         f.DTPickFrom.SetValue(from);
-         f.DTPickTo.SetValue(day);
-         f.cmdShowDailyRep.Press();
-         texts = ShownTexts();
-       },
-       opening, closing},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    texts.clear();
-    c.show();
+  for (const QStringList& t : pages) {
+    texts = t;
     ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(c.openingShown)) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(c.closingShown)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(opening)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(closing)) << texts.join(u'|').toStdString();
     // The balances of all history (23,037.00 at the 1st) and the year's gross debits are not it.
     EXPECT_FALSE(texts.contains(QStringLiteral("23,037.00")));
     EXPECT_FALSE(texts.contains(QStringLiteral("11,612.25")));
     bool said = false;
-    for (const QString& t : texts) said = said || t.endsWith(heading);
+    for (const QString& x : texts) said = said || x.endsWith(heading);
     EXPECT_TRUE(said) << texts.join(u'|').toStdString();
   }
   // The trial balance's and the balances' row of the account, in the order of their columns:
@@ -407,7 +399,17 @@ TEST_F(ReportFigures, CashDonationPoundIsReportedAsThePound) {
        QStringLiteral("select sum(donationmoney) from RptVWEradDar where dep_ID = 9801 and cur_id=1 and Trans_Type = 0"),
        QStringLiteral("select min(Cur_Name) || max(Cur_Name) from RptVWEradDar where dep_ID = 9801 and Trans_Type = 0")},
   };
-  for (const Case& c : cases) {
+  const QString activities =
+      QStringLiteral("(") + db::activitySumsSql(QStringLiteral("dest_id=9801 "), QDate(2031, 5, 1), QDate(2031, 5, 31)) +
+      QStringLiteral(") a");
+  const Case more[] = {
+      {"donations by activity of May", QStringLiteral("select count(*) from ") + activities,
+       QStringLiteral("select sum(Donation_Money) from ") + activities,
+       QStringLiteral("select min(Cur_Name) || max(Cur_Name) from ") + activities},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
+  for (const Case& c : all) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Scalar(c.count), QStringLiteral("1"));
     EXPECT_EQ(Money(c.sum), lines);
