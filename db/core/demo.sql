@@ -396,23 +396,25 @@ INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Pers
 VALUES ('7001', '2026-03-10', 5, 0, 1, 2, 'تبرع عينى لدار الامل');
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, v.q, 0, v.value
-FROM (SELECT '070101001' AS code, 20 AS q, 3000 AS value UNION ALL SELECT '070101002', 30, 2415) v
+FROM (SELECT '070101001' AS code, 20 AS q, 150 AS value UNION ALL SELECT '070101002', 30, 80.5) v
 JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
 
 INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID)
 VALUES ('7002', '2026-03-12', 5, 0, 4, 3);
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
-SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 2500
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Main_ID, b.Item_Branched_ID, 10, 0, 250
 FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070102001';
 
--- The permit of دار الامل that takes receipt 7001 into its store.
+-- The permit of دار الامل that takes receipt 7001 into its store. A receipt's line holds the
+-- unit price, a permit's line the line's value (quantity by unit price).
 INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Person_ID, Dest_ID, Trans_Head_ID_Child)
 SELECT '1', '2026-03-11', 7, 0, 1, 2, Trans_Head_ID FROM tblTransHeaders WHERE Trans_Type = 5 AND Trans_Code = '7001';
 INSERT INTO tblDetailsDep (Trans_Header_ID) SELECT max(Trans_Head_ID) FROM tblTransHeaders;
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Manager_ID, Dest_StoreKeeper_ID)
 SELECT max(Trans_Head_ID), 3, (SELECT Emp_ID FROM tblEmployees WHERE Emp_Code = '060216') FROM tblTransHeaders;
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
-SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), l.Main_Item_ID, l.Item_ID, l.Item_Quantity, l.Item_Status_ID, l.Item_Value
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), l.Main_Item_ID, l.Item_ID, l.Item_Quantity, l.Item_Status_ID,
+       l.Item_Quantity * l.Item_Value
 FROM tblTransDetailsItems l JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
 WHERE h.Trans_Type = 5 AND h.Trans_Code = '7001' ORDER BY l.Trans_Details_ID;
 

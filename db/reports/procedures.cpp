@@ -11,6 +11,9 @@
 #include <QDate>
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 namespace db::reports {
 
 namespace {
@@ -42,10 +45,11 @@ void emptyOwnTable(ado::Connection& conn, const QString& table)
 // ColectBalanceReviewData year start, from, to: the balances of every account for the
 // period, into the connection's own RptVWAccountBalance1 (so two copies of the program
 // asking for different periods at once each read their own). Per account: the opening
-// debit and credit (FrstDebit, FrstCredit: the opening-balance entries of the fiscal year
-// and the other entries from the year's start to the day before From) and the period's
-// (SumDebit, SumCredit: the other entries from From to To, both days included); an account
-// with accounts under it carries their sums as well, and Trans_Date is the From date.
+// balance on its side (FrstDebit or FrstCredit: the opening-balance entries of the fiscal year
+// and the other entries from the year's start to the day before From, netted), the period's
+// movement (SumDebit, SumCredit: the other entries from From to To, both days included) and
+// the closing balance on its side (LastDebit or LastCredit); an account with accounts under it
+// carries their sums as well, Trans_Date is the From date and YearFrom the year's start.
 ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
     if (args.size() != 3)
@@ -65,7 +69,7 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     conn.ExecuteScript(QStringLiteral(
         "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
         "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
-        "SumCredit MONEY, Trans_Date DATETIME)"));
+        "SumCredit MONEY, Trans_Date DATETIME, LastDebit MONEY, LastCredit MONEY, YearFrom DATETIME)"));
     emptyOwnTable(conn, QStringLiteral("RptVWAccountBalance1"));
 
     // Day bounds as the stored date texts compare: a day's entries at any hour are in it.
@@ -132,30 +136,106 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
                               .arg(terms);
     // Each account with the figures of its own lines and of every account whose code
     // begins with its code; accounts with no figure at all are left out.
+    // The opening and the closing are each one balance, on the side it stands (an opening of a
+    // later month is what the account held then, not the year's debits and credits so far).
     conn.Execute(QStringLiteral("INSERT INTO RptVWAccountBalance1 "
-                                "(AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit, Trans_Date) "
-                                "SELECT p.Acc_Code, p.Acc_Name, SUM(l.FrstDebit), SUM(l.FrstCredit), "
-                                "SUM(l.SumDebit), SUM(l.SumCredit), %1 "
+                                "(AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit, Trans_Date, "
+                                "LastDebit, LastCredit, YearFrom) "
+                                "SELECT g.Acc_Code, g.Acc_Name, "
+                                "CASE WHEN g.FD > g.FC THEN ROUND(g.FD - g.FC, 4) ELSE 0 END, "
+                                "CASE WHEN g.FC > g.FD THEN ROUND(g.FC - g.FD, 4) ELSE 0 END, "
+                                "g.SD, g.SC, %1, "
+                                "CASE WHEN g.FD + g.SD > g.FC + g.SC THEN ROUND(g.FD + g.SD - g.FC - g.SC, 4) ELSE 0 END, "
+                                "CASE WHEN g.FC + g.SC > g.FD + g.SD THEN ROUND(g.FC + g.SC - g.FD - g.SD, 4) ELSE 0 END, "
+                                "%3 "
+                                "FROM (SELECT p.Acc_Code AS Acc_Code, p.Acc_Name AS Acc_Name, "
+                                "COALESCE(SUM(l.FrstDebit), 0) AS FD, COALESCE(SUM(l.FrstCredit), 0) AS FC, "
+                                "COALESCE(SUM(l.SumDebit), 0) AS SD, COALESCE(SUM(l.SumCredit), 0) AS SC "
                                 "FROM tblAccounts p "
                                 "INNER JOIN (%2) l ON SUBSTRING(l.Acc_Code, 1, LEN(p.Acc_Code)) = p.Acc_Code "
                                 "GROUP BY p.Acc_Code, p.Acc_Name "
                                 "HAVING SUM(l.FrstDebit) <> 0 OR SUM(l.FrstCredit) <> 0 "
-                                "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0")
-                     .arg(f, lines));
+                                "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0) g")
+                     .arg(f, lines, ys));
     return {};
+}
+
+// The first day of the fiscal year that holds `day`: the month and day of the stored start
+// (TblYearAccount's first row), in the year of `day` or of the year before when that day comes
+// after it; 29 February is the 28th in a common year. Invalid when no start is stored.
+QDate fiscalYearStart(ado::Connection& conn, const QDate& day)
+{
+    ado::Recordset rs = conn.Execute(QStringLiteral("SELECT MIN(YearStart) FROM TblYearAccount"));
+    const QDate stored = rs.Eof() ? QDate() : dateArgument(rs.Fields(0).Value());
+    rs.Close();
+    if (!stored.isValid() || !day.isValid())
+        return {};
+    const auto inYear = [&](int year) {
+        return QDate(year, stored.month(), std::min(stored.day(), QDate(year, stored.month(), 1).daysInMonth()));
+    };
+    const QDate start = inYear(day.year());
+    return start <= day ? start : inYear(day.year() - 1);
+}
+
+// The debit and credit of one account's journal lines dated in [first, end) whose entry is
+// of the kinds `types` ("0, 1" or "2"): the whole months from the journal's sums per account
+// and month, the days of a month the bounds cut line by line.
+std::pair<vb::Currency, vb::Currency> accountSums(ado::Connection& conn, const QString& code, const QDate& first,
+                                                  const QDate& end, const QString& types)
+{
+    vb::Currency debit, credit;
+    if (!first.isValid() || !end.isValid() || first >= end)
+        return {debit, credit};
+    const QDate firstWhole = first.day() == 1 ? first : QDate(first.year(), first.month(), 1).addMonths(1);
+    const QDate endWhole(end.year(), end.month(), 1);
+    const auto month = [](const QDate& d) { return ado::sqlText(d.toString(QStringLiteral("yyyy-MM"))); };
+    const auto lines = [&](const QDate& a, const QDate& b) {
+        if (a >= b)
+            return;
+        ado::Recordset rs = conn.Execute(
+            QStringLiteral("SELECT SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END), "
+                           "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) "
+                           "FROM tblTransHeaders h CROSS JOIN tblTransDetailsMoney m "
+                           "INNER JOIN tblAccounts a ON a.Acc_ID = +m.Acc_ID "
+                           "WHERE m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type IN (13, 16) "
+                           "AND COALESCE(h.MoneyType, -1) IN (%1) AND h.Trans_Date >= %2 AND h.Trans_Date < %3 AND a.Acc_Code = %4")
+                .arg(types, ado::sqlDate(a), ado::sqlDate(b), code));
+        if (!rs.Fields(0).Value().isNull())
+            debit += rs.Fields(0).Value().toCurrency();
+        if (!rs.Fields(1).Value().isNull())
+            credit += rs.Fields(1).Value().toCurrency();
+        rs.Close();
+    };
+    if (firstWhole < endWhole) {
+        ado::Recordset sums = conn.Execute(
+            QStringLiteral("SELECT COALESCE(SUM(s.DebitUnits), 0), COALESCE(SUM(s.CreditUnits), 0) FROM tblMoneySums s "
+                           "WHERE s.Acc_ID = (SELECT Acc_ID FROM tblAccounts WHERE Acc_Code = %1) "
+                           "AND s.Trans_Type IN (13, 16) AND s.MoneyType IN (%2) "
+                           "AND s.YearMonth >= %3 AND s.YearMonth < %4")
+                .arg(code, types, month(firstWhole), month(endWhole)));
+        debit += vb::Currency::fromScaled(sums.Fields(0).Value().toLongLong());
+        credit += vb::Currency::fromScaled(sums.Fields(1).Value().toLongLong());
+        sums.Close();
+        lines(first, firstWhole);
+        lines(endWhole, end);
+    } else {
+        lines(first, end);
+    }
+    return {debit, credit};
 }
 
 // ColectAccountStatement code [, from [, to]]: the lines of one ledger account into the
 // connection's own RptOstazAccount3, in the order its statement lists them (date, entry,
-// line), each with the account's balance after it (Balance: debit less credit of all its
-// lines up to this one), so a statement that starts at any date carries on from what the
-// account held before it. Given a From date, only the lines from that day on (to the To day,
-// both included, when one is given) are collected, and the answer is one row: the debit and
-// the credit of the account's lines dated before From (OpeningDebit, OpeningCredit), which
-// is where their balances start. The opening is read from the journal's sums per account and
-// month, and line by line only for the month From cuts, so the statement of a quarter reads
-// that quarter's lines, however long the account's history. Without a From date every line
-// is collected and nothing is answered.
+// line), each with the account's balance after it (Balance: the opening, then debit less
+// credit of its lines up to this one). Given a From date, only the lines from that day on
+// (to the To day, both included, when one is given) are collected, and the answer is one row:
+// the opening balance on its side (OpeningDebit or OpeningCredit, the other 0) and the day it
+// counts from (OpeningFrom). The opening counts as the trial balance's does: from the start of the fiscal
+// year that holds From, that year's opening entries and the other entries from its start to
+// the day before From; so the opening entries of that year are in the opening, never lines,
+// and those of a later fiscal year the period runs into are lines. With no fiscal year stored
+// the opening is every line before From. Without a From date every line is collected and
+// nothing is answered.
 ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
     if (args.empty() || args.size() > 3)
@@ -204,29 +284,27 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
         return sql + QStringLiteral(" AND a.Acc_Code = ") + code;
     };
     vb::Currency openingDebit, openingCredit;
+    QDate openingFrom;
     QString lines;
     if (from.isValid()) {
-        // Whole months before From from the sums (a line without a date is in none of them),
-        // the days of From's month before it line by line.
-        ado::Recordset sums = conn.Execute(
-            QStringLiteral("SELECT COALESCE(SUM(s.DebitUnits), 0), COALESCE(SUM(s.CreditUnits), 0) FROM tblMoneySums s "
-                           "WHERE s.Acc_ID = (SELECT Acc_ID FROM tblAccounts WHERE Acc_Code = ") +
-            code + QStringLiteral(") AND s.Trans_Type IN (13, 16) AND s.YearMonth <> '' AND s.YearMonth < ") +
-            ado::sqlText(from.toString(QStringLiteral("yyyy-MM"))));
-        openingDebit = vb::Currency::fromScaled(sums.Fields(0).Value().toLongLong());
-        openingCredit = vb::Currency::fromScaled(sums.Fields(1).Value().toLongLong());
-        sums.Close();
-        const QDate monthStart(from.year(), from.month(), 1);
-        if (monthStart < from) {
-            ado::Recordset days = conn.Execute(QStringLiteral("SELECT SUM(") + debit + QStringLiteral("), SUM(") +
-                                               credit + QStringLiteral(")") + linesBetween(monthStart, from));
-            if (!days.Fields(0).Value().isNull())
-                openingDebit += days.Fields(0).Value().toCurrency();
-            if (!days.Fields(1).Value().isNull())
-                openingCredit += days.Fields(1).Value().toCurrency();
-            days.Close();
+        openingFrom = fiscalYearStart(conn, from);
+        if (openingFrom.isValid()) {
+            const QDate yearEnd = openingFrom.addYears(1);
+            const auto [od, oc] = accountSums(conn, code, openingFrom, yearEnd, QStringLiteral("2"));
+            const auto [md, mc] = accountSums(conn, code, openingFrom, from, QStringLiteral("0, 1"));
+            openingDebit = od + md;
+            openingCredit = oc + mc;
+            lines = linesBetween(from, to.isValid() ? to.addDays(1) : QDate()) +
+                    QStringLiteral(" AND NOT (h.MoneyType = 2 AND h.Trans_Date < ") + ado::sqlDate(yearEnd) +
+                    QStringLiteral(")");
+        } else {
+            // Every line before From, whatever its kind.
+            const QDate beginning(1753, 1, 1);
+            const auto [d, c] = accountSums(conn, code, beginning, from, QStringLiteral("-1, 0, 1, 2"));
+            openingDebit = d;
+            openingCredit = c;
+            lines = linesBetween(from, to.isValid() ? to.addDays(1) : QDate());
         }
-        lines = linesBetween(from, to.isValid() ? to.addDays(1) : QDate());
     } else {
         lines = QStringLiteral(" FROM tblAccounts a INNER JOIN tblTransDetailsMoney m ON m.Acc_ID = a.Acc_ID "
                                "INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
@@ -264,6 +342,9 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
         conn.Execute(insert);
     }
     const vb::Currency opening = openingDebit - openingCredit;
+    // The opening is one balance, on the side it stands, as the trial balance prints it.
+    openingDebit = opening > vb::Currency() ? opening : vb::Currency();
+    openingCredit = opening < vb::Currency() ? vb::Currency() - opening : vb::Currency();
     if (opening != vb::Currency())
         conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
     // The connection's own view stands before the database's of the same name on both engines.
@@ -277,7 +358,10 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     if (!from.isValid())
         return {};
     return conn.Execute(QStringLiteral("SELECT ") + openingDebit.toString() + QStringLiteral(" AS OpeningDebit, ") +
-                        openingCredit.toString() + QStringLiteral(" AS OpeningCredit"));
+                        openingCredit.toString() + QStringLiteral(" AS OpeningCredit, ") +
+                        (openingFrom.isValid() ? ado::sqlText(openingFrom.toString(QStringLiteral("yyyy-MM-dd")))
+                                               : QStringLiteral("NULL")) +
+                        QStringLiteral(" AS OpeningFrom"));
 }
 
 } // namespace

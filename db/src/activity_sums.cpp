@@ -85,11 +85,15 @@ QString activitySumsSql(const QString& conditions, const QDate& from, const QDat
         if (hasTo)
             days(QStringLiteral("TransDay = %1 AND Timed = 1").arg(quoted(t)), -1);
     }
-    return QStringLiteral("SELECT dest_id, min(Dep_Name) AS Dep_Name, Donation_Aim_ID, min(Don_Name) AS Don_Name, Cur_ID, "
-                          "min(Cur_Name) AS Cur_Name, sum(Receipts) AS Receipts, "
+    // The cash-donation pound (12) is the pound (1): its sums are the pound's, under its name.
+    return QStringLiteral("SELECT dest_id, min(Dep_Name) AS Dep_Name, Donation_Aim_ID, min(Don_Name) AS Don_Name, "
+                          "CASE WHEN Cur_ID = 12 THEN 1 ELSE Cur_ID END AS Cur_ID, "
+                          "min(CASE WHEN Cur_ID = 12 THEN (SELECT c.Cur_Name FROM tblCurrencies c WHERE c.Cur_ID = 1) "
+                          "ELSE Cur_Name END) AS Cur_Name, sum(Receipts) AS Receipts, "
                           "CASE WHEN sum(MoneyTerms) = 0 THEN NULL ELSE sum(Donation_Money) END AS Donation_Money FROM (") +
            parts.join(QStringLiteral(" UNION ALL ")) +
-           QStringLiteral(") r GROUP BY dest_id, Donation_Aim_ID, Cur_ID HAVING sum(Receipts) <> 0");
+           QStringLiteral(") r GROUP BY dest_id, Donation_Aim_ID, CASE WHEN Cur_ID = 12 THEN 1 ELSE Cur_ID END "
+                          "HAVING sum(Receipts) <> 0");
 }
 
 } // namespace db

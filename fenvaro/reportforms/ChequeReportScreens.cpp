@@ -11,7 +11,8 @@ using reports::FilterText;
 namespace {
 
 const QString kBanksChequeReportScreens = QStringLiteral("select Bank_ID,Bank_Name from tblBank");
-const QString kCurrencies = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies ");
+// The cash-donation pound (12) is the pound: it is no choice of its own.
+const QString kCurrencies = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies where Cur_ID <> 12 ");
 const QString kEmployees = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees");
 const QString kBranchesOfBankChequeReportScreens =
     QStringLiteral("select BankBranch_ID,BankBranch_Name from tblBankBranch where Bank_ID = ");

@@ -12,7 +12,8 @@ namespace {
 
 const QString kDepositors = QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1");
 const QString kBanksDepositReportScreens = QStringLiteral("select Bank_ID,Bank_Name from tblBank");
-const QString kCurrenciesDepositReportScreens = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies ");
+// The cash-donation pound (12) is the pound: it is no choice of its own.
+const QString kCurrenciesDepositReportScreens = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies where Cur_ID <> 12 ");
 // Choosing a bank (or a branch) lists every branch (or account), of that bank or not.
 const QString kBranchesDepositReportScreens = QStringLiteral("select BankBranch_ID,BankBranch_Name from tblBankBranch");
 const QString kAccountsDepositReportScreens = QStringLiteral("select BankBranchAccNoID,BankBranchAccNo from tblBankAccountNo");

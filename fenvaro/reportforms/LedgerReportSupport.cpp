@@ -58,7 +58,7 @@ bool CollectBalances(const QDate& from, const QDate& to) {
 }
 
 std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from, const QDate& to) {
-  OpeningFigures f{QStringLiteral("0"), QStringLiteral("0")};
+  OpeningFigures f{QStringLiteral("0"), QStringLiteral("0"), QDate()};
   try {
     // The period's lines are gathered, and the figures before it answered, by the procedure.
     QString exec = QStringLiteral("exec ColectAccountStatement ") + ado::sqlText(accCode.trimmed()) +
@@ -68,11 +68,17 @@ std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate
     if (!rs.Eof()) {
       if (!rs.Fields(0).Value().isNull()) f.debit = rs.Fields(0).Value().toString();
       if (!rs.Fields(1).Value().isNull()) f.credit = rs.Fields(1).Value().toString();
+      if (rs.Fields().Count() > 2 && !rs.Fields(2).Value().isNull())
+        f.countedFrom = QDate::fromString(rs.Fields(2).Value().toString().left(10), QStringLiteral("yyyy-MM-dd"));
     }
   } catch (const std::exception&) {
     return std::nullopt;
   }
   return f;
+}
+
+QString CountedFromCaption(const QDate& start) {
+  return start.isValid() ? QStringLiteral("  الأرصدة من ") + start.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
 QString AmountText(const QString& value) { return vb::Format(vb::Variant(value.toDouble()), QStringLiteral("#,##0.00")); }

@@ -31,8 +31,13 @@ bool CollectBalances(const QDate& from, const QDate& to);
 struct OpeningFigures {
   QString debit;
   QString credit;
+  QDate countedFrom;  // the start of the fiscal year the opening counts from; none when not stored
 };
 std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate& from, const QDate& to);
+
+// What a heading adds to say from when its balances count: "  الأرصدة من dd/MM/yyyy"; empty
+// for no date.
+QString CountedFromCaption(const QDate& start);
 
 // An amount as the reports print it: separators and two decimals.
 QString AmountText(const QString& value);

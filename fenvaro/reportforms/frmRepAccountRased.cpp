@@ -60,7 +60,8 @@ void frmRepAccountRased::cmdShowDailyRep_Click() {
     return;
   }
   if (!CollectBalances(r.from, r.to)) return;
-  HandOver(r.sqlWhere, r.repDate, QString(), [](reports::ClsReport& report) { report.ShowAccountRaseid(); });
+  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())), QString(),
+           [](reports::ClsReport& report) { report.ShowAccountRaseid(); });
 }
 
 }  // namespace fenvaro::reportforms

@@ -144,7 +144,7 @@ void frmRepBalanceReviewAccount::cmdShowDailyRep_Click() {
   }
   // The figures are those of this period, whatever was asked for before.
   if (!CollectBalances(r.from, r.to)) return;
-  HandOver(r.sqlWhere, r.repDate, QString(),
+  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())), QString(),
            [&r](reports::ClsReport& report) { report.ShowAccountReview(r.codeLength); });
 }
 

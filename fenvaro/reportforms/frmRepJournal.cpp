@@ -216,7 +216,7 @@ void frmRepJournal::cmdShowDailyRep_Click() {
       Notify(reports::kNoDataMessage);
       return;
     }
-    HandOver(r.sqlWhere, r.repDate, r.repTitle, [&](reports::ClsReport& report) {
+    HandOver(r.sqlWhere, r.repDate + CountedFromCaption(opening->countedFrom), r.repTitle, [&](reports::ClsReport& report) {
       report.ShowOstazAccount(AmountText(opening->debit), AmountText(opening->credit));
     });
     return;

@@ -37,9 +37,10 @@ std::vector<ReportMethod> Build() {
   m.push_back({"ShowTotalKfalaRep", "RepTotalKfala.rpt",
                "SELECT  max(dayyear), Sum(SumOfkfalavalue_) AS SumOfkfalavalue, "
                "DepID, Dep_Name,Sum(SumOfMonthValue_) AS SumOfMonthValue "
-               " ,sum(SumOFPayied_) as SumOFPayied, Sum(SumOfRequest_) as SumOfRequest"
+               " ,sum(SumOFPayied_) as SumOFPayied, Sum(SumOfRequest_) as SumOfRequest, Cur_Name"
                " From QryTotalRequest_ColectedKfala   ",
-               " where DepID<>0 ", " GROUP BY  DepID,Dep_Name ", false,
+               // Amounts of two currencies are two lines, never one sum.
+               " where DepID<>0 ", " GROUP BY  DepID,Dep_Name,Cur_ID,Cur_Name order by DepID,Cur_ID ", false,
                {{true, 0, S::Argument2, "تقرير مجمع الكفالات "}, {false, 1, S::Argument1, ""}}});
   m.push_back(plain("ShowMonthDon", "RepDonIncome.rpt", "select * from QryDonatorMonthes ", " Where Person_ID<>0  "));
   m.push_back({"ShowThseelKfalaYearlyRep", "ThseelKfalaYearlyRep.rpt", "select * from QryKfalaMonthYearly ", kWhere, "",
@@ -112,8 +113,9 @@ std::vector<ReportMethod> Build() {
                " Where Dep_ID>0 and isvisit=1 ",
                " group by Dep_ID,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
                true, {kF1Date}});
+  // The settlement's title keeps its name before the period its screen asks for.
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
-               {kF1Date, kTitle},
+               {kF1Date, {true, 0, S::RepTitle, "تسوية العهدة "}},
                {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false},
                 {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true}}});
   m.push_back({"ShowVisitingInfoDetails", "VisitingCountRepDetails.rpt",
@@ -168,7 +170,8 @@ std::vector<ReportMethod> Build() {
   ReportMethod review = titled("ShowAccountReview", "RptVwAccountReview.rpt",
                                "SELECT AccCode,AccName, SUM(FrstDebit) AS FrstDebit,"
                                "SUM(FrstCredit) AS FrstCredit, SUM(SumCredit) AS SumCredit,"
-                               "SUM(SumDebit) AS SumDebit "
+                               "SUM(SumDebit) AS SumDebit, SUM(LastDebit) AS LastDebit, "
+                               "SUM(LastCredit) AS LastCredit "
                                "From RptVWAccountBalance1 ",
                                " Where AccCode is not null  ", {{false, 3, S::Argument1, ""}});
   review.closing = " GROUP BY AccCode,AccName order by AccCode";

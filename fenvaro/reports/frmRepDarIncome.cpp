@@ -11,7 +11,8 @@ namespace fenvaro::reports {
 namespace {
 
 const QString kHomes = QStringLiteral("select distinct Dep_ID,Dep_Name from tblDepartment ");
-const QString kCurrencies = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies ");
+// The cash-donation pound (12) is the pound: it is no choice of its own.
+const QString kCurrencies = QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies where Cur_ID <> 12 ");
 const QString kStatuses = QStringLiteral("select DonStatus_ID,DonStatusName from tblDonatStatus");
 const QString kAims = QStringLiteral("select distinct Don_ID,Don_Name from tblDonations");
 const QString kSecretaries = QStringLiteral("select distinct Emp_ID,Emp_Name from tblEmployees where dep_id=");

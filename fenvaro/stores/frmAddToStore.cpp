@@ -280,7 +280,12 @@ void frmAddToStore::LoadSourceDocument(const QString& key) {
       VSGrid.SetTextMatrix(r, QStringLiteral("Item_Name"), rs("Item_ID").toString());
       VSGrid.SetTextMatrix(r, QStringLiteral("Item_Quantity"), rs("Item_Quantity").toString());
       VSGrid.SetTextMatrix(r, QStringLiteral("Item_Status"), rs("Item_Status_ID").toString());
-      VSGrid.SetTextMatrix(r, QStringLiteral("ItemValue"), rs("Item_Value").toString());
+      // A receipt's line holds the unit price; the permit's line holds the line's value.
+      const vb::Variant price = rs("Item_Value").Value(), quantity = rs("Item_Quantity").Value();
+      VSGrid.SetTextMatrix(r, QStringLiteral("ItemValue"),
+                           price.isNull() ? QString()
+                                          : (price.toCurrency() * (quantity.isNull() ? vb::Currency() : quantity.toCurrency()))
+                                                .toString());
     }
   } catch (const std::exception&) {
   }

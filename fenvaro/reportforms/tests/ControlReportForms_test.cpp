@@ -195,7 +195,8 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   EXPECT_EQ(Rows(q[1], QStringLiteral("Check_NO")), QStringLiteral("C1"));
   EXPECT_EQ(Rows(q[2], QStringLiteral("Trans_Code")), QStringLiteral("7"));
   EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: القاهرة")));
-  EXPECT_TRUE(steps.contains(QStringLiteral("title: عن الفترة من 01/01/2010")));
+  // The settlement's name stands before the period.
+  EXPECT_TRUE(steps.contains(QStringLiteral("title: تسوية العهدة عن الفترة من 01/01/2010")));
   EXPECT_EQ(ReportWindows(), 2);
 }
 

@@ -115,7 +115,8 @@ class FinanceReportScreens : public ReportsFixture {
       Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, 100)").arg(id));
       ++id;
     }
-    // One journal entry of 2007: cash in for a donation.
+    // One journal entry of 2007: cash in for a donation; the fiscal years are calendar years.
+    Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-01-01'"));
     Exec(QStringLiteral("insert into tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
                         "(9701, '4178', '41', 'تبرعات عام 2007', 2, 3)"));
     Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "

@@ -266,13 +266,16 @@ TEST_F(LedgerReportScreens, TheLedgerStatementOpensWithTheBalanceBeforeItsPeriod
   f.cmdShowDailyRep.Press();
   ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
   const QStringList steps = TakeSteps();
-  // Before 1 August: 1,000 opening + 300 revenue + 50 of the year before, no credit.
-  EXPECT_TRUE(steps.contains(QStringLiteral("formula 3: 1,350.00"))) << steps.join(u'|').toStdString();
+  // Before 1 August, from the fiscal year's start on 1 July: 1,000 opening + 300 revenue, no
+  // credit; the 50 of the year before is in no opening of this year. The heading says so.
+  EXPECT_TRUE(steps.contains(QStringLiteral("formula 3: 1,300.00"))) << steps.join(u'|').toStdString();
   EXPECT_TRUE(steps.contains(QStringLiteral("formula 4: 0.00")));
+  EXPECT_TRUE(steps.contains(
+      QStringLiteral("formula 2: عن الفترة من 01/08/2010  الى الفترة 30/09/2010  الأرصدة من 01/07/2010")));
   ExpectShown(ShownTexts(),
-              {QStringLiteral("010201"), QStringLiteral("1,100.00"), QStringLiteral("1,010.00"),
+              {QStringLiteral("010201"), QStringLiteral("1,050.00"), QStringLiteral("960.00"),
                QStringLiteral("340.00")},
-              {QStringLiteral("قيد 5")});
+              {QStringLiteral("قيد 5"), QStringLiteral("1,350.00"), QStringLiteral("1,010.00")});
 }
 
 // The balances by hand for 1 August to 30 September 2010, fiscal year from 1 July 2010:
@@ -287,7 +290,8 @@ TEST_F(LedgerReportScreens, TheBalancesAreTheSumsOfTheJournalWorkedByHand) {
   const QStringList steps = TakeSteps();
   EXPECT_EQ(QueriesOf(steps),
             QStringList({"select * from RptVWAccountBalance1   Where AccCode is not null "}));
-  EXPECT_TRUE(steps.contains(QStringLiteral("formula 2: عن الفترة من 01/08/2010  الى الفترة 30/09/2010")));
+  EXPECT_TRUE(steps.contains(
+      QStringLiteral("formula 2: عن الفترة من 01/08/2010  الى الفترة 30/09/2010  الأرصدة من 01/07/2010")));
   using Fg = Figures;
   const std::map<QString, Figures> expected = {
       {"01", Fg{"1300", "0", "250", "340"}},     {"0101", Fg{"0", "0", "250", "0"}},

@@ -77,9 +77,10 @@ TEST_F(Sponsors, TheTotalsCountMonthsAndTakeEveryMonthOfASpanAcrossTheYearsEnd) 
   ASSERT_EQ(q.size(), 1);
   EXPECT_EQ(q[0], QStringLiteral("SELECT  max(dayyear), Sum(SumOfkfalavalue_) AS SumOfkfalavalue, DepID, Dep_Name,"
                                  "Sum(SumOfMonthValue_) AS SumOfMonthValue  ,sum(SumOFPayied_) as SumOFPayied, "
-                                 "Sum(SumOfRequest_) as SumOfRequest From QryTotalRequest_ColectedKfala    where DepID<>0  "
-                                 "and DepID=2 and CONVERT(VARCHAR(7), dayyear, 111) >='2010/03' and "
-                                 "CONVERT(VARCHAR(7), dayyear, 111) <='2010/06' GROUP BY  DepID,Dep_Name "));
+                                 "Sum(SumOfRequest_) as SumOfRequest, Cur_Name From QryTotalRequest_ColectedKfala    "
+                                 "where DepID<>0  and DepID=2 and CONVERT(VARCHAR(7), dayyear, 111) >='2010/03' and "
+                                 "CONVERT(VARCHAR(7), dayyear, 111) <='2010/06' GROUP BY  DepID,Dep_Name,Cur_ID,Cur_Name "
+                                 "order by DepID,Cur_ID "));
   EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: 4")));
   EXPECT_TRUE(steps.contains(QStringLiteral("title: تقرير مجمع الكفالات عن الفترة 03/2010 : 06/2010")));
   EXPECT_EQ(Rows(q[0], QStringLiteral("DepID")), QStringLiteral("2"));

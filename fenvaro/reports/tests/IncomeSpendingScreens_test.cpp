@@ -96,10 +96,12 @@ void ChooseIncomeSpendingScreens(forms::OptionButton& option) { option.SetValue(
 
 // The report's rows as the definition gives them: the donations of VWEradat under the filter
 // the screen chose, summed per home, activity and currency.
+// The cash-donation pound (12) counts as the pound (1), under the pound's name.
 const QString kActivityDefinition = QStringLiteral(
-    "select dest_id, min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, Cur_ID, min(Cur_Name) as "
-    "Cur_Name, count(*) as Receipts, sum(Donation_Money) as Donation_Money from VWEradat %1 group by dest_id, "
-    "Donation_Aim_ID, Cur_ID");
+    "select g.*, (select c.Cur_Name from tblCurrencies c where c.Cur_ID = g.Cur_ID) as Cur_Name from (select dest_id, "
+    "min(Dep_Name) as Dep_Name, Donation_Aim_ID, min(Don_Name) as Don_Name, case when Cur_ID = 12 then 1 else Cur_ID "
+    "end as Cur_ID, count(*) as Receipts, sum(Donation_Money) as Donation_Money from VWEradat %1 group by dest_id, "
+    "Donation_Aim_ID, case when Cur_ID = 12 then 1 else Cur_ID end) g");
 
 // Every row of a query, its amounts to four decimals, sorted.
 QStringList Rows(const QString& query) {

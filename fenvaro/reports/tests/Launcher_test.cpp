@@ -145,8 +145,10 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("drop view if exists QryTotalRequest_ColectedKfala"));
   Exec(QStringLiteral("drop view if exists QryKfalaMonthYearly"));
   Exec(QStringLiteral("create table QryTotalRequest_ColectedKfala (dayyear datetime, SumOfkfalavalue_ money, "
-                      "SumOfMonthValue_ money, SumOFPayied_ money, SumOfRequest_ money, DepID int, Dep_Name nvarchar(50))"));
-  Exec(QStringLiteral("insert into QryTotalRequest_ColectedKfala values ('2010-05-01', 100, 50, 20, 30, 2, N'دار الأمل')"));
+                      "SumOfMonthValue_ money, SumOFPayied_ money, SumOfRequest_ money, DepID int, Dep_Name nvarchar(50), "
+                      "Cur_ID int, Cur_Name nvarchar(50))"));
+  Exec(QStringLiteral("insert into QryTotalRequest_ColectedKfala values ('2010-05-01', 100, 50, 20, 30, 2, N'دار الأمل', 1, "
+                      "N'جنيه مصرى')"));
   Exec(QStringLiteral("create table QryKfalaMonthYearly (DepID int, YearThseal int)"));
   Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010)"));
   Exec(QStringLiteral("drop view if exists vwEda3at_NotJunked"));
@@ -157,8 +159,8 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10), Dep_ID int)"));
   Exec(QStringLiteral("insert into RptVWEradDar values ('10', 2), ('9', 2)"));
   Exec(QStringLiteral("create table RptVWAccountBalance1 (AccCode nvarchar(20), AccName nvarchar(50), FrstDebit money, "
-                      "FrstCredit money, SumDebit money, SumCredit money)"));
-  Exec(QStringLiteral("insert into RptVWAccountBalance1 values ('01', N'الأصول', 1, 0, 2, 0)"));
+                      "FrstCredit money, SumDebit money, SumCredit money, LastDebit money, LastCredit money)"));
+  Exec(QStringLiteral("insert into RptVWAccountBalance1 values ('01', N'الأصول', 1, 0, 2, 0, 3, 0)"));
   Exec(QStringLiteral("drop view RptOstazAccount3"));  // a stand-in with one line of its own
   Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
   Exec(QStringLiteral("insert into RptOstazAccount3 values (1)"));
@@ -275,7 +277,7 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   ClsReport r;
   r.SQLSubWhere = QStringLiteral(" and Place_ID=1");
   r.SubWhere = QStringLiteral(" and Place_ID=1");
-  r.repTitle = QStringLiteral("تسوية العهدة");
+  r.repTitle = QStringLiteral("عن الفترة من 01/01/2010");
   r.RepDate = QStringLiteral("القاهرة");
   r.ShowTswiaOhdaInfo();
   const QStringList steps = TakeSteps();
@@ -283,7 +285,7 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
             (QStringList{QStringLiteral("select * from  vwDepData "),
                          QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1"),
                          QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1")}));
-  EXPECT_EQ(Settings(steps), (QStringList{QStringLiteral("formula 1: القاهرة"), QStringLiteral("title: تسوية العهدة"),
+  EXPECT_EQ(Settings(steps), (QStringList{QStringLiteral("formula 1: القاهرة"), QStringLiteral("title: تسوية العهدة عن الفترة من 01/01/2010"),
                                           QStringLiteral("data"), QStringLiteral("subreport RepSubCheckData.rpt: data"),
                                           QStringLiteral("subreport RepSubTswiaData.rpt: data")}));
   EXPECT_EQ(r.SQLSubWhere, QStringLiteral(" and Place_ID=1"));

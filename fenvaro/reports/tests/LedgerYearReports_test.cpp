@@ -9,7 +9,7 @@ namespace {
 
 class LedgerYearReportsTest : public ReportsFixture {
  protected:
-  // In 2010: an opening entry (cash 1000 against the creditors), a revenue entry (cash 500
+  // Fiscal years as calendar years (from 1 January). In 2010: an opening entry (cash 1000 against the creditors), a revenue entry (cash 500
   // from the administration's cash revenue) and an expense entry (200 of its expenses paid
   // in cash); in 2009 a revenue entry of 70.
   void SetUp() override {
@@ -17,6 +17,7 @@ class LedgerYearReportsTest : public ReportsFixture {
     for (const char* name : {"RptEradatMsrofat.rpt", "RptMovmentCenter.rpt", "EradatMsrofatRep.rpt",
                              "RevissionBalance.rpt", "BalanceRep.rpt"})
       AddShippedLayout(QString::fromUtf8(name));
+    Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-01-01'"));
     expense_ = Scalar(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=1"));
     AddEntry(9801, 16, 2, QStringLiteral("2010-01-01"), QStringLiteral("010201"), QStringLiteral("0201"), 1000);
     AddEntry(9802, 13, 0, QStringLiteral("2010-03-01"), QStringLiteral("010201"), QStringLiteral("4101"), 500);
@@ -72,12 +73,14 @@ TEST_F(LedgerYearReportsTest, TheTrialBalanceOfAYearListsEveryAccountMovedAndBal
   EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 5);  // the cash's debit besides
 }
 
-TEST_F(LedgerYearReportsTest, TheBalanceSheetCarriesTheEarlierYearsAndMeetsOnBothSides) {
+TEST_F(LedgerYearReportsTest, TheBalanceSheetCountsTheYearFromItsOpeningAndMeetsOnBothSides) {
   const QString expenseName = Scalar(QStringLiteral("select Acc_Name from tblAccounts where Acc_Code='%1'").arg(expense_));
   QStringList texts = Shown(&ClsReport::ShowBalanceInfo, QStringLiteral(" YDate = 2010"));
-  // Cash 70 + 1000 + 500 - 200; the creditors 1000 and the surplus 570 - 200 against it.
-  EXPECT_EQ(texts.count(QStringLiteral("1,370.00")), 3);  // the cash and each side's total
-  for (const char* s : {"الأصول", "الخصوم", "1,000.00", "370.00", "فائض الإيرادات على المصروفات"})
+  // The year's opening entry and its movements: cash 1000 + 500 - 200; the creditors 1000
+  // and the year's surplus 500 - 200 against it. 2009's revenue is in 2010's opening, or in none.
+  EXPECT_EQ(texts.count(QStringLiteral("1,300.00")), 3);  // the cash and each side's total
+  EXPECT_FALSE(texts.contains(QStringLiteral("1,370.00")));
+  for (const char* s : {"الأصول", "الخصوم", "1,000.00", "300.00", "فائض الإيرادات على المصروفات"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   EXPECT_FALSE(texts.contains(QStringLiteral("4101")));
   EXPECT_FALSE(texts.contains(expenseName));

@@ -36,9 +36,9 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowDonatorAccount), "select distinct * from Kfala_Months ", " Where Donation_Money<>0 and "},
       {"ShowTotalKfalaRep", [](ClsReport& r) { r.ShowTotalKfalaRep(12, QStringLiteral("عن الفترة ")); },
        "SELECT  max(dayyear), Sum(SumOfkfalavalue_) AS SumOfkfalavalue, DepID, Dep_Name,Sum(SumOfMonthValue_) AS "
-       "SumOfMonthValue  ,sum(SumOFPayied_) as SumOFPayied, Sum(SumOfRequest_) as SumOfRequest From "
+       "SumOfMonthValue  ,sum(SumOFPayied_) as SumOFPayied, Sum(SumOfRequest_) as SumOfRequest, Cur_Name From "
        "QryTotalRequest_ColectedKfala   ",
-       " where DepID<>0 ", " GROUP BY  DepID,Dep_Name "},
+       " where DepID<>0 ", " GROUP BY  DepID,Dep_Name,Cur_ID,Cur_Name order by DepID,Cur_ID "},
       {M(ShowMonthDon), "select * from QryDonatorMonthes ", " Where Person_ID<>0  "},
       {"ShowThseelKfalaYearlyRep", [](ClsReport& r) { r.ShowThseelKfalaYearlyRep(QStringLiteral("2010"), {}); },
        "select * from QryKfalaMonthYearly ", " Where "},
@@ -105,7 +105,8 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowAccountCenter), "select * from VIEWTarvo  ", " Where monytype is not null  "},
       {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QStringLiteral("4")); },
        "SELECT AccCode,AccName, SUM(FrstDebit) AS FrstDebit,SUM(FrstCredit) AS FrstCredit, SUM(SumCredit) AS "
-       "SumCredit,SUM(SumDebit) AS SumDebit From RptVWAccountBalance1 ",
+       "SumCredit,SUM(SumDebit) AS SumDebit, SUM(LastDebit) AS LastDebit, SUM(LastCredit) AS LastCredit From "
+       "RptVWAccountBalance1 ",
        " Where AccCode is not null  ", " GROUP BY AccCode,AccName order by AccCode"},
       {M(ShowAccountRaseid), "select * from RptVWAccountBalance1  ", " Where AccCode is not null ", "", true},
       {M(ShowEradatMsrofat), "select * from RptVWEradatMsrofat  ", " Where monytype is not null  "},

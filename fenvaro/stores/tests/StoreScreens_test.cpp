@@ -106,11 +106,20 @@ TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
   EXPECT_EQ(f.DCDestStoreKeeper.BoundText(), QStringLiteral("21"));
   EXPECT_EQ(column(f.VSGrid, "Item_Name"), QStringList{QStringLiteral("10")});
   EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("4"));
+  // The receipt's line holds the unit price (100); the permit's line is worth 4 by 100, on
+  // the screen, in words and as saved.
+  EXPECT_EQ(f.VSGrid.TextMatrix(1, QStringLiteral("ItemValue")).toDouble(), 400.0);
+  EXPECT_EQ(f.txtMoneyAlpha.Text(), fenvaro::core::AmountInWords::Words(QStringLiteral("400")).value_or(QString()));
   answers->Clear();
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
   EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 4.0);
+  EXPECT_EQ(scalar(QStringLiteral("select sum(l.Item_Value) from tblTransDetailsItems l join tblTransHeaders h on "
+                                  "h.Trans_Head_ID = l.Trans_Header_ID where h.Trans_Head_ID = (select max(Trans_Head_ID) from "
+                                  "tblTransHeaders where Trans_Type = 7)"))
+                .toDouble(),
+            400.0);
   // A second permit naming the same receipt is refused with the warning, and stays new.
   f.cmdNew_Click();
   f.txtDocCode.SetText(QStringLiteral("2"));

@@ -37,7 +37,7 @@ struct Item {
   ItemKind kind = ItemKind::Text;
   QRectF rect;           // within its band; x from the leading edge
   QString text;          // Text; PageNumber's pattern ("%1" this page, "%2" the count)
-  QString field;         // Field, Sum
+  QString field;         // Field, Sum; Count: the different values of this field, not the rows
   int column = -1;       // Field, Sum: the column by 0-based position when field is empty
   int index = 0;         // Formula: 1-based position
   QString format;        // "money", "number", "int", "date", "datetime" or empty

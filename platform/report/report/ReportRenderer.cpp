@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtMath>
 #include <QTextLayout>
 #include <QTextOption>
@@ -266,6 +267,10 @@ class Layouter {
     std::vector<int> columns;
     int outerColumn = -1;  // the detail's totalOuter field
     int splitColumn = -1;  // the figures are kept apart per value of this column
+    // A count item that names a field counts the different values of that field (persons,
+    // not their rows): the fields so counted, in lower case, and their columns.
+    QStringList distinctKeys;
+    std::vector<int> distinctColumns;
     int slot(const QString& k) const { return static_cast<int>(keys.indexOf(k)); }
     // The slot of a layout's sum item or totals column, found once per item: a report shows
     // its totals once per group, thousands of times.
@@ -294,10 +299,19 @@ class Layouter {
     QString outer;  // the nesting code of the last row counted
     std::vector<Part> parts;
     size_t lastPart = 0;
-    void clear() { std::fill(sums.begin(), sums.end(), 0); count = 0; outer.clear(); parts.clear(); lastPart = 0; }
+    std::vector<QSet<QString>> distinct;  // per field of the plan's distinctKeys
+    void clear() {
+      std::fill(sums.begin(), sums.end(), 0);
+      count = 0;
+      outer.clear();
+      parts.clear();
+      lastPart = 0;
+      for (QSet<QString>& d : distinct) d.clear();
+    }
     void start(const SumPlan& p) {
       plan = &p;
       sums.assign(p.columns.size(), 0);
+      distinct.assign(p.distinctColumns.size(), {});
       count = 0;
       outer.clear();
       parts.clear();
@@ -338,6 +352,10 @@ class Layouter {
     for (const Column& c : def.detail.columns)
       if (c.total == QLatin1String("sum")) addKey(c.field, c.column);
     for (const QString& f : sumFields(def)) addKey(f, -1);
+    for (const QString& f : distinctCountFields(def)) {
+      plan.distinctKeys << f.toLower();
+      plan.distinctColumns.push_back(cells::columnIn(data, f, -1));
+    }
     if (!def.detail.totalOuter.isEmpty()) plan.outerColumn = cells::columnIn(data, def.detail.totalOuter, -1);
     if (!def.totalsPer.isEmpty()) {
       plan.splitColumn = data.column(def.totalsPer);
@@ -356,6 +374,7 @@ class Layouter {
     std::vector<qint64> sums;  // per summed column; 0 for a column the rows do not hold
     QString outer;             // the nesting code, where the plan has one
     QVariant split;            // the split column's value, where the plan has one
+    std::vector<QString> distinct;  // the values of the fields counted once each
   };
 
   static void read(RowFigures& f, const SumPlan& plan, const ReportData& data, int row) {
@@ -365,11 +384,16 @@ class Layouter {
       if (plan.columns[i] >= 0) f.sums[i] = scaled(data.value(row, plan.columns[i]));
     f.outer = plan.outerColumn >= 0 ? data.value(row, plan.outerColumn).toString().trimmed() : QString();
     f.split = plan.splitColumn >= 0 ? data.value(row, plan.splitColumn) : QVariant();
+    f.distinct.resize(plan.distinctColumns.size());
+    for (size_t i = 0; i < plan.distinctColumns.size(); ++i)
+      f.distinct[i] = plan.distinctColumns[i] >= 0 ? data.value(row, plan.distinctColumns[i]).toString().trimmed() : QString();
   }
 
   static void add(Totals& t, const RowFigures& f) {
     const int row = f.row;
     ++t.count;
+    for (size_t i = 0; i < t.distinct.size() && i < f.distinct.size(); ++i)
+      if (!f.distinct[i].isEmpty()) t.distinct[i].insert(f.distinct[i]);
     if (t.plan->outerColumn >= 0) {
       const QString& code = f.outer;
       if (!t.outer.isEmpty() && code.startsWith(t.outer)) return;
@@ -434,6 +458,21 @@ class Layouter {
   }
 
   // Fields named by sum items anywhere in the layout, found once per layout.
+  // The fields whose different values a count item of the layout counts.
+  const QStringList& distinctCountFields(const ReportDefinition& def) {
+    auto it = distinctFields_.find(&def);
+    if (it != distinctFields_.end()) return it->second;
+    QStringList fields;
+    auto scan = [&](const Band& b) {
+      for (const Item& i : b.items)
+        if (i.kind == ItemKind::Count && !i.field.isEmpty() && !fields.contains(i.field, Qt::CaseInsensitive))
+          fields << i.field;
+    };
+    scan(def.reportHeader), scan(def.pageHeader), scan(def.pageFooter), scan(def.reportFooter);
+    for (const Group& g : def.groups) scan(g.header), scan(g.footer);
+    return distinctFields_[&def] = fields;
+  }
+
   const QStringList& sumFields(const ReportDefinition& def) {
     auto it = sumFields_.find(&def);
     if (it != sumFields_.end()) return it->second;
@@ -508,7 +547,12 @@ class Layouter {
   QString sumText(const Item& i, const Context& c) {
     const Totals* t = i.scope == Scope::Report ? c.report : c.group ? c.group : c.report;
     if (!t) return {};
-    if (i.kind == ItemKind::Count) return QString::number(t->count);
+    if (i.kind == ItemKind::Count) {
+      if (i.field.isEmpty()) return QString::number(t->count);
+      const qsizetype k = t->plan ? t->plan->distinctKeys.indexOf(i.field.toLower()) : -1;
+      return k >= 0 && static_cast<size_t>(k) < t->distinct.size() ? QString::number(t->distinct[k].size())
+                                                                    : QString::number(t->count);
+    }
     return sumText(sumOf(*t, &i, i.field, i.column), i.format);
   }
 
@@ -923,6 +967,7 @@ class Layouter {
   ValueOrder valueOrder_;
   std::map<QString, QString> imagePaths_;
   std::map<const ReportDefinition*, QStringList> sumFields_;
+  std::map<const ReportDefinition*, QStringList> distinctFields_;
   std::map<std::pair<const ReportDefinition*, const ReportData*>, std::unique_ptr<SumPlan>> plans_;
   std::map<std::pair<const ReportData*, const Item*>, int> fieldColumns_;
   std::unordered_map<qint64, QString> moneyTexts_;  // by the figure's bits

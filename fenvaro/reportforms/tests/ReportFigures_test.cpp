@@ -1,0 +1,451 @@
+// The figures the ledger, sponsorship and store reports print, read from their laid-out pages,
+// against a recomputation of the same rows written here in SQL: one account's balance on one
+// day on the statement, the trial balance and the account balances; a fiscal year's trial
+// balance and incomes and expenses; a home's sponsorships due and paid over a period in two
+// currencies; the sponsors of a year counted as persons; receipts not taken into a store.
+#include <db/database.h>
+
+#include <QDate>
+#include <functional>
+#include <vector>
+
+#include "ClsReport.h"
+#include "FrmShowReport.h"
+#include "LedgerReportSupport.h"
+#include "LoginState.h"
+#include "ModDataBase.h"
+#include "ReportFormsWindows.h"
+#include "ReportsFixture.h"
+#include "ado/recordset.h"
+#include "frmRepAccountRased.h"
+#include "frmRepBalanceReviewAccount.h"
+#include "frmRepJournal.h"
+
+namespace fenvaro::reportforms::testing {
+namespace {
+
+using reports::ClsReport;
+using reports::testing::ReportsFixture;
+
+class ReportFigures : public ReportsFixture {
+ protected:
+  void SetUp() override {
+    ReportsFixture::SetUp();
+    core::CurrentUserID = QStringLiteral("1");
+    core::CurrentDepID = QStringLiteral("0");
+    core::CurrentEmpID = QStringLiteral("1");
+    core::CurrentSecLevel = QStringLiteral("1");
+    RegisterReportFormsWindows();
+  }
+
+  // An amount of the database as the pages print it.
+  QString Money(const QString& sql) { return AmountText(Scalar(sql).isEmpty() ? QStringLiteral("0") : Scalar(sql)); }
+
+  // The text a page prints after a label (the figure beside it), or empty.
+  static QString After(const QStringList& texts, const QString& label, int skip = 0) {
+    const qsizetype i = texts.indexOf(label);
+    return i < 0 || i + 1 + skip >= texts.size() ? QString() : texts.at(i + 1 + skip);
+  }
+
+  // The pages of the statement (89), the trial balance (90) and the account balances (91) of
+  // one account over a period, each asked for on its screen.
+  QList<QStringList> ThreeReports(const QString& code, const QDate& from, const QDate& to) {
+    AddShippedLayout(QStringLiteral("RepOstazAccount.rpt"));
+    AddShippedLayout(QStringLiteral("RptVwAccountReview.rpt"));
+    AddShippedLayout(QStringLiteral("RptVwAccountRasied.rpt"));
+    QList<QStringList> pages;
+    const auto ask = [&](auto& f) {
+      f.txtAccFrom.SetText(code);
+      f.DTPickFrom.SetValue(from);
+      f.DTPickTo.SetValue(to);
+      f.cmdShowDailyRep.Press();
+      pages << ShownTexts();
+    };
+    frmRepOstazAccount statement;
+    ask(statement);
+    frmRepBalanceReviewAccount trialBalance;
+    ask(trialBalance);
+    frmRepAccountRased balances;
+    ask(balances);
+    return pages;
+  }
+
+  // An account's balance (debit less credit) at the end of the day before `end`, counted from
+  // the start of the fiscal year (yyyy-MM-dd) that holds it.
+  QString BalanceBefore(const QString& code, const QString& yearStart, const QString& nextYear, const QString& end) {
+    return Money(QStringLiteral(
+        "select sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) "
+        "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+        "join tblAccounts a on a.Acc_ID = m.Acc_ID where a.Acc_Code = '%1' and h.Trans_Type in (13, 16) "
+        "and h.Trans_Date >= '%2' and ((h.MoneyType = 2 and h.Trans_Date < '%3') or "
+        "(h.MoneyType in (0, 1) and h.Trans_Date < '%4'))").arg(code, yearStart, nextYear, end));
+  }
+
+  // One bank account's fiscal years from 1 July: the opening entry and a revenue of the year
+  // 2025/26 (the revenue in calendar 2026), the next year's opening entry and its movements
+  // up to and after 30 November 2026; one revenue is written by an expense entry.
+  void WriteJournal() {
+    Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-07-01'"));
+    Exec(QStringLiteral("insert into tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
+                        "(9901, '130199', '1301', 'بنك الأرقام', 3, 3), (9902, '4199', '41', 'تبرعات الأرقام', 2, 3), "
+                        "(9903, '050199', '0501', 'مصروفات الأرقام', 3, 3)"));
+    struct Line {
+      const char* account;
+      int side;  // 1 debit, 0 credit
+      const char* amount;
+    };
+    struct Entry {
+      int id, type;
+      const char* date;
+      std::vector<Line> lines;
+    };
+    const Entry entries[] = {
+        {9911, 2, "2025-07-01", {{"130199", 1, "10000"}, {"0201", 0, "10000"}}},
+        {9912, 0, "2026-03-14", {{"130199", 1, "2000.25"}, {"4199", 0, "2000.25"}}},
+        {9913, 2, "2026-07-01", {{"130199", 1, "11537.25"}, {"0201", 0, "11537.25"}}},
+        {9914, 1, "2026-08-10", {{"050199", 1, "500.5"}, {"130199", 0, "500.5"}}},
+        {9915, 1, "2026-10-01", {{"130199", 1, "75"}, {"4199", 0, "75"}}},
+        {9916, 0, "2026-11-15", {{"130199", 1, "300.75"}, {"4199", 0, "300.75"}}},
+        {9917, 1, "2026-11-30", {{"050199", 1, "40"}, {"130199", 0, "40"}}},
+        {9918, 0, "2026-12-02", {{"130199", 1, "100"}, {"4199", 0, "100"}}},
+    };
+    for (const Entry& e : entries) {
+      Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
+                          "Trans_Date) values (%1, '%1', '%1', 13, %2, '%3')")
+               .arg(e.id).arg(e.type).arg(QString::fromUtf8(e.date)));
+      for (const Line& l : e.lines)
+        Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                            "select %1, Acc_ID, %2, %3, 'قيد' from tblAccounts where Acc_Code = '%4'")
+                 .arg(e.id).arg(l.side).arg(QString::fromUtf8(l.amount), QString::fromUtf8(l.account)));
+    }
+  }
+
+  // A home of its own with two sponsors: one from January 2031 paying pounds for two months
+  // and dollars for a third, one from April paying a month in the cash-donation pound.
+  void WriteSponsorships() {
+    Exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) "
+                        "values (9801, '9801', 'دار الأرقام', 2)"));
+    Exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID, "
+                        "KfalaValue, RecordDate) values (9811, '9811', 'كفيل أول', 1, 9801, 500, '2031-01-10'), "
+                        "(9812, '9812', 'كفيل ثان', 1, 9801, 250, '2031-04-01')"));
+    struct Receipt {
+      int id, person;
+      const char* date;
+      const char* amount;
+      int currency;
+      QStringList months;
+    };
+    const Receipt receipts[] = {
+        {9821, 9811, "2031-02-05", "1000", 1, {"2031-01-01", "2031-02-01"}},
+        {9822, 9811, "2031-03-03", "50", 2, {"2031-03-01"}},
+        {9823, 9812, "2031-04-02", "250", 12, {"2031-04-01"}},
+    };
+    for (const Receipt& r : receipts) {
+      Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                          "Person_ID, Donation_Money, Currency_Type_ID) values (%1, '%1', 20, '%2', 9801, %3, %4, %5)")
+               .arg(r.id).arg(QString::fromUtf8(r.date)).arg(r.person).arg(QString::fromUtf8(r.amount)).arg(r.currency));
+      for (const QString& m : r.months)
+        Exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (%1, '%2')")
+                 .arg(r.id).arg(m));
+    }
+  }
+};
+
+// One account on one day: the statement's closing, the trial balance's and the account
+// balances' closing are one figure, the balance D14 counts (the fiscal year's opening entries
+// and its movements to that day), and each heading says from when it counts.
+TEST_F(ReportFigures, OneAccountOnOneDayIsOneFigureOnTheStatementTrialBalanceAndBalances) {
+  WriteJournal();
+  const QDate from(2026, 11, 1), day(2026, 11, 30);
+  const QString opening = BalanceBefore(QStringLiteral("130199"), QStringLiteral("2026-07-01"),
+                                        QStringLiteral("2027-07-01"), QStringLiteral("2026-11-01"));
+  const QString closing = BalanceBefore(QStringLiteral("130199"), QStringLiteral("2026-07-01"),
+                                        QStringLiteral("2027-07-01"), QStringLiteral("2026-12-01"));
+  ASSERT_EQ(opening, QStringLiteral("11,111.75"));
+  ASSERT_EQ(closing, QStringLiteral("11,372.50"));
+  const QString heading = QStringLiteral("  الأرصدة من 01/07/2026");
+
+  const QList<QStringList> pages = ThreeReports(QStringLiteral("130199"), from, day);
+  QStringList texts;
+  for (const QStringList& t : pages) {
+    texts = t;
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(opening)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(closing)) << texts.join(u'|').toStdString();
+    // The balances of all history (23,037.00 at the 1st) and the year's gross debits are not it.
+    EXPECT_FALSE(texts.contains(QStringLiteral("23,037.00")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("11,612.25")));
+    bool said = false;
+    for (const QString& x : texts) said = said || x.endsWith(heading);
+    EXPECT_TRUE(said) << texts.join(u'|').toStdString();
+  }
+  // The trial balance's and the balances' row of the account, in the order of their columns:
+  // opening (debit, credit), the period's movement, closing (debit, credit).
+  const qsizetype row = texts.indexOf(QStringLiteral("130199"));
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(texts.mid(row + 2, 6), (QStringList{opening, QStringLiteral("0.00"), QStringLiteral("300.75"),
+                                                QStringLiteral("40.00"), closing, QStringLiteral("0.00")}));
+}
+
+// The one-year reports and the journal's incomes and expenses count a fiscal year (July to
+// June here) and class a line by its account: each figure against the lines of that year.
+TEST_F(ReportFigures, OneYearReportsCountTheFiscalYearAndClassLinesByAccount) {
+  WriteJournal();
+  const QString year = QStringLiteral(" h.Trans_Date >= '2026-07-01' and h.Trans_Date < '2027-07-01' ");
+  const QString lines = QStringLiteral("select %1 from tblTransHeaders h join tblTransDetailsMoney m on "
+                                       "m.Trans_Header_ID = h.Trans_Head_ID join tblAccounts a on a.Acc_ID = m.Acc_ID "
+                                       "where h.Trans_Type in (13, 16) and ") + year;
+  const QString credit = QStringLiteral("sum(case when m.Acc_Type = 0 then m.Donation_Money else -m.Donation_Money end)");
+  const QString debit = QStringLiteral("sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end)");
+  struct Case {
+    const char* what;
+    QString reported;    // the report view's figure
+    QString recomputed;  // the same from the lines
+    QString expected;
+  };
+  const Case cases[] = {
+      {"trial balance of 2026, the bank's debit balance",
+       QStringLiteral("select DebitBalance from VWRevBalance2 where AccntYear = 2026 and AccCode = '130199'"),
+       lines.arg(debit) + QStringLiteral(" and a.Acc_Code = '130199'"), QStringLiteral("11,472.50")},
+      {"balance sheet at the end of 2026, the bank",
+       QStringLiteral("select Balance from VWBalance where YDate = 2026 and AccCode = '130199'"),
+       lines.arg(debit) + QStringLiteral(" and a.Acc_Code = '130199'"), QStringLiteral("11,472.50")},
+      {"incomes of 2026 (66), all revenue accounts",
+       QStringLiteral("select sum(Amount) from VWEradatMsrofat2 where YDate = 2026 and AccKind = 0"),
+       lines.arg(credit) + QStringLiteral(" and (a.Acc_Code like '41%' or a.Acc_Code like '42%')"), QString()},
+      {"expenses of 2026 (66), all expense accounts",
+       QStringLiteral("select sum(Amount) from VWEradatMsrofat2 where YDate = 2026 and AccKind = 1"),
+       lines.arg(debit) + QStringLiteral(" and a.Acc_Code like '05%'"), QString()},
+      {"journal's incomes of 2026 (88)",
+       QStringLiteral("select sum(Amount) from RptVWEradatMsrofat where TransDate = 2026 and monytype = 0"),
+       lines.arg(credit) + QStringLiteral(" and (a.Acc_Code like '41%' or a.Acc_Code like '42%')"), QString()},
+      {"journal's expenses of 2026 (88)",
+       QStringLiteral("select sum(Amount) from RptVWEradatMsrofat where TransDate = 2026 and monytype = 1"),
+       lines.arg(debit) + QStringLiteral(" and a.Acc_Code like '05%'"), QString()},
+      {"journal's incomes of 2026 (88), the account written by an expense entry",
+       QStringLiteral("select Amount from RptVWEradatMsrofat where TransDate = 2026 and monytype = 0 and AccCode = '4199'"),
+       lines.arg(credit) + QStringLiteral(" and a.Acc_Code = '4199'"), QStringLiteral("475.75")},
+      {"incomes of 2025 (66): March 2026 is in the year from July 2025",
+       QStringLiteral("select Amount from VWEradatMsrofat2 where YDate = 2025 and AccCode = '4199'"),
+       QStringLiteral("select 2000.25"), QStringLiteral("2,000.25")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Money(c.reported), Money(c.recomputed));
+    if (!c.expected.isEmpty()) {
+      EXPECT_EQ(Money(c.reported), c.expected);
+    }
+  }
+  // Each row says the day its year counts from.
+  EXPECT_EQ(Scalar(QStringLiteral("select min(YearFrom) from VWRevBalance2 where AccntYear = 2026")),
+            QStringLiteral("2026/07/01"));
+
+  // The pages of 88 and 66 print the same totals.
+  AddShippedLayout(QStringLiteral("RptEradatMsrofat.rpt"));
+  AddShippedLayout(QStringLiteral("EradatMsrofatRep.rpt"));
+  const QStringList journal = Shown(&ClsReport::ShowEradatMsrofat, QStringLiteral(" and TransDate = 2026"));
+  const QStringList oneYear = Shown(&ClsReport::ShowIncomesOutcomesInfo, QStringLiteral(" YDate = 2026"));
+  for (const QString& kind : {QStringLiteral("الإيرادات"), QStringLiteral("المصروفات")}) {
+    SCOPED_TRACE(kind.toStdString());
+    const QString total = Money(QStringLiteral("select sum(Amount) from VWEradatMsrofat2 where YDate = 2026 and "
+                                               "AccKindName = '%1'").arg(kind));
+    EXPECT_TRUE(journal.contains(total)) << journal.join(u'|').toStdString();
+    EXPECT_TRUE(oneYear.contains(total)) << oneYear.join(u'|').toStdString();
+  }
+}
+
+// A home's sponsorships over a period: every month of it is due from each sponsor's start,
+// what was paid is kept per currency, and the remainder is the pledge less what was paid in
+// its pound (the cash-donation pound is the pound).
+TEST_F(ReportFigures, SponsorshipTotalsCountEveryMonthOfThePeriodPerCurrency) {
+  WriteSponsorships();
+  AddShippedLayout(QStringLiteral("RepTotalKfala.rpt"));
+  const QString pound = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"));
+  const QString dollar = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 2"));
+  // Independent sums: the dues of each month of the period from each sponsor's month, what
+  // was paid for those months (each receipt spread over its months) and taken in them, per
+  // currency with 12 as 1.
+  const auto due = [&](int first, int last) {
+    double sum = 0;
+    for (int m = first; m <= last; ++m) {
+      const QString month = QStringLiteral("2031-%1").arg(m, 2, 10, QLatin1Char('0'));
+      sum += Scalar(QStringLiteral("select coalesce(sum(KfalaValue), 0) from tblSuppClientDonator where DepID = 9801 "
+                                   "and IsDonator = 1 and substr(RecordDate, 1, 7) <= '%1'").arg(month))
+                 .toDouble();
+    }
+    return AmountText(QString::number(sum, 'f', 2));
+  };
+  const auto paid = [&](const QString& column, int currency, int first, int last) {
+    const QString cur = QStringLiteral("(case when coalesce(h.Currency_Type_ID, 1) = 12 then 1 else "
+                                       "coalesce(h.Currency_Type_ID, 1) end) = %1").arg(currency);
+    const QString range = QStringLiteral("'2031-%1' and '2031-%2'")
+                              .arg(first, 2, 10, QLatin1Char('0')).arg(last, 2, 10, QLatin1Char('0'));
+    if (column == QLatin1String("months"))
+      return Money(QStringLiteral("select sum(h.Donation_Money * 1.0 / (select count(*) from tblTransKfalaMonthDetails n "
+                                  "where n.TransHead_ID = h.Trans_Head_ID)) from tblTransKfalaMonthDetails k join "
+                                  "tblTransHeaders h on h.Trans_Head_ID = k.TransHead_ID where h.Dest_ID = 9801 and "
+                                  "substr(k.KfalaMonth, 1, 7) between ") + range + QStringLiteral(" and ") + cur);
+    return Money(QStringLiteral("select sum(h.Donation_Money) from tblTransHeaders h where h.Trans_Type = 20 and "
+                                "h.Dest_ID = 9801 and substr(h.Trans_Date, 1, 7) between ") + range +
+                 QStringLiteral(" and ") + cur);
+  };
+  struct Case {
+    const char* what;
+    int first, last;
+    QStringList poundRow;   // due, paid for the months, taken in the period, remaining
+    QStringList dollarRow;  // empty: no dollar line
+  };
+  const Case cases[] = {
+      {"01-06/2031", 1, 6,
+       {QStringLiteral("3,750.00"), QStringLiteral("1,250.00"), QStringLiteral("1,250.00"), QStringLiteral("2,500.00")},
+       {QStringLiteral("0.00"), QStringLiteral("50.00"), QStringLiteral("50.00"), QStringLiteral("0.00")}},
+      {"05-06/2031, nobody paid", 5, 6,
+       {QStringLiteral("1,500.00"), QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("1,500.00")}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The recomputation agrees with the figures the case expects.
+    EXPECT_EQ(due(c.first, c.last), c.poundRow[0]);
+    EXPECT_EQ(paid(QStringLiteral("months"), 1, c.first, c.last), c.poundRow[1]);
+    EXPECT_EQ(paid(QStringLiteral("taken"), 1, c.first, c.last), c.poundRow[2]);
+    if (!c.dollarRow.isEmpty()) {
+      EXPECT_EQ(paid(QStringLiteral("months"), 2, c.first, c.last), c.dollarRow[1]);
+      EXPECT_EQ(paid(QStringLiteral("taken"), 2, c.first, c.last), c.dollarRow[2]);
+    }
+    ClsReport r;
+    r.SQLWhere = QStringLiteral(" and DepID=9801 and CONVERT(VARCHAR(7), dayyear, 111) >='2031/%1' and "
+                                "CONVERT(VARCHAR(7), dayyear, 111) <='2031/%2'")
+                     .arg(c.first, 2, 10, QLatin1Char('0')).arg(c.last, 2, 10, QLatin1Char('0'));
+    r.ShowTotalKfalaRep(static_cast<short>(c.last - c.first + 1), QStringLiteral("عن الفترة"));
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    // Each line: the home, its four figures, the last month, the currency.
+    QList<QStringList> rows;
+    for (qsizetype i = 0; (i = texts.indexOf(QStringLiteral("دار الأرقام"), i)) >= 0 && i + 6 < texts.size(); ++i)
+      rows << texts.mid(i + 1, 4) + QStringList{texts.at(i + 6)};
+    QList<QStringList> expected{c.poundRow + QStringList{pound}};
+    if (!c.dollarRow.isEmpty()) expected << c.dollarRow + QStringList{dollar};
+    EXPECT_EQ(rows, expected) << texts.join(u'|').toStdString();
+  }
+}
+
+// The yearly sponsorships count sponsors, not their lines: one who paid in two currencies is
+// one; and the cash-donation pound is a line of the pound.
+TEST_F(ReportFigures, YearlySponsorshipsCountPersons) {
+  WriteSponsorships();
+  AddShippedLayout(QStringLiteral("ThseelKfalaYearlyRep.rpt"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" DepID=9801 and YearThseal=2031");
+  r.ShowThseelKfalaYearlyRep(QStringLiteral("2031"), QString());
+  const QStringList texts = ShownTexts();
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_EQ(After(texts, QStringLiteral("عدد الكفلاء :")),
+            Scalar(QStringLiteral("select count(distinct Person_ID) from tblTransHeaders where Trans_Type = 20 and "
+                                  "Dest_ID = 9801 and substr(Trans_Date, 1, 4) = '2031'")));
+  EXPECT_EQ(After(texts, QStringLiteral("عدد الكفلاء :")), QStringLiteral("2"));
+  EXPECT_FALSE(texts.contains(Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 12"))));
+}
+
+// Received and not added: a line's value is its quantity by its unit price.
+TEST_F(ReportFigures, ItemsNotAddedValueQuantityByUnitPrice) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, TreatType, "
+                      "Person_ID, Dest_ID) values (9831, '9831', '2031-05-01', 5, 0, 9811, 9801)"));
+  Exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, "
+                      "Item_Status_ID, Item_Value) select 9831, b.Item_Main_ID, b.Item_Branched_ID, v.q, 0, v.price "
+                      "from (select '070101001' as code, 20 as q, 150.25 as price union all "
+                      "select '070101002', 3, 80.5) v join tblItemsBranched b on b.Item_Branched_Code = v.code"));
+  AddShippedLayout(QStringLiteral("ItemsNotAddedRep.rpt"));
+  const QStringList texts = Shown(&ClsReport::ShowItemsNotAddedInfo, QStringLiteral(" Dep_ID = 9801"));
+  const QString total = Money(QStringLiteral("select sum(Item_Quantity * Item_Value) from tblTransDetailsItems "
+                                             "where Trans_Header_ID = 9831"));
+  EXPECT_EQ(total, QStringLiteral("3,246.50"));
+  ExpectShown(texts, {total, QStringLiteral("3,005.00"), QStringLiteral("241.50"), QStringLiteral("150.25")},
+              {QStringLiteral("230.75")});
+}
+
+// The cash-donation pound is the pound wherever money is reported: a home's month of pounds
+// and cash-donation pounds is one line of the pound, in the yearly comparison and in the
+// home incomes the pound is asked for.
+TEST_F(ReportFigures, CashDonationPoundIsReportedAsThePound) {
+  WriteSponsorships();
+  struct Receipt {
+    int id, currency;
+    const char* amount;
+  };
+  for (const Receipt& r : {Receipt{9841, 1, "1000"}, Receipt{9842, 12, "4000.75"}}) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                        "Person_ID, Currency_Type_ID) values (%1, '%1', 0, '2031-05-%2', 9801, 9811, %3)")
+             .arg(r.id).arg(r.id - 9830).arg(r.currency));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) "
+                        "values (%1, %2, %3)").arg(r.id).arg(QString::fromUtf8(r.amount)).arg(r.currency));
+  }
+  const QString lines = Money(QStringLiteral(
+      "select sum(m.Donation_Money) from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+      "h.Trans_Head_ID where h.Trans_Type = 0 and h.Dest_ID = 9801 and substr(h.Trans_Date, 1, 7) = '2031-05' and "
+      "coalesce(h.Currency_Type_ID, m.Currency_Type_ID, 1) in (1, 12)"));
+  EXPECT_EQ(lines, QStringLiteral("5,000.75"));
+  const QString pound = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"));
+  struct Case {
+    const char* what;
+    QString count, sum, currencies;
+  };
+  const Case cases[] = {
+      {"yearly comparison", QStringLiteral("select count(*) from VWMonthComp where Dep_ID = 9801 and RecYear = 2031 and MonthNum = 5"),
+       QStringLiteral("select sum(TotalMoney) from VWMonthComp where Dep_ID = 9801 and RecYear = 2031 and MonthNum = 5"),
+       QStringLiteral("select min(Cur_Name) || max(Cur_Name) from VWMonthComp where Dep_ID = 9801 and RecYear = 2031 and "
+                      "MonthNum = 5")},
+      {"home incomes in pounds", QStringLiteral("select count(distinct cur_id) from RptVWEradDar where dep_ID = 9801 and cur_id=1 and Trans_Type = 0"),
+       QStringLiteral("select sum(donationmoney) from RptVWEradDar where dep_ID = 9801 and cur_id=1 and Trans_Type = 0"),
+       QStringLiteral("select min(Cur_Name) || max(Cur_Name) from RptVWEradDar where dep_ID = 9801 and Trans_Type = 0")},
+  };
+  const QString activities =
+      QStringLiteral("(") + db::activitySumsSql(QStringLiteral("dest_id=9801 "), QDate(2031, 5, 1), QDate(2031, 5, 31)) +
+      QStringLiteral(") a");
+  const Case more[] = {
+      {"donations by activity of May", QStringLiteral("select count(*) from ") + activities,
+       QStringLiteral("select sum(Donation_Money) from ") + activities,
+       QStringLiteral("select min(Cur_Name) || max(Cur_Name) from ") + activities},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(more), std::end(more));
+  for (const Case& c : all) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Scalar(c.count), QStringLiteral("1"));
+    EXPECT_EQ(Money(c.sum), lines);
+    EXPECT_EQ(Scalar(c.currencies), pound + pound);
+  }
+  AddShippedLayout(QStringLiteral("MonthCompRep.rpt"));
+  ExpectShown(Shown(&ClsReport::ShowYearlyComparisonInfo, QStringLiteral(" Dep_ID = 9801")), {lines},
+              {QStringLiteral("4,000.75"), Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 12"))});
+}
+
+// The custody settlement says its name before the period, and what each home still holds:
+// the cheques it was handed less what it spent.
+TEST_F(ReportFigures, CustodySettlementNamesItselfAndWhatTheHomeHolds) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date) values "
+                      "(9801, '98501', 2000, '2031-05-01'), (9801, '98502', 500.5, '2031-05-20')"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) "
+                      "values (9851, '9851', 10, '2031-05-10', 9801)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (9851, 750.25)"));
+  const QString holds = Money(QStringLiteral(
+      "select (select sum(Check_Value) from tblDep_Debits where Dep_ID = 9801) - (select sum(m.Donation_Money) from "
+      "tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Dep_ID = 9801 "
+      "and h.Trans_Type = 10)"));
+  EXPECT_EQ(holds, QStringLiteral("1,750.25"));
+  AddShippedLayout(QStringLiteral("RepTswiaCheckData.rpt"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral(" and Dep_ID =9801");
+  r.SQLSubWhere = r.SQLWhere;
+  r.SubWhere = r.SQLWhere;
+  r.repTitle = QStringLiteral("عن الفترة من 01/05/2031");
+  r.ShowTswiaOhdaInfo();
+  const QStringList texts = ShownTexts();
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("تسوية العهدة عن الفترة من 01/05/2031"))) << texts.join(u'|').toStdString();
+  EXPECT_EQ(After(texts, QStringLiteral("المتبقى لدى الدار :")), holds);
+}
+
+}  // namespace
+}  // namespace fenvaro::reportforms::testing
