@@ -51,18 +51,18 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
         // The visits of a home, in a period or over every year, are read from the visits kept
         // per home, mark, date, currency and donor: that home's visits (of the period) are one
         // range of them, not its receipts and their lines and donors.
-        {"select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
-         "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
-         "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums  Where Dep_ID>0 and "
+        {"select v.isvisit,v.donationmoney,1 as Visits,'' as trans_date,v.Dep_ID,v.Dep_Name,v.person_Name,c.Cur_Name from "
+         "(select min(isvisit) as isvisit,sum(Donation_Money) as donationmoney,Dep_ID,min(Dep_Name) as Dep_Name,"
+         "person_Name,Trans_Date,Cur_ID  from VwVisitSums  Where Dep_ID>0 and "
          "isvisit=1  and Dep_Name = N'دار 3' and convert(varchar,Trans_Date,111) >= '2020/03/01' and "
-         "convert(varchar,Trans_Date,111) <='2020/03/31' group by Dep_ID,Cur_ID ) v left join tblCurrencies c on "
-         "c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
+         "convert(varchar,Trans_Date,111) <='2020/03/31' group by Dep_ID,person_Name,Trans_Date,Cur_ID ) v left join tblCurrencies c on "
+         "c.Cur_ID = v.Cur_ID order by v.Dep_ID,v.Trans_Date,v.person_Name,v.Cur_ID",
          "SEARCH s USING PRIMARY KEY (Dest_ID=? AND IsVisit=? AND Dated=? AND Trans_Date>? AND Trans_Date<?)"},
-        {"select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
-         "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
-         "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums  Where Dep_ID>0 and "
-         "isvisit=1  and Dep_Name = N'دار 3' group by Dep_ID,Cur_ID ) v left join tblCurrencies c on "
-         "c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
+        {"select v.isvisit,v.donationmoney,1 as Visits,'' as trans_date,v.Dep_ID,v.Dep_Name,v.person_Name,c.Cur_Name from "
+         "(select min(isvisit) as isvisit,sum(Donation_Money) as donationmoney,Dep_ID,min(Dep_Name) as Dep_Name,"
+         "person_Name,Trans_Date,Cur_ID  from VwVisitSums  Where Dep_ID>0 and "
+         "isvisit=1  and Dep_Name = N'دار 3' group by Dep_ID,person_Name,Trans_Date,Cur_ID ) v left join tblCurrencies c on "
+         "c.Cur_ID = v.Cur_ID order by v.Dep_ID,v.Trans_Date,v.person_Name,v.Cur_ID",
          "SEARCH s USING PRIMARY KEY (Dest_ID=? AND IsVisit=? AND Dated=?)"},
         // The visits in detail read that home's receipts taken on visits (of the period) from
         // one index that holds all the view reads of them, in day order, not every receipt.

@@ -245,8 +245,8 @@ protected:
     }
 
     // The visits report read from the visits kept gives what grouping the receipts gives:
-    // per home and currency, the count of visits (a day's receipts of one donor's name as the
-    // engine compares names) and their sum, whatever the visit mark, home and period asked.
+    // a row per home, donor's name (as the engine compares names), day and currency with its
+    // sum, whatever the visit mark, home and period asked.
     void expectTheVisitsOfTheReceipts()
     {
         const char* const asked[] = {
@@ -260,16 +260,16 @@ protected:
         for (const char* mark : {"1", "0"}) {
             for (const char* conditions : asked) {
                 const QString where = QStringLiteral(" Where Dep_ID>0 and isvisit=%1 %2").arg(QLatin1String(mark), QString::fromUtf8(conditions));
+                // A row per home, donor, day and currency, as the report reads them.
                 const QString receipts = QStringLiteral(
-                    "select min(isvisit) as isvisit,sum(donationmoney) as donationmoney,count(*) as Visits,'' as trans_date,Dep_ID,"
-                    "min(Dep_Name) as Dep_Name,Cur_Name from (select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,"
-                    "Dep_ID,Dep_Name,Cur_Name  from VwSumDonationManyVisit %1 group by Dep_ID,Trans_Date,Cur_Name,person_Name,Dep_Name ) v "
-                    "group by Dep_ID,Cur_Name").arg(where);
+                    "select min(isvisit) as isvisit,sum(SumDonationMoney) as donationmoney,'' as trans_date,Dep_ID,"
+                    "min(Dep_Name) as Dep_Name,Cur_Name from VwSumDonationManyVisit %1 "
+                    "group by Dep_ID,person_Name,Trans_Date,Cur_Name").arg(where);
                 const QString kept = QStringLiteral(
-                    "select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
-                    "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
-                    "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums %1 group by Dep_ID,Cur_ID ) v "
-                    "left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name").arg(where);
+                    "select v.isvisit,v.donationmoney,'' as trans_date,v.Dep_ID,v.Dep_Name,c.Cur_Name from "
+                    "(select min(isvisit) as isvisit,sum(Donation_Money) as donationmoney,Dep_ID,min(Dep_Name) as Dep_Name,"
+                    "person_Name,Trans_Date,Cur_ID  from VwVisitSums %1 group by Dep_ID,person_Name,Trans_Date,Cur_ID ) v "
+                    "left join tblCurrencies c on c.Cur_ID = v.Cur_ID").arg(where);
                 std::vector<std::string> expected = rowsOfMoneySums(conn, receipts), read = rowsOfMoneySums(conn, kept);
                 std::sort(expected.begin(), expected.end());
                 std::sort(read.begin(), read.end());

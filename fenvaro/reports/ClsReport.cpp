@@ -1,5 +1,7 @@
 #include "ClsReport.h"
 
+#include <QRegularExpression>
+
 #include "FrmShowReport.h"
 #include "ModDataBase.h"
 #include "Program.h"
@@ -48,6 +50,20 @@ QString OrderClause(const QStringList& fields) {
   return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
+// Whether a statement ends in an ORDER BY of its own (not one inside a sub-query).
+bool EndsInOrder(const QString& query) {
+  static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
+  qsizetype at = -1;
+  for (auto it = orderBy.globalMatch(query); it.hasNext();) at = it.next().capturedStart();
+  if (at < 0) return false;
+  int depth = 0;
+  for (qsizetype i = at; i < query.size(); ++i) {
+    if (query[i] == QLatin1Char('(')) ++depth;
+    else if (query[i] == QLatin1Char(')') && --depth < 0) return false;
+  }
+  return true;
+}
+
 void CannotOpen() {
   forms::MsgBox(kCannotOpenMessage, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
 }
@@ -92,6 +108,14 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
   QStringList order;
   if (rep && m.orderedByEngine && !m.wholeStatement) order = rep->Definition().rowOrder();
   if (!order.isEmpty()) query += OrderClause(order);
+  // The rows' own order follows: without it the server gives rows of equal terms in any
+  // order, the embedded engine in the order of its keys.
+  if (*m.order && !m.wholeStatement) {
+    QStringList terms = QString::fromUtf8(m.order).split(QLatin1Char(','));
+    for (QString& t : terms) t = t.trimmed();
+    const QString clause = OrderClause(terms);
+    query += EndsInOrder(query) ? QStringLiteral(", ") + clause.mid(QStringLiteral(" ORDER BY ").size()) : clause;
+  }
   // A layout that orders its rows itself reads every one before its first page, and the rows
   // the parameters chose are read inside their transaction: those are read whole. A layout
   // that keeps the query's order shows its first page from the first rows, and the rest are

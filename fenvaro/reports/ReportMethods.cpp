@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace fenvaro::reports {
 
@@ -93,25 +94,26 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowSuppInfo", "SupplierInfoRpt.rpt", "select * from RptSupplierInfo "));
   m.push_back(plain("ShowClientInfo", "ClientInfoRep.rpt", "select * from RptVWClientInfo "));
   m.push_back(plain("ShowBenefciaryInfo", "BenefeciaryInfoRep.rpt", "select * from RptVWBeneficary "));
-  m.push_back({"ShowEradEdaraInfo", "EraddarRep.rpt", "select * from RptVWEradDar ", kWhere, " order by trans_code"});
+  // Its file is the homes' income layout (names found without regard to letter case): the
+  // title says these are the administrations' incomes.
+  m.push_back({"ShowEradEdaraInfo", "EraddarRep.rpt", "select * from RptVWEradDar ", kWhere, " order by trans_code", false,
+               {{true, 0, S::Fixed, "تقرير إيرادات الإدارات"}}});
   // File and view chosen by the arguments (see ClsReport::ShowEradDarInfo). The receipts
   // come in the order of their numbers as numbers, the order of an index of the receipts: the
   // first page of every home's receipts of every year shows without sorting them all first.
   m.push_back({"ShowEradDarInfo", "EradDarRep.rpt", "select * from RptVWEradDar ", kWhere,
                " order by CAST(trans_code AS INTEGER)", true, {kF1Date}});
   // The visit reports sum per currency too: one day's pounds and dollars are two lines.
-  // The visits count shows per home and currency only, so the engine counts them there: the
-  // report reads a line per home and currency, not one per donor and day (10,000 for one home
-  // over its years). A visit (a home's receipts of one day, currency and donor's name) is a
-  // row of the visits kept beside the documents, so the engine counts rows and never compares
-  // names; a currency's name is its key's alone, so the rows are counted by key first.
+  // A row per home, donor and day (a visit kept beside the documents is one already, so the
+  // engine groups the kept rows and never reads the receipts); the home's count of visits and
+  // its sums are the report's own. A currency's name is its key's alone.
   m.push_back({"ShowVisitingInfo", "VisitingCountRep.rpt",
-               "select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,"
-               "'' as trans_date,v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit"
-               ",sum(Donation_Money) as donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID"
-               "  from VwVisitSums ",
+               "select v.isvisit,v.donationmoney,1 as Visits,'' as trans_date,v.Dep_ID,v.Dep_Name,v.person_Name,"
+               "c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as donationmoney,Dep_ID,"
+               "min(Dep_Name) as Dep_Name,person_Name,Trans_Date,Cur_ID  from VwVisitSums ",
                " Where Dep_ID>0 and isvisit=1 ",
-               " group by Dep_ID,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name",
+               " group by Dep_ID,person_Name,Trans_Date,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID"
+               " order by v.Dep_ID,v.Trans_Date,v.person_Name,v.Cur_ID",
                true, {kF1Date}});
   // The settlement's title keeps its name before the period its screen asks for.
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
@@ -207,6 +209,61 @@ std::vector<ReportMethod> Build() {
   typeSum.settingsBeforeData = true;
   typeSum.settings = {kF1Title};
   m.push_back(typeSum);
+  // The columns that end each statement's order (see ReportMethod::order).
+  const std::pair<const char*, const char*> orders[] = {
+      {"ShowMonthDon", "Trans_Head_ID, KfalaMonth"},
+      {"ShowKnowningMethodRep", "tblCaller_Details.Dep_ID, tblCaller_Details.KnownMethod_ID"},
+      {"ShowLinkBookEda3Rep", "Dep_ID, JunkYear, Code_NO, Eda3_NO, Book_NO"},
+      {"ShowRepEda3atNotLinked", "Trans_Head_ID"},
+      {"ShowRepBooksNotLinked", "Trans_Head_ID"},
+      {"ShowProductsRep", "tblCaller_Details.Dep_ID, tblProducts.Product_ID"},
+      {"ShowBankInfo", "Bank_ID, BankBranch_ID, BankBranchAccNoID"},
+      {"ShowRepUnBalance", "Trans_Head_ID"},
+      {"ShowBankAccountInfo", "Bank_ID, BankBranch_ID, BankBranchAccNoID, Cur_ID"},
+      {"ShowDonatDetailsInfo", "Person_ID"},
+      {"ShowDepartmentInfo", "Dep_ID"},
+      {"ShowDepEmployee", "Emp_ID"},
+      {"ShowSuppInfo", "Person_ID"},
+      {"ShowClientInfo", "Person_ID"},
+      {"ShowBenefciaryInfo", "Person_ID"},
+      {"ShowTswiaOhdaInfo", "Dep_ID"},
+      {"ShowVisitingInfoDetails", "Dep_ID, trans_date, person_Name, isvisit, Cur_Name"},
+      {"ShowEradBankInfo", "Trans_Head_ID"},
+      {"ShowMoneyGatheringInfo", "Trans_Head_ID"},
+      {"ShowPermenantLoanInfo", "Dep_ID"},
+      {"ShowMoneyTransferInfo", "Trans_Head_ID"},
+      {"ShowRecievedItemsInfo", "Trans_Head_ID, Trans_Details_ID"},
+      {"ShowAddedItemsInfo", "Trans_Head_ID"},
+      {"ShowSpendPermissionInfo", "Trans_Head_ID"},
+      {"ShowItemsNotAddedInfo", "Trans_Head_ID"},
+      {"ShowBankDepositsInfo", "Trans_Head_ID"},
+      {"ShowBankOutcomeInfo", "Trans_Head_ID, Trans_Details_ID"},
+      {"ShowDepositsInfo", "Deposit_ID"},
+      {"ShowExchangeMoneyInfo", "Trans_Head_ID"},
+      {"ShowCheqInfo", "Trans_Head_ID, Trans_Details_ID"},
+      {"ShowCheqInfoDetails", "Trans_Head_ID, Trans_Details_ID"},
+      {"ShowSafeSpendHomeInfo", "Trans_Head_ID"},
+      {"ShowSafeSpendDepInfo", "Trans_Head_ID"},
+      {"ShowTwreedOrderInfo", "Trans_Head_ID, Trans_Details_ID"},
+      {"ShowEtsalatComming", "caller_id"},
+      {"ShowEtsalatSending", "caller_id"},
+      {"ShowMoneyLicenseInfo", "Lic_ID, Cur_ID"},
+      {"ShowRepEsalatNotRecorded", "NUM"},
+      {"ShowDonatorData", "Person_ID"},
+      {"ShowDonatorDataAfterDate", "Person_ID"},
+      {"ShowDonatorKfalaData", "Person_ID"},
+      {"ShowAccRep", "Acc_Code"},
+      {"ShowItemsInStoreInfo", "Dep_ID, Item_Branched_ID"},
+      {"ShowIncomeSafeInfo", "Trans_Head_ID"},
+      {"ShowDailyMoneyInfo", "Trans_Header_ID"},
+  };
+  for (const auto& [name, order] : orders)
+    for (ReportMethod& r : m)
+      if (std::strcmp(r.name, name) == 0) r.order = order;
+  // The journals of one kind take the entries in the order of the whole journal.
+  for (const char* name : {"ShowDailyJournalEradat", "ShowDailyJournalMsrofat", "ShowDailyJournalBank"})
+    for (ReportMethod& r : m)
+      if (std::strcmp(r.name, name) == 0) r.closing = journal.closing;
   return m;
 }
 

@@ -38,6 +38,9 @@ struct ReportMethod {
   // The engine orders the rows as the layout's groups take them (ORDER BY its group fields):
   // the first page is laid out from the rows on it instead of every row read and sorted.
   bool orderedByEngine = false;
+  // The columns that put every row in its place, on every engine: they end the statement's
+  // order, after the query's own terms (the closing's, the caller's or the layout's groups').
+  const char* order = "";
 };
 
 // The 67 reports in the launcher's declaration order.

@@ -18,11 +18,12 @@ void NoDates(forms::DTPicker& from, forms::DTPicker& to) {
 }
 
 const QString kVisits = QStringLiteral(
-    "select min(v.isvisit) as isvisit,sum(v.donationmoney) as donationmoney,sum(v.Visits) as Visits,'' as trans_date,"
-    "v.Dep_ID,min(v.Dep_Name) as Dep_Name,c.Cur_Name from (select min(isvisit) as isvisit,sum(Donation_Money) as "
-    "donationmoney,count(*) as Visits,Dep_ID,min(Dep_Name) as Dep_Name,Cur_ID  from VwVisitSums ");
+    "select v.isvisit,v.donationmoney,1 as Visits,'' as trans_date,v.Dep_ID,v.Dep_Name,v.person_Name,c.Cur_Name from "
+    "(select min(isvisit) as isvisit,sum(Donation_Money) as donationmoney,Dep_ID,min(Dep_Name) as Dep_Name,"
+    "person_Name,Trans_Date,Cur_ID  from VwVisitSums ");
 const QString kVisitsGroup = QStringLiteral(
-    " group by Dep_ID,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID group by v.Dep_ID,c.Cur_Name");
+    " group by Dep_ID,person_Name,Trans_Date,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID"
+    " order by v.Dep_ID,v.Trans_Date,v.person_Name,v.Cur_ID");
 const QString kDetails = QStringLiteral(
     "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
     "VwSumDonationManyVisit ");

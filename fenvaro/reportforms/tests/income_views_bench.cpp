@@ -120,12 +120,12 @@ const bench::ReportRequest& ComparisonOneHome() {
 
 // The same rows through the SQLite library alone.
 const char* const kVisitsSelect =
-    "SELECT min(v.isvisit) AS isvisit, sum(v.donationmoney) AS donationmoney, sum(v.Visits) AS Visits, '' AS trans_date, "
-    "v.Dep_ID, min(v.Dep_Name) AS Dep_Name, c.Cur_Name FROM (SELECT min(isvisit) AS isvisit, sum(Donation_Money) AS "
-    "donationmoney, count(*) AS Visits, Dep_ID, min(Dep_Name) AS Dep_Name, Cur_ID FROM VwVisitSums WHERE Dep_ID > 0 AND "
-    "isvisit = 1 AND Dep_Name = 'دار 3' ";
+    "SELECT v.isvisit, v.donationmoney, 1 AS Visits, '' AS trans_date, v.Dep_ID, v.Dep_Name, v.person_Name, c.Cur_Name "
+    "FROM (SELECT min(isvisit) AS isvisit, sum(Donation_Money) AS donationmoney, Dep_ID, min(Dep_Name) AS Dep_Name, "
+    "person_Name, Trans_Date, Cur_ID FROM VwVisitSums WHERE Dep_ID > 0 AND isvisit = 1 AND Dep_Name = 'دار 3' ";
 const char* const kVisitsGroup =
-    " GROUP BY Dep_ID, Cur_ID) v LEFT JOIN tblCurrencies c ON c.Cur_ID = v.Cur_ID GROUP BY v.Dep_ID, c.Cur_Name";
+    " GROUP BY Dep_ID, person_Name, Trans_Date, Cur_ID) v LEFT JOIN tblCurrencies c ON c.Cur_ID = v.Cur_ID "
+    "ORDER BY v.Dep_ID, v.Trans_Date, v.person_Name, v.Cur_ID";
 const std::string kRawVisitsHomeMonth = std::string(kVisitsSelect) +
                                         "AND Trans_Date >= '2021-03-01' AND Trans_Date < '2021-04-01'" + kVisitsGroup;
 const std::string kRawVisitDetailsHomeMonth =

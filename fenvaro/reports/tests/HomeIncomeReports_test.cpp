@@ -65,7 +65,10 @@ TEST_F(HomeIncomeReportsTest, TheSponsorshipCollectionListsEachPaidMonthOfTheCho
   EXPECT_EQ(texts.count(QStringLiteral("هدى الكفيلة")), 2);
   EXPECT_TRUE(texts.contains(QStringLiteral("4/2010")));
   EXPECT_TRUE(texts.contains(QStringLiteral("5/2010")));
-  EXPECT_EQ(texts.count(QStringLiteral("150.00")), 2);
+  // What the receipt took in, in its currency (none named: the pound), not the pledge.
+  EXPECT_EQ(texts.count(QStringLiteral("300.00")), 2);
+  EXPECT_EQ(texts.count(Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"))), 2);
+  EXPECT_FALSE(texts.contains(QStringLiteral("150.00")));
   EXPECT_FALSE(texts.contains(QStringLiteral("كريم المتبرع")));
 }
 

@@ -131,8 +131,9 @@ TEST_F(IncomeReportsTest, VisitsAreCountedAndSummedPerHomeAndListedByDonorAndDay
   const Case cases[] = {
       {"visits per home", &ClsReport::ShowVisitingInfo, period,
        {QStringLiteral("دار الامل"), QStringLiteral("425.00"), QStringLiteral("2"), QStringLiteral("دار الرحمة"),
-        QStringLiteral("55.00"), QStringLiteral("480.00"), QStringLiteral("3")},
-       {QStringLiteral("465.00"), QStringLiteral("وليد المتبرع")}},
+        QStringLiteral("55.00"), QStringLiteral("480.00"), QStringLiteral("3"), QStringLiteral("وليد المتبرع"),
+        QStringLiteral("125.00"), QStringLiteral("300.00")},
+       {QStringLiteral("465.00"), QStringLiteral("100.00"), QStringLiteral("40.00")}},
       {"one home by name", &ClsReport::ShowVisitingInfo, QStringLiteral(" and Dep_Name = N'دار الامل'") + period,
        {QStringLiteral("دار الامل"), QStringLiteral("425.00")},
        {QStringLiteral("دار الرحمة"), QStringLiteral("480.00")}},

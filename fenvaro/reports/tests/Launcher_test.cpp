@@ -152,8 +152,8 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("create table QryKfalaMonthYearly (DepID int, YearThseal int)"));
   Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010)"));
   Exec(QStringLiteral("drop view if exists vwEda3at_NotJunked"));
-  Exec(QStringLiteral("create table vwEda3at_NotJunked (Dep_ID int, trans_Date datetime)"));
-  Exec(QStringLiteral("insert into vwEda3at_NotJunked values (2, '2010-05-01')"));
+  Exec(QStringLiteral("create table vwEda3at_NotJunked (Trans_Head_ID int, Dep_ID int, trans_Date datetime)"));
+  Exec(QStringLiteral("insert into vwEda3at_NotJunked values (1, 2, '2010-05-01')"));
   // A stand-in for the receipts' view, with rows of its own.
   Exec(QStringLiteral("drop view if exists RptVWEradDar"));
   Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10), Dep_ID int)"));
@@ -282,7 +282,7 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   r.ShowTswiaOhdaInfo();
   const QStringList steps = TakeSteps();
   EXPECT_EQ(QueriesOf(steps),
-            (QStringList{QStringLiteral("select * from  vwDepData "),
+            (QStringList{QStringLiteral("select * from  vwDepData  ORDER BY Dep_ID"),
                          QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1"),
                          QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1")}));
   EXPECT_EQ(Settings(steps), (QStringList{QStringLiteral("formula 1: القاهرة"), QStringLiteral("title: تسوية العهدة عن الفترة من 01/01/2010"),

@@ -52,7 +52,7 @@ TEST_F(ShippedReportsTest, TheMenuCommandShowsTheAccountsBelowLevelFive) {
                       "values ('0199', '01', N'حساب سرى', 3, 7)"));
   auto& main = forms::Form::Instance<core::mdiMain>();
   main.MnuAccRep_Click();
-  EXPECT_EQ(QueriesOf(TakeSteps()), QStringList{QStringLiteral("select * from tblAccounts   Where Sec_level<5")});
+  EXPECT_EQ(QueriesOf(TakeSteps()), QStringList{QStringLiteral("select * from tblAccounts   Where Sec_level<5 ORDER BY Acc_Code")});
   ASSERT_EQ(ReportWindows(), 1);
   const QStringList texts = ShownTexts();
   EXPECT_TRUE(texts.contains(QStringLiteral("الدليل المحاسبى")));
@@ -262,6 +262,52 @@ TEST(ShippedLayoutsTest, EveryAmountIsRightAligned) {
           EXPECT_TRUE(right(i.align, d.rightToLeft)) << f.toStdString() << ": " << i.field.toStdString();
         }
   }
+}
+
+// A count is printed as a whole number and a quantity as a number of its item's unit, never
+// as money; quantities are totalled only over rows of one item.
+TEST(ShippedLayoutsTest, CountsAndQuantitiesAreNotPrintedAsMoney) {
+  const QDir folder(QStringLiteral(FENVARO_REPORT_FILES));
+  const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+  ASSERT_GT(files.size(), 40);
+  const auto isCount = [](const QString& field) {
+    return field.startsWith(QLatin1String("Count"), Qt::CaseInsensitive) ||
+           field.compare(QLatin1String("Visits"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("Receipts"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("ReceiptCount"), Qt::CaseInsensitive) == 0;
+  };
+  const auto isQuantity = [](const QString& field) { return field.contains(QLatin1String("Quantity"), Qt::CaseInsensitive); };
+  int counts = 0, quantities = 0;
+  for (const QString& f : files) {
+    const report::ReportDefinition d = report::ReportDefinition::load(folder.filePath(f));
+    for (const report::Column& c : d.detail.columns) {
+      if (isCount(c.field)) {
+        ++counts;
+        EXPECT_EQ(c.format, QStringLiteral("int")) << f.toStdString() << ": " << c.header.toStdString();
+      }
+      if (isQuantity(c.field)) {
+        ++quantities;
+        EXPECT_EQ(c.format, QStringLiteral("number")) << f.toStdString() << ": " << c.header.toStdString();
+        if (!c.total.isEmpty()) {
+          EXPECT_FALSE(c.totalOnlyForOne.isEmpty()) << f.toStdString() << ": " << c.header.toStdString();
+        }
+      }
+    }
+    std::vector<const report::Band*> bands{&d.reportHeader, &d.pageHeader, &d.pageFooter, &d.reportFooter};
+    for (const report::Group& g : d.groups) bands.insert(bands.end(), {&g.header, &g.footer});
+    for (const report::Band* b : bands)
+      for (const report::Item& i : b->items) {
+        if ((i.kind == report::ItemKind::Sum || i.kind == report::ItemKind::Field) && isCount(i.field)) {
+          ++counts;
+          EXPECT_EQ(i.format, QStringLiteral("int")) << f.toStdString() << ": " << i.field.toStdString();
+        }
+        if (i.kind == report::ItemKind::Sum) {
+          EXPECT_FALSE(isQuantity(i.field)) << f.toStdString() << ": a quantity summed over every item";
+        }
+      }
+  }
+  EXPECT_GE(counts, 6);
+  EXPECT_GE(quantities, 5);
 }
 
 }  // namespace

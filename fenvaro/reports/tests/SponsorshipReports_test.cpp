@@ -92,8 +92,8 @@ TEST_F(SponsorshipReportsTest, TheSponsorsDueListShowsWhereToReachThemAndTheirLa
   for (const char* s : {"سامح الكفيل", "ليلى الكفيلة", "القاهرة", "شبرا", "01005550001", "2010/01/01", "250.00"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   EXPECT_FALSE(texts.contains(QStringLiteral("ماجد الكفيل")));  // never paid
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010-06-01")));
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010-07-01")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("2010/06/01")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("2010/07/01")));
 }
 
 // The statement its search builds for May 2010 (its dates written as the database reads

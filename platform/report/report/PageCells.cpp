@@ -80,7 +80,13 @@ QStringList lineTexts(const PageOp& op, int n, const std::vector<int>& cols) {
   } else {
     for (size_t i = 0; i < columns.size(); ++i) {
       const int col = cols[i];
-      out << (col >= 0 ? formatValue(op.data->value(op.row + n, col), columns[i].format) : QString());
+      QString text = col >= 0 ? formatValue(op.data->value(op.row + n, col), columns[i].format) : QString();
+      for (const auto& [value, words] : columns[i].valueTexts)
+        if (text == value) {
+          text = words;
+          break;
+        }
+      out << text;
     }
   }
   return out;

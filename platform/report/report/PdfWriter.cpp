@@ -726,8 +726,25 @@ class PageWriter {
     return type0;
   }
 
+  // The letters a glyph shows, as a reader copies and searches them. A joined form of an
+  // Arabic letter (initial, medial, final, isolated, or a ligature such as lam-alef) is the
+  // plain letter it is made from, so that the words are found as they were typed. The
+  // letters of a ligature are written in the order they stand within the glyph, from right
+  // to left, as a reader takes the characters of one glyph along the line and then turns a
+  // right-to-left run into reading order.
+  static QString lettersOf(char16_t u) {
+    const QChar c(u);
+    const QChar::Decomposition tag = c.decompositionTag();
+    if (tag != QChar::Initial && tag != QChar::Medial && tag != QChar::Final && tag != QChar::Isolated)
+      return QString(c);
+    QString letters = c.decomposition();
+    if (letters.isEmpty()) return QString(c);
+    std::reverse(letters.begin(), letters.end());
+    return letters;
+  }
+
   // Each glyph used back to the character that the face's own character map gives it (the
-  // lowest such character: a plain letter before its shaped forms).
+  // lowest such character: a plain letter before its shaped forms), as the letters it shows.
   static std::string unicodeMap(const Face& face) {
     std::vector<QChar> chars;
     chars.reserve(0x10000);
@@ -756,7 +773,7 @@ class PageWriter {
         out += '<';
         appendHex4(out, pairs[k].first);
         out += "> <";
-        appendHex4(out, pairs[k].second);
+        for (QChar letter : lettersOf(pairs[k].second)) appendHex4(out, letter.unicode());
         out += ">\n";
       }
       out += "endbfchar\n";

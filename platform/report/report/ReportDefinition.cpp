@@ -103,6 +103,9 @@ Table tableOf(const QJsonValue& v, double bodyWidth) {
     c.format = co.value(QLatin1String("format")).toString();
     c.align = alignOf(co.value(QLatin1String("align")).toString());
     c.total = co.value(QLatin1String("total")).toString();
+    c.totalOnlyForOne = co.value(QLatin1String("totalOnlyForOne")).toString();
+    const QJsonObject values = co.value(QLatin1String("values")).toObject();
+    for (auto it = values.begin(); it != values.end(); ++it) c.valueTexts.emplace_back(it.key(), it.value().toString());
     c.indentBy = co.value(QLatin1String("indentBy")).toString();
     c.indentStep = mm(co.value(QLatin1String("indent")), 0);
     if (c.width > 0) fixed += c.width; else ++open;

@@ -65,6 +65,11 @@ struct Column {
   QString format;
   int align = 0;
   QString total;  // "sum" or "count": shown under the column at each group and at the end
+  // A sum shown only where every row it adds holds one value of this field (quantities of
+  // one item: quantities of different items do not add up).
+  QString totalOnlyForOne;
+  // Words shown for values of the field, by the value as it would show ("1": "زيارة").
+  std::vector<std::pair<QString, QString>> valueTexts;
   // The text stands in from the leading edge by indentStep for each level above the first
   // that this field of the row holds (an account's level in a chart of accounts).
   QString indentBy;

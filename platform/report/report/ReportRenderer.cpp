@@ -128,6 +128,23 @@ QString slashedDate(const QDate& d) {
   return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
+// A text that is a date as the database stores it ("yyyy-MM-dd", with a time after a blank
+// or a "T"); otherwise none.
+QDateTime storedDate(const QString& s) {
+  if (s.size() < 10 || s.size() > 23 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) return {};
+  for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!s[i].isDigit() || s[i].unicode() > '9') return {};
+  const QDate d(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+  if (!d.isValid()) return {};
+  if (s.size() == 10) return QDateTime(d, QTime(0, 0));
+  if (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) return {};
+  const QString rest = s.mid(11);
+  QTime t = QTime::fromString(rest, QStringLiteral("HH:mm:ss"));
+  if (!t.isValid()) t = QTime::fromString(rest, QStringLiteral("HH:mm:ss.zzz"));
+  if (!t.isValid()) t = QTime::fromString(rest, QStringLiteral("HH:mm"));
+  return t.isValid() ? QDateTime(d, t) : QDateTime();
+}
+
 QString trimmedNumber(double d) {
   QString s = QString::number(d, 'f', 4);
   while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) s.chop(1);
@@ -206,6 +223,11 @@ QString formatValue(const QVariant& value, const QString& format) {
     if (format == QLatin1String("int")) return QString::number(std::llround(d));
     return trimmedNumber(d);
   }
+  if (value.typeId() == QMetaType::QString) {
+    // A date that reaches the page as the database's stored text is shown as the other dates.
+    const QDateTime stored = storedDate(value.toString());
+    if (stored.isValid()) return formatValue(stored, format);
+  }
   const bool isDate = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
   if (format == QLatin1String("date") && isDate) return slashedDate(value.toDate());
   if (format == QLatin1String("datetime") && isDate)
@@ -271,6 +293,7 @@ class Layouter {
     // not their rows): the fields so counted, in lower case, and their columns.
     QStringList distinctKeys;
     std::vector<int> distinctColumns;
+    int oneColumn = -1;    // a column's sum shows only where the rows hold one value of this
     int slot(const QString& k) const { return static_cast<int>(keys.indexOf(k)); }
     // The slot of a layout's sum item or totals column, found once per item: a report shows
     // its totals once per group, thousands of times.
@@ -283,11 +306,22 @@ class Layouter {
   };
 
   // The figures of the rows of one value of the split column, and the last such row.
+  // Whether the rows of a scope hold one value of the plan's oneColumn.
+  struct OneValue {
+    QVariant value;
+    bool seen = false, mixed = false;
+    void add(const QVariant& v) {
+      if (!seen) value = v, seen = true;
+      else if (!mixed && !sameValue(value, v)) mixed = true;
+    }
+  };
+
   struct Part {
     QVariant value;
     int lastRow = -1;
     std::vector<qint64> sums;
     int count = 0;
+    OneValue one = {};
   };
 
   // Running figures of one scope (a group or the whole report), and per value of the
@@ -300,6 +334,7 @@ class Layouter {
     std::vector<Part> parts;
     size_t lastPart = 0;
     std::vector<QSet<QString>> distinct;  // per field of the plan's distinctKeys
+    OneValue one;
     void clear() {
       std::fill(sums.begin(), sums.end(), 0);
       count = 0;
@@ -307,6 +342,7 @@ class Layouter {
       parts.clear();
       lastPart = 0;
       for (QSet<QString>& d : distinct) d.clear();
+      one = {};
     }
     void start(const SumPlan& p) {
       plan = &p;
@@ -316,6 +352,7 @@ class Layouter {
       outer.clear();
       parts.clear();
       lastPart = 0;
+      one = {};
     }
     bool split() const { return plan && plan->splitColumn >= 0 && !parts.empty(); }
     // The figures of one part as a scope of their own.
@@ -324,6 +361,7 @@ class Layouter {
       t.plan = plan;
       t.sums = part.sums;
       t.count = part.count;
+      t.one = part.one;
       return t;
     }
     const Part* partOf(const QVariant& value) const {
@@ -357,6 +395,8 @@ class Layouter {
       plan.distinctColumns.push_back(cells::columnIn(data, f, -1));
     }
     if (!def.detail.totalOuter.isEmpty()) plan.outerColumn = cells::columnIn(data, def.detail.totalOuter, -1);
+    for (const Column& c : def.detail.columns)
+      if (!c.totalOnlyForOne.isEmpty()) plan.oneColumn = cells::columnIn(data, c.totalOnlyForOne, -1);
     if (!def.totalsPer.isEmpty()) {
       plan.splitColumn = data.column(def.totalsPer);
       // Figures that cannot be kept apart must not be added together instead.
@@ -375,6 +415,7 @@ class Layouter {
     QString outer;             // the nesting code, where the plan has one
     QVariant split;            // the split column's value, where the plan has one
     std::vector<QString> distinct;  // the values of the fields counted once each
+    QVariant one;              // the value of the plan's oneColumn
   };
 
   static void read(RowFigures& f, const SumPlan& plan, const ReportData& data, int row) {
@@ -387,6 +428,7 @@ class Layouter {
     f.distinct.resize(plan.distinctColumns.size());
     for (size_t i = 0; i < plan.distinctColumns.size(); ++i)
       f.distinct[i] = plan.distinctColumns[i] >= 0 ? data.value(row, plan.distinctColumns[i]).toString().trimmed() : QString();
+    f.one = plan.oneColumn >= 0 ? data.value(row, plan.oneColumn) : QVariant();
   }
 
   static void add(Totals& t, const RowFigures& f) {
@@ -400,6 +442,7 @@ class Layouter {
       t.outer = code;
     }
     for (size_t i = 0; i < t.sums.size(); ++i) t.sums[i] += f.sums[i];
+    if (t.plan->oneColumn >= 0) t.one.add(f.one);
     if (t.plan->splitColumn < 0) return;
     const QVariant& value = f.split;
     if (t.parts.empty() || !sameValue(t.parts[t.lastPart].value, value)) {
@@ -411,6 +454,7 @@ class Layouter {
     Part& part = t.parts[t.lastPart];
     part.lastRow = row;
     ++part.count;
+    if (t.plan->oneColumn >= 0) part.one.add(f.one);
     for (size_t i = 0; i < part.sums.size(); ++i) part.sums[i] += f.sums[i];
   }
 
@@ -703,6 +747,8 @@ class Layouter {
     op.data = &data;
     for (const Column& c : def.detail.columns) {
       if (c.total == QLatin1String("count")) op.texts << QString::number(t.count);
+      else if (c.total == QLatin1String("sum") && !c.totalOnlyForOne.isEmpty() && t.one.mixed)
+        op.texts << QString();
       else if (c.total == QLatin1String("sum"))
         op.texts << sumText(sumOf(t, &c, c.field, c.column), c.format);
       else if (part.isValid() && !c.field.isEmpty() && c.field.compare(def.totalsPer, Qt::CaseInsensitive) == 0)
@@ -913,6 +959,14 @@ class Layouter {
     if (prev >= 0)
       for (size_t g = levels; g-- > breakAt;) closeGroup(def, data, g, prev, f.groupTotals, all(f));
     if (f.isMain) currentRow_ = r;
+    // The headings that open here go over to the next page with their first row rather than
+    // stand alone at the foot of this one.
+    double headings = 0;
+    for (size_t g = breakAt; g < levels; ++g) headings += def.groups[g].header.height;
+    if (headings > 0 && !(breakAt < levels && def.groups[breakAt].newPage && prev >= 0 && f.isMain)) {
+      if (!def.detail.columns.empty()) headings += def.detail.rowHeight + def.detail.headerHeight;
+      ensure(headings);
+    }
     for (size_t g = breakAt; g < levels; ++g) {
       if (def.groups[g].newPage && prev >= 0 && f.isMain) newPage();
       emitBand(def.groups[g].header, {&def, &data, r, &f.groupTotals[g], &all(f)});

@@ -289,8 +289,89 @@ TEST_F(EngineTest, AmountsWithEmptyCellsOrTextSumWhatIsThereAndShowTextAsItStand
                {QDate(999, 1, 2), "date", qtShows(QDate(999, 1, 2))},
                {QDate(12345, 6, 7), "date", qtShows(QDate(12345, 6, 7))},
                {QDate(), "date", QString()},
-               {QDateTime(), "date", QString()}};
+               {QDateTime(), "date", QString()},
+               // A date that reaches the report as its stored text (a view's grouped or
+               // worked-out date) is shown as any other date.
+               {QStringLiteral("2026-12-01"), "", QStringLiteral("2026/12/01")},
+               {QStringLiteral("2026-12-01"), "date", QStringLiteral("2026/12/01")},
+               {QStringLiteral("2026-12-01 00:00:00"), "", QStringLiteral("2026/12/01")},
+               {QStringLiteral("2026-12-01 14:05:00"), "", QStringLiteral("2026/12/01 14:05")},
+               {QStringLiteral("2026-12-01T14:05:00"), "date", QStringLiteral("2026/12/01")},
+               {QStringLiteral("2026-12-01 00:00:00.000"), "", QStringLiteral("2026/12/01")},
+               // Texts that are no date stand as they are.
+               {QStringLiteral("2026-13-01"), "", QStringLiteral("2026-13-01")},
+               {QStringLiteral("2026-1-1"), "", QStringLiteral("2026-1-1")},
+               {QStringLiteral("1300-12-01-5"), "", QStringLiteral("1300-12-01-5")},
+               {QStringLiteral("من 2026-12-01"), "", QStringLiteral("من 2026-12-01")},
+               {QStringLiteral("2026-12-01"), "money", QStringLiteral("2026-12-01")}};
   for (const auto& c : dates) EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), c.shown) << c.shown.toStdString();
+}
+
+// A group's heading never stands alone at the foot of a page: it goes over with its first row.
+TEST_F(EngineTest, AGroupHeadingIsKeptWithItsFirstRow) {
+  ReportData data;
+  data.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  QStringList homes;
+  for (int h = 1; h <= 14; ++h) {
+    homes << QStringLiteral("دار %1").arg(h);
+    for (int i = 0; i < (h * 5) % 7 + 1; ++i) data.addRow({homes.last(), QStringLiteral("متبرع %1").arg(i + 1), 10.0});
+  }
+  auto rep = app.OpenReport(layout);
+  rep->Database().SetData(data);
+  auto r = rep->Render();
+  ASSERT_GE(r->pageCount(), 4);
+  int headings = 0;
+  for (int p = 0; p < r->pageCount(); ++p) {
+    const QStringList texts = r->pageTexts(p);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+      if (!homes.contains(texts[i])) continue;
+      ++headings;
+      const bool rowFollows = i + 1 < texts.size() && texts[i + 1].startsWith(QStringLiteral("الاسم"));
+      EXPECT_TRUE(rowFollows) << texts[i].toStdString() << " on page " << p + 1 << ": " << texts.join(u'|').toStdString();
+    }
+  }
+  EXPECT_EQ(headings, homes.size());
+}
+
+// A mark stored as a number is printed as the words it stands for; other values as they are.
+TEST_F(EngineTest, AColumnShowsTheWordsOfItsValues) {
+  const QString path = writeFile(dir, QStringLiteral("Marks.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "detail": {"columns": [{"header": "النوع", "field": "isvisit", "values": {"1": "زيارة", "0": "مندوب"}}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData data;
+  data.columns = {QStringLiteral("isvisit")};
+  for (const QVariant& v : {QVariant(1), QVariant(0), QVariant(QStringLiteral("1")), QVariant(), QVariant(2)}) data.addRow({v});
+  rep->Database().SetData(data);
+  const QStringList expected = {"النوع", "زيارة", "مندوب", "زيارة", "", "2"};
+  EXPECT_EQ(rep->Render()->pageTexts(0), expected);
+}
+
+// Quantities of different items do not add up: a quantity's total stands only under rows of
+// one item, a count of rows is a whole number.
+TEST_F(EngineTest, AQuantityIsTotalledOnlyOverOneItem) {
+  const QString path = writeFile(dir, QStringLiteral("Quantities.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "groups": [{"field": "Store"}],
+    "detail": {"columns": [{"header": "الصنف", "field": "Item"},
+                           {"header": "الكمية", "field": "Quantity", "format": "number", "total": "sum",
+                            "totalOnlyForOne": "Item_ID"},
+                           {"header": "العدد", "field": "Item", "total": "count"}]}})");
+  auto rep = app.OpenReport(path);
+  ReportData data;
+  data.columns = {QStringLiteral("Store"), QStringLiteral("Item_ID"), QStringLiteral("Item"), QStringLiteral("Quantity")};
+  data.addRow({QStringLiteral("مخزن 1"), 7, QStringLiteral("بطاطين"), 20});
+  data.addRow({QStringLiteral("مخزن 1"), 7, QStringLiteral("بطاطين"), 2.5});
+  data.addRow({QStringLiteral("مخزن 2"), 7, QStringLiteral("بطاطين"), 5});
+  data.addRow({QStringLiteral("مخزن 2"), 9, QStringLiteral("أرز"), 100});
+  rep->Database().SetData(data);
+  const QStringList texts = rep->Render()->pageTexts(0);
+  const QStringList expected = {"الصنف", "الكمية", "العدد",                        //
+                                "بطاطين", "20", "بطاطين", "بطاطين", "2.5", "بطاطين", "", "22.5", "2",  // one item
+                                "الصنف", "الكمية", "العدد",                        //
+                                "بطاطين", "5", "بطاطين", "أرز", "100", "أرز", "", "", "2",             // two items
+                                "", "", "4"};                                        // the whole report
+  EXPECT_EQ(texts, expected) << texts.join(u'|').toStdString();
 }
 
 TEST_F(EngineTest, AReportWithNoRowsShowsItsColumnHeadersOverZeroTotals) {

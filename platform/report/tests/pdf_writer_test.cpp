@@ -186,4 +186,27 @@ TEST_F(PdfWriterTest, AFileThatCannotBeWrittenOrAReportThatFailsPartWayLeavesNoF
   EXPECT_THROW(grouped(std::move(failing)), ReportError);
 }
 
+// A reader copies and searches the words as they were typed: the text layer holds the letters
+// in reading order, not the joined forms the page draws nor the order they stand on the line.
+// A text cut to its cell is read as it is shown.
+TEST_F(PdfWriterTest, CopyAndSearchFindTheArabicWordsAsTyped) {
+  ReportData d;
+  d.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+  d.addRow({QStringLiteral("تاريخ الصرف"), QStringLiteral("ملابس شتوية"), 150.0});
+  d.addRow({QStringLiteral("تاريخ الصرف"), QStringLiteral("لا إله إلا الله"), 70.0});
+  d.addRow({QStringLiteral("تاريخ الصرف"), QStringLiteral("بطاطين ") + QString(40, QChar(0x0645)), 1.0});
+  auto r = grouped(std::move(d));
+  const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
+  ASSERT_TRUE(writePdf(*r, pdf, QStringLiteral("تقرير")));
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  for (const char* words : {"تاريخ الصرف", "ملابس شتوية", "لا إله إلا الله", "بطاطين", "تقرير الإدارات", "جملة", "221.00"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << "\n" << text.toStdString();
+  const bool joinedForms =
+      std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xFB50 && c.unicode() <= 0xFEFC; });
+  EXPECT_FALSE(joinedForms) << text.toStdString();
+}
+
 }  // namespace
