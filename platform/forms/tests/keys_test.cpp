@@ -12,6 +12,7 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/DataCombo.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
