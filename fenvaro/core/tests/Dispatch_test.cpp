@@ -185,6 +185,8 @@ class frmSecondOpen : public forms::Form {
 TEST_F(MenuTest, TheWindowsMenuListsTheOpenWindowsAndBringsTheChosenOneForward) {
   QMenu* list = Main().WindowList();
   ASSERT_NE(list, nullptr);
+  Main().Show();
+  QCoreApplication::processEvents();
   auto entries = [&] {
     emit list->aboutToShow();
     QStringList texts;
