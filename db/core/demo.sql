@@ -31,6 +31,13 @@ INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpI
   (2, 'سعاد ابراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL),
   (3, 'محمد عادل', '1234', 3, 3, 6, NULL, NULL, NULL, NULL),
   (4, 'عمر فتحي', '1234', 3, 4, 8, NULL, NULL, NULL, NULL);
+-- Each home's manager (level 2) corrects what its level-3 user may not, such as the book
+-- number of its receipts.
+INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
+                      AppVerision, HostName, HostLogin, HostPassword) VALUES
+  (5, 'خالد حسن', '1234', 2, 2, 4, NULL, NULL, NULL, NULL),
+  (6, 'هدى سالم', '1234', 2, 3, 5, NULL, NULL, NULL, NULL),
+  (7, 'فاطمة يوسف', '1234', 2, 4, 7, NULL, NULL, NULL, NULL);
 
 -- A home user may take receipts and keep donors, and nothing else.
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,

@@ -115,7 +115,7 @@ void frmDemo::cmdSave_Click() {
 }
 
 void frmDemo::cmdDelete_Click() {
-  if (MsgBox(QStringLiteral("سيتم حذف هذا السجل"), vbYesNo | vbMsgBoxRtlReading | vbMsgBoxRight,
+  if (MsgBox(QStringLiteral("سيتم حذف هذا السجل"), vbYesNo | vbDefaultButton2 | vbMsgBoxRtlReading | vbMsgBoxRight,
              QStringLiteral("تأكيد")) == vbYes)
     core::ClearControls(*this);
 }

@@ -403,7 +403,7 @@ void frmEda3at::SaveJunk() {
 
 void frmEda3at::CmdDelete_Click() {
   if (!loaded_ || dataentry::Val(txtJunkNOOld.Text()) <= 0) return;
-  if (forms::MsgBox(linktext::AskDelete, forms::vbYesNo | kBoxStyle) != forms::vbYes) return;
+  if (forms::MsgBox(linktext::AskDelete, forms::vbYesNo | forms::vbDefaultButton2 | kBoxStyle) != forms::vbYes) return;
   bool deleted = false;
   try {
     core::Conn.BeginTrans();

@@ -11,7 +11,7 @@ extern QString CurrentEmpID;          // the user's EmpID, "0" when he has none
 extern QString CurrentDepID;          // the user's own home or department, "0" for none
 extern QString CurrentDepName;        // the home (or department) chosen in the dialog
 extern QString CurrentSecLevel;       // the user's Sec_Level: 1, 2 or 3
-extern QString CurrentDepAccMsrofID;  // expense account code of the home chosen at the first login
+extern QString CurrentDepAccMsrofID;  // expense account code of the home chosen at the last login
 
 // The built-in user who holds every right.
 inline constexpr int kBuiltInUser = 1;

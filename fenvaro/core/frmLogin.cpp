@@ -34,8 +34,7 @@ QString UsersOfHome(const QString& homeKey) {
 
 }  // namespace
 
-LoginDialog::LoginDialog(const QString& name, bool firstLogin)
-    : forms::Form(name, forms::FormStyle::TopLevel), firstLogin_(firstLogin) {
+LoginDialog::LoginDialog(const QString& name) : forms::Form(name, forms::FormStyle::TopLevel) {
   MakeFixedDialog(*this);
   SetKeyPreview(true);
   SetEnterMovesFocus(true);
@@ -113,15 +112,16 @@ void LoginDialog::cmdLogin_Click() {
   CurrentDepID = QString::number(static_cast<long long>(vb::Val(depId.toString())));
   CurrentSecLevel = secLevel.toString();
   CurrentDepName = home_->Text().trimmed();
-  if (firstLogin_) {
-    try {
-      ado::Recordset dep;
-      dep.Open(QStringLiteral("select * from tblDepartment where dep_ID=") +
-                   QString::number(static_cast<long long>(vb::Val(home_->BoundText()))),
-               Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-      if (!dep.Eof()) CurrentDepAccMsrofID = dep.Fields("AccMsrof_ID").Value().toString();
-    } catch (...) {
-    }
+  // Every login sets the chosen home's expense account, the re-login too: a clerk taking
+  // over from another user, or from another home, works on her own home's lists.
+  CurrentDepAccMsrofID.clear();
+  try {
+    ado::Recordset dep;
+    dep.Open(QStringLiteral("select * from tblDepartment where dep_ID=") +
+                 QString::number(static_cast<long long>(vb::Val(home_->BoundText()))),
+             Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (!dep.Eof()) CurrentDepAccMsrofID = dep.Fields("AccMsrof_ID").Value().toString();
+  } catch (...) {
   }
 
   // The dialog goes away before the main window starts (its notice may show); it is
@@ -135,7 +135,7 @@ void LoginDialog::cmdLogin_Click() {
   Unload();
 }
 
-frmLogin::frmLogin() : LoginDialog(QStringLiteral("frmLogin"), true) {
+frmLogin::frmLogin() : LoginDialog(QStringLiteral("frmLogin")) {
   SetCaption(QStringLiteral("دخول المستخدمين"));
   Frame1.SetCaption(QStringLiteral("اسم الدار :"));
   Frame2.SetCaption(QStringLiteral("اسم المستخدم :"));
@@ -194,7 +194,7 @@ void frmLogin::Form_Load() {
 
 void frmLogin::cmdCancel_Click() { EndProgram(); }
 
-frmReLogin::frmReLogin() : LoginDialog(QStringLiteral("frmReLogin"), false) {
+frmReLogin::frmReLogin() : LoginDialog(QStringLiteral("frmReLogin")) {
   SetCaption(QStringLiteral("إعادة دخول المستخدمين"));
   Label1.SetCaption(QStringLiteral("اسم الادارة"));
   Label2.SetCaption(QStringLiteral("اسم المستخدم :"));

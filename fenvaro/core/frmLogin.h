@@ -15,7 +15,7 @@ class LoginDialog : public forms::Form {
   virtual void cmdCancel_Click() = 0;
 
  protected:
-  LoginDialog(const QString& name, bool firstLogin);
+  explicit LoginDialog(const QString& name);
   // Called by the dialog's constructor once its controls exist.
   void Wire(forms::DataCombo& homeChoice, forms::DataCombo& users, forms::TextBox& password,
             forms::CommandButton& login, forms::CommandButton& cancel);
@@ -24,7 +24,6 @@ class LoginDialog : public forms::Form {
 
  private:
   void txtPassword_KeyPress(int& KeyAscii);
-  bool firstLogin_;
   forms::DataCombo* home_ = nullptr;
   forms::DataCombo* users_ = nullptr;
   forms::TextBox* password_ = nullptr;

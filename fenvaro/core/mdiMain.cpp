@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QGroupBox>
 #include <QLayout>
 #include <QStatusBar>
@@ -47,6 +51,13 @@ bool FirstModification(QString* name, QString* details) {
 }  // namespace
 
 bool CloseUserWindows() {
+  // Every window with unsaved work asks first, newest first, as the main window's close
+  // asks; the first "إلغاء" keeps every window open. Only then do they close, asking nothing
+  // again.
+  const std::vector<forms::Form*> open = forms::Form::OpenForms();
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if ((*it)->Style() != forms::FormStyle::MdiParent && !(*it)->QueryUnload(forms::vbFormMDIForm))
+      return false;
   for (;;) {
     forms::Form* newest = nullptr;
     for (forms::Form* f : forms::Form::OpenForms())
@@ -78,6 +89,27 @@ mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::Md
   MainWindow()->statusBar()->addWidget(picFooter.widget(), 1);
   MainWindow()->statusBar()->setSizeGripEnabled(false);
   BuildMenu();
+  windowList_ = MainWindow()->menuBar()->addMenu(QStringLiteral("&النوافذ"));
+  windowList_->setObjectName(QStringLiteral("mnuWindowList"));
+  QObject::connect(windowList_, &QMenu::aboutToShow, windowList_, [this] {
+    windowList_->clear();
+    int n = 0;
+    for (forms::Form* f : forms::Form::OpenForms()) {
+      if (f == this || !f->IsVisible()) continue;
+      ++n;
+      QAction* a = windowList_->addAction(QStringLiteral("&%1 %2").arg(n).arg(f->Caption()));
+      a->setCheckable(true);
+      QWidget* w = f->Window();
+      auto* sub = qobject_cast<QMdiSubWindow*>(w);
+      a->setChecked(sub ? MdiArea() && sub == MdiArea()->activeSubWindow() : w && w->isActiveWindow());
+      QObject::connect(a, &QAction::triggered, windowList_, [f] {
+        // The window may have closed while the menu was open.
+        for (forms::Form* open : forms::Form::OpenForms())
+          if (open == f) f->BringToFront();
+      });
+    }
+    if (n == 0) windowList_->addAction(QStringLiteral("لا توجد نوافذ مفتوحة"))->setEnabled(false);
+  });
 }
 
 void mdiMain::BuildMenu() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+
+class QMenu;
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +44,10 @@ class mdiMain : public forms::Form {
 
   void MnuAccRep_Click();
 
+  // The last menu of the bar lists the open windows, the active one ticked: choosing one
+  // brings it forward. Its entries are made as it opens.
+  QMenu* WindowList() const { return windowList_; }
+
  protected:
   void Form_Load() override;
   void Form_Activate() override;
@@ -52,6 +58,7 @@ class mdiMain : public forms::Form {
   void LayoutFooter();
   std::vector<std::unique_ptr<forms::MenuItem>> menu_;
   std::map<QString, forms::MenuItem*> menuByName_;
+  QMenu* windowList_ = nullptr;
 };
 
 // The notice of the latest change: shown modally at start-up and from the menu.

@@ -464,6 +464,13 @@ void FrmPermisionSafeSpendHome::cmdDaily_Click() {
   } catch (const std::exception&) {
   }
   daily.MsrofID = static_cast<int>(key);
+  // The entry's save marks this permission followed: the mark shows at once, as a fresh
+  // showing of the record would show it.
+  journalSaved_ = daily.DocumentFollowed.Subscribe([this](long followed) {
+    if (followed != ShownKey()) return;
+    chkFollow.SetValue(forms::vbChecked);
+    ApplyFollowedRule();
+  });
   for (forms::CommandButton* b : {&cmdSave, &cmdDaily, &CmdEdit, &CmdDelete}) b->SetEnabled(false);
 }
 

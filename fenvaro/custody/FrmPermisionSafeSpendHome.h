@@ -98,6 +98,7 @@ class FrmPermisionSafeSpendHome : public dataentry::DataEntryScreen {
   // Writes the document (inside the save's transaction) and answers its key.
   long WriteDocument(bool isNew, long oldKey, const QString& bookNo);
 
+  forms::Subscription journalSaved_;  // the journal entry opened by "قيد", while this window lives
   long secretariat_ = 0;     // the secretariat key the save writes
   vb::Currency oldTotal_;    // the total as the shown document was stored
   int pickerRow_ = -1;       // the line whose date cell the picker stands over

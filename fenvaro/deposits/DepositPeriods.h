@@ -31,6 +31,8 @@ void RemoveIncompletePeriods(Periods& periods);
 
 inline const QString kRenewNotYet = QStringLiteral("عفوا لا يمكن تجديد مدة الوديعة حيث أنها لم تتعدى تاريخ انتهائها");
 inline const QString kBreakBeforeRenew = QStringLiteral("عفوا لا يمكن كسر الوديعة قبل ان تجدد");
+// A period whose end is not after its start.
+inline const QString kPeriodOfOneDay = QStringLiteral("عفوا يجب أن يكون تاريخ نهاية الوديعة بعد تاريخ بدايتها");
 inline const QString kAlreadyBroken = QStringLiteral("لايمكن كسر الوديعة حيث انها مكسورة بالفعل");
 inline const QString kBreakBeforeStart = QStringLiteral("عفوا لا يمكن كسر الوديعة بتاريخ أقل من تاريخ بدايتها");
 

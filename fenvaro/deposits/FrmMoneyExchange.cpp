@@ -182,8 +182,8 @@ void FrmMoneyExchange::CalcExchangeValue() {
     return;
   }
   const vb::Currency local = *local_;
-  TxtExchangeValue.SetText(local.toString());
-  TxtMoneyMean.SetText(local > vb::Currency() ? banks::AmountWords(local.toString()) + QStringLiteral(" جنية مصرى")
+  TxtExchangeValue.SetText(core::GroupedAmount(local, 2));  // shown grouped; the save computes it again
+  TxtMoneyMean.SetText(local > vb::Currency() ? banks::AmountWords(local.toString()) + QStringLiteral(" جنيه مصرى")
                                                 : QString());
 }
 

@@ -103,7 +103,7 @@ frmDeposits::frmDeposits()
   FlexGrid.SetFixedCols(1);
   const char* keys[] = {"Serial", "DepositStartDate", "DepositEndDate", "DepositStatus"};
   const QString heads[] = {QStringLiteral("م"), QStringLiteral("تاريخ بداية الوديعة"), QStringLiteral("تاريخ نهاية الوديعة"),
-                           QStringLiteral("DepositStatus")};
+                           QStringLiteral("حالة الوديعة")};
   const int widths[] = {43, 171, 173, 64};
   for (int c = 0; c < 4; ++c) {
     FlexGrid.SetColKey(c, QString::fromLatin1(keys[c]));
@@ -198,8 +198,10 @@ void frmDeposits::Form_Activate() { CmdUpdate_Click(); }
 void frmDeposits::CmdUpdate_Click() {
   const QString person = DCombDepositor.BoundText(), bank = DCBankName.BoundText();
   const QString branch = DCombBankBranch.BoundText(), account = DCBankAccount.BoundText();
-  // The donors' keys and names alone, in name order: the list holds every donor.
-  core::FillDataCombo(DCombDepositor, QStringLiteral("select Person_ID,Person_Name from tblSuppClientDonator where IsDonator=1"),
+  // The donors' keys and names, and each one's code beside the name: two donors of one name
+  // are told apart before one is picked.
+  core::FillDataCombo(DCombDepositor,
+                      QStringLiteral("select Person_ID,Person_Name,Person_Code from tblSuppClientDonator where IsDonator=1"),
                       false);
   banks::FillList(DCBankName, QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"),
                   "Bank_ID", "BankName");
@@ -308,6 +310,13 @@ void frmDeposits::cmdApply_Click() {
   const PeriodChoice choice = OptRenewDeposit.Value() ? PeriodChoice::Renew
                               : OptEndDeposit.Value() ? PeriodChoice::Break
                                                       : PeriodChoice::None;
+  // A period of the deposit runs from one day to a later one (a break alone closes on a day).
+  if (!FrameEndDeposit.Visible() && DTStart.Value().isValid() && DTEnd.Value().isValid() &&
+      DTEnd.Value() <= DTStart.Value()) {
+    Say(kPeriodOfOneDay, forms::vbExclamation);
+    DTEnd.SetFocus();
+    return;
+  }
   ApplyPeriod(periods, choice, DTStart.Value(), DTEnd.Value(), DTPickCloseDeposit.Value(), FrameEndDeposit.Visible());
   SetGridPeriods(periods);
   if (choice == PeriodChoice::Renew) UntickProperties();

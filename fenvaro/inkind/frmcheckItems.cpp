@@ -157,7 +157,10 @@ frmcheckItems::frmcheckItems()
   core::MakeRoomForAmountWords(txtMoneyAlpha);
 
   FrameReceipt.Arrange("lblDocAddNo TxtDocAddNo lblDocAddDate DTDocAddDate");
-  FrameReceipt.widget()->setMinimumHeight(64);
+  // The receipt's frame keeps the height its number and date need with their labels: a
+  // shorter screen squeezes the grid, never this frame's boxes under one another.
+  FrameReceipt.widget()->setMinimumHeight(FrameReceipt.widget()->minimumSizeHint().height());
+  FrameReceipt.widget()->setSizePolicy(FrameReceipt.widget()->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
   for (forms::CommandButton* b : {&cmdDonatorName, &CmdAddDepEmp, &cmdAddHomes, &CmdMang, &cmdDeptManager, &CmdRevisor, &cmdDeptEmployee})
     b->widget()->setMaximumWidth(40);
   FrameDocInfo.Arrange(

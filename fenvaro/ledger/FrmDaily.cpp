@@ -564,7 +564,7 @@ void FrmDaily::CmdSearch_Click() {
 
 void FrmDaily::CmdDelete_Click() {
   if (!core::CheckPermission(PermissionKind::DeleteRec, kScreen, false)) return;
-  if (forms::MsgBox(kDeleteQuestionDaily, forms::vbYesNo | kRtlDaily, kConfirm) != forms::vbYes) return;
+  if (forms::MsgBox(kDeleteQuestionDaily, forms::vbYesNo | forms::vbDefaultButton2 | kRtlDaily, kConfirm) != forms::vbYes) return;
   try {
     // The header and its lines go together or not at all.
     Conn.BeginTrans();
@@ -770,8 +770,10 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
       if (saved.refusal == kDuplicate) TxtDlyNo1.SetFocus();
       return WriteResult::Refused;
     }
+    const long followed = MsrofID;
     MsrofID = 0;
     TxtID.SetText(writtenKey_);
+    if (followed > 0) DocumentFollowed(followed);
     return WriteResult::Committed;
   } catch (const ado::Error& e) {
     const bool lost = e.number() == ado::hr::LostConnection || Conn.InTransaction();

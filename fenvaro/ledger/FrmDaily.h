@@ -62,6 +62,9 @@ class FrmDaily : public forms::Form {
   // The spending document that prefilled this entry, marked as followed by the next
   // committed save; 0 when none.
   int MsrofID = 0;
+  // Raised once an entry that followed a spending document is stored, with that document's
+  // key: a window showing the document shows its mark at once.
+  forms::Event<long> DocumentFollowed;
 
   // Public for the screens that work with this one.
   void CmdNew_Click();

@@ -431,7 +431,7 @@ void frmAccountsDir::cmdDelete_Click() {
     return;
   }
   if (level != QLatin1String("3")) return;
-  if (forms::MsgBox(kDeleteQuestion, forms::vbYesNo | kRtl) != forms::vbYes) return;
+  if (forms::MsgBox(kDeleteQuestion, forms::vbYesNo | forms::vbDefaultButton2 | kRtl) != forms::vbYes) return;
   const long long id = NumberIn(TxtID);
   try {
     // Accounts hidden from the tree still hang under this one by their parent code: they

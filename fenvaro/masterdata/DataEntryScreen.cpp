@@ -715,7 +715,7 @@ void DataEntryScreen::CmdDelete_Click() {
   if (DeleteRefused()) return;
   const long key = ShownKey();
   if (key == 0) return;
-  if (forms::MsgBox(text::DeleteQuestion, forms::vbYesNo | kBoxStyle, text::Confirm) != forms::vbYes) return;
+  if (forms::MsgBox(text::DeleteQuestion, forms::vbYesNo | forms::vbDefaultButton2 | kBoxStyle, text::Confirm) != forms::vbYes) return;
   if (!ConnOpen()) return;
   if (!DeleteAllowed(key)) return;
   if (OneRow()) return DeleteByStatement(key);

@@ -109,7 +109,9 @@ frmRepJournal::frmRepJournal(const JournalScreen& screen)
   CmbMoneyType.AddItem(QStringLiteral("مصروفات"));
   CmbMoneyType.AddItem(QStringLiteral("رصيد أول المدة"));
   CmbMoneyType.SetListIndex(-1);
-  core::FilterInput(TxtAccNum, core::kCode);
+  // An account code is digits: those of an Arabic keyboard are read as 0-9, as in every
+  // code box, so a code typed on either layout finds its account.
+  for (forms::TextBox* box : {&TxtAccNum, &txtAccFrom, &TxtAccTo}) core::FilterInput(*box, core::kCode);
 
   // Each box of the screen on a line of its own, with its label and its picker button.
   std::string lines = "OptTotalDaily OptSelectDaily\n";

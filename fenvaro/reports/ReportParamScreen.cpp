@@ -8,6 +8,7 @@
 #include "Amounts.h"
 #include "LookupCombo.h"
 #include "ModDataBase.h"
+#include "forms/MsgBox.h"
 
 namespace fenvaro::reports {
 
@@ -152,6 +153,16 @@ void ReportParamScreen::FillListAsRead(forms::DataCombo& combo, const QString& s
 }
 
 bool ReportParamScreen::ConnOpen() { return core::ConnIsOpen(); }
+
+bool ReportParamScreen::RefuseUnchosenName(std::initializer_list<forms::DataCombo*> boxes) {
+  for (forms::DataCombo* box : boxes) {
+    if (box->Text().trimmed().isEmpty() || !box->BoundText().isEmpty()) continue;
+    forms::MsgBox(kChooseFromListMessage, forms::vbOKOnly | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
+    box->SetFocus();
+    return true;
+  }
+  return false;
+}
 
 void ReportParamScreen::Form_Activate() {
   // A fixed window with a minimise box and no maximise box.

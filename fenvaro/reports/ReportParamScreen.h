@@ -4,6 +4,8 @@
 // new ClsReport. A screen declares its controls, lists and clause table and calls these.
 #pragma once
 
+#include <initializer_list>
+
 #include <QString>
 #include <functional>
 #include <vector>
@@ -74,6 +76,9 @@ QString PeriodCaption(const forms::DTPicker& from, const forms::DTPicker& to);
 // A date picker of a period: a check box, cleared at first, and the date as dd/MM/yyyy.
 void SetUpPeriodPicker(forms::DTPicker& picker);
 
+// The refusal of a name typed into a lookup list that no row of the list holds.
+inline const QString kChooseFromListMessage = QStringLiteral("عفوا هذا الاسم غير موجود بالقائمة، يرجى الاختيار من القائمة");
+
 class ReportParamScreen : public forms::Form {
  public:
   // One request: a new ClsReport with the filter (and the texts a screen hands over) set,
@@ -107,6 +112,10 @@ class ReportParamScreen : public forms::Form {
   static void FillListAsRead(forms::DataCombo& combo, const QString& sql, const QString& keyColumn,
                              const QString& shownColumn);
   static bool ConnOpen();
+  // A name typed into a lookup list that no row holds chooses nothing; it is never read as
+  // "every row". The first such box of `boxes` is refused with kChooseFromListMessage and
+  // takes the focus; true when one was refused.
+  static bool RefuseUnchosenName(std::initializer_list<forms::DataCombo*> boxes);
 
   // Gives the window its kind (fixed, minimise box, no maximise box) once it stands in the
   // main window; a screen that handles its own activation calls this first.

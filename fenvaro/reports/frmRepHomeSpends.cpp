@@ -127,6 +127,7 @@ QString frmRepHomeSpends::Filter() const {
 }
 
 void frmRepHomeSpends::cmdShowHomeSpendsRep_Click() {
+  if (RefuseUnchosenName({&DCombHome, &DCMsroofID, &DCEmpName, &dcPlace})) return;
   // The chosen governorate's name heads the report.
   HandOver(Filter(), dcPlace.Text(), QString(), [](ClsReport& r) { r.ShowSafeSpendHomeInfo(); });
 }

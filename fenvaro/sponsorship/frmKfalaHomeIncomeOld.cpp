@@ -368,7 +368,7 @@ void frmKfalaHomeIncomeOld::txtMoneyAmount_Change() {
   const QString value = AmountValueText(txtMoneyAmount.Text());
   if (txtMoneyAmount.Text().isEmpty() || value.isEmpty()) return;
   if (const auto words = core::AmountInWords::Words(value))
-    txtNumToAlpha.SetText(*words + QStringLiteral(" جنية مصرى"));
+    txtNumToAlpha.SetText(*words + QStringLiteral(" جنيه مصرى"));
 }
 
 // ---- months --------------------------------------------------------------------------------

@@ -144,6 +144,15 @@ TEST(CallsDemo, TheDemoHoldsCallsOfTwoHomesAndALinkOfTheFirst) {
                    QStringLiteral("=")),
             QStringList({"41=2000", "51=50000"}));
   EXPECT_EQ(all("select Code_NO || ':' || Book_NO || ':' || Eda3_NO from VwJunkEd3aNo_JunkBooksNo"), QStringLiteral("1:2:21"));
+  // Each home has a manager of its own staff who may correct its receipts' book numbers
+  // (a screen barred to level 3), besides its level-3 user.
+  EXPECT_EQ(all("select h.Dep_ID || ':' || (select count(*) from tblUsers u join tblEmployees e on e.Emp_ID=u.EmpID "
+                "where u.Dep_ID=h.Dep_ID and e.Dep_ID=h.Dep_ID and u.Sec_Level=2) || ':' || (select count(*) from "
+                "tblUsers u where u.Dep_ID=h.Dep_ID and u.Sec_Level=3) from tblDepartment h where h.Dep_Type=2 "
+                "order by h.Dep_ID"),
+            QStringLiteral("2:1:1 3:1:1 4:1:1"));
+  for (const QString& level : all("select Sec_Level from tblUsers where Sec_Level=2").split(u' '))
+    EXPECT_FALSE(fenvaro::core::LevelRuleARefuses(level));
   c.Close();
 }
 

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 #include "CoreFixture.h"
@@ -169,6 +172,44 @@ TEST_F(MenuTest, TheFooterShowsTheProgramLogo) {
   EXPECT_TRUE(shown);
 }
 
+// Two windows of their own caption, standing in the main window.
+class frmFirstOpen : public forms::Form {
+ public:
+  frmFirstOpen() : forms::Form(QStringLiteral("frmFirstOpen")) { SetCaption(QStringLiteral("الأولى")); }
+};
+class frmSecondOpen : public forms::Form {
+ public:
+  frmSecondOpen() : forms::Form(QStringLiteral("frmSecondOpen")) { SetCaption(QStringLiteral("الثانية")); }
+};
+
+TEST_F(MenuTest, TheWindowsMenuListsTheOpenWindowsAndBringsTheChosenOneForward) {
+  QMenu* list = Main().WindowList();
+  ASSERT_NE(list, nullptr);
+  Main().Show();
+  QCoreApplication::processEvents();
+  auto entries = [&] {
+    emit list->aboutToShow();
+    QStringList texts;
+    for (QAction* a : list->actions()) texts << a->text();
+    return texts;
+  };
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("لا توجد نوافذ مفتوحة")});
+  auto& first = forms::Form::Open<frmFirstOpen>();
+  auto& second = forms::Form::Open<frmSecondOpen>();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(entries(), (QStringList{QStringLiteral("&1 الأولى"), QStringLiteral("&2 الثانية")}));
+  list->actions().at(0)->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Main().MdiArea()->activeSubWindow(), first.Window());
+  entries();
+  EXPECT_TRUE(list->actions().at(0)->isChecked());
+  EXPECT_FALSE(list->actions().at(1)->isChecked());
+  second.Unload();
+  first.Unload();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(entries(), QStringList{QStringLiteral("لا توجد نوافذ مفتوحة")});
+}
+
 TEST_F(MenuTest, MenuBarHoldsTheNineMenusInOrder) {
   QList<QAction*> top = Main().MainWindow()->menuBar()->actions();
   QStringList captions;
@@ -178,8 +219,9 @@ TEST_F(MenuTest, MenuBarHoldsTheNineMenusInOrder) {
     captions << a->text().mid(1);
   }
   EXPECT_EQ(Main().Menu("mnuEradKfalat")->Caption(), QStringLiteral("ايرادات نقدية /  كفالات"));
+  // The nine menus, then the list of open windows.
   EXPECT_EQ(captions, (QStringList{"بيانات أساسية", "الإيرادات", "الخزينة", "المخازن", "التعاملات البنكية", "المصروفات",
-                                   "التعاملات اليومية", "التقارير", "المستخدمين"}));
+                                   "التعاملات اليومية", "التقارير", "المستخدمين", "النوافذ"}));
   EXPECT_FALSE(Main().Menu("mnuCurrencies")->Visible());
   EXPECT_FALSE(Main().Menu("mnuDepSpends")->Visible());
   EXPECT_TRUE(Main().Menu("mnuIncomeSafe")->Visible());

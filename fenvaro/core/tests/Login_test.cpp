@@ -2,6 +2,8 @@
 // password, and the state the running program reads afterwards.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "CoreFixture.h"
 #include "ComboHelpers.h"
 #include "LoginState.h"
@@ -10,6 +12,8 @@
 #include "forms/Application.h"
 #include "frmLogin.h"
 #include "mdiMain.h"
+#include "ModFormUtils.h"
+#include "forms/TestAnswerer.h"
 
 using namespace fenvaro::core;
 using fenvaro::core::testing::CoreFixture;
@@ -125,13 +129,16 @@ TEST_F(LoginTest, EachHomeListsItsOwnUserBesideTheGeneralManager) {
     int home;
     QStringList users;  // keys, in the order of the names
   };
-  for (const Case& c : {Case{1, {QStringLiteral("1")}}, Case{2, {QStringLiteral("2"), QStringLiteral("1")}},
-                        Case{3, {QStringLiteral("3"), QStringLiteral("1")}},
-                        Case{4, {QStringLiteral("4"), QStringLiteral("1")}}}) {
+  // Each home's level-3 user and its manager (level 2), by name.
+  for (const Case& c : {Case{1, {QStringLiteral("1")}},
+                        Case{2, {QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("1")}},
+                        Case{3, {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("6")}},
+                        Case{4, {QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("1")}}}) {
     f.dcHomeNames.SetBoundText(QString::number(c.home));
     EXPECT_EQ(ComboKeys(f.dcUserNames), c.users) << c.home;
   }
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where Sec_Level=3 and Dep_ID in (2, 3, 4)")), "3");
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where Sec_Level=2 and Dep_ID in (2, 3, 4)")), "3");
 }
 
 TEST_F(LoginTest, TheGeneralManagerWorksForEveryHome) {
@@ -206,6 +213,37 @@ class frmLeftOpenOutside : public forms::Form {
   frmLeftOpenOutside() : forms::Form(QStringLiteral("frmLeftOpenOutside"), forms::FormStyle::TopLevel) {}
 };
 
+// A window entering a record, half typed: its state box says "N" and its note changed.
+class frmHalfTyped : public forms::Form {
+ public:
+  explicit frmHalfTyped(const QString& name) : forms::Form(name) {
+    Arrange("txtNote");
+    TxtModFlag.SetVisible(false);
+  }
+  void Start() {
+    Show();
+    TxtModFlag.SetText(QStringLiteral("N"));
+    unsaved.MarkUnchanged();
+    txtNote.SetText(QStringLiteral("3,000"));
+  }
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override { unsaved.QueryUnload(Cancel, UnloadMode); }
+  forms::TextBox TxtModFlag{*this, "TxtModFlag"};
+  forms::TextBox txtNote{*this, "txtNote"};
+  static inline int saves = 0;
+  UnsavedWork unsaved{*this, TxtModFlag, [this] {
+                        ++saves;
+                        TxtModFlag.SetText(QStringLiteral("R"));
+                      }};
+};
+class frmFirstHalfTyped : public frmHalfTyped {
+ public:
+  frmFirstHalfTyped() : frmHalfTyped(QStringLiteral("frmFirstHalfTyped")) {}
+};
+class frmSecondHalfTyped : public frmHalfTyped {
+ public:
+  frmSecondHalfTyped() : frmHalfTyped(QStringLiteral("frmSecondHalfTyped")) {}
+};
+
 class ReLoginTest : public LoginTest {
  protected:
   void SetUp() override {
@@ -222,7 +260,7 @@ class ReLoginTest : public LoginTest {
   }
 };
 
-TEST_F(ReLoginTest, AnotherUserTakesOverButTheExpenseAccountStays) {
+TEST_F(ReLoginTest, AnotherUserTakesOverWithHerHomesExpenseAccount) {
   frmReLogin& f = OpenReLogin();
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
   f.dcUserNames.SetBoundText(QStringLiteral("2"));
@@ -231,7 +269,7 @@ TEST_F(ReLoginTest, AnotherUserTakesOverButTheExpenseAccountStays) {
   EXPECT_EQ(CurrentUserID, "2");
   EXPECT_EQ(CurrentDepID, "2");
   EXPECT_EQ(CurrentDepName, QStringLiteral("دار الامل"));
-  EXPECT_EQ(CurrentDepAccMsrofID, "050101");
+  EXPECT_EQ(CurrentDepAccMsrofID, "050201");
   EXPECT_EQ(forms::Form::Find<mdiMain>()->lblUserName.Caption(), QStringLiteral("سعاد ابراهيم"));
 }
 
@@ -254,6 +292,48 @@ TEST_F(ReLoginTest, EveryWindowOfThePreviousUserClosesBeforeTheDialogShows) {
   EXPECT_EQ(forms::Form::Find<frmLeftOpenOutside>(), nullptr);
   ASSERT_NE(forms::Form::Find<mdiMain>(), nullptr);
   EXPECT_TRUE(forms::Form::Find<mdiMain>()->IsVisible());
+}
+
+TEST_F(ReLoginTest, HalfTypedWorkIsAskedForBeforeAnyWindowCloses) {
+  // Two windows with unsaved work; the newer is asked first. Cancel on either keeps every
+  // window and shows no login; "yes" saves, "no" drops, and then every window closes.
+  struct Case {
+    const char* how;
+    std::vector<forms::MsgBoxResult> answers;
+    bool closed;
+    int saves;
+  } const cases[] = {
+      {"cancel on the newer", {forms::vbCancel}, false, 0},
+      {"cancel on the older", {forms::vbNo, forms::vbCancel}, false, 0},
+      {"no to both", {forms::vbNo, forms::vbNo}, true, 0},
+      {"yes to the newer, no to the older", {forms::vbYes, forms::vbNo}, true, 1},
+  };
+  for (const Case& c : cases) {
+    auto& older = forms::Form::Instance<frmFirstHalfTyped>();
+    older.Start();
+    auto& newer = forms::Form::Instance<frmSecondHalfTyped>();
+    newer.Start();
+    answers->Clear();
+    frmHalfTyped::saves = 0;
+    for (forms::MsgBoxResult a : c.answers) answers->Answer(a);
+    const int modals = static_cast<int>(answers->ModalsShown().size());
+    forms::Form::Instance<mdiMain>().Menu(QStringLiteral("mnuSignOut"))->Click();
+    ASSERT_EQ(answers->Messages().size(), c.answers.size()) << c.how;
+    for (const auto& m : answers->Messages()) EXPECT_EQ(m.text, QStringLiteral("هل تريد حفظ التغييرات؟")) << c.how;
+    EXPECT_EQ(forms::Form::Find<frmFirstHalfTyped>() == nullptr, c.closed) << c.how;
+    EXPECT_EQ(forms::Form::Find<frmSecondHalfTyped>() == nullptr, c.closed) << c.how;
+    EXPECT_EQ(static_cast<int>(answers->ModalsShown().size()) - modals, c.closed ? 1 : 0) << c.how;
+    EXPECT_EQ(frmHalfTyped::saves, c.saves) << c.how;
+    if (!c.closed) {
+      EXPECT_EQ(newer.txtNote.Text(), QStringLiteral("3,000")) << c.how;
+      EXPECT_EQ(older.txtNote.Text(), QStringLiteral("3,000")) << c.how;
+      newer.TxtModFlag.SetText(QStringLiteral("R"));
+      older.TxtModFlag.SetText(QStringLiteral("R"));
+      newer.Unload();
+      older.Unload();
+    }
+    QCoreApplication::processEvents();  // the closed windows go before the next round opens them anew
+  }
 }
 
 TEST_F(ReLoginTest, FailedAttemptKeepsTheRunningUser) {

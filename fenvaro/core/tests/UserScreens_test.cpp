@@ -31,6 +31,9 @@ class AddUserTest : public CoreFixture {
   }
   // Department 3, its employee 5, with the defaults the employee brings.
   frmAddNewUser& Filled() {
+    // The employee picked here has no user yet: the demo's manager of her home goes.
+    exec(QStringLiteral("delete from tblJunkUsersScreens where User_ID=6"));
+    exec(QStringLiteral("delete from tblUsers where User_ID=6"));
     LoginAs(1, "1", "1");
     frmAddNewUser& f = Open();
     f.DCDep.SetBoundText(QStringLiteral("3"));
@@ -184,6 +187,12 @@ TEST_F(EditUserTest, UserOneSeesTheStoredPasswordAndIsNotAskedForIt) {
 
 class DelUserTest : public CoreFixture {
  protected:
+  // The place of a user's name in the screen's list; -1 when it is not there.
+  static int IndexOf(const frmDelUser& f, const QString& name) {
+    for (int i = 0; i < f.cmbUserName.ListCount(); ++i)
+      if (f.cmbUserName.List(i) == name) return i;
+    return -1;
+  }
   frmDelUser& Open() {
     LoginAs(1, "1", "1");
     frmDelUser& f = forms::Form::Instance<frmDelUser>();
@@ -196,8 +205,8 @@ TEST_F(DelUserTest, DeletedUserTakesHisRightsWithHim) {
   frmDelUser& f = Open();
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
   f.DCDepartment.Click();
-  ASSERT_EQ(f.cmbUserName.ListCount(), 1);
-  f.cmbUserName.SetListIndex(0);
+  ASSERT_EQ(f.cmbUserName.ListCount(), 2);  // the home's user and its manager
+  f.cmbUserName.SetListIndex(IndexOf(f, QStringLiteral("سعاد ابراهيم")));
   f.cmdDel.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("تم حذف المستخدم"));
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_ID=2")), "0");
@@ -249,8 +258,8 @@ TEST_F(DelUserTest, TheBuiltInUserAndTheUserAtWorkAreKept) {
     LoginAs(c.loggedIn, QString::fromLatin1(c.department), "1");
     f.DCDepartment.SetBoundText(QString::fromLatin1(c.department));
     f.DCDepartment.Click();
-    ASSERT_EQ(f.cmbUserName.ListCount(), 1);
-    f.cmbUserName.SetListIndex(0);
+    f.cmbUserName.SetListIndex(IndexOf(f, text(QStringLiteral("select User_Name from tblUsers where User_ID=%1").arg(c.loggedIn))));
+    ASSERT_GE(f.cmbUserName.ListIndex(), 0);
     f.cmdDel.Press();
     EXPECT_EQ(answers->Last().text, QString::fromUtf8(c.message));
     EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_ID=%1").arg(c.loggedIn)), "1");

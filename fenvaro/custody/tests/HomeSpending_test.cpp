@@ -346,6 +346,9 @@ TEST_F(HomeSpending, TheJournalIsPrefilledPerExpenseAccountAndItsSaveMarksThatPe
   ASSERT_EQ(lastText(), kSaved);
   EXPECT_EQ(text(QStringLiteral("select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=%1").arg(key)), QStringLiteral("1"));
   EXPECT_EQ(text(QStringLiteral("select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=%1").arg(other)), QStringLiteral("0"));
+  // The permission still shown takes its mark at once.
+  EXPECT_EQ(f.chkFollow.Value(), forms::vbChecked);
+  for (const forms::CommandButton* button : {&f.cmdDaily, &f.CmdEdit, &f.CmdDelete}) EXPECT_FALSE(button->Enabled());
   // Followed: shown ticked, neither edited, deleted nor journalised again, and refused.
   f.cmdNew_Click();
   f.FindRec(key);

@@ -33,8 +33,9 @@ class Conversion : public DepositsTest {
 
 TEST_F(Conversion, LocalAmountIsExactToFourDecimals) {
   struct Case { const char* amount; const char* rate; const char* local; };
-  const Case cases[] = {{"2500.55", "18.35", "45885.0925"}, {"100", "7.5", "750"}, {"0.0001", "0.5", "0.0001"},
-                        {"1,000", "30.8", "30800"}};
+  // Shown with its thousands grouped and at least two decimals.
+  const Case cases[] = {{"2500.55", "18.35", "45,885.0925"}, {"100", "7.5", "750.00"}, {"0.0001", "0.5", "0.0001"},
+                        {"1,000", "30.8", "30,800.00"}};
   for (const Case& c : cases) {
     auto& f = newConversion(QString::fromLatin1(c.amount), QString::fromLatin1(c.rate));
     EXPECT_EQ(f.TxtExchangeValue.Text(), QString::fromLatin1(c.local)) << c.amount << " x " << c.rate;
@@ -47,7 +48,7 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
   EXPECT_EQ(f.txtCode.Text(), QStringLiteral("1"));
   EXPECT_EQ(f.txtRasied.Text(), QStringLiteral("3,000.00")) << "the balance with its thousands grouped";
   EXPECT_FALSE(f.TxtMoneyMean.Text().isEmpty());
-  EXPECT_TRUE(f.TxtMoneyMean.Text().endsWith(QStringLiteral("جنية مصرى")));
+  EXPECT_TRUE(f.TxtMoneyMean.Text().endsWith(QStringLiteral(" جنيه مصرى")));
   f.cmdSave_Click();
   ASSERT_EQ(lastText(), kSaved);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
@@ -68,7 +69,7 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
   f.CmdUndo_Click();
   f.CmdFrist_Click();
   EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("2500.55"));
-  EXPECT_EQ(f.TxtExchangeValue.Text(), QStringLiteral("45885.0925"));
+  EXPECT_EQ(f.TxtExchangeValue.Text(), QStringLiteral("45,885.0925"));
 }
 
 // The rate keeps the six places typed: the local amount is the exact product rounded once,

@@ -281,6 +281,42 @@ TEST_F(Deposits, RenewalAndBreakOnTheScreen) {
   EXPECT_EQ(f.FlexGrid.CellBackColor(3, 1), 0x0000FFu);
 }
 
+// A period must end after it starts: one that starts and ends on one day, or ends before,
+// is refused and adds no row; the grid's heading is Arabic, and the depositors' list shows
+// each one's code beside the name.
+TEST_F(Deposits, APeriodOfOneDayIsRefusedAndTheScreenTellsDepositorsApart) {
+  struct Case {
+    const char* what;
+    QDate end;
+    bool added;
+  } const cases[] = {
+      {"ends the day it starts", QDate(2024, 3, 1), false},
+      {"ends before it starts", QDate(2024, 2, 1), false},
+      {"ends the next day", QDate(2024, 3, 2), true},
+  };
+  for (const Case& c : cases) {
+    auto& f = open<frmDeposits>();
+    f.cmdNew_Click();
+    answers->Clear();
+    f.DTStart.SetValue(QDate(2024, 3, 1));
+    f.DTEnd.SetValue(c.end);
+    answers->Clear();
+    f.cmdApply_Click();
+    EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("DepositStartDate")).isEmpty(), !c.added) << c.what;
+    EXPECT_EQ(answers->Texts().contains(kPeriodOfOneDay), !c.added) << c.what;
+    EXPECT_EQ(f.FlexGrid.TextMatrix(0, 3), QStringLiteral("حالة الوديعة"));
+    for (int r = 0; r < f.DCombDepositor.ListCount(); ++r) {
+      const QString code = text(QStringLiteral("select Person_Code from tblSuppClientDonator where Person_ID=%1")
+                                    .arg(f.DCombDepositor.ListKey(r)));
+      if (!code.isEmpty()) {
+        EXPECT_TRUE(f.DCombDepositor.ListRowText(r).contains(code)) << f.DCombDepositor.ListRowText(r).toStdString();
+      }
+    }
+    f.TxtModFlag.SetText(QStringLiteral("R"));
+    f.Unload();
+  }
+}
+
 // Eight copies save a new deposit at once: eight deposits, eight different account codes, and
 // no copy is shown a box while holding the write lock.
 TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {

@@ -2,6 +2,10 @@
 // their order, what is stored, and one code taken by two copies of the program at once.
 #include <db/database.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include "CopiesAtOnce.h"
 #include "InKindWindows.h"
 #include "ItemCodes.h"
@@ -10,6 +14,7 @@
 #include "ModUserPermsion.h"
 #include "TestDatabase.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "frmDonationItems.h"
 #include "frmMainItems.h"
 
@@ -220,6 +225,25 @@ TEST_F(Catalogue, PricesOfZeroAreStoredAsNothingAndComeBackAsTyped) {
   EXPECT_TRUE(f.txtItemNewUsedPrice.Text().isEmpty());
   EXPECT_EQ(f.txtDonationCode.Text(), QStringLiteral("070101001"));
   EXPECT_EQ(f.DCombMainItems.Text(), QStringLiteral("ملابس"));
+}
+
+// Shift+Tab walks back from the name through the boxes before it to the main-item list, as
+// Tab walks forward, before it reaches any button.
+TEST_F(Catalogue, ShiftTabFromTheNameReachesTheMainItemList) {
+  addMain(1, QStringLiteral("070101"), QStringLiteral("ملابس"));
+  auto& f = newSub(1);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.txtDonationType.SetFocus();
+  ASSERT_TRUE(f.txtDonationType.HasFocus());
+  QStringList walked;
+  for (int i = 0; i < 4 && !f.DCombMainItems.HasFocus(); ++i) {
+    forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+    QWidget* w = QApplication::focusWidget();
+    walked << (w ? w->objectName() : QStringLiteral("-"));
+  }
+  EXPECT_TRUE(f.DCombMainItems.HasFocus()) << walked.join(u' ').toStdString();
+  f.TxtModFlag.SetText(QStringLiteral("R"));
 }
 
 TEST_F(Catalogue, TouchingTheMainItemWhileEditingGivesANewCode) {

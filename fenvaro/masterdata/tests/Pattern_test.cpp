@@ -246,6 +246,13 @@ TEST_F(Pattern, DeleteAnsweredNoChangesNothing) {
   EXPECT_EQ(answers->Last().icon, 0);
   EXPECT_EQ(count(QStringLiteral("tblDonations")), 1);
   EXPECT_EQ(f.txtDonName.Text(), QStringLiteral("أيتام"));
+  // Enter on the question (its default button) keeps the record too.
+  answers->Clear();
+  f.CmdDelete.Press();
+  ASSERT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(answers->Last().style & (forms::vbDefaultButton2 | forms::vbDefaultButton3), forms::vbDefaultButton2);
+  EXPECT_EQ(answers->Last().answer, forms::vbNo);
+  EXPECT_EQ(count(QStringLiteral("tblDonations")), 1);
 }
 
 TEST_F(Pattern, DeletingTheOnlyRecordClearsTheScreenThenSaysSo) {

@@ -1,6 +1,7 @@
 // The ledger report screens on one fiscal year of journal entries: what each screen hands
 // the launcher and which lines its report then finds, the balances worked out by hand,
 // the refusals, the account picker, and each screen opened from the main menu.
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 #include "ReportsFixture.h"
 #include "ado/connection.h"
 #include "ado/recordset.h"
+#include "forms/Keyboard.h"
 #include "forms/Menu.h"
 #include "frmGetAccountCode.h"
 #include "frmRepAccountRased.h"
@@ -546,6 +548,58 @@ TEST_F(LedgerReportScreens, EachScreenOpensFromItsMenuAndShowsItsReport) {
   ostaz->cmdShowDailyRep.Press();
   ASSERT_EQ(ReportWindows(), before + 1) << answer_->Texts().join(u'|').toStdString();
   EXPECT_TRUE(ShownTexts().contains(QStringLiteral("بنك الاختبار")));
+}
+
+// The statement as a user asks for it, from its menu entry in a fresh window: the account
+// typed into its box or picked with "...", under either option, the dates typed.
+TEST_F(LedgerReportScreens, TheStatementTakesTheAccountTypedOrPickedAsAUserGivesIt) {
+  AddShippedLayout(QStringLiteral("RepOstazAccount.rpt"));
+  struct Case {
+    const char* how;
+    bool picked;
+    bool chooseOption;
+  } const cases[] = {
+      {"typed, all data", false, false},
+      {"typed, choosing data", false, true},
+      {"picked, all data", true, false},
+      {"picked, choosing data", true, true},
+  };
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    main.Menu(QStringLiteral("MnuRepOstazAccount"))->Click();
+    auto* f = forms::Form::Find<frmRepOstazAccount>();
+    ASSERT_NE(f, nullptr);
+    if (c.chooseOption) f->OptSelectDaily.SetValue(true);
+    if (c.picked) {
+      answer_->OnModal([](forms::Form& w) {
+        auto& p = dynamic_cast<ledger::frmGetAccountCode&>(w);
+        forms::keyboard::Type(p.TxtCode, QStringLiteral("010201"));
+        p.CmdSearch.Press();
+        p.Flex.Select(1, 1);
+        p.CmdOK.Press();
+      });
+      f->cmdAccountCode.Press();
+    } else {
+      f->txtAccFrom.SetFocus();
+      forms::keyboard::Type(f->txtAccFrom, QStringLiteral("٠١٠٢٠١"));  // on an Arabic layout
+    }
+    f->DTPickFrom.SetValue(QDate(2010, 8, 1));
+    f->DTPickTo.SetValue(QDate(2010, 9, 30));
+    answer_->Clear();
+    const int before = ReportWindows();
+    f->cmdShowDailyRep.Press();
+    EXPECT_TRUE(answer_->Texts().isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    EXPECT_EQ(f->txtAccFrom.Text(), QStringLiteral("010201"));
+    EXPECT_EQ(ReportWindows(), before + 1);
+    if (ReportWindows() == before + 1) {
+      EXPECT_TRUE(ShownTexts().contains(QStringLiteral("1,010.00")));
+    }
+    for (forms::Form* w : forms::Form::OpenForms())
+      if (dynamic_cast<reports::FrmShowReport*>(w)) w->Unload();
+    f->Unload();
+    QCoreApplication::processEvents();  // the closed window goes; the next round opens a new one
+  }
 }
 
 // The journal of a month where entries share a number: each kind of entry (revenues,

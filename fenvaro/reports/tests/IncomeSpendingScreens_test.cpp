@@ -382,6 +382,35 @@ TEST_F(IncomeSpendingScreensTest, HomeSpendingListsFollowTheHomeAndAUserOfAHomeH
   EXPECT_EQ(Found(a.query, "Trans_Code"), QStringList({"1"}));
 }
 
+// The home typed as a user types it: a start is completed with the first home it begins
+// and stands for that home; a name no home has is refused, never read as every home.
+TEST_F(IncomeSpendingScreensTest, AHomeTypedIsCompletedAndANameNoHomeHasIsRefused) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+    const char* clause;  // empty: refused
+  } const cases[] = {
+      {"دار الر", "دار الرحمة", " and Dep_ID =3"},
+      {"دار الرحمة", "دار الرحمة", " and Dep_ID =3"},
+      {"دار النور", "دار النور", ""},
+  };
+  for (const Case& c : cases) {
+    auto& f = Fresh<frmRepHomeSpends>();
+    f.DCombHome.SetFocus();
+    forms::keyboard::Type(f.DCombHome, QString::fromUtf8(c.typed));
+    EXPECT_EQ(f.DCombHome.Text(), QString::fromUtf8(c.shown)) << c.typed;
+    answer_->Clear();
+    const Asked a = Press(f.cmdShowHomeSpendsRep);
+    if (*c.clause) {
+      EXPECT_TRUE(a.query.endsWith(QString::fromUtf8(c.clause))) << a.query.toStdString();
+      EXPECT_EQ(Found(a.query, "Trans_Code"), QStringList({"1"})) << c.typed;
+    } else {
+      EXPECT_TRUE(a.query.isEmpty()) << a.query.toStdString();
+      EXPECT_EQ(answer_->Texts(), QStringList{kChooseFromListMessage}) << c.typed;
+    }
+  }
+}
+
 // ------------------------------------------------------------------ the administrations' spending
 
 TEST_F(IncomeSpendingScreensTest, AdministrationSpendingEachChoiceAddsItsClauseAndFindsItsPermissions) {

@@ -2,6 +2,7 @@
 // rows handed to the report, and the sub-reports.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 #include <QWidget>
 
 #include "ClsReport.h"
@@ -97,6 +98,25 @@ class RelayoutSeen : public QObject {
 // A report window its reader closed is taken for the next report as it stood: shown again
 // maximized, with its toolbar and its page's size, it lays nothing out again; one he had
 // made smaller is maximized again.
+TEST_F(LauncherTest, EscClosesTheReportWindowWhereverTheFocusStands) {
+  AddLayout(QStringLiteral("RepAcc.rpt"));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral("Acc_Level = 1");
+  r.ShowAccRep();
+  QCoreApplication::processEvents();
+  FrmShowReport* w = LastReportWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(ReportWindows(), 1);
+  w->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w->Window()));
+  QWidget* page = w->VantaViewer1.Viewer().pageWidget();
+  page->setFocus();
+  QTest::keyClick(page, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ReportWindows(), 0);
+  EXPECT_FALSE(w->IsLoaded());
+}
+
 TEST_F(LauncherTest, AClosedWindowShowsTheNextReportWithoutLayingItselfOutAgain) {
   AddLayout(QStringLiteral("RepAcc.rpt"));
   auto show = [] {

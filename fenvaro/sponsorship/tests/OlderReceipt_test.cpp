@@ -182,7 +182,7 @@ TEST_F(OlderReceiptTest, CodesFindTheHomeAndTheSponsorAndTheAmountIsWritten) {
   s.txtDonatorCode_KeyUp();
   EXPECT_EQ(s.txtPersonID.Text(), QString::number(kSponsor));
   s.txtMoneyAmount.SetText(QStringLiteral("100"));
-  EXPECT_TRUE(s.txtNumToAlpha.Text().endsWith(QStringLiteral(" جنية مصرى")));
+  EXPECT_TRUE(s.txtNumToAlpha.Text().endsWith(QStringLiteral(" جنيه مصرى")));
   EXPECT_GT(s.txtNumToAlpha.Text().size(), 10);
   s.txtMoneyAmount.SetText(QString());
   EXPECT_EQ(s.txtNumToAlpha.Text(), QString());

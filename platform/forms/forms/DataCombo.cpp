@@ -16,6 +16,7 @@ class LookupCombo : public QComboBox {
  public:
   using QComboBox::QComboBox;
   bool locked = false;
+  bool removing = false;  // the key being handled takes text away (Backspace, Delete, Ctrl+X)
   std::function<void()> beforeList;
   void showPopup() override {
     if (locked) return;
@@ -35,7 +36,9 @@ class LookupCombo : public QComboBox {
       default:
         break;
     }
+    removing = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || (e->modifiers() & Qt::ControlModifier);
     QComboBox::keyPressEvent(e);
+    removing = false;
   }
   void wheelEvent(QWheelEvent* e) override {
     if (beforeList) beforeList();
@@ -87,11 +90,26 @@ void DataCombo::SetStyle(DataComboStyle style) {
     line->setReadOnly(locked_);
     if (!line->property("forms.watched").toBool()) {
       line->setProperty("forms.watched", true);
-      QObject::connect(line, &QLineEdit::textEdited, combo_, [this](const QString& t) {
-        // A typed text that is a row's shown text chooses that row; any other text none.
+      QObject::connect(line, &QLineEdit::textEdited, combo_, [this, line](const QString& t) {
+        // A typed text that is a row's shown text chooses that row. A text that grew at its
+        // end is completed with the first row beginning with it, the guessed rest selected,
+        // so the next letter typed replaces it; that row is chosen. Any other text is none.
         unplaced_.reset();
-        const int row = RowOfText(t);
-        boundText_ = row >= 0 ? ListKey(row) : QString();
+        int row = RowOfText(t);
+        const bool grew = !static_cast<LookupCombo*>(combo_)->removing && line->cursorPosition() == t.size();
+        if (row < 0 && grew) row = RowStartingWith(t);
+        const QString key = row >= 0 ? ListKey(row) : QString();
+        const bool completed = row >= 0 && ListText(row).compare(t, Qt::CaseInsensitive) != 0;
+        boundText_ = key;
+        if (!completed) return;
+        updating_ = true;
+        combo_->setCurrentIndex(row);
+        const QString shown = ListRowText(row);
+        line->setText(shown);
+        line->setSelection(static_cast<int>(shown.size()), static_cast<int>(t.size() - shown.size()));
+        updating_ = false;
+        boundText_ = key;
+        Change();  // the box now stands for the completed row
       });
     }
   }
@@ -177,6 +195,16 @@ int DataCombo::RowOfText(const QString& text) const {
   if (const std::optional<int> row = source_->Search(RowSearch::EqualFolded, textField_, text)) return *row;
   return texts_.Find(text.toCaseFolded(), ListCount(),
                      [this](int r) { return source_->Text(r, textField_).toCaseFolded(); });
+}
+
+int DataCombo::RowStartingWith(const QString& typed) const {
+  if (typed.isEmpty() || !source_ || textField_ < 0) return -1;
+  if (const std::optional<int> row = source_->Search(RowSearch::StartingWith, textField_, typed)) return *row;
+  if (source_->AnswersSearches()) return -1;
+  const QString folded = typed.toCaseFolded();
+  for (int r = 0; r < ListCount(); ++r)
+    if (source_->Text(r, textField_).toCaseFolded().startsWith(folded)) return r;
+  return -1;
 }
 
 int DataCombo::RowOfKey(const QString& key) const {

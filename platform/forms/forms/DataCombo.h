@@ -69,6 +69,8 @@ class DataCombo : public Control {
   void ChooseRow(int row);
   int RowOfText(const QString& text) const;
   int RowOfKey(const QString& key) const;  // the first row holding the key, -1 if none
+  // The first row, in the list's order, whose shown text begins with `typed`; -1 if none.
+  int RowStartingWith(const QString& typed) const;
   // The row holding the key read by the key alone, when the rows can (a long list; the box
   // shows its own text): the row, or none when no row holds it; std::nullopt when they cannot.
   std::optional<std::optional<QStringList>> ReadByKey(const QString& key) const;

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -124,7 +125,16 @@ class AccessKeys : public QObject {
     const QChar letter = AltLetter(ke);
     if (letter.isNull()) return false;
     Form* form = FormOf(watched);
-    if (!form || !form->HasAccessKey(letter)) return false;
+    if (!form) return false;
+    if (!form->HasAccessKey(letter)) {
+      // Alt and a letter is a command, never text: a box (a multi-line note too) does not
+      // type it. The menu bar's keys have had their turn before the key press comes.
+      const bool textBox = qobject_cast<QLineEdit*>(watched) || qobject_cast<QTextEdit*>(watched) ||
+                           qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QComboBox*>(watched) ||
+                           (watched->parent() && (qobject_cast<QTextEdit*>(watched->parent()) ||
+                                                  qobject_cast<QPlainTextEdit*>(watched->parent())));
+      return e->type() == QEvent::KeyPress && textBox;
+    }
     if (e->type() == QEvent::ShortcutOverride) {
       e->accept();  // no shortcut: the key comes here as a key press
       return true;
@@ -484,6 +494,15 @@ bool Form::Unload(UnloadMode mode) {
   return true;
 }
 
+bool Form::QueryUnload(UnloadMode mode) {
+  if (!loaded_ || unloading_ || asking_) return true;
+  asking_ = true;
+  int cancel = 0;
+  Form_QueryUnload(cancel, mode);
+  asking_ = false;
+  return cancel == 0;
+}
+
 void Form::Finish() {
   unloading_ = true;
   loaded_ = false;
@@ -566,13 +585,36 @@ CommandButton* Form::DefaultButton() const {
 }
 
 namespace {
-std::vector<CommandButton*> ButtonsWithKey(const std::vector<Control*>& controls, QChar letter) {
-  std::vector<CommandButton*> found;
+// The access key of every button of a window: the letter its caption marks with "&"; a
+// button whose caption marks none takes the first letter of its caption that no marked
+// button and no button before it has taken, so that every button has one ("حفظ" ح,
+// then "حذف" ذ). Hidden buttons keep theirs, so a key does not move as buttons show and hide.
+std::vector<std::pair<CommandButton*, QChar>> AccessKeysOf(const std::vector<Control*>& controls) {
+  std::vector<std::pair<CommandButton*, QChar>> keys;
+  QString taken;
   for (Control* c : controls)
     if (c->Kind() == ControlKind::CommandButton) {
       auto* b = static_cast<CommandButton*>(c);
-      if (b->AccessKey() == letter && b->button()->isVisible() && b->button()->isEnabled()) found.push_back(b);
+      keys.emplace_back(b, b->AccessKey());
+      if (!b->AccessKey().isNull()) taken += b->AccessKey();
     }
+  for (auto& [b, key] : keys) {
+    if (!key.isNull()) continue;
+    for (QChar ch : b->Caption()) {
+      const QChar upper = ch.toUpper();
+      if (!ch.isLetterOrNumber() || taken.contains(upper)) continue;
+      key = upper;
+      taken += upper;
+      break;
+    }
+  }
+  return keys;
+}
+
+std::vector<CommandButton*> ButtonsWithKey(const std::vector<Control*>& controls, QChar letter) {
+  std::vector<CommandButton*> found;
+  for (const auto& [b, key] : AccessKeysOf(controls))
+    if (key == letter && b->button()->isVisible() && b->button()->isEnabled()) found.push_back(b);
   return found;
 }
 }  // namespace

@@ -127,6 +127,9 @@ class Form : public Container {
   void BringToFront();
   // Asks Form_QueryUnload and Form_Unload; answers false when the form refused.
   bool Unload(UnloadMode mode = vbFormCode);
+  // Asks Form_QueryUnload alone, as Unload would, and leaves the form loaded: true when it
+  // would let itself be unloaded. Lets a caller ask every window before it closes any.
+  bool QueryUnload(UnloadMode mode);
   // Form::Unload of every open window, newest first (closing the program). Stops and
   // answers false at the first window that refuses.
   static bool UnloadAll(UnloadMode mode = vbFormCode);

@@ -12,6 +12,7 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/DataCombo.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
@@ -178,6 +179,87 @@ TEST_F(Keys, AltAndTheAccessKeyPressTheButtonAndTheCaptionShowsNoMark) {
   f.txtName.SetFocus();
   keyboard::Send(f.txtName, 0x062D, Qt::AltModifier, QStringLiteral("ح"));
   EXPECT_EQ(f.saves, 2);
+}
+
+// A window whose buttons mark no access key: each takes the first letter of its caption
+// that no button before it took, and Alt and that letter press it from any box.
+class frmUnmarked : public Form {
+ public:
+  frmUnmarked() : Form("frmUnmarked") {
+    Arrange("txtName\ntxtNotes\n> cmdSave cmdDelete cmdNew cmdMarked");
+    cmdSave.Click += [this] { ++pressed[0]; };
+    cmdDelete.Click += [this] { ++pressed[1]; };
+    cmdNew.Click += [this] { ++pressed[2]; };
+    cmdMarked.Click += [this] { ++pressed[3]; };
+  }
+  TextBox txtName{*this, "txtName"};
+  TextBox txtNotes{*this, "txtNotes", true};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  CommandButton cmdDelete{*this, "cmdDelete", "حذف"};
+  CommandButton cmdNew{*this, "cmdNew", "جديد"};
+  CommandButton cmdMarked{*this, "cmdMarked", "&ذهاب"};  // a marked key is kept for its button
+  int pressed[4] = {};
+};
+
+TEST_F(Keys, EveryButtonHasAnAccessKeyThatWorksFromAnyBoxAndIsNeverTyped) {
+  frmUnmarked u;
+  u.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(u.Window()));
+  struct Case {
+    const char* what;
+    char16_t letter;
+    int button;  // -1: no button has it
+  } const cases[] = {
+      {"save: its first letter", u'ح', 0},
+      {"delete: ح is taken, ذ is marked by another, so ف", u'ف', 1},
+      {"new", u'ج', 2},
+      {"the marked one", u'ذ', 3},
+      {"a letter no button has", u'ك', -1},
+  };
+  for (TextBox* box : {&u.txtName, &u.txtNotes})
+    for (const Case& c : cases) {
+      const std::string what = box->Name().toStdString() + ": " + c.what;
+      box->SetText(QStringLiteral("فحص"));
+      box->SetFocus();
+      int before[4];
+      std::copy(std::begin(u.pressed), std::end(u.pressed), before);
+      keyboard::Send(*box, c.letter, Qt::AltModifier, QString(QChar(c.letter)));
+      for (int b = 0; b < 4; ++b) EXPECT_EQ(u.pressed[b] - before[b], b == c.button ? 1 : 0) << what << " button " << b;
+      EXPECT_EQ(box->Text(), QStringLiteral("فحص")) << what << ": the letter was typed";
+    }
+  u.Unload();
+}
+
+// A window whose tab order a screen sets box by box, a lookup list first: Tab and
+// Shift+Tab walk the same boxes both ways, the list included.
+class frmTabOrder : public Form {
+ public:
+  frmTabOrder() : Form("frmTabOrder") {
+    Arrange("DCMain\ntxtCode\ntxtName\n> cmdSave cmdExit");
+    QWidget::setTabOrder(DCMain.widget(), txtCode.widget());
+    QWidget::setTabOrder(txtCode.widget(), txtName.widget());
+  }
+  DataCombo DCMain{*this, "DCMain"};
+  TextBox txtCode{*this, "txtCode"};
+  TextBox txtName{*this, "txtName"};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  CommandButton cmdExit{*this, "cmdExit", "خروج"};
+};
+
+TEST_F(Keys, ShiftTabWalksBackThroughALookupListAsTabWalksForward) {
+  frmTabOrder t;
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  t.DCMain.SetFocus();
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(t.txtCode.HasFocus());
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(t.txtName.HasFocus());
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(t.txtCode.HasFocus());
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(t.DCMain.HasFocus()) << "Shift+Tab from the box after the list lands on the list";
+  t.Unload();
 }
 
 TEST_F(Keys, TextPutInWithoutKeysPassesTheFilterAndTypedKeysPassItOnce) {

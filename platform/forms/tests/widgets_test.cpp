@@ -152,17 +152,43 @@ TEST_F(WidgetsTest, DataComboListReplacedWhileARowIsChosen) {
   EXPECT_EQ(list.Text(), "الإدارة");
 }
 
-TEST_F(WidgetsTest, DataComboTypedTextChoosesOnlyAnExactRow) {
+TEST_F(WidgetsTest, DataComboCompletesTypedTextWithTheFirstRowAndChoosesIt) {
   auto& dc = f.DCDepartment;
   dc.SetRowSource(Departments());
   dc.SetBoundColumn("Dep_ID");
   dc.SetListField("Dep_Name");
+  QStringList seen;
+  dc.Change += [&] { seen << dc.BoundText(); };
   f.Show();
-  dc.SetFocus();
-  keyboard::Type(dc, "دار البنات");
-  EXPECT_EQ(dc.Text(), "دار البنات");  // no completion of its own
-  EXPECT_EQ(dc.BoundText(), "3");
+  struct Case {
+    const char* typed;
+    const char* shown;  // what the box shows, the guessed rest selected
+    const char* selected;
+    const char* key;
+  } const cases[] = {
+      {"د", "دار البنين", "ار البنين", "2"},
+      {"دار البنا", "دار البنات", "ت", "3"},  // each letter replaces the guessed rest
+      {"دار البنات", "دار البنات", "", "3"},
+      {"دار س", "دار س", "", ""},  // a name no row holds is no choice
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    dc.SetText(QString());
+    dc.SetFocus();
+    seen.clear();
+    keyboard::Type(dc, QString::fromUtf8(c.typed));
+    EXPECT_EQ(dc.Text(), QString::fromUtf8(c.shown)) << c.typed;
+    EXPECT_EQ(dc.BoundText(), QString::fromUtf8(c.key)) << c.typed;
+    EXPECT_EQ(dc.SelLength(), QString::fromUtf8(c.selected).size()) << c.typed;
+    if (*c.key) {
+      EXPECT_EQ(seen.value(seen.size() - 1), QString::fromUtf8(c.key)) << "Change sees the chosen row";
+    }
+  }
+  // Backspace takes the guessed rest away and guesses no more: the typed start chooses none.
+  dc.SetText(QString());
+  keyboard::Type(dc, "دار البنا");
   keyboard::Press(dc, Qt::Key_Backspace);
+  EXPECT_EQ(dc.Text(), "دار البنا");
   EXPECT_EQ(dc.BoundText(), "");
 }
 
