@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QStandardPaths>
 
@@ -152,7 +153,17 @@ QString WithServerLogin(const QString& connectionString, const QString& role, co
 
 bool OnServer()
 {
-    return ado::provider::connectionStringValue(ConnStr, QStringLiteral("Provider")).compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+    if (ado::provider::connectionStringValue(ConnStr, QStringLiteral("Provider")).compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) != 0)
+        return false;
+    // The list role or a user's role: a workstation's session. A connection string naming any
+    // other role (the set-up's, a test's) compares passwords as the database file does.
+    const QString database = ado::provider::connectionStringValue(ConnStr, QStringLiteral("Database"));
+    const QString login = ado::provider::connectionStringValue(ConnStr, QStringLiteral("User ID"));
+    if (database.isEmpty() || !login.startsWith(database + u'_'))
+        return false;
+    const QString role = login.mid(database.size() + 1);
+    static const QRegularExpression user(QStringLiteral("^user[0-9]{1,5}$"));
+    return role == QLatin1String("login") || user.match(role).hasMatch();
 }
 
 ServerLogin LogInOnServer(long long userId, const QString& password)

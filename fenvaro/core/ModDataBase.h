@@ -38,7 +38,8 @@ QString ServerConnectionString();
 QString ServerRoleOfUser(const QString& connectionString, long long userId);
 // `connectionString` with the login `role` and `password` in place of its own.
 QString WithServerLogin(const QString& connectionString, const QString& role, const QString& password);
-// Whether ConnStr names a server database.
+// Whether ConnStr is a workstation's session on a server database: as the database's list role
+// or a user's own role, where the server checks the password at the login.
 bool OnServer();
 // Opens Conn again as program user `userId` with the password typed at the login. Refused
 // when the server refuses the password (Conn is then opened again as it was); Failed after
