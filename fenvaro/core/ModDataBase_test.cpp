@@ -425,6 +425,18 @@ TEST_F(WorkstationDatabase, ServerSettingsMakeTheServersConnectionString)
     EXPECT_EQ(ado::provider::connectionStringValue(mine, QStringLiteral("User ID")), QStringLiteral("fenvaro_user7"));
     EXPECT_EQ(ado::provider::connectionStringValue(mine, QStringLiteral("Password")), QStringLiteral("p=w 1"));
     EXPECT_EQ(ado::provider::connectionStringValue(mine, QStringLiteral("Host")), QStringLiteral("/var/lib/fenvaro-server"));
+    // The server checks the password of a workstation's session; a string naming another role
+    // (the set-up's, a test's) does not make one.
+    const std::pair<QString, bool> sessions[] = {{ConnStr, true},
+                                                 {mine, true},
+                                                 {WithServerLogin(ConnStr, QStringLiteral("postgres"), {}), false},
+                                                 {WithServerLogin(ConnStr, QStringLiteral("fenvaro_owner"), {}), false},
+                                                 {WithServerLogin(ConnStr, QStringLiteral("fenvaro_userx"), {}), false},
+                                                 {BuiltInConnectionString(), false}};
+    for (const auto& [cs, server] : sessions) {
+        ConnStr = cs;
+        EXPECT_EQ(OnServer(), server) << cs.toStdString();
+    }
 }
 
 TEST_F(WorkstationDatabase, ASettingNoConnectionStringCanCarryIsRefusedWithTheConnectionMessage)
