@@ -242,8 +242,8 @@ CREATE TRIGGER server_rights_write BEFORE INSERT OR UPDATE OR DELETE ON tblJunkU
 UPDATE tblUsers SET User_Password = User_Password;
 
 -- A home's users write only rows of their home: its documents (as the issuing or the
--- receiving home), their lines, its calls and its books of numbers. Every user reads every
--- row, as the reports of every home need.
+-- receiving home), their lines, its calls, its books of numbers, its staff and its debits.
+-- Every user reads every row, as the reports of every home need.
 DO $homes$
 DECLARE
   users constant text := current_database() || '_users';
@@ -258,7 +258,7 @@ BEGIN
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r' LOOP
     IF r.name = 'tbltransheaders' THEN
       mine := 'public.server_session_home() IS NULL OR Dep_ID = public.server_session_home() OR Dest_ID = public.server_session_home()';
-    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no') THEN
+    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no', 'tbldep_debits', 'tblemployees') THEN
       mine := 'public.server_session_home() IS NULL OR Dep_ID = public.server_session_home()';
     ELSIF r.header IS NOT NULL THEN
       mine := format('public.server_session_home() IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h '

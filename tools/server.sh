@@ -95,10 +95,17 @@ rotate_start_log() {
 # Runs SQL (from standard input or -c) as the cluster's superuser through its socket.
 psql_() { as_owner "$(bindir)/psql" -X -q -t -A -h "$base" -p "$(running_port)" -v ON_ERROR_STOP=1 "$@"; }
 
-# This machine's own addresses, one a line (no loopback).
-own_addresses() { ip -o addr show 2>/dev/null | awk '$2 != "lo" {split($4, a, "/"); print a[1]}' | sed 's/%.*//'; }
-# The networks of its own interfaces, as address/length with the host bits cleared.
+# This machine's own addresses, one a line (no loopback, no link-local address, which needs
+# its interface named).
+own_addresses() { ip -o addr show 2>/dev/null | awk '$2 != "lo" {split($4, a, "/"); print a[1]}' | grep -v '^fe80:' || true; }
+# The networks of its own interfaces, as the kernel routes them (address/length).
 own_networks() {
+  {
+    ip -4 route show proto kernel scope link 2>/dev/null | awk '{print $1}'
+    ip -6 route show proto kernel 2>/dev/null | awk '$1 !~ /^fe80/ && $1 ~ /\// {print $1}'
+  } | grep -v '^127\.' | sort -u
+}
+networks() {
   ip -o addr show 2>/dev/null | awk '$2 != "lo" {print $4}' | while read -r cidr; do
     python3 -c 'import ipaddress,sys; print(ipaddress.ip_interface(sys.argv[1]).network)' "$cidr" 2>/dev/null || true
   done | sort -u
@@ -108,7 +115,7 @@ networks() {
     printf '%s\n' $FENVARO_SERVER_NETWORKS
   else
     printf '%s\n' 127.0.0.1/32 ::1/128
-    own_networks | grep -v '^fe80:' || true
+    own_networks
   fi
 }
 cert_names() {
@@ -116,7 +123,7 @@ cert_names() {
     printf 'DNS:%s\n' localhost "$(hostname)"
     hostname -f 2>/dev/null | grep -q . && printf 'DNS:%s\n' "$(hostname -f)"
     printf 'IP:%s\n' 127.0.0.1 ::1
-    own_addresses | grep -v '^fe80:' | sed 's/^/IP:/'
+    own_addresses | sed 's/^/IP:/'
     for n in ${FENVARO_SERVER_NAMES:-}; do
       if [[ "$n" =~ ^[0-9.]+$ || "$n" == *:* ]]; then echo "IP:$n"; else echo "DNS:$n"; fi
     done
