@@ -223,6 +223,9 @@ BEGIN
   FOREACH f IN ARRAY ARRAY['server_session_user_id()', 'server_session_is_keeper()', 'server_user_holds_screen(integer, integer)',
                            'server_session_home()', 'server_users_write()', 'server_users_removed()', 'server_rights_write()'] LOOP
     EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, owner);
+    -- What they tell of a user's rights and home is for the program's users only.
+    EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION public.%s TO %I', f, current_database() || '_users');
   END LOOP;
 END
 $owned$;

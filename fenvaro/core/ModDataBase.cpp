@@ -166,6 +166,22 @@ bool OnServer()
     return role == QLatin1String("login") || user.match(role).hasMatch();
 }
 
+bool ServerPasswordMatches(long long userId, const QString& password)
+{
+    if (password.contains(u';'))
+        return false;
+    ado::Connection trial;
+    try {
+        trial.Open(WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, userId), password));
+    } catch (const ado::Error& e) {
+        if (e.info().SQLState == QLatin1String("28P01"))
+            return false;
+        throw;
+    }
+    trial.Close();
+    return true;
+}
+
 ServerLogin LogInOnServer(long long userId, const QString& password)
 {
     const QString before = ConnStr;

@@ -45,6 +45,9 @@ bool OnServer();
 // when the server refuses the password (Conn is then opened again as it was); Failed after
 // the connection failure message when the server cannot be reached.
 enum class ServerLogin { In, Refused, Failed };
+// Whether the server takes `password` as program user `userId`'s (tried on a connection of its
+// own). Throws ado::Error when the server cannot be asked.
+bool ServerPasswordMatches(long long userId, const QString& password);
 ServerLogin LogInOnServer(long long userId, const QString& password);
 // Sets ConnStr for the start of the program: the server database of the settings when one is
 // set, else the built-in database file, whose folder is made for it. False after the

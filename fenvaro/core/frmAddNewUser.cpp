@@ -245,8 +245,12 @@ void frmEditUser::cmdEditUser_Click() {
   if (vb::Val(CurrentUserID) > kBuiltInUser) {
     QString oldMatches;
     try {
-      oldMatches = IsRecordExist(QStringLiteral("tblusers"), QStringLiteral("user_password"),
-                                 vb::Trim(txtOldPassword.Text()), QStringLiteral("user_ID=") + QString::number(userId));
+      // On a server the users' table keeps no password: the server itself is asked.
+      if (OnServer())
+        oldMatches = ServerPasswordMatches(userId, vb::Trim(txtOldPassword.Text())) ? QStringLiteral("True") : QStringLiteral("false");
+      else
+        oldMatches = IsRecordExist(QStringLiteral("tblusers"), QStringLiteral("user_password"),
+                                   vb::Trim(txtOldPassword.Text()), QStringLiteral("user_ID=") + QString::number(userId));
     } catch (...) {
       // An old password that cannot be checked is not taken as right.
       forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);

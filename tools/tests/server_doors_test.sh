@@ -136,6 +136,7 @@ fenvaro_login|fenvaro_login|select User_Password from tblUsers|permission denied
 fenvaro_login|fenvaro_login|select count(*) from tblTransHeaders|permission denied
 fenvaro_login|fenvaro_login|update tblDepartment set Dep_Name = 'x'|permission denied
 fenvaro_login|fenvaro_login|select count(*) > 0 from tblDepartment where Dep_Name is not null|t
+fenvaro_login|fenvaro_login|select server_user_holds_screen(1, 98)|permission denied
 fenvaro_user2|1234|select count(*) from tblUsers where User_Password is not null|0
 fenvaro_user2|1234|select rolpassword from pg_authid|permission denied
 fenvaro_user2|1234|alter table tblTransDetailsMoney disable trigger user|must be owner

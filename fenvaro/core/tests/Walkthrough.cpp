@@ -138,7 +138,7 @@ void SignInAgain(forms::TestAnswerer& answer, core::mdiMain& mdi, const QString&
 
 core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
                      const QString& loginShot, const QString& wrongFirst) {
-  answer.OnModal([=](forms::Form& f) {
+  answer.OnModal([=, &answer](forms::Form& f) {
     auto* login = dynamic_cast<core::frmLogin*>(&f);
     if (!login) return;
     Settle();
