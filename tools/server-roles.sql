@@ -14,6 +14,8 @@
 -- A user of a home writes only rows of that home; the administration's users and user 1 write
 -- every row. The users' table and the rights are written as the rights screens allow.
 
+SET client_min_messages = warning;
+
 DO $roles$
 DECLARE
   db constant text := current_database();

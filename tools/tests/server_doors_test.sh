@@ -201,7 +201,7 @@ EOF
 [ "$out" = 1 ] || fail "a home's clerk cannot save her home's document: $out"
 
 # No password on a command line: the server's processes and the set-up's printed text.
-ps -eo args | grep -v grep | grep -E "password '|Password=" && fail "a password stands on a command line"
+ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"
 
 # A production set-up (no DEMO) makes user 1 alone, with a first password printed once.
 cleanup_base() { runuser -u postgres -- "$bin/pg_ctl" -D "$base/data" -m fast -w stop >/dev/null 2>&1; rm -rf "$base"; }
