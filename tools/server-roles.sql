@@ -140,32 +140,32 @@ BEGIN
 END
 $$;
 
--- The users' table: a user is added or removed by user 1 or a holder of the add-user screen
--- (98); a password is changed by its own user, by them, or by a holder of the password
--- screen (99). A password written to the table becomes the password of the user's role and
--- is not kept.
+-- The users' table: a user is added by user 1 or a holder of the add-user screen (98), with
+-- rights rows granting nothing; changed or removed by user 1 alone (user 1 is never removed);
+-- and every user changes his own password. A password written to the table becomes the
+-- password of the user's role and is not kept.
 CREATE OR REPLACE FUNCTION server_users_write() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   who constant integer := public.server_session_user_id();
   keeper constant boolean := public.server_session_is_keeper();
-  manager constant boolean := keeper OR who = 1 OR (who IS NOT NULL AND public.server_user_holds_screen(who, 98));
+  administrator constant boolean := keeper OR who = 1;
   role text;
 BEGIN
   IF TG_OP = 'DELETE' THEN
-    IF NOT manager THEN
+    IF NOT administrator OR OLD.User_ID = 1 THEN
       RAISE EXCEPTION 'permission denied: only the users'' administrator removes a user' USING ERRCODE = '42501';
     END IF;
     RETURN OLD;
   END IF;
-  IF TG_OP = 'INSERT' AND NOT manager THEN
+  IF TG_OP = 'INSERT' AND NOT (administrator OR (who IS NOT NULL AND public.server_user_holds_screen(who, 98))) THEN
     RAISE EXCEPTION 'permission denied: only the users'' administrator adds a user' USING ERRCODE = '42501';
   END IF;
-  IF TG_OP = 'UPDATE' AND NOT manager THEN
+  IF TG_OP = 'UPDATE' AND NOT administrator THEN
     IF (NEW.User_ID, NEW.User_Name, NEW.Sec_Level, NEW.Dep_ID, NEW.EmpID, NEW.AppVerision, NEW.HostName, NEW.HostLogin, NEW.HostPassword)
        IS DISTINCT FROM
        (OLD.User_ID, OLD.User_Name, OLD.Sec_Level, OLD.Dep_ID, OLD.EmpID, OLD.AppVerision, OLD.HostName, OLD.HostLogin, OLD.HostPassword)
-       OR NOT (who = OLD.User_ID OR (who IS NOT NULL AND public.server_user_holds_screen(who, 99))) THEN
+       OR who IS DISTINCT FROM OLD.User_ID THEN
       RAISE EXCEPTION 'permission denied: only the users'' administrator changes a user' USING ERRCODE = '42501';
     END IF;
   END IF;
@@ -193,21 +193,16 @@ END
 $$;
 
 -- The rights: set by user 1 (the rights screen is his alone). Whoever adds a user gives him
--- his rows with nothing granted, and a user's rows go when he goes.
+-- his rows with nothing granted; a user's rows go when user 1 removes him.
 CREATE OR REPLACE FUNCTION server_rights_write() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
   who constant integer := public.server_session_user_id();
-  manager constant boolean := public.server_session_is_keeper() OR who = 1
-                              OR (who IS NOT NULL AND public.server_user_holds_screen(who, 98));
 BEGIN
   IF public.server_session_is_keeper() OR who = 1 THEN
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
   END IF;
-  IF manager AND TG_OP = 'DELETE' THEN
-    RETURN OLD;
-  END IF;
-  IF manager AND TG_OP = 'INSERT'
+  IF TG_OP = 'INSERT' AND who IS NOT NULL AND public.server_user_holds_screen(who, 98)
      AND coalesce(NEW.Log_IN, 0) = 0 AND coalesce(NEW.NewRec, 0) = 0 AND coalesce(NEW.EditRec, 0) = 0
      AND coalesce(NEW.DeleteRec, 0) = 0 AND coalesce(NEW.PrintRec, 0) = 0 AND coalesce(NEW.FindRec, 0) = 0
      AND coalesce(NEW.Auth_Dep, 0) = 0 THEN

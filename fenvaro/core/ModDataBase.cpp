@@ -182,6 +182,24 @@ bool ServerPasswordMatches(long long userId, const QString& password)
     return true;
 }
 
+bool ServerChangeOwnPassword(long long userId, const QString& oldPassword, const QString& newPassword)
+{
+    if (oldPassword.contains(u';'))
+        return false;
+    ado::Connection own;
+    try {
+        own.Open(WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, userId), oldPassword));
+    } catch (const ado::Error& e) {
+        if (e.info().SQLState == QLatin1String("28P01"))
+            return false;
+        throw;
+    }
+    own.Execute(QStringLiteral("update tblUsers set User_Password = ") + ado::sqlText(newPassword) + QStringLiteral(" where User_ID = ")
+                + QString::number(userId));
+    own.Close();
+    return true;
+}
+
 ServerLogin LogInOnServer(long long userId, const QString& password)
 {
     const QString before = ConnStr;

@@ -48,6 +48,10 @@ enum class ServerLogin { In, Refused, Failed };
 // Whether the server takes `password` as program user `userId`'s (tried on a connection of its
 // own). Throws ado::Error when the server cannot be asked.
 bool ServerPasswordMatches(long long userId, const QString& password);
+// Changes program user `userId`'s password as that user himself, on a connection of his own
+// opened with `oldPassword` (only user 1 changes another user's row). False, nothing changed,
+// when the server refuses the old password. Throws ado::Error when the change fails.
+bool ServerChangeOwnPassword(long long userId, const QString& oldPassword, const QString& newPassword);
 ServerLogin LogInOnServer(long long userId, const QString& password);
 // Sets ConnStr for the start of the program: the server database of the settings when one is
 // set, else the built-in database file, whose folder is made for it. False after the

@@ -165,6 +165,7 @@ fenvaro_user2|1234|insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Da
 fenvaro_user2|1234|update tblTransHeaders set Dep_ID = 3 where Dep_ID = 2|row-level security
 fenvaro_user2|1234|select count(*) > 0 from tblTransHeaders where Dep_ID = 3|t
 fenvaro_user1|admin|select rolpassword from pg_authid|permission denied
+fenvaro_user1|admin|delete from tblUsers where User_ID = 1|only the users' administrator
 fenvaro_user1|admin|alter table tblTransDetailsMoney disable trigger user|must be owner
 fenvaro_user1|admin|drop table tblTransHeaders|must be owner
 fenvaro_user1|admin|with t as (update tblTransHeaders set HeadNotes = HeadNotes where Dep_ID = 3 returning 1) select count(*) > 0 from t|t
@@ -188,6 +189,23 @@ out="$(echo "with t as (update tblTransHeaders set HeadNotes = HeadNotes where D
 [ "$out" = 0 ] || fail "a user of home 3 changed rows of home 2: $out"
 out="$(echo "delete from tblUsers where User_ID = 40" | as fenvaro_user1 admin)" || fail "user 1 cannot remove a user: $out"
 out="$(echo "select 1" | as fenvaro_user40 second)"; echo "$out" | grep -qE "password authentication failed|no pg_hba.conf entry" || fail "a removed user still logs in: $out"
+
+# A holder of the add-user screen adds a user with nothing granted, and no more.
+echo "update tblJunkUsersScreens set Log_IN = 1 where User_ID = 3 and ScreenID = 98" | as fenvaro_user1 admin >/dev/null
+while IFS='|' read -r sql expect; do
+  [ -z "$sql" ] && continue
+  out="$(echo "$sql" | as fenvaro_user3 1234)"
+  echo "$out" | grep -qi -- "$expect" || fail "user 3 (adds users): $sql -> $out (expected: $expect)"
+done <<'EOF'
+with t as (insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3) returning 1) select count(*) from t|^1$
+with t as (insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (41, 5, 0, 0) returning 1) select count(*) from t|^1$
+insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) values (41, 21, 1)|only the users' administrator
+update tblJunkUsersScreens set Log_IN = 1 where User_ID = 41|only the users' administrator
+update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
+update tblUsers set Sec_Level = 1 where User_ID = 41|only the users' administrator
+delete from tblUsers where User_ID = 41|only the users' administrator
+EOF
+[ "$(echo "select current_user" | as fenvaro_user41 p41)" = fenvaro_user41 ] || fail "the user added by user 3 cannot log in"
 
 # A home's clerk saves a document of her home with its lines: the rules and the running sums
 # are written for her.
