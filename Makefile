@@ -24,12 +24,12 @@ run: build
 	@$(RUN_DIR)/bin/Fenvaro
 
 # The database server several workstations share, on this machine (as root): PostgreSQL in a
-# cluster of its own, the database with its schema and demo rows, and the settings each
-# workstation needs, printed at the end. See "Several workstations" in README.md.
+# cluster of its own, the database with its schema (and the demo rows with DEMO=1), and the
+# settings each workstation needs, printed at the end. See "Several workstations" in README.md.
 server: deps
 	@cmake -S . -B $(RUN_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENVARO_TESTS=OFF $(LAUNCHER) >/dev/null
 	@cmake --build $(RUN_DIR) -j $(JOBS) --target FenvaroSetUpDatabase
-	@bash tools/server.sh
+	@FENVARO_DEMO=$(if $(DEMO),1,0) bash tools/server.sh
 
 # Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, headless. Line tables
 # (-g1) are all a sanitizer's report needs; full debug information at -O1 costs a third of the

@@ -1,34 +1,52 @@
 #!/usr/bin/env bash
 # The database server every workstation of the society shares, on this machine (run as root).
 #
-#   tools/server.sh [set-up]   installs PostgreSQL when missing, makes the cluster, starts it,
-#                              makes the database "fenvaro" with the program's schema and demo
-#                              rows, and prints the settings a workstation needs
+#   tools/server.sh [set-up]   installs PostgreSQL when missing, makes the cluster, its
+#                              certificate authority and certificate, starts it, makes the
+#                              database "fenvaro" with the program's schema, the roles of its
+#                              users, and prints what a workstation needs
 #   tools/server.sh start      starts the cluster (after a reboot: it is no system service)
 #   tools/server.sh stop       stops it (workstations then show the connection message)
 #   tools/server.sh status     whether it runs
 #
 # `make server` builds the set-up program and runs the set-up. Running it again changes nothing
-# but starting the cluster when it is stopped; it prints the same settings.
+# but what its settings changed (port, networks, names) and starting the cluster when it is
+# stopped; it prints the same settings. A database just made holds the main administration and
+# user 1, whose first password is printed once; `make server DEMO=1` (FENVARO_DEMO=1) makes it
+# with the demo rows instead.
 #
-# Where (environment, optional): FENVARO_SERVER_DIR (/var/lib/fenvaro-server), FENVARO_SERVER_PORT
-# (5432), FENVARO_SETUP_PROGRAM (the set-up program; build/release/bin/FenvaroSetUpDatabase).
+# Where (environment, optional):
+#   FENVARO_SERVER_DIR       the server's folder (/var/lib/fenvaro-server)
+#   FENVARO_SERVER_PORT      its port (5432), taken on every run
+#   FENVARO_SERVER_NETWORKS  the networks workstations connect from, e.g. "192.168.1.0/24"
+#                            (default: this machine and the networks of its own interfaces)
+#   FENVARO_SERVER_NAMES     more names or addresses the certificate holds (default: this
+#                            machine's names and the addresses of its interfaces)
+#   FENVARO_SERVER_LISTEN    the addresses it listens on, comma-separated (default: localhost
+#                            and the addresses of this machine's interfaces)
+#   FENVARO_SERVER_USER      the system user the server runs as (fenvarodb, made when missing)
+#   FENVARO_SETUP_PROGRAM    the set-up program (build/release/bin/FenvaroSetUpDatabase)
+# No password is ever given on a command line: they go through files only root reads, or a
+# pipe.
 set -euo pipefail
+umask 077
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 base="${FENVARO_SERVER_DIR:-/var/lib/fenvaro-server}"
 port="${FENVARO_SERVER_PORT:-5432}"
 setup="${FENVARO_SETUP_PROGRAM:-$here/build/release/bin/FenvaroSetUpDatabase}"
-owner=fenvarodb     # the unprivileged system user the server runs as
+owner="${FENVARO_SERVER_USER:-fenvarodb}" # the unprivileged system user the server runs as
 database=fenvaro
-login=fenvaro       # the role the workstations log in as
+schema_owner="${database}_owner" # owns the tables; reached over the socket only
 data="$base/data"
 log="$base/server.log"
-passfile="$base/workstation.password"
+tls="$base/authority" # the certificate authority: its key never leaves this folder
+ownerpass="$base/owner.password"
 
 die() { echo "server: $*" >&2; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || die "run as root (sudo make server)"
+[[ "$port" =~ ^[0-9]+$ ]] && [ "$port" -ge 1 ] && [ "$port" -le 65535 ] || die "FENVARO_SERVER_PORT is no port: $port"
 
 bindir() { ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1; }
 
@@ -48,12 +66,15 @@ install_server() {
 as_owner() { (cd / && runuser -u "$owner" -- "$@"); }
 pg_ctl_() { as_owner "$(bindir)/pg_ctl" -D "$data" "$@"; }
 running() { [ -f "$data/PG_VERSION" ] && pg_ctl_ status >/dev/null 2>&1; }
+# The port the running server took, from its lock file.
+running_port() { sed -n 4p "$data/postmaster.pid" 2>/dev/null; }
 
 start() {
   [ -f "$data/PG_VERSION" ] || die "no cluster in $data: run the set-up first"
-  if running; then echo "The database server is running (port $port)."; return; fi
-  pg_ctl_ -l "$log" -w -t 120 -s start || die "the server did not start; see $log"
-  echo "The database server is running (port $port)."
+  if running; then echo "The database server is running (port $(running_port))."; return; fi
+  rotate_start_log
+  pg_ctl_ -l "$log" -w -t 120 -s start || die "the server did not start; see $log and $base/log"
+  echo "The database server is running (port $(running_port))."
 }
 
 stop() {
@@ -62,73 +83,228 @@ stop() {
   echo "The database server is stopped."
 }
 
-# Runs SQL as the cluster's superuser through its socket.
-psql_() { as_owner "$(bindir)/psql" -X -q -t -A -h "$base" -p "$port" -d postgres -v ON_ERROR_STOP=1 "$@"; }
+# The start's own log keeps what the server said before its log collector took over; the
+# previous start's is kept as server.log.1. The server's log proper is in $base/log, one file a
+# day of the week, each written over a week later.
+rotate_start_log() {
+  if [ -s "$log" ]; then mv -f "$log" "$log.1"; fi
+  : >"$log"
+  chown "$owner": "$log"
+}
+
+# Runs SQL (from standard input or -c) as the cluster's superuser through its socket.
+psql_() { as_owner "$(bindir)/psql" -X -q -t -A -h "$base" -p "$(running_port)" -v ON_ERROR_STOP=1 "$@"; }
+
+# This machine's own addresses, one a line (no loopback, no link-local address, which needs
+# its interface named).
+own_addresses() { ip -o addr show 2>/dev/null | awk '$2 != "lo" {split($4, a, "/"); print a[1]}' | grep -v '^fe80:' || true; }
+# The networks of its own interfaces, as the kernel routes them (address/length).
+own_networks() {
+  {
+    ip -4 route show proto kernel scope link 2>/dev/null | awk '{print $1}'
+    ip -6 route show proto kernel 2>/dev/null | awk '$1 !~ /^fe80/ && $1 ~ /\// {print $1}'
+  } | grep -v '^127\.' | sort -u
+}
+networks() {
+  ip -o addr show 2>/dev/null | awk '$2 != "lo" {print $4}' | while read -r cidr; do
+    python3 -c 'import ipaddress,sys; print(ipaddress.ip_interface(sys.argv[1]).network)' "$cidr" 2>/dev/null || true
+  done | sort -u
+}
+networks() {
+  if [ -n "${FENVARO_SERVER_NETWORKS:-}" ]; then
+    printf '%s\n' $FENVARO_SERVER_NETWORKS
+  else
+    printf '%s\n' 127.0.0.1/32 ::1/128
+    own_networks
+  fi
+}
+cert_names() {
+  {
+    printf 'DNS:%s\n' localhost "$(hostname)"
+    hostname -f 2>/dev/null | grep -q . && printf 'DNS:%s\n' "$(hostname -f)"
+    printf 'IP:%s\n' 127.0.0.1 ::1
+    own_addresses | sed 's/^/IP:/'
+    for n in ${FENVARO_SERVER_NAMES:-}; do
+      if [[ "$n" =~ ^[0-9.]+$ || "$n" == *:* ]]; then echo "IP:$n"; else echo "DNS:$n"; fi
+    done
+  } | awk '!seen[$0]++' | paste -sd, -
+}
+
+# The society's own certificate authority (made once) and the server's certificate, made
+# again when the names it must hold changed. Workstations trust the authority alone.
+make_certificates() {
+  mkdir -p "$tls"
+  chmod 700 "$tls"
+  if [ ! -s "$tls/ca.key" ] || [ ! -s "$tls/ca.crt" ]; then
+    echo "Making the certificate authority in $tls"
+    openssl req -x509 -newkey rsa:3072 -sha256 -nodes -days 3650 -subj "/CN=Fenvaro certificate authority" \
+      -keyout "$tls/ca.key" -out "$tls/ca.crt" 2>/dev/null
+    rm -f "$tls/server.names"
+  fi
+  local names
+  names="$(cert_names)"
+  if [ "$(cat "$tls/server.names" 2>/dev/null)" != "$names" ] || [ ! -s "$data/server.crt" ]; then
+    echo "Making the server's certificate for $names"
+    openssl req -newkey rsa:3072 -sha256 -nodes -subj "/CN=$(hostname)" -keyout "$tls/server.key" -out "$tls/server.csr" 2>/dev/null
+    printf 'subjectAltName=%s\nextendedKeyUsage=serverAuth\n' "$names" >"$tls/server.ext"
+    openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.crt" -CAkey "$tls/ca.key" -CAcreateserial -days 1825 -sha256 \
+      -extfile "$tls/server.ext" -out "$tls/server.crt" 2>/dev/null
+    install -o "$owner" -m 600 "$tls/server.key" "$data/server.key"
+    install -o "$owner" -m 644 "$tls/server.crt" "$data/server.crt"
+    printf '%s\n' "$names" >"$tls/server.names"
+    rm -f "$tls/server.csr" "$tls/server.key"
+    restart_needed=1
+  fi
+  install -m 644 "$tls/ca.crt" "$base/server-ca.crt"
+}
+
+# The settings of this script, written anew on every run: a change of port, networks or
+# names takes effect on this run.
+write_settings() {
+  local listen
+  listen="${FENVARO_SERVER_LISTEN:-$(printf '%s\n' localhost $(own_addresses) | awk '!seen[$0]++' | paste -sd, -)}"
+  local conf="$data/fenvaro.conf"
+  local old
+  old="$(cat "$conf" 2>/dev/null || true)"
+  cat >"$conf" <<EOF
+# Fenvaro's server (tools/server.sh writes this file on every run)
+listen_addresses = '$listen'
+port = $port
+unix_socket_directories = '$base'
+unix_socket_permissions = 0770
+password_encryption = 'scram-sha-256'
+ssl = on
+ssl_cert_file = 'server.crt'
+ssl_key_file = 'server.key'
+ssl_min_protocol_version = 'TLSv1.2'
+logging_collector = on
+log_directory = '$base/log'
+log_filename = 'server-%a.log'
+log_rotation_age = '1d'
+log_rotation_size = 0
+log_truncate_on_rotation = on
+EOF
+  chown "$owner": "$conf"
+  grep -q "^include_if_exists 'fenvaro.conf'" "$data/postgresql.conf" ||
+    printf "\ninclude_if_exists 'fenvaro.conf'\n" >>"$data/postgresql.conf"
+  mkdir -p "$base/log"
+  chown "$owner": "$base/log"
+  chmod 750 "$base/log"
+
+  # Who may connect from where: the superuser over the socket as the server's system user;
+  # the schema owner over the socket with its password; the login's list role and the
+  # program's users with TLS from the networks named, never without.
+  local hba="$data/pg_hba.conf"
+  local old_hba
+  old_hba="$(cat "$hba" 2>/dev/null || true)"
+  {
+    echo "# Fenvaro's server (tools/server.sh writes this file on every run)"
+    echo "local   all          $owner                        peer"
+    echo "local   $database    $schema_owner                 scram-sha-256"
+    networks | while read -r net; do
+      [ -n "$net" ] && echo "hostssl $database    ${database}_login,+${database}_users  $net  scram-sha-256"
+    done
+  } >"$hba"
+  chown "$owner": "$hba"
+  chmod 600 "$hba"
+  if [ "$old" != "$(cat "$conf")" ]; then restart_needed=1; fi
+  if [ "$old_hba" != "$(cat "$hba")" ]; then reload_needed=1; fi
+}
 
 set_up() {
   install_server
+  command -v openssl >/dev/null || { apt-get install -y -qq --no-install-recommends openssl; }
   if ! id "$owner" >/dev/null 2>&1; then
     useradd --system --home-dir "$base" --no-create-home --shell /usr/sbin/nologin "$owner"
   fi
   mkdir -p "$base"
   chown "$owner": "$base"
   chmod 750 "$base"
+  restart_needed=0
+  reload_needed=0
   if [ ! -f "$data/PG_VERSION" ]; then
     echo "Making the cluster in $data"
-    # The superuser is the server's own system user, over the socket only; workstations log in
-    # with a password over the network. Text in UTF-8; Arabic order comes from the database's
-    # own ICU collation.
+    # The superuser is the server's own system user, over the socket only. Text in UTF-8;
+    # Arabic order comes from the database's own ICU collation.
     as_owner "$(bindir)/initdb" -D "$data" -U "$owner" -E UTF8 --locale=C.UTF-8 \
-      --auth-local=peer --auth-host=scram-sha-256 >/dev/null
-    cat >>"$data/postgresql.conf" <<EOF
-
-# Fenvaro's server (tools/server.sh)
-listen_addresses = '*'
-port = $port
-unix_socket_directories = '$base'
-EOF
-    cat >>"$data/pg_hba.conf" <<EOF
-# Fenvaro's workstations, from any address, with the password
-host    $database    $login    0.0.0.0/0    scram-sha-256
-host    $database    $login    ::/0         scram-sha-256
-EOF
+      --auth-local=peer --auth-host=reject >/dev/null
+  fi
+  make_certificates
+  write_settings
+  if running && { [ "$restart_needed" = 1 ] || [ "$(running_port)" != "$port" ]; }; then
+    echo "Restarting the server with its new settings"
+    stop >/dev/null
   fi
   start
+  [ "$reload_needed" = 1 ] && pg_ctl_ reload -s >/dev/null
 
-  # The workstations' role, its password kept for the next run (root's eyes only).
+  # The schema owner, its password kept for the next run (root's eyes only).
   local password
-  if [ -s "$passfile" ]; then
-    password="$(cat "$passfile")"
+  if [ -s "$ownerpass" ]; then
+    password="$(cat "$ownerpass")"
   else
-    password="$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 24 || true)"
-    (umask 077; printf '%s\n' "$password" >"$passfile")
+    password="$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 32 || true)"
+    printf '%s\n' "$password" >"$ownerpass"
   fi
-  if [ -z "$(psql_ -c "select 1 from pg_roles where rolname = '$login'")" ]; then
-    psql_ -c "create role $login login password '$password'"
-  else
-    psql_ -c "alter role $login password '$password'"
+  if [ -z "$(psql_ -d postgres -c "select 1 from pg_roles where rolname = '$schema_owner'")" ]; then
+    psql_ -d postgres -c "create role $schema_owner login"
   fi
-  if [ -z "$(psql_ -c "select 1 from pg_database where datname = '$database'")" ]; then
-    psql_ -c "create database $database owner $login encoding 'UTF8' template template0"
+  # The password through standard input: no list of processes shows it.
+  printf "alter role %s login password '%s';\n" "$schema_owner" "$password" | psql_ -d postgres
+  if [ -z "$(psql_ -d postgres -c "select 1 from pg_database where datname = '$database'")" ]; then
+    psql_ -d postgres -c "create database $database owner $schema_owner encoding 'UTF8' template template0"
+  fi
+  # An earlier set-up's one role for every workstation: what it owned goes to the schema
+  # owner, and it logs in no more.
+  if [ -n "$(psql_ -d postgres -c "select 1 from pg_roles where rolname = '$database'")" ]; then
+    psql_ -d "$database" -c "reassign owned by $database to $schema_owner"
+    psql_ -d postgres -c "alter role $database nologin password null"
+    rm -f "$base/workstation.password"
   fi
 
   [ -x "$setup" ] || die "the set-up program $setup is not built (make server builds it)"
-  echo "Making the schema and the demo rows"
-  printf 'Provider=PostgreSQL;Host=127.0.0.1;Port=%s;Database=%s;User ID=%s;Password=%s\n' \
-    "$port" "$database" "$login" "$password" | "$setup"
+  echo "Making the schema"
+  local cs="Provider=PostgreSQL;Host=$base;Port=$port;Database=$database;User ID=$schema_owner;Password=$password"
+  local first="" made
+  if [ "${FENVARO_DEMO:-0}" = 1 ]; then
+    made="$(printf '%s\n' "$cs" | "$setup" --demo)"
+  else
+    first="$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 12 || true)"
+    made="$(printf '%s\n' "$cs" "$first" | "$setup")"
+  fi
+  echo "$made" | grep -v '^user 1 made$' || true
+  psql_ -d "$database" <"$here/tools/server-roles.sql" >/dev/null
 
   local address
-  address="$(hostname -I 2>/dev/null | awk '{print $1}')"
+  address="$(own_addresses | head -1)"
   [ -n "$address" ] || address="$(hostname -f)"
   cat <<EOF
 
 Fenvaro's database is ready on this machine ($address, port $port).
-On each workstation, as the user who runs Fenvaro, add these lines to
+Workstations may connect from: $(networks | paste -sd' ' -)
+(set FENVARO_SERVER_NETWORKS and run the set-up again to name others).
+EOF
+  if echo "$made" | grep -qx 'user 1 made'; then
+    cat <<EOF
+
+User 1 (مدير النظام) logs in the first time with the password: $first
+It is shown this once: change it on the users screen, then add the society's users there.
+EOF
+  fi
+  cat <<EOF
+
+On each workstation, as the user who runs Fenvaro, copy this machine's certificate authority
+$base/server-ca.crt to ~/.config/Fenvaro/server-ca.crt, then add to
 ~/.config/Fenvaro/Vavedidezo Project.ini (for every user of the workstation at once, as root:
-/etc/xdg/Fenvaro/Vavedidezo Project.ini) with this command, then start Fenvaro (make run):
+/etc/xdg/Fenvaro/Vavedidezo Project.ini) these lines, then start Fenvaro (make run):
 
-mkdir -p ~/.config/Fenvaro && printf '%s\n' '[Database]' 'Server=$address' 'Port=$port' 'Name=$database' 'Login=$login' 'Password=$password' >>~/.config/Fenvaro/'Vavedidezo Project.ini'
+[Database]
+Server=$address
+Port=$port
+Name=$database
+Authority=<the workstation user's home>/.config/Fenvaro/server-ca.crt
 
+Each user logs in with his own password; the workstation keeps none.
 Stop and start the server with: sudo tools/server.sh stop / sudo tools/server.sh start
 EOF
 }
@@ -137,6 +313,6 @@ case "${1:-set-up}" in
   set-up) set_up ;;
   start) start ;;
   stop) stop ;;
-  status) if running; then echo "running (port $port)"; else echo "stopped"; exit 3; fi ;;
+  status) if running; then echo "running (port $(running_port))"; else echo "stopped"; exit 3; fi ;;
   *) die "unknown command $1 (set-up, start, stop, status)" ;;
 esac

@@ -2,6 +2,7 @@
 #include "SessionWarmUp.h"
 
 #include <ado/error.h>
+#include <ado/provider.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 #include <ado/warmup.h>
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QStandardPaths>
 
 namespace fenvaro::core {
@@ -96,25 +99,133 @@ QString ServerConnectionString()
     const QString server = forms::GetSetting(section, QStringLiteral("Server")).trimmed();
     if (server.isEmpty())
         return {};
-    // Setting name and connection string key, in the order the string names them.
-    const std::pair<const char*, const char*> parts[] = {
-        {"Port", "Port"}, {"Name", "Database"}, {"Login", "User ID"}, {"Password", "Password"}};
-    QString s = QStringLiteral("Provider=PostgreSQL;Host=") + server;
     const auto refuseSemicolon = [](const QString& key, const QString& value) {
         if (value.contains(u';'))
             throw ado::Error(ado::hr::Fail, QStringLiteral("The setting Database/%1 holds a ';', which a connection string cannot carry.").arg(key));
     };
     refuseSemicolon(QStringLiteral("Server"), server);
-    for (const auto& [key, name] : parts) {
+    const auto setting = [&](const char* key) {
         const QString k = QString::fromLatin1(key);
-        QString value = forms::GetSetting(section, k);
-        // A password is taken as typed; blanks around the other values are no part of them.
-        if (k != QLatin1String("Password"))
-            value = value.trimmed();
+        const QString value = forms::GetSetting(section, k).trimmed();
         refuseSemicolon(k, value);
-        s += u';' + QString::fromLatin1(name) + u'=' + value;
+        return value;
+    };
+    const QString port = setting("Port");
+    const QString name = setting("Name");
+    const QString authority = setting("Authority");
+    // Before a user is known the session reads the login's lists as the database's list
+    // role, which may read nothing else; its password is no secret. The workstation keeps
+    // no password: the user's own is typed at the login.
+    const QString lists = name + QStringLiteral("_login");
+    QString s = QStringLiteral("Provider=PostgreSQL;Host=") + server + QStringLiteral(";Port=") + port + QStringLiteral(";Database=") + name
+        + QStringLiteral(";User ID=") + lists + QStringLiteral(";Password=") + lists;
+    // Over the network the server proves itself with a certificate of the society's own
+    // authority, and the password exchange is bound to that channel. A socket folder is
+    // this machine's own, where the system's permissions guard the way.
+    if (!server.startsWith(u'/')) {
+        s += QStringLiteral(";SSL Mode=verify-full;Channel Binding=require");
+        if (!authority.isEmpty())
+            s += QStringLiteral(";Root Certificate=") + authority;
     }
     return s;
+}
+
+QString ServerRoleOfUser(const QString& connectionString, long long userId)
+{
+    return ado::provider::connectionStringValue(connectionString, QStringLiteral("Database")) + QStringLiteral("_user")
+        + QString::number(userId);
+}
+
+QString WithServerLogin(const QString& connectionString, const QString& role, const QString& password)
+{
+    QStringList parts;
+    for (const QString& part : connectionString.split(u';')) {
+        const QString key = part.section(u'=', 0, 0).trimmed();
+        if (key.compare(QLatin1String("User ID"), Qt::CaseInsensitive) != 0 && key.compare(QLatin1String("Password"), Qt::CaseInsensitive) != 0)
+            parts << part;
+    }
+    parts << QStringLiteral("User ID=") + role;
+    // A password of the connection string ends at a ';'. One that holds it cannot be sent
+    // through it, and is refused as a wrong one would be.
+    parts << QStringLiteral("Password=") + QString(password).remove(u';');
+    return parts.join(u';');
+}
+
+bool OnServer()
+{
+    if (ado::provider::connectionStringValue(ConnStr, QStringLiteral("Provider")).compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) != 0)
+        return false;
+    // The list role or a user's role: a workstation's session. A connection string naming any
+    // other role (the set-up's, a test's) compares passwords as the database file does.
+    const QString database = ado::provider::connectionStringValue(ConnStr, QStringLiteral("Database"));
+    const QString login = ado::provider::connectionStringValue(ConnStr, QStringLiteral("User ID"));
+    if (database.isEmpty() || !login.startsWith(database + u'_'))
+        return false;
+    const QString role = login.mid(database.size() + 1);
+    static const QRegularExpression user(QStringLiteral("^user[0-9]{1,5}$"));
+    return role == QLatin1String("login") || user.match(role).hasMatch();
+}
+
+bool ServerPasswordMatches(long long userId, const QString& password)
+{
+    if (password.contains(u';'))
+        return false;
+    ado::Connection trial;
+    try {
+        trial.Open(WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, userId), password));
+    } catch (const ado::Error& e) {
+        if (e.info().SQLState == QLatin1String("28P01"))
+            return false;
+        throw;
+    }
+    trial.Close();
+    return true;
+}
+
+bool ServerChangeOwnPassword(long long userId, const QString& oldPassword, const QString& newPassword)
+{
+    if (oldPassword.contains(u';'))
+        return false;
+    ado::Connection own;
+    try {
+        own.Open(WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, userId), oldPassword));
+    } catch (const ado::Error& e) {
+        if (e.info().SQLState == QLatin1String("28P01"))
+            return false;
+        throw;
+    }
+    own.Execute(QStringLiteral("update tblUsers set User_Password = ") + ado::sqlText(newPassword) + QStringLiteral(" where User_ID = ")
+                + QString::number(userId));
+    own.Close();
+    return true;
+}
+
+ServerLogin LogInOnServer(long long userId, const QString& password)
+{
+    const QString before = ConnStr;
+    const QString mine = WithServerLogin(before, ServerRoleOfUser(before, userId), password);
+    if (password.contains(u';'))
+        return ServerLogin::Refused;
+    try {
+        if (Conn.State() == ado::adStateOpen) {
+            RollBackQuietly();
+            Conn.Close();
+        }
+        ConnStr = mine;
+        OpenConn();
+        return ServerLogin::In;
+    } catch (const ado::Error& e) {
+        ConnStr = before;
+        const bool refused = e.info().SQLState == QLatin1String("28P01");
+        try {
+            OpenConn();
+        } catch (...) {
+        }
+        if (refused)
+            return ServerLogin::Refused;
+        ShowConnectFailure(e.description());
+        return ServerLogin::Failed;
+    }
 }
 
 bool ChooseDatabase()

@@ -27,9 +27,32 @@ QString BuiltInConnectionString();
 QString DefaultDataSource();
 // The server database this workstation is pointed at, in the section "Database" of the
 // program's settings: "Server" (the server's address, or the folder of its socket), "Port",
-// "Name" (the database), "Login" and "Password". Empty when no "Server" is set. Throws
-// ado::Error when a setting holds a ";", which a connection string cannot carry.
+// "Name" (the database) and "Authority" (the file of the certificate authority the server's
+// certificate is checked against). Empty when no "Server" is set. The session opens as the
+// database's list role ("<Name>_login"), which reads only what the login shows; over the
+// network with TLS, the server's name checked against its certificate, and the password
+// exchange bound to the channel. No password is read from the settings. Throws ado::Error
+// when a setting holds a ";", which a connection string cannot carry.
 QString ServerConnectionString();
+// The server role program user `userId` logs in as: "<database>_user<id>".
+QString ServerRoleOfUser(const QString& connectionString, long long userId);
+// `connectionString` with the login `role` and `password` in place of its own.
+QString WithServerLogin(const QString& connectionString, const QString& role, const QString& password);
+// Whether ConnStr is a workstation's session on a server database: as the database's list role
+// or a user's own role, where the server checks the password at the login.
+bool OnServer();
+// Opens Conn again as program user `userId` with the password typed at the login. Refused
+// when the server refuses the password (Conn is then opened again as it was); Failed after
+// the connection failure message when the server cannot be reached.
+enum class ServerLogin { In, Refused, Failed };
+// Whether the server takes `password` as program user `userId`'s (tried on a connection of its
+// own). Throws ado::Error when the server cannot be asked.
+bool ServerPasswordMatches(long long userId, const QString& password);
+// Changes program user `userId`'s password as that user himself, on a connection of his own
+// opened with `oldPassword` (only user 1 changes another user's row). False, nothing changed,
+// when the server refuses the old password. Throws ado::Error when the change fails.
+bool ServerChangeOwnPassword(long long userId, const QString& oldPassword, const QString& newPassword);
+ServerLogin LogInOnServer(long long userId, const QString& password);
 // Sets ConnStr for the start of the program: the server database of the settings when one is
 // set, else the built-in database file, whose folder is made for it. False after the
 // connection failure message when the settings cannot name a database.

@@ -390,35 +390,67 @@ TEST_F(WorkstationDatabase, NoServerSetKeepsTheDatabaseFileAndMakesItsFolder)
 
 TEST_F(WorkstationDatabase, ServerSettingsMakeTheServersConnectionString)
 {
-    Set("Server", QStringLiteral(" db.society.example "));
-    Set("Port", QStringLiteral("5433 "));
+    // A password or login left in the settings by an older set-up is no part of the string:
+    // the session opens as the database's list role, the user's password is typed at the login.
+    Set("Login", QStringLiteral("clerk"));
+    Set("Password", QStringLiteral("kept;by mistake"));
     Set("Name", QStringLiteral("fenvaro"));
-    Set("Login", QStringLiteral(" clerk"));
-    Set("Password", QStringLiteral(" p=w 1 "));  // as typed: blanks and '=' are the password's
-    ASSERT_TRUE(ChooseDatabase());
-    EXPECT_TRUE(answerer.Empty());
-    EXPECT_EQ(ConnStr, QStringLiteral("Provider=PostgreSQL;Host=db.society.example;Port=5433;Database=fenvaro;User ID=clerk;Password= p=w 1 "));
-    const std::pair<const char*, const char*> read[] = {{"Provider", "PostgreSQL"}, {"Host", "db.society.example"}, {"Port", "5433"},
-                                                        {"Database", "fenvaro"},    {"User ID", "clerk"},           {"Password", "p=w 1"}};
-    for (const auto& [key, value] : read)
-        EXPECT_EQ(Value(key), QString::fromUtf8(value)) << key;
-    // Nothing else of the settings finds its way into the string.
-    Set("Name", QStringLiteral("other"));
-    EXPECT_EQ(ServerConnectionString(), ConnStr.replace(QStringLiteral("=fenvaro;"), QStringLiteral("=other;")));
+    Set("Port", QStringLiteral("5433 "));
+    struct Case {
+        const char* server;
+        const char* authority;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {" db.society.example ", " /home/clerk/.config/Fenvaro/server-ca.crt",
+         "Provider=PostgreSQL;Host=db.society.example;Port=5433;Database=fenvaro;User ID=fenvaro_login;Password=fenvaro_login;"
+         "SSL Mode=verify-full;Channel Binding=require;Root Certificate=/home/clerk/.config/Fenvaro/server-ca.crt"},
+        // No authority named: the client library's own file, still checked in full.
+        {"192.168.1.5", "",
+         "Provider=PostgreSQL;Host=192.168.1.5;Port=5433;Database=fenvaro;User ID=fenvaro_login;Password=fenvaro_login;"
+         "SSL Mode=verify-full;Channel Binding=require"},
+        // The server's socket on this machine: no network to cross.
+        {"/var/lib/fenvaro-server", "/x/ca.crt",
+         "Provider=PostgreSQL;Host=/var/lib/fenvaro-server;Port=5433;Database=fenvaro;User ID=fenvaro_login;Password=fenvaro_login"},
+    };
+    for (const Case& c : cases) {
+        Set("Server", QString::fromUtf8(c.server));
+        Set("Authority", QString::fromUtf8(c.authority));
+        ASSERT_TRUE(ChooseDatabase()) << c.server;
+        EXPECT_TRUE(answerer.Empty());
+        EXPECT_EQ(ConnStr, QString::fromUtf8(c.expected)) << c.server;
+    }
+    // A user's login: his own role and the password as typed, in place of the list role's.
+    const QString mine = WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, 7), QStringLiteral(" p=w 1 "));
+    EXPECT_EQ(ado::provider::connectionStringValue(mine, QStringLiteral("User ID")), QStringLiteral("fenvaro_user7"));
+    EXPECT_EQ(ado::provider::connectionStringValue(mine, QStringLiteral("Password")), QStringLiteral("p=w 1"));
+    EXPECT_EQ(ado::provider::connectionStringValue(mine, QStringLiteral("Host")), QStringLiteral("/var/lib/fenvaro-server"));
+    // The server checks the password of a workstation's session; a string naming another role
+    // (the set-up's, a test's) does not make one.
+    const std::pair<QString, bool> sessions[] = {{ConnStr, true},
+                                                 {mine, true},
+                                                 {WithServerLogin(ConnStr, QStringLiteral("postgres"), {}), false},
+                                                 {WithServerLogin(ConnStr, QStringLiteral("fenvaro_owner"), {}), false},
+                                                 {WithServerLogin(ConnStr, QStringLiteral("fenvaro_userx"), {}), false},
+                                                 {BuiltInConnectionString(), false}};
+    for (const auto& [cs, server] : sessions) {
+        ConnStr = cs;
+        EXPECT_EQ(OnServer(), server) << cs.toStdString();
+    }
 }
 
 TEST_F(WorkstationDatabase, ASettingNoConnectionStringCanCarryIsRefusedWithTheConnectionMessage)
 {
     Set("Server", QStringLiteral("db.society.example"));
     Set("Name", QStringLiteral("fenvaro"));
-    Set("Password", QStringLiteral("ab;Host=elsewhere"));
+    Set("Authority", QStringLiteral("ab;Host=elsewhere"));
     EXPECT_FALSE(ChooseDatabase());
     EXPECT_TRUE(ConnStr.isEmpty());
     ASSERT_EQ(answerer.Messages().size(), 1u);
     const QStringList lines = answerer.Last().text.split(u'\r');
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("عفواُ حدث مشكلة اثناء الأتصال بقاعدة البيانات"));
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("Database/Password")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Database/Authority")));
     EXPECT_EQ(lines[2], QStringLiteral("يرجى التحقق من عمل خادم قاعدة البيانات"));
     EXPECT_EQ(answerer.Last().icon, forms::vbCritical);
 }

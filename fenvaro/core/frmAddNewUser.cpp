@@ -245,8 +245,12 @@ void frmEditUser::cmdEditUser_Click() {
   if (vb::Val(CurrentUserID) > kBuiltInUser) {
     QString oldMatches;
     try {
-      oldMatches = IsRecordExist(QStringLiteral("tblusers"), QStringLiteral("user_password"),
-                                 vb::Trim(txtOldPassword.Text()), QStringLiteral("user_ID=") + QString::number(userId));
+      // On a server the users' table keeps no password: the server itself is asked.
+      if (OnServer())
+        oldMatches = ServerPasswordMatches(userId, vb::Trim(txtOldPassword.Text())) ? QStringLiteral("True") : QStringLiteral("false");
+      else
+        oldMatches = IsRecordExist(QStringLiteral("tblusers"), QStringLiteral("user_password"),
+                                   vb::Trim(txtOldPassword.Text()), QStringLiteral("user_ID=") + QString::number(userId));
     } catch (...) {
       // An old password that cannot be checked is not taken as right.
       forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
@@ -269,13 +273,19 @@ void frmEditUser::cmdEditUser_Click() {
     return;
   }
   try {
-    ado::Recordset rs;
-    // The key goes along so that the change is written back to this user's row.
-    rs.Open(QStringLiteral("SELECT User_ID, User_Password From tblUsers WHERE User_ID = ") + QString::number(userId), Conn,
-            ado::adOpenKeyset, ado::adLockPessimistic);
-    if (rs.Eof()) return;
-    rs.Fields("User_Password").setValue(newPassword);
-    rs.Update();
+    if (OnServer() && vb::Val(CurrentUserID) > kBuiltInUser) {
+      // On a server only user 1 changes another user's row: the change is made as the user
+      // whose password it is, with the old password just checked.
+      if (!ServerChangeOwnPassword(userId, vb::Trim(txtOldPassword.Text()), newPassword)) return;
+    } else {
+      ado::Recordset rs;
+      // The key goes along so that the change is written back to this user's row.
+      rs.Open(QStringLiteral("SELECT User_ID, User_Password From tblUsers WHERE User_ID = ") + QString::number(userId), Conn,
+              ado::adOpenKeyset, ado::adLockPessimistic);
+      if (rs.Eof()) return;
+      rs.Fields("User_Password").setValue(newPassword);
+      rs.Update();
+    }
   } catch (...) {
     return;
   }

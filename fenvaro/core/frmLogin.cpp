@@ -32,6 +32,29 @@ QString UsersOfHome(const QString& homeKey) {
          QString::number(static_cast<long long>(vb::Val(homeKey)));
 }
 
+// Copies the host values of the first user's row into the program's settings.
+void SaveHostSettings(ado::Recordset& rs) {
+  const QString host = rs.Fields("HostName").Value().toString();
+  const QString login = rs.Fields("HostLogin").Value().toString();
+  const QString password = rs.Fields("HostPassword").Value().toString();
+  try {
+    forms::SaveSetting(QStringLiteral("AppPath"), QStringLiteral("AppPath"), ProgramFolder());
+    forms::SaveSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name"), host);
+    forms::SaveSetting(QStringLiteral("Login"), QStringLiteral("Login"), login);
+    forms::SaveSetting(QStringLiteral("Password"), QStringLiteral("Password"), password);
+  } catch (...) {
+  }
+}
+
+void SaveHostSettings() {
+  try {
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("Select * from tblUsers order by User_ID"), Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    if (!rs.Eof()) SaveHostSettings(rs);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 LoginDialog::LoginDialog(const QString& name) : forms::Form(name, forms::FormStyle::TopLevel) {
@@ -77,11 +100,29 @@ void LoginDialog::txtPassword_KeyPress(int& KeyAscii) {
   }
 }
 
+void LoginDialog::RefusePassword() {
+  forms::MsgBox(QStringLiteral("كلمة المرور خاطئة") + forms::vbCrLf + QStringLiteral("يرجى اعادة ادخال كلمة المرور"),
+                forms::vbCritical | kRtl);
+  password_->SetText(QString());
+  password_->SetFocus();
+}
+
 void LoginDialog::cmdLogin_Click() {
   const QString typed = password_->Text();
   if (!ConnIsOpen()) return;
   const long long userId = static_cast<long long>(vb::Val(users_->BoundText()));
   if (userId <= 0) return;
+
+  // On a server the password is the server's to check: the session opens again as the
+  // user's own role, and every screen then works with that user's rights on the server.
+  if (OnServer()) {
+    const ServerLogin in = LogInOnServer(userId, typed);
+    if (in == ServerLogin::Failed) return;
+    if (in == ServerLogin::Refused) {
+      RefusePassword();
+      return;
+    }
+  }
 
   vb::Variant empId, depId, secLevel, storedPassword;
   try {
@@ -97,11 +138,8 @@ void LoginDialog::cmdLogin_Click() {
     return;
   }
 
-  if (typed != storedPassword.toString()) {
-    forms::MsgBox(QStringLiteral("كلمة المرور خاطئة") + forms::vbCrLf + QStringLiteral("يرجى اعادة ادخال كلمة المرور"),
-                  forms::vbCritical | kRtl);
-    password_->SetText(QString());
-    password_->SetFocus();
+  if (!OnServer() && typed != storedPassword.toString()) {
+    RefusePassword();
     return;
   }
 
@@ -122,6 +160,11 @@ void LoginDialog::cmdLogin_Click() {
              Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
     if (!dep.Eof()) CurrentDepAccMsrofID = dep.Fields("AccMsrof_ID").Value().toString();
   } catch (...) {
+  }
+
+  if (OnServer()) {
+    SaveHostSettings();
+    WarmUpConnection();
   }
 
   // The dialog goes away before the main window starts (its notice may show); it is
@@ -162,8 +205,11 @@ void frmLogin::Form_Load() {
     try {
       ado::Recordset rs;
       // The first user's row by key: the server answers rows in no fixed order (an updated
-      // row comes last there).
-      rs.Open(QStringLiteral("Select * from tblUsers order by User_ID"), Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+      // row comes last there). Before a user is known a server session reads only the
+      // version; the host values are copied once the user is in.
+      rs.Open(OnServer() ? QStringLiteral("Select User_ID, AppVerision from tblUsers order by User_ID")
+                         : QStringLiteral("Select * from tblUsers order by User_ID"),
+              Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
       if (!rs.Eof()) {
         const QString stored = rs.Fields("AppVerision").Value().toString();
         if (IsProgramOutdated(AppVersion, stored)) {
@@ -171,16 +217,7 @@ void frmLogin::Form_Load() {
           EndProgram();
           return;
         }
-        const QString host = rs.Fields("HostName").Value().toString();
-        const QString login = rs.Fields("HostLogin").Value().toString();
-        const QString password = rs.Fields("HostPassword").Value().toString();
-        try {
-          forms::SaveSetting(QStringLiteral("AppPath"), QStringLiteral("AppPath"), ProgramFolder());
-          forms::SaveSetting(QStringLiteral("Host Name"), QStringLiteral("Host Name"), host);
-          forms::SaveSetting(QStringLiteral("Login"), QStringLiteral("Login"), login);
-          forms::SaveSetting(QStringLiteral("Password"), QStringLiteral("Password"), password);
-        } catch (...) {
-        }
+        if (!OnServer()) SaveHostSettings(rs);
       }
     } catch (...) {
     }
@@ -189,7 +226,7 @@ void frmLogin::Form_Load() {
     FillDataCombo(dcHomeNames, QStringLiteral("select  Dep_ID,Dep_Name from tblDepartment"), false, Conn);
   } catch (...) {
   }
-  if (ConnIsOpen()) WarmUpConnection();
+  if (ConnIsOpen() && !OnServer()) WarmUpConnection();
 }
 
 void frmLogin::cmdCancel_Click() { EndProgram(); }

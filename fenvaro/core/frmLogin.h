@@ -24,6 +24,8 @@ class LoginDialog : public forms::Form {
 
  private:
   void txtPassword_KeyPress(int& KeyAscii);
+  // The wrong password's message; the password box emptied and focused.
+  void RefusePassword();
   forms::DataCombo* home_ = nullptr;
   forms::DataCombo* users_ = nullptr;
   forms::TextBox* password_ = nullptr;

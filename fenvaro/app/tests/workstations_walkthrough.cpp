@@ -13,6 +13,7 @@
 
 #include "FrmShowReport.h"
 #include "ModDataBase.h"
+#include "ado/recordset.h"
 #include "ProgramWindows.h"
 #include "Walkthrough.h"
 #include "forms/Printing.h"
@@ -45,9 +46,10 @@ bool WaitFor(const char* name, forms::TestAnswerer& answer) {
 
 int Home(forms::TestAnswerer& answer) {
   forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
-  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
+  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"), {}, QStringLiteral("4321"));
   if (!mdi) return 1;
-  std::printf("home: connected to %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)));
+  std::printf("home: connected to %s as %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)),
+              qPrintable(core::Conn.Execute(QStringLiteral("select current_user")).Fields(0).Value().toString()));
   auto* r = Open<sponsorship::frmKfalaHomeIncome>(*mdi, "mnuEradKfalat");
   if (!r) return 1;
   Key(r->OptIncomeType1, Qt::Key_Space);
@@ -84,7 +86,8 @@ int Administration(forms::TestAnswerer& answer) {
   }
   core::mdiMain* mdi = Login(answer, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
   if (!mdi) return 1;
-  std::printf("admin: connected to %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)));
+  std::printf("admin: connected to %s as %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)),
+              qPrintable(core::Conn.Execute(QStringLiteral("select current_user")).Fields(0).Value().toString()));
   auto* screen = Open<reports::frmRepDarIncome>(*mdi, "mnuRepHomeIncome");
   if (!screen) return 1;
   const QDate today = core::ServerDate();

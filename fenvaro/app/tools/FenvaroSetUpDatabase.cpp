@@ -1,9 +1,10 @@
 // Makes the database a server keeps for every workstation ready for a first login: the
-// program's schema and its demo rows, put there as the program puts them into a new database
-// file on its first start. Reads the connection string from its standard input (so that the
-// password shows in no list of processes), e.g.
-//   echo 'Provider=PostgreSQL;Host=127.0.0.1;Port=5432;Database=fenvaro;User ID=fenvaro;Password=...' | FenvaroSetUpDatabase
-// Running it again on a ready database changes nothing.
+// program's schema, and in a database just made the main administration and user 1 with the
+// first password given (or, with --demo, the demo rows a new database file gets on its first
+// start). Reads the connection string and, without --demo, user 1's first password from its
+// standard input, a line each (so that neither shows in a list of processes), e.g.
+//   printf '%s\n' 'Provider=PostgreSQL;Host=/var/lib/fenvaro-server;...' "$first" | FenvaroSetUpDatabase
+// Running it again on a ready database changes nothing. Prints "user 1 made" when it made him.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "DemoDatabase.h"
 #include "ado/connection.h"
 #include "ado/error.h"
+#include "ado/quote.h"
 #include "ado/recordset.h"
 #include "db/database.h"
 
@@ -21,14 +23,36 @@ long long CountOf(ado::Connection& c, const char* table) {
   return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
 }
 
+// The rows a society's own database starts with: the main administration (its accounts come
+// with it) and user 1, who gives everyone else their user and rights.
+bool SeedFirstUse(ado::Connection& c, const QString& firstPassword) {
+  if (CountOf(c, "tblUsers") != 0 || CountOf(c, "tblDepartment") != 0) return false;
+  c.BeginTrans();
+  try {
+    c.Execute(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, Mandatory) "
+                             "values (1, '060101', N'الادارة الرئيسية', 1, -1, 1)"));
+    c.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) "
+                             "values (1, N'مدير النظام', ") +
+              ado::sqlText(firstPassword) + QStringLiteral(", 1, null, '7.06')"));
+    c.CommitTrans();
+  } catch (...) {
+    c.RollbackTrans();
+    throw;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const bool demo = argc > 1 && QByteArray(argv[1]) == "--demo";
   QTextStream in(stdin);
   const QString connectionString = in.readLine().trimmed();
-  if (connectionString.isEmpty()) {
-    std::fprintf(stderr, "usage: echo '<connection string>' | %s\n", argv[0]);
+  const QString firstPassword = demo ? QString() : in.readLine();
+  if (connectionString.isEmpty() || (!demo && firstPassword.isEmpty())) {
+    std::fprintf(stderr, "usage: printf '%%s\\n' '<connection string>' '<user 1 first password>' | %s\n"
+                         "       echo '<connection string>' | %s --demo\n", argv[0], argv[0]);
     return 2;
   }
   try {
@@ -38,7 +62,10 @@ int main(int argc, char** argv) {
     c.setCommandTimeout(0);
     c.Open();
     db::prepare(c);
-    fenvaro::core::SeedDemoDatabase(c);
+    if (demo)
+      fenvaro::core::SeedDemoDatabase(c);
+    else if (SeedFirstUse(c, firstPassword))
+      std::printf("user 1 made\n");
     std::printf("database ready: schema version %d, %lld departments, %lld users\n", db::appliedVersion(c),
                 CountOf(c, "tblDepartment"), CountOf(c, "tblUsers"));
     c.Close();

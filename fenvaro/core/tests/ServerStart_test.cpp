@@ -7,6 +7,10 @@
 #include <ado/pgtest.h>
 #include <ado/provider.h>
 #include <db/database.h>
+#include <ado/recordset.h>
+
+#include <QFile>
+#include <libpq-fe.h>
 
 #include "CoreFixture.h"
 #include "FrmSplach.h"
@@ -45,32 +49,66 @@ class ServerStart : public fenvaro::testing::DatabaseTest {
   int ended_ = 0;  // how many times the program would have ended
 };
 
+// Runs the server's roles script in the database `cs` names, as the cluster's superuser.
+void SecureDatabase(const QString& cs) {
+  QFile script(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(cs, QString::fromLatin1(key)).toUtf8(); };
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const QByteArray host = part("Host"), port = part("Port"), db = part("Database"), user = part("User ID");
+  const char* values[] = {host.constData(), port.constData(), db.constData(), user.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+  PGresult* r = PQexec(c, script.readAll().constData());
+  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
+}
+
 TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServersHomes) {
-  // A database the server keeps, with homes and users of its own.
+  // A database the server keeps, laid down by its owner, with homes and users of its own.
   const QString server = ado::pgtest::newDatabase();
+  const auto part = [&](const QString& cs, const char* key) {
+    return ado::provider::connectionStringValue(cs, QString::fromLatin1(key));
+  };
+  const QString name = part(server, "Database");
   {
-    ado::Connection keeper;
-    keeper.Open(server);
-    db::prepare(keeper);
-    keeper.Execute(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, Mandatory) values "
-                                  "(1, '060101', N'الادارة الرئيسية', 1, -1, 1), (2, '060102', N'دار على الخادم', 2, 0, 0)"));
-    keeper.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) values "
-                                  "(1, N'مدير النظام', N'admin', 1, null, '7.06'), (2, N'مستخدم الدار', N'on the server', 3, 2, null)"));
-    keeper.Close();
+    // The owner made as tools/server.sh makes it, straight through the client library.
+    const QByteArray sql = QStringLiteral("create role %1_owner login; alter database %1 owner to %1_owner").arg(name).toUtf8();
+    const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                    .arg(part(server, "Host"), part(server, "Port"), name, part(server, "User ID"))
+                                    .toUtf8();
+    PGconn* c = PQconnectdb(conninfo.constData());
+    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    PGresult* r = PQexec(c, sql.constData());
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
   }
-  // What an administrator writes on the workstation.
-  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(server, QString::fromLatin1(key)); };
-  const std::pair<const char*, const char*> settings[] = {
-      {"Server", "Host"}, {"Port", "Port"}, {"Name", "Database"}, {"Login", "User ID"}, {"Password", "Password"}};
-  for (const auto& [key, from] : settings) forms::SaveSetting(QStringLiteral("Database"), QString::fromLatin1(key), part(from));
+  const QString asOwner = WithServerLogin(server, name + QStringLiteral("_owner"), QString());
+  {
+    ado::Connection owner;
+    owner.Open(asOwner);
+    db::prepare(owner);
+    owner.Execute(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, Mandatory) values "
+                                 "(1, '060101', N'الادارة الرئيسية', 1, -1, 1), (2, '060102', N'دار على الخادم', 2, 0, 0)"));
+    owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) values "
+                                 "(1, N'مدير النظام', N'admin', 1, null, '7.06'), (2, N'مستخدم الدار', N'on the server', 3, 2, null)"));
+    owner.Close();
+  }
+  SecureDatabase(server);
+  // What an administrator writes on the workstation: no login, no password.
+  const std::pair<const char*, const char*> settings[] = {{"Server", "Host"}, {"Port", "Port"}, {"Name", "Database"}};
+  for (const auto& [key, from] : settings) forms::SaveSetting(QStringLiteral("Database"), QString::fromLatin1(key), part(server, from));
 
   ASSERT_TRUE(Main()) << answers->Texts().join(u'|').toStdString();
   EXPECT_TRUE(answers->Empty());
-  EXPECT_EQ(ConnStr, server);
+  // Before a user is known the session is the list role's.
+  EXPECT_EQ(part(ConnStr, "User ID"), name + QStringLiteral("_login"));
   forms::Form::UnloadAll();  // the splash, before its timer opens the login
   forms::App::DoEvents();
 
-  // The login lists the server's homes, and a home's user logs in with the server's password.
+  // The login lists the server's homes, and a home's user logs in as his own role.
   frmLogin& login = forms::Form::Instance<frmLogin>();
   login.Load();
   QStringList homes;
@@ -84,6 +122,17 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
   EXPECT_EQ(CurrentUserID, QStringLiteral("2"));
   EXPECT_EQ(CurrentDepName, QStringLiteral("دار على الخادم"));
   EXPECT_EQ(ended_, 0);
+  ado::Recordset who = Conn.Execute(QStringLiteral("select current_user"));
+  EXPECT_EQ(who.Fields(0).Value().toString(), name + QStringLiteral("_user2"));
+  // The session works with that user's rights: rows of his home, no rights of his own making.
+  EXPECT_NO_THROW(Conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) "
+                                              "values ('51', '2026-05-10', 11, 2)")));
+  EXPECT_THROW(Conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) "
+                                           "values ('52', '2026-05-10', 11, 1)")),
+               ado::Error);
+  EXPECT_THROW(Conn.Execute(QStringLiteral("update tblUsers set Sec_Level = 1 where User_ID = 2")), ado::Error);
+  // The server keeps no password of his in the users' table.
+  EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tblUsers where User_Password is not null")).Fields(0).Value().toInt(), 0);
   // A database in use gets no demo rows.
   EXPECT_EQ(count(QStringLiteral("tblUsers")), 2);
 }

@@ -137,14 +137,22 @@ void SignInAgain(forms::TestAnswerer& answer, core::mdiMain& mdi, const QString&
 }
 
 core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
-                     const QString& loginShot) {
-  answer.OnModal([=](forms::Form& f) {
+                     const QString& loginShot, const QString& wrongFirst) {
+  answer.OnModal([=, &answer](forms::Form& f) {
     auto* login = dynamic_cast<core::frmLogin*>(&f);
     if (!login) return;
     Settle();
     login->dcHomeNames.SetBoundText(home);
     Settle();
     login->dcUserNames.SetBoundText(user);
+    if (!wrongFirst.isEmpty()) {
+      login->txtPassword.SetFocus();
+      forms::keyboard::Type(login->txtPassword, wrongFirst);
+      login->cmdLogin.Press();
+      std::printf("wrong password %s: %s\n", login->IsVisible() ? "refused, the login stays" : "let in",
+                  qPrintable(answer.Messages().empty() ? QStringLiteral("no message") : answer.Last().text));
+      answer.Clear();
+    }
     login->txtPassword.SetFocus();
     forms::keyboard::Type(login->txtPassword, password);
     if (!loginShot.isEmpty()) Shot(loginShot);

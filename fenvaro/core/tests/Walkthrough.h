@@ -53,8 +53,9 @@ void SetCell(forms::FlexGrid& grid, int row, const char* key, const QString& tex
 // Starts the program, logs in through its login window as the given home and user, and
 // waits (boundedly) for the main window. `loginShot`, when given, pictures the filled
 // login window. Null, with a line printed, when the main window did not open.
+// `wrongFirst`, when given, is typed and refused before the password.
 core::mdiMain* Login(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
-                     const QString& loginShot = {});
+                     const QString& loginShot = {}, const QString& wrongFirst = {});
 
 // Signs the present user out from the main window's menu and signs another in through the
 // sign-in dialog, as the given home and user with the password.

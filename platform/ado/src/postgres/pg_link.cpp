@@ -8,7 +8,16 @@ namespace ado::provider::pg {
 LinkParameters::LinkParameters(const QString& cs)
 {
     const std::pair<const char*, const char*> keys[] = {
-        {"host", "Host"}, {"port", "Port"}, {"dbname", "Database"}, {"user", "User ID"}, {"password", "Password"}};
+        {"host", "Host"},
+        {"port", "Port"},
+        {"dbname", "Database"},
+        {"user", "User ID"},
+        {"password", "Password"},
+        // The server's certificate checked against the society's own authority: a server
+        // that cannot show one signed by it is left before any password is sent.
+        {"sslmode", "SSL Mode"},
+        {"sslrootcert", "Root Certificate"},
+        {"channel_binding", "Channel Binding"}};
     for (const auto& [keyword, key] : keys) {
         const QString v = connectionStringValue(cs, QString::fromLatin1(key));
         if (!v.isEmpty())
@@ -36,8 +45,14 @@ PGconn* LinkParameters::connect() const
     PGconn* c = PQconnectdbParams(keywords.data(), values.data(), 0);
     if (!c || PQstatus(c) != CONNECTION_OK) {
         const QString why = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QStringLiteral("out of memory");
+        const bool refused = c && PQconnectionUsedPassword(c) && why.contains(QLatin1String("password authentication failed"));
         PQfinish(c);
-        throw Error(hr::Fail, QStringLiteral("Cannot connect to the database server %1: %2").arg(where(), why), QStringLiteral("PostgreSQL"));
+        ErrorInfo e{hr::Fail, QStringLiteral("Cannot connect to the database server %1: %2").arg(where(), why), QStringLiteral("PostgreSQL"), {}, 0};
+        // The server refused the password (its own words, the server's messages being in
+        // English): the login says so in its own message rather than the connection's.
+        if (refused)
+            e.SQLState = QString::fromLatin1(kPasswordRefused);
+        throw Error(e);
     }
     return c;
 }

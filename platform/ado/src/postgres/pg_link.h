@@ -19,8 +19,11 @@
 
 namespace ado::provider::pg {
 
-// The connection string's Host, Port, Database, User ID and Password as the client library's
-// keywords.
+// The state a connection failure carries when the server refused the user's password.
+inline constexpr const char* kPasswordRefused = "28P01";
+
+// The connection string's Host, Port, Database, User ID, Password, SSL Mode, Root Certificate
+// and Channel Binding as the client library's keywords.
 class LinkParameters {
 public:
     explicit LinkParameters(const QString& connectionString);

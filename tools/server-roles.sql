@@ -1,0 +1,281 @@
+-- Who may do what on a Fenvaro server database. Run by the cluster's superuser in the database
+-- once the schema owner has laid the schema down, and again after every change of the schema
+-- (tools/server.sh does both); a run changes nothing that is already so.
+--
+-- Roles, each named after the database (<db> below), so that one cluster can keep several:
+--   <db>_owner  owns the database, its tables and its functions; no workstation logs in as it
+--               (the server takes it over its socket only).
+--   <db>_login  reads the login's lists: the homes' and users' names and the stored version,
+--               nothing else. Its password is its name: it opens no door.
+--   <db>_users  what every program user may do: read and write rows, never the schema; the
+--               running sums and the indexes the rules keep are written by the rules alone.
+--   <db>_user<N> program user N (tblUsers.User_ID), a member of <db>_users, with the password
+--               its user chose (the server keeps the verifier; tblUsers keeps none).
+-- A user of a home writes only rows of that home; the administration's users and user 1 write
+-- every row. The users' table and the rights are written as the rights screens allow.
+
+SET client_min_messages = warning;
+
+DO $roles$
+DECLARE
+  db constant text := current_database();
+  owner constant text := db || '_owner';
+  lists constant text := db || '_login';
+  users constant text := db || '_users';
+  r record;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = owner) THEN
+    RAISE EXCEPTION 'the schema owner % is missing', owner;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = users) THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN', users);
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lists) THEN
+    EXECUTE format('CREATE ROLE %I', lists);
+  END IF;
+  EXECUTE format('ALTER ROLE %I LOGIN NOINHERIT PASSWORD %L', lists, lists);
+  -- The owner makes and changes the users' roles, through the functions below only.
+  EXECUTE format('ALTER ROLE %I NOSUPERUSER CREATEROLE', owner);
+  EXECUTE format('ALTER DATABASE %I OWNER TO %I', db, owner);
+
+  -- Nobody but these may connect; nobody may make objects, temporary ones included (a
+  -- temporary object would come first in a function's search of names).
+  EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', db);
+  EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I, %I', db, lists, users);
+  REVOKE ALL ON SCHEMA public FROM PUBLIC;
+  EXECUTE format('GRANT USAGE ON SCHEMA public TO %I, %I', lists, users);
+
+  -- Rows of every table and view, read and written.
+  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
+    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC, %I, %I', r.t, lists, users);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO %I', r.t, users);
+  END LOOP;
+  -- What the rules keep (running sums, the names' index) and what the set-up writes: read only.
+  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v')
+             AND (lower(c.relname) IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums',
+                                       'tblactivitydaysums', 'tblvisitsums', 'tblspendingsums', 'personnamesearch',
+                                       'schemascripts', 'tblappscreen')
+                  OR lower(c.relname) LIKE 'vw%summoves') LOOP
+    EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %s FROM %I', r.t, users);
+  END LOOP;
+  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'S' LOOP
+    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC', r.t);
+    EXECUTE format('GRANT USAGE, SELECT ON %s TO %I', r.t, users);
+  END LOOP;
+
+  -- The login's lists, column by column.
+  EXECUTE format('GRANT SELECT (Dep_ID, Dep_Name) ON tblDepartment TO %I', lists);
+  EXECUTE format('GRANT SELECT (User_ID, User_Name, Dep_ID, AppVerision) ON tblUsers TO %I', lists);
+  EXECUTE format('GRANT SELECT ON SchemaScripts TO %I', lists);
+
+  -- The rules run as the owner: a user who may not write the running sums still moves them
+  -- through the documents, and no user can reach round a rule.
+  FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p
+           WHERE p.pronamespace = 'public'::regnamespace AND p.prorettype = 'trigger'::regtype AND NOT p.prosecdef LOOP
+    EXECUTE format('ALTER FUNCTION %s SECURITY DEFINER', r.f);
+  END LOOP;
+END
+$roles$;
+
+-- The program user the session logged in as, or Null for any other role.
+CREATE OR REPLACE FUNCTION server_session_user_id() RETURNS integer
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  prefix constant text := current_database() || '_user';
+  rest text;
+BEGIN
+  IF left(session_user, length(prefix)) <> prefix THEN
+    RETURN NULL;
+  END IF;
+  rest := substr(session_user, length(prefix) + 1);
+  IF rest !~ '^[0-9]{1,5}$' THEN
+    RETURN NULL;
+  END IF;
+  RETURN rest::integer;
+END
+$$;
+
+-- Whether the session's role set the database up: its owner or a superuser.
+CREATE OR REPLACE FUNCTION server_session_is_keeper() RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT session_user = current_database() || '_owner'
+      OR EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)
+$$;
+
+-- Whether program user `who` may enter screen `screen`.
+CREATE OR REPLACE FUNCTION server_user_holds_screen(who integer, screen integer) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER AS $$
+  SELECT EXISTS (SELECT 1 FROM public.tblJunkUsersScreens j
+                 WHERE j.User_ID = who AND j.ScreenID = screen AND coalesce(j.Log_IN, 0) <> 0)
+$$;
+
+-- The home whose rows the session's user writes: Null for every home (user 1, the
+-- administration's users, the set-up), -1 for a session that may write none.
+CREATE OR REPLACE FUNCTION server_session_home() RETURNS integer
+LANGUAGE plpgsql STABLE SECURITY DEFINER AS $$
+DECLARE
+  who constant integer := public.server_session_user_id();
+  home integer;
+  kind integer;
+BEGIN
+  IF who IS NULL THEN
+    RETURN CASE WHEN public.server_session_is_keeper() THEN NULL ELSE -1 END;
+  END IF;
+  IF who = 1 THEN
+    RETURN NULL;
+  END IF;
+  SELECT u.Dep_ID INTO home FROM public.tblUsers u WHERE u.User_ID = who;
+  IF NOT FOUND THEN
+    RETURN -1;
+  END IF;
+  IF home IS NULL THEN
+    RETURN NULL;
+  END IF;
+  SELECT d.Dep_Type INTO kind FROM public.tblDepartment d WHERE d.Dep_ID = home;
+  -- An administration (department type 1) works on every home.
+  RETURN CASE WHEN kind = 1 THEN NULL ELSE home END;
+END
+$$;
+
+-- The users' table: a user is added by user 1 or a holder of the add-user screen (98), with
+-- rights rows granting nothing; changed or removed by user 1 alone (user 1 is never removed);
+-- and every user changes his own password. A password written to the table becomes the
+-- password of the user's role and is not kept.
+CREATE OR REPLACE FUNCTION server_users_write() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+DECLARE
+  who constant integer := public.server_session_user_id();
+  keeper constant boolean := public.server_session_is_keeper();
+  administrator constant boolean := keeper OR who = 1;
+  role text;
+BEGIN
+  IF TG_OP = 'DELETE' THEN
+    IF NOT administrator OR OLD.User_ID = 1 THEN
+      RAISE EXCEPTION 'permission denied: only the users'' administrator removes a user' USING ERRCODE = '42501';
+    END IF;
+    RETURN OLD;
+  END IF;
+  IF TG_OP = 'INSERT' AND NOT (administrator OR (who IS NOT NULL AND public.server_user_holds_screen(who, 98))) THEN
+    RAISE EXCEPTION 'permission denied: only the users'' administrator adds a user' USING ERRCODE = '42501';
+  END IF;
+  IF TG_OP = 'UPDATE' AND NOT administrator THEN
+    IF (NEW.User_ID, NEW.User_Name, NEW.Sec_Level, NEW.Dep_ID, NEW.EmpID, NEW.AppVerision, NEW.HostName, NEW.HostLogin, NEW.HostPassword)
+       IS DISTINCT FROM
+       (OLD.User_ID, OLD.User_Name, OLD.Sec_Level, OLD.Dep_ID, OLD.EmpID, OLD.AppVerision, OLD.HostName, OLD.HostLogin, OLD.HostPassword)
+       OR who IS DISTINCT FROM OLD.User_ID THEN
+      RAISE EXCEPTION 'permission denied: only the users'' administrator changes a user' USING ERRCODE = '42501';
+    END IF;
+  END IF;
+  role := current_database() || '_user' || NEW.User_ID;
+  IF TG_OP = 'UPDATE' AND NEW.User_ID <> OLD.User_ID THEN
+    RAISE EXCEPTION 'a user keeps his number' USING ERRCODE = '23514';
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = role) THEN
+    EXECUTE format('CREATE ROLE %I LOGIN IN ROLE %I', role, current_database() || '_users');
+  END IF;
+  IF coalesce(NEW.User_Password, '') <> '' THEN
+    EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', role, NEW.User_Password);
+  END IF;
+  NEW.User_Password := NULL;
+  RETURN NEW;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION server_users_removed() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+BEGIN
+  EXECUTE format('DROP ROLE IF EXISTS %I', current_database() || '_user' || OLD.User_ID);
+  RETURN NULL;
+END
+$$;
+
+-- The rights: set by user 1 (the rights screen is his alone). Whoever adds a user gives him
+-- his rows with nothing granted; a user's rows go when user 1 removes him.
+CREATE OR REPLACE FUNCTION server_rights_write() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+DECLARE
+  who constant integer := public.server_session_user_id();
+BEGIN
+  IF public.server_session_is_keeper() OR who = 1 THEN
+    RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+  END IF;
+  IF TG_OP = 'INSERT' AND who IS NOT NULL AND public.server_user_holds_screen(who, 98)
+     AND coalesce(NEW.Log_IN, 0) = 0 AND coalesce(NEW.NewRec, 0) = 0 AND coalesce(NEW.EditRec, 0) = 0
+     AND coalesce(NEW.DeleteRec, 0) = 0 AND coalesce(NEW.PrintRec, 0) = 0 AND coalesce(NEW.FindRec, 0) = 0
+     AND coalesce(NEW.Auth_Dep, 0) = 0 THEN
+    RETURN NEW;
+  END IF;
+  RAISE EXCEPTION 'permission denied: only the users'' administrator sets rights' USING ERRCODE = '42501';
+END
+$$;
+
+DO $owned$
+DECLARE
+  owner constant text := current_database() || '_owner';
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['server_session_user_id()', 'server_session_is_keeper()', 'server_user_holds_screen(integer, integer)',
+                           'server_session_home()', 'server_users_write()', 'server_users_removed()', 'server_rights_write()'] LOOP
+    EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, owner);
+    -- What they tell of a user's rights and home is for the program's users only.
+    EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION public.%s TO %I', f, current_database() || '_users');
+  END LOOP;
+END
+$owned$;
+
+DROP TRIGGER IF EXISTS server_users_write ON tblUsers;
+CREATE TRIGGER server_users_write BEFORE INSERT OR UPDATE OR DELETE ON tblUsers
+  FOR EACH ROW EXECUTE FUNCTION server_users_write();
+DROP TRIGGER IF EXISTS server_users_removed ON tblUsers;
+CREATE TRIGGER server_users_removed AFTER DELETE ON tblUsers
+  FOR EACH ROW EXECUTE FUNCTION server_users_removed();
+DROP TRIGGER IF EXISTS server_rights_write ON tblJunkUsersScreens;
+CREATE TRIGGER server_rights_write BEFORE INSERT OR UPDATE OR DELETE ON tblJunkUsersScreens
+  FOR EACH ROW EXECUTE FUNCTION server_rights_write();
+
+-- Every user's row gets its role; a password still kept as typed (a database of an older
+-- set-up) becomes the role's password and leaves the table.
+UPDATE tblUsers SET User_Password = User_Password;
+
+-- A home's users write only rows of their home: its documents (as the issuing or the
+-- receiving home), their lines, its calls, its books of numbers, its staff and its debits.
+-- Every user reads every row, as the reports of every home need.
+DO $homes$
+DECLARE
+  users constant text := current_database() || '_users';
+  mine text;
+  r record;
+BEGIN
+  FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name,
+                  (SELECT lower(a.attname) FROM pg_attribute a
+                   WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
+                     AND lower(a.attname) IN ('trans_header_id', 'transhead_id') LIMIT 1) AS header
+           FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r' LOOP
+    IF r.name = 'tbltransheaders' THEN
+      mine := 'public.server_session_home() IS NULL OR Dep_ID = public.server_session_home() OR Dest_ID = public.server_session_home()';
+    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no', 'tbldep_debits', 'tblemployees') THEN
+      mine := 'public.server_session_home() IS NULL OR Dep_ID = public.server_session_home()';
+    ELSIF r.header IS NOT NULL THEN
+      mine := format('public.server_session_home() IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h '
+                     'WHERE h.Trans_Head_ID = %I AND (h.Dep_ID = public.server_session_home() '
+                     'OR h.Dest_ID = public.server_session_home()))', r.header);
+    ELSE
+      CONTINUE;
+    END IF;
+    EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', r.t);
+    EXECUTE format('DROP POLICY IF EXISTS home_reads ON %s', r.t);
+    EXECUTE format('DROP POLICY IF EXISTS home_adds ON %s', r.t);
+    EXECUTE format('DROP POLICY IF EXISTS home_changes ON %s', r.t);
+    EXECUTE format('DROP POLICY IF EXISTS home_removes ON %s', r.t);
+    EXECUTE format('CREATE POLICY home_reads ON %s FOR SELECT TO %I USING (true)', r.t, users);
+    EXECUTE format('CREATE POLICY home_adds ON %s FOR INSERT TO %I WITH CHECK (%s)', r.t, users, mine);
+    EXECUTE format('CREATE POLICY home_changes ON %s FOR UPDATE TO %I USING (%s) WITH CHECK (%s)', r.t, users, mine, mine);
+    EXECUTE format('CREATE POLICY home_removes ON %s FOR DELETE TO %I USING (%s)', r.t, users, mine);
+  END LOOP;
+END
+$homes$;

@@ -1,0 +1,237 @@
+#!/usr/bin/env bash
+# The server `tools/server.sh` sets up, tried as its users and as whoever else reaches it: the
+# set-up run three times (the third on another port), each kind of user connecting with its
+# own password through TLS checked against the society's authority, and what each cannot do.
+# Traffic goes to the loopback only. Needs root (the server runs as the system user
+# `postgres`) and PostgreSQL's programs; answers 77 (skipped) without them.
+#   server_doors_test.sh <FenvaroSetUpDatabase>
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+setup="$(realpath "$1")"
+[ "$(id -u)" -eq 0 ] || { echo "skipped: needs root"; exit 77; }
+id postgres >/dev/null 2>&1 || { echo "skipped: no postgres system user"; exit 77; }
+ls -d /usr/lib/postgresql/*/bin >/dev/null 2>&1 || { echo "skipped: no PostgreSQL"; exit 77; }
+bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)"
+
+work="$(mktemp -d /tmp/fenvaro-doors.XXXXXX)"
+chmod 755 "$work"
+base="$work/server"
+fake="$work/fake"
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+port="$(free_port)"
+cleanup() {
+  for d in "$base/data" "$fake"; do
+    [ -f "$d/postmaster.pid" ] && runuser -u postgres -- "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+server() {
+  FENVARO_SERVER_DIR="$base" FENVARO_SERVER_PORT="$1" FENVARO_SERVER_USER=postgres FENVARO_SERVER_LISTEN=127.0.0.1 \
+    FENVARO_SERVER_NETWORKS="127.0.0.1/32 ::1/128" FENVARO_SERVER_NAMES=localhost FENVARO_SETUP_PROGRAM="$setup" \
+    FENVARO_DEMO="${DEMO:-1}" bash "$here/tools/server.sh" "${@:2}"
+}
+
+# --- the set-up, three times -------------------------------------------------------------
+first="$(server "$port" set-up 2>&1)" || { echo "$first"; fail "the first set-up failed"; exit 1; }
+again="$(server "$port" set-up 2>&1)" || fail "the second set-up failed: $again"
+[ "$(echo "$first" | grep -A100 '^Fenvaro.s database is ready')" = "$(echo "$again" | grep -A100 '^Fenvaro.s database is ready')" ] ||
+  fail "a second set-up printed other settings"
+echo "$first" | grep -q "first time with the password" && fail "a demo database printed a first password"
+echo "$first$again" | grep -qi "password=" && fail "the set-up printed a password setting for workstations"
+grep -q "^port = $port" "$base/data/fenvaro.conf" || fail "the port was not written"
+
+# Another port on a later run is taken, and the server moves to it.
+port2="$(free_port)"
+moved="$(server "$port2" set-up 2>&1)" || fail "the set-up on another port failed: $moved"
+echo "$moved" | grep -q "port $port2" || fail "the set-up on another port reports: $(echo "$moved" | grep -m1 port)"
+[ "$(sed -n 4p "$base/data/postmaster.pid")" = "$port2" ] || fail "the server did not move to port $port2"
+port="$port2"
+[ -s "$base/server.log.1" ] || [ -e "$base/server.log.1" ] || fail "the start's log of the run before was not kept"
+ls "$base/log"/server-*.log >/dev/null 2>&1 || fail "the server's log is not written to its rotated files"
+[ "$(stat -c %a "$base/authority")" = 700 ] || fail "the authority's folder is open to others"
+
+# --- connections ------------------------------------------------------------------------
+ca="$base/server-ca.crt"
+# psql as `role` with `password` (through the environment, never the command line); extra
+# connection keywords in $3; SQL on standard input. Answers its output and status.
+as() {
+  local role="$1" password="$2" extra="${3:-sslmode=verify-full sslrootcert=$ca channel_binding=require}"
+  PGPASSWORD="$password" PGCONNECT_TIMEOUT=5 psql -X -q -t -A -v ON_ERROR_STOP=1 \
+    "host=localhost port=$port dbname=fenvaro user=$role $extra" 2>&1
+}
+
+# Each kind of user logs in with its own password.
+while IFS='|' read -r role password expect; do
+  out="$(echo "select current_user" | as "$role" "$password")"
+  if [ "$expect" = in ]; then
+    [ "$out" = "$role" ] || fail "$role could not log in: $out"
+  elif [ "$expect" = nohba ]; then
+    echo "$out" | grep -q "no pg_hba.conf entry" || fail "$role from the network: $out"
+  else
+    echo "$out" | grep -q "password authentication failed" || fail "$role with a wrong password: $out"
+  fi
+done <<'EOF'
+fenvaro_login|fenvaro_login|in
+fenvaro_user1|admin|in
+fenvaro_user2|1234|in
+fenvaro_user2|12345|refused
+fenvaro_user3|1234|in
+fenvaro_owner|anything|nohba
+EOF
+
+# Without TLS, or against another authority, or with another name than the certificate's, no
+# password is asked for: the connection stops first.
+other="$work/other-ca"
+mkdir -p "$other"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=other" -keyout "$other/ca.key" -out "$other/ca.crt" 2>/dev/null
+while IFS='|' read -r extra expect; do
+  out="$(echo "select 1" | as fenvaro_user2 1234 "$extra")"
+  echo "$out" | grep -q "$expect" || fail "connection [$extra] answered: $out"
+done <<EOF
+sslmode=disable|no pg_hba.conf entry
+sslmode=verify-full sslrootcert=$other/ca.crt|certificate verify failed
+sslmode=verify-full sslrootcert=$ca hostaddr=127.0.0.1 host=fenvaro-elsewhere.invalid|does not match host name
+EOF
+
+# A fake server on the loopback, one with a certificate of its own making and one without
+# TLS, asking for the password in clear: the workstation's settings refuse both before the
+# password, and the fake one's log shows no connection got as far as asking.
+mkdir -p "$fake"
+echo fake >"$work/fake.password"
+chown postgres: "$fake" "$work/fake.password"
+chmod 700 "$fake"
+runuser -u postgres -- "$bin/initdb" -D "$fake" -U postgres -A password --pwfile="$work/fake.password" >/dev/null 2>&1 ||
+  fail "no fake server"
+chown postgres: "$other/ca.key" "$other/ca.crt"
+cp "$other/ca.crt" "$fake/server.crt"; cp "$other/ca.key" "$fake/server.key"
+chown postgres: "$fake/server.crt" "$fake/server.key"; chmod 600 "$fake/server.key"
+fakeport="$(free_port)"
+printf "port = %s\nlisten_addresses = '127.0.0.1'\nunix_socket_directories = '%s'\nssl = on\nlog_connections = on\n" \
+  "$fakeport" "$fake" >>"$fake/postgresql.conf"
+echo "host all all 127.0.0.1/32 password" >>"$fake/pg_hba.conf"
+runuser -u postgres -- "$bin/pg_ctl" -D "$fake" -l "$fake/log" -w start >/dev/null || fail "the fake server did not start"
+for sslfake in on off; do
+  if [ "$sslfake" = off ]; then
+    sed -i 's/^ssl = on/ssl = off/' "$fake/postgresql.conf"
+    runuser -u postgres -- "$bin/pg_ctl" -D "$fake" -l "$fake/log" -w restart >/dev/null
+  fi
+  out="$(PGPASSWORD=1234 psql -X -t -A "host=localhost port=$fakeport dbname=postgres user=fenvaro_user2 sslmode=verify-full sslrootcert=$ca channel_binding=require" -c 'select 1' 2>&1)"
+  echo "$out" | grep -qE "certificate verify failed|does not support SSL" || fail "a fake server (ssl $sslfake) answered: $out"
+done
+grep -q "connection authorized\|password authentication" "$fake/log" && fail "a workstation reached a fake server's password request"
+
+# --- what each kind of user cannot do -----------------------------------------------------
+# role|password|statement|what the server says (a part of it)
+while IFS='|' read -r role password sql expect; do
+  [ -z "$role" ] && continue
+  out="$(echo "$sql" | as "$role" "$password")"
+  echo "$out" | grep -qi -- "$expect" || fail "$role: $sql -> $out (expected: $expect)"
+done <<'EOF'
+fenvaro_login|fenvaro_login|select User_Password from tblUsers|permission denied
+fenvaro_login|fenvaro_login|select count(*) from tblTransHeaders|permission denied
+fenvaro_login|fenvaro_login|update tblDepartment set Dep_Name = 'x'|permission denied
+fenvaro_login|fenvaro_login|select count(*) > 0 from tblDepartment where Dep_Name is not null|t
+fenvaro_login|fenvaro_login|select server_user_holds_screen(1, 98)|permission denied
+fenvaro_user2|1234|select count(*) from tblUsers where User_Password is not null|0
+fenvaro_user2|1234|select rolpassword from pg_authid|permission denied
+fenvaro_user2|1234|alter table tblTransDetailsMoney disable trigger user|must be owner
+fenvaro_user2|1234|set session_replication_role = replica|permission denied
+fenvaro_user2|1234|drop table tblTransHeaders|must be owner
+fenvaro_user2|1234|truncate tblTransHeaders|permission denied
+fenvaro_user2|1234|create table mine (i int)|permission denied
+fenvaro_user2|1234|create temp table mine (i int)|permission denied
+fenvaro_user2|1234|create function mine() returns int language sql as 'select 1'|permission denied
+fenvaro_user2|1234|alter function server_session_home() security invoker|must be owner
+fenvaro_user2|1234|drop policy home_adds on tblTransHeaders|must be owner
+fenvaro_user2|1234|update tblMoneySums set Dep_ID = 0|permission denied
+fenvaro_user2|1234|insert into tblAppScreen (ScreenID, Screen_VBName) values (500, 'x')|permission denied
+fenvaro_user2|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
+fenvaro_user2|1234|insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) values (2, 98, 1)|only the users' administrator
+fenvaro_user2|1234|update tblUsers set Sec_Level = 1 where User_ID = 2|only the users' administrator
+fenvaro_user2|1234|update tblUsers set User_Password = 'mine' where User_ID = 3|only the users' administrator
+fenvaro_user2|1234|insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID) values ('x', 'x', 1, null)|only the users' administrator
+fenvaro_user2|1234|delete from tblUsers where User_ID = 3|only the users' administrator
+fenvaro_user2|1234|alter role fenvaro_user3 password 'mine'|permission denied
+fenvaro_user2|1234|grant fenvaro_owner to fenvaro_user2|must have admin option
+fenvaro_user2|1234|select pg_read_file('/etc/passwd')|permission denied
+fenvaro_user2|1234|with t as (update tblTransHeaders set HeadNotes = 'x' where Dep_ID = 3 and coalesce(Dest_ID, 3) = 3 returning 1) select count(*) from t|^0$
+fenvaro_user2|1234|with t as (delete from tblTransHeaders where Dep_ID = 3 and coalesce(Dest_ID, 3) = 3 returning 1) select count(*) from t|^0$
+fenvaro_user2|1234|insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990001', '2026-01-01', 3)|row-level security
+fenvaro_user2|1234|update tblTransHeaders set Dep_ID = 3 where Dep_ID = 2|row-level security
+fenvaro_user2|1234|select count(*) > 0 from tblTransHeaders where Dep_ID = 3|t
+fenvaro_user1|admin|select rolpassword from pg_authid|permission denied
+fenvaro_user1|admin|delete from tblUsers where User_ID = 1|only the users' administrator
+fenvaro_user1|admin|alter table tblTransDetailsMoney disable trigger user|must be owner
+fenvaro_user1|admin|drop table tblTransHeaders|must be owner
+fenvaro_user1|admin|with t as (update tblTransHeaders set HeadNotes = HeadNotes where Dep_ID = 3 returning 1) select count(*) > 0 from t|t
+EOF
+
+# What user 1 may: change a right, add a user whose role then logs in with the password given,
+# change that user's password, remove him and his role.
+out="$(as fenvaro_user1 admin <<'EOF'
+update tblJunkUsersScreens set FindRec = 1 where User_ID = 2 and ScreenID = 5;
+insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (40, 'new clerk', 'first pass', 3, 3);
+select 'kept:' || coalesce(User_Password, 'none') from tblUsers where User_ID = 40;
+EOF
+)"
+echo "$out" | grep -q "kept:none" || fail "user 1 adding a user: $out"
+[ "$(echo "select current_user" | as fenvaro_user40 'first pass')" = fenvaro_user40 ] || fail "the new user cannot log in"
+echo "update tblUsers set User_Password = 'second' where User_ID = 40" | as fenvaro_user40 'first pass' >/dev/null ||
+  fail "a user cannot change his own password"
+[ "$(echo "select current_user" | as fenvaro_user40 second)" = fenvaro_user40 ] || fail "the changed password does not log in"
+echo "update tblTransHeaders set HeadNotes = HeadNotes where Dep_ID = 2" | as fenvaro_user40 second >/dev/null
+out="$(echo "with t as (update tblTransHeaders set HeadNotes = HeadNotes where Dep_ID = 2 and coalesce(Dest_ID, 2) = 2 returning 1) select count(*) from t" | as fenvaro_user40 second)"
+[ "$out" = 0 ] || fail "a user of home 3 changed rows of home 2: $out"
+out="$(echo "delete from tblUsers where User_ID = 40" | as fenvaro_user1 admin)" || fail "user 1 cannot remove a user: $out"
+out="$(echo "select 1" | as fenvaro_user40 second)"; echo "$out" | grep -qE "password authentication failed|no pg_hba.conf entry" || fail "a removed user still logs in: $out"
+
+# A holder of the add-user screen adds a user with nothing granted, and no more.
+echo "update tblJunkUsersScreens set Log_IN = 1 where User_ID = 3 and ScreenID = 98" | as fenvaro_user1 admin >/dev/null
+while IFS='|' read -r sql expect; do
+  [ -z "$sql" ] && continue
+  out="$(echo "$sql" | as fenvaro_user3 1234)"
+  echo "$out" | grep -qi -- "$expect" || fail "user 3 (adds users): $sql -> $out (expected: $expect)"
+done <<'EOF'
+with t as (insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3) returning 1) select count(*) from t|^1$
+with t as (insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (41, 5, 0, 0) returning 1) select count(*) from t|^1$
+insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) values (41, 21, 1)|only the users' administrator
+update tblJunkUsersScreens set Log_IN = 1 where User_ID = 41|only the users' administrator
+update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
+update tblUsers set Sec_Level = 1 where User_ID = 41|only the users' administrator
+delete from tblUsers where User_ID = 41|only the users' administrator
+EOF
+[ "$(echo "select current_user" | as fenvaro_user41 p41)" = fenvaro_user41 ] || fail "the user added by user 3 cannot log in"
+
+# A home's clerk saves a document of her home with its lines: the rules and the running sums
+# are written for her.
+out="$(as fenvaro_user2 1234 <<'EOF'
+begin;
+insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990002', '2026-01-02', 2);
+select count(*) from tblTransHeaders where Trans_Code = '990002';
+rollback;
+EOF
+)"
+[ "$out" = 1 ] || fail "a home's clerk cannot save her home's document: $out"
+
+# No password on a command line: the server's processes and the set-up's printed text.
+ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"
+
+# A production set-up (no DEMO) makes user 1 alone, with a first password printed once.
+cleanup_base() { runuser -u postgres -- "$bin/pg_ctl" -D "$base/data" -m fast -w stop >/dev/null 2>&1; rm -rf "$base"; }
+cleanup_base
+port="$(free_port)"
+prod="$(DEMO=0 server "$port" set-up 2>&1)" || fail "the production set-up failed: $prod"
+pass="$(echo "$prod" | sed -n 's/.*first time with the password: //p')"
+[ -n "$pass" ] || fail "no first password printed: $prod"
+[ "$(echo "select count(*) from tblUsers" | as fenvaro_user1 "$pass")" = 1 ] || fail "the production database holds other users"
+[ "$(echo "select count(*) from tblTransHeaders" | as fenvaro_user1 "$pass")" = 0 ] || fail "the production database holds documents"
+prod2="$(DEMO=0 server "$port" set-up 2>&1)"
+echo "$prod2" | grep -q "first time with the password" && fail "the first password was printed again"
+
+[ "$failures" = 0 ] && echo "all passed"
+exit $((failures > 0))
