@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "Program.h"
+#include "UserPasswords.h"
 #include "SessionWarmUp.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
@@ -84,7 +85,8 @@ void LoginDialog::cmdLogin_Click() {
   const long long userId = static_cast<long long>(vb::Val(users_->BoundText()));
   if (userId <= 0) return;
 
-  vb::Variant empId, depId, secLevel, storedPassword;
+  vb::Variant empId, depId, secLevel;
+  bool matches = false;
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * From tblUsers WHERE User_ID = ") + QString::number(userId), Conn,
@@ -93,12 +95,13 @@ void LoginDialog::cmdLogin_Click() {
     empId = rs.Fields("EmpID").Value();
     depId = rs.Fields("Dep_ID").Value();
     secLevel = rs.Fields("Sec_Level").Value();
-    storedPassword = rs.Fields("User_Password").Value();
+    rs.Close();
+    matches = UserPasswordMatches(userId, typed);
   } catch (...) {
     return;
   }
 
-  if (typed != storedPassword.toString()) {
+  if (!matches) {
     forms::MsgBox(QStringLiteral("كلمة المرور خاطئة") + forms::vbCrLf + QStringLiteral("يرجى اعادة ادخال كلمة المرور"),
                   forms::vbCritical | kRtl);
     password_->SetText(QString());
