@@ -13,6 +13,7 @@ pkgs=(
   poppler-utils
   xvfb xauth imagemagick
   libpq-dev
+  libsodium-dev
 )
 # The PostgreSQL server for the tests on the server engine: only its programs are used (the
 # tests start clusters of their own); a release without version 15 takes its own version.

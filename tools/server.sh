@@ -8,6 +8,9 @@
 #   tools/server.sh start      starts the cluster (after a reboot: it is no system service)
 #   tools/server.sh stop       stops it (workstations then show the connection message)
 #   tools/server.sh status     whether it runs
+#   tools/server.sh backup FILE   the database, whole, to FILE (PostgreSQL's custom format)
+#   tools/server.sh restore FILE  FILE back as the database, all or nothing; the database it
+#                              replaces is kept beside it (tools/database-backup.sh)
 #
 # `make server` builds the set-up program and runs the set-up. Running it again changes nothing
 # but what its settings changed (port, networks, names) and starting the cluster when it is
@@ -309,10 +312,50 @@ Stop and start the server with: sudo tools/server.sh stop / sudo tools/server.sh
 EOF
 }
 
+# Backs the database up to a file, or puts a backup back (tools/database-backup.sh), as the
+# cluster's superuser over its socket. The file is the caller's (root's): the server's system
+# user works on a copy in the cluster's folder.
+backup() {
+  local file="${1:-}"
+  [ -n "$file" ] || die "usage: tools/server.sh backup FILE"
+  running || die "the database server is not running: tools/server.sh start"
+  local work
+  work="$(mktemp -d "$base/backup.XXXXXX")"
+  chown "$owner": "$work"
+  if as_owner env PGHOST="$base" PGPORT="$(running_port)" PGUSER="$owner" FENVARO_PG_BINDIR="$(bindir)" \
+      "$here/tools/database-backup.sh" backup "$database" "$work/backup" \
+     && (umask 077; cp "$work/backup" "$file.partial") && mv -f "$file.partial" "$file"; then
+    rm -rf "$work"
+    echo "The backup is $file: keep a copy away from this machine."
+  else
+    rm -rf "$work" "$file.partial"
+    die "the backup failed; nothing was written to $file"
+  fi
+}
+
+restore() {
+  local file="${1:-}"
+  [ -n "$file" ] || die "usage: tools/server.sh restore FILE"
+  [ -r "$file" ] || die "cannot read $file"
+  running || die "the database server is not running: tools/server.sh start"
+  local work
+  work="$(mktemp -d "$base/restore.XXXXXX")"
+  cp "$file" "$work/backup"
+  chown -R "$owner": "$work"
+  chmod -R go-rwx "$work"
+  local status=0
+  as_owner env PGHOST="$base" PGPORT="$(running_port)" PGUSER="$owner" FENVARO_PG_BINDIR="$(bindir)" \
+    "$here/tools/database-backup.sh" restore "$database" "$work/backup" || status=$?
+  rm -rf "$work"
+  return "$status"
+}
+
 case "${1:-set-up}" in
   set-up) set_up ;;
   start) start ;;
   stop) stop ;;
   status) if running; then echo "running (port $(running_port))"; else echo "stopped"; exit 3; fi ;;
-  *) die "unknown command $1 (set-up, start, stop, status)" ;;
+  backup) backup "${2:-}" ;;
+  restore) restore "${2:-}" ;;
+  *) die "unknown command $1 (set-up, start, stop, status, backup FILE, restore FILE)" ;;
 esac

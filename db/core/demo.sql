@@ -24,20 +24,21 @@ INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALU
 
 -- The first row carries the newest program version and the host values the login copies.
 -- User 1 belongs to no home: he is offered under every home and works for all of them. Each
--- home has a user of its own, its plain employee who takes its receipts.
+-- home has a user of its own, its plain employee who takes its receipts. The passwords are
+-- kept as their salted hashes: user 1's is "admin", each home's user's "1234".
 INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
                       AppVerision, HostName, HostLogin, HostPassword) VALUES
-  (1, 'مدير النظام', 'admin', 1, NULL, 1, '7.06', 'localhost', 'fenvaro', ''),
-  (2, 'سعاد ابراهيم', '1234', 3, 2, 3, NULL, NULL, NULL, NULL),
-  (3, 'محمد عادل', '1234', 3, 3, 6, NULL, NULL, NULL, NULL),
-  (4, 'عمر فتحي', '1234', 3, 4, 8, NULL, NULL, NULL, NULL);
+  (1, 'مدير النظام', '$argon2id$v=19$m=65536,t=2,p=1$p5skwG4ixvvyuDMKxw502g$btRu2pcUxhK0yCWlHGayqqHcZ1/35IKJVcOOBNBBc2g', 1, NULL, 1, '7.06', 'localhost', 'fenvaro', ''),
+  (2, 'سعاد ابراهيم', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 3, 2, 3, NULL, NULL, NULL, NULL),
+  (3, 'محمد عادل', '$argon2id$v=19$m=65536,t=2,p=1$pPbDXf8Npv3wL2R0aOE/7A$fRIRvMCZoeWUEthoYmsZ0s3fk1UKUR9MlFlwvVCRwHk', 3, 3, 6, NULL, NULL, NULL, NULL),
+  (4, 'عمر فتحي', '$argon2id$v=19$m=65536,t=2,p=1$3Vlu4pBCCZZD2584qEFu9Q$0//SeE6jpEXs7nH5DNWsyOVkyI44gUX55Xftjpjr9WU', 3, 4, 8, NULL, NULL, NULL, NULL);
 -- Each home's manager (level 2) corrects what its level-3 user may not, such as the book
 -- number of its receipts.
 INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
                       AppVerision, HostName, HostLogin, HostPassword) VALUES
-  (5, 'خالد حسن', '1234', 2, 2, 4, NULL, NULL, NULL, NULL),
-  (6, 'هدى سالم', '1234', 2, 3, 5, NULL, NULL, NULL, NULL),
-  (7, 'فاطمة يوسف', '1234', 2, 4, 7, NULL, NULL, NULL, NULL);
+  (5, 'خالد حسن', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 2, 2, 4, NULL, NULL, NULL, NULL),
+  (6, 'هدى سالم', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 2, 3, 5, NULL, NULL, NULL, NULL),
+  (7, 'فاطمة يوسف', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 2, 4, 7, NULL, NULL, NULL, NULL);
 
 -- A home user may take receipts and keep donors, and nothing else.
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,

@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/passwords.h"
 #include "script_forms.h"
 
 #include <ado/provider.h>
@@ -80,6 +81,11 @@ void apply(ado::Connection& conn, const Pending& pending)
         const QString when = now();
         for (const Script* s : todo) {
             conn.ExecuteScript(postgres ? postgresForm(*s) : QString::fromUtf8(s->sql));
+            // What a script cannot do in SQL: the passwords kept as typed become their hashes
+            // with the script that makes room for them, all or nothing.
+            // A server keeps no password in the table: its users' roles hold them.
+            if (!postgres && qstrcmp(s->name, "core/password_hashes.sql") == 0)
+                hashStoredPasswords(conn);
             conn.ExecuteScript(appliedRow(*s, postgres, when));
         }
         if (!postgres)

@@ -1,5 +1,6 @@
 #include <ado/ado.h>
 #include <db/database.h>
+#include <db/passwords.h>
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -138,7 +139,6 @@ TEST_F(Database, UserNamesCompareWithoutLetterCaseOrTrailingBlanks)
         EXPECT_EQ(count(*c, "User_Name=N'ahmed '"), 1);
         EXPECT_EQ(count(*c, "User_Name=N'AHMED'"), 1);
         EXPECT_EQ(count(*c, "User_Name=N'سعاد  '"), 1);
-        EXPECT_EQ(count(*c, "User_Password=N'secret' and User_ID=1"), 1);
         EXPECT_EQ(count(*c, "User_Name=N'ahme'"), 0);
     }
     EXPECT_EQ(older.Execute(QStringLiteral("select User_Name from tblUsers where User_ID=1")).Fields(0).Value().toString(),
@@ -148,6 +148,52 @@ TEST_F(Database, UserNamesCompareWithoutLetterCaseOrTrailingBlanks)
     older.Execute(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) "
                                  "select 2, min(ScreenID), 1 from tblAppScreen"));
     EXPECT_EQ(count(older, "User_ID in (select User_ID from tblJunkUsersScreens)"), 1);
+}
+
+// A file made before passwords were hashed has them hashed on its first open, in the same
+// transaction as the rest of its upgrade: plain rows become hashes of their text, rows hashed
+// already and rows with no password stay as they are, and a failure leaves every row as it
+// was, to be tried again at the next open.
+TEST_F(Database, PasswordsKeptAsTypedAreHashedOnceWhenTheFileIsUpgraded)
+{
+    auto older = open();
+    const auto hashes = std::find_if(db::scripts().begin(), db::scripts().end(), [](const db::Script& s) {
+        return QString::fromLatin1(s.name) == QLatin1String("core/password_hashes.sql");
+    });
+    ASSERT_NE(hashes, db::scripts().end());
+    db::prepareUpTo(older, static_cast<std::size_t>(hashes - db::scripts().begin()));
+    const QString hashed = db::hashPassword(QStringLiteral("made before"));
+    older.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level) values "
+                                 "(1, N'a', N'Secret', 1), (2, N'b', null, 3), (3, N'c', '%1', 3), (4, N'd', N'', 3), "
+                                 "(5, N'e', N'كلمة سر طويلة جدا جدا جدا جدا جدا جدا جدا جدا جدا', 3)").arg(hashed));
+    auto stored = [&](int user) {
+        return older.Execute(QStringLiteral("select User_Password from tblUsers where User_ID=%1").arg(user)).Fields(0).Value();
+    };
+    older.ExecuteScript(QStringLiteral("create trigger refuse_d before update on tblUsers when new.User_ID = 4 "
+                                       "begin select raise(abort, 'refused'); end;"));
+    EXPECT_THROW(db::prepare(older), ado::Error);
+    EXPECT_EQ(stored(1).toString(), QStringLiteral("Secret"));
+    EXPECT_EQ(db::appliedVersion(older), static_cast<int>(hashes - db::scripts().begin()));
+
+    older.ExecuteScript(QStringLiteral("drop trigger refuse_d"));
+    db::prepare(older);
+    EXPECT_EQ(db::appliedVersion(older), db::schemaVersion());
+    struct Case {
+        int user;
+        QString typed;
+        bool matches;
+    };
+    for (const Case& c : {Case{1, QStringLiteral("Secret"), true}, Case{1, QStringLiteral("secret"), false},
+                          Case{3, QStringLiteral("made before"), true}, Case{4, QString(), true},
+                          Case{4, QStringLiteral(" "), false},
+                          Case{5, QStringLiteral("كلمة سر طويلة جدا جدا جدا جدا جدا جدا جدا جدا جدا"), true}}) {
+        EXPECT_TRUE(db::isPasswordHash(stored(c.user).toString())) << c.user;
+        EXPECT_EQ(db::passwordMatches(stored(c.user).toString(), c.typed), c.matches) << c.user << c.typed.toStdString();
+    }
+    EXPECT_EQ(stored(3).toString(), hashed);
+    EXPECT_TRUE(stored(2).isNull());
+    EXPECT_NE(stored(1).toString(), stored(4).toString());
+    EXPECT_EQ(db::hashStoredPasswords(older), 0);
 }
 
 // A balance worked out in a statement is the amount it means: a journal entry of 1000.10

@@ -3,6 +3,13 @@
 namespace fenvaro::core {
 
 namespace {
+// The largest amount one box takes: far beyond any document a society writes, and small
+// enough that the running sums and report totals, kept exactly in 64-bit ten-thousandths (up
+// to 922,337,203,685,477.5807), hold over nine thousand such amounts before they could
+// overflow. The money type's own limit would let a single amount overflow the first sum it
+// joins.
+constexpr vb::Currency kLargestAmount = vb::Currency::fromScaled(999999999999999);
+
 bool IsGroupSeparator(QChar c) { return c == u',' || c == QChar(0x066C); }
 }  // namespace
 
@@ -33,15 +40,20 @@ std::optional<vb::Currency> ReadAmount(const QString& text) {
   if (grouped && group != 3) return std::nullopt;
   if (i < t.size() && (t[i] == u'.' || t[i] == QChar(0x066B))) {
     plain += u'.';
+    int places = 0;
     for (++i; i < t.size(); ++i) {
       if (!t[i].isDigit()) return std::nullopt;
+      // Money keeps four places: a fifth that is not 0 would be rounded away unseen.
+      if (++places > 4 && t[i].digitValue() != 0) return std::nullopt;
       plain += QChar(u'0' + t[i].digitValue());
       digits = true;
     }
   }
   if (i != t.size() || !digits) return std::nullopt;
   if (plain.endsWith(u'.')) plain.chop(1);
-  return vb::Currency::parse(plain);
+  const auto amount = vb::Currency::parse(plain);
+  if (!amount || *amount > kLargestAmount || *amount < -kLargestAmount) return std::nullopt;
+  return amount;
 }
 
 std::optional<vb::Currency> ReadFilledAmount(const QString& text) {

@@ -9,11 +9,11 @@
 
 namespace fenvaro::core {
 
-// Blanks around it, an optional sign, digits that may be grouped in thousands by "," or
-// "٬" ("1,500" is 1500), and a decimal point ("." or "٫"); Arabic-Indic digits count as
-// digits. Blank text reads as 0. Anything else, a misplaced separator ("1,50", "1.500,5")
-// or an amount too large to be money reads as nothing: the amount is refused, never read
-// in part.
+// Blanks around it, an optional sign, digits that may be grouped in thousands by "," or "٬"
+// ("1,500" is 1500), a decimal point ("." or "٫"); Arabic-Indic digits count. Blank reads as 0.
+// Anything else, a misplaced separator ("1,50", "1.500,5"), a fifth decimal that is not 0
+// ("0.00001": money keeps four) or an amount beyond 99,999,999,999.9999 either way (see
+// Amounts.cpp) reads as nothing: the amount is refused, never read in part or rounded.
 std::optional<vb::Currency> ReadAmount(const QString& text);
 
 // The same reading for a box or cell that must hold an amount: blank text is no amount.

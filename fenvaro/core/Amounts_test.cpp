@@ -32,6 +32,20 @@ TEST(ReadAmount, ReadsAnAmountWholeOrNotAtAll) {
       {".", nullptr},
       {"-", nullptr},
       {"99999999999999999999", nullptr},
+      // Four places and no more, unless what follows is nought: never rounded unseen.
+      {"0.0001", "0.0001"},
+      {"0.00001", nullptr},
+      {"1.23456", nullptr},
+      {"2.50000", "2.5"},
+      {"٠٫٠٠٠٠٩", nullptr},
+      // Up to the largest amount a box takes, either way; past it (up to the money type's
+      // own limit and beyond) refused, never cut.
+      {"99,999,999,999.9999", "99999999999.9999"},
+      {"-99999999999.9999", "-99999999999.9999"},
+      {"100,000,000,000", nullptr},
+      {"-100000000000", nullptr},
+      {"922337203685477.5807", nullptr},
+      {"922,337,203,685,477.58", nullptr},
   };
   for (const Case& c : cases) {
     const auto read = ReadAmount(QString::fromUtf8(c.text));

@@ -1,17 +1,22 @@
 #include "ModDataBase.h"
 #include "SessionWarmUp.h"
+#include "UserPasswords.h"
 
 #include <ado/error.h>
 #include <ado/provider.h>
+#include <ado/failures.h>
 #include <ado/quote.h>
 #include <ado/recordset.h>
 #include <ado/warmup.h>
 #include <db/database.h>
+#include <db/passwords.h>
 #include <forms/Application.h>
+#include <forms/MessageText.h>
 #include <forms/MsgBox.h>
 #include <vb/functions.h>
 
 #include <QDir>
+#include <optional>
 #include <QFileInfo>
 #include <QSettings>
 #include <QRegularExpression>
@@ -30,6 +35,34 @@ namespace {
 const QString kConnectFailed = QStringLiteral("عفواُ حدث مشكلة اثناء الأتصال بقاعدة البيانات");
 const QString kReconnectFailed = QStringLiteral("عفواُ لقد انقطع الاتصال بالسيرفر يرجى إعادة المحاولة ");
 const QString kCheckServer = QStringLiteral("يرجى التحقق من عمل خادم قاعدة البيانات");
+
+const QString kDatabaseBusy = QStringLiteral("قاعدة البيانات مشغولة حاليا، يرجى المحاولة مرة أخرى");
+const QString kServerUnreachable = QStringLiteral("تعذر الوصول إلى خادم قاعدة البيانات");
+const QString kNotSaved = QStringLiteral("لم يتم الحفظ");
+const QString kTextTooLong = QStringLiteral("أحد النصوص المكتوبة أطول مما يتسع له مكانه في قاعدة البيانات، يرجى اختصاره");
+const QString kSaveFailedWords = QStringLiteral("فشلت عملية الحفظ");
+
+// Every screen's "save failed" says why when the engine told: another workstation held the
+// database past the time a save waits, the server could not be reached (the next action
+// connects again), or a typed text is longer than its column. What was typed stays on the
+// screen either way.
+QString SaveFailureTold(const QString& prompt)
+{
+    if (!prompt.contains(kSaveFailedWords))
+        return prompt;
+    switch (ado::LastFailure(Conn)) {
+    case ado::hr::Timeout:
+        return kNotSaved + forms::vbCr + kDatabaseBusy;
+    case ado::hr::LostConnection:
+        return kNotSaved + forms::vbCr + kServerUnreachable + forms::vbCr + kCheckServer;
+    case ado::hr::CantConvertValue:
+        if (ado::LastFailureState(Conn) == QLatin1String("22001"))
+            return kNotSaved + forms::vbCr + kTextTooLong;
+        return prompt;
+    default:
+        return prompt;
+    }
+}
 
 // Closing refused for an open transaction is retried after a rollback; a few rounds at most.
 constexpr int kReconnectAttempts = 3;
@@ -55,6 +88,7 @@ QString NextNumber(const vb::Variant& max)
 
 void OpenConn()
 {
+    forms::SetMessageText(SaveFailureTold);
     Conn.setConnectionString(ConnStr);
     Conn.setCursorLocation(ado::adUseClient);
     Conn.setCommandTimeout(0);
@@ -363,6 +397,29 @@ QString IsRecordExist(const QString& table, const QString& column, const QString
     const QString answer = rs.RecordCount() > 0 ? QStringLiteral("True") : QStringLiteral("false");
     rs.Close();
     return answer;
+}
+
+bool UserPasswordMatches(long long userId, const QString& typed)
+{
+    const QString sql = QStringLiteral("select User_Password from tblUsers where User_ID = ") + QString::number(userId);
+    auto stored = [&]() -> std::optional<vb::Variant> {
+        ado::Recordset rs = Conn.Execute(sql);
+        if (rs.Eof())
+            return std::nullopt;
+        return rs.Fields(0).Value();
+    };
+    auto password = stored();
+    if (!password)
+        return false;
+    if (password->isNull())
+        return typed.isEmpty();
+    if (!db::isPasswordHash(password->toString())) {
+        db::hashStoredPasswords(Conn);
+        password = stored();
+        if (!password || password->isNull())
+            return password && typed.isEmpty();
+    }
+    return db::passwordMatches(password->toString(), typed);
 }
 
 QString GetNewID(const QString& table, const QString& column, const QString& filter)

@@ -6,9 +6,11 @@
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
 #include "Program.h"
+#include "UserPasswords.h"
 #include "ado/command.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
+#include "db/passwords.h"
 #include "forms/MsgBox.h"
 #include "vb/functions.h"
 
@@ -146,6 +148,16 @@ void frmAddNewUser::cmdAddUser_Click() {
     return;
   }
 
+  // The password is kept as its salted hash, made before the write lock is taken. On a server
+  // the password written becomes the user's role's own (the server keeps its verifier) and
+  // leaves the table, so it goes as typed.
+  QString passwordHash;
+  try {
+    passwordHash = OnServer() ? password : db::hashPassword(password);
+  } catch (...) {
+    forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
+    return;
+  }
   // The user and his first rights rows are stored together or not at all.
   try {
     Conn.BeginTrans();
@@ -153,7 +165,7 @@ void frmAddNewUser::cmdAddUser_Click() {
     rs.Open(QStringLiteral("select * from tblUsers"), Conn, ado::adOpenKeyset, ado::adLockPessimistic);
     rs.AddNew();
     rs.Fields("User_Name").setValue(userName);
-    rs.Fields("User_Password").setValue(password);
+    rs.Fields("User_Password").setValue(passwordHash);
     rs.Fields("Sec_Level").setValue(CmbAuth.ListIndex() + 1);
     rs.Fields("Dep_ID").setValue(NumberOf(DCDep));
     rs.Fields("EmpID").setValue(NumberOf(DCEmp));
@@ -223,16 +235,11 @@ void frmEditUser::DCDepartment_Change() {
   }
 }
 
+// The table keeps no password as typed: user 1, who is not asked for the old one, sees an
+// empty box, as everyone else does.
 void frmEditUser::dcUserName_Change() {
   if (vb::Val(CurrentUserID) != kBuiltInUser) return;
   txtOldPassword.SetText(QString());
-  try {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select * from tblUsers where user_ID=") + QString::number(NumberOf(dcUserName)), Conn,
-            ado::adOpenForwardOnly, ado::adLockReadOnly);
-    if (!rs.Eof()) txtOldPassword.SetText(rs.Fields("User_Password").Value().toString());
-  } catch (...) {
-  }
 }
 
 void frmEditUser::cmdEditUser_Click() {
@@ -243,20 +250,17 @@ void frmEditUser::cmdEditUser_Click() {
     return;
   }
   if (vb::Val(CurrentUserID) > kBuiltInUser) {
-    QString oldMatches;
+    bool oldMatches = false;
     try {
       // On a server the users' table keeps no password: the server itself is asked.
-      if (OnServer())
-        oldMatches = ServerPasswordMatches(userId, vb::Trim(txtOldPassword.Text())) ? QStringLiteral("True") : QStringLiteral("false");
-      else
-        oldMatches = IsRecordExist(QStringLiteral("tblusers"), QStringLiteral("user_password"),
-                                   vb::Trim(txtOldPassword.Text()), QStringLiteral("user_ID=") + QString::number(userId));
+      oldMatches = OnServer() ? ServerPasswordMatches(userId, vb::Trim(txtOldPassword.Text()))
+                              : UserPasswordMatches(userId, vb::Trim(txtOldPassword.Text()));
     } catch (...) {
       // An old password that cannot be checked is not taken as right.
       forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
       return;
     }
-    if (oldMatches == QStringLiteral("false")) {
+    if (!oldMatches) {
       forms::MsgBox(QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة"), forms::vbOKOnly | kRtlAddNewUser);
       txtOldPassword.SetFocus();
       return;
@@ -283,7 +287,7 @@ void frmEditUser::cmdEditUser_Click() {
       rs.Open(QStringLiteral("SELECT User_ID, User_Password From tblUsers WHERE User_ID = ") + QString::number(userId), Conn,
               ado::adOpenKeyset, ado::adLockPessimistic);
       if (rs.Eof()) return;
-      rs.Fields("User_Password").setValue(newPassword);
+      rs.Fields("User_Password").setValue(OnServer() ? newPassword : db::hashPassword(newPassword));
       rs.Update();
     }
   } catch (...) {

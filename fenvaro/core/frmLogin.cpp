@@ -6,6 +6,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "Program.h"
+#include "UserPasswords.h"
 #include "SessionWarmUp.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
@@ -124,7 +125,8 @@ void LoginDialog::cmdLogin_Click() {
     }
   }
 
-  vb::Variant empId, depId, secLevel, storedPassword;
+  vb::Variant empId, depId, secLevel;
+  bool matches = false;
   try {
     ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT * From tblUsers WHERE User_ID = ") + QString::number(userId), Conn,
@@ -133,12 +135,14 @@ void LoginDialog::cmdLogin_Click() {
     empId = rs.Fields("EmpID").Value();
     depId = rs.Fields("Dep_ID").Value();
     secLevel = rs.Fields("Sec_Level").Value();
-    storedPassword = rs.Fields("User_Password").Value();
+    rs.Close();
+    // On a server the server itself has just checked the password.
+    matches = OnServer() || UserPasswordMatches(userId, typed);
   } catch (...) {
     return;
   }
 
-  if (!OnServer() && typed != storedPassword.toString()) {
+  if (!matches) {
     RefusePassword();
     return;
   }

@@ -42,6 +42,15 @@ bool SeedFirstUse(ado::Connection& c, const QString& firstPassword) {
   return true;
 }
 
+// The demo rows keep their passwords as hashes; on a server a password written to the users'
+// table becomes that user's role's password and leaves the table, so the demo's documented
+// passwords are written as typed for that one step. A password already taken by its role
+// (Null in the table) is left alone.
+void GiveDemoPasswordsAsTyped(ado::Connection& c) {
+  c.Execute(QStringLiteral("update tblUsers set User_Password = case when User_ID = 1 then 'admin' else '1234' end "
+                           "where User_Password like '$argon2%'"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,8 +71,11 @@ int main(int argc, char** argv) {
     c.setCommandTimeout(0);
     c.Open();
     db::prepare(c);
-    if (demo)
+    if (demo) {
       fenvaro::core::SeedDemoDatabase(c);
+      if (connectionString.contains(QStringLiteral("Provider=PostgreSQL"), Qt::CaseInsensitive))
+        GiveDemoPasswordsAsTyped(c);
+    }
     else if (SeedFirstUse(c, firstPassword))
       std::printf("user 1 made\n");
     std::printf("database ready: schema version %d, %lld departments, %lld users\n", db::appliedVersion(c),

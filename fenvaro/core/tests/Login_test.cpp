@@ -8,6 +8,7 @@
 #include "ComboHelpers.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "UserPasswords.h"
 #include "ado/warmup.h"
 #include "forms/Application.h"
 #include "frmLogin.h"
@@ -101,6 +102,41 @@ TEST_F(LoginTest, NullPasswordLogsInWithAnEmptyBox) {
   Attempt(f, 2, 2, QString());
   EXPECT_EQ(CurrentUserID, "2");
   EXPECT_TRUE(answers->Texts().filter(QStringLiteral("كلمة المرور خاطئة")).isEmpty());
+}
+
+// No password is kept as typed: the demo's users log in with their documented passwords
+// against hashes; a password written as typed around the program (or left by an older file)
+// is hashed, with every other such one, before it is checked, and still lets its user in.
+TEST_F(LoginTest, PasswordsAreCheckedAgainstSaltedHashesOnly) {
+  const QString plainRows = QStringLiteral("select count(*) from tblUsers where User_Password not like '$argon2id$%'");
+  EXPECT_EQ(text(plainRows), "0");
+  EXPECT_EQ(text(QStringLiteral("select count(distinct User_Password) from tblUsers where User_ID in (2, 3, 4)")), "3");
+  exec(QStringLiteral("update tblUsers set User_Password=N'Clear Text' where User_ID=3"));
+  exec(QStringLiteral("update tblUsers set User_Password=N'' where User_ID=4"));
+  struct Refused {
+    int home, user;
+    const char* typed;
+  };
+  for (const Refused& c : {Refused{3, 3, "clear text"}, Refused{4, 4, "1234"}, Refused{2, 2, "$argon2id$"},
+                           Refused{1, 1, "Admin"}}) {
+    answers->Clear();
+    frmLogin& f = OpenLogin();
+    Attempt(f, c.home, c.user, QString::fromUtf8(c.typed));
+    EXPECT_TRUE(CurrentUserID.isEmpty()) << c.typed;
+    EXPECT_EQ(answers->Texts().filter(QStringLiteral("كلمة المرور خاطئة")).size(), 1) << c.typed;
+    EXPECT_EQ(text(plainRows), "0") << c.typed;
+  }
+  struct Check {
+    int user;
+    const char* typed;
+    bool matches;
+  };
+  for (const Check& c : {Check{1, "admin", true}, Check{2, "1234", true}, Check{3, "Clear Text", true},
+                         Check{4, "", true}, Check{4, " ", false}, Check{9, "", false}})
+    EXPECT_EQ(UserPasswordMatches(c.user, QString::fromUtf8(c.typed)), c.matches) << c.user << c.typed;
+  frmLogin& f = OpenLogin();
+  Attempt(f, 3, 3, QStringLiteral("Clear Text"));
+  EXPECT_EQ(CurrentUserID, "3");
 }
 
 TEST_F(LoginTest, UserOfNoHomeIsOfferedUnderEveryHome) {

@@ -14,6 +14,7 @@
 #include "ModUserPermsion.h"
 #include "forms/FlexGrid.h"
 #include "frmAddNewUser.h"
+#include "db/passwords.h"
 
 using namespace fenvaro::core;
 using fenvaro::core::testing::CoreFixture;
@@ -21,6 +22,14 @@ using fenvaro::core::testing::CoreFixture;
 namespace {
 
 const QString kMissing = QStringLiteral("يجب ادخال البيانات الناقصة");
+
+// The stored password of a user is a salted hash of `typed`, and not the text itself.
+::testing::AssertionResult KeepsHashOf(const QString& stored, const QString& typed) {
+  if (stored.contains(typed)) return ::testing::AssertionFailure() << "the typed password is stored: " << stored.toStdString();
+  if (!db::passwordMatches(stored, typed))
+    return ::testing::AssertionFailure() << stored.toStdString() << " is no hash of " << typed.toStdString();
+  return ::testing::AssertionSuccess();
+}
 
 class AddUserTest : public CoreFixture {
  protected:
@@ -63,7 +72,7 @@ TEST_F(AddUserTest, NewUserIsStoredWithAnEmptyRightsRowPerNamedScreen) {
   EXPECT_EQ(answers->Last().icon, forms::vbInformation);
   const QString id = text(QStringLiteral("select User_ID from tblUsers where User_Name=N'هدى'"));
   ASSERT_FALSE(id.isEmpty());
-  EXPECT_EQ(text("select User_Password from tblUsers where User_ID=" + id), "99");
+  EXPECT_TRUE(KeepsHashOf(text("select User_Password from tblUsers where User_ID=" + id), QStringLiteral("99")));
   EXPECT_EQ(text("select Sec_Level from tblUsers where User_ID=" + id), "2");
   EXPECT_EQ(text("select Dep_ID from tblUsers where User_ID=" + id), "3");
   EXPECT_EQ(text("select EmpID from tblUsers where User_ID=" + id), "5");
@@ -125,6 +134,46 @@ TEST_F(AddUserTest, FailedInsertIsReportedAndLeavesNothingBehind) {
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens")), rights);
 }
 
+// A save that waited in vain for another workstation's lock, or met a lost link, says which,
+// with what was typed still on the screen; nothing is saved behind the user's back, and the
+// next press (on a link opened again) saves.
+TEST_F(AddUserTest, ABusyDatabaseOrALostLinkIsToldAndTheNextPressSaves) {
+  frmAddNewUser& f = Filled();
+  f.txtUserName.SetText(QStringLiteral("هدى الجديدة"));
+  const QString before = Users();
+  {
+    ado::Connection holder;
+    holder.Open(Conn.ConnectionString());
+    holder.BeginTrans();
+    holder.Execute(QStringLiteral("update tblDepartment set Dep_Name = Dep_Name where Dep_ID = 1"));
+    Conn.setCommandTimeout(1);
+    f.cmdAddUser.Press();
+    holder.RollbackTrans();
+    Conn.setCommandTimeout(0);
+  }
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لم يتم الحفظ\rقاعدة البيانات مشغولة حاليا، يرجى المحاولة مرة أخرى"));
+  EXPECT_EQ(answers->Last().icon, forms::vbCritical);
+  EXPECT_EQ(f.txtUserName.Text(), QStringLiteral("هدى الجديدة"));
+  EXPECT_EQ(Users(), before);
+
+  answers->Clear();
+  Conn.simulateLostConnection();
+  f.cmdAddUser.Press();
+  ASSERT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(answers->Last().text.split(u'\r').mid(0, 2),
+            (QStringList{QStringLiteral("لم يتم الحفظ"), QStringLiteral("تعذر الوصول إلى خادم قاعدة البيانات")}));
+  EXPECT_EQ(f.txtUserName.Text(), QStringLiteral("هدى الجديدة"));
+  EXPECT_EQ(Users(), before);
+
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers where User_Name=N'هدى الجديدة'")), "1");
+  // A failure of another kind keeps the screen's own message.
+  answers->Clear();
+  f.cmdAddUser.Press();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("اسم المستخدم موجود مسبقا"));
+}
+
 TEST_F(AddUserTest, WithoutTheDepartmentRightTheUsersOwnDepartmentIsFixed) {
   LoginAs(2, "2", "3");
   frmAddNewUser& f = Open();
@@ -166,23 +215,43 @@ TEST_F(EditUserTest, DepartmentUserChangesOnlyHisOwnPasswordGivingTheOldOne) {
   f.cmdEditUser.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("تم تعديل معلومات المستخدم"));
   EXPECT_EQ(answers->Last().caption, QStringLiteral("تمت العملية"));
-  EXPECT_EQ(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "5555");
+  EXPECT_TRUE(KeepsHashOf(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), QStringLiteral("5555")));
   EXPECT_EQ(forms::Form::Find(QStringLiteral("frmEditUser")), nullptr);
 }
 
-TEST_F(EditUserTest, UserOneSeesTheStoredPasswordAndIsNotAskedForIt) {
+TEST_F(EditUserTest, UserOneSetsANewPasswordWithoutTheOldOneAndSeesNone) {
   LoginAs(1, "0", "1");
   frmEditUser& f = Open();
   EXPECT_TRUE(f.DCDepartment.Enabled());
   f.cmdEditUser.Press();
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا يرجى تحديد اسم المستخدم"));
   f.DCDepartment.SetBoundText(QStringLiteral("2"));
+  f.txtOldPassword.SetText(QStringLiteral("left from before"));
   f.dcUserName.SetBoundText(QStringLiteral("2"));
-  EXPECT_EQ(f.txtOldPassword.Text(), "1234");
-  f.txtOldPassword.SetText(QString());
+  EXPECT_TRUE(f.txtOldPassword.Text().isEmpty());
   f.txtNewPassword.SetText(QStringLiteral("abc"));
   f.cmdEditUser.Press();
-  EXPECT_EQ(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), "abc");
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم تعديل معلومات المستخدم"));
+  EXPECT_TRUE(KeepsHashOf(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), QStringLiteral("abc")));
+}
+
+// A password kept as typed by an older file, or written around the program, is checked only
+// once it is hashed: the old password's check hashes it first, and it still counts.
+TEST_F(EditUserTest, OldPasswordStillKeptAsTypedIsHashedBeforeItIsChecked) {
+  exec(QStringLiteral("update tblUsers set User_Password=N'old one' where User_ID=2"));
+  LoginAs(2, "2", "3");
+  frmEditUser& f = Open();
+  for (const char* wrong : {"OLD ONE", "old"}) {
+    f.txtOldPassword.SetText(QString::fromUtf8(wrong));
+    f.txtNewPassword.SetText(QStringLiteral("new"));
+    f.cmdEditUser.Press();
+    EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا كلمة المرور القديمة غير صحيحة")) << wrong;
+    EXPECT_TRUE(KeepsHashOf(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), QStringLiteral("old one")));
+  }
+  f.txtOldPassword.SetText(QStringLiteral("old one"));
+  f.cmdEditUser.Press();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم تعديل معلومات المستخدم"));
+  EXPECT_TRUE(KeepsHashOf(text(QStringLiteral("select User_Password from tblUsers where User_ID=2")), QStringLiteral("new")));
 }
 
 class DelUserTest : public CoreFixture {

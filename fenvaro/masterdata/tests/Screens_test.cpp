@@ -211,6 +211,24 @@ TEST_F(Screens, DonationAimChecksAndDuplicates) {
   EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'أيتام 2024' and Notes=''")), 1) << "empty notes are text";
 }
 
+// Each box takes as much text as its column keeps, and no more: a long aim's name is cut at
+// the box (as typing stops there) and saved, never refused by the database after the fact.
+TEST_F(Screens, TextBoxesAreAsLongAsTheirColumns) {
+  auto& f = open<frmDonations>();
+  EXPECT_EQ(f.txtDonName.MaxLength(), 200);
+  EXPECT_EQ(f.txtNotes.MaxLength(), 150);
+  f.cmdNew.Press();
+  f.txtDonName.SetText(QString(250, QChar(0x0647)));
+  f.txtNotes.SetText(QString(400, u'n'));
+  EXPECT_EQ(f.txtDonName.Text().size(), 200);
+  answers->Clear();
+  f.cmdSave.Press();
+  EXPECT_EQ(lastText(), QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(count(QStringLiteral("tblDonations where Don_Name=N'%1' and Notes='%2'")
+                      .arg(QString(200, QChar(0x0647)), QString(150, u'n'))),
+            1);
+}
+
 // ---- currencies ----------------------------------------------------------------------------
 
 TEST_F(Screens, CurrencyChecksDuplicatesAndUndo) {

@@ -1,4 +1,5 @@
 #include "ado/connection.h"
+#include "ado/failures.h"
 
 #include "ado/procedures.h"
 #include "ado/warmup.h"
@@ -31,12 +32,52 @@ provider::Session& ConnectionData::live()
         raise({hr::NoConnection,
                QStringLiteral("The connection cannot be used to perform this operation. It is either closed or invalid in this context."),
                {}, {}, 0});
+    // A link lost outside a transaction (a server restarted, a network cut) is opened again by
+    // the next call. Inside one it is not: what the transaction wrote is gone, and its next
+    // statements must fail until the caller has rolled it back, not run on their own.
+    if (lost && !transaction && !session->inTransaction()) {
+        errors.Clear();
+        if (unreachable)
+            raise({hr::LostConnection, QStringLiteral("The database server does not exist or access is denied."), {}, {}, 0});
+        std::unique_ptr<provider::Session> fresh;
+        session->rollback(); // whatever the lost link left open goes, before another link waits on it
+        try {
+            fresh = provider::openSession(properties());
+        } catch (const Error& e) {
+            ErrorInfo why = e.info();
+            why.Number = hr::LostConnection;
+            raise(why);
+        }
+        session = std::move(fresh);
+        lost = false;
+        if (writesLater > 0)
+            session->setWriteLater(true);
+    }
     return *session;
+}
+
+provider::ConnectionProperties ConnectionData::properties() const
+{
+    provider::ConnectionProperties props;
+    props.connectionString = connectionString;
+    props.provider = provider::connectionStringValue(connectionString, QStringLiteral("Provider"));
+    props.dataSource = provider::connectionStringValue(connectionString, QStringLiteral("Data Source"));
+    props.commandTimeout = commandTimeout;
+    return props;
+}
+
+void ConnectionData::noteFailure(const ErrorInfo& e)
+{
+    errors.add(e);
+    lastFailure = e.Number;
+    lastFailureState = e.SQLState;
+    if (e.Number == hr::LostConnection)
+        lost = true;
 }
 
 void ConnectionData::raise(const ErrorInfo& e)
 {
-    errors.add(e);
+    noteFailure(e);
     throw Error(e);
 }
 
@@ -71,13 +112,12 @@ void Connection::Open(const QString& connectionString)
         d_->connectionString = connectionString;
     if (unreachable)
         d_->raise({hr::Fail, QStringLiteral("The database server does not exist or access is denied."), {}, {}, 0});
-    provider::ConnectionProperties props;
-    props.connectionString = d_->connectionString;
-    props.provider = provider::connectionStringValue(d_->connectionString, QStringLiteral("Provider"));
-    props.dataSource = provider::connectionStringValue(d_->connectionString, QStringLiteral("Data Source"));
-    props.commandTimeout = d_->commandTimeout;
+    const provider::ConnectionProperties props = d_->properties();
     d_->session = d_->guarded([&] { return provider::openSession(props); });
     d_->transaction = false;
+    d_->lost = false;
+    d_->lastFailure = 0;
+    d_->lastFailureState.clear();
     if (d_->writesLater > 0)
         d_->session->setWriteLater(true);
 }
@@ -122,6 +162,8 @@ int Connection::BeginTrans()
         d_->raise({hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."), {}, {}, 0});
     d_->guarded([&] { s.begin(); });
     d_->transaction = true;
+    d_->lastFailure = 0;
+    d_->lastFailureState.clear();
     return 1;
 }
 
@@ -197,6 +239,16 @@ void WriteLater::End()
 void Connection::simulateLostConnection()
 {
     d_->live().breakLink();
+}
+
+std::int32_t LastFailure(const Connection& connection)
+{
+    return connection.data()->lastFailure;
+}
+
+QString LastFailureState(const Connection& connection)
+{
+    return connection.data()->lastFailureState;
 }
 
 void WarmUp(Connection& connection, const std::vector<QString>& statements)

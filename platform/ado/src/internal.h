@@ -23,6 +23,16 @@ struct ConnectionData {
     ado::Errors errors;
     bool transaction = false;
     int writesLater = 0; // WriteLater scopes open
+    // The number of the engine's last failure, kept past the rollback that follows it (which
+    // clears Errors) until a transaction begins; 0 when there was none.
+    std::int32_t lastFailure = 0;
+    QString lastFailureState;
+    // The link to the database was lost: the next call outside a transaction opens it again.
+    bool lost = false;
+
+    provider::ConnectionProperties properties() const;
+    // Records a failure of the engine in Errors and in lastFailure.
+    void noteFailure(const ErrorInfo& e);
 
     ~ConnectionData();
 
@@ -71,7 +81,7 @@ struct ConnectionData {
         try {
             return f();
         } catch (const Error& e) {
-            errors.add(e.info());
+            noteFailure(e.info());
             throw;
         }
     }

@@ -1,6 +1,11 @@
 #include "fixture.h"
 
+#include <ado/failures.h>
+#include <ado/quote.h>
 #include <vb/err.h>
+
+#include <QElapsedTimer>
+#include <QThread>
 
 using ado::Recordset;
 using vb::Variant;
@@ -125,6 +130,193 @@ TEST_F(Errors, ACommitWhoseServerWasRestartedFailsAsALostConnection)
     conn.Close();
     conn.Open();
     EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(2));
+}
+
+// A lost link costs the call that met it, and nothing behind the caller's back: outside a
+// transaction the next call opens the link again; inside one every call fails until the
+// caller has rolled it back, so that no statement of a save runs on its own. The failure is
+// remembered past the rollback for the save's message, until a transaction begins.
+TEST_F(Errors, ALostLinkIsOpenedAgainByTheNextCallOutsideATransactionOnly)
+{
+    conn.simulateLostConnection();
+    EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (3, 'Third')"); }), ado::hr::LostConnection);
+    EXPECT_EQ(ado::LastFailure(conn), ado::hr::LostConnection);
+    EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(2)); // opened again; the insert was not retried
+    EXPECT_EQ(ado::LastFailure(conn), ado::hr::LostConnection);
+
+    conn.BeginTrans();
+    EXPECT_EQ(ado::LastFailure(conn), 0);
+    exec("insert into tblDepartment values (3, 'Third')");
+    conn.simulateLostConnection();
+    EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (4, 'Fourth')"); }), ado::hr::LostConnection);
+    EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (5, 'Fifth')"); }), ado::hr::LostConnection);
+    EXPECT_EQ(errorOf([&] { open("select * from tblDepartment"); }), ado::hr::LostConnection);
+    EXPECT_TRUE(conn.InTransaction());
+    conn.RollbackTrans();
+    EXPECT_EQ(ado::LastFailure(conn), ado::hr::LostConnection);
+    EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(2));
+    exec("insert into tblDepartment values (3, 'Third')");
+    EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(3));
+}
+
+// The server restarted under two workstations, one of them inside a save: each meets the
+// loss once, at its next call; the save's rows are gone and are not written again; each
+// workstation's next call after that works on a link of its own.
+TEST_F(Errors, AServerRestartedUnderTwoWorkstationsCostsEachOneCallOnly)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "a database file has no server to restart";
+    ado::Connection other;
+    other.setCommandTimeout(0);
+    other.Open(connectionString());
+    conn.setCommandTimeout(0);
+    conn.BeginTrans();
+    exec("insert into tblDepartment values (3, 'Third')");
+    ado::pgtest::restartServer();
+    EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (4, 'Fourth')"); }), ado::hr::LostConnection);
+    conn.RollbackTrans();
+    EXPECT_EQ(errorOf([&] { other.Execute(QStringLiteral("select count(*) from tblDepartment")); }), ado::hr::LostConnection);
+    EXPECT_EQ(ado::LastFailure(other), ado::hr::LostConnection);
+    EXPECT_EQ(other.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).Value(), Variant(2));
+    conn.BeginTrans();
+    exec("insert into tblDepartment values (4, 'Fourth')");
+    conn.CommitTrans();
+    EXPECT_EQ(other.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).Value(), Variant(3));
+    EXPECT_EQ(scalar("select count(*) from tblDepartment where Dep_ID = 3"), Variant(0));
+}
+
+// How long a save waits for another workstation's lock, and how long a session may idle inside
+// a transaction, with the program's time-out (none): ten seconds each, unless the database or
+// the role sets a lower limit of its own, which stands.
+TEST_F(Errors, LockWaitsAndIdleTransactionsAreBoundedUnlessTheirOwnLimitIsLower)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "the file's writers wait through the engine's busy time-out";
+    const QString name = scalar("select current_database()").toString();
+    struct Case {
+        const char* own; // the database's own setting, or none
+        const char* lockWait;
+        const char* idle;
+    };
+    for (const Case& c : {Case{nullptr, "10s", "10s"}, Case{"'1s'", "1s", "10s"}, Case{"'1min'", "10s", "10s"},
+                          Case{"0", "10s", "10s"}}) {
+        SCOPED_TRACE(c.own ? c.own : "none");
+        for (const char* setting : {"lock_timeout", "idle_in_transaction_session_timeout"})
+            exec(c.own && QByteArray(setting) == "lock_timeout"
+                     ? QStringLiteral("alter database \"%1\" set %2 = %3").arg(name, QString::fromLatin1(setting), QString::fromLatin1(c.own))
+                     : QStringLiteral("alter database \"%1\" reset %2").arg(name, QString::fromLatin1(setting)));
+        ado::Connection workstation;
+        workstation.setCommandTimeout(0);
+        workstation.Open(connectionString());
+        auto show = [&](const char* setting) {
+            return workstation.Execute(QStringLiteral("show ") + QString::fromLatin1(setting)).Fields(0).Value().toString();
+        };
+        EXPECT_EQ(show("lock_timeout"), QString::fromLatin1(c.lockWait));
+        EXPECT_EQ(show("idle_in_transaction_session_timeout"), QString::fromLatin1(c.idle));
+        EXPECT_EQ(show("statement_timeout"), QStringLiteral("0"));
+    }
+    // A lower idle limit of the role or database stands too.
+    exec(QStringLiteral("alter database \"%1\" set idle_in_transaction_session_timeout = '3s'").arg(name));
+    ado::Connection workstation;
+    workstation.setCommandTimeout(0);
+    workstation.Open(connectionString());
+    EXPECT_EQ(workstation.Execute(QStringLiteral("show idle_in_transaction_session_timeout")).Fields(0).Value().toString(),
+              QStringLiteral("3s"));
+}
+
+// A workstation stalled inside its save (a frozen program, a cut cable) holds every other one
+// ten seconds at most: a save waiting on it gives up as busy, or goes through once the server
+// has ended the stalled session; either way within about ten seconds. The stalled save's rows
+// are gone, its workstation meets the loss at its next call, and nothing waits any more.
+TEST_F(Errors, AStalledWorkstationHoldsTheOthersTenSecondsAtMost)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "a workstation stalls on the server";
+    ado::Connection stalled;
+    stalled.setCommandTimeout(0);
+    stalled.Open(connectionString());
+    stalled.BeginTrans();
+    stalled.Execute(QStringLiteral("update tblDepartment set Dep_Name = 'Stalled' where Dep_ID = 2"));
+    conn.setCommandTimeout(0);
+    QElapsedTimer waited;
+    waited.start();
+    const std::int32_t first = errorOf([&] { exec("update tblDepartment set Dep_Name = 'Waiting' where Dep_ID = 2"); });
+    EXPECT_LT(waited.elapsed(), 15000);
+    EXPECT_TRUE(first == 0 || first == ado::hr::Timeout) << std::hex << first;
+    EXPECT_EQ(ado::LastFailure(conn), first);
+    while (waited.elapsed() < 12000)
+        QThread::msleep(200);
+    EXPECT_EQ(errorOf([&] { stalled.Execute(QStringLiteral("select 1")); }), ado::hr::LostConnection);
+    stalled.RollbackTrans();
+    waited.restart();
+    exec("update tblDepartment set Dep_Name = 'Saved' where Dep_ID = 2");
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_EQ(scalar("select Dep_Name from tblDepartment where Dep_ID = 2"), Variant("Saved"));
+}
+
+// The role's own lower lock wait stands: a save waiting on another workstation's lock gives up
+// after it, as busy.
+TEST_F(Errors, ASaveWaitingPastTheLockWaitFailsAsBusy)
+{
+    if (!onPostgres())
+        GTEST_SKIP() << "the file's writers wait through the engine's busy time-out";
+    exec(QStringLiteral("alter database \"%1\" set lock_timeout = '1s'").arg(scalar("select current_database()").toString()));
+    ado::Connection holder, waiting;
+    for (ado::Connection* c : {&holder, &waiting}) {
+        c->setCommandTimeout(0);
+        c->Open(connectionString());
+    }
+    holder.BeginTrans();
+    holder.Execute(QStringLiteral("insert into tblDepartment values (3, 'Third')"));
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_EQ(ado::errorNumberOf([&] {
+                  waiting.BeginTrans();
+                  waiting.Execute(QStringLiteral("insert into tblDepartment values (4, 'Fourth')"));
+              }),
+              ado::hr::Timeout);
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_EQ(ado::LastFailure(waiting), ado::hr::Timeout);
+    if (waiting.InTransaction())
+        waiting.RollbackTrans();
+    EXPECT_EQ(ado::LastFailure(waiting), ado::hr::Timeout);
+    holder.RollbackTrans();
+}
+
+// A text longer than its column is refused alike by both engines, added or changed through a
+// cursor (the file would otherwise keep what the server refuses), and counted in characters:
+// a text of the column's length is taken, Arabic or not. (Blanks past the length the server
+// drops, and so passes: they are no part of a text's meaning here.)
+TEST_F(Errors, ATextLongerThanItsColumnIsRefusedByEveryEngine)
+{
+    struct Case {
+        QString name;
+        bool taken;
+    };
+    const QString arabic = QString(49, QChar(0x0639)) + QChar(0x0645);
+    for (const Case& c : {Case{QString(50, u'x'), true}, Case{QString(51, u'x'), false}, Case{arabic, true},
+                          Case{arabic + QChar(0x0639), false}}) {
+        SCOPED_TRACE(c.name.size());
+        Recordset rs = open("select * from tblDepartment order by Dep_ID", ado::adLockOptimistic);
+        rs.AddNew();
+        rs["Dep_ID"] = Variant(9);
+        rs["Dep_Name"] = Variant(c.name);
+        EXPECT_EQ(errorOf([&] { rs.Update(); }), c.taken ? 0 : ado::hr::CantConvertValue);
+        if (!c.taken) {
+            EXPECT_EQ(ado::LastFailureState(conn), QStringLiteral("22001"));
+            rs.CancelUpdate();
+        }
+        const QString stored = QStringLiteral("select count(*) from tblDepartment where Dep_Name = ") + ado::sqlText(c.name);
+        EXPECT_EQ(scalar(stored).toLongLong(), c.taken ? 1 : 0);
+        exec("delete from tblDepartment where Dep_ID = 9");
+        Recordset first = open("select * from tblDepartment where Dep_ID = 1", ado::adLockOptimistic);
+        first["Dep_Name"] = Variant(c.name);
+        EXPECT_EQ(errorOf([&] { first.Update(); }), c.taken ? 0 : ado::hr::CantConvertValue);
+        if (!c.taken)
+            first.CancelUpdate();
+        EXPECT_EQ(scalar(stored).toLongLong(), c.taken ? 1 : 0);
+        exec("update tblDepartment set Dep_Name = 'Main' where Dep_ID = 1");
+    }
 }
 
 TEST_F(Errors, AFailedStatementLeavesTheTransactionToTheCaller)

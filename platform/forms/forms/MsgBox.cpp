@@ -1,4 +1,5 @@
 #include "forms/MsgBox.h"
+#include "forms/MessageText.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -73,6 +74,17 @@ MessageBoxCheck& Check() {
 
 }  // namespace
 
+static MessageText& Rewrite() {
+  static MessageText rewrite;
+  return rewrite;
+}
+
+MessageText SetMessageText(MessageText rewrite) {
+  MessageText previous = std::move(Rewrite());
+  Rewrite() = std::move(rewrite);
+  return previous;
+}
+
 MessageBoxCheck SetMessageBoxCheck(MessageBoxCheck check) {
   MessageBoxCheck previous = std::move(Check());
   Check() = std::move(check);
@@ -87,7 +99,8 @@ MsgBoxResult DefaultAnswer(int style) {
   return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
-MsgBoxResult MsgBox(const QString& prompt, int style, const QString& caption) {
+MsgBoxResult MsgBox(const QString& given, int style, const QString& caption) {
+  const QString prompt = Rewrite() ? Rewrite()(given) : given;
   if (Check()) Check()(prompt);
   ShownMessage shown;
   shown.text = prompt;

@@ -25,7 +25,9 @@ std::int32_t errorNumber(const QByteArray& s)
     // would wait on each other for ever.
     if (s == "57014" || s == "55P03" || s == "40P01" || s == "40001")
         return hr::Timeout;
-    if (cls == "08" || s == "57P01" || s == "57P02" || s == "57P03")
+    // The link itself is gone: ended by the server (also for idling too long inside a
+    // transaction, or at all), or cut.
+    if (cls == "08" || s == "57P01" || s == "57P02" || s == "57P03" || s == "25P03" || s == "57P05")
         return hr::LostConnection;
     if (cls == "XX" || cls == "53" || cls == "58")
         return hr::Fail;

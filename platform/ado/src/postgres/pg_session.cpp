@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -683,11 +684,17 @@ $ado$)";
             return;
         // A setting made inside a transaction is undone with it: made again after a rollback.
         timeoutSetInside_ = pg::inTransaction(conn_.get());
-        // A command runs as long as the time-out allows (0: no limit); waiting for another
-        // workstation's lock gives up after it too, or after a long while without one.
+        // A command runs as long as the time-out allows (0: no limit). Waiting for another
+        // workstation's lock gives up after it too, and without one after kLongestLockWaitMs:
+        // a workstation stalled inside its save holds the others that long at most, and its
+        // own session is ended by the server once it has idled as long inside a transaction
+        // (or, without a time-out, at least as long as a command may run). A lower limit the
+        // role or the database sets for itself stands.
         const long long statementMs = seconds <= 0 ? 0 : seconds * 1000LL;
-        const long long lockMs = seconds <= 0 ? 120000 : seconds * 1000LL;
-        pg::run(conn_.get(), "SET statement_timeout = " + QByteArray::number(statementMs) + "; SET lock_timeout = " + QByteArray::number(lockMs));
+        const long long lockMs = lowest(seconds <= 0 ? kLongestLockWaitMs : seconds * 1000LL, ownLockMs_);
+        const long long idleMs = lowest(std::max<long long>(kLongestLockWaitMs, statementMs), ownIdleMs_);
+        pg::run(conn_.get(), "SET statement_timeout = " + QByteArray::number(statementMs) + "; SET lock_timeout = " + QByteArray::number(lockMs) +
+                                 "; SET idle_in_transaction_session_timeout = " + QByteArray::number(idleMs));
     }
 
 private:
@@ -898,17 +905,35 @@ private:
     // statements of a screen wait for none of it (the connection opens before the login).
     void readFirst()
     {
-        std::vector<Piped> first = {{tsql::postgresPreludeVersionQuery().toUtf8()}, {kSpellingsQuery}};
+        std::vector<Piped> first = {{tsql::postgresPreludeVersionQuery().toUtf8()}, {kSpellingsQuery}, {kOwnLimitsQuery}};
         const size_t catalogFrom = first.size();
         for (const QByteArray& sql : Catalog::firstReads())
             first.push_back({sql});
         const std::vector<Result> answers = pg::pipeline(conn_.get(), first);
         takeSpellings(answers[1].get());
+        takeOwnLimits(answers[2].get());
         if (preludePresent(answers[0].get()))
             catalog_.takeFirstReads(answers, catalogFrom);
         else
             makePrelude(); // the catalog reads its domains once they are there
     }
+
+    // The limits the server, the database or the role sets before this session sets its own,
+    // in milliseconds (0: none).
+    static constexpr const char* kOwnLimitsQuery =
+        "SELECT (SELECT setting::bigint FROM pg_settings WHERE name = 'lock_timeout'), "
+        "(SELECT setting::bigint FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout')";
+
+    void takeOwnLimits(const PGresult* r)
+    {
+        if (PQntuples(r) < 1)
+            return;
+        ownLockMs_ = std::atoll(PQgetvalue(r, 0, 0));
+        ownIdleMs_ = std::atoll(PQgetvalue(r, 0, 1));
+    }
+
+    // The lower of two limits, 0 standing for none.
+    static long long lowest(long long ours, long long own) { return own > 0 && own < ours ? own : ours; }
 
     static bool preludePresent(const PGresult* r)
     {
@@ -1419,6 +1444,11 @@ private:
     int warmSyncs_ = 0; // a warm-up's syncs whose answers are still to be taken in
     bool transactionOpen_ = false;
     int commandTimeout_ = 30;
+    // The longest a save waits for another's lock, and a session may idle inside a
+    // transaction, when no time-out says otherwise.
+    static constexpr long long kLongestLockWaitMs = 10000;
+    long long ownLockMs_ = 0; // the limits set before the session's own (0: none)
+    long long ownIdleMs_ = 0;
     bool timeoutSetInside_ = false;
     QHash<QString, QString> spellings_; // small letters -> as the scripts spell the name
     Catalog catalog_;

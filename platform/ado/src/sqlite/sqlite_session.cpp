@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <sqlite3.h>
 
@@ -595,6 +597,7 @@ public:
     {
         checkLink();
         const TableShape& t = shape(table);
+        refuseTooLong(t, values);
         QString sql = QStringLiteral("INSERT INTO ") + quoteIdent(t.info.name);
         if (values.empty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
@@ -648,6 +651,7 @@ public:
     long long updateRow(const QString& table, const std::vector<NamedValue>& key, const std::vector<NamedValue>& values) override
     {
         checkLink();
+        refuseTooLong(shape(table), values);
         QString sql = QStringLiteral("UPDATE ") + quoteIdent(table) + QStringLiteral(" SET ");
         for (size_t i = 0; i < values.size(); ++i) {
             if (i)
@@ -1314,7 +1318,41 @@ private:
         TableInfo info;
         std::vector<DataTypeEnum> columnTypes; // in the table's column order
         bool changedAfterInsert = false;       // a trigger may change a new row after its insert
+        QHash<QString, int> textLengths;       // folded column name -> the characters it is declared to hold
     };
+
+    // The engine stores a text of any length whatever its column declares; the server refuses
+    // one longer than its column. A row written here is refused as the server refuses it, so
+    // that a text never passes on one engine and fails on the other.
+    void refuseTooLong(const TableShape& t, const std::vector<NamedValue>& values) const
+    {
+        for (const auto& v : values) {
+            if (v.value.isNull() || v.value.type() != vb::Variant::Type::String)
+                continue;
+            const auto declared = t.textLengths.find(v.column.toCaseFolded());
+            if (declared == t.textLengths.end())
+                continue;
+            QString text = v.value.toString();
+            // Blanks past the length the server drops without a word; it refuses anything else.
+            while (text.size() > *declared && text.endsWith(u' '))
+                text.chop(1);
+            if (text.size() > *declared && text.toUcs4().size() > *declared) {
+                ErrorInfo e{hr::CantConvertValue,
+                            QStringLiteral("value too long for type character varying(%1) (column %2)").arg(*declared).arg(v.column),
+                            QStringLiteral("SQLite"), QStringLiteral("22001"), 0};
+                throw Error(e);
+            }
+        }
+    }
+
+    // The characters a declared type holds: NVARCHAR(500), VARCHAR(50), CHAR(10); 0 for none.
+    static int declaredLength(const QString& type)
+    {
+        static const QRegularExpression sized(QStringLiteral("^\\s*N?(VAR)?CHAR(ACTER)?\\s*\\(\\s*(\\d+)\\s*\\)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const auto m = sized.match(type);
+        return m.hasMatch() ? m.captured(3).toInt() : 0;
+    }
 
     const TableShape& shape(const QString& table)
     {
@@ -1345,6 +1383,8 @@ private:
                 if (const int pk = sqlite3_column_int(st, 1); pk > 0)
                     keys.emplace_back(pk, name);
                 t.columnTypes.push_back(typeOf(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+                if (const int length = declaredLength(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)))); length > 0)
+                    t.textLengths.insert(name.toCaseFolded(), length);
             }
             std::sort(keys.begin(), keys.end());
             for (auto& k : keys)
