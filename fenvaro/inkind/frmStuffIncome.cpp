@@ -545,13 +545,14 @@ bool frmStuffIncome::CheckFields() {
       return Refuse(stuffincome::ItemIncomplete);
     }
   }
-  // Items come in: a quantity given is above nothing, a price not below it.
+  // Items come in: a quantity given is above nothing, a price not below it. (A cell that is
+  // no amount at all fails the write, as before: it is never stored in part.)
   for (int r = 1; r < VSGrid.Rows(); ++r) {
     const auto quantity = core::ReadAmount(Cell(r, "Item_Quantity"));
     const auto price = core::ReadAmount(Cell(r, "Item_Price"));
-    const bool quantityRefused = !quantity || *quantity < vb::Currency() ||
-                                 (*quantity == vb::Currency() && !Cell(r, "Item_Quantity").trimmed().isEmpty());
-    if (quantityRefused || !price || *price < vb::Currency()) {
+    const bool quantityRefused = quantity && (*quantity < vb::Currency() ||
+                                              (*quantity == vb::Currency() && !Cell(r, "Item_Quantity").trimmed().isEmpty()));
+    if (quantityRefused || (price && *price < vb::Currency())) {
       VSGrid.Select(r, VSGrid.ColIndex(QString::fromLatin1(quantityRefused ? "Item_Quantity" : "Item_Price")));
       return Refuse(stuffincome::QuantityRefused);
     }

@@ -211,6 +211,21 @@ TEST_F(StuffIncome, AFailedWriteKeepsTheReceiptOnTheScreenAndStoresNothing) {
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems")), 2);
 }
 
+// Items come in: a quantity of nothing or below, or a price below nothing, is refused before
+// anything is written.
+TEST_F(StuffIncome, AQuantityAboveNothingAndAPriceNotBelowItAreAsked) {
+  struct Case { const char* column; const char* text; };
+  const Case cases[] = {{"Item_Quantity", "0"}, {"Item_Quantity", "-4"}, {"Item_Price", "-5"}};
+  for (const Case& c : cases) {
+    auto& f = newReceipt(QStringLiteral("41"));
+    f.VSGrid.SetTextMatrix(1, QString::fromLatin1(c.column), QString::fromLatin1(c.text));
+    f.cmdSave_Click();
+    EXPECT_EQ(lastText(), fenvaro::inkind::stuffincome::QuantityRefused) << c.column << " " << c.text;
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 0) << c.text;
+    f.CmdUndo_Click();
+  }
+}
+
 TEST_F(StuffIncome, AReceiptANamedDocumentTookCannotChange) {
   newReceipt().cmdSave_Click();
   const long key = lastReceipt();
