@@ -64,9 +64,6 @@ INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_N
   (1, 1, '13010101', 'فرع التحرير', '02-25741000', 'ميدان التحرير', 1),
   (2, 1, '13010102', 'فرع المعادي', '02-25261000', 'شارع 9 المعادي', 1),
   (3, 2, '13010201', 'الفرع الرئيسي', '02-23912000', 'شارع محمد فريد', 1);
--- Each bank's own account under the banks (1301), the parent of its branches' accounts.
-INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level)
-SELECT Bank_Code, '1301', Bank_Name, 3, 2 FROM tblBank;
 INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID, RltedTblChildID)
 SELECT BankBranch_Code, b.Bank_Code, BankBranch_Name, 5, 2, 'tblBank/' || b.Bank_ID, BankBranch_ID
 FROM tblBankBranch r JOIN tblBank b ON b.Bank_ID = r.Bank_ID;
@@ -531,3 +528,8 @@ INSERT INTO tblDepositsTime (Deposit_ID, Deposit_Start_Date, Deposit_End_Date, D
 INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level, RltedTblID) VALUES
   ('120201', '1202', '1البنك الأهلي', 4, 2, 'tblDeposits/1'),
   ('120202', '1202', '2بنك مصر', 4, 2, 'tblDeposits/2');
+
+-- Each bank's own account under the banks (1301), the parent of its branches' accounts
+-- (made last, so that the other demo accounts keep their keys).
+INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level)
+SELECT Bank_Code, '1301', Bank_Name, 3, 2 FROM tblBank;

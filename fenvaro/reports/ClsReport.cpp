@@ -114,7 +114,10 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
     QStringList terms = QString::fromUtf8(m.order).split(QLatin1Char(','));
     for (QString& t : terms) t = t.trimmed();
     const QString clause = OrderClause(terms);
-    query += EndsInOrder(query) ? QStringLiteral(", ") + clause.mid(QStringLiteral(" ORDER BY ").size()) : clause;
+    const QString rowOrder =
+        EndsInOrder(query) ? QStringLiteral(", ") + clause.mid(QStringLiteral(" ORDER BY ").size()) : clause;
+    query += rowOrder;
+    trace(QStringLiteral("row order: ") + rowOrder);
   }
   // A layout that orders its rows itself reads every one before its first page, and the rows
   // the parameters chose are read inside their transaction: those are read whole. A layout

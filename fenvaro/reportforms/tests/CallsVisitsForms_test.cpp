@@ -37,13 +37,13 @@ TEST_F(CallsVisits, TheVisitsByHomeNameAndPeriod) {
     bool details;
     std::function<void(VisitReportForm&)> choose;
     QString filter;
-    QString amounts;  // donationmoney of the rows (a home's sum per currency in the summary), sorted
+    QString amounts;  // donationmoney of the rows (a donor's visit of a day in the summary), sorted
     QString caption = {};
     QStringList shown = {};  // on the report's page: each home's visits and sum, then the totals
   };
   const Case cases[] = {
       {"nothing chosen: every receipt", false, [](VisitReportForm& f) { NoDates(f.DTPickFrom, f.DTPickTo); }, QString(),
-       QStringLiteral("1100 700"), QString(),
+       QStringLiteral("150 200 200 300 400 50 500"), QString(),
        {QStringLiteral("دار الامل"), QStringLiteral("4"), QStringLiteral("700.00"), QStringLiteral("دار الرحمة"),
         QStringLiteral("3"), QStringLiteral("1,100.00"), QStringLiteral("7"), QStringLiteral("1,800.00")}},
       {"a home: its visits", false,
@@ -51,7 +51,7 @@ TEST_F(CallsVisits, TheVisitsByHomeNameAndPeriod) {
          NoDates(f.DTPickFrom, f.DTPickTo);
          f.DCombHome.SetBoundText(QStringLiteral("2"));
        },
-       QStringLiteral(" and Dep_Name = N'دار الامل'"), QStringLiteral("350"), QString(),
+       QStringLiteral(" and Dep_Name = N'دار الامل'"), QStringLiteral("300 50"), QString(),
        {QStringLiteral("2"), QStringLiteral("350.00")}},
       {"a period", false,
        [](VisitReportForm& f) {

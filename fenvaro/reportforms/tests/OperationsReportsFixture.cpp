@@ -106,9 +106,18 @@ QStringList OperationsReports::Queries(const std::function<void()>& click) {
   steps.clear();
   answers->Clear();
   click();
+  // What the screen asked for: the rows' order the launcher puts after it is the launcher's.
   QStringList q;
-  for (const QString& s : steps)
-    if (s.startsWith(QLatin1String("query: "))) q << s.mid(7);
+  QString rowOrder;  // told just before the query it ends
+  for (const QString& s : steps) {
+    if (s.startsWith(QLatin1String("row order: "))) {
+      rowOrder = s.mid(11);
+    } else if (s.startsWith(QLatin1String("query: "))) {
+      q << s.mid(7);
+      if (!rowOrder.isEmpty() && q.back().endsWith(rowOrder)) q.back().chop(rowOrder.size());
+      rowOrder.clear();
+    }
+  }
   return q;
 }
 

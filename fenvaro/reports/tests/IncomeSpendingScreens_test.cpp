@@ -84,8 +84,13 @@ class IncomeSpendingScreensTest : public ReportsFixture {
       EXPECT_EQ(a.query, select + (c.filter.isEmpty() ? QString() : prefix + c.filter) + closing);
       EXPECT_EQ(Found(a.query, column), c.found);
       // The reports that take a title or period text in their first formula get the case's.
+      // The administrations' incomes carry their own title.
       const bool takesText = select.contains(QLatin1String("VWEradat")) || select.contains(QLatin1String("vwDailyMsrofat"));
-      EXPECT_EQ(a.texts, takesText ? QStringList({QStringLiteral("formula 1: ") + c.text}) : QStringList());
+      const QStringList texts = takesText ? QStringList({QStringLiteral("formula 1: ") + c.text})
+                                : select.contains(QLatin1String("RptVWEradDar"))
+                                    ? QStringList({QStringLiteral("title: تقرير إيرادات الإدارات")})
+                                    : QStringList();
+      EXPECT_EQ(a.texts, texts);
     }
   }
 };

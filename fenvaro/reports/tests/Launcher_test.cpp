@@ -20,7 +20,9 @@ class LauncherTest : public ReportsFixture {
   static QStringList Settings(const QStringList& steps) {
     QStringList out;
     for (const QString& s : steps)
-      if (!s.startsWith(QLatin1String("query: ")) && s != QLatin1String("viewer")) out << s;
+      if (!s.startsWith(QLatin1String("query: ")) && !s.startsWith(QLatin1String("row order: ")) &&
+          s != QLatin1String("viewer"))
+        out << s;
     return out;
   }
 };

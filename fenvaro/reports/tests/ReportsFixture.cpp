@@ -156,9 +156,15 @@ ReportsFixture::Asked ReportsFixture::Press(forms::CommandButton& button) {
   TakeSteps();
   button.Press();
   Asked a;
+  QString rowOrder;
   for (const QString& s : TakeSteps()) {
-    if (s.startsWith(QLatin1String("query: "))) a.query = s.mid(7);
-    else if (s.startsWith(QLatin1String("formula ")) || s.startsWith(QLatin1String("title: "))) a.texts << s;
+    if (s.startsWith(QLatin1String("row order: "))) {
+      rowOrder = s.mid(11);
+    } else if (s.startsWith(QLatin1String("query: "))) {
+      a.query = s.mid(7);
+      if (!rowOrder.isEmpty() && a.query.endsWith(rowOrder)) a.query.chop(rowOrder.size());
+      rowOrder.clear();
+    } else if (s.startsWith(QLatin1String("formula ")) || s.startsWith(QLatin1String("title: "))) a.texts << s;
   }
   return a;
 }

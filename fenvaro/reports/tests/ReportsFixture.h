@@ -75,7 +75,8 @@ class ReportsFixture : public ::testing::Test {
   }
 
   // What one press of a report screen's button handed to the launcher: the query it ran
-  // and the title and formula texts it set ("formula 1: ...").
+  // (without the rows' order the launcher puts after every report's query) and the title
+  // and formula texts it set ("formula 1: ...").
   struct Asked {
     QString query;
     QStringList texts;
