@@ -194,12 +194,14 @@ TEST_F(MoneyTransfer, AFailedWriteSaysSoAndTheWindowGoesOnWorking) {
   exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Acc_Type) "
                       "values ((select max(Trans_Head_ID) from tblTransHeaders), 70, 1)"));
   f.CmdLast_Click();
+  answers->Answer(forms::vbYes);
   f.CmdDelete_Click();
   EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
   exec(QStringLiteral("delete from tblTransHeaders where Trans_Type=9"));
   for (int i = 0; i < 2; ++i) {
     f.CmdLast_Click();
     answers->Clear();
+    answers->Answer(forms::vbYes);
     f.CmdDelete_Click();
     EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
   }

@@ -159,6 +159,7 @@ TEST_F(SpendingPermission, ASaveStoresTheHeaderTheIssuingSideAndEveryLine) {
                                  "where h.Trans_Type=9")),
             3);
   // Deleted, it takes its lines and its issuing side with it; the screen is left empty.
+  answers->Answer(forms::vbYes);
   f.CmdDelete_Click();
   EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
   EXPECT_EQ(count(QStringLiteral("tblDetailsDep")), 0);

@@ -274,13 +274,16 @@ TEST_F(Catalogue, AMainItemWithSubItemsIsNotDeleted) {
   addSub(QStringLiteral("070101001"), 1, QStringLiteral("070101"));
   auto& f = open<frmMainItems>();
   ASSERT_EQ(f.TxtID.Text(), QStringLiteral("1"));
+  answers->Answer(forms::vbYes);
   f.CmdDelete_Click();
   EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
   EXPECT_EQ(count(QStringLiteral("tblItems")), 1);
   // The sub-item goes; then the main item; the screen is left empty.
   auto& sub = open<frmDonationItems>();
+  answers->Answer(forms::vbYes);
   sub.CmdDelete_Click();
   EXPECT_EQ(lastText(), QStringLiteral("لقد تم حذف هذا السجل"));
+  answers->Answer(forms::vbYes);
   f.CmdDelete_Click();
   EXPECT_EQ(count(QStringLiteral("tblItems")), 0);
   EXPECT_TRUE(f.txtDonationType.Text().isEmpty());
