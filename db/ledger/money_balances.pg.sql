@@ -35,13 +35,13 @@ END $$;
 CREATE TRIGGER TR_DepDebit_Signed BEFORE INSERT OR UPDATE OF Check_Value ON tblDep_Debits
 FOR EACH ROW EXECUTE FUNCTION TR_DepDebit_Signed();
 
--- A home's spending permission in the journal keeps its amounts, home, year and governorate,
--- and stays, until the mark is taken away.
+-- A home's spending permission in the journal keeps its lines, home, year and governorate,
+-- and stays, until the mark is taken away (a writer that marks it before writing its lines
+-- still may).
 CREATE FUNCTION TR_Permission_FollowedLine() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
-             WHERE h.Trans_Head_ID IN (CASE WHEN TG_OP <> 'INSERT' THEN OLD.Trans_Header_ID END,
-                                       CASE WHEN TG_OP <> 'DELETE' THEN NEW.Trans_Header_ID END)
+             WHERE h.Trans_Head_ID IN (OLD.Trans_Header_ID, CASE WHEN TG_OP = 'UPDATE' THEN NEW.Trans_Header_ID END)
                AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0) THEN
     RAISE EXCEPTION 'FOREIGN KEY constraint failed: the permission is in the journal';
   END IF;
@@ -50,7 +50,7 @@ BEGIN
   END IF;
   RETURN NEW;
 END $$;
-CREATE TRIGGER TR_Permission_FollowedLine BEFORE INSERT OR UPDATE OR DELETE ON tblTransDetailsMoney
+CREATE TRIGGER TR_Permission_FollowedLine BEFORE UPDATE OR DELETE ON tblTransDetailsMoney
 FOR EACH ROW EXECUTE FUNCTION TR_Permission_FollowedLine();
 
 CREATE FUNCTION TR_Permission_Followed() RETURNS trigger LANGUAGE plpgsql AS $$

@@ -164,15 +164,8 @@ BEGIN
 END;
 
 -- A home's spending permission taken into the journal (IsSk) is what the journal entry
--- relies on: its amounts, home, year and governorate stay, and it is not deleted, until the
--- mark is taken away.
-CREATE TRIGGER TR_Permission_FollowedLine BEFORE INSERT ON tblTransDetailsMoney
-WHEN EXISTS (SELECT 1 FROM tblTransHeaders h
-             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0)
-BEGIN
-  SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: the permission is in the journal');
-END;
-
+-- relies on: its lines, home, year and governorate stay, and it is not deleted, until the
+-- mark is taken away. (A writer that marks a permission before writing its lines still may.)
 CREATE TRIGGER TR_Permission_FollowedLineEdit BEFORE UPDATE ON tblTransDetailsMoney
 WHEN EXISTS (SELECT 1 FROM tblTransHeaders h
              WHERE h.Trans_Head_ID IN (OLD.Trans_Header_ID, NEW.Trans_Header_ID) AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0)

@@ -128,8 +128,6 @@ const Change kChanges[] = {
      {"update tblTransDetailsMoney set Donation_Money = 700 where Trans_Details_ID = 209"}, true},
     {"a permission in the journal dated into another year", {kFollowed},
      {"update tblTransHeaders set Trans_Date = '2026-05-01' where Trans_Head_ID = 108"}, true},
-    {"a permission in the journal given another line", {kFollowed},
-     {"insert into tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) values (210, 108, 1)"}, true},
     {"a permission taken out of the journal, then lowered", {kFollowed},
      {"update tblTransHeaders set IsSk = 0 where Trans_Head_ID = 108",
       "update tblTransDetailsMoney set Donation_Money = 700 where Trans_Details_ID = 209"},
