@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -110,9 +111,22 @@ Joined& join()
     }
     j->useLock = openLock(j->folder, "use.lock");
     j->gateLock = openLock(j->folder, "gate.lock");
-    lockOrThrow(j->gateLock, LOCK_EX);
+    // A program started by one that holds the cluster joins past the gate: a restart queued
+    // there waits for its starter to let go, and its starter may be waiting for it, so
+    // queueing behind that restart would hold all three for ever. While the starter holds
+    // its share no restart can begin, so the cluster is up.
+    bool holderStartedMe = false;
+    const QByteArray holder = qgetenv("ADO_PGTEST_HOLDER");
+    if (!holder.isEmpty()) {
+        const pid_t pid = static_cast<pid_t>(holder.toLongLong());
+        holderStartedMe = pid > 0 && pid != getpid() && kill(pid, 0) == 0;
+    }
+    if (!holderStartedMe)
+        lockOrThrow(j->gateLock, LOCK_EX);
     lockOrThrow(j->useLock, LOCK_SH);
-    lockOrThrow(j->gateLock, LOCK_UN);
+    if (!holderStartedMe)
+        lockOrThrow(j->gateLock, LOCK_UN);
+    qputenv("ADO_PGTEST_HOLDER", QByteArray::number(static_cast<long long>(getpid())));
     joined = j.release();
     // Registered once joined, before any copy is forked, so that the program drops its
     // copies' databases even when it made none itself.
