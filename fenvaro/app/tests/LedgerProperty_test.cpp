@@ -65,19 +65,6 @@ const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
 // Operations whose fault is known and not mended on this branch yet: left out of a run unless
 // LEDGERPROP_OPS names them (or "all"). Each stands with the fault it finds.
 const std::map<QString, const char*> kKnownUnfixed = {
-    {"journal.giveback", "a journal entry crediting a custody takes it below nothing"},
-    {"journal.delete", "an advance deleted after the custody spent it: the custody is below nothing"},
-    {"journal.edit", "an advance lowered after the custody spent it: the custody is below nothing"},
-    {"cheque.negative", "a home's cheque of a negative value is stored: its committee is below nothing"},
-    {"cheque.edit", "a cheque lowered or moved to another year after its committee spent it"},
-    {"homespend.negative", "a permission line of a negative value is stored and raises the committee"},
-    {"homespend.journal", "a permission handed over to the journal can still be deleted"},
-    {"deposit.edit", "a bank deposit lowered after its money was paid out: the account is below nothing"},
-    {"conversion.negative", "a conversion of a negative amount or at a negative rate is stored"},
-    {"conversion.delete", "a conversion deleted after its pounds were paid out: the pounds are below nothing"},
-    {"conversion.edit", "a conversion's rate lowered after its pounds were paid out: the pounds are below nothing"},
-    {"issue.edit", "a transfer between stores changed after the receiving store took it in"},
-    {"transfer.edit", "a transfer between safes lowered after its receiver spent it: the receiver is below nothing"},
 };
 
 // The departments, homes, staff and accounts of the fixture.
