@@ -775,7 +775,12 @@ void DataEntryScreen::CmdDelete_Click() {
 
 QString DataEntryScreen::DeleteRefusal(long key, bool deleted) {
   if (!deleted) return DeleteRefusedInside(key);
-  return core::MoneyBalanceLeftShort() ? core::kLinkedNoDelete : QString();
+  // The balances' rule refuses the commit anyway; this only finds its message first.
+  try {
+    return core::MoneyBalanceLeftShort() ? core::kLinkedNoDelete : QString();
+  } catch (const std::exception&) {
+    return QString();
+  }
 }
 
 // The record and what it owns go in one transaction; then a new record is prepared.

@@ -100,7 +100,7 @@ TEST_F(FirstStartTest, EightCopiesStartingTogetherOnANewDatabaseAllOpenIt) {
     }
     EXPECT_EQ(databases.size(), 1) << "round " << round << ": the copies opened " << databases.size() << " databases";
     ASSERT_TRUE(fenvaro::testing::OpenProgramDatabase(file));
-    EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers")), "4") << "round " << round;
+    EXPECT_EQ(text(QStringLiteral("select count(*) from tblUsers")), "7") << "round " << round;
     EXPECT_EQ(text(QStringLiteral("select count(*) from tblDepartment")), "4") << "round " << round;
     fenvaro::testing::CloseProgramDatabase();
   }

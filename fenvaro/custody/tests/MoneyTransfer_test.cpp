@@ -243,6 +243,7 @@ TEST_F(MoneyTransfer, ATransferItsReceiverSpentIsNotLoweredBelowTheSpending) {
   EXPECT_EQ(text(QStringLiteral("select Dest_ID from tblTransHeaders where Trans_Type=14")), QStringLiteral("2"));
   f.CmdLast_Click();
   answers->Clear();
+  answers->Answer(forms::vbYes);
   f.CmdDelete_Click();
   EXPECT_EQ(lastText(), QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
   EXPECT_EQ(currentValue(2), QStringLiteral("50"));

@@ -5,6 +5,7 @@
 
 #include "CopiesAtOnce.h"
 #include "DepositsFixture.h"
+#include "Amounts.h"
 #include "FrmMoneyExchange.h"
 #include "forms/Form.h"
 #include "forms/MsgBox.h"
@@ -80,7 +81,8 @@ TEST_F(Conversion, ARateKeepsItsSixPlacesAndTheLocalAmountIsTheExactProduct) {
   const Case cases[] = {{"1,000,000", "0.123456", "123456", 123456}, {"123.4567", "47.123456", "5817.7064", 47123456}};
   for (const Case& c : cases) {
     auto& f = newConversion(QString::fromLatin1(c.amount), QString::fromLatin1(c.rate));
-    EXPECT_EQ(f.TxtExchangeValue.Text(), QString::fromLatin1(c.local)) << c.rate;
+    // Shown grouped; stored exact.
+    EXPECT_EQ(f.TxtExchangeValue.Text(), fenvaro::core::GroupedAmount(*vb::Currency::parse(QString::fromLatin1(c.local)), 2)) << c.rate;
     f.cmdSave_Click();
     ASSERT_EQ(lastText(), kSaved) << c.rate;
     const QString head = f.TxtID.Text();
@@ -91,7 +93,7 @@ TEST_F(Conversion, ARateKeepsItsSixPlacesAndTheLocalAmountIsTheExactProduct) {
               QString::number(c.rateMillionths));
     f.FindRec(head.toLong());
     EXPECT_EQ(f.TxtExchang.Text(), QString::fromLatin1(c.rate)) << "shown again as typed";
-    EXPECT_EQ(f.TxtExchangeValue.Text(), QString::fromLatin1(c.local));
+    EXPECT_EQ(f.TxtExchangeValue.Text(), fenvaro::core::GroupedAmount(*vb::Currency::parse(QString::fromLatin1(c.local)), 2));
   }
 }
 
