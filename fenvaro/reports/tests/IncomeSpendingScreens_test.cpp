@@ -49,6 +49,10 @@ class IncomeSpendingScreensTest : public ReportsFixture {
     for (const char* t : {"TR_tblTransDetailsMoney_CommitteeIns", "TR_tblTransDetailsMoney_CommitteeUpd",
                           "TR_tblTransHeaders_CommitteeUpd"})
       Exec(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(t)));
+    // The books keep a committee above nothing whatever wrote to it: a cheque of the year for
+    // each governorate the permissions below spend in.
+    Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, Place_ID, Check_NO, Check_Value, Check_Date) values "
+                        "(2, null, '1', 100, '2026-01-01'), (2, 1, '2', 100, '2026-01-01')"));
     const char* spends[][5] = {{"9721", "5", "116", "null", "null"},
                                {"9722", "9", "117", "1", "'لجنة الاغذية'"},
                                {"9723", "100", "116", "null", "null"}};
