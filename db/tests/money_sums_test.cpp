@@ -684,7 +684,11 @@ TEST_P(MoneySumsOnEngines, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
             "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= '%3' "
             "AND h.Trans_Date < '%4' GROUP BY a.Acc_Code").arg(opening, period, ys, end);
         const std::vector<std::string> expected = rowsOfMoneySums(
-            conn, QStringLiteral("SELECT p.Acc_Code, p.Acc_Name, SUM(l.FrstDebit), SUM(l.FrstCredit), SUM(l.SumDebit), SUM(l.SumCredit) "
+            // The opening is shown net, on its one side.
+            conn, QStringLiteral("SELECT p.Acc_Code, p.Acc_Name, "
+                                 "CASE WHEN SUM(l.FrstDebit) > SUM(l.FrstCredit) THEN ROUND(SUM(l.FrstDebit) - SUM(l.FrstCredit), 4) ELSE 0 END, "
+                                 "CASE WHEN SUM(l.FrstCredit) > SUM(l.FrstDebit) THEN ROUND(SUM(l.FrstCredit) - SUM(l.FrstDebit), 4) ELSE 0 END, "
+                                 "SUM(l.SumDebit), SUM(l.SumCredit) "
                                  "FROM tblAccounts p INNER JOIN (%1) l ON SUBSTR(l.Acc_Code, 1, LENGTH(p.Acc_Code)) = p.Acc_Code "
                                  "GROUP BY p.Acc_Code, p.Acc_Name HAVING SUM(l.FrstDebit) <> 0 OR SUM(l.FrstCredit) <> 0 "
                                  "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0 ORDER BY p.Acc_Code").arg(lines));
