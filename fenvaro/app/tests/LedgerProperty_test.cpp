@@ -325,6 +325,14 @@ F& screen() {
   return f;
 }
 
+// The screen shown and browsing, whatever a step before left it in.
+template <class F>
+F& browsing() {
+  auto& f = screen<F>();
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return f;
+}
+
 // The screen's save, its answer and the screen back to browsing when it refused.
 template <class F>
 Outcome saveOn(F& f, Outcome o, const QString& saved = kSaved) {
@@ -477,8 +485,7 @@ Outcome spendNew(Hand& h) {
 Outcome spendEdit(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 9"));
   if (!key) return nothing(QStringLiteral("no permission"));
-  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmPermisionSafeSpendDep>();
   f.FindRec(key);
   f.CmdEdit_Click();
   const QStringList values = someValues(h, 800);
@@ -491,15 +498,13 @@ Outcome spendEdit(Hand& h) {
 Outcome spendDelete(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 9"));
   if (!key) return nothing(QStringLiteral("no permission"));
-  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmPermisionSafeSpendDep>();
   return deleteOn(f, key, {QStringLiteral("permission %1").arg(key)});
 }
 
 // A transfer between the two safes.
 Outcome transferNew(Hand& h) {
-  auto& f = screen<fenvaro::custody::FrmMoneyTransfair>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmMoneyTransfair>();
   f.cmdNew_Click();
   const long from = h.chance(50) ? kAdmin : kPurchases, to = from == kAdmin ? kPurchases : kAdmin;
   f.DCDepFrom.SetBoundText(QString::number(from));
@@ -514,8 +519,7 @@ Outcome transferNew(Hand& h) {
 Outcome transferEdit(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 14"));
   if (!key) return nothing(QStringLiteral("no transfer"));
-  auto& f = screen<fenvaro::custody::FrmMoneyTransfair>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmMoneyTransfair>();
   f.FindRec(key);
   f.CmdEdit_Click();
   // A transfer found again may show its giver and receiver empty: the user chooses them again.
@@ -536,8 +540,7 @@ Outcome transferEdit(Hand& h) {
 Outcome transferDelete(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 14"));
   if (!key) return nothing(QStringLiteral("no transfer"));
-  auto& f = screen<fenvaro::custody::FrmMoneyTransfair>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmMoneyTransfair>();
   return deleteOn(f, key, {QStringLiteral("transfer %1").arg(key)});
 }
 
@@ -604,8 +607,7 @@ Outcome homeSpendNew(Hand& h) {
 Outcome homeSpendEdit(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 10"));
   if (!key) return nothing(QStringLiteral("no permission"));
-  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmPermisionSafeSpendHome>();
   f.FindRec(key);
   f.CmdEdit_Click();
   const QStringList values = someValues(h, 900, true);
@@ -624,8 +626,7 @@ Outcome homeSpendEdit(Hand& h) {
 Outcome homeSpendDelete(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 10"));
   if (!key) return nothing(QStringLiteral("no permission"));
-  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmPermisionSafeSpendHome>();
   return deleteOn(f, key, {QStringLiteral("permission %1").arg(key)});
 }
 
@@ -641,8 +642,7 @@ Outcome homeSpendJournal(Hand& h) {
                                                   "and COALESCE(IsSk, 0) = 0"));
   if (first.isEmpty()) return nothing(QStringLiteral("no permission to hand over"));
   const long key = first.toLong();
-  auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendHome>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::custody::FrmPermisionSafeSpendHome>();
   f.FindRec(key);
   if (!f.cmdDaily.Enabled()) return nothing(QStringLiteral("permission %1 cannot be handed over").arg(key));
   const QString total = scalarText(QStringLiteral("select SUM(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key));
@@ -766,8 +766,7 @@ Outcome voucherEdit(Hand& h) {
 
 // A conversion of a foreign balance into pounds.
 Outcome conversionNew(Hand& h) {
-  auto& f = screen<fenvaro::deposits::FrmMoneyExchange>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::deposits::FrmMoneyExchange>();
   f.cmdNew_Click();
   const long account = 1 + h.below(2);
   f.DCBankName.SetBoundText(QString::number(account));
@@ -788,8 +787,7 @@ Outcome conversionNew(Hand& h) {
 Outcome conversionEdit(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 15"));
   if (!key) return nothing(QStringLiteral("no conversion"));
-  auto& f = screen<fenvaro::deposits::FrmMoneyExchange>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::deposits::FrmMoneyExchange>();
   f.FindRec(key);
   f.CmdEdit_Click();
   const QString value = h.amount(600, true), rate = h.amount(40, true);
@@ -803,8 +801,7 @@ Outcome conversionEdit(Hand& h) {
 Outcome conversionDelete(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 15"));
   if (!key) return nothing(QStringLiteral("no conversion"));
-  auto& f = screen<fenvaro::deposits::FrmMoneyExchange>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::deposits::FrmMoneyExchange>();
   return deleteOn(f, key, {QStringLiteral("conversion %1").arg(key)});
 }
 
@@ -819,8 +816,7 @@ void issueLines(fenvaro::stores::frmSpendPermission& f, Hand& h, QString& what) 
 }
 
 Outcome issueNew(Hand& h) {
-  auto& f = screen<fenvaro::stores::frmSpendPermission>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::stores::frmSpendPermission>();
   f.cmdNew_Click();
   const long store = h.chance(50) ? kHopeHome : kMercyHome, other = store == kHopeHome ? kMercyHome : kHopeHome;
   const bool transfer = h.chance(50);
@@ -841,8 +837,7 @@ Outcome issueNew(Hand& h) {
 Outcome issueEdit(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 6"));
   if (!key) return nothing(QStringLiteral("no voucher"));
-  auto& f = screen<fenvaro::stores::frmSpendPermission>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::stores::frmSpendPermission>();
   f.FindRec(key);
   f.CmdEdit_Click();
   QString what = QStringLiteral("voucher %1 to").arg(key);
@@ -855,8 +850,7 @@ Outcome issueEdit(Hand& h) {
 Outcome issueDelete(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 6"));
   if (!key) return nothing(QStringLiteral("no voucher"));
-  auto& f = screen<fenvaro::stores::frmSpendPermission>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::stores::frmSpendPermission>();
   return deleteOn(f, key, {QStringLiteral("voucher %1").arg(key)});
 }
 
@@ -870,8 +864,7 @@ Outcome additionNew(Hand& h) {
     sources.push_back(rs.Fields(0).Value().toString());
   if (sources.empty()) return nothing(QStringLiteral("nothing to take in"));
   const QString source = h.pick(sources);
-  auto& f = screen<fenvaro::stores::frmAddToStore>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::stores::frmAddToStore>();
   f.cmdNew_Click();
   if (f.txtDocCode.Text().trimmed().isEmpty())
     f.txtDocCode.SetText(scalarText(QStringLiteral("select COALESCE(max(CAST(Trans_Code AS INTEGER)), 0) + 1 from tblTransHeaders "
@@ -887,8 +880,7 @@ Outcome additionNew(Hand& h) {
 Outcome additionDelete(Hand& h) {
   const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 7"));
   if (!key) return nothing(QStringLiteral("no permit"));
-  auto& f = screen<fenvaro::stores::frmAddToStore>();
-  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  auto& f = browsing<fenvaro::stores::frmAddToStore>();
   return deleteOn(f, key, {QStringLiteral("permit %1").arg(key)});
 }
 
