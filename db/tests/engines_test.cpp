@@ -360,25 +360,30 @@ TEST_F(BothEngines, AKindsLargestNumberFailsOnARefusedNumberAndTheServerReadsItF
 // by line) and each line's balance are those the statement of every line gives.
 TEST_F(BothEngines, AStatementOfAPeriodCarriesOnFromTheAccountsHistory)
 {
+    // The fiscal year runs from July: the period's opening is that year's opening entries and
+    // the year's other lines before the period; its lines are the rest, each balance carrying on.
     for (ado::Connection* c : {&embedded, &server}) {
         SCOPED_TRACE(c == &server ? "the server" : "the embedded engine");
+        ASSERT_EQ(c->Execute(QStringLiteral("select min(YearStart) from TblYearAccount")).Fields(0).Value().toDate(), QDate(2010, 7, 1));
+        const QString year = QStringLiteral("Trans_Date >= '2010-07-01' and Trans_Date < '2011-07-01'");
         for (const QString from : {QStringLiteral("2011-01-01"), QStringLiteral("2011-03-01"), QStringLiteral("2011-03-06")}) {
             SCOPED_TRACE(from.toStdString());
             c->Execute(QStringLiteral("exec ColectAccountStatement '0101'"));
-            const auto whole = sortedRows(*c, QStringLiteral("select Trans_Details_ID, Balance from RptOstazAccount3 "
-                                                             "where Trans_Date >= '%1' and Trans_Date < '2011-05-01'").arg(from));
-            auto before = c->Execute(QStringLiteral("select sum(DNValue), sum(DDNValue) from RptOstazAccount3 "
-                                                    "where Trans_Date < '%1'").arg(from));
-            const vb::Currency debit = before.Fields(0).Value().isNull() ? vb::Currency() : before.Fields(0).Value().toCurrency();
-            const vb::Currency credit = before.Fields(1).Value().isNull() ? vb::Currency() : before.Fields(1).Value().toCurrency();
+            const auto lines = sortedRows(*c, QStringLiteral("select Trans_Details_ID, Balance from RptOstazAccount3 where Trans_Date >= '%1' "
+                                                             "and Trans_Date < '2011-05-01' and not (MoneyType = 2 and %2)")
+                                                  .arg(from, year));
+            auto before = c->Execute(QStringLiteral("select sum(coalesce(DNValue, 0) - coalesce(DDNValue, 0)) from RptOstazAccount3 "
+                                                    "where %2 and (MoneyType = 2 or Trans_Date < '%1')")
+                                         .arg(from, year));
+            const vb::Currency net = before.Fields(0).Value().isNull() ? vb::Currency() : before.Fields(0).Value().toCurrency();
             before.Close();
             auto opening = c->Execute(QStringLiteral("exec ColectAccountStatement '0101', '%1', '2011-04-30'").arg(from));
             ASSERT_FALSE(opening.Eof());
-            EXPECT_EQ(opening.Fields(0).Value().toCurrency(), debit);
-            EXPECT_EQ(opening.Fields(1).Value().toCurrency(), credit);
+            EXPECT_EQ(opening.Fields(0).Value().toCurrency(), net > vb::Currency() ? net : vb::Currency());
+            EXPECT_EQ(opening.Fields(1).Value().toCurrency(), net < vb::Currency() ? -net : vb::Currency());
             opening.Close();
-            EXPECT_FALSE(whole.empty());
-            EXPECT_EQ(sortedRows(*c, QStringLiteral("select Trans_Details_ID, Balance from RptOstazAccount3")), whole);
+            EXPECT_FALSE(lines.empty());
+            EXPECT_EQ(sortedRows(*c, QStringLiteral("select Trans_Details_ID, Balance from RptOstazAccount3")), lines);
         }
     }
 }

@@ -21,6 +21,12 @@
 
 namespace {
 
+// The month and day a fiscal year starts on, and the fiscal year of a journal entry's date.
+#define FISCAL_START "(SELECT COALESCE(SUBSTR(CAST(MIN(YearStart) AS VARCHAR(10)), 6, 5), '01-01') FROM TblYearAccount)"
+#define FISCAL_YEAR                                                                                      \
+    "(CAST(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) AS INTEGER) - CASE WHEN SUBSTR(CAST(h.Trans_Date " \
+    "AS VARCHAR(10)), 6, 5) < " FISCAL_START " THEN 1 ELSE 0 END)"
+
 // Each balance view as it was written over the documents themselves.
 struct Reference {
     const char* view;
@@ -75,12 +81,12 @@ const Reference kReferences[] = {
      "INNER JOIN tblTransHeaders h ON (h.Trans_Type = 7 AND h.Dest_ID = s.Dep_ID) OR (h.Trans_Type = 6 AND h.Dep_ID = s.Dep_ID) "
      "INNER JOIN tblTransDetailsItems l ON l.Trans_Header_ID = h.Trans_Head_ID GROUP BY s.Dep_ID, l.Item_ID"},
     {"RptVWJournalYear", "YearNo, MoneyType, Acc_ID",
-     "SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS YearNo, h.MoneyType AS MoneyType, a.Acc_ID AS Acc_ID, "
+     "SELECT " FISCAL_YEAR " AS YearNo, h.MoneyType AS MoneyType, a.Acc_ID AS Acc_ID, "
      "a.Acc_Code AS Acc_Code, a.Acc_Name AS Acc_Name, SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS Debit, "
      "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
-     "WHERE h.Trans_Type IN (13, 16) "
-     "GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), h.MoneyType, a.Acc_ID, a.Acc_Code, a.Acc_Name"},
+     "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL "
+     "GROUP BY " FISCAL_YEAR ", h.MoneyType, a.Acc_ID, a.Acc_Code, a.Acc_Name"},
     // What each home took in each month of each year, per currency, as the yearly comparison
     // summed it over the receipts before the sums were kept.
     {"VWMonthComp", "Dep_ID, RecYear, MonthNum, Cur_ID",
@@ -101,37 +107,39 @@ const Reference kReferences[] = {
      "SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS Trans_Date, "
      "(SELECT SUM(m.Donation_Money) FROM tblTransDetailsMoney m WHERE m.Trans_Header_ID = h.Trans_Head_ID) AS sumDonation_Money, "
      "h.IsSk AS IsSk, h.Dep_ID AS Dep_ID FROM tblTransHeaders h WHERE h.Trans_Type = 10"},
-    // The trial balance of each year, and the balance sheet at the end of each year the
-    // journal reaches: every account's lines up to it, the revenues and expenses as one surplus.
+    // The trial balance and the balance sheet of each fiscal year (starting on the month and
+    // day of TblYearAccount's start, named by the calendar year it starts in): the year's own
+    // lines, its opening entries among them, and the revenues and expenses as one surplus.
     {"VWRevBalance2", "AccntYear, AccCode",
      "SELECT j.AccntYear AS AccntYear, j.AccCode AS AccCode, j.AccName AS AccName, j.Debit AS Debit, j.Credit AS Credit, "
-     "ROUND(CASE WHEN j.Debit > j.Credit THEN j.Debit - j.Credit ELSE 0 END, 4) AS DebitBalance, "
-     "ROUND(CASE WHEN j.Credit > j.Debit THEN j.Credit - j.Debit ELSE 0 END, 4) AS CreditBalance FROM ("
-     "SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS AccntYear, a.Acc_Code AS AccCode, a.Acc_Name AS AccName, "
+     "ROUND(CASE WHEN COALESCE(j.Debit, 0) > COALESCE(j.Credit, 0) THEN COALESCE(j.Debit, 0) - COALESCE(j.Credit, 0) ELSE 0 END, 4) "
+     "AS DebitBalance, "
+     "ROUND(CASE WHEN COALESCE(j.Credit, 0) > COALESCE(j.Debit, 0) THEN COALESCE(j.Credit, 0) - COALESCE(j.Debit, 0) ELSE 0 END, 4) "
+     "AS CreditBalance, CAST(j.AccntYear AS VARCHAR(4)) || '/' || REPLACE(" FISCAL_START ", '-', '/') AS YearFrom FROM ("
+     "SELECT " FISCAL_YEAR " AS AccntYear, a.Acc_Code AS AccCode, a.Acc_Name AS AccName, "
      "SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS Debit, "
      "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
-     "WHERE h.Trans_Type IN (13, 16) GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER), a.Acc_Code, a.Acc_Name) j"},
+     "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL GROUP BY " FISCAL_YEAR ", a.Acc_Code, a.Acc_Name) j"},
     {"VWBalance", "YDate, Side, AccCode",
-     "SELECT y.YearNo AS YDate, CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 1 ELSE 0 END AS Side, "
+     "SELECT j.YDate AS YDate, j.Side AS Side, j.SideName AS SideName, j.AccCode AS AccCode, j.AccName AS AccName, "
+     "ROUND(CASE j.Side WHEN 0 THEN j.Debit - j.Credit ELSE j.Credit - j.Debit END, 4) AS Balance, "
+     "CAST(j.YDate AS VARCHAR(4)) || '/' || REPLACE(" FISCAL_START ", '-', '/') AS YearFrom FROM ("
+     "SELECT " FISCAL_YEAR " AS YDate, "
+     "CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 1 ELSE 0 END AS Side, "
      "CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 'الخصوم' ELSE 'الأصول' END AS SideName, "
      "a.Acc_Code AS AccCode, a.Acc_Name AS AccName, "
-     "ROUND(CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' "
-     "THEN SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) - SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) "
-     "ELSE SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) - SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) "
-     "END, 4) AS Balance "
-     "FROM (SELECT DISTINCT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS YearNo FROM tblTransHeaders h "
-     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL) y "
-     "INNER JOIN tblTransHeaders h ON h.Trans_Type IN (13, 16) AND CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) <= y.YearNo "
+     "SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS Debit, "
+     "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
-     "WHERE NOT (a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%') GROUP BY y.YearNo, a.Acc_Code, a.Acc_Name "
-     "UNION ALL SELECT y.YearNo, 1, 'الخصوم', '', 'فائض الإيرادات على المصروفات', "
-     "ROUND(SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) - SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END), 4) "
-     "FROM (SELECT DISTINCT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) AS YearNo FROM tblTransHeaders h "
-     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL) y "
-     "INNER JOIN tblTransHeaders h ON h.Trans_Type IN (13, 16) AND CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER) <= y.YearNo "
-     "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
-     "WHERE a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%' GROUP BY y.YearNo"},
+     "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL "
+     "AND NOT (a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%') "
+     "GROUP BY " FISCAL_YEAR ", a.Acc_Code, a.Acc_Name "
+     "UNION ALL SELECT " FISCAL_YEAR ", 1, 'الخصوم', '', 'فائض الإيرادات على المصروفات', "
+     "SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END), SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) "
+     "FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+     "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL "
+     "AND (a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%') GROUP BY " FISCAL_YEAR ") j"},
 };
 
 // Every row of a statement as text, amounts to four decimals (1 and 1.0 are one figure).
@@ -638,7 +646,8 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
         conn.Execute(QStringLiteral("drop %1 %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString()));
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
          "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql', "
-         "'reports/month_sums.sql', 'reports/activity_sums.sql', 'reports/visit_sums.sql', 'reports/visits_by_donor.sql')");
+         "'reports/month_sums.sql', 'reports/activity_sums.sql', 'reports/visit_sums.sql', 'reports/visits_by_donor.sql', "
+         "'reports/fiscal_year_views.sql')");
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
     conn.Close();
     open(conn);

@@ -45,6 +45,17 @@ class FinanceReportScreens : public ReportsFixture {
     Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
                         "Donation_Money, Currency_Type_ID) values (9601, 1, 1, 1, 100, 1), (9602, 1, 1, 1, 200, 1), "
                         "(9603, 1, 1, 1, 300, 1)"));
+    // Bank incomes of 2011 (the employee's cheque below is paid out of them) at the first bank's two accounts of فرع التحرير.
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, MoneyType) "
+                        "values (9621, '7', '2011-02-10', 2, 1, 0), (9622, '8', '2011-02-11', 2, 1, 0)"));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_ID, Bank_Branch_ID, "
+                        "Bank_Account_ID, Bank_Income_Type, Currency_Type_ID) values (9621, 900, 1, 1, 2, 1, 1), "
+                        "(9622, 100, 1, 1, 1, 1, 1)"));
+    // The dollars the supplier's cheques are drawn on, deposited at بنك مصر by home 4 before.
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) values "
+                        "(9604, 'K0', '2011-05-01', 11, 4)"));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+                        "Donation_Money, Currency_Type_ID) values (9604, 2, 3, 3, 1400, 2)"));
     // Cheque vouchers beside the demo's voucher 1 (two uncashed cheques to دار الامل, bank
     // 130101): voucher 2 to a supplier in dollars at بنك مصر, one cheque cashed; voucher 3
     // to an employee of the administration, cashed.
@@ -58,12 +69,6 @@ class FinanceReportScreens : public ReportsFixture {
                         "(9611, 1000, 2, '800201', 1, 2, 3, 3, (select min(Msroof_ID) from tblMsroofatType where MsroofType=1)), "
                         "(9611, 400, 2, '800202', 0, 2, 3, 3, (select min(Msroof_ID) from tblMsroofatType where MsroofType=1)), "
                         "(9612, 75, 1, '95', 1, 1, 1, 2, (select min(Msroof_ID) from tblMsroofatType where MsroofType=2))"));
-    // Bank incomes of 2011 at the first bank's two accounts of فرع التحرير.
-    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, MoneyType) "
-                        "values (9621, '7', '2011-02-10', 2, 1, 0), (9622, '8', '2011-02-11', 2, 1, 0)"));
-    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_ID, Bank_Branch_ID, "
-                        "Bank_Account_ID, Bank_Income_Type, Currency_Type_ID) values (9621, 900, 1, 1, 2, 1, 1), "
-                        "(9622, 100, 1, 1, 1, 1, 1)"));
     // A conversion from Kuwaiti dinars beside the demo's two from euros, out of dinars
     // deposited at بنك مصر before.
     Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) values "

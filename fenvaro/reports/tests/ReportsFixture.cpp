@@ -61,7 +61,14 @@ void ReportsFixture::TearDown() {
   answer_.reset();
 }
 
-void ReportsFixture::Exec(const QString& sql) { core::Conn.Execute(sql); }
+void ReportsFixture::Exec(const QString& sql) {
+  // A fixture row the schema refuses names its statement, not only the rule it broke.
+  try {
+    core::Conn.Execute(sql);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string(e.what()) + " in: " + sql.toStdString());
+  }
+}
 
 QString ReportsFixture::Scalar(const QString& sql) {
   ado::Recordset rs;
