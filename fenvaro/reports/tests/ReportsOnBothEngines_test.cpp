@@ -265,14 +265,131 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
        QStringLiteral("select count(*) from tblSuppClientDonator where IsDonator = 1 and KfalaValue > 0")},
       {"ShowDonatorData", " and 1=1", {},
        QStringLiteral("select count(*) from tblSuppClientDonator where IsDonator = 1 and coalesce(KfalaValue, 0) = 0")},
+      // ---- Receipt books, bank deposits of the homes and calls ----
+      // The links: the books' values and the deposits' values, per link and in all.
+      {"ShowLinkBookEda3Rep", "",
+       QStringLiteral("select sum(Book_Value) from tblJunkBooksNo group by Dep_ID, Code_NO union all "
+                      "select sum(Book_Value) from tblJunkBooksNo union all "
+                      "select sum(Eda3_Value) from tblJunkEda3No group by Dep_ID, Code_NO union all "
+                      "select sum(Eda3_Value) from tblJunkEda3No")},
+      // The homes' bank deposits in pounds that no link of their year holds, per home and in all.
+      {"ShowRepEda3atNotLinked", "",
+       SumsOf(kLines, "Amount",
+              "Kind = 11 and Cur = 1 and not exists (select 1 from tblJunkEda3No j inner join tblTransHeaders d on "
+              "d.Trans_Head_ID = x.Head where j.Dep_ID = x.Dep and j.Eda3_NO = x.Code and "
+              "year(j.Junk_Date) = year(d.Trans_Date))",
+              {"Dep"})},
+      // The calls per home, by the way the caller knew of the society and by product;
+      // the calls coming in and going out.
+      {"ShowKnowningMethodRep", "", {},
+       QStringLiteral("select count(*) from tblCaller_Details c inner join tblDepartment d on d.Dep_ID = c.Dep_ID "
+                      "inner join tblKnowledgeWay k on k.Knowledge_ID = c.KnownMethod_ID group by c.Dep_ID union all "
+                      "select count(*) from tblCaller_Details c inner join tblDepartment d on d.Dep_ID = c.Dep_ID "
+                      "inner join tblKnowledgeWay k on k.Knowledge_ID = c.KnownMethod_ID")},
+      {"ShowProductsRep", "", {},
+       QStringLiteral("select count(*) from tblCaller_Details c inner join tblDepartment d on d.Dep_ID = c.Dep_ID "
+                      "inner join tblProducts p on p.Product_ID = c.product_ID group by c.Dep_ID union all "
+                      "select count(*) from tblCaller_Details c inner join tblDepartment d on d.Dep_ID = c.Dep_ID "
+                      "inner join tblProducts p on p.Product_ID = c.product_ID")},
+      {"ShowEtsalatComming", "", {}, CountsOf(calls, "*", "Caller_type = 0", {"Dep_ID"})},
+      {"ShowEtsalatSending", "", {}, CountsOf(calls, "*", "Caller_type = 1", {"Dep_ID"})},
+      // ---- Banks and cheques ----
+      // Each account's balance in each currency: deposits and bank incomes in, cheques out,
+      // a conversion's foreign line out and its pounds in.
+      {"ShowBankAccountInfo", "", QStringLiteral("select sum(Amount) from %1 b group by Acc, Cur").arg(bankMoves)},
+      // The deposit slips print no total: each one's amount.
+      {"ShowBankDepositsInfo", "", QStringLiteral("select Amount from %1 l where Kind = 11").arg(kLines)},
+      // The cheques paid out, per voucher and in all.
+      {"ShowBankOutcomeInfo", "", SumsOf(kLines, "Amount", "Kind = 8", {"Head"})},
+      {"ShowCheqInfo", "", SumsOf(kLines, "Amount", "Kind = 8", {"Head"})},
+      {"ShowCheqInfoDetails", "", QStringLiteral("select Amount from %1 l where Kind = 8").arg(kLines)},
+      // The conversions: each foreign amount and the pounds they gave, in all.
+      {"ShowExchangeMoneyInfo", "",
+       QStringLiteral("select Amount from %1 l where Kind = 15 and Exch = 2 union all ").arg(kLines) +
+           SumsOf(kLines, "Amount", "Kind = 15 and Exch = 1")},
       // ---- Time deposits ----
       // Their amounts and their returns.
       {"ShowDepositsInfo", "",
        QStringLiteral("select sum(Deposit_Value) from tblDeposits union all select sum(Deposit_Returns) from tblDeposits")},
+      // ---- Custody ----
+      // The permanent advances (the opening entries on the departments' custody accounts) and
+      // what the custodies hold now: the advances less what the administration spent (money
+      // moved between custodies stays in them).
+      {"ShowPermenantLoanInfo", "",
+       QStringLiteral("select sum(Amount) from %1 l inner join tblAccounts a on a.Acc_ID = l.AccID where l.Kind = 16 "
+                      "and l.Side = 1 and a.Parent_ID = '010204' group by l.Cur union all "
+                      "select sum(case when l.Kind = 16 then Amount else -Amount end) from %1 l left join tblAccounts a on "
+                      "a.Acc_ID = l.AccID where (l.Kind = 16 and l.Side = 1 and a.Parent_ID = '010204') or l.Kind = 9 "
+                      "group by l.Cur").arg(kLines),
+       QStringLiteral("select count(*) from tblDepartment")},
+      // Cash moved between custodies.
+      {"ShowMoneyTransferInfo", "", SumsOf(kLines, "Amount", "Kind = 14"), CountsOf(kLines, "*", "Kind = 14")},
+      // The administrations' spending permissions and the homes' committees' spending, per
+      // department and in all.
+      {"ShowSafeSpendDepInfo", "", SumsOf(kLines, "Amount", "Kind = 9", {"Dep"}), CountsOf(kLines, "*", "Kind = 9")},
+      {"ShowSafeSpendHomeInfo", "", SumsOf(kLines, "Amount", "Kind = 10", {"Dep"}), CountsOf(kLines, "*", "Kind = 10")},
+      // The settlement: each home's cheques, its committee's spending and what it still holds.
+      {"ShowTswiaOhdaInfo", "",
+       QStringLiteral("select sum(Check_Value) from tblDep_Debits group by Dep_ID union all "
+                      "select sum(Amount) from %1 l where Kind = 10 group by Dep union all "
+                      "select c.Checks - coalesce((select sum(Amount) from %1 l where l.Kind = 10 and l.Dep = c.Dep_ID), 0) "
+                      "from (select Dep_ID, sum(Check_Value) as Checks from tblDep_Debits group by Dep_ID) c").arg(kLines)},
+      // ---- In-kind donations and stores ----
+      // The receipts' lines valued at quantity by unit price, per receipt and in all.
+      {"ShowRecievedItemsInfo", "", SumsOf(kItems, "Qty * Price", "Kind = 5", {"Head"}), CountsOf(kItems, "*", "Kind = 5")},
+      // The additions to the stores, each line holding its value.
+      {"ShowAddedItemsInfo", "", SumsOf(kItems, "Price", "Kind = 7"), CountsOf(kItems, "*", "Kind = 7")},
+      // What left the stores.
+      {"ShowSpendPermissionInfo", "", SumsOf(kItems, "Price", "Kind = 6"), CountsOf(kItems, "*", "Kind = 6")},
+      // The receipts no addition took into a store.
+      {"ShowItemsNotAddedInfo", "",
+       SumsOf(kItems, "Qty * Price",
+              "Kind = 5 and not exists (select 1 from tblTransHeaders a where a.Trans_Type = 7 and "
+              "a.Trans_Head_ID_Child = x.Head)"),
+       CountsOf(kItems, "*",
+                "Kind = 5 and not exists (select 1 from tblTransHeaders a where a.Trans_Type = 7 and "
+                "a.Trans_Head_ID_Child = x.Head)")},
+      // What each store holds of each item (in less out), and how many such lines.
+      {"ShowItemsInStoreInfo", "", {},
+       QStringLiteral("select Qty from %1 s where Qty <> 0 union all select count(*) from %1 s where Qty <> 0").arg(stock)},
+      // The supply orders, per order and in all.
+      {"ShowTwreedOrderInfo", "", SumsOf(kItems, "Price", "Kind = 12", {"Head"}), CountsOf(kItems, "*", "Kind = 12")},
       // ---- The ledger ----
       // The journal: its debits and its credits, over every entry.
       {"ShowDailyJournal", "", SumsOf(kJournal, "Debit", "1 = 1") + QStringLiteral(" union all ") +
                                    SumsOf(kJournal, "Credit", "1 = 1")},
+      // The journals of one kind, unfiltered, hold every entry too; the day's money, per entry.
+      {"ShowDailyJournalEradat", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+                                         SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
+      {"ShowDailyJournalMsrofat", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+                                          SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
+      {"ShowDailyJournalBank", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+                                       SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
+      {"ShowDailyMoneyInfo", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+                                     SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
+      // Each account's debits and credits, and its balance.
+      {"ShowOstazAccount", "", SumsOf(kJournal, "Debit", "1 = 1", {"AccID"}) + QStringLiteral(" union all ") +
+                                   SumsOf(kJournal, "Credit", "1 = 1", {"AccID"})},
+      {"ShowAccountCenter", "", SumsOf(kJournal, "Debit", "1 = 1", {"AccID"}) + QStringLiteral(" union all ") +
+                                    SumsOf(kJournal, "Credit", "1 = 1", {"AccID"}) + QStringLiteral(" union all ") +
+                                    SumsOf(kJournal, "Debit - Credit", "1 = 1", {"AccID"})},
+      // The trial balance: the debits, the credits, the debit balances and the credit balances.
+      {"ShowRevisionBalanceInfo", "",
+       SumsOf(kJournal, "Debit", "1 = 1") + QStringLiteral(" union all ") + SumsOf(kJournal, "Credit", "1 = 1") +
+           QStringLiteral(" union all select sum(case when b > 0 then b else 0 end) from (select sum(Debit - Credit) as b "
+                          "from %1 j group by AccID, Cur) s union all select sum(case when b < 0 then -b else 0 end) from "
+                          "(select sum(Debit - Credit) as b from %1 j group by AccID, Cur) s").arg(kJournal)},
+      // The balance sheet: each account's balance and their sum.
+      {"ShowBalanceInfo", "", SumsOf(kJournal, "Debit - Credit", "1 = 1", {"AccID"})},
+      // ---- Master data ----
+      {"ShowAccRep", "", {}, QStringLiteral("select count(*) from tblAccounts")},
+      {"ShowDepartmentInfo", "", {}, QStringLiteral("select count(*) from tblDepartment")},
+      {"ShowDepEmployee", "", {},
+       QStringLiteral("select count(*) from tblEmployees group by Dep_ID")},
+      {"ShowDonatDetailsInfo", "", {}, QStringLiteral("select count(*) from tblSuppClientDonator where IsDonator = 1")},
+      {"ShowSuppInfo", "", {}, QStringLiteral("select count(*) from tblSuppClientDonator where IsSupp = 1")},
+      {"ShowClientInfo", "", {}, QStringLiteral("select count(*) from tblSuppClientDonator where IsClient = 1")},
+      {"ShowBenefciaryInfo", "", {}, QStringLiteral("select count(*) from tblSuppClientDonator where IsBeneficary = 1")},
   };
   for (const auto& row : table) {
     SCOPED_TRACE(row.method);
