@@ -171,14 +171,38 @@ const QString kJournal = QStringLiteral(
     "(select Head, AccID, Cur, case when Side = 1 then Amount else 0 end as Debit, "
     "case when Side = 0 then Amount else 0 end as Credit from %1 l where Kind in (13, 16))").arg(kLines);
 
+// Money figures a report must print, and sums it must not print: the sums over currencies
+// that a report adding its currencies together would show.
+struct Figures {
+  QString sql;
+  QString mixed = {};
+  Figures() = default;
+  Figures(const QString& s) : sql(s) {}  // NOLINT: a plain statement of figures
+  Figures(const char* s) : sql(QString::fromUtf8(s)) {}  // NOLINT
+  Figures(const QString& s, const QString& m) : sql(s), mixed(m) {}
+};
+Figures operator+(const Figures& a, const Figures& b) {
+  const auto join = [](const QString& x, const QString& y) {
+    QStringList parts;
+    for (const QString& p : {x, y})
+      if (!p.isEmpty()) parts << p;
+    return parts.join(QStringLiteral(" union all "));
+  };
+  return {join(a.sql, b.sql), join(a.mixed, b.mixed)};
+}
+
 // The sums of `amount` over the rows of `from` that `where` keeps, per currency: for each
 // level of grouping given (a group of the report) and for the whole report.
-QString SumsOf(const QString& from, const QString& amount, const QString& where, const QStringList& levels = {}) {
-  QStringList parts;
-  for (const QString& level : levels)
+Figures SumsOf(const QString& from, const QString& amount, const QString& where, const QStringList& levels = {}) {
+  QStringList parts, mixed;
+  for (const QString& level : levels) {
     parts << QStringLiteral("select sum(%1) from %2 x where %3 group by %4, Cur").arg(amount, from, where, level);
+    mixed << QStringLiteral("select sum(%1) from %2 x where %3 group by %4 having count(distinct Cur) > 1")
+                 .arg(amount, from, where, level);
+  }
   parts << QStringLiteral("select sum(%1) from %2 x where %3 group by Cur").arg(amount, from, where);
-  return parts.join(QStringLiteral(" union all "));
+  mixed << QStringLiteral("select sum(%1) from %2 x where %3 having count(distinct Cur) > 1").arg(amount, from, where);
+  return {parts.join(QStringLiteral(" union all ")), mixed.join(QStringLiteral(" union all "))};
 }
 
 // The counts of rows `what` of `from` that `where` keeps, for each level given and in all.
@@ -193,6 +217,35 @@ QString CountsOf(const QString& from, const QString& what, const QString& where,
 }  // namespace
 
 TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
+  // The month's work in dollars beside the demo's pounds: a home's donation on a visit, a
+  // sponsorship payment, an administration's income, a licence's receipt and a cheque drawn
+  // on the dollars the bank holds.
+  const char* dollars[] = {
+      "insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID, "
+      "IsVisit, BookNo, IsSk, Currency_Type_ID) values ('000106', 1, 0, '2026-03-20', 0, 0, 0, 2, 1, '3', 0, 2)",
+      "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values ((select "
+      "Trans_Head_ID from tblTransHeaders where Trans_Type = 0 and Trans_Code = '000106'), 40, 2)",
+      "insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Donation_Money, Dep_ID, "
+      "IsVisit, BookNo, IsSk, Currency_Type_ID) values ('000107', 51, 20, '2026-04-05', 2, 50, 2, 0, '4', 0, 2)",
+      "insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values ((select Trans_Head_ID from "
+      "tblTransHeaders where Trans_Type = 20 and Trans_Code = '000107'), '2026-04-01')",
+      "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, MoneyType, DonType, Doncat, "
+      "IsVisit) values ('2', '2026-05-06', 1, (select Person_ID from tblSuppClientDonator where Person_Code = '1002'), "
+      "1, 0, 0, 0, 0)",
+      "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values ((select "
+      "Trans_Head_ID from tblTransHeaders where Trans_Type = 1 and Trans_Code = '2'), 120, 2)",
+      "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, MoneyType) values ('2', "
+      "'2026-05-29', 4, (select Person_ID from tblSuppClientDonator where Person_Code = '1001'), 1, 0)",
+      "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Payment_Type_ID, "
+      "MoneyGat_License_ID) values ((select Trans_Head_ID from tblTransHeaders where Trans_Type = 4 and Trans_Code = "
+      "'2'), 30, 2, 1, (select Lic_ID from tblMoneyLicense where Lic_Code = '15'))",
+      "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType, Reciever_Type, Dest_ID) values ('2', "
+      "'2026-05-30', 8, 0, 0, 2)",
+      "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Earn_Date, Bank_ID, "
+      "Bank_Branch_ID, Bank_Account_ID) values ((select Trans_Head_ID from tblTransHeaders where Trans_Type = 8 and "
+      "Trans_Code = '2'), 100, 2, '700103', '2026-06-15', 2, 3, 3)",
+  };
+  for (const char* statement : dollars) Exec(QString::fromUtf8(statement));
   const QString bankMoves = QStringLiteral(
       "(select Acc, Cur, case when Kind = 8 or (Kind = 15 and Exch = 2) then -Amount else Amount end as Amount "
       "from %1 l where Kind in (2, 8, 11, 15) and Acc is not null)").arg(kLines);
@@ -207,7 +260,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
   const struct {
     const char* method;
     QString filter;
-    QString totals;       // money, each shown as the pages show amounts
+    Figures totals;       // money, each shown as the pages show amounts
     QString counts = {};  // whole numbers
     const char* known = nullptr;  // why the report still differs, where it does
     const char* argument1 = "";
@@ -243,9 +296,8 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       // The yearly comparison: donations (homes' and administrations'), sponsorships, other
       // incomes (other sources, licences) and their sum, per department and in all.
       {"ShowYearlyComparisonInfo", "",
-       SumsOf(kReceipts, "Amount", "Kind in (0, 1)", {"Home"}) + QStringLiteral(" union all ") +
-           SumsOf(kReceipts, "Amount", "Kind = 20", {"Home"}) + QStringLiteral(" union all ") +
-           SumsOf(kReceipts, "Amount", "Kind in (3, 4)", {"Home"}) + QStringLiteral(" union all ") +
+       SumsOf(kReceipts, "Amount", "Kind in (0, 1)", {"Home"}) + SumsOf(kReceipts, "Amount", "Kind = 20", {"Home"}) +
+           SumsOf(kReceipts, "Amount", "Kind in (3, 4)", {"Home"}) +
            SumsOf(kReceipts, "Amount", "Kind in (0, 1, 3, 4, 20)", {"Home"})},
       // ---- Sponsorships ----
       // Each sponsor's payments and months paid, and all of them.
@@ -305,7 +357,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       {"ShowCheqInfoDetails", "", QStringLiteral("select Amount from %1 l where Kind = 8").arg(kLines)},
       // The conversions: each foreign amount and the pounds they gave, in all.
       {"ShowExchangeMoneyInfo", "",
-       QStringLiteral("select Amount from %1 l where Kind = 15 and Exch = 2 union all ").arg(kLines) +
+       Figures(QStringLiteral("select Amount from %1 l where Kind = 15 and Exch = 2").arg(kLines)) +
            SumsOf(kLines, "Amount", "Kind = 15 and Exch = 1")},
       // ---- Time deposits ----
       // Their amounts and their returns.
@@ -356,29 +408,29 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       {"ShowTwreedOrderInfo", "", SumsOf(kItems, "Price", "Kind = 12", {"Head"}), CountsOf(kItems, "*", "Kind = 12")},
       // ---- The ledger ----
       // The journal: its debits and its credits, over every entry.
-      {"ShowDailyJournal", "", SumsOf(kJournal, "Debit", "1 = 1") + QStringLiteral(" union all ") +
+      {"ShowDailyJournal", "", SumsOf(kJournal, "Debit", "1 = 1") +
                                    SumsOf(kJournal, "Credit", "1 = 1")},
       // The journals of one kind, unfiltered, hold every entry too; the day's money, per entry.
-      {"ShowDailyJournalEradat", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+      {"ShowDailyJournalEradat", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) +
                                          SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
-      {"ShowDailyJournalMsrofat", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+      {"ShowDailyJournalMsrofat", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) +
                                           SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
-      {"ShowDailyJournalBank", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+      {"ShowDailyJournalBank", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) +
                                        SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
-      {"ShowDailyMoneyInfo", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) + QStringLiteral(" union all ") +
+      {"ShowDailyMoneyInfo", "", SumsOf(kJournal, "Debit", "1 = 1", {"Head"}) +
                                      SumsOf(kJournal, "Credit", "1 = 1", {"Head"})},
       // Each account's debits and credits, and its balance.
-      {"ShowOstazAccount", "", SumsOf(kJournal, "Debit", "1 = 1", {"AccID"}) + QStringLiteral(" union all ") +
+      {"ShowOstazAccount", "", SumsOf(kJournal, "Debit", "1 = 1", {"AccID"}) +
                                    SumsOf(kJournal, "Credit", "1 = 1", {"AccID"})},
-      {"ShowAccountCenter", "", SumsOf(kJournal, "Debit", "1 = 1", {"AccID"}) + QStringLiteral(" union all ") +
-                                    SumsOf(kJournal, "Credit", "1 = 1", {"AccID"}) + QStringLiteral(" union all ") +
+      {"ShowAccountCenter", "", SumsOf(kJournal, "Debit", "1 = 1", {"AccID"}) +
+                                    SumsOf(kJournal, "Credit", "1 = 1", {"AccID"}) +
                                     SumsOf(kJournal, "Debit - Credit", "1 = 1", {"AccID"})},
       // The trial balance: the debits, the credits, the debit balances and the credit balances.
       {"ShowRevisionBalanceInfo", "",
-       SumsOf(kJournal, "Debit", "1 = 1") + QStringLiteral(" union all ") + SumsOf(kJournal, "Credit", "1 = 1") +
-           QStringLiteral(" union all select sum(case when b > 0 then b else 0 end) from (select sum(Debit - Credit) as b "
+       SumsOf(kJournal, "Debit", "1 = 1") + SumsOf(kJournal, "Credit", "1 = 1") +
+           Figures(QStringLiteral("select sum(case when b > 0 then b else 0 end) from (select sum(Debit - Credit) as b "
                           "from %1 j group by AccID, Cur) s union all select sum(case when b < 0 then -b else 0 end) from "
-                          "(select sum(Debit - Credit) as b from %1 j group by AccID, Cur) s").arg(kJournal)},
+                          "(select sum(Debit - Credit) as b from %1 j group by AccID, Cur) s").arg(kJournal))},
       // The balance sheet: each account's balance and their sum.
       {"ShowBalanceInfo", "", SumsOf(kJournal, "Debit - Credit", "1 = 1", {"AccID"})},
       // ---- Master data ----
@@ -401,10 +453,11 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     const QStringList texts = ShownTexts();
     QStringList missing;
     int count = 0;
+    QStringList expected;
     const auto expect = [&](const QString& statement, bool money) {
       if (statement.isEmpty()) return;
       ado::Recordset figures;
-      figures.Open(statement, core::Conn);
+      ASSERT_NO_THROW(figures.Open(statement, core::Conn)) << statement.toStdString();
       for (; !figures.Eof(); figures.MoveNext(), ++count) {
         const QString value = figures.Fields(0).Value().toString();
         QString shown;
@@ -415,12 +468,24 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
         } else {
           shown = QString::number(value.toLongLong());
         }
+        expected << shown;
         if (!texts.contains(shown)) missing << shown;
       }
     };
-    expect(row.totals, true);
+    expect(row.totals.sql, true);
     expect(row.counts, false);
     EXPECT_GT(count, 0);
+    // A sum over two currencies is no figure of the report (unless it is one by chance).
+    if (!row.totals.mixed.isEmpty()) {
+      ado::Recordset sums;
+      ASSERT_NO_THROW(sums.Open(row.totals.mixed, core::Conn)) << row.totals.mixed.toStdString();
+      for (; !sums.Eof(); sums.MoveNext()) {
+        const auto amount = vb::Currency::parse(sums.Fields(0).Value().toString());
+        if (!amount) continue;
+        const QString shown = core::GroupedAmount(*amount, 2);
+        if (texts.contains(shown) && !expected.contains(shown)) missing << QStringLiteral("(two currencies added: %1)").arg(shown);
+      }
+    }
     if (row.known) {
       std::cout << "[ known difference ] " << row.method << ": " << row.known
                 << (missing.isEmpty() ? " (now agrees: the mark can go)" : "") << "\n";
