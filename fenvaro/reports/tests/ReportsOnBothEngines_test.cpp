@@ -1,6 +1,7 @@
 // The launcher's reports over the demo database, run on each engine (the server's run is the
 // "pg." one): every report states the order of its rows, and the pages show what the rows
 // hold as the rest of the page does.
+#include <QDate>
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "ReportMethods.h"
 #include "ReportsFixture.h"
 #include "ado/recordset.h"
+#include "db/database.h"
 
 namespace fenvaro::reports::testing {
 namespace {
@@ -151,7 +153,7 @@ namespace {
 const QString kLines = QStringLiteral(
     "(select h.Trans_Head_ID as Head, h.Trans_Type as Kind, h.Dep_ID as Dep, h.Dest_ID as Home, h.Person_ID as Person, "
     "h.IsVisit as Visit, h.Trans_Code as Code, m.Bank_Account_ID as Acc, m.ExchangeType as Exch, m.Acc_Type as Side, "
-    "m.Acc_ID as AccID, case when coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) = 12 then 1 "
+    "m.Acc_ID as AccID, m.Donation_Aim_ID as Aim, case when coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) = 12 then 1 "
     "else coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) end as Cur, m.Donation_Money as Amount "
     "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID)");
 // What the receipts took in: the money receipts' lines (home donations 0, the administration's
@@ -264,6 +266,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     QString counts = {};  // whole numbers
     const char* known = nullptr;  // why the report still differs, where it does
     const char* argument1 = "";
+    QStringList prepare = {};  // what its screen writes for the report to read
   } table[] = {
       // ---- Receipts and incomes ----
       // The homes' and administrations' incomes: every donation, administration and
@@ -291,6 +294,12 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
        SumsOf(QStringLiteral("(select l.*, m.MoneyGat_License_ID as Lic from %1 l inner join tblTransDetailsMoney m on "
                              "m.Trans_Header_ID = l.Head where l.Kind = 4)").arg(kLines), "Amount", "Lic is not null", {"Lic"}),
        CountsOf(kReceipts, "distinct Head", "Kind = 4")},
+      // The donations of a year by activity: receipts and amounts per home and in all.
+      {"ShowEradatTypeSum", db::activitySumsSql(QString(), QDate(2026, 1, 1), QDate(2026, 12, 31)),
+       SumsOf(kLines, "Amount", "Kind in (0, 1)", {"Home, Aim", "Home"}),
+       QStringLiteral("select count(*) from %1 l where Kind in (0, 1) group by Home, Aim, Cur union all "
+                      "select count(*) from %1 l where Kind in (0, 1) group by Home, Cur union all "
+                      "select count(*) from %1 l where Kind in (0, 1) group by Cur").arg(kLines)},
       // The banks' incomes print no total: each line's amount.
       {"ShowEradBankInfo", "", QStringLiteral("select Amount from %1 r where Kind = 2").arg(kReceipts)},
       // The yearly comparison: donations (homes' and administrations'), sponsorships, other
@@ -331,6 +340,14 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
               "d.Trans_Head_ID = x.Head where j.Dep_ID = x.Dep and j.Eda3_NO = x.Code and "
               "year(j.Junk_Date) = year(d.Trans_Date))",
               {"Dep"})},
+      // The receipts taken on books no link holds, every home's period open.
+      {"ShowRepBooksNotLinked", "", {},
+       CountsOf(QStringLiteral("(select h.Dest_ID as Home from tblTransHeaders h where h.Trans_Type in (0, 20) and "
+                               "h.BookNo is not null and h.BookNo <> '' and not exists (select 1 from tblJunkBooksNo j "
+                               "where j.Dep_ID = h.Dest_ID and j.Book_NO = h.BookNo and year(j.Junk_Date) = "
+                               "year(h.Trans_Date)))"),
+                "*", "1 = 1", {"Home"}),
+       nullptr, "", {"delete from tbldateRange", "insert into tbldateRange (dep_id, date_From, date_To) values (0, NULL, NULL)"}},
       // The calls per home, by the way the caller knew of the society and by product;
       // the calls coming in and going out.
       {"ShowKnowningMethodRep", "", {},
@@ -433,6 +450,18 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
                           "(select sum(Debit - Credit) as b from %1 j group by AccID, Cur) s").arg(kJournal))},
       // The balance sheet: each account's balance and their sum.
       {"ShowBalanceInfo", "", SumsOf(kJournal, "Debit - Credit", "1 = 1", {"AccID"})},
+      // The entries whose debits and credits differ (one kept from before the journal's
+      // screen checked them), each with its debits and its credits.
+      {"ShowRepUnBalance", "",
+       QStringLiteral("select sum(Debit) from %1 j group by Head having sum(Debit) <> sum(Credit) union all "
+                      "select sum(Credit) from %1 j group by Head having sum(Debit) <> sum(Credit)").arg(kJournal),
+       {}, nullptr, "",
+       {"insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) values "
+        "('2', '2', '2026-06-30', 13, 0)",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) select "
+        "(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 13), a.Acc_ID, v.side, v.amount, 1 from "
+        "(select '220601' as code, 1 as side, 500 as amount union all select '220602', 0, 450) v inner join "
+        "tblAccounts a on a.Acc_Code = v.code"}},
       // ---- Master data ----
       {"ShowAccRep", "", {}, QStringLiteral("select count(*) from tblAccounts")},
       {"ShowDepartmentInfo", "", {}, QStringLiteral("select count(*) from tblDepartment")},
@@ -446,6 +475,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
   for (const auto& row : table) {
     SCOPED_TRACE(row.method);
     TakeSteps();
+    for (const QString& statement : row.prepare) Exec(statement);
     ClsReport report;
     report.SQLWhere = row.filter;
     report.Show(row.method, QString::fromUtf8(row.argument1));
