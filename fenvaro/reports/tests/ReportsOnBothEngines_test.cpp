@@ -152,15 +152,15 @@ namespace {
 // line's, else its document's, else the pound.
 const QString kLines = QStringLiteral(
     "(select h.Trans_Head_ID as Head, h.Trans_Type as Kind, h.Dep_ID as Dep, h.Dest_ID as Home, h.Person_ID as Person, "
-    "h.IsVisit as Visit, h.Trans_Code as Code, m.Bank_Account_ID as Acc, m.ExchangeType as Exch, m.Acc_Type as Side, "
+    "h.IsVisit as Visit, h.Trans_Date as Taken, h.Trans_Code as Code, m.Bank_Account_ID as Acc, m.ExchangeType as Exch, m.Acc_Type as Side, "
     "m.Acc_ID as AccID, m.Donation_Aim_ID as Aim, case when coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) = 12 then 1 "
     "else coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) end as Cur, m.Donation_Money as Amount "
     "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID)");
 // What the receipts took in: the money receipts' lines (home donations 0, the administration's
 // 1, the banks' 2, other incomes 3, the licences' 4) and each sponsorship receipt's amount.
 const QString kReceipts = QStringLiteral(
-    "(select Head, Kind, Home, Person, Visit, Cur, Amount from %1 l where Kind in (0, 1, 2, 3, 4) "
-    "union all select h.Trans_Head_ID, h.Trans_Type, h.Dest_ID, h.Person_ID, h.IsVisit, "
+    "(select Head, Kind, Home, Person, Visit, Taken, Cur, Amount from %1 l where Kind in (0, 1, 2, 3, 4) "
+    "union all select h.Trans_Head_ID, h.Trans_Type, h.Dest_ID, h.Person_ID, h.IsVisit, h.Trans_Date, "
     "case when coalesce(h.Currency_Type_ID, 1) = 12 then 1 else coalesce(h.Currency_Type_ID, 1) end, h.Donation_Money "
     "from tblTransHeaders h where h.Trans_Type = 20)").arg(kLines);
 // Each item line with its document; items are valued in the pound.
@@ -252,6 +252,19 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       "(select Acc, Cur, case when Kind = 8 or (Kind = 15 and Exch = 2) then -Amount else Amount end as Amount "
       "from %1 l where Kind in (2, 8, 11, 15) and Acc is not null)").arg(kLines);
   const QString sponsors = QStringLiteral("(select * from %1 r where Kind = 20)").arg(kReceipts);
+  // Each sponsor's pledge for each month of 2026 from his first month on.
+  const QString due = QStringLiteral(
+      "(select s.DepID as Home, s.KfalaValue as Due, 1 as Cur from tblSuppClientDonator s inner join (select 1 as M "
+      "union all select 2 union all select 3 union all select 4 union all select 5 union all select 6 union all "
+      "select 7 union all select 8 union all select 9 union all select 10 union all select 11 union all select 12) m "
+      "on year(s.RecordDate) * 100 + month(s.RecordDate) <= 202600 + m.M where s.IsDonator = 1 and s.KfalaValue > 0)");
+  // What each sponsorship receipt paid for each of its months of 2026.
+  const QString paidForMonths = QStringLiteral(
+      "(select h.Dest_ID as Home, case when coalesce(h.Currency_Type_ID, 1) = 12 then 1 else "
+      "coalesce(h.Currency_Type_ID, 1) end as Cur, h.Donation_Money * 1.0 / (select count(*) from "
+      "tblTransKfalaMonthDetails n where n.TransHead_ID = h.Trans_Head_ID) as Amount from tblTransKfalaMonthDetails k "
+      "inner join tblTransHeaders h on h.Trans_Head_ID = k.TransHead_ID where h.Trans_Type = 20 and "
+      "year(k.KfalaMonth) = 2026)");
   const QString calls = QStringLiteral(
       "(select c.Caller_ID, c.Dep_ID, c.Caller_type from tblCaller_Details c "
       "inner join tblDepartment d on d.Dep_ID = c.Dep_ID)");
@@ -316,6 +329,19 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       // The year's sponsorships per home; the sponsors counted as persons.
       {"ShowThseelKfalaYearlyRep", "", SumsOf(sponsors, "Amount", "Person is not null", {"Home"}),
        CountsOf(sponsors, "distinct Person", "Person is not null"), nullptr, "2026"},
+      // The sponsorships of 2026 per home: every month is due from each sponsor's first
+      // month; what was paid for the year's months (each receipt spread over its months) and
+      // what was taken in the year, per currency; the remainder is the pledges less what was
+      // paid in the pound.
+      {"ShowTotalKfalaRep",
+       " and CONVERT(VARCHAR(7), dayyear, 111) >='2026/01' and CONVERT(VARCHAR(7), dayyear, 111) <='2026/12'",
+       SumsOf(due, "Due", "1 = 1", {"Home"}) + SumsOf(paidForMonths, "Amount", "1 = 1", {"Home"}) +
+           SumsOf(sponsors, "Amount", "year(Taken) = 2026", {"Home"}) +
+           Figures(QStringLiteral("select d.Due - coalesce((select sum(p.Amount) from %2 p where p.Home = d.Home and "
+                                  "p.Cur = 1), 0) from (select Home, sum(Due) as Due from %1 x group by Home) d union all "
+                                  "select sum(d.Due) - coalesce((select sum(p.Amount) from %2 p where p.Cur = 1), 0) from "
+                                  "%1 d").arg(due, paidForMonths)),
+       {}, nullptr, "12"},
       // The months collected.
       {"ShowMonthDon", "", {},
        QStringLiteral("select count(*) from tblTransKfalaMonthDetails k inner join tblTransHeaders h on "
@@ -451,10 +477,12 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       // The balance sheet: each account's balance and their sum.
       {"ShowBalanceInfo", "", SumsOf(kJournal, "Debit - Credit", "1 = 1", {"AccID"})},
       // The entries whose debits and credits differ (one kept from before the journal's
-      // screen checked them), each with its debits and its credits.
+      // screen checked them), each with its debits, its credits and their difference.
       {"ShowRepUnBalance", "",
        QStringLiteral("select sum(Debit) from %1 j group by Head having sum(Debit) <> sum(Credit) union all "
-                      "select sum(Credit) from %1 j group by Head having sum(Debit) <> sum(Credit)").arg(kJournal),
+                      "select sum(Credit) from %1 j group by Head having sum(Debit) <> sum(Credit) union all "
+                      "select sum(Debit) - sum(Credit) from %1 j group by Head having sum(Debit) <> sum(Credit)")
+           .arg(kJournal),
        {}, nullptr, "",
        {"insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) values "
         "('2', '2', '2026-06-30', 13, 0)",
@@ -478,7 +506,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     for (const QString& statement : row.prepare) Exec(statement);
     ClsReport report;
     report.SQLWhere = row.filter;
-    report.Show(row.method, QString::fromUtf8(row.argument1));
+    report.Show(row.method, QString::fromUtf8(row.argument1), QStringLiteral("عن عام 2026"));
     ASSERT_EQ(ReportWindows(), 1) << "the demo rows give the report rows";
     const QStringList texts = ShownTexts();
     QStringList missing;
