@@ -19,6 +19,7 @@
 #include "ado/recordset.h"
 #include "frmRepAccountRased.h"
 #include "frmRepBalanceReviewAccount.h"
+#include "YearReportScreens.h"
 #include "frmRepJournal.h"
 
 namespace fenvaro::reportforms::testing {
@@ -344,6 +345,101 @@ TEST_F(ReportFigures, YearlySponsorshipsCountPersons) {
                                   "Dest_ID = 9801 and substr(Trans_Date, 1, 4) = '2031'")));
   EXPECT_EQ(After(texts, QStringLiteral("عدد الكفلاء :")), QStringLiteral("2"));
   EXPECT_FALSE(texts.contains(Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 12"))));
+}
+
+// The auditor's table of the ledger reports that their screens ask a period or a year for:
+// each report as its screen shows it, and every total it prints against the journal's lines
+// summed here. The statement, the trial balance and the account balances of one account over
+// November: its opening (the fiscal year from July: its opening entry and its movements up to
+// October), the month's debits and credits and the closing; the year's reports over the fiscal
+// year from July 2026: the debits, the credits and the accounts' balances, the incomes (the
+// revenue accounts' credits less debits) and the expenses (the expense accounts' debits less
+// credits).
+TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
+  WriteJournal();
+  for (const char* layout : {"RepOstazAccount.rpt", "RptVwAccountReview.rpt", "RptVwAccountRasied.rpt",
+                             "RptEradatMsrofat.rpt", "RevissionBalance.rpt", "BalanceRep.rpt", "EradatMsrofatRep.rpt"})
+    AddShippedLayout(QString::fromUtf8(layout));
+  const QString lines = QStringLiteral(
+      "(select a.Acc_Code as Code, h.MoneyType as Kind, h.Trans_Date as Day, "
+      "case when m.Acc_Type = 1 then m.Donation_Money else 0 end as Debit, "
+      "case when m.Acc_Type = 0 then m.Donation_Money else 0 end as Credit from tblTransHeaders h inner join "
+      "tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID inner join tblAccounts a on a.Acc_ID = m.Acc_ID "
+      "where h.Trans_Type in (13, 16) and h.Trans_Date >= '2026-07-01' and h.Trans_Date < '2027-07-01')");
+  const QString november = QStringLiteral("Kind in (0, 1) and Day >= '2026-11-01' and Day < '2026-12-01'");
+  const QString beforeNovember = QStringLiteral("(Kind = 2 or Day < '2026-11-01')");
+  const QString balances = QStringLiteral("(select Code, sum(Debit - Credit) as b from %1 l group by Code)").arg(lines);
+  const QString revenue = QStringLiteral("(Code like '41%' or Code like '42%')");
+  const QString sheet = QStringLiteral("not (Code like '41%' or Code like '42%' or Code like '05%')");
+  const QString surplus = QStringLiteral("select sum(Credit - Debit) from %1 l where Code like '41%' or Code like '42%' "
+                                         "or Code like '05%'").arg(lines);
+  const auto account = [&](const QString& where) {
+    return QStringList{
+        QStringLiteral("select sum(Debit - Credit) from %1 l where Code = '130199' and %2").arg(lines, beforeNovember),
+        QStringLiteral("select sum(Debit) from %1 l where Code = '130199' and %2").arg(lines, where),
+        QStringLiteral("select sum(Credit) from %1 l where Code = '130199' and %2").arg(lines, where),
+        QStringLiteral("select sum(Debit - Credit) from %1 l where Code = '130199' and (%2 or %3)")
+            .arg(lines, beforeNovember, where)};
+  };
+  const QStringList year = {
+      QStringLiteral("select sum(Credit - Debit) from %1 l where %2").arg(lines, revenue),
+      QStringLiteral("select sum(Debit - Credit) from %1 l where Code like '05%'").arg(lines)};
+  const auto period = [](auto& f) {
+    f.txtAccFrom.SetText(QStringLiteral("130199"));
+    f.DTPickFrom.SetValue(QDate(2026, 11, 1));
+    f.DTPickTo.SetValue(QDate(2026, 11, 30));
+    f.cmdShowDailyRep.Press();
+  };
+  const auto oneYear = [](OneYearScreen& f) {
+    f.txtYear.SetText(QStringLiteral("2026"));
+    f.cmdShow.Press();
+  };
+  const struct {
+    const char* report;
+    std::function<void()> show;
+    QStringList figures;  // statements of one figure each
+  } table[] = {
+      {"ShowOstazAccount", [&] { period(Fresh<frmRepOstazAccount>()); }, account(november)},
+      {"ShowAccountReview", [&] { period(Fresh<frmRepBalanceReviewAccount>()); }, account(november)},
+      {"ShowAccountRaseid", [&] { period(Fresh<frmRepAccountRased>()); }, account(november)},
+      {"ShowEradatMsrofat",
+       [&] {
+         auto& f = Fresh<frmRepErdatMsrofat>();
+         f.DTPickFrom.SetValue(QDate(2026, 7, 1));
+         f.DTPickTo.SetValue(QDate(2026, 7, 1));
+         f.cmdShowDailyRep.Press();
+       },
+       year},
+      {"ShowRevisionBalanceInfo", [&] { oneYear(Fresh<frmRepReviseBalance>()); },
+       {QStringLiteral("select sum(Debit) from %1 l").arg(lines), QStringLiteral("select sum(Credit) from %1 l").arg(lines),
+        QStringLiteral("select sum(b) from %1 s where b > 0").arg(balances),
+        QStringLiteral("select -sum(b) from %1 s where b < 0").arg(balances)}},
+      // The balance sheet: the other accounts' debit balances (assets) and credit balances
+      // (liabilities), the year's surplus of incomes over expenses, and each side's total.
+      {"ShowBalanceInfo", [&] { oneYear(Fresh<frmRepBalance>()); },
+       {QStringLiteral("select b from %1 s where b > 0 and %2").arg(balances, sheet),
+        QStringLiteral("select -b from %1 s where b < 0 and %2").arg(balances, sheet),
+        QStringLiteral("select sum(b) from %1 s where b > 0 and %2").arg(balances, sheet), surplus,
+        QStringLiteral("select -sum(b) + (%3) from %1 s where b < 0 and %2").arg(balances, sheet, surplus)}},
+      {"ShowIncomesOutcomesInfo", [&] { oneYear(Fresh<frmRepIncomesOutcomes>()); }, year},
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.report);
+    row.show();
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    for (const QString& sql : row.figures) {
+      ado::Recordset rs;
+      rs.Open(sql, core::Conn);
+      ASSERT_FALSE(rs.Eof()) << sql.toStdString();
+      for (; !rs.Eof(); rs.MoveNext()) {
+        const QString figure = AmountText(rs.Fields(0).Value().toString());
+        EXPECT_TRUE(texts.contains(figure)) << figure.toStdString() << " from " << sql.toStdString() << "\nin "
+                                            << texts.join(u'|').toStdString();
+      }
+    }
+    forms::Form::UnloadAll();
+  }
 }
 
 // Received and not added: a line's value is its quantity by its unit price.
