@@ -221,8 +221,10 @@ QString CountsOf(const QString& from, const QString& what, const QString& where,
 TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
   // The month's work in dollars beside the demo's pounds: a home's donation on a visit, a
   // sponsorship payment, an administration's income, a licence's receipt and a cheque drawn
-  // on the dollars the bank holds.
+  // on the dollars the bank holds; and a donor registered in March.
   const char* dollars[] = {
+      "insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, KfalaValue, RecordDate, DepID) "
+      "values (60, '6', 'سامى رشدى', 1, 0, '2026-03-20', 2)",
       "insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID, "
       "IsVisit, BookNo, IsSk, Currency_Type_ID) values ('000106', 1, 0, '2026-03-20', 0, 0, 0, 2, 1, '3', 0, 2)",
       "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values ((select "
@@ -352,6 +354,11 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
        QStringLiteral("select count(*) from tblSuppClientDonator where IsDonator = 1 and KfalaValue > 0")},
       {"ShowDonatorData", " and 1=1", {},
        QStringLiteral("select count(*) from tblSuppClientDonator where IsDonator = 1 and coalesce(KfalaValue, 0) = 0")},
+      // The donors who pledge nothing, registered from the day the screen writes.
+      {"ShowDonatorDataAfterDate", " ", {},
+       QStringLiteral("select count(*) from tblSuppClientDonator where IsDonator = 1 and coalesce(KfalaValue, 0) = 0 and "
+                      "RecordDate >= '2026-03-01'"),
+       nullptr, "", {"update tblDateComp set recdate='2026-03-01'"}},
       // ---- Receipt books, bank deposits of the homes and calls ----
       // The links: the books' values and the deposits' values, per link and in all.
       {"ShowLinkBookEda3Rep", "",
@@ -374,6 +381,15 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
                                "year(h.Trans_Date)))"),
                 "*", "1 = 1", {"Home"}),
        nullptr, "", {"delete from tbldateRange", "insert into tbldateRange (dep_id, date_From, date_To) values (0, NULL, NULL)"}},
+      // The numbers 95 to 110 that دار الامل recorded no receipt under, the screen's range and
+      // home.
+      {"ShowRepEsalatNotRecorded",
+       " num not in(select transcode from Dresmil_zembrol2010.vwTransDep  where (transcode) between 95 and 110 and "
+       "Dep_ID<>0 and Dep_ID=2) AND NUM between 95 and 110 and Dep_ID=2",
+       {},
+       QStringLiteral("select 16 - count(distinct cast(Trans_Code as integer)) from tblTransHeaders where Trans_Type in "
+                      "(0, 20) and Dest_ID = 2 and cast(Trans_Code as integer) between 95 and 110"),
+       nullptr, "", {"update tblEsalRange set Esal_From=95, Esal_To=110 where EsalRange_ID=1"}},
       // The calls per home, by the way the caller knew of the society and by product;
       // the calls coming in and going out.
       {"ShowKnowningMethodRep", "", {},
