@@ -267,6 +267,12 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       "tblTransKfalaMonthDetails n where n.TransHead_ID = h.Trans_Head_ID) as Amount from tblTransKfalaMonthDetails k "
       "inner join tblTransHeaders h on h.Trans_Head_ID = k.TransHead_ID where h.Trans_Type = 20 and "
       "year(k.KfalaMonth) = 2026)");
+  const QString months = QStringLiteral(
+      "select 1 from tblTransKfalaMonthDetails k inner join tblTransHeaders h on h.Trans_Head_ID = k.TransHead_ID "
+      "where h.Trans_Type = 20 and h.Person_ID = s.Person_ID and k.KfalaMonth ");
+  const QString owing = QStringLiteral(
+      "s.IsDonator = 1 and s.KfalaValue > 0 and s.RecordDate <= '2026-05-01' and exists (%1 > '2025-08-01') and "
+      "not exists (%1 = '2026-05-01')").arg(months);
   const QString calls = QStringLiteral(
       "(select c.Caller_ID, c.Dep_ID, c.Caller_type from tblCaller_Details c "
       "inner join tblDepartment d on d.Dep_ID = c.Dep_ID)");
@@ -344,6 +350,14 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
                                   "select sum(d.Due) - coalesce((select sum(p.Amount) from %2 p where p.Cur = 1), 0) from "
                                   "%1 d").arg(due, paidForMonths)),
        {}, nullptr, "12"},
+      // The sponsors who owe May 2026: registered by then, paid a month within the nine
+      // before it and not May itself; their pledges.
+      {"ShowDonKafalaReq",
+       " SELECT * From QryDonatorData where person_id not in(select person_Id from QryDonMonthKfala   where "
+       "MonthYear='05/2026') and convert(smalldatetime,RecordDate)<='2026-05-01' and LastMonthPaied is not null and "
+       "convert(smalldatetime,LastMonthPaied)>'2025-08-01' ",
+       Figures(QStringLiteral("select sum(s.KfalaValue) from tblSuppClientDonator s where %1").arg(owing)),
+       QStringLiteral("select count(*) from tblSuppClientDonator s where %1").arg(owing)},
       // The months collected.
       {"ShowMonthDon", "", {},
        QStringLiteral("select count(*) from tblTransKfalaMonthDetails k inner join tblTransHeaders h on "
