@@ -288,12 +288,23 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     const char* known = nullptr;  // why the report still differs, where it does
     const char* argument1 = "";
     QStringList prepare = {};  // what its screen writes for the report to read
+    void (*run)(ClsReport&) = nullptr;  // how its screen runs it, where not by its name alone
   } table[] = {
       // ---- Receipts and incomes ----
       // The homes' and administrations' incomes: every donation, administration and
       // sponsorship receipt, per home and in all.
       {"ShowEradDarInfo", "", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20)"),
        CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)")},
+      // ... with the donors' phones, with the caller who brought each receipt, with both.
+      {"ShowEradDarInfo (phones)", "", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20)"),
+       CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)"), nullptr, "", {},
+       [](ClsReport& r) { r.ShowEradDarInfo(1, false); }},
+      {"ShowEradDarInfo (callers)", "", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20)"),
+       CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)"), nullptr, "", {},
+       [](ClsReport& r) { r.ShowEradDarInfo(0, true); }},
+      {"ShowEradDarInfo (callers and phones)", "", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20)"),
+       CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)"), nullptr, "", {},
+       [](ClsReport& r) { r.ShowEradDarInfo(1, true); }},
       {"ShowEradEdaraInfo", "", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20)"),
        CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)")},
       // The visits in detail: every receipt, taken on a visit or by a collector, per home.
@@ -536,7 +547,8 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     for (const QString& statement : row.prepare) Exec(statement);
     ClsReport report;
     report.SQLWhere = row.filter;
-    report.Show(row.method, QString::fromUtf8(row.argument1), QStringLiteral("عن عام 2026"));
+    if (row.run) row.run(report);
+    else report.Show(row.method, QString::fromUtf8(row.argument1), QStringLiteral("عن عام 2026"));
     ASSERT_EQ(ReportWindows(), 1) << "the demo rows give the report rows";
     const QStringList texts = ShownTexts();
     QStringList missing;
