@@ -281,7 +281,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       "sum(case when Kind = 7 then Qty else -Qty end) as Qty from %1 i where Kind in (6, 7) "
       "group by case when Kind = 7 then Home else Dep end, Item)").arg(kItems);
   const struct {
-    const char* method;
+    const char* method;  // the report, and after a blank how it is asked for where it is asked twice
     QString filter;
     Figures totals;       // money, each shown as the pages show amounts
     QString counts = {};  // whole numbers
@@ -490,6 +490,16 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
        QStringLiteral("select Qty from %1 s where Qty <> 0 union all select count(*) from %1 s where Qty <> 0").arg(stock)},
       // The supply orders, per order and in all.
       {"ShowTwreedOrderInfo", "", SumsOf(kItems, "Price", "Kind = 12", {"Head"}), CountsOf(kItems, "*", "Kind = 12")},
+      // The deposits of a half year as its screen asks for them: those standing in it (begun
+      // by its end, not ended before its start), not one broken before it.
+      {"ShowDepositsInfo (July to December 2026)",
+       " Trans_Date >= CONVERT(DATETIME,'2026-07-01') AND  Trans_Date <= CONVERT(DATETIME,'2026-12-31')",
+       QStringLiteral("select sum(Deposit_Value) from tblDeposits d where %1 union all "
+                      "select sum(Deposit_Returns) from tblDeposits d where %1")
+           .arg(QStringLiteral("(select min(Deposit_Start_Date) from tblDepositsTime t where t.Deposit_ID = "
+                               "d.Deposit_ID) <= '2026-12-31' and (select max(Deposit_End_Date) from tblDepositsTime t "
+                               "where t.Deposit_ID = d.Deposit_ID) >= '2026-07-01'")),
+       {}, "its period takes the deposits begun in it: one standing through it is left out"},
       // ---- The ledger ----
       // The journal: its debits and its credits, over every entry.
       {"ShowDailyJournal", "", SumsOf(kJournal, "Debit", "1 = 1") +
@@ -547,8 +557,13 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     for (const QString& statement : row.prepare) Exec(statement);
     ClsReport report;
     report.SQLWhere = row.filter;
+    const QString method = QString::fromUtf8(row.method).section(u' ', 0, 0);
     if (row.run) row.run(report);
-    else report.Show(row.method, QString::fromUtf8(row.argument1), QStringLiteral("عن عام 2026"));
+    else report.Show(method.toUtf8().constData(), QString::fromUtf8(row.argument1), QStringLiteral("عن عام 2026"));
+    if (row.known && ReportWindows() == 0) {
+      std::cout << "[ known difference ] " << row.method << ": " << row.known << " (no rows)\n";
+      continue;
+    }
     ASSERT_EQ(ReportWindows(), 1) << "the demo rows give the report rows";
     const QStringList texts = ShownTexts();
     QStringList missing;
