@@ -385,12 +385,16 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
                       "RecordDate >= '2026-03-01'"),
        nullptr, "", {"update tblDateComp set recdate='2026-03-01'"}},
       // ---- Receipt books, bank deposits of the homes and calls ----
-      // The links: the books' values and the deposits' values, per link and in all.
+      // The links: each one's books' values and deposits' values, a link of two books and one
+      // deposit counting each once, and the lines of them all.
       {"ShowLinkBookEda3Rep", "",
        QStringLiteral("select sum(Book_Value) from tblJunkBooksNo group by Dep_ID, Code_NO union all "
-                      "select sum(Book_Value) from tblJunkBooksNo union all "
-                      "select sum(Eda3_Value) from tblJunkEda3No group by Dep_ID, Code_NO union all "
-                      "select sum(Eda3_Value) from tblJunkEda3No")},
+                      "select sum(Eda3_Value) from tblJunkEda3No group by Dep_ID, Code_NO"),
+       QStringLiteral("select (select count(*) from tblJunkBooksNo) + (select count(*) from tblJunkEda3No)"), nullptr, "",
+       {"insert into tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date) values "
+        "('2', 2, '3', 1450, '2026-04-25'), ('2', 2, '4', 750, '2026-04-25')",
+        "insert into tblJunkEda3No (Code_NO, Dep_ID, Eda3_NO, Eda3_Value, Junk_Date) values "
+        "('2', 2, '41', 2000, '2026-04-25')"}},
       // The homes' bank deposits in pounds that no link of their year holds, per home and in all.
       {"ShowRepEda3atNotLinked", "",
        SumsOf(kLines, "Amount",
