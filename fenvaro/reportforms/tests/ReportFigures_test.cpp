@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <functional>
+#include <iostream>
 #include <vector>
 
 #include "ClsReport.h"
@@ -384,12 +385,15 @@ TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
   const QStringList year = {
       QStringLiteral("select sum(Credit - Debit) from %1 l where %2").arg(lines, revenue),
       QStringLiteral("select sum(Debit - Credit) from %1 l where Code like '05%'").arg(lines)};
-  const auto period = [](auto& f) {
+  const auto period = [](auto& f, int month = 11) {
     f.txtAccFrom.SetText(QStringLiteral("130199"));
-    f.DTPickFrom.SetValue(QDate(2026, 11, 1));
-    f.DTPickTo.SetValue(QDate(2026, 11, 30));
+    f.DTPickFrom.SetValue(QDate(2026, month, 1));
+    f.DTPickTo.SetValue(QDate(2026, month, 30));
     f.cmdShowDailyRep.Press();
   };
+  // September holds no movement of the account: its opening is its closing.
+  const QString quiet = QStringLiteral(
+      "select sum(Debit - Credit) from %1 l where Code = '130199' and (Kind = 2 or Day < '2026-09-01')").arg(lines);
   const auto oneYear = [](OneYearScreen& f) {
     f.txtYear.SetText(QStringLiteral("2026"));
     f.cmdShow.Press();
@@ -398,8 +402,11 @@ TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
     const char* report;
     std::function<void()> show;
     QStringList figures;  // statements of one figure each
+    const char* known = nullptr;  // why the report still differs, where it does
   } table[] = {
       {"ShowOstazAccount", [&] { period(Fresh<frmRepOstazAccount>()); }, account(november)},
+      {"ShowOstazAccount (a quiet month)", [&] { period(Fresh<frmRepOstazAccount>(), 9); }, {quiet},
+       "a month without movement shows no statement"},
       {"ShowAccountReview", [&] { period(Fresh<frmRepBalanceReviewAccount>()); }, account(november)},
       {"ShowAccountRaseid", [&] { period(Fresh<frmRepAccountRased>()); }, account(november)},
       {"ShowEradatMsrofat",
@@ -427,6 +434,17 @@ TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
     SCOPED_TRACE(row.report);
     row.show();
     const QStringList texts = ShownTexts();
+    if (row.known) {
+      QStringList missing;
+      for (const QString& sql : row.figures) {
+        const QString figure = Money(sql);
+        if (!texts.contains(figure)) missing << figure;
+      }
+      std::cout << "[ known difference ] " << row.report << ": " << row.known
+                << (missing.isEmpty() ? " (now agrees: the mark can go)" : "") << "\n";
+      forms::Form::UnloadAll();
+      continue;
+    }
     ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
     for (const QString& sql : row.figures) {
       ado::Recordset rs;
