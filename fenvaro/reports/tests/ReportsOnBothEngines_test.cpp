@@ -152,8 +152,9 @@ namespace {
 // line's, else its document's, else the pound.
 const QString kLines = QStringLiteral(
     "(select h.Trans_Head_ID as Head, h.Trans_Type as Kind, h.Dep_ID as Dep, h.Dest_ID as Home, h.Person_ID as Person, "
-    "h.IsVisit as Visit, h.Trans_Date as Taken, h.Trans_Code as Code, m.Bank_Account_ID as Acc, m.ExchangeType as Exch, m.Acc_Type as Side, "
-    "m.Acc_ID as AccID, m.Donation_Aim_ID as Aim, case when coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) = 12 then 1 "
+    "h.IsVisit as Visit, h.Trans_Date as Taken, h.Trans_Code as Code, m.Bank_Account_ID as Acc, "
+    "m.ExchangeType as Exch, m.Acc_Type as Side, m.Acc_ID as AccID, m.Donation_Aim_ID as Aim, "
+    "case when coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) = 12 then 1 "
     "else coalesce(m.Currency_Type_ID, h.Currency_Type_ID, 1) end as Cur, m.Donation_Money as Amount "
     "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID)");
 // What the receipts took in: the money receipts' lines (home donations 0, the administration's
