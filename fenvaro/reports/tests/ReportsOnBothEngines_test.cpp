@@ -234,6 +234,10 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       "IsVisit, BookNo, IsSk, Currency_Type_ID) values ('000107', 51, 20, '2026-04-05', 2, 50, 2, 0, '4', 0, 2)",
       "insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values ((select Trans_Head_ID from "
       "tblTransHeaders where Trans_Type = 20 and Trans_Code = '000107'), '2026-04-01')",
+      "insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, Donation_Money, Dep_ID, "
+      "IsVisit, BookNo, IsSk, Currency_Type_ID) values ('000002', 52, 20, '2026-04-03', 3, 100, 3, 0, '1', 0, 12)",
+      "insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values ((select Trans_Head_ID from "
+      "tblTransHeaders where Trans_Type = 20 and Trans_Code = '000002'), '2026-04-01')",
       "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID, MoneyType, DonType, Doncat, "
       "IsVisit) values ('2', '2026-05-06', 1, (select Person_ID from tblSuppClientDonator where Person_Code = '1002'), "
       "1, 0, 0, 0, 0)",
@@ -274,6 +278,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
   const QString owing = QStringLiteral(
       "s.IsDonator = 1 and s.KfalaValue > 0 and s.RecordDate <= '2026-05-01' and exists (%1 > '2025-08-01') and "
       "not exists (%1 = '2026-05-01')").arg(months);
+  const QString month = QStringLiteral("Home, year(Taken), month(Taken)");
   const QString calls = QStringLiteral(
       "(select c.Caller_ID, c.Dep_ID, c.Caller_type from tblCaller_Details c "
       "inner join tblDepartment d on d.Dep_ID = c.Dep_ID)");
@@ -336,11 +341,13 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       // The banks' incomes print no total: each line's amount.
       {"ShowEradBankInfo", "", QStringLiteral("select Amount from %1 r where Kind = 2").arg(kReceipts)},
       // The yearly comparison: donations (homes' and administrations'), sponsorships, other
-      // incomes (other sources, licences) and their sum, per department and in all.
+      // incomes (other sources, licences) and their sum, per department and month, per
+      // department and in all.
       {"ShowYearlyComparisonInfo", "",
-       SumsOf(kReceipts, "Amount", "Kind in (0, 1)", {"Home"}) + SumsOf(kReceipts, "Amount", "Kind = 20", {"Home"}) +
-           SumsOf(kReceipts, "Amount", "Kind in (3, 4)", {"Home"}) +
-           SumsOf(kReceipts, "Amount", "Kind in (0, 1, 3, 4, 20)", {"Home"})},
+       SumsOf(kReceipts, "Amount", "Kind in (0, 1)", {month, "Home"}) +
+           SumsOf(kReceipts, "Amount", "Kind = 20", {month, "Home"}) +
+           SumsOf(kReceipts, "Amount", "Kind in (3, 4)", {month, "Home"}) +
+           SumsOf(kReceipts, "Amount", "Kind in (0, 1, 3, 4, 20)", {month, "Home"})},
       // ---- Sponsorships ----
       // Each sponsor's payments and months paid, and all of them.
       {"ShowDonatorAccount", "", SumsOf(sponsors, "Amount", "Person is not null", {"Person"}),
