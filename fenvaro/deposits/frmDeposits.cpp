@@ -169,7 +169,17 @@ frmDeposits::frmDeposits()
   OptEndDeposit.Click += [this] { OptEndDeposit_Click(); };
   cmdApply.Click += [this] { cmdApply_Click(); };
   CmdDelBranch.Click += [this] { CmdDelBranch_Click(); };
-  DTEnd.Change += [this] { DTEnd_Change(); };
+  // A date typed digit by digit passes through dates before the start: the warning waits
+  // until the user leaves the box, or comes at once for a date chosen on the calendar.
+  DTEnd.Change += [this] {
+    if (DTEnd.HasFocus()) endTyped_ = true;
+    else DTEnd_Change();
+  };
+  DTEnd.LostFocus += [this] {
+    if (!endTyped_) return;
+    endTyped_ = false;
+    DTEnd_Change();
+  };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 
   FrameDepositReturn.Arrange("OptAddToDeposit OptRuningAcc");

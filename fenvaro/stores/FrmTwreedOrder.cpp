@@ -102,7 +102,6 @@ FrmTwreedOrder::FrmTwreedOrder()
   core::FilterInput(txtSuppCode, core::kCode);
   core::FilterInput(txtFineLate, core::kAmount);
   core::FilterInput(txtSurrnderCondition, core::kFreeText);
-  core::FilterInput(txtNotes, core::kFreeText);
   DCSupplier.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
 
   core::SetGridColumns(Flex,

@@ -12,6 +12,7 @@
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "frmStuffIncome.h"
 #include "frmcheckItems.h"
 
@@ -119,6 +120,32 @@ TEST_F(CheckItems, AReportTakesADonorsReceiptAndLocksIt) {
   again.cmdSave_Click();
   EXPECT_EQ(lastText(), checkitems::ReceiptTaken);
   EXPECT_EQ(again.TxtModFlag.Text(), QStringLiteral("N"));
+}
+
+// Notes are stored as typed: a colon, quotes and a semicolon are the committee's words.
+TEST_F(CheckItems, NotesAreStoredAndShownAsTyped) {
+  const QString typed[] = {QStringLiteral("فحص اللجنة: الأصناف سليمة"), QStringLiteral("'الشريف'"),
+                           QStringLiteral("\"مقبول\"; 'O'Neil' -- ;")};
+  int number = 1;
+  for (const QString& notes : typed) {
+    exec(QStringLiteral("delete from tblTransDetailsItems"));
+    const QString receipt = QString::number(10 + number);
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, TreatType, MoneyType, Person_ID, Dest_ID, Trans_Date) "
+                        "values ('%1', 5, 0, 0, 21, 2, '2026-03-01')").arg(receipt));
+    const long key = scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toLongLong();
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                        "Item_Value) values (%1, 1, 31, 4, 0, 40)").arg(key));
+    auto& f = reportOf(receipt, QString::number(number++));
+    forms::keyboard::Type(f.txtNotes, notes);
+    EXPECT_EQ(f.txtNotes.Text(), notes);
+    answers->Clear();
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSavedCheckItems) << notes.toStdString();
+    const long report = lastReport();
+    EXPECT_EQ(scalar(QStringLiteral("select HeadNotes from tblTransHeaders where Trans_Head_ID=%1").arg(report)).toString(), notes);
+    f.FindRec(report);
+    EXPECT_EQ(f.txtNotes.Text(), notes);
+  }
 }
 
 TEST_F(CheckItems, ADepartmentsDocumentGivesTheTransferAndItsStoreKeeper) {
