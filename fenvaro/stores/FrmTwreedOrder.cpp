@@ -280,7 +280,7 @@ vb::Currency FrmTwreedOrder::OrderTotal() const {
   return total;
 }
 
-void FrmTwreedOrder::ShowOrderTotal() { TxtTotal.SetText(core::GroupedAmount(OrderTotal())); }
+void FrmTwreedOrder::ShowOrderTotal() { TxtTotal.SetText(core::GroupedAmount(OrderTotal(), 2)); }
 
 void FrmTwreedOrder::NumberGridRows() { core::NumberGridRows(Flex, QStringLiteral("Serial")); }
 

@@ -3,6 +3,10 @@
 // the lock it puts on the receipt it names.
 #include <db/database.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include "AmountInWords.h"
 #include "CopiesAtOnce.h"
 #include "InKindWindows.h"
@@ -146,6 +150,29 @@ TEST_F(CheckItems, NotesAreStoredAndShownAsTyped) {
     f.FindRec(report);
     EXPECT_EQ(f.txtNotes.Text(), notes);
   }
+}
+
+// In a main window of 1366x768 the receipt's number and date boxes and their labels stand
+// clear of one another and of the boxes around their frame, each as tall as it asks.
+TEST_F(CheckItems, TheReceiptsNumberAndDateStandClearOnASmallScreen) {
+  auto& f = open<frmcheckItems>();
+  f.Show();
+  for (const QSize size : {QSize(1340, 640), QSize(1340, 560)}) {
+    f.Window()->resize(size);
+    QApplication::processEvents();
+    const auto rect = [&](forms::Control& c) { return QRect(c.widget()->mapTo(f.Window(), QPoint()), c.widget()->size()); };
+    forms::Control* const inside[] = {&f.lblDocAddNo, &f.TxtDocAddNo, &f.lblDocAddDate, &f.DTDocAddDate};
+    forms::Control* const around[] = {&f.txtDocCode, &f.DTAddingDate, &f.CmbTreatType, &f.txtDonatorDepCode};
+    const QRect frame = rect(f.FrameReceipt);
+    for (forms::Control* a : inside) {
+      EXPECT_TRUE(frame.contains(rect(*a))) << a->widget()->objectName().toStdString();
+      EXPECT_GE(a->widget()->height(), a->widget()->minimumSizeHint().height()) << a->widget()->objectName().toStdString();
+      for (forms::Control* b : inside)
+        if (a != b) EXPECT_FALSE(rect(*a).intersects(rect(*b))) << a->widget()->objectName().toStdString() << " " << b->widget()->objectName().toStdString();
+    }
+    for (forms::Control* b : around) EXPECT_FALSE(frame.intersects(rect(*b))) << b->widget()->objectName().toStdString();
+  }
+  f.TxtModFlag.SetText(QStringLiteral("R"));
 }
 
 TEST_F(CheckItems, ADepartmentsDocumentGivesTheTransferAndItsStoreKeeper) {
