@@ -167,8 +167,12 @@ TEST_F(CheckItems, TheReceiptsNumberAndDateStandClearOnASmallScreen) {
     for (forms::Control* a : inside) {
       EXPECT_TRUE(frame.contains(rect(*a))) << a->widget()->objectName().toStdString();
       EXPECT_GE(a->widget()->height(), a->widget()->minimumSizeHint().height()) << a->widget()->objectName().toStdString();
-      for (forms::Control* b : inside)
-        if (a != b) EXPECT_FALSE(rect(*a).intersects(rect(*b))) << a->widget()->objectName().toStdString() << " " << b->widget()->objectName().toStdString();
+      for (forms::Control* b : inside) {
+        if (a != b) {
+          EXPECT_FALSE(rect(*a).intersects(rect(*b)))
+              << a->widget()->objectName().toStdString() << " " << b->widget()->objectName().toStdString();
+        }
+      }
     }
     for (forms::Control* b : around) EXPECT_FALSE(frame.intersects(rect(*b))) << b->widget()->objectName().toStdString();
   }
