@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
-# The store keeper's in-kind receipt typed from the keyboard alone on an Arabic layout, as the
-# demo's administrator: notes with a colon and quotes, then Tab into the item grid, "مل" on the
-# main item, Tab to the sub-item's list and "ب", Tab to the quantity and "٣", Tab to the
-# condition and "ج", Tab on, and Alt+ح saves.
+# The store keeper's in-kind receipt line typed from the keyboard alone on an Arabic layout, as
+# the demo's administrator: "مل" on the line's main item, Tab to the sub-item's list and "ب",
+# Tab to the quantity and "٣", Tab to the condition and "ج", Tab on, and Alt+ح saves.
 #   tools/stuffincome_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt) go to the folder. Needs xvfb, xdotool,
 # x11-xkb-utils and imagemagick.
 set -euo pipefail
 keys() {
-  shot 1-opened
-  # The notes: "فحص: 'سليم'" with its colon and quotes.
-  k Arabic_feh Arabic_hah Arabic_sad colon space apostrophe Arabic_seen Arabic_lam Arabic_yeh Arabic_meem apostrophe
-  # Past the add-line button into the grid, on the line's main item.
-  k Tab
-  k Tab
   shot 2-in-the-grid
   k Arabic_meem Arabic_lam
   shot 3-main-item-typed

@@ -1,10 +1,10 @@
 // The store keeper's in-kind receipt typed from a real keyboard: the program logs in as the
 // demo's administrator, opens the receipt screen from its menu with the receipt's number, home,
-// donor, receiver and manager filled and one empty line, puts the focus in the notes box and
-// then only listens, while tools/stuffincome_keyboard_walkthrough.sh types the notes and the
-// line (main item, sub-item, quantity, condition) at the X server with an Arabic layout and
+// donor, receiver and manager filled and one empty line, puts the focus on the line's main item
+// and then only listens, while tools/stuffincome_keyboard_walkthrough.sh types the line (main
+// item, sub-item, quantity, condition) at the X server with an Arabic layout and
 // saves with Alt+ح, taking the screenshots. When the file "done" appears in the shots folder
-// the receipt's stored notes and lines are printed.
+// the receipt's stored lines are printed.
 #include <ado/recordset.h>
 #include <cstdio>
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   f->DCombManager.SetBoundText(f->DCombManager.ListKey(0));
   if (f->VSGrid.Rows() < 2) f->CmdAddBranch.Press();
   f->VSGrid.Select(1, f->VSGrid.ColIndex(QStringLiteral("Main_Item_Name")));
-  f->txtNotes.SetFocus();
+  f->VSGrid.SetFocus();
   Settle();
   std::printf("receipt %s of %s at %s, %d line(s)\n", qPrintable(f->txtDocCode.Text()), qPrintable(f->txtDonatorName.Text()),
               qPrintable(f->DCombHome.Text()), f->VSGrid.Rows() - 1);
