@@ -100,9 +100,9 @@ void FrmBankMoneyRep::FillBankBalances() {
         Flex.SetTextMatrix(r, QStringLiteral("Ser"), QString::number(r));
         Flex.SetTextMatrix(r, QStringLiteral("Acc_ID"), rs("Bank_Account_ID").toString());
         Flex.SetTextMatrix(r, QStringLiteral("Cur_ID"), rs("Currency_Type_ID").toString());
-        // A balance reads as the other screens show money: grouped in thousands.
+        // A balance reads as the other screens show money: grouped in thousands, two decimals.
         const vb::Variant balance = rs("Total_Balance");
-        Flex.SetTextMatrix(r, QStringLiteral("Value"), balance.isBlank() ? QString() : core::GroupedAmount(balance.toCurrency()));
+        Flex.SetTextMatrix(r, QStringLiteral("Value"), balance.isBlank() ? QString() : core::GroupedAmount(balance.toCurrency(), 2));
       }
     }
   } catch (const std::exception&) {

@@ -133,6 +133,7 @@ frmOutCheqBook::frmOutCheqBook()
   VSGrid.SetExtendLastCol(true);
   // The due date is chosen with the picker laid over its cell, never typed.
   VSGrid.SetColEditable(VSGrid.ColIndex(QStringLiteral("EarnDate")), false);
+  VSGrid.SetColOverlay(VSGrid.ColIndex(QStringLiteral("EarnDate")), DTPickEarn);
   // Amounts show grouped in thousands, as every amount on screen does.
   VSGrid.SetColFormat(VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
 

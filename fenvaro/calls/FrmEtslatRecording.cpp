@@ -70,7 +70,6 @@ EtslatRecording::EtslatRecording(const QString& name, CallerType type)
                               &dcEtsalReason})
     c->SetStyle(forms::dbcDropdownList);
   core::FilterInput(TxtPersonName, core::kFreeText);
-  core::FilterInput(TxtNotes, core::kFreeText);
   core::FilterInput(TxtPhoneHome, core::kPhone);
   core::FilterInput(TxtMobile, core::kPhone);
   DCKnownReading.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };

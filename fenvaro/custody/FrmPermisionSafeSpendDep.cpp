@@ -124,7 +124,6 @@ FrmPermisionSafeSpendDep::FrmPermisionSafeSpendDep()
   Flex.KeyPressEdit += [this](int, int col, int& key) {
     const QString k = Flex.ColKey(col);
     if (k == QLatin1String("Value")) key = core::KeyFilter(core::kAmount, key);
-    if (k == QLatin1String("Note")) key = core::KeyFilter(core::kFreeText, key);
   };
   Flex.AfterEdit += [this](int, int) { SumSpendingLines(); };
   Flex.LostFocus += [this] { SumSpendingLines(); };

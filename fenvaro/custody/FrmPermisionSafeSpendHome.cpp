@@ -105,8 +105,11 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
                        1, true);
   Flex.SetExtendLastCol(true);
   Flex.SetColAlignment(Flex.ColIndex(QStringLiteral("Value")), forms::flexAlignRightCenter);
+  // A typed amount shows as a stored one does, grouped with two decimals; the cell keeps it as typed.
+  Flex.SetColFormat(Flex.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00"));
   // A date is chosen on the picker laid over its cell.
   Flex.SetColEditable(Flex.ColIndex(QStringLiteral("colEsalDate")), false);
+  Flex.SetColOverlay(Flex.ColIndex(QStringLiteral("colEsalDate")), DTPick);
   core::SetGridColumns(flxDaily, {{"", "", 300}, {"colAcc_ID", "", 1000}, {"colAccValue", "", 1000}}, 0, false);
 
   for (forms::TextBox* t : {&txtBookNo, &txtCode}) core::FilterInput(*t, core::kCode);

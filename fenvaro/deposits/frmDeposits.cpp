@@ -169,7 +169,17 @@ frmDeposits::frmDeposits()
   OptEndDeposit.Click += [this] { OptEndDeposit_Click(); };
   cmdApply.Click += [this] { cmdApply_Click(); };
   CmdDelBranch.Click += [this] { CmdDelBranch_Click(); };
-  DTEnd.Change += [this] { DTEnd_Change(); };
+  // A date typed digit by digit passes through dates before the start: the warning waits
+  // until the user leaves the box, or comes at once for a date chosen on the calendar.
+  DTEnd.Change += [this] {
+    if (DTEnd.HasFocus()) endTyped_ = true;
+    else DTEnd_Change();
+  };
+  DTEnd.LostFocus += [this] {
+    if (!endTyped_) return;
+    endTyped_ = false;
+    DTEnd_Change();
+  };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 
   FrameDepositReturn.Arrange("OptAddToDeposit OptRuningAcc");
@@ -358,11 +368,11 @@ void frmDeposits::ShowFields() {
   TxtID.SetText(rs("Deposit_ID").toString());
   txtDepositsCode.SetText(rs("Deposit_Code").toString());
   DCombDepositor.SetBoundText(rs("Deposit_Person_ID").toString());
-  // Amounts are shown grouped in thousands, as they are typed; the rate as stored.
+  // Amounts are shown grouped in thousands with two decimals; the rate as stored.
   auto amount = [&](const char* column, bool grouped) {
     const vb::Variant v = rs(QString::fromLatin1(column)).Value();
     if (v.isNull()) return QString();
-    return grouped ? core::GroupedAmount(v.toCurrency()) : v.toCurrency().toString();
+    return grouped ? core::GroupedAmount(v.toCurrency(), 2) : v.toCurrency().toString();
   };
   txtDepositValue.SetText(amount("Deposit_Value", true));
   txtDepositPercentage.SetText(amount("Deposit_Percentage", false));

@@ -89,6 +89,7 @@ class frmDeposits : public dataentry::DataEntryScreen {
   void Form_Activate() override;
 
  private:
+  bool endTyped_ = false;  // the end date changed by typing, not yet warned of
   void UntickProperties();
   void PaintRow(int row, const QString& status);
 };

@@ -121,6 +121,8 @@ FrmBankIncome::FrmBankIncome()
   Body()->setMinimumWidth(980);
   // The date is chosen on the picker laid over its cell.
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("IncomeDate")), false);
+  FlexGrid.SetColOverlay(FlexGrid.ColIndex(QStringLiteral("IncomeDate")), DTPickEarn);
+  FlexGrid.SetColOverlay(FlexGrid.ColIndex(QStringLiteral("DocCode")), DCombDepositCode);
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Income_Type")), ledger::BankIncomeTypeList);
 
   for (forms::TextBox* t : {&TxtCode, &txtBankCode, &txtBankBranchCode})

@@ -101,7 +101,6 @@ frmStuffIncome::frmStuffIncome()
   CmdDelBranch.SetToolTipText(QStringLiteral("حذف فرع"));
   core::FilterInput(txtDocCode, core::kCode);
   core::FilterInput(txtDonatorName, core::kFreeText);
-  core::FilterInput(txtNotes, core::kFreeText);
 
   core::SetGridColumns(VSGrid,
                        {{"Serial", "م", 540},
@@ -115,6 +114,7 @@ frmStuffIncome::frmStuffIncome()
   // The sub-item is chosen on the list laid over its cell; price and value are worked out.
   for (const char* key : {"Item_Name", "Item_Price", "Item_Value"})
     VSGrid.SetColEditable(VSGrid.ColIndex(QString::fromLatin1(key)), false);
+  VSGrid.SetColOverlay(VSGrid.ColIndex(QStringLiteral("Item_Name")), DCSubItems);
   for (const char* key : {"Item_Quantity", "Item_Price", "Item_Value"})
     VSGrid.SetColAlignment(VSGrid.ColIndex(QString::fromLatin1(key)), forms::flexAlignRightCenter);
   for (const char* key : {"Item_Price", "Item_Value"})

@@ -114,7 +114,6 @@ frmcheckItems::frmcheckItems()
   CmdDelBranch.SetToolTipText(QStringLiteral("حذف فرع"));
   core::FilterInput(txtDocCode, core::kCode);
   core::FilterInput(TxtDocAddNo, core::kCode);
-  core::FilterInput(txtNotes, core::kFreeText);
   for (forms::DataCombo* c : {&DCDonatorDep, &DCDepEmp, &DCDestDep, &DCMang_ID, &DCSecEmpID, &DCDestRevisorID, &DCDestStoreKeeper})
     c->KeyPress += [](int& k) { k = core::KeyFilter(core::kFreeText, k); };
 

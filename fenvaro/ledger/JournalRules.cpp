@@ -44,7 +44,7 @@ Totals ComputeTotals(const std::vector<JournalLine>& lines) {
   return t;
 }
 
-QString TotalText(vb::Currency amount) { return core::GroupedAmount(amount); }
+QString TotalText(vb::Currency amount) { return core::GroupedAmount(amount, 2); }
 
 namespace {
 bool Blank(const QString& s) { return s.trimmed().isEmpty(); }

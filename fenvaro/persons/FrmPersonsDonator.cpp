@@ -85,7 +85,7 @@ FrmPersonsDonator::FrmPersonsDonator()
     c->SetVisible(false);
 
   FilterKeys(core::kCode, {&TxtPersonCode});
-  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtAddress, &TxtPhoneHome, &TxtMobile, &TxtNotes, &TxtPhoneWork});
+  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtAddress, &TxtPhoneHome, &TxtMobile, &TxtPhoneWork});
   FilterKeys(core::kName, {&DCGovern, &DCCity, &DCJobs, &DCKnownReading, &DCKnownVisible, &DCKnownAudio, &DCDonatNtur,
                            &DCDonatStatus});
 

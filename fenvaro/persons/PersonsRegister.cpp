@@ -81,7 +81,7 @@ PersonsRegister::PersonsRegister(const PersonKind& kind)
   // No search window exists for these registers.
   CmdSearch.SetVisible(false);
   FilterKeys(core::kCode, {&TxtPersonCode});
-  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtNotes, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile, &TxtAddress});
+  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile, &TxtAddress});
   FilterKeys(core::kName, {&DCJobs, &DCGovern, &DCCity});
   cmdJobs.Click += [] { core::CheckPermission(3, kJobsScreen, false); };
   cmdPlaces.Click += [] { core::CheckPermission(3, kGovernoratesScreenPersonsRegister, false); };

@@ -191,7 +191,6 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   filter(txtBookNo, core::kCode);
   filter(txtMoneyAmount, core::kAmount);
   filter(txtDonatorName, core::kFreeText);
-  filter(txtNotes, core::kFreeText);
 
   OptIncomeType0.Click += [this] { OptIncomeType_Click(0); };
   OptIncomeType1.Click += [this] { OptIncomeType_Click(1); };

@@ -102,7 +102,6 @@ FrmTwreedOrder::FrmTwreedOrder()
   core::FilterInput(txtSuppCode, core::kCode);
   core::FilterInput(txtFineLate, core::kAmount);
   core::FilterInput(txtSurrnderCondition, core::kFreeText);
-  core::FilterInput(txtNotes, core::kFreeText);
   DCSupplier.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
 
   core::SetGridColumns(Flex,
@@ -281,7 +280,7 @@ vb::Currency FrmTwreedOrder::OrderTotal() const {
   return total;
 }
 
-void FrmTwreedOrder::ShowOrderTotal() { TxtTotal.SetText(core::GroupedAmount(OrderTotal())); }
+void FrmTwreedOrder::ShowOrderTotal() { TxtTotal.SetText(core::GroupedAmount(OrderTotal(), 2)); }
 
 void FrmTwreedOrder::NumberGridRows() { core::NumberGridRows(Flex, QStringLiteral("Serial")); }
 

@@ -114,6 +114,7 @@ frmSpendPermission::frmSpendPermission()
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("ItemUnit")), kUnitList);
   FlexGrid.SetColComboList(FlexGrid.ColIndex(QStringLiteral("Item_Status")), kStatusListSpendPermission);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("ItemName")), false);
+  FlexGrid.SetColOverlay(FlexGrid.ColIndex(QStringLiteral("ItemName")), DCSubItems);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("Serial")), false);
   FlexGrid.SetColFormat(FlexGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
 

@@ -427,7 +427,7 @@ TEST_F(Banks, BalancesShowOneRowPerAccountAndCurrency) {
   ASSERT_EQ(f.Flex.Rows(), 3);
   EXPECT_EQ(f.Flex.DisplayText(1, 1), QStringLiteral("1001"));
   EXPECT_EQ(f.Flex.DisplayText(1, 2), QStringLiteral("جنيه مصرى"));
-  EXPECT_EQ(f.Flex.TextMatrix(1, 3), QStringLiteral("750"));
+  EXPECT_EQ(f.Flex.TextMatrix(1, 3), QStringLiteral("750.00"));
   EXPECT_EQ(f.Flex.DisplayText(2, 2), QStringLiteral("دولار أمريكى"));
   EXPECT_EQ(f.Flex.TextMatrix(2, 0), QStringLiteral("2"));
   f.DCombBankBranch.SetBoundText(QStringLiteral("2"));
@@ -435,7 +435,7 @@ TEST_F(Banks, BalancesShowOneRowPerAccountAndCurrency) {
   EXPECT_TRUE(f.Flex.TextMatrix(1, 1).isEmpty() && f.Flex.TextMatrix(1, 3).isEmpty());
 }
 
-TEST_F(Banks, BalancesShowTheirAmountsGroupedInThousands) {
+TEST_F(Banks, BalancesShowTheirAmountsGroupedInThousandsWithTwoDecimals) {
   addBank(1, QStringLiteral("130101"), QStringLiteral("بنك النيل"));
   addBranch(1, 1, QStringLiteral("13010101"), QStringLiteral("الفرع الرئيسي"));
   addAccount(1, 1, QStringLiteral("1001"));
@@ -444,7 +444,7 @@ TEST_F(Banks, BalancesShowTheirAmountsGroupedInThousands) {
   f.DCBankName.SetBoundText(QStringLiteral("1"));
   f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
   ASSERT_EQ(f.Flex.Rows(), 2);
-  EXPECT_EQ(f.Flex.TextMatrix(1, 3), QStringLiteral("1,234,567.5"));
+  EXPECT_EQ(f.Flex.TextMatrix(1, 3), QStringLiteral("1,234,567.50"));
 }
 
 }  // namespace

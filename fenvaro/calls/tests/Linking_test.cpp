@@ -90,9 +90,9 @@ TEST_F(Linking, TheCandidatesAreTheHomesUnlinkedBooksAndDepositsOfTheYear) {
     const char* books;
     const char* deposits;
   } cases[] = {
-      {2, 2026, "7=1,000 8=500 9=0.5", "51=1,500 61=1,499.5"},
-      {2, 2025, "7=100", "51=100"},
-      {3, 2026, "7=250", "51=250"},
+      {2, 2026, "7=1,000.00 8=500.00 9=0.50", "51=1,500.00 61=1,499.50"},
+      {2, 2025, "7=100.00", "51=100.00"},
+      {3, 2026, "7=250.00", "51=250.00"},
       {3, 2025, "", ""},
   };
   for (const auto& c : cases) {
@@ -138,9 +138,9 @@ TEST_F(Linking, TotalsAreExactAndTheSidesMustAgree) {
   auto& f = linking(2, 2026);
   takeBook(f, QStringLiteral("7"));
   takeBook(f, QStringLiteral("8"));
-  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("1,500"));
+  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("1,500.00"));
   takeDeposit(f, QStringLiteral("61"));
-  EXPECT_EQ(f.txtEda3Total.Text(), QStringLiteral("1,499.5"));
+  EXPECT_EQ(f.txtEda3Total.Text(), QStringLiteral("1,499.50"));
   EXPECT_EQ(save(f), linktext::Unbalanced);
   takeBook(f, QStringLiteral("9"));
   takeDeposit(f, QStringLiteral("51"));
@@ -148,10 +148,10 @@ TEST_F(Linking, TotalsAreExactAndTheSidesMustAgree) {
   f.cmdDelEda3_Click();
   f.flxBookesNoListSaved.SetRow(3);
   f.cmdDelBook_Click();
-  EXPECT_EQ(f.txtEda3Total.Text(), QStringLiteral("1,499.5"));
+  EXPECT_EQ(f.txtEda3Total.Text(), QStringLiteral("1,499.50"));
   EXPECT_EQ(save(f), linktext::Unbalanced);
   takeBook(f, QStringLiteral("9"));
-  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("1,500.5"));
+  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("1,500.50"));
   f.flxEda3NoListSaved.SetRow(1);
   f.cmdDelEda3_Click();
   takeDeposit(f, QStringLiteral("51"));
@@ -198,7 +198,7 @@ TEST_F(Linking, RemovedRowsKeepTheSerialsOfTheOthers) {
   f.flxBookesNoListSaved.SetRow(2);
   f.cmdDelBook_Click();
   EXPECT_EQ(Column(f.flxBookesNoListSaved, "colSer"), QStringList({"1", "3"}));
-  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("1,000.5"));
+  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("1,000.50"));
   takeBook(f, QStringLiteral("8"));
   EXPECT_EQ(Column(f.flxBookesNoListSaved, "colSer"), QStringList({"1", "3", "3"}));
   for (int i = 0; i < 3; ++i) {
@@ -206,7 +206,7 @@ TEST_F(Linking, RemovedRowsKeepTheSerialsOfTheOthers) {
     f.cmdDelBook_Click();
   }
   EXPECT_EQ(f.flxBookesNoListSaved.Rows(), 1);
-  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("0"));
+  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("0.00"));
 }
 
 TEST_F(Linking, NewLinksAreNumberedPerHomeAndYearPastTheNumbersInUse) {
@@ -268,7 +268,7 @@ TEST_F(Linking, ALoadedLinkIsReplacedAndDeletedByTheKeyItWasLoadedWith) {
   EXPECT_EQ(f.txtJunkNOOld.Text(), QStringLiteral("1"));
   EXPECT_EQ(Column(f.flxBookesNoListSaved, "colBookesNo"), QStringList({"3", "4"}));
   EXPECT_EQ(Column(f.flxEda3NoListSaved, "colEda3No"), QStringList({"41"}));
-  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("500"));
+  EXPECT_EQ(f.txtBooksTotal.Text(), QStringLiteral("500.00"));
   // The year shown changes after the load: the link stays the one of 2026.
   f.dtYearJunk.SetValue(QDate(2025, 1, 1));
   f.flxEda3NoListSaved.SetRow(1);
@@ -455,7 +455,7 @@ TEST_F(LinkSearch, APickLoadsTheWholeLinkIntoTheLinkingScreen) {
   EXPECT_EQ(f.txtJunkNOOld.Text(), QStringLiteral("2"));
   EXPECT_EQ(Column(f.flxBookesNoListSaved, "colBookesNo"), QStringList({"27"}));
   EXPECT_EQ(Column(f.flxEda3NoListSaved, "colEda3No"), QStringList({"42", "43"}));
-  EXPECT_EQ(f.txtEda3Total.Text(), QStringLiteral("100"));
+  EXPECT_EQ(f.txtEda3Total.Text(), QStringLiteral("100.00"));
   auto& again = search(2, QStringLiteral("1"));
   again.flxJunkBooksEda3Search.SetRow(1);
   again.flxJunkBooksEda3Search_Click();

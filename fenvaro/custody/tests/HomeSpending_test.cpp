@@ -280,6 +280,11 @@ TEST_F(HomeSpending, ASavedPermissionIsShownAsStoredWithItsLineDatesReadDayFirst
   addCheque(kHome, "1000", "2026-01-01");
   auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1),
                            {{QStringLiteral("5"), QStringLiteral("150.00")}, {QString(), QString()}});
+  // A typed amount shows grouped with two decimals, as the total beside it does.
+  const int value = f.Flex.ColIndex(QStringLiteral("Value"));
+  f.Flex.SetTextMatrix(2, value, QStringLiteral("3000"));
+  EXPECT_EQ(f.Flex.DisplayText(2, value), QStringLiteral("3,000.00"));
+  f.Flex.SetTextMatrix(2, value, QString());
   f.Flex.SetTextMatrix(1, QStringLiteral("colEsalDate"), QStringLiteral("05-03-2026"));
   f.Flex.SetTextMatrix(1, QStringLiteral("CheckNo"), QStringLiteral("12"));
   f.Flex.SetTextMatrix(1, QStringLiteral("colReciverName"), QStringLiteral(" محمود "));

@@ -4,10 +4,16 @@
 #include <algorithm>
 #include <set>
 
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QTest>
+
 #include "CopiesAtOnce.h"
 #include "DepositPeriods.h"
 #include "DepositsFixture.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/MsgBox.h"
 #include "frmDeposits.h"
 
@@ -315,6 +321,52 @@ TEST_F(Deposits, APeriodOfOneDayIsRefusedAndTheScreenTellsDepositorsApart) {
     f.TxtModFlag.SetText(QStringLiteral("R"));
     f.Unload();
   }
+}
+
+// The end date typed digit by digit passes through dates before the start without a warning
+// at each digit; one that stays before the start is warned of on leaving the box. The
+// calendar opens and chooses a day by keys.
+TEST_F(Deposits, TheEndDateIsTypedAndChosenOnTheCalendarByKeys) {
+  auto& f = open<frmDeposits>();
+  f.cmdNew_Click();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.DTStart.SetValue(QDate(2024, 3, 1));
+  f.DTEnd.SetValue(QDate(2024, 3, 1));
+  const QString warning = QStringLiteral("عفوا لا يجوز ادخال قيمة تاريخ نهاية الوديعة أقل من قيمة تاريخ بداية الوديعة");
+  struct Case {
+    const char* typed;
+    QDate end;
+    bool warned;
+  } const cases[] = {
+      {"20/02/2025", QDate(2025, 2, 20), false},
+      {"٢٠/٠٢/٢٠٢٤", QDate(2024, 2, 20), true},
+  };
+  for (const Case& c : cases) {
+    f.DTEnd.SetValue(QDate(2024, 3, 1));
+    f.DTEnd.SetFocus();
+    ASSERT_TRUE(f.DTEnd.HasFocus());
+    answers->Clear();
+    forms::keyboard::TypeArabic(QString::fromUtf8(c.typed));
+    EXPECT_EQ(f.DTEnd.Value(), c.end) << c.typed;
+    EXPECT_FALSE(answers->Texts().contains(warning)) << c.typed << ": no warning while typing";
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+    EXPECT_EQ(answers->Texts().count(warning), c.warned ? 1 : 0) << c.typed;
+  }
+
+  auto* edit = f.DTEnd.widget()->findChild<QDateEdit*>();
+  ASSERT_NE(edit, nullptr);
+  f.DTEnd.SetValue(QDate(2024, 9, 10));
+  f.DTEnd.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_F4);
+  QCalendarWidget* calendar = edit->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible()) << "F4 opens the calendar";
+  QWidget* days = QApplication::focusWidget();
+  ASSERT_TRUE(days && (days == calendar || calendar->isAncestorOf(days)));
+  QTest::keyClick(days, Qt::Key_Down);
+  QTest::keyClick(days, Qt::Key_Return);
+  EXPECT_EQ(f.DTEnd.Value(), QDate(2024, 9, 17)) << "a week on, chosen with Enter";
+  f.TxtModFlag.SetText(QStringLiteral("R"));
 }
 
 // Eight copies save a new deposit at once: eight deposits, eight different account codes, and

@@ -3,6 +3,10 @@
 // the lock it puts on the receipt it names.
 #include <db/database.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include "AmountInWords.h"
 #include "CopiesAtOnce.h"
 #include "InKindWindows.h"
@@ -12,6 +16,7 @@
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "frmStuffIncome.h"
 #include "frmcheckItems.h"
 
@@ -119,6 +124,59 @@ TEST_F(CheckItems, AReportTakesADonorsReceiptAndLocksIt) {
   again.cmdSave_Click();
   EXPECT_EQ(lastText(), checkitems::ReceiptTaken);
   EXPECT_EQ(again.TxtModFlag.Text(), QStringLiteral("N"));
+}
+
+// Notes are stored as typed: a colon, quotes and a semicolon are the committee's words.
+TEST_F(CheckItems, NotesAreStoredAndShownAsTyped) {
+  const QString typed[] = {QStringLiteral("فحص اللجنة: الأصناف سليمة"), QStringLiteral("'الشريف'"),
+                           QStringLiteral("\"مقبول\"; 'O'Neil' -- ;")};
+  int number = 1;
+  for (const QString& notes : typed) {
+    exec(QStringLiteral("delete from tblTransDetailsItems"));
+    const QString receipt = QString::number(10 + number);
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, TreatType, MoneyType, Person_ID, Dest_ID, Trans_Date) "
+                        "values ('%1', 5, 0, 0, 21, 2, '2026-03-01')").arg(receipt));
+    const long key = scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toLongLong();
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                        "Item_Value) values (%1, 1, 31, 4, 0, 40)").arg(key));
+    auto& f = reportOf(receipt, QString::number(number++));
+    forms::keyboard::Type(f.txtNotes, notes);
+    EXPECT_EQ(f.txtNotes.Text(), notes);
+    answers->Clear();
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSavedCheckItems) << notes.toStdString();
+    const long report = lastReport();
+    EXPECT_EQ(scalar(QStringLiteral("select HeadNotes from tblTransHeaders where Trans_Head_ID=%1").arg(report)).toString(), notes);
+    f.FindRec(report);
+    EXPECT_EQ(f.txtNotes.Text(), notes);
+  }
+}
+
+// In a main window of 1366x768 the receipt's number and date boxes and their labels stand
+// clear of one another and of the boxes around their frame, each as tall as it asks.
+TEST_F(CheckItems, TheReceiptsNumberAndDateStandClearOnASmallScreen) {
+  auto& f = open<frmcheckItems>();
+  f.Show();
+  for (const QSize size : {QSize(1340, 640), QSize(1340, 560)}) {
+    f.Window()->resize(size);
+    QApplication::processEvents();
+    const auto rect = [&](forms::Control& c) { return QRect(c.widget()->mapTo(f.Window(), QPoint()), c.widget()->size()); };
+    forms::Control* const inside[] = {&f.lblDocAddNo, &f.TxtDocAddNo, &f.lblDocAddDate, &f.DTDocAddDate};
+    forms::Control* const around[] = {&f.txtDocCode, &f.DTAddingDate, &f.CmbTreatType, &f.txtDonatorDepCode};
+    const QRect frame = rect(f.FrameReceipt);
+    for (forms::Control* a : inside) {
+      EXPECT_TRUE(frame.contains(rect(*a))) << a->widget()->objectName().toStdString();
+      EXPECT_GE(a->widget()->height(), a->widget()->minimumSizeHint().height()) << a->widget()->objectName().toStdString();
+      for (forms::Control* b : inside) {
+        if (a != b) {
+          EXPECT_FALSE(rect(*a).intersects(rect(*b)))
+              << a->widget()->objectName().toStdString() << " " << b->widget()->objectName().toStdString();
+        }
+      }
+    }
+    for (forms::Control* b : around) EXPECT_FALSE(frame.intersects(rect(*b))) << b->widget()->objectName().toStdString();
+  }
+  f.TxtModFlag.SetText(QStringLiteral("R"));
 }
 
 TEST_F(CheckItems, ADepartmentsDocumentGivesTheTransferAndItsStoreKeeper) {

@@ -3,6 +3,9 @@
 // saved by several copies of the program at once.
 #include <db/database.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "CopiesAtOnce.h"
 #include "InKindWindows.h"
 #include "LoginState.h"
@@ -11,6 +14,7 @@
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "frmStuffIncome.h"
 #include "frmStuffIncomeSearch.h"
 
@@ -62,6 +66,9 @@ class StuffIncome : public fenvaro::testing::DatabaseTest {
     f.VSGrid.SetTextMatrix(row, QStringLiteral("Item_Name"), QString::number(sub));
     f.VSGrid.SetTextMatrix(row, QStringLiteral("Item_Quantity"), QString::number(quantity));
     f.VSGrid.SetTextMatrix(row, QStringLiteral("Item_Status"), QString::number(status));
+  }
+  static void setCellEmpty(frmStuffIncome& f, int row, const char* key) {
+    f.VSGrid.SetTextMatrix(row, QString::fromLatin1(key), QString());
   }
   static QString cell(frmStuffIncome& f, int row, const char* key) {
     return f.VSGrid.TextMatrix(row, QString::fromLatin1(key));
@@ -192,6 +199,60 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   EXPECT_EQ(lastText(), kSavedStuffIncome);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(key)), 1);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
+}
+
+// A line typed as a store keeper types it, keys alone on an Arabic layout: the main item by
+// its first letters, Tab to the sub-item's list and its letters, Tab on to the quantity and
+// its digits, Tab to the condition; Shift+Tab walks back through the same cells. Notes keep
+// every character typed.
+TEST_F(StuffIncome, ALineAndTheNotesAreTypedWithKeysAlone) {
+  auto& f = newReceipt();
+  f.VSGrid.SetRows(2);
+  for (const char* key : {"Main_Item_Name", "Item_Name", "Item_Quantity", "Item_Status"}) setCellEmpty(f, 1, key);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const auto col = [&] { return f.VSGrid.ColKey(f.VSGrid.Col()); };
+
+  f.txtNotes.SetFocus();
+  forms::keyboard::TypeArabic(QStringLiteral("فحص اللجنة: الأصناف 'سليمة'; \"تم\""));
+  f.VSGrid.Select(1, f.VSGrid.ColIndex(QStringLiteral("Main_Item_Name")));
+  f.VSGrid.SetFocus();
+  forms::keyboard::TypeArabic(QStringLiteral("مل"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(cell(f, 1, "Main_Item_Name"), QStringLiteral("1"));
+  ASSERT_EQ(col(), QStringLiteral("Item_Name")) << "Tab stops at the sub-item";
+  ASSERT_TRUE(f.DCSubItems.HasFocus());
+  forms::keyboard::TypeArabic(QStringLiteral("قم"));
+  EXPECT_EQ(cell(f, 1, "Item_Name"), QStringLiteral("31")) << "the sub-item's letters choose in its list";
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  ASSERT_EQ(col(), QStringLiteral("Item_Quantity")) << "Tab leaves the chosen sub-item";
+  forms::keyboard::TypeArabic(QStringLiteral("١٢"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(cell(f, 1, "Item_Quantity"), QStringLiteral("12")) << "digits typed on the selected quantity";
+  EXPECT_EQ(col(), QStringLiteral("Item_Status"));
+  forms::keyboard::TypeArabic(QStringLiteral("مستعمل"));
+  f.VSGrid.CommitEdit();
+  EXPECT_EQ(cell(f, 1, "Item_Status"), QStringLiteral("2")) << "the first condition the letters begin";
+  EXPECT_EQ(cell(f, 1, "Item_Price"), QStringLiteral("10"));
+
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  f.VSGrid.CommitEdit();
+  EXPECT_EQ(col(), QStringLiteral("Item_Quantity"));
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(col(), QStringLiteral("Item_Name"));
+  EXPECT_TRUE(f.DCSubItems.HasFocus());
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(col(), QStringLiteral("Main_Item_Name"));
+  EXPECT_EQ(cell(f, 1, "Item_Name"), QStringLiteral("31")) << "walking back changes nothing";
+
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSavedStuffIncome);
+  const long key = lastReceipt();
+  EXPECT_EQ(rows(QStringLiteral("select Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID from tblTransDetailsItems "
+                                "where Trans_Header_ID=%1").arg(key), QStringLiteral(",")),
+            QStringLiteral("1,31,12,2"));
+  EXPECT_EQ(scalar(QStringLiteral("select HeadNotes from tblTransHeaders where Trans_Head_ID=%1").arg(key)).toString(),
+            QStringLiteral("فحص اللجنة: الأصناف 'سليمة'; \"تم\""));
 }
 
 TEST_F(StuffIncome, AFailedWriteKeepsTheReceiptOnTheScreenAndStoresNothing) {

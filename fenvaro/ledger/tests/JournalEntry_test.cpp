@@ -85,12 +85,12 @@ TEST_F(JournalEntry, AnUnknownCodeClearsItsLineAndAKnownOneNamesTheAccount) {
   Type(1, "Acc_Num", cashCode_);
   EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Name")), QString::number(cash_));
   Type(1, "Mdeen", QStringLiteral("250.5"));
-  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("250.5"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("250.50"));
 
   Type(1, "Acc_Num", QStringLiteral("999999"));
   EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Name")), QString());
   EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")), QString());
-  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.00"));
 }
 
 // The account list holds the accounts a line may post to: the code of an account it does not
@@ -156,13 +156,13 @@ TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
   Type(2, "Mdeen", QStringLiteral("0.2"));
   Type(3, "Acc_Num", cashCode_);
   Type(3, "Daen", QStringLiteral("0.3"));
-  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.3"));  // exact, not 0.30000000000000004
-  EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("0.3"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.30"));  // exact, not 0.30000000000000004
+  EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("0.30"));
 
   daily_->Flex.Select(1, 1);
   daily_->CmdDelRow_Click();
   EXPECT_EQ(daily_->Flex.Rows(), 3);
-  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.2"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("0.20"));
   EXPECT_EQ(daily_->Flex.TextMatrix(2, daily_->Col("Ser")), QStringLiteral("2"));
 
   // The down arrow on the last line adds one; on another line it only moves.
@@ -226,7 +226,7 @@ TEST_F(JournalEntry, BrowsingShowsEachEntryAndStopsAtTheEnds) {
   EXPECT_EQ(daily_->TxtID.Text(), QString::number(last));
   EXPECT_EQ(daily_->CmbMoneyType.ListIndex(), 2);
   EXPECT_EQ(daily_->ChkOpenningRasid.Value(), forms::vbChecked);
-  EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("20"));
+  EXPECT_EQ(daily_->TxtDaenTotal.Text(), QStringLiteral("20.00"));
   daily_->CmdNext_Click();
   EXPECT_EQ(daily_->TxtID.Text(), QString::number(last));
   EXPECT_TRUE(daily_->CmdEdit.Enabled());

@@ -292,7 +292,7 @@ TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   answers->Answer(forms::vbNo);
   daily_->CmdSave_Click();
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا هذا القيد غير متوازن هل ترغب فى الاستمرار"));
-  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("75"));
+  EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("75.00"));
   daily_->CmdAddRow_Click();
   Type(2, "Acc_Num", cashCode_);
   Type(2, "Daen", QStringLiteral("75"));

@@ -79,7 +79,7 @@ TEST_F(JournalSearch, EveryEntryMovedToIsShownOnTheJournal) {
       const QString id = s.FlexSearch.TextMatrix(row, QStringLiteral("Trans_Head_ID"));
       EXPECT_EQ(daily.TxtID.Text(), id);
       EXPECT_EQ(daily.TxtDlyNo1.Text(), s.FlexSearch.TextMatrix(row, QStringLiteral("DailyCode")));
-      EXPECT_EQ(daily.TxtMdeenTotal.Text(), id == QString::number(a) ? QStringLiteral("30") : QStringLiteral("130"));
+      EXPECT_EQ(daily.TxtMdeenTotal.Text(), id == QString::number(a) ? QStringLiteral("30.00") : QStringLiteral("130.00"));
     }
     s.CmdExit_Click();
   });

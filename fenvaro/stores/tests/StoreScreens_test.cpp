@@ -3,6 +3,9 @@
 // the two stock windows before and after a permit.
 #include <db/database.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "AmountInWords.h"
 #include "CopiesAtOnce.h"
 #include "LoginState.h"
@@ -11,6 +14,7 @@
 #include "StoreDocuments.h"
 #include "StoresWindows.h"
 #include "TestDatabase.h"
+#include "forms/Keyboard.h"
 #include "frmAddToStore.h"
 #include "frmSpendPermission.h"
 
@@ -89,6 +93,38 @@ class StoreScreens : public fenvaro::testing::DatabaseTest {
     return cells;
   }
 };
+
+// The voucher's item cells by keys alone: letters choose the main item, Tab stops at the
+// sub-item's list where letters search it, Tab walks on to the code it filled in, and Shift+Tab
+// walks back through the same cells.
+TEST_F(StoreScreens, AnIssuesItemIsChosenByTypedLettersAndTab) {
+  auto& f = newIssue(QStringLiteral("1"), QStringLiteral("2"));
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemCode"), QString());
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemName"), QString());
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const auto col = [&] { return f.FlexGrid.ColKey(f.FlexGrid.Col()); };
+  f.FlexGrid.Select(1, f.FlexGrid.ColIndex(QStringLiteral("Main_Item_Name")));
+  f.FlexGrid.SetFocus();
+  forms::keyboard::TypeArabic(QStringLiteral("مل"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("Main_Item_Name")), QStringLiteral("1"));
+  ASSERT_EQ(col(), QStringLiteral("ItemName"));
+  ASSERT_TRUE(f.DCSubItems.HasFocus());
+  forms::keyboard::TypeArabic(QStringLiteral("بن"));
+  EXPECT_EQ(f.DCSubItems.Text(), QStringLiteral("بنطلون")) << "typed letters complete the sub-item";
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("ItemName")), QStringLiteral("11"));
+  EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("ItemCode")), QStringLiteral("070101002"));
+  EXPECT_EQ(col(), QStringLiteral("ItemCode")) << "Tab leaves the chosen sub-item";
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(col(), QStringLiteral("ItemName"));
+  EXPECT_TRUE(f.DCSubItems.HasFocus());
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(col(), QStringLiteral("Main_Item_Name"));
+  EXPECT_EQ(f.FlexGrid.TextMatrix(1, QStringLiteral("ItemName")), QStringLiteral("11"));
+  f.TxtModFlag.SetText(QStringLiteral("R"));
+}
 
 TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
   receipt(QStringLiteral("12"), 2, QStringLiteral("4"));

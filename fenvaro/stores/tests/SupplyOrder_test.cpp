@@ -64,12 +64,12 @@ TEST_F(SupplyOrder, ValuesAndTotalAreExact) {
   EXPECT_EQ(f.DCDestDep.BoundText(), QStringLiteral("1")) << "a new order names the main administration";
   EXPECT_EQ(f.DCSupplier.BoundText(), QStringLiteral("41")) << "the code chose the supplier";
   EXPECT_EQ(cell(f, 1, "Item_Pounds"), QStringLiteral("7.5"));
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("7.5"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("7.50"));
   setLine(f, 2, 32, QStringLiteral("2"), QStringLiteral("0.35"));
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("8.2"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("8.20"));
   f.Flex.SetRow(1);
   f.CmdDelRow_Click();
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("0.7"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("0.70"));
   EXPECT_EQ(cell(f, 1, "Serial"), QStringLiteral("1"));
   // Choosing a supplier by name writes his code.
   f.DCSupplier.SetBoundText(QStringLiteral("42"));
@@ -83,17 +83,17 @@ TEST_F(SupplyOrder, AUnitPriceTypedInThousandsIsReadWhole) {
   auto& f = newOrder(QStringLiteral("70"));
   setLine(f, 1, 31, QStringLiteral("2"), QStringLiteral("1,500"));
   EXPECT_EQ(cell(f, 1, "Item_Pounds"), QStringLiteral("3000"));
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("3,000")) << "the total is grouped in thousands";
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("3,000.00")) << "the total is grouped in thousands";
   setLine(f, 2, 32, QStringLiteral("1"), QStringLiteral("1,50"));
   EXPECT_EQ(cell(f, 2, "Item_Pounds"), QString()) << "a misplaced separator is no price";
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("3,000"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("3,000.00"));
   answers->Clear();
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), supplyorder::LinesIncomplete);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
   f.Flex.SetTextMatrix(2, QStringLiteral("Unit_Price"), QStringLiteral("٢٬٥٠٠"));
   EXPECT_EQ(cell(f, 2, "Item_Pounds"), QStringLiteral("2500")) << "Arabic-Indic digits and separator";
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("5,500"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("5,500.00"));
   answers->Clear();
   f.cmdSave_Click();
   ASSERT_EQ(lastText(), kSaved);
@@ -164,7 +164,7 @@ TEST_F(SupplyOrder, AShownOrderKeepsItsStoredValues) {
   EXPECT_EQ(cell(f, 1, "Item_Pounds"), QStringLiteral("100"));
   EXPECT_EQ(cell(f, 1, "Unit_Price"), QStringLiteral("33.3333"));
   EXPECT_EQ(cell(f, 2, "Unit_Price"), QString()) << "no quantity, no unit price";
-  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("100"));
+  EXPECT_EQ(f.TxtTotal.Text(), QStringLiteral("100.00"));
   f.CmdEdit_Click();
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved) << "an edit passes the number test with its own key";

@@ -6,6 +6,9 @@
 #include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCharFormat>
 
 #include "forms/Application.h"
@@ -21,6 +24,67 @@ class DateBox : public QDateEdit {
 
  protected:
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    // F4 or Alt+Down opens the calendar, as they open a list: the calendar then takes the
+    // arrows, Enter chooses the day and Esc closes it.
+    const bool alt = e->modifiers() & Qt::AltModifier;
+    if (calendarPopup() && ((e->key() == Qt::Key_F4 && !alt) || (e->key() == Qt::Key_Down && alt))) {
+      OpenCalendar();
+      e->accept();
+      return;
+    }
+    QString text = e->text();
+    int key = e->key();
+    // The digits of an Arabic keyboard are the digits.
+    if (text.size() == 1) {
+      const char16_t c = text.at(0).unicode();
+      int digit = -1;
+      if (c >= 0x0660 && c <= 0x0669) digit = c - 0x0660;
+      else if (c >= 0x06F0 && c <= 0x06F9) digit = c - 0x06F0;
+      if (digit >= 0) {
+        text = QString(QChar(static_cast<char16_t>(u'0' + digit)));
+        key = Qt::Key_0 + digit;
+      }
+    }
+    // A part typed whole moves on to the next by itself: the separator typed after it is
+    // that same move, not a second one past the next part.
+    const bool separator = text.size() == 1 && QStringLiteral("/-.\u060C").contains(text.at(0));
+    if (separator && movedOn_) {
+      movedOn_ = false;
+      e->accept();
+      return;
+    }
+    const Section before = currentSection();
+    QKeyEvent typed(e->type(), key, e->modifiers(), text, e->isAutoRepeat(), static_cast<ushort>(e->count()));
+    QDateEdit::keyPressEvent(&typed);
+    e->setAccepted(typed.isAccepted());
+    movedOn_ = text.size() == 1 && text.at(0).isDigit() && currentSection() != before;
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    movedOn_ = false;
+    QDateEdit::focusInEvent(e);
+  }
+
+ private:
+  // The calendar opens on a press of its arrow: the box has no other way to open it.
+  void OpenCalendar() {
+    QStyleOptionComboBox opt;
+    opt.initFrom(this);
+    opt.editable = true;
+    opt.frame = true;
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
+    if (!arrow.isValid()) return;
+    const QPointF at = arrow.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+    if (QCalendarWidget* calendar = calendarWidget(); calendar && calendar->isVisible()) calendar->setFocus(Qt::PopupFocusReason);
+  }
+
+  bool movedOn_ = false;  // the last digit filled its part and moved on to the next
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "forms/FlexGrid.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -301,7 +302,10 @@ class FlexModel final : public QAbstractTableModel {
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
     if (!index.isValid()) return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEditable | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+    // A column the screen switched off is never opened by the view, even after a Tab that
+    // ended an edit in the cell before it.
+    const Qt::ItemFlags editable = grid_->ColEditsInCell(grid_->VbCol(index.column())) ? Qt::ItemIsEditable : Qt::NoItemFlags;
+    return editable | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
            Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
   }
 
@@ -460,6 +464,21 @@ class FlexTable : public QTableView {
   bool Editing() const { return state() == EditingState; }
   bool EditNow(const QModelIndex& index) { return edit(index, AllEditTriggers, nullptr); }
 
+  // Tab or Shift+Tab on a control laid over the current cell: the grid takes the focus back
+  // (without the screen hearing of it as the grid entered again: it would lay the control
+  // over the cell once more) and walks on as Tab does in the grid; past its first or last
+  // cell the focus leaves the grid.
+  void WalkOn(bool forward) {
+    quietFocus_ = true;
+    setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    quietFocus_ = false;
+    if (!hasFocus()) return;
+    const QModelIndex next = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid()) setCurrentIndex(next);
+    else QAbstractScrollArea::focusNextPrevChild(forward);
+  }
+  bool QuietFocus() const { return quietFocus_; }
+
   // Room for every shown column and a dozen rows: a window sized to its content shows
   // the grid whole, within what a small screen holds.
   QSize sizeHint() const override {
@@ -498,6 +517,29 @@ class FlexTable : public QTableView {
     }
   }
 
+  // A key typed on a cell chosen on its overlay goes to the overlay while it stands there.
+  void keyPressEvent(QKeyEvent* e) override {
+    const QModelIndex cur = currentIndex();
+    const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint() &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed && cur.isValid() && state() != EditingState && grid_->Editable() != flexEDNone) {
+      if (Control* over = grid_->ColOverlay(grid_->VbCol(cur.column()))) {
+        QWidget* w = over->widget();
+        if (w && w->isVisible()) {
+          w->setFocus(Qt::OtherFocusReason);
+          QWidget* target = QApplication::focusWidget();
+          if (target && (target == w || w->isAncestorOf(target))) {
+            QKeyEvent again(QEvent::KeyPress, e->key(), e->modifiers(), e->text());
+            QCoreApplication::sendEvent(target, &again);
+            e->accept();
+            return;
+          }
+        }
+      }
+    }
+    QTableView::keyPressEvent(e);
+  }
+
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
     const bool wanted = trigger == AllEditTriggers || (editTriggers() & trigger);
     if (!wanted || !index.isValid()) return QTableView::edit(index, trigger, event);
@@ -508,9 +550,44 @@ class FlexTable : public QTableView {
 
  private:
   FlexGrid* grid_;
+  bool quietFocus_ = false;
 };
 
 namespace {
+
+// The focus the grid takes back from a control laid over a cell is no entering of the grid.
+class QuietFocusIn : public QObject {
+ public:
+  explicit QuietFocusIn(FlexTable* table) : QObject(table), table_(table) {}
+  bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::FocusIn && table_->QuietFocus(); }
+
+ private:
+  FlexTable* table_;
+};
+
+// Tab and Shift+Tab on a control laid over a cell of its column walk the grid's cells on.
+class OverlayKeys : public QObject {
+ public:
+  OverlayKeys(FlexGrid* grid, FlexTable* table, Control* overlay, QObject* parent)
+      : QObject(parent), grid_(grid), table_(table), overlay_(overlay) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if ((ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab) ||
+        (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+      return false;
+    const QModelIndex cur = table_->currentIndex();
+    QWidget* w = overlay_->widget();
+    if (!cur.isValid() || !w || !w->isVisible() || grid_->ColOverlay(grid_->VbCol(cur.column())) != overlay_) return false;
+    table_->WalkOn(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+    return true;
+  }
+
+ private:
+  FlexGrid* grid_;
+  FlexTable* table_;
+  Control* overlay_;
+};
 
 // Writes to many cells at once: the view is told once, at the end.
 class QuietCells {
@@ -641,6 +718,7 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   WatchInput(table_);
+  table_->installEventFilter(new QuietFocusIn(table_));  // after: it goes first
 
   QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, table_,
                    [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -948,6 +1026,21 @@ void FlexGrid::SetColFormat(int col, const QString& format) {
   RefreshShown(col);
 }
 void FlexGrid::SetColEditable(int col, bool editable) { ColumnAt(col).editable = editable; }
+void FlexGrid::SetColOverlay(int col, Control& editor) {
+  Column& c = ColumnAt(col);
+  if (c.overlay == &editor) return;
+  c.overlay = &editor;
+  // Watched first, before the control's own key handlers: the Tab is the grid's.
+  if (QWidget* w = editor.widget()) {
+    auto* keys = new OverlayKeys(this, table_, &editor, w);
+    w->installEventFilter(keys);
+    for (QWidget* inner : w->findChildren<QWidget*>()) inner->installEventFilter(keys);
+  }
+}
+Control* FlexGrid::ColOverlay(int col) const {
+  const Column* c = ColumnAt(col);
+  return c ? c->overlay : nullptr;
+}
 void FlexGrid::SetRowHeightMin(int pixels) { table_->verticalHeader()->setMinimumSectionSize(pixels); }
 void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretchLastSection(on); }
 
@@ -1147,6 +1240,11 @@ bool FlexGrid::CanEdit(int row, int col) {
 }
 
 bool FlexGrid::ColTakesInput(int col) const {
+  if (col < fixedCols_) return false;
+  const Column* c = ColumnAt(col);
+  return !c || c->editable || c->overlay;
+}
+bool FlexGrid::ColEditsInCell(int col) const {
   if (col < fixedCols_) return false;
   const Column* c = ColumnAt(col);
   return !c || c->editable;

@@ -85,6 +85,12 @@ class FlexGrid : public Control {
                        const QString& textField);
   void SetColFormat(int col, const QString& format);  // date display format of a date column
   void SetColEditable(int col, bool editable);  // column-level switch (on by default)
+  // A column whose cells are chosen on a control the screen lays over the current cell
+  // (FloatOverCell) rather than typed in the grid's own editor: Tab stops at its cells all
+  // the same, keys typed on such a cell go to the control while it is shown there, and Tab
+  // or Shift+Tab on the control walks on from its cell.
+  void SetColOverlay(int col, Control& editor);
+  Control* ColOverlay(int col) const;
   void SetRowHeightMin(int pixels);
   void SetExtendLastCol(bool on);
 
@@ -158,7 +164,8 @@ class FlexGrid : public Control {
   int QtRow(int row) const { return row - fixedRows_; }
   int QtCol(int col) const { return col - fixedCols_; }
   bool CanEdit(int row, int col);
-  bool ColTakesInput(int col) const;  // not a fixed column, not switched off by SetColEditable
+  bool ColTakesInput(int col) const;  // a cell the walk stops at: typed in, or chosen on its overlay
+  bool ColEditsInCell(int col) const;  // typed in the grid's own cell editor
   void CommitEditorText(int row, int col, const QString& text);
   QStringList ComboTexts(int col) const;
   QString KeyForText(int col, const QString& text) const;
@@ -186,6 +193,7 @@ class FlexGrid : public Control {
     QString format;
     bool merge = false;
     bool editable = true;
+    Control* overlay = nullptr;
   };
   Column& ColumnAt(int col);
   const Column* ColumnAt(int col) const;

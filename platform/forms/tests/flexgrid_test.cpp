@@ -15,6 +15,7 @@
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
 
 using namespace forms;
@@ -417,6 +418,76 @@ TEST_F(FlexGridTest, TabWalksTheCellsThatTakeInputLineByLine) {
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(f.Flex.Rows(), 4);
   EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(3, 1));
+}
+
+// A grid worked by keys alone, as an Arabic layout types them: Tab and Shift+Tab stop at
+// every cell that takes input, a cell chosen on a control the screen lays over it included,
+// and walk on from that control; a key typed on a cell starts its edit; letters typed on a
+// cell with a list choose in the list.
+TEST_F(FlexGridTest, KeysAloneWalkTypeAndChooseInEveryCell) {
+  AddRows(2);
+  TextBox over(f, "txtOver");
+  over.SetVisible(false);
+  f.Flex.SetColEditable(0, false);
+  f.Flex.SetColOverlay(0, over);
+  f.Flex.SetColComboList(1, "#1;صندوق|#2;بنك|#3;خزينة");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  // The screen lays its control over the first column's cells, as the item screens do.
+  f.Flex.RowColChange += [&] {
+    if (f.Flex.Col() != 0) {
+      over.SetVisible(false);
+      return;
+    }
+    f.Flex.FloatOverCell(over, f.Flex.Row(), 0);
+    over.SetFocus();
+  };
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  const auto at = [&] { return std::make_pair(f.Flex.Row(), f.Flex.Col()); };
+  const auto overHasFocus = [&] { return QApplication::focusWidget() == over.widget(); };
+
+  f.Flex.Select(1, 2);
+  f.Flex.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("75"));
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(1, 2), "75") << "digits typed on a cell, its first one included";
+  EXPECT_EQ(at(), std::make_pair(1, 3));
+  f.Flex.CommitEdit();
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(at(), std::make_pair(2, 0)) << "the cell chosen on its overlay is a stop of the walk";
+  ASSERT_TRUE(overHasFocus());
+  keyboard::TypeArabic(QStringLiteral("نص"));
+  EXPECT_EQ(over.Text(), QStringLiteral("نص"));
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(at(), std::make_pair(2, 1)) << "Tab on the overlay walks on";
+  EXPECT_TRUE(f.Flex.table()->hasFocus());
+  EXPECT_FALSE(over.Visible());
+  keyboard::TypeArabic(QStringLiteral("خ"));
+  ASSERT_TRUE(f.Flex.IsEditing()) << "a letter typed on a list cell opens its list";
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(2, 1), "3") << "the entry the letter begins";
+  EXPECT_EQ(at(), std::make_pair(2, 2));
+  f.Flex.CommitEdit();
+
+  // Back the same way: the overlay again, and from it to the line before.
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(), std::make_pair(2, 1));
+  f.Flex.CommitEdit();
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(), std::make_pair(2, 0));
+  ASSERT_TRUE(overHasFocus());
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(at(), std::make_pair(1, 3));
+
+  // A key typed on the overlay's cell while the grid holds the focus goes to the overlay.
+  f.Flex.Select(1, 0);
+  f.Flex.SetFocus();
+  ASSERT_TRUE(over.Visible());
+  over.SetText(QString());
+  f.Flex.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("م"));
+  EXPECT_EQ(over.Text(), QStringLiteral("م"));
+  EXPECT_EQ(f.Flex.TextMatrix(1, 0), "1") << "the grid's own cell is not typed in";
 }
 
 TEST_F(FlexGridTest, CellEditorsOpenAndCloseWithoutQtWarnings) {

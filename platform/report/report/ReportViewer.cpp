@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QDir>
 #include <QIcon>
 #include <QLabel>
 #include <QPageSize>
@@ -19,6 +22,7 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <algorithm>
 #include <functional>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -450,8 +454,25 @@ bool ReportViewer::exportPdf(const QString& file) const {
 
 void ReportViewer::exportAsked() {
   if (!rendered_) return;
-  const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("تصدير إلى PDF"), QString(),
-                                                    QStringLiteral("PDF (*.pdf)"));
+  // The user's documents folder and the report's title as the file proposed, the buttons
+  // worded in full: the program's own folder is no place for a user's files.
+  QString name = report_ ? report_->Title().trimmed() : QString();
+  name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral(" "));
+  if (name.isEmpty()) name = QStringLiteral("تقرير");
+  QFileDialog dialog(this, QStringLiteral("تصدير إلى PDF"),
+                     QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name + QStringLiteral(".pdf")),
+                     QStringLiteral("PDF (*.pdf)"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("حفظ"));
+  dialog.setLabelText(QFileDialog::Reject, QStringLiteral("إلغاء"));
+  dialog.setLabelText(QFileDialog::FileName, QStringLiteral("اسم الملف:"));
+  dialog.setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملف:"));
+  dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("المجلد:"));
+  dialog.resize(std::max(dialog.sizeHint().width(), 760), std::max(dialog.sizeHint().height(), 460));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString file = dialog.selectedFiles().constFirst();
   if (file.isEmpty()) return;
   bool done = false;
   {
