@@ -2,6 +2,9 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <memory>
+
 #include "Amounts.h"
 #include "ModFormUtils.h"
 #include "FrmDailyAccountSearch.h"
@@ -259,20 +262,30 @@ void FrmDaily::Form_Unload(int& /*Cancel*/) {
 
 void FrmDaily::Form_Resize() { CmdShowDlg.SetVisible(false); }
 
+// The accounts a line may post to, in the view's order, read in one pass and handed to the
+// grid as rows of key and name: a chart of thousands of accounts is neither read page by page
+// nor joined into one text for the grid to take apart again.
 void FrmDaily::BuildAccountList() {
   try {
     ado::Recordset rs;
-    rs.Open(QStringLiteral("select AccountName,Acc_ID,Acc_Code from VWLastAccountName"), Conn);
-    QStringList items;
-    accountCodes_.clear();
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(QStringLiteral("select Acc_ID,AccountName,Acc_Code from VWLastAccountName"), Conn, ado::adOpenForwardOnly,
+            ado::adLockReadOnly);
+    const ado::Field id = rs.Fields(0), name = rs.Fields(1), code = rs.Fields(2);
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(std::max<long long>(0, rs.RecordCount())));
+    QHash<QString, QString> codes;
+    codes.reserve(static_cast<qsizetype>(rows.capacity()));
     for (; !rs.Eof(); rs.MoveNext()) {
-      const QString id = rs("Acc_ID").Value().toString();
-      QString name = rs("AccountName").Value().toString();
-      name.replace(u'|', u'/');
-      items << QStringLiteral("#") + id + QStringLiteral(";") + name;
-      accountCodes_.insert(id, vb::Trim(rs("Acc_Code").Value()));
+      const QString key = id.Value().toString();
+      codes.insert(key, vb::Trim(code.Value()));
+      rows.push_back({key, name.Value().toString()});
     }
-    Flex.SetColComboList(Col("Acc_Name"), items.join(u'|'));
+    accountCodes_ = std::move(codes);
+    Flex.SetColRowSource(Col("Acc_Name"),
+                         std::make_shared<forms::TableRowSource>(QStringList{QStringLiteral("Acc_ID"), QStringLiteral("AccountName")},
+                                                                 std::move(rows)),
+                         QStringLiteral("Acc_ID"), QStringLiteral("AccountName"));
   } catch (...) {
   }
 }

@@ -138,6 +138,10 @@ FrmItemsNotAdded::FrmItemsNotAdded()
 void FrmItemsNotAdded::Form_Load() {
   Body()->setMinimumSize(560, 420);
   core::FillDataCombo(DCombHome, QStringLiteral("select dep_id,dep_name from tblDepartment"), false);
+  // The window opens on one department, as the store window does: nothing is listed until one
+  // is chosen, or the user's own where he may not choose. Every department's receipts, a long
+  // list in a society of many homes, are there once the box is unticked.
+  ChkDep.SetValue(forms::vbChecked);
   FixDepartmentUnlessAllowed(DCombHome);
   if (ConnOpen())
     FillColumnList(Flex, QStringLiteral("Dest_ID"), QStringLiteral("select * from tblDepartment"), "Dep_ID", "Dep_Name");

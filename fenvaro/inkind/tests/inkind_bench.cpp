@@ -9,7 +9,9 @@
 // with 2,000 sub-items; 100,000 persons: 2,000 donors who are suppliers too, the others donors,
 // one in twenty of them a beneficiary. Each figure is printed with the process's peak memory
 // while it ran (peak_MB). The stock figures (the issue's check, window 31) read the stock view
-// as it stands; a running-sums table is to make them fast.
+// as it stands; a running-sums table is to make them fast. The journal screen opens on a chart
+// of 5,000 accounts a line may post to; the report of every store's items is written whole
+// into a PDF.
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +25,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "FrmDaily.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "ReportBench.h"
 #include "forms/Application.h"
 #include "forms/TestAnswerer.h"
 #include "FrmTwreedOrder.h"
@@ -36,6 +40,7 @@
 #include "frmStuffIncome.h"
 #include "frmStuffIncomeSearch.h"
 #include "frmcheckItems.h"
+#include "frmRepStuffIncome.h"
 
 using namespace fenvaro;
 using namespace fenvaro::inkind;
@@ -51,6 +56,7 @@ struct Database : ProgramDatabase {
   // Made once and kept in the benchmark cache folder under the schema's version (see
   // OpenCopyOfCachedDatabase); each run works on a copy of its own.
   Database() : ProgramDatabase(0) {
+    core::AppFolder = core::MakeAppFolder(QCoreApplication::applicationDirPath());  // the reports' layouts
     QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
     if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
     QDir().mkpath(folder);
@@ -275,8 +281,8 @@ const OpeningReads kOpeningReads[] = {
     {"42 supply order",
      {"select Person_ID,Person_Name from tblSuppClientDonator where IsSupp=1",
       "select Dep_ID,Dep_Name from tblDepartment where Mandatory=1", "select * from tblItemsBranched"}},
-    {"30 items not taken in: every store as it opens, then store 3",
-     {"select dep_id,dep_name from tblDepartment", "select * from tblDepartment", "select * from VWUnionDocTreats3 ",
+    {"30 items not taken in: nothing as it opens, then store 3",
+     {"select dep_id,dep_name from tblDepartment", "select * from tblDepartment",
       "select * from VWUnionDocTreats3 where  Dest_ID=3"}},
     {"31 store items, store 3",
      {"select distinct dep_id,dep_name from tblDepartment", "select * from tblItemsBranched",
@@ -292,8 +298,8 @@ void BM_Raw_OpenDocuments(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
-// The stock windows opened on store 3: the window, then the store chosen. Window 30 lists
-// the receipts of every store as it opens (25,000 rows), then those of store 3.
+// The stock windows opened on store 3: the window, then the store chosen. Both list nothing
+// until a store is chosen; window 30 then lists the receipts store 3 has not taken in.
 template <class F>
 void BM_OpenStock(benchmark::State& state) {
   database();
@@ -508,6 +514,98 @@ void BM_Raw_SearchReceiptByNumber(benchmark::State& state) {
   sqlite3_close(raw);
 }
 
+// ---- the journal's opening and the report of every store's items ----------------------------
+
+// Accounts a journal line may post to, as many as a society's chart holds: the seed's own and
+// the stores', then as many more under the creditors, added once through the program's
+// connection (so that the server's copy holds them too).
+constexpr int kJournalAccounts = 5000;
+long long JournalAccounts() {
+  static const long long accounts = [] {
+    auto count = [] {
+      return core::Conn.Execute(QStringLiteral("select count(*) from VWLastAccountName")).Fields(0).Value().toLongLong();
+    };
+    // The creditors' account stops being one a line may post to once it has accounts under it.
+    const long long missing = kJournalAccounts - count() + 1;
+    if (missing > 1)
+      core::Conn.Execute(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) "
+                                        "select '020177' + Person_Code, '0201', N'حساب دائن ' + Person_Code, 3, 3 "
+                                        "from tblSuppClientDonator where Person_ID <= %1")
+                             .arg(missing));
+    return count();
+  }();
+  return accounts;
+}
+
+// Opening the journal screen: its list of accounts, an empty entry and its proposed number.
+void BM_OpenJournal(benchmark::State& state) {
+  database();
+  state.counters["accounts"] = static_cast<double>(JournalAccounts());
+  OpenScreen<ledger::FrmDaily>(state);
+}
+
+// The same reads by the engine alone: the accounts, the screen's empty recordset and this
+// month's largest number.
+void BM_Raw_OpenJournal(benchmark::State& state) {
+  database();
+  state.counters["accounts"] = static_cast<double>(JournalAccounts());
+  const QDate today = QDate::currentDate();
+  const QByteArray number = QStringLiteral("select max(Trans_Code) from VWFreeDaily where Trans_Date >= '%1' and Trans_Date < '%2'")
+                                .arg(QDate(today.year(), today.month(), 1).toString(Qt::ISODate),
+                                     QDate(today.year(), today.month(), 1).addMonths(1).toString(Qt::ISODate))
+                                .toUtf8();
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  for (auto _ : state) {
+    RawRead(raw, "select Acc_ID,AccountName,Acc_Code from VWLastAccountName");
+    RawRead(raw, "select * from tblTransHeaders where (Trans_Type=13 or Trans_Type=16) and Trans_Head_ID=0");
+    RawRead(raw, number.constData());
+  }
+  sqlite3_close(raw);
+}
+
+// The report of the items every store holds, all of it into a PDF from the window its button
+// opened (the launcher's query, then every page laid out and written).
+void BM_ItemsOfEveryStore_WholePdf(benchmark::State& state) {
+  auto& db = database();
+  core::CurrentDepID = QStringLiteral("0");
+  auto& f = forms::Form::Instance<reports::frmRepStuffIncome>();
+  f.Show();
+  f.OptTotalStoreItems.SetValue(true);
+  double peak = 0;
+  int pages = 0;
+  const QString pdf = db.dir.filePath(QStringLiteral("stores.pdf"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    CloseReports();
+    ResetPeakMemory();
+    state.ResumeTiming();
+    f.cmdStoreShowRep.Press();
+    reports::FrmShowReport* shown = ShownReport();
+    if (!shown || !shown->VantaViewer1.Viewer().exportPdf(pdf)) {
+      state.SkipWithError("the report was not shown or not written");
+      break;
+    }
+    state.PauseTiming();
+    peak = std::max(peak, PeakMemoryMB());
+    pages = shown->VantaViewer1.Viewer().knownPageCount();
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = pages;
+  state.counters["peak_MB"] = peak;
+  CloseReports();
+  f.Unload();
+  QCoreApplication::processEvents();
+  QFile::remove(pdf);
+}
+
+// Its rows by the engine alone, every one, in the report's order.
+void BM_Raw_ItemsOfEveryStore(benchmark::State& state) {
+  database();
+  sqlite3* raw = OpenRaw(database().path, SQLITE_OPEN_READONLY);
+  bench::RawRows(state, raw, "select * from RptItemsInStore ORDER BY Dep_ID, Item_Branched_ID", -1);
+  sqlite3_close(raw);
+}
+
 // Sized by the wall clock: on the server most of an action's time is the server's, not this
 // process's CPU, and a count sized by CPU ran the program for many minutes. A save runs a fixed
 // number of times instead, so that both engines add the same rows.
@@ -549,5 +647,10 @@ INKIND_SAVE_BENCH(BM_NewAndSave_StoreIssue);
 INKIND_SAVE_BENCH(BM_Raw_SaveStoreIssue);
 INKIND_BENCH(BM_SearchReceiptByNumber);
 INKIND_BENCH(BM_Raw_SearchReceiptByNumber);
+INKIND_BENCH(BM_OpenJournal);
+INKIND_BENCH(BM_Raw_OpenJournal);
+// Seconds a run before the layer's fix: once a repetition.
+INKIND_BENCH(BM_ItemsOfEveryStore_WholePdf)->Iterations(1);
+INKIND_BENCH(BM_Raw_ItemsOfEveryStore);
 
 }  // namespace

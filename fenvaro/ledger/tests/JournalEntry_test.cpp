@@ -117,6 +117,41 @@ TEST_F(JournalEntry, ACodeOfAnAccountTheListDoesNotHoldIsNoChoice) {
   EXPECT_EQ(daily_->TxtMdeenTotal.Text(), QStringLiteral("1,500.75"));
 }
 
+// The account column offers every account a line may post to, by its name as it stands, in
+// the list's order; the row chosen stores its own key, also where another account has the
+// same name, and puts its code beside it.
+TEST_F(JournalEntry, TheAccountListOffersEveryAccountByNameAndAChoicePutsItsOwnCode) {
+  const long long piped = AddAccount(QStringLiteral("050196"), QStringLiteral("0501"), QStringLiteral("نقدية | خزينة"));
+  const long long twin1 = AddAccount(QStringLiteral("050197"), QStringLiteral("0501"), QStringLiteral("حساب توأم"));
+  const long long twin2 = AddAccount(QStringLiteral("050198"), QStringLiteral("0501"), QStringLiteral("حساب توأم"));
+  daily_->Unload();
+  daily_ = &forms::Form::Open<FrmDaily>();
+  const int col = daily_->Col("Acc_Name");
+  QStringList names;
+  for (ado::Recordset rs = conn().Execute(QStringLiteral("select AccountName from VWLastAccountName")); !rs.Eof(); rs.MoveNext())
+    names << rs.Fields(0).Value().toString();
+  ASSERT_GE(names.size(), 5);
+  EXPECT_EQ(daily_->Flex.ComboTexts(col), names);
+
+  struct Case {
+    long long account;
+    int nameIndex;  // which of the name's places in the list is chosen
+    const char* code;
+  };
+  const QString twin = QStringLiteral("حساب توأم");
+  const Case cases[] = {{piped, static_cast<int>(names.indexOf(QStringLiteral("نقدية | خزينة"))), "050196"},
+                        {twin1, static_cast<int>(names.indexOf(twin)), "050197"},
+                        {twin2, static_cast<int>(names.lastIndexOf(twin)), "050198"}};
+  for (const Case& c : cases) {
+    ASSERT_GE(c.nameIndex, 0);
+    Type(1, "Acc_Name", daily_->Flex.KeyOfChoice(col, c.nameIndex));
+    EXPECT_EQ(daily_->Flex.TextMatrix(1, col), QString::number(c.account)) << c.code;
+    EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Acc_Num")), QString::fromLatin1(c.code));
+    EXPECT_EQ(daily_->Flex.ChoiceIndex(1, col), c.nameIndex) << c.code;
+    EXPECT_EQ(daily_->Flex.DisplayText(1, col), names.value(c.nameIndex)) << c.code;
+  }
+}
+
 TEST_F(JournalEntry, AnAmountTakesOnePointAndDigitsOnly) {
   const int row = 1, col = daily_->Col("Mdeen");
   daily_->Flex.Select(row, col);

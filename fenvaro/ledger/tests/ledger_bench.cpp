@@ -1,4 +1,5 @@
-// Saving a journal entry of 50 lines, and finding entries by number among 100,000.
+// Saving a journal entry of 50 lines, finding entries by number among 100,000, and opening the
+// screen on a chart of 5,000 accounts a line may post to.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "BenchEngine.h"
+#include "RawEngine.h"
 #include "FrmDaily.h"
 #include "FrmDailySearch.h"
 #include "LoginState.h"
@@ -25,8 +27,9 @@ struct Database {
   forms::TestAnswerer answer;
   long long debit = 0, credit = 0;
 
-  // `entries`: journal entries over 20 months, numbered 1..5000 in each month.
-  explicit Database(int entries = 0) {
+  // `entries`: journal entries over 20 months, numbered 1..5000 in each month; `accounts`
+  // more accounts a line may post to, under the creditors.
+  explicit Database(int entries = 0, int accounts = 0) {
     forms::EnsureApplication();
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     const QString path = dir.filePath(QStringLiteral("bench.db"));
@@ -48,10 +51,15 @@ struct Database {
           "INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, User_ID) "
           "SELECT (i % 5000) + 1, (i % 5000) + 1, date('2025-01-01', '+' || (i / 5000) || ' months'), 13, i % 3, 1 "
           "FROM n;").arg(entries));
+    if (accounts > 0)
+      core::Conn.ExecuteScript(QStringLiteral(
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+          "INSERT INTO tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) "
+          "SELECT '020177' || i, '0201', 'حساب دائن ' || i, 3, 3 FROM n;").arg(accounts));
     // On the server the program works on a copy of what was written here.
     if (bench::OnServer()) {
       core::Conn.Close();
-      core::ConnStr = bench::ProgramConnection(path, QStringLiteral("ledger-%1").arg(entries));
+      core::ConnStr = bench::ProgramConnection(path, QStringLiteral("ledger-%1-%2").arg(entries).arg(accounts));
       core::OpenConnection();
     }
     debit = Id(QStringLiteral("050192"));
@@ -113,5 +121,39 @@ void BM_SearchExactNumberAmong100000(benchmark::State& state) { SearchAmong10000
 void BM_SearchContainedNumberAmong100000(benchmark::State& state) { SearchAmong100000(state, false); }
 BENCHMARK(BM_SearchExactNumberAmong100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchContainedNumberAmong100000)->Unit(benchmark::kMillisecond);
+
+// The screen opened on 100,000 entries and 5,000 accounts: its list of accounts, a new entry
+// and its proposed number; each window unloaded outside the timing.
+constexpr int kAccounts = 5000;
+void BM_OpenJournalOn5000Accounts(benchmark::State& state) {
+  Database db(100000, kAccounts);
+  ado::Recordset rs;
+  rs.Open(QStringLiteral("select count(*) from VWLastAccountName"), core::Conn);
+  state.counters["accounts"] = rs.Fields(0).Value().toDouble();
+  rs.Close();
+  bench::OpenScreen<ledger::FrmDaily>(state);
+}
+
+// The same reads by the engine alone: the accounts, the screen's empty recordset and this
+// month's largest number.
+void BM_OpenJournalOn5000Accounts_RawSQLite(benchmark::State& state) {
+  Database db(100000, kAccounts);
+  const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+  const QByteArray number = QStringLiteral("select max(Trans_Code) from VWFreeDaily where Trans_Date >= '%1' and Trans_Date < '%2'")
+                                .arg(first.toString(Qt::ISODate), first.addMonths(1).toString(Qt::ISODate))
+                                .toUtf8();
+  sqlite3* raw = bench::OpenRaw(db.dir.filePath(QStringLiteral("bench.db")), SQLITE_OPEN_READONLY);
+  {
+    bench::PeakMemory peak(state);
+    for (auto _ : state) {
+      bench::RawRead(raw, "select Acc_ID,AccountName,Acc_Code from VWLastAccountName");
+      bench::RawRead(raw, "select * from tblTransHeaders where (Trans_Type=13 or Trans_Type=16) and Trans_Head_ID=0");
+      bench::RawRead(raw, number.constData());
+    }
+  }
+  sqlite3_close(raw);
+}
+BENCHMARK(BM_OpenJournalOn5000Accounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenJournalOn5000Accounts_RawSQLite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -255,6 +255,11 @@ TEST_F(StoreScreens, TheStockWindowsFollowAPermit) {
   receipt(QStringLiteral("12"), 2, QStringLiteral("4"));
   receipt(QStringLiteral("13"), 3, QStringLiteral("2"));
   auto& notAdded = open<FrmItemsNotAdded>();
+  EXPECT_EQ(notAdded.ChkDep.Value(), forms::vbChecked);
+  EXPECT_TRUE(notAdded.DCombHome.Enabled());
+  EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), QStringList{QString()}) << "no department chosen yet: one blank row";
+  notAdded.ChkDep.SetValue(forms::vbUnchecked);
+  EXPECT_FALSE(notAdded.DCombHome.Enabled());
   notAdded.Refresh();
   EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), (QStringList{QStringLiteral("12"), QStringLiteral("13")}))
       << "unticked: the receipts of every department";
@@ -284,6 +289,13 @@ TEST_F(StoreScreens, AUserOfAHomeSeesHisOwnStore) {
   auto& stock = open<FrmStoreItems>();
   EXPECT_EQ(stock.DCombHome.BoundText(), QStringLiteral("2"));
   EXPECT_FALSE(stock.DCombHome.Enabled());
+  // The receipts waiting for a store: his home's at once.
+  receipt(QStringLiteral("12"), 2, QStringLiteral("4"));
+  receipt(QStringLiteral("13"), 3, QStringLiteral("2"));
+  auto& notAdded = open<FrmItemsNotAdded>();
+  EXPECT_EQ(notAdded.DCombHome.BoundText(), QStringLiteral("2"));
+  EXPECT_FALSE(notAdded.DCombHome.Enabled());
+  EXPECT_EQ(column(notAdded.Flex, "Trans_Code"), QStringList{QStringLiteral("12")});
 }
 
 // Eight workstations issue 2 of a sub-item from a store holding 10 at the same moment: five

@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
 
   auto* notAdded = Open<stores::FrmItemsNotAdded>(*mdi, "mnuNotAddedItems");
   if (!notAdded) return 1;
+  notAdded->DCombHome.SetBoundText(QStringLiteral("2"));
+  Settle();
   Shot(QStringLiteral("1-receipts-waiting"));
   notAdded->CmdOk.Press();
 

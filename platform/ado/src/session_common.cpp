@@ -75,6 +75,84 @@ bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
     return true;
 }
 
+namespace {
+
+// How a result whose pages of `pageRows` rows are fetched by a key (valueAt(i): row i's) reads
+// its rows: a value's rows are read once for every page that holds one of them.
+struct Fetching {
+    double readPerRow = 0; // rows read for each row of the result
+    size_t values = 0;     // the key's values
+};
+
+template <class ValueAt>
+Fetching fetchingBy(size_t rows, size_t pageRows, ValueAt valueAt)
+{
+    Fetching f;
+    if (rows == 0)
+        return f;
+    std::vector<std::pair<std::int64_t, std::int64_t>> placed(rows); // value, page
+    for (size_t i = 0; i < rows; ++i)
+        placed[i] = {valueAt(i), static_cast<std::int64_t>(i / pageRows)};
+    std::sort(placed.begin(), placed.end());
+    double read = 0;
+    for (size_t first = 0; first < rows; ++f.values) {
+        size_t end = first, pages = 0;
+        for (; end < rows && placed[end].first == placed[first].first; ++end)
+            pages += end == first || placed[end].second != placed[end - 1].second;
+        read += static_cast<double>(end - first) * static_cast<double>(pages);
+        first = end;
+    }
+    f.readPerRow = read / static_cast<double>(rows);
+    return f;
+}
+
+} // namespace
+
+bool putFetchKeyFirst(std::vector<int>& keyColumns, const RowStore& rows)
+{
+    // The rows read so far stand for the whole result: cut into ten pages, a key that would
+    // read the rows of other pages again shows it there already (a store's first items fill
+    // its pages; an item's stores, a store's items in the order of the items, stand apart).
+    const size_t n = static_cast<size_t>(rows.rowCount());
+    const size_t pageRows = std::max<size_t>(1, n / 10);
+    int best = -1;
+    Fetching fewest;
+    for (size_t k = 0; k < keyColumns.size(); ++k) {
+        std::vector<std::int64_t> values(n);
+        bool nulls = false;
+        for (size_t r = 0; r < n && !nulls; ++r) {
+            const vb::Variant v = rows.value(static_cast<int>(r), keyColumns[k]);
+            nulls = v.isNull(); // rows are fetched by their first key: it must be there
+            values[r] = nulls ? 0 : static_cast<std::int64_t>(v.toLongLong());
+        }
+        if (nulls)
+            continue;
+        const Fetching f = fetchingBy(n, pageRows, [&](size_t i) { return values[i]; });
+        if (f.readPerRow > kMostRowsReadPerRow)
+            continue;
+        // The first key stays where it is fit: a later one may be Null past the rows read (a
+        // line's key beside its header's, where a header has none).
+        if (k == 0)
+            return true;
+        if (best < 0 || f.readPerRow < fewest.readPerRow || (f.readPerRow == fewest.readPerRow && f.values > fewest.values)) {
+            best = static_cast<int>(k);
+            fewest = f;
+        }
+    }
+    if (best < 0)
+        return false;
+    std::rotate(keyColumns.begin(), keyColumns.begin() + best, keyColumns.begin() + best + 1);
+    return true;
+}
+
+bool keysFitForFetching(const std::vector<std::int64_t>& keys, size_t nk)
+{
+    // A lone key that tells the rows apart reads each row once.
+    return distinctKeys(keys, nk)
+        && (nk == 1
+            || fetchingBy(keys.size() / nk, Keyset::kPage, [&](size_t i) { return keys[i * nk]; }).readPerRow <= kMostRowsReadPerRow);
+}
+
 Outcome procedureCallOf(const tsql::Statement& st)
 {
     Outcome out;

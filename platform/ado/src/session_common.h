@@ -31,6 +31,22 @@ bool parseIsoDate(const unsigned char* p, int n, std::int64_t& out);
 // key would repeat them).
 bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk);
 
+// A keyset's rows are fetched by their first key, a page at a time: fetching a page reads
+// every row that holds one of its first keys. A key is fit for it where that reads few rows
+// beyond those wanted: at most this many for each row of the result, a page of kPage rows at a
+// time. A key that tells the rows apart reads one; a header's key beside its lines about one;
+// a store's key beside each of its items, or an item's beside each store holding it, would
+// have every page read the rows of many others again: such a result is read whole instead.
+constexpr double kMostRowsReadPerRow = 2.0;
+
+// Of a result's key columns, keeps the first where it is fit for fetching the rows read so far,
+// else puts first the one fit best. False when none is fit: the result is read whole.
+bool putFetchKeyFirst(std::vector<int>& keyColumns, const RowStore& rows);
+
+// The keys of every row, in the result's order (nk values a row, the fetch key first), tell
+// the rows apart, and the first is fit for fetching them.
+bool keysFitForFetching(const std::vector<std::int64_t>& keys, size_t nk);
+
 // The places [0, count) of a keyset's rows from `first` on, paired with their first keys and
 // sorted by them, so that a row read back is placed by a search.
 std::vector<std::pair<std::int64_t, int>> placesByFirstKey(const Keyset& ks, int first, int count);

@@ -90,6 +90,33 @@ TEST_F(Keyset, LargeResultsReadTheSameRowsInTheSameOrderAsAClientCursor)
     }
 }
 
+// Rows are fetched by one key, a page at a time, and a page's fetch reads every row holding one
+// of its keys: a result is keyed by a key that reads few more (one that tells the rows apart, a
+// header's beside its lines), wherever it stands among the columns. Where every key would read
+// the rows of many other pages again (every store holding every item, in the order of the
+// stores: a store's rows fill pages, an item's lie in every store's) the result is read whole.
+TEST_F(Keyset, AResultIsKeyedOnlyByAKeyThatFetchesItsPagesAlone)
+{
+    script("create table tblStore (Store_ID integer primary key, Store_Name nvarchar(20))");
+    exec("insert into tblStore values (1, 'store 1'), (2, 'store 2'), (3, 'store 3')");
+    struct Case { const char* sql; int location; };
+    const Case cases[] = {
+        {"select s.Store_ID, s.Store_Name, h.Head_ID, h.Code from tblStore s cross join tblHead h "
+         "order by s.Store_ID, h.Head_ID", ado::adUseClient},
+        {"select s.Store_ID, s.Store_Name, h.Head_ID, h.Code from tblStore s cross join tblHead h "
+         "order by h.Head_ID, s.Store_ID", ado::adUseServer},
+        {"select s.Store_ID, h.Head_ID, h.Code from tblHead h join tblStore s on s.Store_ID = 1 + h.Head_ID % 3 "
+         "order by h.Head_ID", ado::adUseServer},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql);
+        int used = 0;
+        const QStringList keyed = rows(sql, ado::adUseServer, &used);
+        EXPECT_EQ(used, c.location) << c.sql;
+        EXPECT_EQ(keyed, rows(sql, ado::adUseClient)) << c.sql;
+    }
+}
+
 TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
 {
     Recordset rs = open("select * from tblHead order by Head_ID");

@@ -115,7 +115,7 @@ void ServerKeys::read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<
     if (keyed) {
         std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : first;
         all.insert(all.end(), rest.begin(), rest.end());
-        keyed = distinctKeys(all, nk);
+        keyed = keysFitForFetching(all, nk);
     }
     if (!keyed) {
         rest.clear();

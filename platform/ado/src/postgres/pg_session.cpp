@@ -1282,7 +1282,7 @@ private:
             if (catalog_.isRowKey(c, origins[static_cast<size_t>(i)]))
                 ks.keyColumns.push_back(i);
         }
-        if (ks.keyColumns.empty())
+        if (ks.keyColumns.empty() || !putFetchKeyFirst(ks.keyColumns, rs.rows))
             return whole();
         const size_t nk = ks.keyColumns.size();
         std::vector<std::int64_t> readSoFar;
@@ -1307,7 +1307,7 @@ private:
         ks.firstRows = std::move(rs.rows);
         if (read < firstCount) {
             // Every row is read already, and with it every key.
-            if (!distinctKeys(readSoFar, nk)) {
+            if (!keysFitForFetching(readSoFar, nk)) {
                 out.rows = ResultSet{std::move(ks.columns), std::move(ks.firstRows)};
                 return out;
             }
@@ -1342,7 +1342,7 @@ private:
         // The rows read stay the first pages when the keys begin with theirs.
         const bool sameStart = keys.size() >= readSoFar.size() && std::equal(readSoFar.begin(), readSoFar.end(), keys.begin());
         if (ended) {
-            if (!distinctKeys(keys, nk)) {
+            if (!keysFitForFetching(keys, nk)) {
                 rs.rows = std::move(ks.firstRows);
                 return whole();
             }

@@ -384,7 +384,7 @@ private:
                 if (keyed) {
                     std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : work_.firstKeys;
                     all.insert(all.end(), rest.begin(), rest.end());
-                    keyed = distinctKeys(all, nk);
+                    keyed = keysFitForFetching(all, nk);
                 }
                 if (!keyed) {
                     rest.clear();
@@ -923,7 +923,7 @@ private:
             if (!c.baseTable.isEmpty() && !c.baseColumn.isEmpty() && rowidKeyOf(c.baseTable).compare(c.baseColumn, Qt::CaseInsensitive) == 0)
                 ks.keyColumns.push_back(i);
         }
-        if (ks.keyColumns.empty())
+        if (ks.keyColumns.empty() || !putFetchKeyFirst(ks.keyColumns, read.rows))
             return std::nullopt;
         const std::string sql = sqlite3_sql(st);
         std::string keys = "SELECT ";
@@ -1011,7 +1011,7 @@ private:
         for (int r = 0; r < kept; ++r)
             ks.firstRows.appendRowFrom(read.rows, r);
         if (ended)
-            return distinctKeys(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+            return keysFitForFetching(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
         std::vector<int> at;
         for (size_t k = 0; k < nk; ++k)
             at.push_back(static_cast<int>(k));
@@ -1048,7 +1048,7 @@ private:
                 if (!stepKeys(kq.get(), at))
                     return std::nullopt;
             }
-            return distinctKeys(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+            return keysFitForFetching(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
         }
         if (readAside(sql, same ? keys : sql, same ? std::vector<int>{} : ks.keyColumns, ks))
             return ks;
@@ -1067,7 +1067,7 @@ private:
             if (!stepKeys(st, ks.keyColumns))
                 return std::nullopt;
         }
-        if (!distinctKeys(ks.keys, nk))
+        if (!keysFitForFetching(ks.keys, nk))
             return std::nullopt;
         return ks;
     }
