@@ -1,6 +1,7 @@
 -- The trial balance and the balance sheet of a fiscal year from the journal's running sums, as on
 -- the embedded engine: the year of a sums row read through JournalYearOf, as the server's year
--- index holds it, and the days of a start month that the year cuts bounded by dates.
+-- index holds it, and the days of a start month that the year cuts bounded as the dates are kept,
+-- as texts compared letter by letter.
 
 DROP VIEW IF EXISTS VWJournalYearTerms;
 CREATE VIEW VWJournalYearTerms AS
@@ -18,24 +19,24 @@ y(YearNo, StartDay) AS (
   UNION
   SELECT c.CalYear - 1, f.StartDay FROM c CROSS JOIN VWFiscalYearStart f WHERE c.CalYear IS NOT NULL AND f.StartDay > '01-01')
 SELECT y.YearNo AS YearNo, y.StartDay AS StartDay, a.Acc_ID AS Acc_ID, a.Acc_Code AS Acc_Code,
-       CASE WHEN p.Part = 0 THEN s.DebitTerms WHEN m.Acc_Type = 1 THEN 1 ELSE 0 END AS DebitTerms,
-       CASE WHEN p.Part = 0 THEN s.CreditTerms WHEN m.Acc_Type = 0 THEN 1 ELSE 0 END AS CreditTerms,
-       CASE WHEN p.Part = 0 THEN s.DebitUnits WHEN m.Acc_Type = 1 THEN ROUND(m.Donation_Money * 10000, 0) ELSE 0 END AS DebitUnits,
-       CASE WHEN p.Part = 0 THEN s.CreditUnits WHEN m.Acc_Type = 0 THEN ROUND(m.Donation_Money * 10000, 0) ELSE 0 END AS CreditUnits
--- Part 0 reads no line and parts 1 and 2 no sums: the days' range of part 0 (and of every part
+       CASE WHEN p.Part = 0 THEN s.DebitTerms WHEN m.Acc_Type = 1 AND m.Donation_Money IS NULL THEN 0 ELSE 1 END AS DebitTerms,
+       CASE WHEN p.Part = 0 THEN s.CreditTerms WHEN m.Acc_Type = 0 AND m.Donation_Money IS NULL THEN 0 ELSE 1 END AS CreditTerms,
+       CASE WHEN p.Part = 0 THEN s.DebitUnits WHEN m.Acc_Type = 1 THEN COALESCE(ROUND(m.Donation_Money * 10000, 0), 0) ELSE 0 END AS DebitUnits,
+       CASE WHEN p.Part = 0 THEN s.CreditUnits WHEN m.Acc_Type = 0 THEN COALESCE(ROUND(m.Donation_Money * 10000, 0), 0) ELSE 0 END AS CreditUnits
+-- A side's terms count the figures it was given as the sums count them: every line but one of
+-- that side without an amount. Part 0 reads no line and parts 1 and 2 no sums: the days' range of part 0 (and of every part
 -- where the year starts on a month's first day) is empty, and the accounts of parts 1 and 2 are
 -- their lines' own.
 FROM y
 CROSS JOIN (SELECT 0 AS Part UNION ALL SELECT 1 UNION ALL SELECT 2) p
 LEFT JOIN tblTransHeaders h
   ON h.Trans_Type IN (13, 16)
- AND h.Trans_Date >= CASE WHEN p.Part = 2 THEN make_date(y.YearNo + 1, SUBSTR(y.StartDay, 1, 2)::int, 1)
-                          ELSE make_date(y.YearNo, SUBSTR(y.StartDay, 1, 2)::int, 1) + (SUBSTR(y.StartDay, 4, 2)::int - 1) END
- AND h.Trans_Date < CASE WHEN p.Part = 0 OR SUBSTR(y.StartDay, 4, 2) = '01'
-                         THEN make_date(y.YearNo, SUBSTR(y.StartDay, 1, 2)::int, 1)
-                         WHEN p.Part = 1 AND SUBSTR(y.StartDay, 1, 2) = '12' THEN make_date(y.YearNo + 1, 1, 1)
-                         WHEN p.Part = 1 THEN make_date(y.YearNo, SUBSTR(y.StartDay, 1, 2)::int + 1, 1)
-                         ELSE make_date(y.YearNo + 1, SUBSTR(y.StartDay, 1, 2)::int, 1) + (SUBSTR(y.StartDay, 4, 2)::int - 1) END
+ AND h.Trans_Date >= (CAST(y.YearNo + CASE WHEN p.Part = 2 THEN 1 ELSE 0 END AS VARCHAR(4)) || '-' || SUBSTR(y.StartDay, 1, 2)
+                      || '-' || CASE WHEN p.Part = 2 THEN '01' ELSE SUBSTR(y.StartDay, 4, 2) END) COLLATE "C"
+ AND h.Trans_Date < (CAST(y.YearNo + CASE WHEN p.Part = 2 THEN 1 ELSE 0 END AS VARCHAR(4)) || '-' || SUBSTR(y.StartDay, 1, 2)
+                     || '-' || CASE WHEN p.Part = 0 OR SUBSTR(y.StartDay, 4, 2) = '01'
+                                    THEN CASE WHEN p.Part = 2 THEN '01' ELSE SUBSTR(y.StartDay, 4, 2) END
+                                    WHEN p.Part = 2 THEN SUBSTR(y.StartDay, 4, 2) ELSE '32' END) COLLATE "C"
 LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblAccounts a
   ON a.Acc_ID >= CASE WHEN p.Part = 0 THEN -9223372036854775807 ELSE m.Acc_ID END

@@ -37,11 +37,12 @@ y(YearNo, StartDay) AS (
   UNION
   SELECT c.CalYear - 1, f.StartDay FROM c CROSS JOIN VWFiscalYearStart f WHERE c.CalYear IS NOT NULL AND f.StartDay > '01-01')
 SELECT y.YearNo AS YearNo, y.StartDay AS StartDay, a.Acc_ID AS Acc_ID, a.Acc_Code AS Acc_Code,
-       CASE WHEN p.Part = 0 THEN s.DebitTerms WHEN m.Acc_Type = 1 THEN 1 ELSE 0 END AS DebitTerms,
-       CASE WHEN p.Part = 0 THEN s.CreditTerms WHEN m.Acc_Type = 0 THEN 1 ELSE 0 END AS CreditTerms,
-       CASE WHEN p.Part = 0 THEN s.DebitUnits WHEN m.Acc_Type = 1 THEN ROUND(m.Donation_Money * 10000, 0) ELSE 0 END AS DebitUnits,
-       CASE WHEN p.Part = 0 THEN s.CreditUnits WHEN m.Acc_Type = 0 THEN ROUND(m.Donation_Money * 10000, 0) ELSE 0 END AS CreditUnits
--- Part 0 reads no line and parts 1 and 2 no sums: the days' range of part 0 (and of every part
+       CASE WHEN p.Part = 0 THEN s.DebitTerms WHEN m.Acc_Type = 1 AND m.Donation_Money IS NULL THEN 0 ELSE 1 END AS DebitTerms,
+       CASE WHEN p.Part = 0 THEN s.CreditTerms WHEN m.Acc_Type = 0 AND m.Donation_Money IS NULL THEN 0 ELSE 1 END AS CreditTerms,
+       CASE WHEN p.Part = 0 THEN s.DebitUnits WHEN m.Acc_Type = 1 THEN COALESCE(ROUND(m.Donation_Money * 10000, 0), 0) ELSE 0 END AS DebitUnits,
+       CASE WHEN p.Part = 0 THEN s.CreditUnits WHEN m.Acc_Type = 0 THEN COALESCE(ROUND(m.Donation_Money * 10000, 0), 0) ELSE 0 END AS CreditUnits
+-- A side's terms count the figures it was given as the sums count them: every line but one of
+-- that side without an amount. Part 0 reads no line and parts 1 and 2 no sums: the days' range of part 0 (and of every part
 -- where the year starts on a month's first day) is empty, and the accounts of parts 1 and 2 are
 -- their lines' own.
 FROM y
