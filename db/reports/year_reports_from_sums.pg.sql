@@ -3,7 +3,6 @@
 -- index holds it, and the days of a start month that the year cuts bounded as the dates are kept,
 -- as texts compared letter by letter.
 
-DROP VIEW IF EXISTS VWJournalYearTerms;
 CREATE VIEW VWJournalYearTerms AS
 WITH RECURSIVE c(CalYear) AS (
   SELECT LEAST((SELECT MIN(JournalYearOf(YearMonth)) FROM tblMoneySums WHERE Trans_Type = 13 AND Lines > 0),
@@ -51,7 +50,6 @@ WHERE (p.Part = 0 AND s.Acc_ID IS NOT NULL) OR (p.Part > 0 AND a.Acc_ID IS NOT N
 
 -- A year's (AccntYear) trial balance: each account's debit and credit of the year (its opening
 -- entries with the rest), none on a side no line gave a figure, and the balance on its side.
-DROP VIEW IF EXISTS VWRevBalance2;
 CREATE VIEW VWRevBalance2 AS
 SELECT x.AccntYear, a.Acc_Code AS AccCode, a.Acc_Name AS AccName, x.Debit, x.Credit,
        ROUND(CASE WHEN COALESCE(x.Debit, 0) > COALESCE(x.Credit, 0)
@@ -72,7 +70,6 @@ ORDER BY x.AccntYear, a.Acc_Code, a.Acc_Name;
 -- A year's (YDate) balance sheet: each account's balance at the year's end (the year's opening
 -- entries and its movements) and the surplus of the year's revenues over its expenses (the
 -- accounts under 41, 42 and 05, added up as one), on the liabilities' side.
-DROP VIEW IF EXISTS VWBalance;
 CREATE VIEW VWBalance AS
 SELECT x.YDate, x.Side, x.SideName, x.AccCode, x.AccName,
        ROUND(CASE x.Side WHEN 0 THEN x.Debit - x.Credit ELSE x.Credit - x.Debit END, 4) AS Balance,

@@ -661,7 +661,7 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
          "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql', "
          "'reports/month_sums.sql', 'reports/activity_sums.sql', 'reports/visit_sums.sql', 'reports/visits_by_donor.sql', "
-         "'reports/fiscal_year_views.sql')");
+         "'reports/fiscal_year_views.sql', 'reports/year_reports_from_sums.sql')");
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
     conn.Close();
     open(conn);
