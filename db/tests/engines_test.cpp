@@ -194,6 +194,139 @@ TEST_P(Schema, EveryViewReads)
     }
 }
 
+// Report views written anew for speed give the rows and columns they gave before (their
+// earlier statements kept here as they stood): the bank reports read the tables, not the
+// money-line view (RptVWMoneyLineBank), over a conversion with its local line and one
+// without, cheques to each kind of payee (one line paid, one naming no bank), bank incomes
+// with a donor and without a bank; the custody settlement's spending adds up its lines per
+// permission and account before naming them, and what a home still holds reads the sums.
+TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
+{
+    ado::Connection conn;
+    if (!open(GetParam(), conn))
+        GTEST_SKIP() << "this run serves the other engine";
+    for (const char* sql : kDocuments)
+        conn.Execute(QString::fromUtf8(sql));
+    const char* const more[] = {
+        "insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values (900, '0602900', 'سعاد سالم', 1, 3)",
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, HeadNotes) values "
+        "(60, 11, '2011-05-03', 3, 'يورو'), (61, 15, '2011-05-04', NULL, 'تحويل'), (62, 15, '2011-05-05', NULL, NULL)",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, Bank_Branch_ID, "
+        "Bank_Account_ID, ExchangeValue, ExchangeType) values "
+        "(60, 5000, 3, 1, 1, 2, NULL, NULL), (61, 1000, 3, 1, 1, 2, 33.6, 2), (61, 33600, 1, 1, 1, 2, NULL, 1), "
+        "(62, 100.5, 3, 1, 1, 2, 34.1, 2)",
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code, Reciever_Type, Reciever_ID, Dest_ID) values "
+        "(63, 8, '2011-05-06', '1', 0, NULL, 3), (64, 8, '2011-05-07', '2', 1, 2, NULL), (65, 8, '2011-05-08', '3', 2, NULL, NULL)",
+        "insert into tblDetailsDest (Trans_Header_ID, Dest_Employee_ID) values (65, 900)",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Earn_Date, Bank_ID, "
+        "Bank_Branch_ID, Bank_Account_ID, IsPayed, Notes) values "
+        "(63, 100, 1, '501', '2011-06-01', 1, 1, 1, 1, 'مصروف'), (63, 50.25, 1, '502', '2011-06-02', 1, 1, 1, 0, NULL), "
+        "(64, 20, 1, '503', '2011-06-03', 1, 1, 1, NULL, NULL), (65, 10, 1, '504', NULL, NULL, NULL, 1, NULL, NULL)",
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code, HeadNotes) values "
+        "(66, 2, '2011-05-09', '7', 'عائد')",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Bank_ID, Bank_Branch_ID, "
+        "Bank_Account_ID, Bank_Income_Type, Donator_ID, Notes) values (66, 75.5, 1, '0013', 1, 1, 1, 0, 1, 'شهرى')",
+        "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code, Dep_ID, Place_ID, ReciverName, IsSk) values "
+        "(67, 10, '2011-04-01', '1', 3, NULL, 'لجنة الشراء', 0), (68, 10, '2012-06-01', '2', 3, 1, NULL, 1)",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Msroof_ID) values "
+        "(67, 10.5, 1, 13), (67, 4.25, 1, 13), (67, 3, 1, NULL), (68, 20, 1, 13)",
+    };
+    for (const char* sql : more)
+        conn.Execute(QString::fromUtf8(sql));
+
+    const QString lineBank = QStringLiteral("m.Bank_ID, m.Bank_Code, m.Bank_Name, m.BankBranch_ID, m.BankBranch_Code, m.BankBranch_Name, "
+                                            "m.BankBranchAccNoID, m.BankBranchAccNo, m.Cur_ID, m.Cur_Name ");
+    const QString outCheques =
+        QStringLiteral("SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS Trans_Date, "
+                       "h.Reciever_Type AS Reciever_Type, h.Reciever_Type AS MsroofType, "
+                       "CASE WHEN h.Reciever_Type IN (1, 3, 5) THEN p.Person_Name WHEN h.Reciever_Type IN (2, 4) THEN e.Emp_Name "
+                       "ELSE d.Dep_Name END AS Des_Name, e.Emp_Name AS Des_Emp_Name, h.HeadNotes AS HeadNotes, "
+                       "m.Trans_Details_ID AS Trans_Details_ID, m.Donation_Money AS Donation_Money, m.Cheq_No AS Cheq_No, "
+                       "m.Earn_Date AS Earn_Date, m.Notes AS Notes, COALESCE(m.IsPayed, 0) AS IsPayed, "
+                       "CASE WHEN m.IsPayed = 1 THEN 'تم الصرف' ELSE 'لم يصرف' END AS IsPayedName, m.Msroof_ID AS Msroof_ID, "
+                       "t.MsroofName AS MsroofName, ") +
+        lineBank +
+        QStringLiteral("FROM tblTransHeaders h INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID "
+                       "LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID "
+                       "LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Reciever_ID "
+                       "LEFT JOIN tblDetailsDest ds ON ds.Trans_Header_ID = h.Trans_Head_ID "
+                       "LEFT JOIN tblEmployees e ON e.Emp_ID = ds.Dest_Employee_ID "
+                       "LEFT JOIN tblMsroofatType t ON t.Msroof_ID = m.Msroof_ID WHERE h.Trans_Type = 8");
+    const struct {
+        const char* view;
+        QString before;
+        long long rows;
+    } views[] = {
+        {"RptExchangeMoney",
+         QStringLiteral("SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS Trans_Date, "
+                        "h.HeadNotes AS HeadNotes, f.Donation_Money AS Donation_Money, f.ExchangeValue AS ExchangeValue, "
+                        "l.Donation_Money AS LocalMoney, l.Cur_Name AS LocalCur_Name, f.Bank_ID, f.Bank_Code, f.Bank_Name, "
+                        "f.BankBranch_ID, f.BankBranch_Code, f.BankBranch_Name, f.BankBranchAccNoID, f.BankBranchAccNo, f.Cur_ID, "
+                        "f.Cur_Name FROM tblTransHeaders h "
+                        "INNER JOIN RptVWMoneyLineBank f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2 "
+                        "LEFT JOIN RptVWMoneyLineBank l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1 "
+                        "WHERE h.Trans_Type = 15"),
+         2},
+        {"RptOutCheckBook", outCheques, 4},
+        {"RptCheq", outCheques, 4},
+        {"RptCheqDetails", outCheques, 4},
+        {"RptVWEradBank",
+         QStringLiteral("SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS Trans_Date, "
+                        "h.HeadNotes AS HeadNotes, m.Donation_Money AS Donation_Money, m.Earn_Date AS Earn_Date, "
+                        "m.Cheq_No AS Cheq_No, m.Bank_Income_Type AS Bank_Income_Type, "
+                        "CASE m.Bank_Income_Type WHEN 1 THEN 'تبرع' WHEN 0 THEN 'عائد ودائع' ELSE '' END AS IncomeTypeName, "
+                        "p.Person_Code AS Person_Code, p.Person_Name AS Person_Name, m.Notes AS Notes, ") +
+             lineBank +
+             QStringLiteral("FROM tblTransHeaders h INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID "
+                            "LEFT JOIN tblSuppClientDonator p ON p.Person_ID = m.Donator_ID WHERE h.Trans_Type = 2"),
+         2},
+        {"RptInCheckBook",
+         QStringLiteral("SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS Trans_Date, "
+                        "COALESCE(h.Dep_ID, 0) AS dep_id, d.Dep_Code AS Dep_Code, d.Dep_Name AS Dep_Name, "
+                        "e.Emp_Name AS Depositor_Name, h.HeadNotes AS HeadNotes, m.Donation_Money AS Donation_Money, ") +
+             lineBank +
+             QStringLiteral("FROM tblTransHeaders h LEFT JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID "
+                            "LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID "
+                            "LEFT JOIN tblDetailsDep dp ON dp.Trans_Header_ID = h.Trans_Head_ID "
+                            "LEFT JOIN tblEmployees e ON e.Emp_ID = dp.Dep_Employee_ID WHERE h.Trans_Type = 11"),
+         2},
+        {"vwDepMsrofatDatasum",
+         QStringLiteral("SELECT h.Trans_Head_ID AS Trans_Head_ID, h.Trans_Code AS Trans_Code, h.Trans_Date AS trans_Date, "
+                        "h.Dep_ID AS Dep_ID, COALESCE(h.Place_ID, 0) AS Place_ID, h.ReciverName AS ReciverName, "
+                        "COALESCE(h.IsSk, 0) AS IsSk, m.Msroof_ID AS Msroof_ID, a.Acc_Name AS MsroofName, "
+                        "SUM(m.Donation_Money) AS sumDonation_Money FROM tblTransHeaders h "
+                        "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
+                        "LEFT JOIN tblAccounts a ON a.Acc_ID = m.Msroof_ID WHERE h.Trans_Type = 10 "
+                        "GROUP BY h.Trans_Head_ID, h.Trans_Code, h.Trans_Date, h.Dep_ID, h.Place_ID, h.ReciverName, h.IsSk, "
+                        "m.Msroof_ID, a.Acc_Name"),
+         3},
+        {"vwDepData",
+         QStringLiteral("SELECT x.Dep_ID, x.Dep_Code, x.Dep_Name, x.Received, x.Spent, ROUND(x.Received - x.Spent, 4) AS Remaining "
+                        "FROM (SELECT d.Dep_ID AS Dep_ID, d.Dep_Code AS Dep_Code, d.Dep_Name AS Dep_Name, "
+                        "COALESCE((SELECT SUM(c.Check_Value) FROM tblDep_Debits c WHERE c.Dep_ID = d.Dep_ID), 0) AS Received, "
+                        "COALESCE((SELECT SUM(m.Donation_Money) FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m "
+                        "ON m.Trans_Header_ID = h.Trans_Head_ID WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 10), 0) AS Spent "
+                        "FROM tblDepartment d WHERE EXISTS (SELECT 1 FROM tblDep_Debits c WHERE c.Dep_ID = d.Dep_ID) "
+                        "OR EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 10)) x"),
+         1},
+    };
+    for (const auto& v : views) {
+        const QString now = QStringLiteral("select * from ") + QString::fromUtf8(v.view);
+        EXPECT_EQ(countOf(conn, QStringLiteral("select count(*) from ") + QString::fromUtf8(v.view)), v.rows) << v.view;
+        EXPECT_EQ(sortedRows(conn, now), sortedRows(conn, v.before)) << v.view;
+        // The same columns, in the same order.
+        auto a = conn.Execute(now + QStringLiteral(" where 1 = 0"));
+        auto b = conn.Execute(QStringLiteral("select * from (") + v.before + QStringLiteral(") x where 1 = 0"));
+        ASSERT_EQ(a.Fields().Count(), b.Fields().Count()) << v.view;
+        for (int i = 0; i < a.Fields().Count(); ++i)
+            EXPECT_EQ(a.Fields(i).Name().toLower(), b.Fields(i).Name().toLower()) << v.view;
+    }
+    // The conversion without a local line still shows, its local amount empty.
+    EXPECT_EQ(sortedRows(conn, QStringLiteral("select Trans_Head_ID, LocalMoney, LocalCur_Name, Cur_ID from RptExchangeMoney")),
+              (std::vector<std::string>{"61.0000|33600.0000|" + sortedRows(conn, QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"))[0] + "|3.0000",
+                                        "62.0000|NULL|NULL|3.0000"}));
+}
+
 // Eight copies of the program starting at once on a new database: each brings it up to date
 // or finds it done, and every script is applied once.
 TEST_P(Schema, CopiesStartingAtOnceApplyEachScriptOnce)

@@ -215,6 +215,20 @@ protected:
                                                           QStringLiteral(") d") + order);
             EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select * from ") + QString::fromLatin1(r.view) + order), expected) << r.view;
         }
+        // A fiscal year that starts inside a month: the trial balance and the balance sheet read
+        // the days of that month from their lines, on each side of the start.
+        conn.BeginTrans();
+        conn.Execute(QStringLiteral("update TblYearAccount set YearStart = '2010-07-10'"));
+        for (const Reference& r : kReferences) {
+            const QString view = QString::fromLatin1(r.view);
+            if (view != QLatin1String("VWRevBalance2") && view != QLatin1String("VWBalance"))
+                continue;
+            const QString order = QStringLiteral(" order by ") + QString::fromLatin1(r.order);
+            EXPECT_EQ(rowsOfMoneySums(conn, QStringLiteral("select * from ") + view + order),
+                      rowsOfMoneySums(conn, QStringLiteral("select * from (") + QString::fromUtf8(r.documents) + QStringLiteral(") d") + order))
+                << r.view << " of years from 10 July";
+        }
+        conn.RollbackTrans();
         expectTheActivitySumsOfTheLines();
         expectTheVisitsOfTheReceipts();
         // The sums kept through the history are the sums made anew from the documents, as a
@@ -647,7 +661,7 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
     exec("delete from SchemaScripts where Name in ('ledger/money_sums.sql', 'ledger/money_sums_triggers.sql', "
          "'banks/bank_balances.sql', 'custody/custody_balances.sql', 'stores/store_stock.sql', 'reports/journal_year_sums.sql', "
          "'reports/month_sums.sql', 'reports/activity_sums.sql', 'reports/visit_sums.sql', 'reports/visits_by_donor.sql', "
-         "'reports/fiscal_year_views.sql')");
+         "'reports/fiscal_year_views.sql', 'reports/year_reports_from_sums.sql')");
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from sqlite_schema where name like '%Sums%'")).Fields(0).Value().toInt(), 0);
     conn.Close();
     open(conn);

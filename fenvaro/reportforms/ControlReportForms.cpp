@@ -1,5 +1,7 @@
 #include "ControlReportForms.h"
 
+#include "LedgerReportSupport.h"
+
 #include <ado/recordset.h>
 
 #include "ModDataBase.h"
@@ -191,6 +193,12 @@ frmRepTswiaOhda::frmRepTswiaOhda()
 
 void frmRepTswiaOhda::Form_Load() {
   OperationsReportForm::Form_Load();
+  // The settlement of the fiscal year under way, unless the user asks for another period:
+  // without one it listed every cheque and permission of every year.
+  if (const std::optional<QDate> start = FiscalYearStart(QDate::currentDate())) {
+    DTPickFrom.SetValue(*start);
+    DTPickTo.SetValue(start->addYears(1).addDays(-1));
+  }
   FillList(dcMainPlace,
            QStringLiteral("select Place_ID,Place_Name from Dresmil_zembrol2010.tblPlaces where parentPlace_ID Is null"));
 }

@@ -1,11 +1,13 @@
 #include "ClsReport.h"
 
 #include <QRegularExpression>
+#include <stdexcept>
 
 #include "FrmShowReport.h"
 #include "ModDataBase.h"
 #include "Program.h"
 #include "ReportMethods.h"
+#include "ado/quote.h"
 #include "ado/recordset.h"
 #include "db/database.h"
 #include "forms/Application.h"
@@ -203,7 +205,26 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
       for (const SubreportQuery& sub : m.subreports) {
         ado::Recordset subRows;
         const QString name = QString::fromUtf8(sub.name);
-        if (!OpenRows(subRows, QString::fromUtf8(sub.select) + (sub.secondFilter ? SubWhere : SQLSubWhere))) continue;
+        const QString subQuery = QString::fromUtf8(sub.select) + (sub.secondFilter ? SubWhere : SQLSubWhere);
+        const auto subDefinition = rep->Definition().subreport(name);
+        if (sub.perLink && subDefinition && !subDefinition->linkSub.isEmpty()) {
+          const QString field = subDefinition->linkSub;
+          try {
+            rep->OpenSubreport(name).Database().SetDataSourcePerLink([subQuery, field](const QVariant& link) {
+              bool number = false;
+              const qlonglong key = link.toLongLong(&number);
+              const QString value = number ? QString::number(key) : ado::sqlText(link.toString());
+              ado::Recordset rows;
+              if (!OpenRows(rows, subQuery + QStringLiteral(" and ") + field + QLatin1Char('=') + value))
+                throw std::runtime_error("the sub-report's rows cannot be read");
+              return report::SnapshotOf(rows);
+            });
+            trace(QStringLiteral("subreport %1: data per %2").arg(name, field));
+          } catch (const std::exception&) {
+          }
+          continue;
+        }
+        if (!OpenRows(subRows, subQuery)) continue;
         try {
           rep->OpenSubreport(name).Database().SetDataSource(subRows);
           trace(QStringLiteral("subreport %1: data").arg(name));

@@ -118,8 +118,9 @@ std::vector<ReportMethod> Build() {
   // The settlement's title keeps its name before the period its screen asks for.
   m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
                {kF1Date, {true, 0, S::RepTitle, "تسوية العهدة "}},
-               {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false},
-                {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true}}});
+               // Each home's cheques and spending are read as its page is laid out.
+               {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false, true},
+                {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true, true}}});
   m.push_back({"ShowVisitingInfoDetails", "VisitingCountRepDetails.rpt",
                "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date"
                ",Dep_ID,Dep_Name,person_Name,Cur_Name  from VwSumDonationManyVisit ",

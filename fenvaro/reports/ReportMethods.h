@@ -22,6 +22,9 @@ struct SubreportQuery {
   const char* name;
   const char* select;
   bool secondFilter;  // SubWhere; otherwise SQLSubWhere
+  // Read for one row of the main report at a time (its link field's value added to the
+  // filter), as the pages reach that row, instead of every row before the first page.
+  bool perLink = false;
 };
 
 struct ReportMethod {

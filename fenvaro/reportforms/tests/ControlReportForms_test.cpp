@@ -172,14 +172,22 @@ TEST_F(Control, ReceiptNumbersNotRecordedInTheRangeAsked) {
 TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   auto& f = Fresh<frmRepTswiaOhda>();
   EXPECT_EQ(f.DCombHome.Text(), QString());
+  // The fiscal year under way (the database's years start on 1 July) is the period offered.
+  const QDate today = QDate::currentDate();
+  const QDate yearStart(today.month() >= 7 ? today.year() : today.year() - 1, 7, 1);
+  EXPECT_EQ(f.DTPickFrom.Value(), yearStart);
+  EXPECT_EQ(f.DTPickTo.Value(), QDate(yearStart.year() + 1, 6, 30));
   forms::keyboard::Type(f.dcMainPlace, QStringLiteral("abc"));
   EXPECT_EQ(f.dcMainPlace.Text(), QString()) << "a governorate comes from the list only";
   NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo);
+  // Each home's cheques and spending are read as its part of the report is laid out.
   QStringList q = Queries([&] { f.cmdShowIncomeRep.Press(); });
-  ASSERT_EQ(q.size(), 3);
+  ASSERT_EQ(q.size(), 5);
   EXPECT_EQ(q[0], QStringLiteral("select * from  vwDepData "));
-  EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0 "));
-  EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0 "));
+  EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=2"));
+  EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=2"));
+  EXPECT_EQ(q[3], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=3"));
+  EXPECT_EQ(q[4], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=3"));
   EXPECT_EQ(Rows(q[0] + QStringLiteral(" order by Dep_ID"), QStringLiteral("Dep_ID")), QStringLiteral("2 3"));
 
   f.DCombHome.SetBoundText(QStringLiteral("2"));
@@ -189,9 +197,9 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   ASSERT_EQ(q.size(), 3);
   EXPECT_EQ(q[0], QStringLiteral("select * from  vwDepData  Where Dep_ID>0  and Dep_ID =2"));
   EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID =2 and "
-                                 "convert(varchar,check_Date,111) >= '2010/01/01' and Place_ID=901"));
+                                 "convert(varchar,check_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2"));
   EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID =2 and "
-                                 "convert(varchar,trans_Date,111) >= '2010/01/01' and Place_ID=901"));
+                                 "convert(varchar,trans_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2"));
   EXPECT_EQ(Rows(q[1], QStringLiteral("Check_NO")), QStringLiteral("C1"));
   EXPECT_EQ(Rows(q[2], QStringLiteral("Trans_Code")), QStringLiteral("7"));
   EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: القاهرة")));

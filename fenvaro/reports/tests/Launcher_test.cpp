@@ -303,13 +303,16 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   r.RepDate = QStringLiteral("القاهرة");
   r.ShowTswiaOhdaInfo();
   const QStringList steps = TakeSteps();
-  EXPECT_EQ(QueriesOf(steps),
-            (QStringList{QStringLiteral("select * from  vwDepData  ORDER BY Dep_ID"),
-                         QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1"),
-                         QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1")}));
+  // Each home's cheques and spending are read as its part of the page is laid out, its key
+  // added to the sub-report's filter.
+  QStringList queries{QStringLiteral("select * from  vwDepData  ORDER BY Dep_ID")};
+  for (const char* home : {"0", "2", "3"})
+    queries << QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1").arg(QLatin1String(home))
+            << QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1").arg(QLatin1String(home));
+  EXPECT_EQ(QueriesOf(steps), queries);
   EXPECT_EQ(Settings(steps), (QStringList{QStringLiteral("formula 1: القاهرة"), QStringLiteral("title: تسوية العهدة عن الفترة من 01/01/2010"),
-                                          QStringLiteral("data"), QStringLiteral("subreport RepSubCheckData.rpt: data"),
-                                          QStringLiteral("subreport RepSubTswiaData.rpt: data")}));
+                                          QStringLiteral("data"), QStringLiteral("subreport RepSubCheckData.rpt: data per Dep_ID"),
+                                          QStringLiteral("subreport RepSubTswiaData.rpt: data per Dep_ID")}));
   EXPECT_EQ(r.SQLSubWhere, QStringLiteral(" and Place_ID=1"));
   const QStringList texts = ShownTexts();
   EXPECT_TRUE(texts.contains(QStringLiteral("111")));

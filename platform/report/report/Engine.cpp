@@ -18,6 +18,27 @@ void EngineDatabase::SetData(ReportData data) { *slot_ = std::make_shared<const 
 
 void EngineDatabase::SetDataSource(const ado::Recordset& recordset) { SetData(SnapshotOf(recordset)); }
 
+void EngineDatabase::SetDataSourcePerLink(RowsOfLink rows) {
+  *slot_ = nullptr;
+  if (!perLink_) return;
+  // Keyed by the value as text: the main report's 2 and 2.0 are one home.
+  auto kept = std::make_shared<std::map<QString, std::shared_ptr<const ReportData>>>();
+  *perLink_ = [rows = std::move(rows), kept](const QVariant& link) -> std::shared_ptr<const ReportData> {
+    const QString key = link.isNull() ? QString() : link.toString();
+    auto it = kept->find(key);
+    if (it == kept->end()) {
+      std::shared_ptr<const ReportData> read;
+      try {
+        read = std::make_shared<const ReportData>(rows(link));
+      } catch (const std::exception&) {
+        read = std::make_shared<const ReportData>();
+      }
+      it = kept->emplace(key, std::move(read)).first;
+    }
+    return it->second;
+  };
+}
+
 void EngineDatabase::SetDataSource(const ado::Recordset& recordset, const QStringList& orderedBy) {
   ReportData data = SnapshotOf(recordset);
   data.orderedBy = orderedBy;
@@ -48,7 +69,10 @@ std::shared_ptr<RenderedReport> EngineReport::Render() const {
   in.data = data_;
   in.title = title_;
   in.formulas = formulas_;
-  for (const auto& [name, sub] : subreports_) in.subreportData[name] = sub->data_;
+  for (const auto& [name, sub] : subreports_) {
+    if (sub->perLink_ && !sub->data_) in.subreportRowsOf[name] = sub->perLink_;
+    else in.subreportData[name] = sub->data_;
+  }
   return render(std::move(in));
 }
 

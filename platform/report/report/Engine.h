@@ -5,6 +5,7 @@
 // that a caller may pass a step over and go on.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,11 +54,18 @@ class EngineDatabase {
   // Rows the query had the engine order on these fields (ReportData::orderedBy).
   void SetDataSource(const ado::Recordset& recordset, const QStringList& orderedBy);
   void SetData(ReportData data);
+  // A sub-report's rows read for one row of its main report at a time, when a page reaches
+  // that row: `rows` answers the rows whose link field holds `link`. Each value's rows are
+  // read once and kept with the report; a failure to read them shows none.
+  using RowsOfLink = std::function<ReportData(const QVariant& link)>;
+  void SetDataSourcePerLink(RowsOfLink rows);
 
  private:
   friend class EngineReport;
-  explicit EngineDatabase(std::shared_ptr<const ReportData>* slot) : slot_(slot) {}
+  using LinkedRows = std::function<std::shared_ptr<const ReportData>(const QVariant& link)>;
+  EngineDatabase(std::shared_ptr<const ReportData>* slot, LinkedRows* perLink) : slot_(slot), perLink_(perLink) {}
   std::shared_ptr<const ReportData>* slot_;
+  LinkedRows* perLink_;
 };
 
 // The rows of a recordset from its current row to its end, with its column names.
@@ -68,7 +76,7 @@ class EngineReport {
   explicit EngineReport(std::shared_ptr<const ReportDefinition> definition);
 
   const ReportDefinition& Definition() const { return *definition_; }
-  EngineDatabase Database() { return EngineDatabase(&data_); }
+  EngineDatabase Database() { return EngineDatabase(&data_, &perLink_); }
   EngineFormulaList FormulaFields() { return EngineFormulaList(&formulas_); }
   QString Title() const { return title_; }
   void SetTitle(const QString& title) { title_ = title; }
@@ -83,6 +91,7 @@ class EngineReport {
  private:
   std::shared_ptr<const ReportDefinition> definition_;
   std::shared_ptr<const ReportData> data_;
+  EngineDatabase::LinkedRows perLink_;  // a sub-report's rows read per main row, instead of data_
   QString title_;
   QStringList formulas_;
   std::map<QString, std::unique_ptr<EngineReport>> subreports_;

@@ -666,11 +666,24 @@ class Layouter {
   void flowSubreport(const ReportDefinition& parent, const QString& name, const ReportData& parentData, int row) {
     auto sub = parent.subreport(name);
     if (!sub) return;
+    const int mainCol = sub->linkMain.isEmpty() ? -1 : parentData.column(sub->linkMain);
     auto dataIt = in_.subreportData.find(name.toLower());
-    if (dataIt == in_.subreportData.end() || !dataIt->second) return;
+    if (dataIt == in_.subreportData.end() || !dataIt->second) {
+      // Rows read for this main row alone: all of them are its own.
+      auto perLink = in_.subreportRowsOf.find(name.toLower());
+      if (perLink == in_.subreportRowsOf.end() || !perLink->second || mainCol < 0 || row < 0) return;
+      const std::shared_ptr<const ReportData> linked = perLink->second(parentData.value(row, mainCol));
+      if (!linked) return;
+      std::vector<int> all(static_cast<size_t>(linked->rowCount()));
+      for (size_t r = 0; r < all.size(); ++r) all[r] = static_cast<int>(r);
+      const bool savedNeed = needHeader_;
+      needHeader_ = true;
+      flow(*sub, *linked, std::move(all));
+      needHeader_ = savedNeed;
+      return;
+    }
     const ReportData& data = *dataIt->second;
     std::vector<int> rows;
-    const int mainCol = sub->linkMain.isEmpty() ? -1 : parentData.column(sub->linkMain);
     const int subCol = sub->linkSub.isEmpty() ? -1 : data.column(sub->linkSub);
     const bool linked = mainCol >= 0 && subCol >= 0 && row >= 0;
     const QVariant linkValue = linked ? parentData.value(row, mainCol) : QVariant();

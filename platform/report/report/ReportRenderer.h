@@ -31,6 +31,10 @@ struct ReportInput {
   QString title;
   QStringList formulas;
   std::map<QString, std::shared_ptr<const ReportData>> subreportData;  // by lower-case name
+  // Sub-reports whose rows are read for one row of the main report at a time, as a page
+  // reaches it: the rows whose link field holds the main row's value (by lower-case name).
+  // The rows given stay for as long as the report does: its pages point into them.
+  std::map<QString, std::function<std::shared_ptr<const ReportData>(const QVariant& link)>> subreportRowsOf;
   QDateTime printDate = QDateTime::currentDateTime();
 };
 

@@ -462,6 +462,48 @@ TEST_F(EngineTest, ASubreportShowsOnlyTheRowsLinkedToItsMainRow) {
   EXPECT_EQ(texts.count(QStringLiteral("111")), 1);
 }
 
+// Rows read per main row: each main row's rows are asked for when its part of a page is laid
+// out (not the last home's, for the first page), once however often the pages are
+// laid out again; a read that fails shows none, and the report goes on.
+TEST_F(EngineTest, ASubreportReadPerMainRowIsReadAsItsPagesAreLaidOut) {
+  const QString path = writeFile(dir, QStringLiteral("PerHome.rpt"), R"({
+    "format": "fenvaro-report/1",
+    "groups": [{"field": "Dep_ID", "newPage": true,
+      "header": {"height": 6, "items": [{"type": "field", "field": "Dep_Name", "rect": [0, 0, 80, 6]},
+                                        {"type": "subreport", "name": "RepSubCheckData.rpt"}]}}],
+    "subreports": {"RepSubCheckData.rpt": {
+      "link": {"main": "Dep_ID", "sub": "Dep_ID"},
+      "detail": {"columns": [{"header": "رقم الشيك", "field": "Cheq_No"}]}}}})");
+  auto rep = app.OpenReport(path);
+  ReportData main;
+  main.columns = {QStringLiteral("Dep_ID"), QStringLiteral("Dep_Name")};
+  for (int home = 1; home <= 3; ++home) main.addRow({home, QStringLiteral("دار %1").arg(home)});
+  rep->Database().SetData(main);
+  QStringList asked;
+  rep->OpenSubreport(QStringLiteral("RepSubCheckData.rpt")).Database().SetDataSourcePerLink([&asked](const QVariant& link) {
+    asked << link.toString();
+    if (link.toInt() == 2) throw ReportError("no rows");
+    ReportData rows;
+    rows.columns = {QStringLiteral("Dep_ID"), QStringLiteral("Cheq_No")};
+    rows.addRow({link, QStringLiteral("%1-1").arg(link.toInt() * 100)});
+    return rows;
+  });
+  auto rendered = rep->Render();
+  ASSERT_TRUE(rendered->hasPage(0));
+  // The first page needs the first home (and, at its foot, may reach the second's heading).
+  EXPECT_TRUE(asked.contains(QStringLiteral("1")));
+  EXPECT_FALSE(asked.contains(QStringLiteral("3")));
+  EXPECT_TRUE(rendered->pageTexts(0).contains(QStringLiteral("100-1")));
+  EXPECT_EQ(rendered->pageCount(), 3);
+  EXPECT_EQ(asked, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+  EXPECT_TRUE(rendered->pageTexts(1).contains(QStringLiteral("دار 2")));
+  EXPECT_TRUE(rendered->pageTexts(2).contains(QStringLiteral("300-1")));
+  int pages = 0;
+  rendered->eachPage([&pages](int, const std::vector<PageOp>&) { return ++pages > 0; }, false);
+  EXPECT_EQ(pages, 3);
+  EXPECT_EQ(asked.size(), 3);
+}
+
 TEST_F(EngineTest, ALayoutFileChangedSinceItWasOpenedIsReadAgain) {
   const auto layoutTitled = [](const char* title) {
     return QByteArray(R"({"format": "fenvaro-report/1", "title": ")") + title + "\"}";
