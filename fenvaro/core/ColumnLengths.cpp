@@ -148,6 +148,11 @@ const QHash<QString, int>& LengthsOf(const QString& table) {
     static const QHash<QString, int> none;
     return none;
   }
+  // A table not there yet (a database still being made) is asked again next time.
+  if (lengths.isEmpty()) {
+    static const QHash<QString, int> none;
+    return none;
+  }
   return *Known().insert(table.toLower(), lengths);
 }
 

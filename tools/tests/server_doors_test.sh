@@ -269,6 +269,11 @@ while IFS='|' read -r role password expect; do
   out="$(echo "select current_user" | as "$role" "$password")"
   if [ "$expect" = in ]; then
     [ "$out" = "$role" ] || fail "after the restore $role could not log in: $out"
+  elif [ "$expect" = gone ]; then
+    # No role, so no member of the users' group the server lets in.
+    echo "$out" | grep -q "no pg_hba.conf entry" || fail "after the restore $role with $password: $out"
+    [ "$(echo "select count(*) from pg_roles where rolname = '$role'" | as fenvaro_user1 admin)" = 0 ] ||
+      fail "after the restore the role $role is still there"
   else
     echo "$out" | grep -q "password authentication failed" || fail "after the restore $role with $password: $out"
   fi
@@ -279,7 +284,7 @@ fenvaro_user1|$pass|refused
 fenvaro_user2|1234|in
 fenvaro_user3|1234|in
 fenvaro_user41|p41|in
-fenvaro_user42|p42|refused
+fenvaro_user42|p42|gone
 EOF
 [ "$(rows)" = "$before_rows" ] || fail "the restored rows are $(rows), the backup's $before_rows"
 # The rules hold on the restored database: the doors as before, and a save of the home's clerk.

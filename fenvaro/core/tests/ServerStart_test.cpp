@@ -97,6 +97,8 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
     owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) values "
                                  "(1, N'مدير النظام', N'admin', 1, null, '7.06'), (2, N'مستخدم الدار', N'on the server', 3, 2, null)"));
     owner.Execute(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Dep_ID) values (7, '7', N'موظفة الدار', 2)"));
+    // The next user added takes the number after theirs, as on a database the set-up filled.
+    owner.Execute(QStringLiteral("select setval(pg_get_serial_sequence('tblusers', 'user_id'), 2)"));
     owner.Close();
   }
   SecureDatabase(server);
