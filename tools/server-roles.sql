@@ -12,7 +12,8 @@
 --   <db>_user<N> program user N (tblUsers.User_ID), a member of <db>_users, with the password
 --               its user chose (the server keeps the verifier; tblUsers keeps none).
 -- A user of a home writes only rows of that home; the administration's users and user 1 write
--- every row. The users' table and the rights are written as the rights screens allow.
+-- every row. The users' table and the rights are written only by the holder of the rights
+-- screen (user 1); every user changes his own password.
 
 SET client_min_messages = warning;
 
@@ -105,12 +106,8 @@ LANGUAGE sql STABLE AS $$
       OR EXISTS (SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolsuper)
 $$;
 
--- Whether program user `who` may enter screen `screen`.
-CREATE OR REPLACE FUNCTION server_user_holds_screen(who integer, screen integer) RETURNS boolean
-LANGUAGE sql STABLE SECURITY DEFINER AS $$
-  SELECT EXISTS (SELECT 1 FROM public.tblJunkUsersScreens j
-                 WHERE j.User_ID = who AND j.ScreenID = screen AND coalesce(j.Log_IN, 0) <> 0)
-$$;
+-- An earlier set-up's test of a user's screens: the users' table asks it no more.
+DROP FUNCTION IF EXISTS server_user_holds_screen(integer, integer);
 
 -- The home whose rows the session's user writes: Null for every home (user 1, the
 -- administration's users, the set-up), -1 for a session that may write none.
@@ -140,10 +137,11 @@ BEGIN
 END
 $$;
 
--- The users' table: a user is added by user 1 or a holder of the add-user screen (98), with
--- rights rows granting nothing; changed or removed by user 1 alone (user 1 is never removed);
--- and every user changes his own password. A password written to the table becomes the
--- password of the user's role and is not kept.
+-- The users' table: a user is added, changed or removed by the holder of the rights screen
+-- alone, user 1 (who is never removed): whoever may add a user may make him one of the
+-- administration, who writes every home's rows, and give him rights. Every user changes his
+-- own password. A password written to the table becomes the password of the user's role and
+-- is not kept.
 CREATE OR REPLACE FUNCTION server_users_write() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
@@ -158,7 +156,7 @@ BEGIN
     END IF;
     RETURN OLD;
   END IF;
-  IF TG_OP = 'INSERT' AND NOT (administrator OR (who IS NOT NULL AND public.server_user_holds_screen(who, 98))) THEN
+  IF TG_OP = 'INSERT' AND NOT administrator THEN
     RAISE EXCEPTION 'permission denied: only the users'' administrator adds a user' USING ERRCODE = '42501';
   END IF;
   IF TG_OP = 'UPDATE' AND NOT administrator THEN
@@ -192,8 +190,8 @@ BEGIN
 END
 $$;
 
--- The rights: set by user 1 (the rights screen is his alone). Whoever adds a user gives him
--- his rows with nothing granted; a user's rows go when user 1 removes him.
+-- The rights: set by the holder of the rights screen alone, user 1 (with the user he adds,
+-- and gone with the user he removes).
 CREATE OR REPLACE FUNCTION server_rights_write() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 DECLARE
@@ -201,12 +199,6 @@ DECLARE
 BEGIN
   IF public.server_session_is_keeper() OR who = 1 THEN
     RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
-  END IF;
-  IF TG_OP = 'INSERT' AND who IS NOT NULL AND public.server_user_holds_screen(who, 98)
-     AND coalesce(NEW.Log_IN, 0) = 0 AND coalesce(NEW.NewRec, 0) = 0 AND coalesce(NEW.EditRec, 0) = 0
-     AND coalesce(NEW.DeleteRec, 0) = 0 AND coalesce(NEW.PrintRec, 0) = 0 AND coalesce(NEW.FindRec, 0) = 0
-     AND coalesce(NEW.Auth_Dep, 0) = 0 THEN
-    RETURN NEW;
   END IF;
   RAISE EXCEPTION 'permission denied: only the users'' administrator sets rights' USING ERRCODE = '42501';
 END
@@ -217,7 +209,7 @@ DECLARE
   owner constant text := current_database() || '_owner';
   f text;
 BEGIN
-  FOREACH f IN ARRAY ARRAY['server_session_user_id()', 'server_session_is_keeper()', 'server_user_holds_screen(integer, integer)',
+  FOREACH f IN ARRAY ARRAY['server_session_user_id()', 'server_session_is_keeper()',
                            'server_session_home()', 'server_users_write()', 'server_users_removed()', 'server_rights_write()'] LOOP
     EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, owner);
     -- What they tell of a user's rights and home is for the program's users only.
@@ -240,6 +232,20 @@ CREATE TRIGGER server_rights_write BEFORE INSERT OR UPDATE OR DELETE ON tblJunkU
 -- Every user's row gets its role; a password still kept as typed (a database of an older
 -- set-up) becomes the role's password and leaves the table.
 UPDATE tblUsers SET User_Password = User_Password;
+
+-- A role of a user the table does not hold (a database put back from a backup older than the
+-- user) logs in no more.
+DO $gone$
+DECLARE
+  r record;
+BEGIN
+  FOR r IN SELECT rolname FROM pg_roles
+           WHERE rolname ~ ('^' || current_database() || '_user[0-9]{1,5}$')
+             AND NOT EXISTS (SELECT 1 FROM tblUsers u WHERE rolname = current_database() || '_user' || u.User_ID) LOOP
+    EXECUTE format('DROP ROLE %I', r.rolname);
+  END LOOP;
+END
+$gone$;
 
 -- A home's users write only rows of their home: its documents (as the issuing or the
 -- receiving home), their lines, its calls, its books of numbers, its staff and its debits.

@@ -8,9 +8,12 @@
 #   tools/server.sh start      starts the cluster (after a reboot: it is no system service)
 #   tools/server.sh stop       stops it (workstations then show the connection message)
 #   tools/server.sh status     whether it runs
-#   tools/server.sh backup FILE   the database, whole, to FILE (PostgreSQL's custom format)
-#   tools/server.sh restore FILE  FILE back as the database, all or nothing; the database it
-#                              replaces is kept beside it (tools/database-backup.sh)
+#   tools/server.sh backup FILE   the database, whole, and the roles of its users with their
+#                              password verifiers, to FILE (readable by root alone)
+#   tools/server.sh restore FILE  FILE back as the database, all or nothing, its users' roles
+#                              made again with their passwords (also on a new machine, after
+#                              the set-up); the database it replaces is kept beside it
+#                              (tools/database-backup.sh)
 #
 # `make server` builds the set-up program and runs the set-up. Running it again changes nothing
 # but what its settings changed (port, networks, names) and starting the cluster when it is
@@ -312,9 +315,33 @@ Stop and start the server with: sudo tools/server.sh stop / sudo tools/server.sh
 EOF
 }
 
+# The roles of the database's users as SQL that makes them again: each program user's role
+# with its password verifier (never the password), the list role, the users' group and who
+# belongs to it. The schema owner's and the list role's passwords are the cluster's own set-up's.
+roles_sql() {
+  local pattern="^${database}_(owner|login|users|user[0-9]{1,5})\$"
+  psql_ -d postgres -v pattern="$pattern" <<'EOF'
+select stmt from (
+  select 0 as step, rolname, format('DO $r$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = %L) THEN CREATE ROLE %I; END IF; END $r$;', rolname, rolname) as stmt
+  from pg_authid where rolname ~ :'pattern'
+  union all
+  select 1, rolname, format('ALTER ROLE %I %s %s%s;', rolname,
+                            case when rolcanlogin then 'LOGIN' else 'NOLOGIN' end,
+                            case when rolinherit then 'INHERIT' else 'NOINHERIT' end,
+                            case when rolname ~ '_user[0-9]+$' and rolpassword is not null then format(' PASSWORD %L', rolpassword) else '' end)
+  from pg_authid where rolname ~ :'pattern'
+  union all
+  select 2, r.rolname, format('GRANT %I TO %I;', g.rolname, r.rolname)
+  from pg_auth_members m join pg_authid g on g.oid = m.roleid join pg_authid r on r.oid = m.member
+  where r.rolname ~ :'pattern' and g.rolname ~ :'pattern'
+) s order by step, rolname;
+EOF
+}
+
 # Backs the database up to a file, or puts a backup back (tools/database-backup.sh), as the
-# cluster's superuser over its socket. The file is the caller's (root's): the server's system
-# user works on a copy in the cluster's folder.
+# cluster's superuser over its socket. The file is the caller's (root's), an archive of the
+# database's backup and its roles: the server's system user works on copies in the cluster's
+# folder, none of them readable by anyone else.
 backup() {
   local file="${1:-}"
   [ -n "$file" ] || die "usage: tools/server.sh backup FILE"
@@ -323,10 +350,13 @@ backup() {
   work="$(mktemp -d "$base/backup.XXXXXX")"
   chown "$owner": "$work"
   if as_owner env PGHOST="$base" PGPORT="$(running_port)" PGUSER="$owner" FENVARO_PG_BINDIR="$(bindir)" \
-      "$here/tools/database-backup.sh" backup "$database" "$work/backup" \
-     && (umask 077; cp "$work/backup" "$file.partial") && mv -f "$file.partial" "$file"; then
+      "$here/tools/database-backup.sh" backup "$database" "$work/database.backup" \
+     && roles_sql >"$work/roles.sql" \
+     && (umask 077; tar -C "$work" -cf "$file.partial" database.backup roles.sql) && chmod 600 "$file.partial" \
+     && mv -f "$file.partial" "$file"; then
     rm -rf "$work"
-    echo "The backup is $file: keep a copy away from this machine."
+    echo "The backup is $file: keep a copy away from this machine, where only you can read it"
+    echo "(it holds the users' password verifiers)."
   else
     rm -rf "$work" "$file.partial"
     die "the backup failed; nothing was written to $file"
@@ -340,14 +370,28 @@ restore() {
   running || die "the database server is not running: tools/server.sh start"
   local work
   work="$(mktemp -d "$base/restore.XXXXXX")"
-  cp "$file" "$work/backup"
+  chmod 700 "$work"
+  # A backup of this script holds the database and its roles; an older one, the database alone.
+  if tar -tf "$file" 2>/dev/null | grep -qx roles.sql; then
+    tar -C "$work" -xf "$file" database.backup roles.sql || { rm -rf "$work"; die "$file is no whole backup"; }
+  else
+    cp "$file" "$work/database.backup"
+  fi
   chown -R "$owner": "$work"
   chmod -R go-rwx "$work"
   local status=0
+  # The roles first: the database's rights and rules name them.
+  if [ -f "$work/roles.sql" ] && ! psql_ -d postgres -1 <"$work/roles.sql" >/dev/null; then
+    rm -rf "$work"
+    die "the users' roles could not be made; $database is as it was"
+  fi
   as_owner env PGHOST="$base" PGPORT="$(running_port)" PGUSER="$owner" FENVARO_PG_BINDIR="$(bindir)" \
-    "$here/tools/database-backup.sh" restore "$database" "$work/backup" || status=$?
+    "$here/tools/database-backup.sh" restore "$database" "$work/database.backup" || status=$?
   rm -rf "$work"
-  return "$status"
+  [ "$status" = 0 ] || return "$status"
+  # The rights as this set-up gives them; a role of a user the restored database does not
+  # hold logs in no more.
+  psql_ -d "$database" <"$here/tools/server-roles.sql" >/dev/null || die "the rights of the restored database could not be set"
 }
 
 case "${1:-set-up}" in

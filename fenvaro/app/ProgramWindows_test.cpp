@@ -19,10 +19,14 @@
 #include <QPlainTextEdit>
 #include <map>
 
+#include "ColumnLengths.h"
+#include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
 #include "ProgramWindows.h"
+#include "db/columns.h"
 #include "forms/Application.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/TestAnswerer.h"
 
@@ -157,6 +161,45 @@ TEST(ProgramWindows, EveryAmountInWordsBoxHoldsTheWordsOfALargeAmount) {
     forms::App::DoEvents();
   }
   EXPECT_GE(seen, 8);
+  fenvaro::app::EndReviewSession();
+}
+
+// Every box the windows write to a column, walked in its open window: it is there, a text box,
+// and takes no more than its column keeps; and each window the list names is one the program
+// opens.
+TEST(ProgramWindows, EveryStoredBoxIsNoLongerThanItsColumn) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  QStringList wrong, listed;
+  for (const auto& stored : fenvaro::core::StoredBoxes())
+    if (!listed.contains(QLatin1String(stored.window))) listed << QString::fromLatin1(stored.window);
+  QStringList opened;
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    if (!listed.contains(name)) continue;
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    opened << name;
+    for (const auto& stored : fenvaro::core::StoredBoxes()) {
+      if (name != QLatin1String(stored.window)) continue;
+      const QString what = name + u'.' + QLatin1String(stored.box);
+      auto* box = dynamic_cast<forms::TextBox*>(form->ControlByName(QString::fromLatin1(stored.box)));
+      if (!box) {
+        wrong << what + QStringLiteral(": no such text box");
+        continue;
+      }
+      const int column = ::db::textColumnLengths(fenvaro::core::Conn, QString::fromLatin1(stored.table))
+                             .value(::db::columnKey(QString::fromLatin1(stored.column)));
+      box->SetMaxLength(0);  // whatever the screen does next, the column bounds it
+      if (column <= 0 || box->MaxLength() != column)
+        wrong << what + QStringLiteral(": takes %1, its column %2").arg(box->MaxLength()).arg(column);
+    }
+    form->Unload();
+    forms::App::DoEvents();
+  }
+  for (const QString& name : listed)
+    if (!opened.contains(name) && !fenvaro::core::RegisteredWindows().contains(name)) wrong << name + QStringLiteral(": not opened");
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
   fenvaro::app::EndReviewSession();
 }
 

@@ -1,4 +1,5 @@
 #include "ModDataBase.h"
+#include "ColumnLengths.h"
 #include "SessionWarmUp.h"
 #include "UserPasswords.h"
 
@@ -93,6 +94,10 @@ void OpenConn()
     Conn.setCursorLocation(ado::adUseClient);
     Conn.setCommandTimeout(0);
     Conn.Open();
+    // The boxes of every window take no more than their columns keep, as this database
+    // declares them.
+    ForgetColumnLengths();
+    LimitStoredBoxesOfEveryWindow();
     try {
         db::prepare(Conn);
     } catch (...) {

@@ -1,14 +1,21 @@
 #include "ModDataBase.h"
+#include "ColumnLengths.h"
+#include "db/columns.h"
+#include "tests/TestDatabase.h"
 #include "tests/CopiesAtOnce.h"
 
 #include <ado/ado.h>
 #include <ado/provider.h>
+#include <ado/quote.h>
 #include <forms/Application.h>
+#include <forms/Controls.h>
+#include <forms/Form.h>
 #include <forms/TestAnswerer.h>
 
 #include <algorithm>
 #include <tuple>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -84,6 +91,41 @@ TEST_F(DataRoutines, OpenConnectionCreatesTheDatabaseOnFirstUse)
     // The next start finds it made.
     Conn.Close();
     ASSERT_TRUE(OpenConnection());
+}
+
+// Every box the windows write to a column names a text column this engine declares with a
+// length, and a window that loads on the program's connection has its boxes bound by them,
+// whatever the window sets later.
+TEST_F(DataRoutines, StoredBoxesTakeTheirColumnsDeclaredLengths)
+{
+    ASSERT_TRUE(OpenConnection());
+    QStringList unknown;
+    for (const StoredBox& stored : StoredBoxes()) {
+        const auto lengths = ::db::textColumnLengths(Conn, QString::fromLatin1(stored.table));
+        if (lengths.value(::db::columnKey(QString::fromLatin1(stored.column))) <= 0)
+            unknown << QStringLiteral("%1.%2 (%3.%4)").arg(QLatin1String(stored.window), QLatin1String(stored.box),
+                                                          QLatin1String(stored.table), QLatin1String(stored.column));
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << unknown.join(QLatin1Char('\n')).toStdString();
+
+    forms::EnsureApplication();
+    struct Window : forms::Form {
+        Window() : forms::Form(QStringLiteral("FrmTwreedOrder")) {}
+        forms::TextBox txtNotes{*this, QStringLiteral("txtNotes"), true};
+        forms::TextBox txtSurrnderCondition{*this, QStringLiteral("txtSurrnderCondition")};
+        forms::TextBox txtOther{*this, QStringLiteral("txtOther")};
+    } window;
+    window.Load();
+    EXPECT_EQ(window.txtNotes.MaxLength(), 500);
+    EXPECT_EQ(window.txtSurrnderCondition.MaxLength(), 500);
+    EXPECT_EQ(window.txtOther.MaxLength(), 0) << "a box the list does not name";
+    window.txtNotes.SetMaxLength(0);
+    window.txtNotes.SetText(QString(300, QLatin1Char('a')) + QStringLiteral("\r\n") + QString(300, QLatin1Char('b')));
+    EXPECT_EQ(window.txtNotes.Text().size(), 500);
+    // What the box holds, the column keeps, on this engine too.
+    Conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, HeadNotes) values (1, '1', ")
+                 + ado::sqlDate(QDate(2026, 1, 2)) + QStringLiteral(", ") + ado::sqlText(window.txtNotes.Text()) + QStringLiteral(")"));
+    window.Unload();
 }
 
 TEST_F(DataRoutines, OpenConnectionFailureShowsTheProviderTextBetweenTheFixedLines)

@@ -8,7 +8,6 @@
 #include <vb/err.h>
 
 #include "Amounts.h"
-#include "ColumnLengths.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
@@ -138,18 +137,8 @@ void DataEntryScreen::TxtID_Change() {
 
 // ---- opening and keys ----------------------------------------------------------------------
 
-// The table a screen writes: its one-row table, or the first table its query reads.
-static QString WrittenTable(const ScreenSettings& settings) {
-  if (!settings.table.isEmpty()) return settings.table;
-  static const QRegularExpression from(QStringLiteral("\\bfrom\\s+(?:dbo\\.)?\\[?(\\w+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-  const auto m = from.match(settings.source);
-  return m.hasMatch() ? m.captured(1) : QString();
-}
-
 void DataEntryScreen::Form_Load() {
   if (!ConnOpen()) return;
-  core::LimitTextBoxesToColumns(*this, WrittenTable(settings_));
   try {
     if (!OneRow()) {
       // A window opened again starts from a fresh copy of the table.

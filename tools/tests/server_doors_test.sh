@@ -136,7 +136,7 @@ fenvaro_login|fenvaro_login|select User_Password from tblUsers|permission denied
 fenvaro_login|fenvaro_login|select count(*) from tblTransHeaders|permission denied
 fenvaro_login|fenvaro_login|update tblDepartment set Dep_Name = 'x'|permission denied
 fenvaro_login|fenvaro_login|select count(*) > 0 from tblDepartment where Dep_Name is not null|t
-fenvaro_login|fenvaro_login|select server_user_holds_screen(1, 98)|permission denied
+fenvaro_login|fenvaro_login|select server_session_home()|permission denied
 fenvaro_user2|1234|select count(*) from tblUsers where User_Password is not null|0
 fenvaro_user2|1234|select rolpassword from pg_authid|permission denied
 fenvaro_user2|1234|alter table tblTransDetailsMoney disable trigger user|must be owner
@@ -156,6 +156,9 @@ fenvaro_user2|1234|update tblUsers set Sec_Level = 1 where User_ID = 2|only the 
 fenvaro_user2|1234|update tblUsers set User_Password = 'mine' where User_ID = 3|only the users' administrator
 fenvaro_user2|1234|insert into tblUsers (User_Name, User_Password, Sec_Level, Dep_ID) values ('x', 'x', 1, null)|only the users' administrator
 fenvaro_user2|1234|delete from tblUsers where User_ID = 3|only the users' administrator
+fenvaro_user2|1234|insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) values (3, 21, 0)|only the users' administrator
+fenvaro_user2|1234|delete from tblJunkUsersScreens where User_ID = 2|only the users' administrator
+fenvaro_user2|1234|select server_users_write()|trigger functions can only be called as triggers
 fenvaro_user2|1234|alter role fenvaro_user3 password 'mine'|permission denied
 fenvaro_user2|1234|grant fenvaro_owner to fenvaro_user2|must have admin option
 fenvaro_user2|1234|select pg_read_file('/etc/passwd')|permission denied
@@ -190,22 +193,29 @@ out="$(echo "with t as (update tblTransHeaders set HeadNotes = HeadNotes where D
 out="$(echo "delete from tblUsers where User_ID = 40" | as fenvaro_user1 admin)" || fail "user 1 cannot remove a user: $out"
 out="$(echo "select 1" | as fenvaro_user40 second)"; echo "$out" | grep -qE "password authentication failed|no pg_hba.conf entry" || fail "a removed user still logs in: $out"
 
-# A holder of the add-user screen adds a user with nothing granted, and no more.
-echo "update tblJunkUsersScreens set Log_IN = 1 where User_ID = 3 and ScreenID = 98" | as fenvaro_user1 admin >/dev/null
-while IFS='|' read -r sql expect; do
-  [ -z "$sql" ] && continue
-  out="$(echo "$sql" | as fenvaro_user3 1234)"
-  echo "$out" | grep -qi -- "$expect" || fail "user 3 (adds users): $sql -> $out (expected: $expect)"
+# The users' table and the rights are the rights screen's (user 1's): a user who holds the
+# add-user and edit-user screens with every right writes neither; user 1 writes both.
+echo "update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, DeleteRec = 1 where User_ID = 3 and ScreenID in (98, 99)" |
+  as fenvaro_user1 admin >/dev/null
+while IFS='|' read -r role password sql expect; do
+  [ -z "$role" ] && continue
+  out="$(echo "$sql" | as "$role" "$password")"
+  echo "$out" | grep -qi -- "$expect" || fail "$role (users and rights): $sql -> $out (expected: $expect)"
 done <<'EOF'
-with t as (insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3) returning 1) select count(*) from t|^1$
-with t as (insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (41, 5, 0, 0) returning 1) select count(*) from t|^1$
-insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN) values (41, 21, 1)|only the users' administrator
-update tblJunkUsersScreens set Log_IN = 1 where User_ID = 41|only the users' administrator
-update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
-update tblUsers set Sec_Level = 1 where User_ID = 41|only the users' administrator
-delete from tblUsers where User_ID = 41|only the users' administrator
+fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3)|only the users' administrator
+fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 1)|only the users' administrator
+fenvaro_user3|1234|insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (2, 500, 0, 0)|only the users' administrator
+fenvaro_user3|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
+fenvaro_user3|1234|update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
+fenvaro_user3|1234|update tblUsers set Dep_ID = 1 where User_ID = 3|only the users' administrator
+fenvaro_user3|1234|delete from tblUsers where User_ID = 2|only the users' administrator
+fenvaro_user1|admin|with t as (insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 1', 'p41', 3, 3) returning 1) select count(*) from t|^1$
+fenvaro_user1|admin|with t as (insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (41, 5, 1, 1) returning 1) select count(*) from t|^1$
+fenvaro_user1|admin|with t as (update tblJunkUsersScreens set FindRec = 1 where User_ID = 41 returning 1) select count(*) from t|^1$
+fenvaro_user1|admin|with t as (delete from tblJunkUsersScreens where User_ID = 41 and ScreenID = 5 returning 1) select count(*) from t|^1$
+fenvaro_user1|admin|with t as (update tblUsers set Sec_Level = 2 where User_ID = 41 returning 1) select count(*) from t|^1$
 EOF
-[ "$(echo "select current_user" | as fenvaro_user41 p41)" = fenvaro_user41 ] || fail "the user added by user 3 cannot log in"
+[ "$(echo "select current_user" | as fenvaro_user41 p41)" = fenvaro_user41 ] || fail "the user added by user 1 cannot log in"
 
 # A home's clerk saves a document of her home with its lines: the rules and the running sums
 # are written for her.
@@ -221,6 +231,22 @@ EOF
 # No password on a command line: the server's processes and the set-up's printed text.
 ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"
 
+# --- a backup, with its users' roles ----------------------------------------------------------
+# Taken now: the demo users with their passwords, user 40 removed, user 41 added by user 1.
+backup="$work/society.backup"
+rows() { echo "select (select count(*) from tblUsers) || ' ' || (select count(*) from tblTransHeaders) || ' ' || (select count(*) from tblJunkUsersScreens)" | as fenvaro_user1 admin; }
+before_rows="$(rows)"
+out="$(server "$port" backup "$backup" 2>&1)" || fail "the backup failed: $out"
+[ "$(stat -c %a "$backup")" = 600 ] || fail "the backup is readable by others: $(stat -c %a "$backup")"
+tar -tf "$backup" | sort | tr '\n' ' ' | grep -qx "database.backup roles.sql " || fail "the backup holds: $(tar -tf "$backup" | tr '\n' ' ')"
+tar -xOf "$backup" roles.sql | grep -q "fenvaro_user2.*PASSWORD 'SCRAM-SHA-256" || fail "the backup keeps no verifier of user 2's"
+tar -xOf "$backup" roles.sql | grep -qiE "1234|'admin'" && fail "the backup holds a password as typed"
+tar -xOf "$backup" roles.sql | grep -q "ROLE postgres\b" && fail "the backup makes the cluster's superuser"
+ls -ld "$base"/backup.* 2>/dev/null && fail "the backup's work folder was left behind"
+# A user added after the backup: a restore of the backup takes his role away.
+echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (42, 'after the backup', 'p42', 3, 2)" |
+  as fenvaro_user1 admin >/dev/null
+
 # A production set-up (no DEMO) makes user 1 alone, with a first password printed once.
 cleanup_base() { runuser -u postgres -- "$bin/pg_ctl" -D "$base/data" -m fast -w stop >/dev/null 2>&1; rm -rf "$base"; }
 cleanup_base
@@ -232,6 +258,46 @@ pass="$(echo "$prod" | sed -n 's/.*first time with the password: //p')"
 [ "$(echo "select count(*) from tblTransHeaders" | as fenvaro_user1 "$pass")" = 0 ] || fail "the production database holds documents"
 prod2="$(DEMO=0 server "$port" set-up 2>&1)"
 echo "$prod2" | grep -q "first time with the password" && fail "the first password was printed again"
+
+# The backup restored onto this new cluster: every user logs in with the password he had, the
+# rows are the backup's, the set-up's user 1 password gives way to the backup's, and a role of
+# a user the backup does not hold is gone.
+echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (42, 'made here', 'p42', 3, null)" |
+  as fenvaro_user1 "$pass" >/dev/null
+out="$(server "$port" restore "$backup" 2>&1)" || fail "the restore failed: $out"
+while IFS='|' read -r role password expect; do
+  out="$(echo "select current_user" | as "$role" "$password")"
+  if [ "$expect" = in ]; then
+    [ "$out" = "$role" ] || fail "after the restore $role could not log in: $out"
+  elif [ "$expect" = gone ]; then
+    # No role, so no member of the users' group the server lets in.
+    echo "$out" | grep -q "no pg_hba.conf entry" || fail "after the restore $role with $password: $out"
+    [ "$(echo "select count(*) from pg_roles where rolname = '$role'" | as fenvaro_user1 admin)" = 0 ] ||
+      fail "after the restore the role $role is still there"
+  else
+    echo "$out" | grep -q "password authentication failed" || fail "after the restore $role with $password: $out"
+  fi
+done <<EOF
+fenvaro_login|fenvaro_login|in
+fenvaro_user1|admin|in
+fenvaro_user1|$pass|refused
+fenvaro_user2|1234|in
+fenvaro_user3|1234|in
+fenvaro_user41|p41|in
+fenvaro_user42|p42|gone
+EOF
+[ "$(rows)" = "$before_rows" ] || fail "the restored rows are $(rows), the backup's $before_rows"
+# The rules hold on the restored database: the doors as before, and a save of the home's clerk.
+while IFS='|' read -r sql expect; do
+  out="$(echo "$sql" | as fenvaro_user2 1234)"
+  echo "$out" | grep -qi -- "$expect" || fail "after the restore: $sql -> $out (expected: $expect)"
+done <<'EOF'
+alter table tblTransDetailsMoney disable trigger user|must be owner
+update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
+insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990003', '2026-01-01', 3)|row-level security
+with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990003', '2026-01-03', 2) returning 1) select count(*) from t|^1$
+EOF
+ls -ld "$base"/restore.* 2>/dev/null && fail "the restore's work folder was left behind"
 
 [ "$failures" = 0 ] && echo "all passed"
 exit $((failures > 0))

@@ -1,5 +1,6 @@
 // Two workstations on one server database, under real displays: run once as "home" and once as
-// "admin", each copy with its own settings pointing at the server (tools/workstations.sh). The
+// "admin", each copy with its own settings pointing at the server (tools/workstations.sh); "home"
+// may be followed by the home and its clerk's user number (home 2's clerk otherwise). The
 // home's clerk takes a sponsorship receipt; the administration, once the receipt is saved, shows
 // the home-incomes report of the home for the receipt's month and finds it there. Both copies
 // write their screenshots into the folder given as the first argument and meet there: the home
@@ -44,9 +45,10 @@ bool WaitFor(const char* name, forms::TestAnswerer& answer) {
   return QFile::exists(Marker(name));
 }
 
-int Home(forms::TestAnswerer& answer) {
+// The clerk `user` of home `home` (home 2's clerk unless named), whose password is the demo's.
+int Home(forms::TestAnswerer& answer, const QString& home, const QString& user) {
   forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
-  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"), {}, QStringLiteral("4321"));
+  core::mdiMain* mdi = Login(answer, home, user, QStringLiteral("1234"), {}, QStringLiteral("4321"));
   if (!mdi) return 1;
   std::printf("home: connected to %s as %s\n", qPrintable(core::ConnStr.section(u';', 0, 3)),
               qPrintable(core::Conn.Execute(QStringLiteral("select current_user")).Fields(0).Value().toString()));
@@ -122,8 +124,10 @@ int main(int argc, char** argv) {
   app::RegisterProgramWindows();
   forms::TestAnswerer answer;
   const QString role = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-  if (role == QLatin1String("home")) return Home(answer);
+  if (role == QLatin1String("home"))
+    return Home(answer, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("2"),
+                argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("2"));
   if (role == QLatin1String("admin")) return Administration(answer);
-  std::fprintf(stderr, "usage: %s <shots folder> home|admin\n", argv[0]);
+  std::fprintf(stderr, "usage: %s <shots folder> home [home user]|admin\n", argv[0]);
   return 2;
 }

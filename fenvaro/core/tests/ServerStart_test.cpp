@@ -19,6 +19,8 @@
 #include "ModUserPermsion.h"
 #include "Program.h"
 #include "forms/Application.h"
+#include "FrmUserRoles.h"
+#include "frmAddNewUser.h"
 #include "frmLogin.h"
 
 using namespace fenvaro::core;
@@ -94,6 +96,9 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
                                  "(1, '060101', N'الادارة الرئيسية', 1, -1, 1), (2, '060102', N'دار على الخادم', 2, 0, 0)"));
     owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) values "
                                  "(1, N'مدير النظام', N'admin', 1, null, '7.06'), (2, N'مستخدم الدار', N'on the server', 3, 2, null)"));
+    owner.Execute(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Dep_ID) values (7, '7', N'موظفة الدار', 2)"));
+    // The next user added takes the number after theirs, as on a database the set-up filled.
+    owner.Execute(QStringLiteral("select setval(pg_get_serial_sequence('tblusers', 'user_id'), 2)"));
     owner.Close();
   }
   SecureDatabase(server);
@@ -135,6 +140,41 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
   EXPECT_EQ(Conn.Execute(QStringLiteral("select count(*) from tblUsers where User_Password is not null")).Fields(0).Value().toInt(), 0);
   // A database in use gets no demo rows.
   EXPECT_EQ(count(QStringLiteral("tblUsers")), 2);
+
+  // User 1, the holder of the rights screen, logs in as his own role and sets rights and adds a
+  // user through the screens; the server takes both.
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+  frmLogin& again = forms::Form::Instance<frmLogin>();
+  again.Load();
+  again.dcHomeNames.SetBoundText(QStringLiteral("1"));
+  again.dcUserNames.SetBoundText(QStringLiteral("1"));
+  again.txtPassword.SetText(QStringLiteral("admin"));
+  again.cmdLogin.Press();
+  ASSERT_EQ(CurrentUserID, QStringLiteral("1")) << answers->Texts().join(u'|').toStdString();
+  EXPECT_EQ(Conn.Execute(QStringLiteral("select current_user")).Fields(0).Value().toString(), name + QStringLiteral("_user1"));
+  FrmUserRoles& rights = forms::Form::Instance<FrmUserRoles>();
+  rights.Load();
+  rights.DCDepartment.SetBoundText(QStringLiteral("2"));
+  rights.DCUsers.SetBoundText(QStringLiteral("2"));
+  rights.OpAllPrem.SetValue(true);
+  answers->Clear();
+  rights.btnSave.Press();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_GT(count(QStringLiteral("tblJunkUsersScreens where User_ID = 2 and Log_IN = 1")), 0);
+  rights.Unload();
+  frmAddNewUser& add = forms::Form::Instance<frmAddNewUser>();
+  add.Load();
+  add.DCDep.SetBoundText(QStringLiteral("2"));
+  add.DCEmp.SetBoundText(QStringLiteral("7"));
+  add.txtPassword.SetText(QStringLiteral("her first"));
+  add.CmbAuth.SetListIndex(2);
+  answers->Clear();
+  add.cmdAddUser.Press();
+  EXPECT_EQ(answers->Last().text, QStringLiteral("تم اضافة مستخدم جديد"));
+  EXPECT_EQ(count(QStringLiteral("tblUsers")), 3);
+  EXPECT_EQ(count(QStringLiteral("tblUsers where User_Password is not null")), 0);
+  add.Unload();
 }
 
 }  // namespace

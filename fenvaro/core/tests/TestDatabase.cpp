@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "ColumnLengths.h"
 
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -205,6 +206,9 @@ void DatabaseTest::TearDown() {
 void DatabaseTest::openDatabase(const QString& fileName) {
   if (conn().State() == ado::adStateOpen) conn().Close();
   conn().Open(ConnectionStringOf(dir.filePath(fileName)));
+  // As the program's own opening does: the windows' boxes as long as this database's columns.
+  core::ForgetColumnLengths();
+  core::LimitStoredBoxesOfEveryWindow();
 }
 
 bool DatabaseTest::startProgramDatabase(const QString& fileName) {

@@ -98,6 +98,19 @@ class BoxLine : public QLineEdit {
     QLineEdit::keyPressEvent(e);
   }
 };
+
+// A several-line box's text as Text gives it: each line break is "\r\n".
+qsizetype TextLength(const QString& shown) { return shown.size() + shown.count(QLatin1Char('\n')); }
+// The longest start of `shown` whose Text is at most `length` characters.
+QString Within(const QString& shown, int length) {
+  qsizetype taken = 0, i = 0;
+  for (; i < shown.size(); ++i) {
+    const qsizetype one = shown[i] == QLatin1Char('\n') ? 2 : 1;
+    if (taken + one > length) break;
+    taken += one;
+  }
+  return shown.left(i);
+}
 }  // namespace
 
 TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
@@ -120,9 +133,9 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     QObject::connect(multi_, &QPlainTextEdit::textChanged, multi_, [this] {
       if (maxLength_ > 0 && !settingText_) {
         const QString t = multi_->toPlainText();
-        if (t.size() > maxLength_) {
+        if (TextLength(t) > maxLength_) {
           settingText_ = true;
-          multi_->setPlainText(t.left(maxLength_));
+          multi_->setPlainText(Within(t, maxLength_));
           multi_->moveCursor(QTextCursor::End);
           settingText_ = false;
         }
@@ -173,7 +186,7 @@ void TextBox::SetText(const QString& text) {
   }
   QString t = text;
   t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  if (maxLength_ > 0) t = t.left(maxLength_);
+  if (maxLength_ > 0) t = Within(t, maxLength_);
   settingText_ = true;
   multi_->setPlainText(t);
   settingText_ = false;
@@ -187,8 +200,23 @@ void TextBox::SetPasswordChar(const QString& ch) {
 }
 int TextBox::MaxLength() const { return maxLength_; }
 void TextBox::SetMaxLength(int length) {
-  maxLength_ = length < 0 ? 0 : length;
-  if (line_) line_->setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+  askedLength_ = length < 0 ? 0 : length;
+  ApplyMaxLength();
+}
+void TextBox::SetLengthCeiling(int length) {
+  ceiling_ = length < 0 ? 0 : length;
+  ApplyMaxLength();
+}
+void TextBox::ApplyMaxLength() {
+  maxLength_ = askedLength_;
+  if (ceiling_ > 0 && (maxLength_ == 0 || maxLength_ > ceiling_)) maxLength_ = ceiling_;
+  if (line_) {
+    line_->setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+  } else if (maxLength_ > 0 && TextLength(multi_->toPlainText()) > maxLength_) {
+    settingText_ = true;
+    multi_->setPlainText(Within(multi_->toPlainText(), maxLength_));
+    settingText_ = false;
+  }
 }
 bool TextBox::Locked() const { return line_ ? line_->isReadOnly() : multi_->isReadOnly(); }
 void TextBox::SetLocked(bool locked) {

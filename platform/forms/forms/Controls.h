@@ -39,7 +39,9 @@ class Label : public Control {
 
 // A text box: one line, or several with MultiLine; PasswordChar, MaxLength (0 for no
 // limit) and Locked (read-only) may change while the screen runs. A locked box is no tab
-// stop until it is unlocked.
+// stop until it is unlocked. A ceiling bounds MaxLength whatever it is set to, before or
+// after (0 for no limit then means the ceiling). A several-line box counts each line break
+// as the two characters its Text gives.
 class TextBox : public Control {
  public:
   TextBox(Container& parent, const QString& name, bool multiLine = false);
@@ -50,6 +52,8 @@ class TextBox : public Control {
   void SetPasswordChar(const QString& ch);  // empty for plain text
   int MaxLength() const;
   void SetMaxLength(int length);
+  int LengthCeiling() const { return ceiling_; }
+  void SetLengthCeiling(int length);
   bool Locked() const;
   void SetLocked(bool locked);
   int SelStart() const;
@@ -64,7 +68,10 @@ class TextBox : public Control {
  private:
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* multi_ = nullptr;
-  int maxLength_ = 0;
+  void ApplyMaxLength();
+  int maxLength_ = 0;  // what the box takes: the one asked for, within the ceiling
+  int askedLength_ = 0;
+  int ceiling_ = 0;
   bool settingText_ = false;
   QString shownText_;  // the line's text before the edit that is being reported
   bool skippedWhileLocked_ = false;

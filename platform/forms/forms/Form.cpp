@@ -316,10 +316,20 @@ void FocusFirstInput(QWidget* window) {
 }
 }  // namespace
 
+namespace {
+std::vector<std::function<void(Form&)>>& LoadHooks() {
+  static std::vector<std::function<void(Form&)>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void Form::AddLoadHook(std::function<void(Form&)> hook) { LoadHooks().push_back(std::move(hook)); }
+
 void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
   Opened().push_back(this);
+  for (const auto& hook : LoadHooks()) hook(*this);
   Form_Load();
 }
 

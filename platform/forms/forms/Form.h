@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -116,6 +117,9 @@ class Form : public Container {
 
   // Life cycle. Load runs Form_Load once; Show loads, shows and brings to the front.
   void Load();
+  // Runs `hook` on every form as it loads, before its Form_Load (the program's own rules for
+  // every window's controls). Hooks added run in the order added.
+  static void AddLoadHook(std::function<void(Form&)> hook);
   bool IsLoaded() const { return loaded_; }
   void Show();
   // Shows the form modally and returns when it is hidden or unloaded. Under a test

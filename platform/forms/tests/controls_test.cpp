@@ -79,6 +79,31 @@ TEST_F(ControlsTest, MultiLineTextKeepsLinesAndMaxLength) {
   EXPECT_EQ(f.txtNotes.Text(), "12345");
 }
 
+// A ceiling holds whatever MaxLength the screen sets before or after it, and a several-line
+// box counts its line breaks as the two characters its text is stored with.
+TEST_F(ControlsTest, LengthCeilingBoundsMaxLengthAndCountsLineBreaks) {
+  f.txtName.SetMaxLength(0);
+  f.txtName.SetLengthCeiling(4);
+  EXPECT_EQ(f.txtName.MaxLength(), 4);
+  QTest::keyClicks(f.txtName.widget(), "123456");
+  EXPECT_EQ(f.txtName.Text(), "1234");
+  f.txtName.SetMaxLength(0);  // "no limit" is the ceiling
+  EXPECT_EQ(f.txtName.MaxLength(), 4);
+  f.txtName.SetMaxLength(50);
+  EXPECT_EQ(f.txtName.MaxLength(), 4);
+  f.txtName.SetMaxLength(2);  // a tighter limit of the screen's own stands
+  EXPECT_EQ(f.txtName.MaxLength(), 2);
+  f.txtName.SetMaxLength(0);
+  EXPECT_EQ(f.txtName.MaxLength(), 4);
+
+  f.txtNotes.SetText("12\r\n34\r\n5678");
+  f.txtNotes.SetLengthCeiling(8);  // cuts what the box already holds
+  EXPECT_EQ(f.txtNotes.Text(), "12\r\n34\r\n");
+  f.txtNotes.SetText("ab\r\ncdefghij");
+  EXPECT_EQ(f.txtNotes.Text(), "ab\r\ncdef");
+  EXPECT_EQ(f.txtNotes.Text().size(), 8);
+}
+
 TEST_F(ControlsTest, DisabledFrameDisablesWhatItHoldsWithoutChangingTheirOwnSetting) {
   f.fraEntry.SetEnabled(false);
   EXPECT_FALSE(f.txtName.widget()->isEnabled());
