@@ -269,7 +269,8 @@ std::vector<ReportMethod> Build() {
       // The surplus of the year (no account) closes its side.
       {"ShowBalanceInfo", "YDate, Side, CASE WHEN AccCode = '' THEN 1 ELSE 0 END, AccCode"},
       {"ShowIncomesOutcomesInfo", "YDate, AccKind, AccCode"},
-      {"ShowOtherIncomeInfo", "Trans_Head_ID"},
+      // A department's incomes by date, as the engine gave them by its index.
+      {"ShowOtherIncomeInfo", "Trans_Date, Trans_Head_ID"},
   };
   for (const auto& [name, order] : orders)
     for (ReportMethod& r : m)

@@ -81,7 +81,7 @@ const std::vector<QueryCase>& Cases() {
        " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name " " ORDER BY Dep_ID, trans_date, person_Name, isvisit, Cur_Name"},
       {M(ShowEradBankInfo), "select * from RptVWEradBank ", " Where ", " ORDER BY Trans_Head_ID"},
       {M(ShowMoneyGatheringInfo), "select * from RptVWGatheringLicense ", " Where ", " ORDER BY Trans_Head_ID"},
-      {M(ShowOtherIncomeInfo), "select * from RptOtherIncome ", " Where ", " ORDER BY Trans_Head_ID"},
+      {M(ShowOtherIncomeInfo), "select * from RptOtherIncome ", " Where ", " ORDER BY Trans_Date, Trans_Head_ID"},
       {M(ShowPermenantLoanInfo), "select * from RptVwLoanPermenant2 ", " Where ", " ORDER BY Dep_ID"},
       {M(ShowIncomeSafeInfo), "select * from RptEradatDep1 ", " Where ", " ORDER BY Trans_Head_ID"},
       {M(ShowMoneyTransferInfo), "select * from RptMoneyTransfair ", " Where ", " ORDER BY Trans_Head_ID"},
