@@ -949,9 +949,12 @@ TEST_F(FinanceReportScreens, TheOneYearScreensAskForFourDigitsAndHandOverTheirYe
     const int windows = ReportWindows();
     f.cmdShow.Press();
     EXPECT_EQ(ReportWindows(), windows + 1) << answer_->Texts().join(u'|').toStdString();
-    EXPECT_EQ(QueriesOf(TakeSteps()),
-              QStringList({QStringLiteral("select * from %1  Where ").arg(QLatin1String(view)) + column +
-                           QStringLiteral("2007")}));
+    // The year's rows, in the order the report states.
+    const QStringList queries = QueriesOf(TakeSteps());
+    ASSERT_EQ(queries.size(), 1);
+    EXPECT_TRUE(queries.front().startsWith(QStringLiteral("select * from %1  Where ").arg(QLatin1String(view)) + column +
+                                           QStringLiteral("2007 ORDER BY ")))
+        << queries.front().toStdString();
     EXPECT_EQ(f.txtYear.Text(), QStringLiteral("2007"));
   };
   check(forms::Form::Open<frmRepReviseBalance>(), QStringLiteral(" AccntYear = "), "VWRevBalance2");
