@@ -3,7 +3,8 @@
 -- every money line), the engine made that view whole, with an index of its own, before the
 -- first row of a report, and the conversions' view made it twice (its foreign and its local
 -- line): a year's conversions read every money line of the database. The rows and columns are
--- those the views gave through RptVWMoneyLineBank.
+-- those the views gave through RptVWMoneyLineBank; as there, a line of the cash-donation pound
+-- (currency 12) is keyed and named as the pound.
 
 -- RptExchangeMoney: the currency conversions of bank balances (kind 15), one row each: the
 -- foreign line (its account, currency, amount and rate) beside the local amount it gave.
@@ -25,16 +26,16 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        r.BankBranch_Name    AS BankBranch_Name,
        f.Bank_Account_ID    AS BankBranchAccNoID,
        a.BankBranchAccNo    AS BankBranchAccNo,
-       f.Currency_Type_ID   AS Cur_ID,
+       CASE WHEN f.Currency_Type_ID = 12 THEN 1 ELSE f.Currency_Type_ID END AS Cur_ID,
        c.Cur_Name           AS Cur_Name
 FROM tblTransHeaders h
 INNER JOIN tblTransDetailsMoney f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
 LEFT JOIN tblTransDetailsMoney l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1
-LEFT JOIN tblCurrencies lc ON lc.Cur_ID = l.Currency_Type_ID
+LEFT JOIN tblCurrencies lc ON lc.Cur_ID = CASE WHEN l.Currency_Type_ID = 12 THEN 1 ELSE l.Currency_Type_ID END
 LEFT JOIN tblBank b ON b.Bank_ID = f.Bank_ID
 LEFT JOIN tblBankBranch r ON r.BankBranch_ID = f.Bank_Branch_ID
 LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = f.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = f.Currency_Type_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = CASE WHEN f.Currency_Type_ID = 12 THEN 1 ELSE f.Currency_Type_ID END
 WHERE h.Trans_Type = 15;
 
 -- RptOutCheckBook: one row per line of an outgoing cheque voucher (kind 8), its payee as the
@@ -71,14 +72,14 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        r.BankBranch_Name    AS BankBranch_Name,
        m.Bank_Account_ID    AS BankBranchAccNoID,
        a.BankBranchAccNo    AS BankBranchAccNo,
-       m.Currency_Type_ID   AS Cur_ID,
+       CASE WHEN m.Currency_Type_ID = 12 THEN 1 ELSE m.Currency_Type_ID END AS Cur_ID,
        c.Cur_Name           AS Cur_Name
 FROM tblTransHeaders h
 INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
 LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
 LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = CASE WHEN m.Currency_Type_ID = 12 THEN 1 ELSE m.Currency_Type_ID END
 LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Reciever_ID
 LEFT JOIN tblDetailsDest ds ON ds.Trans_Header_ID = h.Trans_Head_ID
@@ -113,13 +114,13 @@ SELECT h.Trans_Head_ID      AS Trans_Head_ID,
        r.BankBranch_Name    AS BankBranch_Name,
        m.Bank_Account_ID    AS BankBranchAccNoID,
        a.BankBranchAccNo    AS BankBranchAccNo,
-       m.Currency_Type_ID   AS Cur_ID,
+       CASE WHEN m.Currency_Type_ID = 12 THEN 1 ELSE m.Currency_Type_ID END AS Cur_ID,
        c.Cur_Name           AS Cur_Name
 FROM tblTransHeaders h
 INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID
 LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID
 LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
-LEFT JOIN tblCurrencies c ON c.Cur_ID = m.Currency_Type_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = CASE WHEN m.Currency_Type_ID = 12 THEN 1 ELSE m.Currency_Type_ID END
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = m.Donator_ID
 WHERE h.Trans_Type = 2;

@@ -234,8 +234,9 @@ std::pair<vb::Currency, vb::Currency> accountSums(ado::Connection& conn, const Q
 // year that holds From, that year's opening entries and the other entries from its start to
 // the day before From; so the opening entries of that year are in the opening, never lines,
 // and those of a later fiscal year the period runs into are lines. With no fiscal year stored
-// the opening is every line before From. Without a From date every line is collected and
-// nothing is answered.
+// the opening is every line before From. A period without lines of the account collects one
+// line of its opening (see below). Without a From date every line is collected and nothing is
+// answered.
 ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
     if (args.empty() || args.size() > 3)
@@ -347,6 +348,22 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     openingCredit = opening < vb::Currency() ? vb::Currency() - opening : vb::Currency();
     if (opening != vb::Currency())
         conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
+    // A period in which the account did not move still has a statement: its opening is its
+    // closing. It is one line of the opening, dated From, with no entry (-1, which the
+    // statement's test of an entry keeps) and no debit or credit. An account that does not
+    // exist gets none.
+    if (from.isValid()) {
+        ado::Recordset any = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM AccountStatementLines"));
+        const bool quiet = any.Fields(0).Value().toLongLong() == 0;
+        any.Close();
+        if (quiet)
+            conn.Execute(QStringLiteral("INSERT INTO AccountStatementLines (Trans_Header_ID, Daily_Code, Trans_Date, MoneyType, "
+                                        "AccCode, AccName, DNValue, DDNValue, Notes, Trans_Details_ID, Balance) "
+                                        "SELECT -1, NULL, %1, NULL, a.Acc_Code, a.Acc_Name, NULL, NULL, %2, NULL, %3 "
+                                        "FROM tblAccounts a WHERE a.Acc_Code = %4")
+                             .arg(ado::sqlDate(from), ado::sqlText(QStringLiteral("رصيد أول المدة")), opening.toString(),
+                                  code));
+    }
     // The connection's own view stands before the database's of the same name on both engines.
     const QString createView = db::onPostgres(conn) ? QStringLiteral("CREATE OR REPLACE TEMP VIEW")
                                                     : QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS");

@@ -75,13 +75,14 @@ void apply(ado::Connection& conn, const Pending& pending)
     // The write lock first, then look again: another copy may have just done the work.
     conn.BeginTrans();
     try {
-        const auto todo = pending(applied(conn));
         const bool postgres = onPostgres(conn);
         // Laying the schema down works between its statements (each script made ready for the
-        // server), longer than a stalled workstation may sit in a transaction; this one is not
-        // stalled, and the others wait for it.
+        // server, and every script's form checked against what was applied before it starts),
+        // longer than a stalled workstation may sit in a transaction; this one is not stalled,
+        // and the others wait for it.
         if (postgres)
             conn.Execute(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"));
+        const auto todo = pending(applied(conn));
         conn.ExecuteScript(QString::fromLatin1(kSchemaScriptsTable));
         const QString when = now();
         for (const Script* s : todo) {

@@ -89,7 +89,14 @@ QString frmRepDeposits::BuildFilter() const {
     f.AddLike(QStringLiteral(" Person_Name LIKE N'"), QStringLiteral(" AND Person_Name LIKE N'"), DCombDepositor.Text());
     AddBankClauses(f, txtBankCode, DCBankName, txtBankBranchCode, DCombBankBranch, DCBankAccount);
   }
-  f.AddPeriod(DTPickFrom, DTPickTo);
+  // A deposit is in the period it was held in: begun by the period's end, its last period
+  // ending on or after the period's start (one whose end is not entered is still held). A
+  // deposit broken before the period is not in it; one begun before and still held is.
+  if (DTPickFrom.Value().isValid())
+    f.Add(QStringLiteral(" (End_Date IS NULL OR End_Date >= "), QStringLiteral(" AND (End_Date IS NULL OR End_Date >= "),
+          reports::DateLiteral(DTPickFrom.Value()) + QStringLiteral(")"));
+  if (DTPickTo.Value().isValid())
+    f.Add(QStringLiteral(" Trans_Date <= "), QStringLiteral(" AND  Trans_Date <= "), reports::DateLiteral(DTPickTo.Value()));
   return f.Text();
 }
 

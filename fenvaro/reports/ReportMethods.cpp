@@ -214,7 +214,7 @@ std::vector<ReportMethod> Build() {
   const std::pair<const char*, const char*> orders[] = {
       {"ShowMonthDon", "Trans_Head_ID, KfalaMonth"},
       {"ShowKnowningMethodRep", "tblCaller_Details.Dep_ID, tblCaller_Details.KnownMethod_ID"},
-      {"ShowLinkBookEda3Rep", "Dep_ID, JunkYear, Code_NO, Eda3_NO, Book_NO"},
+      {"ShowLinkBookEda3Rep", "Dep_ID, JunkYear, Code_NO, Link_Line"},
       {"ShowRepEda3atNotLinked", "Trans_Head_ID"},
       {"ShowRepBooksNotLinked", "Trans_Head_ID"},
       {"ShowProductsRep", "tblCaller_Details.Dep_ID, tblProducts.Product_ID"},
@@ -257,6 +257,21 @@ std::vector<ReportMethod> Build() {
       {"ShowItemsInStoreInfo", "Dep_ID, Item_Branched_ID"},
       {"ShowIncomeSafeInfo", "Trans_Head_ID"},
       {"ShowDailyMoneyInfo", "Trans_Header_ID"},
+      // A sponsor's months receipt by receipt, as the months of the sponsorship report.
+      {"ShowDonatorAccount", "Trans_Head_ID, KfalaMonth"},
+      {"ShowThseelKfalaYearlyRep", "DepID, YearThseal, Person_ID, Cur_Name"},
+      {"ShowAccountCenter", "AccCode, TransDate, monytype"},
+      {"ShowAccountRaseid", "AccCode"},
+      {"ShowEradatMsrofat", "TransDate, monytype, AccCode"},
+      // The statement's lines in the order its balance runs.
+      {"ShowOstazAccount", "Trans_Date, Trans_Header_ID, Trans_Details_ID"},
+      {"ShowYearlyComparisonInfo", "Dep_ID, RecYear, MonthNum, Cur_ID"},
+      {"ShowRevisionBalanceInfo", "AccntYear, AccCode"},
+      // The surplus of the year (no account) closes its side.
+      {"ShowBalanceInfo", "YDate, Side, CASE WHEN AccCode = '' THEN 1 ELSE 0 END, AccCode"},
+      {"ShowIncomesOutcomesInfo", "YDate, AccKind, AccCode"},
+      // A department's incomes by date, as the engine gave them by its index.
+      {"ShowOtherIncomeInfo", "Trans_Date, Trans_Head_ID"},
   };
   for (const auto& [name, order] : orders)
     for (ReportMethod& r : m)

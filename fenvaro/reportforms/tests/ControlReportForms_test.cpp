@@ -46,7 +46,7 @@ TEST_F(Control, LinksAndDepositsNotLinkedByHomeAndPeriod) {
   };
   const Case cases[] = {
       {"the first home's links", true, [](LinkReportForm& f) { NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo); },
-       QStringLiteral("SELECT * from rptJunkBook_Eda3  Where Dep_ID<>0  and Dep_ID=2"), QStringLiteral("2: 2:12"), QString()},
+       QStringLiteral("SELECT * from rptJunkBook_Eda3  Where Dep_ID<>0  and Dep_ID=2"), QStringLiteral("2:12"), QString()},
       {"links of a year by their last deposit", true,
        [](LinkReportForm& f) {
          f.DCombHome.SetText(QString());
@@ -55,7 +55,7 @@ TEST_F(Control, LinksAndDepositsNotLinkedByHomeAndPeriod) {
        },
        QStringLiteral("SELECT * from rptJunkBook_Eda3  Where Dep_ID<>0  and convert(varchar,maxdate,111) >= '2010/01/01' and "
                       "convert(varchar,maxdate,111) <='2010/12/31'"),
-       QStringLiteral("2: 2:12"), QStringLiteral("عن الفترة من 01/01/2010  الى الفترة 31/12/2010")},
+       QStringLiteral("2:12"), QStringLiteral("عن الفترة من 01/01/2010  الى الفترة 31/12/2010")},
       {"deposits not linked", false,
        [](LinkReportForm& f) {
          f.DCombHome.SetText(QString());
@@ -81,6 +81,19 @@ TEST_F(Control, LinksAndDepositsNotLinkedByHomeAndPeriod) {
   EXPECT_EQ(scalar(QStringLiteral("select max(maxdate) from rptJunkBook_Eda3 where Dep_ID=2")).toDate(), QDate(2010, 3, 20));
   EXPECT_EQ(text(QStringLiteral("select sum(Book_Value) || '/' || sum(Eda3_Value) from rptJunkBook_Eda3 where Dep_ID=3")),
             QStringLiteral("400/400"));
+  // A link's books stand beside its deposits, each in the order written: two books and one
+  // deposit are two lines, the deposit beside the first book.
+  exec(QStringLiteral("insert into tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date) values "
+                      "('2', 2, '15', 100, '2010-04-06'), ('2', 2, '14', 50, '2010-04-06')"));
+  exec(QStringLiteral("insert into tblJunkEda3No (Code_NO, Dep_ID, Eda3_NO, Eda3_Value, Junk_Date) values "
+                      "('2', 2, '52', 150, '2010-04-06')"));
+  EXPECT_EQ(Pairs(QStringLiteral("select Link_Line, coalesce(Book_NO, '') || '-' || coalesce(Eda3_NO, '') as Sides "
+                                 "from rptJunkBook_Eda3 where Dep_ID=2 and Code_NO='2'"),
+                  "Link_Line", "Sides"),
+            QStringLiteral("1:15-52 2:14-"));
+  EXPECT_EQ(text(QStringLiteral("select count(*) || ':' || sum(Book_Value) || '/' || sum(Eda3_Value) from rptJunkBook_Eda3 "
+                                "where Dep_ID=2")),
+            QStringLiteral("3:500/500"));
 }
 
 TEST_F(Control, BooksNotLinkedWriteTheirPeriodWithTheRead) {

@@ -590,8 +590,30 @@ TEST_F(FinanceReportScreens, TimeDepositsNarrowByNumberDepositorAndBank) {
          f.DTPickFrom.SetValue(QDate(2011, 1, 1));
          f.DTPickTo.SetValue(QDate(2011, 12, 31));
        },
-       QStringLiteral(" Trans_Date >= ") + Day(2011, 1, 1) + QStringLiteral(" AND  Trans_Date <= ") + Day(2011, 12, 31),
+       QStringLiteral(" (End_Date IS NULL OR End_Date >= ") + Day(2011, 1, 1) + QStringLiteral(") AND  Trans_Date <= ") +
+           Day(2011, 12, 31),
        {"10", "12"}},
+      // The deposits held in a period: the demo's first, begun in 2025 and renewed to the end
+      // of 2026, is; its second, broken in June, is not.
+      {"held in November 2026",
+       [](F& f) {
+         f.DTPickFrom.SetValue(QDate(2026, 11, 1));
+         f.DTPickTo.SetValue(QDate(2026, 11, 30));
+       },
+       QStringLiteral(" (End_Date IS NULL OR End_Date >= ") + Day(2026, 11, 1) + QStringLiteral(") AND  Trans_Date <= ") +
+           Day(2026, 11, 30),
+       {"1"}},
+      {"held in March 2026",
+       [](F& f) {
+         f.DTPickFrom.SetValue(QDate(2026, 3, 1));
+         f.DTPickTo.SetValue(QDate(2026, 3, 31));
+       },
+       QStringLiteral(" (End_Date IS NULL OR End_Date >= ") + Day(2026, 3, 1) + QStringLiteral(") AND  Trans_Date <= ") +
+           Day(2026, 3, 31),
+       {"1", "2"}},
+      {"begun by the end of 2011",
+       [](F& f) { f.DTPickTo.SetValue(QDate(2011, 12, 31)); },
+       QStringLiteral(" Trans_Date <= ") + Day(2011, 12, 31), {"10", "12"}},
       {"deposit 1 finds 10 and 12",
        [&](F& f) {
          choose(f);
@@ -927,9 +949,12 @@ TEST_F(FinanceReportScreens, TheOneYearScreensAskForFourDigitsAndHandOverTheirYe
     const int windows = ReportWindows();
     f.cmdShow.Press();
     EXPECT_EQ(ReportWindows(), windows + 1) << answer_->Texts().join(u'|').toStdString();
-    EXPECT_EQ(QueriesOf(TakeSteps()),
-              QStringList({QStringLiteral("select * from %1  Where ").arg(QLatin1String(view)) + column +
-                           QStringLiteral("2007")}));
+    // The year's rows, in the order the report states.
+    const QStringList queries = QueriesOf(TakeSteps());
+    ASSERT_EQ(queries.size(), 1);
+    EXPECT_TRUE(queries.front().startsWith(QStringLiteral("select * from %1  Where ").arg(QLatin1String(view)) + column +
+                                           QStringLiteral("2007 ORDER BY ")))
+        << queries.front().toStdString();
     EXPECT_EQ(f.txtYear.Text(), QStringLiteral("2007"));
   };
   check(forms::Form::Open<frmRepReviseBalance>(), QStringLiteral(" AccntYear = "), "VWRevBalance2");

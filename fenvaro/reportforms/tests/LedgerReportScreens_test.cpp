@@ -291,7 +291,7 @@ TEST_F(LedgerReportScreens, TheBalancesAreTheSumsOfTheJournalWorkedByHand) {
   ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
   const QStringList steps = TakeSteps();
   EXPECT_EQ(QueriesOf(steps),
-            QStringList({"select * from RptVWAccountBalance1   Where AccCode is not null "}));
+            QStringList({"select * from RptVWAccountBalance1   Where AccCode is not null  ORDER BY AccCode"}));
   EXPECT_TRUE(steps.contains(
       QStringLiteral("formula 2: عن الفترة من 01/08/2010  الى الفترة 30/09/2010  الأرصدة من 01/07/2010")));
   using Fg = Figures;

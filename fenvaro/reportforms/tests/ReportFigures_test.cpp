@@ -189,6 +189,35 @@ TEST_F(ReportFigures, OneAccountOnOneDayIsOneFigureOnTheStatementTrialBalanceAnd
                                                 QStringLiteral("40.00"), closing, QStringLiteral("0.00")}));
 }
 
+// A period in which the account did not move still has its statement: the opening, one line
+// of it, and the closing equal to it, as the trial balance and the account balances give them.
+// An account that does not exist has none.
+TEST_F(ReportFigures, AQuietPeriodsStatementClosesOnItsOpening) {
+  WriteJournal();
+  const QString opening = BalanceBefore(QStringLiteral("130199"), QStringLiteral("2026-07-01"),
+                                        QStringLiteral("2027-07-01"), QStringLiteral("2026-09-01"));
+  ASSERT_EQ(opening, QStringLiteral("11,036.75"));
+  ASSERT_EQ(BalanceBefore(QStringLiteral("130199"), QStringLiteral("2026-07-01"), QStringLiteral("2027-07-01"),
+                          QStringLiteral("2026-10-01")),
+            opening)
+      << "September is quiet";
+  const QList<QStringList> pages = ThreeReports(QStringLiteral("130199"), QDate(2026, 9, 1), QDate(2026, 9, 30));
+  ASSERT_EQ(pages.size(), 3);
+  for (const QStringList& texts : pages) EXPECT_TRUE(texts.contains(opening)) << texts.join(u'|').toStdString();
+  const QStringList& statement = pages.front();
+  EXPECT_TRUE(statement.contains(QStringLiteral("رصيد أول المدة"))) << statement.join(u'|').toStdString();
+  EXPECT_EQ(After(statement, QStringLiteral("الرصيد فى آخر المدة (مدين - دائن) :")), opening)
+      << statement.join(u'|').toStdString();
+
+  forms::Form::UnloadAll();
+  frmRepOstazAccount none;
+  none.txtAccFrom.SetText(QStringLiteral("139999"));
+  none.DTPickFrom.SetValue(QDate(2026, 9, 1));
+  none.DTPickTo.SetValue(QDate(2026, 9, 30));
+  none.cmdShowDailyRep.Press();
+  EXPECT_EQ(ReportWindows(), 0);
+}
+
 // The one-year reports and the journal's incomes and expenses count a fiscal year (July to
 // June here) and class a line by its account: each figure against the lines of that year.
 TEST_F(ReportFigures, OneYearReportsCountTheFiscalYearAndClassLinesByAccount) {
@@ -532,6 +561,132 @@ TEST_F(ReportFigures, CashDonationPoundIsReportedAsThePound) {
   AddShippedLayout(QStringLiteral("MonthCompRep.rpt"));
   ExpectShown(Shown(&ClsReport::ShowYearlyComparisonInfo, QStringLiteral(" Dep_ID = 9801")), {lines},
               {QStringLiteral("4,000.75"), Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 12"))});
+}
+
+// The bank, income, licence and visit reports read the cash-donation pound as the pound too:
+// a line of each in the pound and one in the cash-donation pound are one currency, the pound,
+// summed together; the cash-donation pound is named nowhere.
+TEST_F(ReportFigures, CashDonationPoundIsThePoundInTheBankIncomeLicenceAndVisitReports) {
+  WriteSponsorships();
+  // Two receipts of one donor on one visit day, a department income and two money-gathering
+  // receipts under a licence of their own, a bank income, a deposit and a cheque on one of
+  // the demo's accounts: each a line in the pound and one in the cash-donation pound.
+  Exec(QStringLiteral("insert into tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From, Lic_Date_To) values "
+                      "(9861, '9861', '2031-01-01', '2031-12-31')"));
+  struct Document {
+    int id, type;
+    const char* header;  // more columns of the header and their values
+    const char* headerValues;
+    const char* line;  // more columns of each line
+    const char* lineValues;
+    const char* pound;
+    const char* cashPound;
+  };
+  const Document documents[] = {
+      {9871, 0, "Dest_ID, Person_ID, IsVisit", "9801, 9811, 1", "", "", "100", "50"},
+      {9872, 0, "Dest_ID, Person_ID, IsVisit", "9801, 9811, 1", "", "", "20", "30.25"},
+      {9873, 1, "Dest_ID", "9801", "", "", "200", "300.5"},
+      {9874, 4, "Dest_ID, Person_ID", "9801, 9811", "MoneyGat_License_ID, Payment_Type_ID", "9861, 1", "250", "125.25"},
+      {9875, 2, "HeadNotes", "'بنك'", "Bank_ID, Bank_Branch_ID, Bank_Account_ID, Bank_Income_Type", "1, 1, 2, 1", "1000",
+       "600"},
+      {9876, 11, "Dep_ID", "9801", "Bank_ID, Bank_Branch_ID, Bank_Account_ID", "1, 1, 2", "400", "200"},
+      {9877, 8, "Reciever_Type, Dest_ID", "0, 9801", "Bank_ID, Bank_Branch_ID, Bank_Account_ID, Cheq_No", "1, 1, 2, '986001'",
+       "300", "100"},
+  };
+  for (const Document& d : documents) {
+    // The two receipts of the visit day carry the currency on their headers, the rest on
+    // their lines.
+    const bool onHeader = d.type == 0;
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, %1%2) "
+                        "values (%3, '%3', %4, '2031-06-01', %5%6)")
+             .arg(QString::fromUtf8(d.header), onHeader ? QStringLiteral(", Currency_Type_ID") : QString())
+             .arg(d.id)
+             .arg(d.type)
+             .arg(QString::fromUtf8(d.headerValues), onHeader ? QStringLiteral(", 1") : QString()));
+    const QString more = *d.line ? QStringLiteral(", ") + QString::fromUtf8(d.line) : QString();
+    QString moreValues = *d.line ? QStringLiteral(", ") + QString::fromUtf8(d.lineValues) : QString();
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID%1) values "
+                        "(%2, %3, 1%4)")
+             .arg(more).arg(d.id).arg(QString::fromUtf8(d.pound), moreValues));
+    if (onHeader) {
+      // The second receipt of the day in the cash-donation pound.
+      Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, %1, "
+                          "Currency_Type_ID) values (%2, '%2', 0, '2031-06-01', %3, 12)")
+               .arg(QString::fromUtf8(d.header)).arg(d.id + 100).arg(QString::fromUtf8(d.headerValues)));
+      Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
+                          "(%1, %2, 12)").arg(d.id + 100).arg(QString::fromUtf8(d.cashPound)));
+    } else {
+      // A cheque of its own number.
+      moreValues.replace(QStringLiteral("'986001'"), QStringLiteral("'986002'"));
+      Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID%1) values "
+                          "(%2, %3, 12%4)")
+               .arg(more).arg(d.id).arg(QString::fromUtf8(d.cashPound), moreValues));
+    }
+  }
+  // What each kind took in the pound and the cash-donation pound, from the documents.
+  const auto taken = [&](const QString& kinds, const QString& also = QString()) {
+    return Money(QStringLiteral("select sum(m.Donation_Money) from tblTransHeaders h join tblTransDetailsMoney m on "
+                                "m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (%1) and h.Trans_Date = "
+                                "'2031-06-01' and h.Trans_Head_ID between 9871 and 9999 and "
+                                "coalesce(h.Currency_Type_ID, m.Currency_Type_ID, 1) in (1, 12)%2")
+                     .arg(kinds, also));
+  };
+  // The account's pounds, every document of every day that moved them.
+  const QString balance = Money(QStringLiteral(
+      "select sum(case when h.Trans_Type = 8 or (h.Trans_Type = 15 and m.ExchangeType = 2) then -m.Donation_Money "
+      "else m.Donation_Money end) from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+      "h.Trans_Head_ID where h.Trans_Type in (2, 8, 11, 15) and m.Bank_Account_ID = 2 and m.Currency_Type_ID in (1, 12)"));
+  const QString pound = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"));
+  struct Case {
+    const char* what;
+    QString rows;  // the view's rows of the documents: their count, sum and currencies named
+    QString sum;
+    QString expected;
+  };
+  const QString day = QStringLiteral(" Trans_Date = '2031-06-01'");
+  const Case cases[] = {
+      // The visits count the home's cash receipts of both kinds.
+      {"visits kept",
+       QStringLiteral("(select v.*, c.Cur_Name from VwVisitSums v left join tblCurrencies c on c.Cur_ID = v.Cur_ID) v "
+                      "where Dep_ID = 9801 and") + day,
+       QStringLiteral("Donation_Money"), taken(QStringLiteral("0, 1"))},
+      {"visits in detail", QStringLiteral("VwSumDonationManyVisit where Dep_ID = 9801 and") + day,
+       QStringLiteral("SumDonationMoney"), taken(QStringLiteral("0, 1"))},
+      {"cash donations", QStringLiteral("VWEradat where dest_id = 9801 and") + day, QStringLiteral("Donation_Money"),
+       taken(QStringLiteral("0, 1"))},
+      {"department incomes", QStringLiteral("RptEradatDep1 where Dep_ID = 9801 and") + day,
+       QStringLiteral("Donation_Money"), taken(QStringLiteral("1"))},
+      {"money gathering", QStringLiteral("RptVWGatheringLicense where Lic_ID = 9861 and") + day,
+       QStringLiteral("Donation_Money"), taken(QStringLiteral("4"))},
+      {"licences", QStringLiteral("RptMoneyLicense where Lic_ID = 9861 and 1 = 1"), QStringLiteral("CollectedMoney"),
+       taken(QStringLiteral("4"))},
+      {"bank incomes", QStringLiteral("RptVWEradBank where Trans_Head_ID = 9875 and 1 = 1"),
+       QStringLiteral("Donation_Money"), taken(QStringLiteral("2"))},
+      {"bank deposits", QStringLiteral("RptInCheckBook where Trans_Head_ID = 9876 and 1 = 1"),
+       QStringLiteral("Donation_Money"), taken(QStringLiteral("11"))},
+      {"cheques", QStringLiteral("RptCheq where Trans_Head_ID = 9877 and 1 = 1"), QStringLiteral("Donation_Money"),
+       taken(QStringLiteral("8"))},
+      {"bank balances", QStringLiteral("RptVWFinalBankBalance where BankBranchAccNoID = 2 and Cur_ID in (1, 12)"),
+       QStringLiteral("Total_Balance"), balance},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Money(QStringLiteral("select sum(%1) from ").arg(c.sum) + c.rows), c.expected);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(distinct Cur_Name) || min(Cur_Name) from ") + c.rows),
+              QStringLiteral("1") + pound);
+  }
+  // Sums of one currency are one line of the statement that groups them: the donor's visit of
+  // the day, the account's balance.
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from (select Dep_ID, person_Name, Cur_ID from VwVisitSums where "
+                                  "Dep_ID = 9801 and person_Name is not null and") +
+                   day + QStringLiteral(" group by Dep_ID, person_Name, Cur_ID) v")),
+            QStringLiteral("1"));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from RptVWFinalBankBalance where BankBranchAccNoID = 2 and "
+                                  "Cur_ID in (1, 12)")),
+            QStringLiteral("1"));
+  AddShippedLayout(QStringLiteral("VisitingCountRep.rpt"));
+  ExpectShown(Shown(&ClsReport::ShowVisitingInfo, QStringLiteral(" and Dep_ID = 9801")), {taken(QStringLiteral("0"))},
+              {Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 12"))});
 }
 
 // The custody settlement says its name before the period, and what each home still holds:

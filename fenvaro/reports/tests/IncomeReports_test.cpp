@@ -262,7 +262,7 @@ TEST_F(CurrencyReportsTest, EachCurrencyIsSummedApartWithItsNameAndNeverAddedToA
        " Dep_Code LIKE '060102%' AND MonthNum = 5 And RecYear >= 2010 And RecYear <= 2010",
        {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75", "19,253.00"}},
       {"income safe", [](ClsReport& r) { r.ShowIncomeSafeInfo(); }, " Dep_Code Like '060102%'",
-       {{euros, "2,000.75"}, {pounds12, "100.00"}}, {"2,100.75"}},
+       {{euros, "2,000.75"}, {pounds, "100.00"}}, {"2,100.75"}},
       {"home incomes", [](ClsReport& r) { r.ShowEradDarInfo(0, false); }, " dep_ID=2" + may,
        {{pounds, "16,752.75"}, {dollars, "2,500.25"}, {euros, "2,000.75"}}, {"21,253.75"}},
   };
@@ -276,6 +276,8 @@ TEST_F(CurrencyReportsTest, EachCurrencyIsSummedApartWithItsNameAndNeverAddedToA
     for (const auto& [currency, sum] : c.sums)
       EXPECT_TRUE(Beside(texts, currency, sum)) << sum.toStdString() << "\n" << texts.join(u'|').toStdString();
     for (const QString& m : c.mixed) EXPECT_FALSE(texts.contains(m)) << m.toStdString();
+    // The cash-donation pound is the pound, never a currency of its own.
+    EXPECT_FALSE(texts.contains(pounds12));
   }
 }
 

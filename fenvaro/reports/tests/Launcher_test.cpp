@@ -171,8 +171,8 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
                       "Cur_ID int, Cur_Name nvarchar(50))"));
   Exec(QStringLiteral("insert into QryTotalRequest_ColectedKfala values ('2010-05-01', 100, 50, 20, 30, 2, N'دار الأمل', 1, "
                       "N'جنيه مصرى')"));
-  Exec(QStringLiteral("create table QryKfalaMonthYearly (DepID int, YearThseal int)"));
-  Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010)"));
+  Exec(QStringLiteral("create table QryKfalaMonthYearly (DepID int, YearThseal int, Person_ID int, Cur_Name nvarchar(50))"));
+  Exec(QStringLiteral("insert into QryKfalaMonthYearly values (2, 2010, 1, N'جنيه مصرى')"));
   Exec(QStringLiteral("drop view if exists vwEda3at_NotJunked"));
   Exec(QStringLiteral("create table vwEda3at_NotJunked (Trans_Head_ID int, Dep_ID int, trans_Date datetime)"));
   Exec(QStringLiteral("insert into vwEda3at_NotJunked values (1, 2, '2010-05-01')"));
@@ -184,8 +184,8 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
                       "FrstCredit money, SumDebit money, SumCredit money, LastDebit money, LastCredit money)"));
   Exec(QStringLiteral("insert into RptVWAccountBalance1 values ('01', N'الأصول', 1, 0, 2, 0, 3, 0)"));
   Exec(QStringLiteral("drop view RptOstazAccount3"));  // a stand-in with one line of its own
-  Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
-  Exec(QStringLiteral("insert into RptOstazAccount3 values (1)"));
+  Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int, Trans_Date datetime, Trans_Details_ID int)"));
+  Exec(QStringLiteral("insert into RptOstazAccount3 values (1, '2010-05-01', 1)"));
   const struct {
     const char* name;
     std::function<void(ClsReport&)> call;
@@ -222,8 +222,8 @@ TEST_F(LauncherTest, AFifthFormulaTheLayoutLacksLeavesTheReportShownWithTheOther
                                               {"type": "formula", "index": 3, "rect": [50, 0, 50, 5]}]},
     "detail": {"columns": [{"header": "رقم", "field": "Trans_Header_ID"}]}})");
   Exec(QStringLiteral("drop view RptOstazAccount3"));  // a stand-in with one line of its own
-  Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int)"));
-  Exec(QStringLiteral("insert into RptOstazAccount3 values (7)"));
+  Exec(QStringLiteral("create table RptOstazAccount3 (Trans_Header_ID int, Trans_Date datetime, Trans_Details_ID int)"));
+  Exec(QStringLiteral("insert into RptOstazAccount3 values (7, '2010-05-01', 1)"));
   ClsReport r;
   r.repTitle = QStringLiteral("حساب الاستاذ");
   r.ShowOstazAccount();

@@ -33,7 +33,8 @@ const char* const kProducts =
 
 const std::vector<QueryCase>& Cases() {
   static const std::vector<QueryCase> cases = {
-      {M(ShowDonatorAccount), "select distinct * from Kfala_Months ", " Where Donation_Money<>0 and "},
+      {M(ShowDonatorAccount), "select distinct * from Kfala_Months ", " Where Donation_Money<>0 and ",
+       " ORDER BY Trans_Head_ID, KfalaMonth"},
       {"ShowTotalKfalaRep", [](ClsReport& r) { r.ShowTotalKfalaRep(12, QStringLiteral("عن الفترة ")); },
        "SELECT  max(dayyear), Sum(SumOfkfalavalue_) AS SumOfkfalavalue, DepID, Dep_Name,Sum(SumOfMonthValue_) AS "
        "SumOfMonthValue  ,sum(SumOFPayied_) as SumOFPayied, Sum(SumOfRequest_) as SumOfRequest, Cur_Name From "
@@ -41,11 +42,11 @@ const std::vector<QueryCase>& Cases() {
        " where DepID<>0 ", " GROUP BY  DepID,Dep_Name,Cur_ID,Cur_Name order by DepID,Cur_ID "},
       {M(ShowMonthDon), "select * from QryDonatorMonthes ", " Where Person_ID<>0  ", " ORDER BY Trans_Head_ID, KfalaMonth"},
       {"ShowThseelKfalaYearlyRep", [](ClsReport& r) { r.ShowThseelKfalaYearlyRep(QStringLiteral("2010"), {}); },
-       "select * from QryKfalaMonthYearly ", " Where "},
+       "select * from QryKfalaMonthYearly ", " Where ", " ORDER BY DepID, YearThseal, Person_ID, Cur_Name"},
       {M(ShowKnowningMethodRep), kKnowning, " Where ",
        "GROUP BY tblCaller_Details.Dep_ID, tblCaller_Details.KnownMethod_ID,tblDepartment.Dep_Name "
        ",tblKnowledgeWay.KnowledgeName" " ORDER BY tblCaller_Details.Dep_ID, tblCaller_Details.KnownMethod_ID"},
-      {M(ShowLinkBookEda3Rep), "SELECT * from rptJunkBook_Eda3 ", " Where ", " ORDER BY Dep_ID, JunkYear, Code_NO, Eda3_NO, Book_NO"},
+      {M(ShowLinkBookEda3Rep), "SELECT * from rptJunkBook_Eda3 ", " Where ", " ORDER BY Dep_ID, JunkYear, Code_NO, Link_Line"},
       {M(ShowRepEda3atNotLinked), "SELECT * from vwEda3at_NotJunked ", " Where ", " ORDER BY Trans_Head_ID"},
       {M(ShowRepEsalatNotRecorded), "SELECT * from vwDepEsalRange  ", " Where ", " ORDER BY NUM"},
       {M(ShowRepBooksNotLinked), "SELECT * from vwBookNumNotLinked ", " Where ", " ORDER BY Trans_Head_ID"},
@@ -80,7 +81,7 @@ const std::vector<QueryCase>& Cases() {
        " Where Dep_ID>0 ", " group by Dep_ID,Dep_Name,person_Name,isvisit,trans_date,Cur_Name " " ORDER BY Dep_ID, trans_date, person_Name, isvisit, Cur_Name"},
       {M(ShowEradBankInfo), "select * from RptVWEradBank ", " Where ", " ORDER BY Trans_Head_ID"},
       {M(ShowMoneyGatheringInfo), "select * from RptVWGatheringLicense ", " Where ", " ORDER BY Trans_Head_ID"},
-      {M(ShowOtherIncomeInfo), "select * from RptOtherIncome ", " Where "},
+      {M(ShowOtherIncomeInfo), "select * from RptOtherIncome ", " Where ", " ORDER BY Trans_Date, Trans_Head_ID"},
       {M(ShowPermenantLoanInfo), "select * from RptVwLoanPermenant2 ", " Where ", " ORDER BY Dep_ID"},
       {M(ShowIncomeSafeInfo), "select * from RptEradatDep1 ", " Where ", " ORDER BY Trans_Head_ID"},
       {M(ShowMoneyTransferInfo), "select * from RptMoneyTransfair ", " Where ", " ORDER BY Trans_Head_ID"},
@@ -102,14 +103,16 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowDailyMoneyInfo), "select * from RptDailyMoney  ", " Where Trans_Header_ID<>0  ", " ORDER BY Trans_Header_ID"},
       {M(ShowDailyJournal), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ",
        " order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"},
-      {M(ShowAccountCenter), "select * from VIEWTarvo  ", " Where monytype is not null  "},
+      {M(ShowAccountCenter), "select * from VIEWTarvo  ", " Where monytype is not null  ",
+       " ORDER BY AccCode, TransDate, monytype"},
       {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QStringLiteral("4")); },
        "SELECT AccCode,AccName, SUM(FrstDebit) AS FrstDebit,SUM(FrstCredit) AS FrstCredit, SUM(SumCredit) AS "
        "SumCredit,SUM(SumDebit) AS SumDebit, SUM(LastDebit) AS LastDebit, SUM(LastCredit) AS LastCredit From "
        "RptVWAccountBalance1 ",
        " Where AccCode is not null  ", " GROUP BY AccCode,AccName order by AccCode"},
-      {M(ShowAccountRaseid), "select * from RptVWAccountBalance1  ", " Where AccCode is not null ", "", true},
-      {M(ShowEradatMsrofat), "select * from RptVWEradatMsrofat  ", " Where monytype is not null  "},
+      {M(ShowAccountRaseid), "select * from RptVWAccountBalance1  ", " Where AccCode is not null ", " ORDER BY AccCode", true},
+      {M(ShowEradatMsrofat), "select * from RptVWEradatMsrofat  ", " Where monytype is not null  ",
+       " ORDER BY TransDate, monytype, AccCode"},
       {M(ShowEtsalatComming), "select * from vwEtsalatComming  ", " Where caller_id is not null  ", " ORDER BY caller_id"},
       {M(ShowEtsalatSending), "select * from vwEtsalatSending  ", " Where caller_id is not null  ", " ORDER BY caller_id"},
       {M(ShowDailyJournalEradat), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ",
@@ -118,12 +121,14 @@ const std::vector<QueryCase>& Cases() {
        " order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"},
       {M(ShowDailyJournalBank), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ",
        " order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"},
-      {M(ShowOstazAccount), "select * from RptOstazAccount3  ", " Where Trans_Header_ID<>0  "},
-      {M(ShowYearlyComparisonInfo), "select * from VWMonthComp ", " Where "},
+      {M(ShowOstazAccount), "select * from RptOstazAccount3  ", " Where Trans_Header_ID<>0  ",
+       " ORDER BY Trans_Date, Trans_Header_ID, Trans_Details_ID"},
+      {M(ShowYearlyComparisonInfo), "select * from VWMonthComp ", " Where ", " ORDER BY Dep_ID, RecYear, MonthNum, Cur_ID"},
       {M(ShowMoneyLicenseInfo), "select * from RptMoneyLicense ", " Where ", " ORDER BY Lic_ID, Cur_ID"},
-      {M(ShowRevisionBalanceInfo), "select * from VWRevBalance2 ", " Where "},
-      {M(ShowBalanceInfo), "select * from VWBalance ", " Where "},
-      {M(ShowIncomesOutcomesInfo), "select * from VWEradatMsrofat2 ", " Where "},
+      {M(ShowRevisionBalanceInfo), "select * from VWRevBalance2 ", " Where ", " ORDER BY AccntYear, AccCode"},
+      {M(ShowBalanceInfo), "select * from VWBalance ", " Where ",
+       " ORDER BY YDate, Side, CASE WHEN AccCode = '' THEN 1 ELSE 0 END, AccCode"},
+      {M(ShowIncomesOutcomesInfo), "select * from VWEradatMsrofat2 ", " Where ", " ORDER BY YDate, AccKind, AccCode"},
   };
   return cases;
 }

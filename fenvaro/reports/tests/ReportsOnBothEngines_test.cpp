@@ -108,12 +108,6 @@ TEST_F(ReportsOnBothEngines, EveryReportListsItsRowsInTheOrderItStates) {
 // Each report runs its statement on the engine, states the order of its rows, and shows a
 // date as the page's other dates (yyyy/MM/dd), never as the database's stored text.
 TEST_F(ReportsOnBothEngines, EveryReportRunsStatesItsOrderAndShowsItsDatesAsThePageDoes) {
-  // Reports whose statement states no order yet: their rows' order comes with their figures'
-  // own rework.
-  const QStringList unordered = {"ShowDonatorAccount",  "ShowTotalKfalaRep",        "ShowThseelKfalaYearlyRep",
-                                 "ShowAccountCenter",   "ShowAccountRaseid",        "ShowEradatMsrofat",
-                                 "ShowOstazAccount",    "ShowYearlyComparisonInfo", "ShowRevisionBalanceInfo",
-                                 "ShowBalanceInfo",     "ShowIncomesOutcomesInfo",  "ShowOtherIncomeInfo"};
   static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression storedDate(QStringLiteral("\\b\\d{4}-\\d{2}-\\d{2}\\b"));
   int shown = 0;
@@ -128,9 +122,7 @@ TEST_F(ReportsOnBothEngines, EveryReportRunsStatesItsOrderAndShowsItsDatesAsTheP
     if (!name.startsWith(QLatin1String("ShowAccountR"))) {
       EXPECT_NO_THROW(RowsOf(statement, {})) << statement.toStdString();
     }
-    if (!unordered.contains(name)) {
-      EXPECT_TRUE(orderBy.match(statement).hasMatch()) << statement.toStdString();
-    }
+    EXPECT_TRUE(orderBy.match(statement).hasMatch()) << statement.toStdString();
     if (ReportWindows() == 0) continue;
     ++shown;
     for (const QString& text : ShownTexts())

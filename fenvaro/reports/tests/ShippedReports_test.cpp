@@ -144,7 +144,7 @@ TEST_F(ShippedReportsTest, TheOtherIncomesAskTheEngineForTheirDepartmentsOrder) 
   QString query;
   for (const QString& s : TakeSteps())
     if (s.startsWith(QLatin1String("query: "))) query = s.mid(7);
-  EXPECT_TRUE(query.endsWith(QStringLiteral(" ORDER BY Dep_ID"))) << query.toStdString();
+  EXPECT_TRUE(query.endsWith(QStringLiteral(" ORDER BY Dep_ID, Trans_Date, Trans_Head_ID"))) << query.toStdString();
   const QStringList texts = ShownTexts();
   EXPECT_EQ(texts.count(second), 1);
   EXPECT_EQ(texts.count(third), 1);
