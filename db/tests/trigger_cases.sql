@@ -166,6 +166,133 @@ UPDATE tblTransHeaders SET Trans_Code = '5' WHERE Trans_Head_ID = 9782;
 -- rows: 9761|7 / 9762|007 / 9763|0008 / 9771|1 / 9772|2 / 9773|1 / 9781|5 / 9782|6
 SELECT Trans_Head_ID, Trans_Code FROM tblTransHeaders WHERE Trans_Head_ID BETWEEN 9760 AND 9790 ORDER BY Trans_Head_ID;
 
+-- case: a journal entry's number stands once in its month, year and money type
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9801, '3', '3', '2031-02-01', 13, 0);
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9802, '3', '3', '2031-02-28', 16, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9802, '3', '3', '2031-03-01', 13, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9803, '3', '3', '2031-02-10', 13, 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9804, '3', '3', '2032-02-10', 13, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9805, '03', '03', '2031-02-05', 13, 0);
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+UPDATE tblTransHeaders SET Trans_Date = '2031-02-15' WHERE Trans_Head_ID = 9802;
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+UPDATE tblTransHeaders SET MoneyType = 0 WHERE Trans_Head_ID = 9803;
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+UPDATE tblTransHeaders SET Trans_Date = '2031-02-11' WHERE Trans_Head_ID = 9804;
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+UPDATE tblTransHeaders SET DailyCode = '3' WHERE Trans_Head_ID = 9805;
+UPDATE tblTransHeaders SET Trans_Date = '2031-02-15', DailyCode = '4', Trans_Code = '4' WHERE Trans_Head_ID = 9802;
+UPDATE tblTransHeaders SET Trans_Date = '2031-02-27', HeadNotes = 'في شهره' WHERE Trans_Head_ID = 9801;
+-- rows: 9801|3|2031-02|0 / 9802|4|2031-02|0 / 9803|3|2031-02|1 / 9804|3|2032-02|0 / 9805|03|2031-02|0
+SELECT Trans_Head_ID, DailyCode, SUBSTR(CAST(Trans_Date AS VARCHAR(10)), 1, 7), MoneyType FROM tblTransHeaders WHERE Trans_Head_ID BETWEEN 9801 AND 9809 ORDER BY Trans_Head_ID;
+
+-- case: numbers of custody documents and incomes stand once in their scope
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9811, '12', '2031-02-01', 9, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9812, '12', '2035-02-01', 9, 9702);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9812, '012', '2031-02-01', 9, 9702);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) VALUES (9813, '12', '2031-02-01', 14, 9701, 9702);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+UPDATE tblTransHeaders SET Trans_Code = '12' WHERE Trans_Head_ID = 9812;
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+UPDATE tblTransHeaders SET Trans_Type = 9, Dest_ID = NULL WHERE Trans_Head_ID = 9813;
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9821, '5', '2031-02-01', 1, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9822, '005', '2036-02-01', 1, 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9822, '5', '2031-02-01', 1, 9702);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, IsSk) VALUES (9823, '6', '2031-02-01', 0, 9701, 0);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9824, '6', '2031-02-01', 1, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+UPDATE tblTransHeaders SET Dest_ID = 9701 WHERE Trans_Head_ID = 9822;
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9831, '40', '2031-02-01', 2);
+-- refused: عفوا لقد سبق تسجيل هذا المسلسل من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9832, '0040', '2031-03-01', 2);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9832, '40', '2031-03-01', 3);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9833, '40', '2032-03-01', 3);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9833, '41', '2031-03-01', 3);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+UPDATE tblTransHeaders SET Trans_Code = '040' WHERE Trans_Head_ID = 9833;
+UPDATE tblTransHeaders SET Trans_Code = '041', HeadNotes = 'رقمه هو' WHERE Trans_Head_ID = 9833;
+-- rows: 9811|12 / 9812|012 / 9813|12 / 9821|5 / 9822|5 / 9823|6 / 9831|40 / 9832|40 / 9833|041
+SELECT Trans_Head_ID, Trans_Code FROM tblTransHeaders WHERE Trans_Head_ID BETWEEN 9811 AND 9839 ORDER BY Trans_Head_ID;
+
+-- case: a voucher's number and its cheques stand once among the vouchers
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9841, '7', '2031-02-01', 8), (9851, '7', '2031-02-01', 12);
+-- refused: عفوا كود الايصال مدخل من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9842, '07', '2033-02-01', 8);
+-- refused: عفوا كود الايصال مدخل من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9852, '7', '2031-02-01', 12);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9861, '7', '2031-02-01', 17);
+-- refused: عفوا كود الايصال مدخل من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9862, '7', '2031-02-01', 17);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9842, '8', '2031-02-01', 8), (9843, '9', '2031-02-01', 2);
+-- refused: عفوا كود الايصال مدخل من قبل
+UPDATE tblTransHeaders SET Trans_Code = '7' WHERE Trans_Head_ID = 9842;
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES (9871, 9841, 100, '5001'), (9872, 9841, 100, '5001');
+-- refused: عفوا رقم الشيك المدخل مسجل من قبل
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES (9873, 9842, 100, '005001');
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES (9873, 9842, 100, '5002'), (9874, 9843, 100, '5001');
+-- refused: عفوا رقم الشيك المدخل مسجل من قبل
+UPDATE tblTransDetailsMoney SET Cheq_No = '5001' WHERE Trans_Details_ID = 9873;
+-- refused: عفوا رقم الشيك المدخل مسجل من قبل
+UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9842 WHERE Trans_Details_ID = 9874;
+-- refused: عفوا رقم الشيك المدخل مسجل من قبل
+UPDATE tblTransHeaders SET Trans_Type = 8, Trans_Code = '99' WHERE Trans_Head_ID = 9843;
+UPDATE tblTransDetailsMoney SET Cheq_No = '5001', Notes = 'كما هو' WHERE Trans_Details_ID = 9872;
+-- rows: 9871|5001 / 9872|5001 / 9873|5002 / 9874|5001
+SELECT Trans_Details_ID, Cheq_No FROM tblTransDetailsMoney WHERE Trans_Details_ID BETWEEN 9871 AND 9879 ORDER BY Trans_Details_ID;
+
+-- case: a licence's number stands once in its year and a receipt's once under its licence
+INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (9881, '7', '2031-01-01'), (9882, '8', '2031-03-01');
+-- refused: عفوا لقد تم إدخال كود الترخيص من قبل
+INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (9883, '007', '2031-12-31');
+INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (9883, '7', '2032-01-01');
+-- refused: عفوا لقد تم إدخال كود الترخيص من قبل
+UPDATE tblMoneyLicense SET Lic_Date_From = '2031-06-01' WHERE Lic_ID = 9883;
+-- refused: عفوا لقد تم إدخال كود الترخيص من قبل
+UPDATE tblMoneyLicense SET Lic_Code = '7' WHERE Lic_ID = 9882;
+UPDATE tblMoneyLicense SET Lic_Date_From = '2031-02-01', Notes = 'في سنته' WHERE Lic_ID = 9881;
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9891, '3', '2031-02-01', 4), (9892, '03', '2031-02-02', 4), (9893, '4', '2031-02-03', 4);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) VALUES (9895, 9891, 10, 9881), (9897, 9893, 10, 9881);
+-- refused: عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) VALUES (9896, 9892, 10, 9881);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) VALUES (9896, 9892, 10, 9882);
+-- refused: عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص
+UPDATE tblTransDetailsMoney SET MoneyGat_License_ID = 9881 WHERE Trans_Details_ID = 9896;
+-- refused: عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص
+UPDATE tblTransHeaders SET Trans_Code = '3' WHERE Trans_Head_ID = 9893;
+UPDATE tblTransHeaders SET Trans_Code = '5' WHERE Trans_Head_ID = 9893;
+-- rows: 9881|7 / 9882|8 / 9883|7
+SELECT Lic_ID, Lic_Code FROM tblMoneyLicense WHERE Lic_ID BETWEEN 9881 AND 9889 ORDER BY Lic_ID;
+
+-- case: a supplier's customer's or beneficiary's code stands once in its kind and a main item's code once
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsSupp) VALUES (9901, '510101', 'مورد أ', 1);
+-- refused: عفوا لقد سبق تسجيل شخص بهذا الكود من قبل
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsSupp) VALUES (9902, '510101', 'مورد ب', 1);
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsClient) VALUES (9902, '510101', 'عميل', 1);
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsBeneficary) VALUES (9903, '510101', 'مستفيد', 1);
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator) VALUES (9904, '510101', 'متبرع', 1);
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsSupp) VALUES (9905, '0510101', 'مورد ج', 1);
+-- refused: عفوا لقد سبق تسجيل شخص بهذا الكود من قبل
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsClient) VALUES (9906, '510101', 'عميل آخر', 1);
+-- refused: عفوا لقد سبق تسجيل شخص بهذا الكود من قبل
+UPDATE tblSuppClientDonator SET Person_Code = '510101' WHERE Person_ID = 9905;
+-- refused: عفوا لقد سبق تسجيل شخص بهذا الكود من قبل
+UPDATE tblSuppClientDonator SET IsSupp = 1, IsClient = NULL WHERE Person_ID = 9902;
+UPDATE tblSuppClientDonator SET Person_Name = 'مورد أ بعد', Person_Code = '510101' WHERE Person_ID = 9901;
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9911, '9001', 'ملابس'), (9912, '9002', 'أغذية');
+-- refused: UNIQUE constraint failed: tblItems.Item_Code
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9913, '9001', 'أدوات');
+-- refused: UNIQUE constraint failed: tblItems.Item_Code
+UPDATE tblItems SET Item_Code = '9001' WHERE Item_ID = 9912;
+UPDATE tblItems SET Item_Name = 'ملابس جديدة', Item_Code = '9001' WHERE Item_ID = 9911;
+-- rows: 9901|510101 / 9902|510101 / 9903|510101 / 9904|510101 / 9905|0510101
+SELECT Person_ID, Person_Code FROM tblSuppClientDonator WHERE Person_ID BETWEEN 9901 AND 9909 ORDER BY Person_ID;
+
 -- case: a bank, branch or account number that a money line names is not removed
 INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (9001, '91', 'بنك التجربة');
 INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (9101, 9001, '9101', 'فرع');
@@ -240,7 +367,11 @@ INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code) VALUES (9601, 0, '2024-01-05', 9001, '15');
 -- refused
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code, IsSk) VALUES (9602, 20, '2024-06-05', 9001, '15', 0);
-INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code, IsSk) VALUES (9603, 0, '2024-06-05', 9001, '15', 1), (9604, 0, '2025-01-05', 9001, '15', 0), (9605, 1, '2024-01-05', 9001, '15', 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code, IsSk) VALUES (9603, 0, '2024-06-05', 9001, '15', 1), (9604, 0, '2025-01-05', 9001, '15', 0);
+-- A department's income receipt tests its number among every document of its department.
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code, IsSk) VALUES (9605, 1, '2024-01-05', 9001, '15', 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, Trans_Code, IsSk) VALUES (9605, 1, '2024-01-05', 9001, '16', 0);
 -- rows: 4
 SELECT COUNT(*) FROM tblTransHeaders WHERE Trans_Head_ID > 9600;
 

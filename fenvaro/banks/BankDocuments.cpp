@@ -52,6 +52,10 @@ auto InTransaction(ado::Connection& conn, F work) {
   }
 }
 
+// What the database says when it refuses a voucher's number or a cheque's as taken.
+const QString kVoucherNumberTaken = QStringLiteral("عفوا كود الايصال مدخل من قبل");
+const QString kChequeNumberTaken = QStringLiteral("عفوا رقم الشيك المدخل مسجل من قبل");
+
 void DeleteDetailRows(ado::Connection& conn, long key) {
   for (const char* table : {"tblDetailsDep", "tblDetailsDest", "tblTransDetailsMoney"})
     conn.Execute(QStringLiteral("delete from %1 where Trans_Header_ID=%2").arg(QLatin1String(table)).arg(key));
@@ -214,6 +218,23 @@ VoucherSaveResult SaveChequeVoucher(ado::Connection& conn, ChequeVoucher& vouche
   } catch (const ado::Error& e) {
     result.outcome = VoucherOutcome::Failed;
     result.error = e.description();
+    // The database keeps the voucher's number and its cheques' once among the vouchers, as
+    // the tests above do: its refusal is the test's.
+    const bool rule = ado::isIntegrityViolation(e.number());
+    if (rule && e.description().contains(kVoucherNumberTaken)) {
+      result.outcome = VoucherOutcome::CodeUsed;
+    } else if (rule && e.description().contains(kChequeNumberTaken)) {
+      result.outcome = VoucherOutcome::ChequeUsed;
+      result.line = 0;
+      try {
+        for (int i = 0; i < static_cast<int>(work.lines.size()); ++i)
+          if (ChequeNoTaken(conn, work.lines[i].cheqNo.trimmed().toLongLong(), work.key)) {
+            result.line = i;
+            break;
+          }
+      } catch (const std::exception&) {
+      }
+    }
   } catch (const std::exception& e) {
     result.outcome = VoucherOutcome::Failed;
     result.error = QString::fromUtf8(e.what());

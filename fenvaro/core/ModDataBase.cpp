@@ -312,21 +312,42 @@ bool ConnHoldsErrors()
     }
 }
 
-bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write)
+bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write,
+                  const QString& takenRefusal)
 {
-    return SaveGuarded([&] { return numberTaken() ? QStringLiteral("taken") : QString(); }, write, {}).saved;
+    return SaveGuarded([&] { return numberTaken() ? QStringLiteral("taken") : QString(); }, write, {},
+                       takenRefusal.isEmpty() ? QStringList() : QStringList{takenRefusal})
+        .saved;
+}
+
+QString RefusalOf(const std::exception& e, const QStringList& refusals)
+{
+    const auto* error = dynamic_cast<const ado::Error*>(&e);
+    if (!error || !ado::isIntegrityViolation(error->number()))
+        return {};
+    for (const QString& refusal : refusals)
+        if (!refusal.isEmpty() && error->description().contains(refusal))
+            return refusal;
+    return {};
 }
 
 GuardedSave SaveGuarded(const std::function<QString()>& before, const std::function<void()>& write,
-                        const std::function<QString()>& after)
+                        const std::function<QString()>& after, const QStringList& refusals)
 {
     Conn.BeginTrans();
     try {
         QString refusal = before ? before() : QString();
         if (refusal.isEmpty()) {
-            write();
-            refusal = after ? after() : QString();
+            try {
+                write();
+            } catch (const std::exception& e) {
+                refusal = RefusalOf(e, refusals);
+                if (refusal.isEmpty())
+                    throw;
+            }
         }
+        if (refusal.isEmpty())
+            refusal = after ? after() : QString();
         if (!refusal.isEmpty()) {
             Conn.RollbackTrans();
             return {false, refusal};

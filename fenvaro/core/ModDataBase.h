@@ -1,12 +1,14 @@
 // The program's one database connection and the shared data routines every screen calls.
 #pragma once
 
+#include <exception>
 #include <functional>
 
 #include <ado/connection.h>
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace fenvaro::core {
 
@@ -100,9 +102,12 @@ bool ConnHoldsErrors();
 // copies of the program save at once: the number is tested and the document written in one
 // transaction on Conn that holds the database's write lock from before the test.
 // `numberTaken` answers whether another document already holds the number; `write` writes
-// the document. Answers false, having written nothing, when the number is taken. A failure
-// of either rolls everything back (when the connection still allows it) and is thrown on.
-bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write);
+// the document. Answers false, having written nothing, when the number is taken, also when
+// the database refuses the write with `takenRefusal` (its rule that keeps the number once in
+// its scope). A failure of either rolls everything back (when the connection still allows
+// it) and is thrown on.
+bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<void()>& write,
+                  const QString& takenRefusal = {});
 
 // A save guarded by tests that must hold of the database as the save leaves it: a number not
 // yet taken, a balance, a custody or a stock that no document may take below nothing, also
@@ -111,7 +116,9 @@ bool SaveNumbered(const std::function<bool()>& numberTaken, const std::function<
 // writes, `after` tests what the writes left (a balance read back through the same views the
 // windows show). Each test answers "" when it passes, else the message the screen shows; an
 // empty function passes. A refusal rolls everything back and is answered, never shown: the
-// caller shows it once the transaction has ended. A failure of any step rolls back and is
+// caller shows it once the transaction has ended. A write the database refuses with one of
+// `refusals` (a rule of its own that the save's tests state too, such as a number once in its
+// scope) is answered the same way, as that refusal. A failure of any step rolls back and is
 // thrown on.
 struct GuardedSave {
     bool saved = false;
@@ -119,7 +126,12 @@ struct GuardedSave {
     explicit operator bool() const { return saved; }
 };
 GuardedSave SaveGuarded(const std::function<QString()>& before, const std::function<void()>& write,
-                        const std::function<QString()>& after);
+                        const std::function<QString()>& after, const QStringList& refusals = {});
+
+// Which of `refusals` the database refused a write with ("" when it is none of them, or when
+// `e` is no refusal of the database): the rules that keep a number once in its scope refuse
+// in the words of the screen that checks the same number.
+QString RefusalOf(const std::exception& e, const QStringList& refusals);
 
 // Whether the writes of the transaction open on Conn leave a money balance below nothing (a
 // custody, a committee of a home and year, a bank account in a currency). The database

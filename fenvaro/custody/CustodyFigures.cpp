@@ -84,7 +84,8 @@ core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownK
           if (!short_.isEmpty()) return short_;
           // Another balance the document fed (a transfer's receiver that has spent it).
           return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
-        });
+        },
+        {numberUsed});
   } catch (const std::exception&) {
     return {};
   }

@@ -563,7 +563,7 @@ bool FrmPermisionSafeSpendHome::Fill_Records(bool isNew) {
           return QString();
         },
         [&] { key = WriteDocument(isNew, oldKey, bookNo); },
-        [&] { return CommitteeBalanceHolds(committee) ? QString() : kNoBalance; });
+        [&] { return CommitteeBalanceHolds(committee) ? QString() : kNoBalance; }, {kTaken});
   } catch (const ado::Error& e) {
     if (IsCommitteeBalanceRefusal(e)) return Refuse(kNoBalance, &TxtTotal, 0);
     Say(dataentry::text::SaveFailed);

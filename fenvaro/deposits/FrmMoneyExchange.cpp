@@ -331,7 +331,8 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
                                  if (left < vb::Currency()) return kBalanceShort;
                                  // The pounds of the conversion as stored, once paid out, stay.
                                  return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
-                               });
+                               },
+                               {kNumberTaken});
   } catch (const ado::Error& e) {
     if (e.description().contains(kBalanceShort))
       result.refusal = kBalanceShort;

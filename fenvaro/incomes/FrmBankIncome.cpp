@@ -533,7 +533,7 @@ bool FrmBankIncome::Fill_Records(bool isNew) {
         lines.Update();
         lineKeys.push_back(static_cast<long>(lines("Trans_Details_ID").toString().toLongLong()));
       }
-    });
+    }, kNumberUsed);
   } catch (const std::exception&) {
     try {
       if (header.EditMode() != ado::adEditNone) header.CancelUpdate();

@@ -89,6 +89,7 @@ FrmOtherIncome::FrmOtherIncome()
       TxtNotes(FramCtrls, QStringLiteral("TxtNotes")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
   SetCaption(QStringLiteral("إيرادات أخرى ..."));
+  RefusedByDatabaseAs(kNumberTakenOtherIncome, &TxtCode, 0);
   CmdSearch.SetVisible(false);
   txtNumToAlpha.SetLocked(true);
   for (forms::TextBox* t : {&TxtCode, &txtDonatorCode, &TxtDepCode})

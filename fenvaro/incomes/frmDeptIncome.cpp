@@ -94,6 +94,7 @@ frmDeptIncome::frmDeptIncome()
       cmdPrint(*this, QStringLiteral("cmdPrint"), QStringLiteral("طباعة")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
   SetCaption(QStringLiteral("ايرادات عن طريق الادارات"));
+  RefusedByDatabaseAs(kNumberUsedDeptIncome, &txtMoneyDeliveryCode);
   CmdSearch.SetVisible(false);
   txtPersonID.SetVisible(false);
   DCombDonatorName.SetVisible(false);

@@ -110,6 +110,7 @@ frmMoneyGathering::frmMoneyGathering()
       txtNotes(FrameMoneyGathering, QStringLiteral("txtNotes")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")) {
   SetCaption(QStringLiteral("ايرادات عن طريق ترخيص جمع المال"));
+  RefusedByDatabaseAs(kNumberTaken, &txtDocumentCode);
   CmdSearch.SetVisible(false);
   txtDestID.SetVisible(false);
   txtNumToAlpha.SetLocked(true);

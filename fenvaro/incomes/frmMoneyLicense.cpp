@@ -50,6 +50,7 @@ frmMoneyLicense::frmMoneyLicense()
       lblNotes(FrameLicenseInfo, QStringLiteral("lblNotes"), QStringLiteral("ملاحظات :")),
       txtNotes(FrameLicenseInfo, QStringLiteral("txtNotes")) {
   SetCaption(QStringLiteral("تراخيص جمع المال"));
+  RefusedByDatabaseAs(kTaken, &txtLicenseCode);
   CmdSearch.SetVisible(false);
   DTPickFrom.SetValue(QDate::currentDate());
   DTPickTo.SetValue(QDate::currentDate());

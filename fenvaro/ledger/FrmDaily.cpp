@@ -776,7 +776,7 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
           return NumberTaken() ? kDuplicate : QString();
         },
         [this] { WriteEntry(); },
-        [] { return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString(); });
+        [] { return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString(); }, {kDuplicate});
     if (!saved) {
       CancelPendingRow();
       forms::MsgBox(saved.refusal, kRtlDaily);

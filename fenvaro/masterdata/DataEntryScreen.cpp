@@ -558,6 +558,10 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     conn.CommitTrans();
   } catch (const ado::Error& e) {
     failure = e.description();
+    if (const SaveRefused* check = DatabaseRefusal(e)) {
+      refused = true;
+      refusal = *check;
+    }
   } catch (const SaveRefused& e) {
     refused = true;
     refusal = e;
@@ -609,7 +613,24 @@ void DataEntryScreen::WriteRecord(bool isNew) {
   rs_.Update();
 }
 
+void DataEntryScreen::RefusedByDatabaseAs(const QString& message, forms::Control* focus, int icon) {
+  databaseRefusals_.emplace_back(message, focus, icon);
+}
+
+const SaveRefused* DataEntryScreen::DatabaseRefusal(const std::exception& e) const {
+  QStringList messages;
+  for (const SaveRefused& r : databaseRefusals_) messages << r.message;
+  const QString said = core::RefusalOf(e, messages);
+  for (const SaveRefused& r : databaseRefusals_)
+    if (!said.isEmpty() && r.message == said) return &r;
+  return nullptr;
+}
+
 void DataEntryScreen::ReportWriteFailure(const std::exception& e, const QString& linked) {
+  if (const SaveRefused* check = DatabaseRefusal(e)) {
+    Refuse(check->message, check->focus, check->icon);
+    return;
+  }
   const auto* error = dynamic_cast<const ado::Error*>(&e);
   if (error && ado::isIntegrityViolation(error->number())) Say(linked.isEmpty() ? text::Linked : linked, forms::vbInformation);
   Say(text::SaveFailed);
@@ -669,7 +690,7 @@ bool DataEntryScreen::SaveItemDocument(bool isNew, const ItemDocument& document)
           key = document.writeHeader();
           WriteItemLines(key, document.lines);
         },
-        {});
+        {}, {VoucherCodeUsedMessage});
   } catch (const std::exception& e) {
     ReportWriteFailure(e, document.linkedRefusal);
     return false;

@@ -313,8 +313,13 @@ class DataEntryScreen : public forms::Form {
   // True when a row other than the shown record holds `value` in `column` (within `scope`).
   bool TakenByAnother(const QString& table, const QString& column, const QString& value, const QString& scope);
   // A write that failed: a refusal for linked rows says so first (`linked`, else the
-  // linked-rows message), then the failure message.
+  // linked-rows message), then the failure message. A refusal the screen named with
+  // RefusedByDatabaseAs is shown as that refusal alone.
   void ReportWriteFailure(const std::exception& e, const QString& linked = {});
+  // The database keeps a rule the screen's own check states too (a number once in its scope)
+  // and refuses a write with the check's message: such a refusal is shown as the check shows
+  // it (the message, the focus, the icon), never as a failed save.
+  void RefusedByDatabaseAs(const QString& message, forms::Control* focus, int icon = 64 /*vbInformation*/);
   // The save of an item document, for a screen's Fill_Records: in one immediate transaction
   // the screen's tests and the number's again, the header, and the lines written anew from
   // the grid; the refusal or the failure is shown once it has ended, the record staying on
@@ -346,8 +351,12 @@ class DataEntryScreen : public forms::Form {
   // Inside the delete's transaction: the record's own test, then the balances the delete left.
   QString DeleteRefusal(long key, bool deleted);
 
+  // The check named by RefusedByDatabaseAs whose message the database refused `e` with.
+  const SaveRefused* DatabaseRefusal(const std::exception& e) const;
+
   ScreenSettings settings_;
   ado::Recordset rs_;
+  std::vector<SaveRefused> databaseRefusals_;
   core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { cmdSave_Click(); }};
   std::vector<std::pair<forms::TextBox*, forms::DataCombo*>> listsUnderBoxes_;
 };

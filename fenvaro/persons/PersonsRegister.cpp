@@ -78,6 +78,7 @@ PersonsRegister::PersonsRegister(const PersonKind& kind)
       kind_(kind),
       places_(DCGovern, DCCity) {
   SetCaption(QString::fromUtf8(kind.caption));
+  RefusedByDatabaseAs(kCodeTaken, &TxtPersonCode, 0);
   // No search window exists for these registers.
   CmdSearch.SetVisible(false);
   FilterKeys(core::kCode, {&TxtPersonCode});

@@ -288,7 +288,8 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
           for (const auto& [store, item] : touched)
             if (StockOf(store, item) < vb::Currency{}) return dataentry::text::Linked;
           return {};
-        });
+        },
+        {dataentry::VoucherCodeUsedMessage});
     return Outcome(saved, key, permit.key);
   } catch (const std::exception& e) {
     return Failed(e);
@@ -351,7 +352,8 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
             if (left < vb::Currency{}) return StockRefusal(asked, left + asked);
           }
           return {};
-        });
+        },
+        {dataentry::VoucherCodeUsedMessage});
     return Outcome(saved, key, voucher.key);
   } catch (const std::exception& e) {
     return Failed(e);

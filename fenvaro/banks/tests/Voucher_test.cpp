@@ -157,6 +157,29 @@ TEST_F(Voucher, StoredNumbersAndTheBalanceRefuseTheSave) {
   EXPECT_EQ(save(f), text::Saved);
 }
 
+// The database keeps the voucher's number and its cheques' once too: its refusal (of a row the
+// save's own tests could not see) is told as those tests tell it, and nothing of the voucher stays.
+TEST_F(Voucher, NumbersTheDatabaseRefusesAreToldAsTheChecksOwnMessages) {
+  const struct {
+    const char* table;
+    QString message;
+  } cases[] = {
+      {"tblTransHeaders", QStringLiteral("عفوا كود الايصال مدخل من قبل")},
+      {"tblTransDetailsMoney", QStringLiteral("عفوا رقم الشيك المدخل مسجل من قبل")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    const QString table = QString::fromLatin1(c.table);
+    addRefusal(QStringLiteral("number_rule"), table, QStringLiteral("insert"), c.message);
+    auto& f = complete(QStringLiteral("17"), QStringLiteral("100"), QStringLiteral("177"));
+    EXPECT_EQ(save(f), c.message);
+    EXPECT_EQ(answers->Messages().size(), 1u) << "the refusal alone";
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=8")), 0);
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << "the voucher stays on screen";
+    dropRefusal(QStringLiteral("number_rule"), table);
+  }
+}
+
 TEST_F(Voucher, PayeeKindsChooseListsAndExpenseTypes) {
   exec(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name, IsSupp) values ('9', N'مورد الأغذية', 1)"));
   auto& f = open<frmOutCheqBook>();

@@ -260,6 +260,19 @@ TEST_F(SpendingPermission, TheDatabaseKeepsEveryCustodyAboveNothing) {
   EXPECT_EQ(currentValue(1), QStringLiteral("0"));
 }
 
+// The database keeps the number once among the permissions too: its refusal (of a row the
+// save's own test could not see) is told as the test tells it, and nothing of the permission stays.
+TEST_F(SpendingPermission, ANumberTheDatabaseRefusesIsToldAsTheChecksOwnMessage) {
+  advance(1, QStringLiteral("1000"));
+  addRefusal(QStringLiteral("number_rule"), QStringLiteral("tblTransHeaders"), QStringLiteral("insert"), kNumberUsed);
+  auto& f = fill(1, {"100"});
+  EXPECT_EQ(save(f), kNumberUsed);
+  EXPECT_EQ(answers->Messages().size(), 1u) << "the refusal alone";
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=9")), 0);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N")) << "the permission stays on screen";
+  dropRefusal(QStringLiteral("number_rule"), QStringLiteral("tblTransHeaders"));
+}
+
 TEST_F(SpendingPermission, TheMenuCommandOpensScreen41) {
   const auto* entry = fenvaro::core::FindMenuEntry("mnuDepSpends");
   ASSERT_NE(entry, nullptr);

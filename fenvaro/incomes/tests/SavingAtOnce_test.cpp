@@ -53,6 +53,120 @@ class SavingAtOnce : public IncomesTest {
     return f;
   }
 
+  // The income screens, each as saveAtOnce drives it.
+  Screen deptIncome() {
+    return {[this] { deptIncomeScreen_ = &screen<frmDeptIncome>(); },
+            [this](long n) {
+              screen<frmDeptIncome>();
+              deptIncomeScreen_->DCombHome.SetBoundText(QStringLiteral("1"));
+              deptIncomeScreen_->txtMoneyDeliveryCode.SetText(QString::number(n));
+              deptIncomeScreen_->txtDonatorName.SetText(QStringLiteral("محمد علي"));
+              deptIncomeScreen_->txtPersonID.SetText(QStringLiteral("1"));
+              deptIncomeScreen_->txtMoneyAmount.SetText(QStringLiteral("750"));
+              deptIncomeScreen_->DCombDonationAim.SetBoundText(QStringLiteral("2"));
+              deptIncomeScreen_->DCombReciever.SetBoundText(QStringLiteral("2"));
+              deptIncomeScreen_->cmbDonationType.SetListIndex(1);
+              deptIncomeScreen_->cmbDonCat.SetListIndex(2);
+            },
+            [this] { deptIncomeScreen_->cmdSave_Click(); },
+            QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل"),
+            QStringLiteral("from tblTransHeaders where Trans_Type=1 and Dest_ID=1"),
+            QStringLiteral("Trans_Code"),
+            QStringLiteral("Trans_Head_ID"),
+            QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID where 1=1"),
+            QStringLiteral("m.Trans_Header_ID"),
+            1};
+  }
+  Screen bankIncome() {
+    return {[this] { bankIncomeScreen_ = &screen<FrmBankIncome>(); },
+            [this](long n) {
+              screen<FrmBankIncome>();
+              bankIncomeScreen_->TxtCode.SetText(QString::number(n));
+              bankIncomeScreen_->DTDate.SetValue(QDate(2026, 6, 1));
+              bankIncomeScreen_->DCBankName.SetBoundText(QStringLiteral("1"));
+              bankIncomeScreen_->DCombBankBranch.SetBoundText(QStringLiteral("1"));
+              bankIncomeScreen_->DCBankAccount.SetBoundText(QStringLiteral("1"));
+              bankIncomeScreen_->FlexGrid.SetRows(1);
+              for (const char* code : {"501", "502"}) {
+                bankIncomeScreen_->CmdAddBranch_Click();
+                const int r = bankIncomeScreen_->FlexGrid.Rows() - 1;
+                bankIncomeScreen_->FlexGrid.SetTextMatrix(r, QStringLiteral("IncomeDate"), QStringLiteral("15/05/2026"));
+                bankIncomeScreen_->FlexGrid.SetTextMatrix(r, QStringLiteral("Income_Type"), QStringLiteral("1"));
+                bankIncomeScreen_->FlexGrid.SetTextMatrix(r, QStringLiteral("DocCode"), QString::fromLatin1(code));
+                bankIncomeScreen_->FlexGrid.SetTextMatrix(r, QStringLiteral("Value"), QStringLiteral("100"));
+                bankIncomeScreen_->FlexGrid.SetTextMatrix(r, QStringLiteral("CurrencyType"), QStringLiteral("1"));
+                bankIncomeScreen_->FlexGrid.SetTextMatrix(r, QStringLiteral("DonatorName"), QStringLiteral("1"));
+                bankIncomeScreen_->FlexGrid_AfterEdit(r, bankIncomeScreen_->FlexGrid.ColIndex(QStringLiteral("DonatorName")));
+              }
+            },
+            [this] { bankIncomeScreen_->cmdSave_Click(); },
+            QStringLiteral("عفوا لقد سبق تسجيل هذا المسلسل من قبل"),
+            QStringLiteral("from tblTransHeaders where Trans_Type=2"),
+            QStringLiteral("Trans_Code"),
+            QStringLiteral("Trans_Head_ID"),
+            QStringLiteral("from tblTransDetailsMoney where 1=1"),
+            QStringLiteral("Trans_Header_ID"),
+            2};
+  }
+  Screen gathering() {
+    return {[this] { gatheringScreen_ = &screen<frmMoneyGathering>(); },
+            [this](long n) {
+              screen<frmMoneyGathering>();
+              gatheringScreen_->DCombLicenseCode.SetBoundText(QStringLiteral("1"));
+              gatheringScreen_->txtDocumentCode.SetText(QString::number(n));
+              gatheringScreen_->DCombDonatorName.SetBoundText(QStringLiteral("1"));
+              gatheringScreen_->txtMoneyAmount.SetText(QStringLiteral("500"));
+              gatheringScreen_->DCombCurrency.SetBoundText(QStringLiteral("1"));
+              gatheringScreen_->DCombDonationAim.SetBoundText(QStringLiteral("1"));
+              gatheringScreen_->DCombReciever.SetBoundText(QStringLiteral("4"));
+            },
+            [this] { gatheringScreen_->cmdSave_Click(); },
+            QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص"),
+            QStringLiteral("from tblTransHeaders where Trans_Type=4"),
+            QStringLiteral("Trans_Code"),
+            QStringLiteral("Trans_Head_ID"),
+            QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID "
+                           "where m.MoneyGat_License_ID=1"),
+            QStringLiteral("m.Trans_Header_ID"),
+            1};
+  }
+  Screen otherIncome() {
+    return {[this] { otherIncomeScreen_ = &screen<FrmOtherIncome>(); },
+            [this](long n) {
+              screen<FrmOtherIncome>();
+              otherIncomeScreen_->TxtCode.SetText(QString::number(n));
+              otherIncomeScreen_->DCDepName.SetBoundText(QStringLiteral("1"));
+              otherIncomeScreen_->DCombDonatorName.SetBoundText(QStringLiteral("3"));
+              otherIncomeScreen_->DCDepEmp.SetBoundText(QStringLiteral("2"));
+              otherIncomeScreen_->txtMoneyAmount.SetText(QStringLiteral("1500"));
+            },
+            [this] { otherIncomeScreen_->cmdSave_Click(); },
+            QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل"),
+            QStringLiteral("from tblTransHeaders where Trans_Type=3"),
+            QStringLiteral("Trans_Code"),
+            QStringLiteral("Trans_Head_ID"),
+            QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID where 1=1"),
+            QStringLiteral("m.Trans_Header_ID"),
+            1};
+  }
+  Screen licence() {
+    return {[this] { licenceScreen_ = &screen<frmMoneyLicense>(); },
+            [this](long n) {
+              screen<frmMoneyLicense>();
+              licenceScreen_->txtLicenseCode.SetText(QString::number(n));
+              licenceScreen_->DTPickFrom.SetValue(QDate(2027, 3, 1));
+              licenceScreen_->DTPickTo.SetValue(QDate(2027, 9, 1));
+            },
+            [this] { licenceScreen_->cmdSave_Click(); },
+            QStringLiteral("عفوا لقد تم إدخال كود الترخيص من قبل"),
+            QStringLiteral("from tblMoneyLicense where Lic_Date_From >= '2027-01-01'"),
+            QStringLiteral("Lic_Code"),
+            QStringLiteral("Lic_ID"),
+            QString(),
+            QString(),
+            0};
+  }
+
   // Copy c saves its own numbers 1000 + 10c + i, then the shared numbers 500 + i. A copy
   // answers how many saves it was told were done; a message that is neither done nor the
   // number's refusal (or a refusal of its own number) breaks it.
@@ -113,128 +227,47 @@ class SavingAtOnce : public IncomesTest {
     EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID not in (select Trans_Head_ID from tblTransHeaders)")), 0);
     EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID not in (select Trans_Head_ID from tblTransHeaders)")), 0);
   }
+
+  frmDeptIncome* deptIncomeScreen_ = nullptr;
+  FrmBankIncome* bankIncomeScreen_ = nullptr;
+  frmMoneyGathering* gatheringScreen_ = nullptr;
+  FrmOtherIncome* otherIncomeScreen_ = nullptr;
+  frmMoneyLicense* licenceScreen_ = nullptr;
 };
 
-TEST_F(SavingAtOnce, DepartmentReceiptNumbersAreGivenOnceInTheDepartment) {
-  frmDeptIncome* f = nullptr;
-  saveAtOnce({[&] { f = &screen<frmDeptIncome>(); },
-              [&](long n) {
-                screen<frmDeptIncome>();
-                f->DCombHome.SetBoundText(QStringLiteral("1"));
-                f->txtMoneyDeliveryCode.SetText(QString::number(n));
-                f->txtDonatorName.SetText(QStringLiteral("محمد علي"));
-                f->txtPersonID.SetText(QStringLiteral("1"));
-                f->txtMoneyAmount.SetText(QStringLiteral("750"));
-                f->DCombDonationAim.SetBoundText(QStringLiteral("2"));
-                f->DCombReciever.SetBoundText(QStringLiteral("2"));
-                f->cmbDonationType.SetListIndex(1);
-                f->cmbDonCat.SetListIndex(2);
-              },
-              [&] { f->cmdSave_Click(); },
-              QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل"),
-              QStringLiteral("from tblTransHeaders where Trans_Type=1 and Dest_ID=1"),
-              QStringLiteral("Trans_Code"),
-              QStringLiteral("Trans_Head_ID"),
-              QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID where 1=1"),
-              QStringLiteral("m.Trans_Header_ID"),
-              1});
-}
+TEST_F(SavingAtOnce, DepartmentReceiptNumbersAreGivenOnceInTheDepartment) { saveAtOnce(deptIncome()); }
 
-TEST_F(SavingAtOnce, BankIncomeVoucherNumbersAreGivenOnce) {
-  FrmBankIncome* f = nullptr;
-  saveAtOnce({[&] { f = &screen<FrmBankIncome>(); },
-              [&](long n) {
-                screen<FrmBankIncome>();
-                f->TxtCode.SetText(QString::number(n));
-                f->DTDate.SetValue(QDate(2026, 6, 1));
-                f->DCBankName.SetBoundText(QStringLiteral("1"));
-                f->DCombBankBranch.SetBoundText(QStringLiteral("1"));
-                f->DCBankAccount.SetBoundText(QStringLiteral("1"));
-                f->FlexGrid.SetRows(1);
-                for (const char* code : {"501", "502"}) {
-                  f->CmdAddBranch_Click();
-                  const int r = f->FlexGrid.Rows() - 1;
-                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("IncomeDate"), QStringLiteral("15/05/2026"));
-                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("Income_Type"), QStringLiteral("1"));
-                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("DocCode"), QString::fromLatin1(code));
-                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("Value"), QStringLiteral("100"));
-                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("CurrencyType"), QStringLiteral("1"));
-                  f->FlexGrid.SetTextMatrix(r, QStringLiteral("DonatorName"), QStringLiteral("1"));
-                  f->FlexGrid_AfterEdit(r, f->FlexGrid.ColIndex(QStringLiteral("DonatorName")));
-                }
-              },
-              [&] { f->cmdSave_Click(); },
-              QStringLiteral("عفوا لقد سبق تسجيل هذا المسلسل من قبل"),
-              QStringLiteral("from tblTransHeaders where Trans_Type=2"),
-              QStringLiteral("Trans_Code"),
-              QStringLiteral("Trans_Head_ID"),
-              QStringLiteral("from tblTransDetailsMoney where 1=1"),
-              QStringLiteral("Trans_Header_ID"),
-              2});
-}
+TEST_F(SavingAtOnce, BankIncomeVoucherNumbersAreGivenOnce) { saveAtOnce(bankIncome()); }
 
-TEST_F(SavingAtOnce, MoneyGatheringReceiptNumbersAreGivenOncePerLicence) {
-  frmMoneyGathering* f = nullptr;
-  saveAtOnce({[&] { f = &screen<frmMoneyGathering>(); },
-              [&](long n) {
-                screen<frmMoneyGathering>();
-                f->DCombLicenseCode.SetBoundText(QStringLiteral("1"));
-                f->txtDocumentCode.SetText(QString::number(n));
-                f->DCombDonatorName.SetBoundText(QStringLiteral("1"));
-                f->txtMoneyAmount.SetText(QStringLiteral("500"));
-                f->DCombCurrency.SetBoundText(QStringLiteral("1"));
-                f->DCombDonationAim.SetBoundText(QStringLiteral("1"));
-                f->DCombReciever.SetBoundText(QStringLiteral("4"));
-              },
-              [&] { f->cmdSave_Click(); },
-              QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص"),
-              QStringLiteral("from tblTransHeaders where Trans_Type=4"),
-              QStringLiteral("Trans_Code"),
-              QStringLiteral("Trans_Head_ID"),
-              QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID "
-                             "where m.MoneyGat_License_ID=1"),
-              QStringLiteral("m.Trans_Header_ID"),
-              1});
-}
+TEST_F(SavingAtOnce, MoneyGatheringReceiptNumbersAreGivenOncePerLicence) { saveAtOnce(gathering()); }
 
-TEST_F(SavingAtOnce, OtherIncomeDecisionNumbersAreGivenOnce) {
-  FrmOtherIncome* f = nullptr;
-  saveAtOnce({[&] { f = &screen<FrmOtherIncome>(); },
-              [&](long n) {
-                screen<FrmOtherIncome>();
-                f->TxtCode.SetText(QString::number(n));
-                f->DCDepName.SetBoundText(QStringLiteral("1"));
-                f->DCombDonatorName.SetBoundText(QStringLiteral("3"));
-                f->DCDepEmp.SetBoundText(QStringLiteral("2"));
-                f->txtMoneyAmount.SetText(QStringLiteral("1500"));
-              },
-              [&] { f->cmdSave_Click(); },
-              QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل"),
-              QStringLiteral("from tblTransHeaders where Trans_Type=3"),
-              QStringLiteral("Trans_Code"),
-              QStringLiteral("Trans_Head_ID"),
-              QStringLiteral("from tblTransDetailsMoney m join tblDetailsDest r on r.Trans_Header_ID=m.Trans_Header_ID where 1=1"),
-              QStringLiteral("m.Trans_Header_ID"),
-              1});
-}
+TEST_F(SavingAtOnce, OtherIncomeDecisionNumbersAreGivenOnce) { saveAtOnce(otherIncome()); }
 
-TEST_F(SavingAtOnce, LicenceNumbersAreGivenOnceInTheYear) {
-  frmMoneyLicense* f = nullptr;
-  saveAtOnce({[&] { f = &screen<frmMoneyLicense>(); },
-              [&](long n) {
-                screen<frmMoneyLicense>();
-                f->txtLicenseCode.SetText(QString::number(n));
-                f->DTPickFrom.SetValue(QDate(2027, 3, 1));
-                f->DTPickTo.SetValue(QDate(2027, 9, 1));
-              },
-              [&] { f->cmdSave_Click(); },
-              QStringLiteral("عفوا لقد تم إدخال كود الترخيص من قبل"),
-              QStringLiteral("from tblMoneyLicense where Lic_Date_From >= '2027-01-01'"),
-              QStringLiteral("Lic_Code"),
-              QStringLiteral("Lic_ID"),
-              QString(),
-              QString(),
-              0});
+TEST_F(SavingAtOnce, LicenceNumbersAreGivenOnceInTheYear) { saveAtOnce(licence()); }
+
+// A number the database refuses (its rule holds what the screen's own check did not see, such
+// as a row another writer stored) is told as the check tells it, with no box inside the
+// transaction, and nothing of the document stays.
+TEST_F(SavingAtOnce, ANumberTheDatabaseRefusesIsToldAsTheChecksOwnMessage) {
+  for (const Screen& s : {deptIncome(), bankIncome(), gathering(), otherIncome(), licence()}) {
+    SCOPED_TRACE(s.taken.toStdString());
+    const QString table = s.documents.contains(QStringLiteral("tblMoneyLicense")) ? QStringLiteral("tblMoneyLicense")
+                                                                                   : QStringLiteral("tblTransHeaders");
+    const long long documents = scalar(QStringLiteral("select count(*) ") + s.documents).toLongLong();
+    const long long lines = count(QStringLiteral("tblTransDetailsMoney"));
+    addRefusal(QStringLiteral("number_rule"), table, QStringLiteral("insert"), s.taken);
+    s.open();
+    s.fill(700);
+    answers->Clear();
+    const auto boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
+    s.save();
+    EXPECT_EQ(lastText(), s.taken);
+    EXPECT_FALSE(*boxInTransaction);
+    EXPECT_EQ(answers->Messages().size(), 1u) << "the refusal alone, no failure after it";
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) ") + s.documents).toLongLong(), documents);
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), lines);
+    dropRefusal(QStringLiteral("number_rule"), table);
+  }
 }
 
 }  // namespace

@@ -203,6 +203,26 @@ TEST_F(JournalSave, ANumberIsUniqueWithinItsMonthYearAndMoneyType) {
   }
 }
 
+// The database keeps the number once in its month too: its refusal (of a row the save's own
+// test could not see) is told as the test tells it, and nothing of the entry stays.
+TEST_F(JournalSave, ANumberTheDatabaseRefusesIsToldAsTheChecksOwnMessage) {
+  const QString taken = QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل");
+  addRefusal(QStringLiteral("number_rule"), QStringLiteral("tblTransHeaders"), QStringLiteral("insert"), taken);
+  daily_->CmdNew_Click();
+  daily_->DTDate.SetValue(kMay);
+  daily_->TxtDlyNo1.SetText(QStringLiteral("9"));
+  Lines({{expenseCode_, "10", ""}, {cashCode_, "", "10"}});
+  daily_->CmbMoneyType.SetListIndex(1);
+  answers->Clear();
+  daily_->CmdSave_Click();
+  ASSERT_FALSE(answers->Empty());
+  EXPECT_EQ(answers->Last().text, taken);
+  EXPECT_EQ(answers->Messages().size(), 1u) << "the refusal alone";
+  EXPECT_EQ(Entries(), 0);
+  EXPECT_EQ(Count("select count(*) from tblTransDetailsMoney"), 0);
+  dropRefusal(QStringLiteral("number_rule"), QStringLiteral("tblTransHeaders"));
+}
+
 TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
   const long long id = StoreEntry(QStringLiteral("3"), kMay, 1, QStringLiteral("40"));
   const long long oldLines = Count("select max(Trans_Details_ID) from tblTransDetailsMoney");

@@ -197,6 +197,22 @@ TEST_F(SupplyOrder, EightCopiesSavingOneNumberStoreOneOrder) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=12 and Trans_Code='55'")), 1);
 }
 
+// The database keeps the order's number once too: its refusal (of a row the save's own test
+// could not see) is told as the test tells it, and nothing of the order stays.
+TEST_F(SupplyOrder, ANumberTheDatabaseRefusesIsToldAsTheChecksOwnMessage) {
+  addRefusal(QStringLiteral("number_rule"), QStringLiteral("tblTransHeaders"), QStringLiteral("insert"),
+             fenvaro::dataentry::VoucherCodeUsedMessage);
+  auto& f = newOrder(QStringLiteral("56"));
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), fenvaro::dataentry::VoucherCodeUsedMessage);
+  EXPECT_EQ(answers->Messages().size(), 1u) << "the refusal alone";
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=12")), 0);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems")), 0);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  dropRefusal(QStringLiteral("number_rule"), QStringLiteral("tblTransHeaders"));
+}
+
 TEST_F(SupplyOrder, BrowsingReadsOneOrderAtATimeAndFindsThoseSavedSince) {
   auto order = [&](const char* number) {
     exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Person_ID, Dest_ID) values ('%1', 12, 41, 1)")
