@@ -22,8 +22,8 @@ TEST(JournalAmounts, TotalsAreExactToTheLastPieceOfMoney) {
   EXPECT_TRUE(t.readable);
   EXPECT_EQ(t.debit, Money("100"));
   EXPECT_EQ(t.credit, Money("100"));
-  EXPECT_EQ(TotalText(t.debit), QStringLiteral("100"));
-  EXPECT_EQ(TotalText(Money("1234.5")), QStringLiteral("1,234.5"));
+  EXPECT_EQ(TotalText(t.debit), QStringLiteral("100.00"));
+  EXPECT_EQ(TotalText(Money("1234.5")), QStringLiteral("1,234.50"));
   // An amount pasted with its thousands is counted whole.
   const Totals pasted = ComputeTotals({{QStringLiteral("5"), QStringLiteral("1,500"), {}}});
   EXPECT_EQ(pasted.debit, Money("1500"));

@@ -617,12 +617,13 @@ TEST_F(JournalOfAMonth, EntriesSharingANumberKeepTheirLinesTogether) {
     int type;
     int day;
   };
-  // Entered in no order of number or date; 3 lines each.
+  // Entered in no order of number or date; 3 lines each. A number is given once in a month
+  // and kind of entry, so the entries that share one differ in their kind.
   const Entry entries[] = {
       {9301, "3", 1, 20}, {9302, "1", 0, 5},  {9303, "3", 0, 2},  {9304, "2", 1, 9},   {9305, "1", 1, 5},
       {9306, "2", 0, 9},  {9307, "1", 2, 1},  {9308, "4", 0, 28}, {9309, "3", 2, 20},  {9310, "2", 2, 3},
-      {9311, "A7", 0, 14}, {9312, "0", 1, 14}, {9313, "4", 1, 11}, {9314, "1", 0, 30}, {9315, "5", 1, 17},
-      {9316, "5", 0, 17}, {9317, "4", 2, 11}, {9318, "3", 1, 2},  {9319, "6", 0, 25},  {9320, "6", 1, 25},
+      {9311, "A7", 0, 14}, {9312, "0", 1, 14}, {9313, "4", 1, 11}, {9314, "7", 0, 30}, {9315, "5", 1, 17},
+      {9316, "5", 0, 17}, {9317, "4", 2, 11}, {9318, "7", 1, 2},  {9319, "6", 0, 25},  {9320, "6", 1, 25},
   };
   std::map<int, std::vector<QString>> linesOf;
   for (const Entry& e : entries) {

@@ -434,8 +434,7 @@ TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
     const char* known = nullptr;  // why the report still differs, where it does
   } table[] = {
       {"ShowOstazAccount", [&] { period(Fresh<frmRepOstazAccount>()); }, account(november)},
-      {"ShowOstazAccount (a quiet month)", [&] { period(Fresh<frmRepOstazAccount>(), 9); }, {quiet},
-       "a month without movement shows no statement"},
+      {"ShowOstazAccount (a quiet month)", [&] { period(Fresh<frmRepOstazAccount>(), 9); }, {quiet}},
       {"ShowAccountReview", [&] { period(Fresh<frmRepBalanceReviewAccount>()); }, account(november)},
       {"ShowAccountRaseid", [&] { period(Fresh<frmRepAccountRased>()); }, account(november)},
       {"ShowEradatMsrofat",

@@ -307,8 +307,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
        CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)")},
       // The visits in detail: every receipt, taken on a visit or by a collector, per home.
       {"ShowVisitingInfoDetails", "", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20)", {"Home"}),
-       CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)"),
-       "its grand total keeps the cash-donation pound apart from the pound"},
+       CountsOf(kReceipts, "distinct Head", "Kind in (0, 1, 20)")},
       // The visits of the homes: what was taken on visits, per home.
       {"ShowVisitingInfo", " and Dep_ID>0", SumsOf(kReceipts, "Amount", "Kind in (0, 1, 20) and Visit = 1 and Home > 0", {"Home"})},
       // The administration's income safe, other incomes, the money-gathering licences.
@@ -390,7 +389,11 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       {"ShowLinkBookEda3Rep", "",
        QStringLiteral("select sum(Book_Value) from tblJunkBooksNo group by Dep_ID, Code_NO union all "
                       "select sum(Eda3_Value) from tblJunkEda3No group by Dep_ID, Code_NO"),
-       QStringLiteral("select (select count(*) from tblJunkBooksNo) + (select count(*) from tblJunkEda3No)"), nullptr, "",
+       // A link's books and deposits stand side by side: as many lines as its longer side.
+       QStringLiteral("select sum(n) from (select max(c) as n from (select Dep_ID, Code_NO, count(*) as c from tblJunkBooksNo "
+                      "group by Dep_ID, Code_NO union all select Dep_ID, Code_NO, count(*) from tblJunkEda3No "
+                      "group by Dep_ID, Code_NO) x group by Dep_ID, Code_NO) y"),
+       nullptr, "",
        {"insert into tblJunkBooksNo (Code_NO, Dep_ID, Book_NO, Book_Value, Junk_Date) values "
         "('2', 2, '3', 1450, '2026-04-25'), ('2', 2, '4', 750, '2026-04-25')",
         "insert into tblJunkEda3No (Code_NO, Dep_ID, Eda3_NO, Eda3_Value, Junk_Date) values "
@@ -495,15 +498,17 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
       // The supply orders, per order and in all.
       {"ShowTwreedOrderInfo", "", SumsOf(kItems, "Price", "Kind = 12", {"Head"}), CountsOf(kItems, "*", "Kind = 12")},
       // The deposits of a half year as its screen asks for them: those standing in it (begun
-      // by its end, not ended before its start), not one broken before it.
+      // by its end, their last period, or its break, not ended before its start), not one
+      // broken before it.
       {"ShowDepositsInfo (July to December 2026)",
-       " Trans_Date >= CONVERT(DATETIME,'2026-07-01') AND  Trans_Date <= CONVERT(DATETIME,'2026-12-31')",
+       " (End_Date IS NULL OR End_Date >= CONVERT(DATETIME,'2026-07-01')) AND  Trans_Date <= CONVERT(DATETIME,'2026-12-31')",
        QStringLiteral("select sum(Deposit_Value) from tblDeposits d where %1 union all "
                       "select sum(Deposit_Returns) from tblDeposits d where %1")
            .arg(QStringLiteral("(select min(Deposit_Start_Date) from tblDepositsTime t where t.Deposit_ID = "
-                               "d.Deposit_ID) <= '2026-12-31' and (select max(Deposit_End_Date) from tblDepositsTime t "
-                               "where t.Deposit_ID = d.Deposit_ID) >= '2026-07-01'")),
-       {}, "its period takes the deposits begun in it: one standing through it is left out"},
+                               "d.Deposit_ID) <= '2026-12-31' and (select t.Deposit_End_Date from tblDepositsTime t "
+                               "where t.Deposit_ID = d.Deposit_ID and not exists (select 1 from tblDepositsTime u "
+                               "where u.Deposit_ID = d.Deposit_ID and u.DepositTime_ID > t.DepositTime_ID)) >= '2026-07-01'")),
+       {}},
       // ---- The ledger ----
       // The journal: its debits and its credits, over every entry.
       {"ShowDailyJournal", "", SumsOf(kJournal, "Debit", "1 = 1") +

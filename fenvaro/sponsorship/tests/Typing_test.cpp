@@ -52,7 +52,8 @@ TEST_F(ReceiptTyping, EachBoxHoldsWhatEachArabicKeyMeansAndTabAlwaysLeavesIt) {
       {"txtMoneyAmount", "1ث3", LetterCodes::CodePoints, "1ث3"},
       {"txtDonatorName", "أحمد إمام", LetterCodes::CodePoints, "احمد امام"},
       {"txtDonatorName", "آمال", LetterCodes::None, "امال"},
-      {"txtNotes", "شقة ٣-ب", LetterCodes::None, "شقة 3-ب"},
+      // Notes are kept as typed, their digits too.
+      {"txtNotes", "شقة ٣-ب", LetterCodes::None, "شقة ٣-ب"},
   };
   // Where Tab goes from each box.
   const std::map<QString, QString> next = {{"txtMoneyDeliveryCode", "txtBookNo"},
