@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 
@@ -668,8 +669,14 @@ Outcome homeSpendJournal(Hand& h) {
     if (note.exists()) {
       o.said = QStringLiteral("handed over a second time");
       o.twice = true;
-    } else if (note.open(QIODevice::WriteOnly)) {
-      note.write(documentRows(key).join(u'\n').toUtf8());
+    } else {
+      // Written aside and renamed into place: another hand comparing the notes must never
+      // read one half written (an empty note reads as a permission changed to nothing).
+      QSaveFile whole(note.fileName());
+      if (whole.open(QIODevice::WriteOnly)) {
+        whole.write(documentRows(key).join(u'\n').toUtf8());
+        whole.commit();
+      }
     }
   }
   return o;
