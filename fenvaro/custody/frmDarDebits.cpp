@@ -61,6 +61,7 @@ frmDarDebits::frmDarDebits()
   dcMainPlace.SetLocked(true);
   core::FilterInput(txtchecksNo, core::kCode);
   core::FilterInput(txtChecksValue, core::kAmount);
+  txtChecksValue.SetAlignment(forms::vbRightJustify);
   dcMainPlace.KeyPress += [](int& k) { k = 0; };
   DCombHome.Change += [this] { FillEmployees(); };
   DcBankNames.Change += [this] { FillBranches(); };

@@ -71,6 +71,8 @@ FrmMoneyExchange::FrmMoneyExchange()
   txtRasied.SetLocked(true);
   TxtExchangeValue.SetLocked(true);
   TxtMoneyMean.SetLocked(true);
+  // Amounts and the rate stand right, under one another, as figures are read.
+  for (forms::TextBox* box : {&txtRasied, &TxtValue, &TxtExchang, &TxtExchangeValue}) box->SetAlignment(forms::vbRightJustify);
   core::FilterInput(txtBankCode, core::kCode);
   core::FilterInput(txtBankBranchCode, core::kCode);
   core::FilterInput(TxtValue, core::kAmount);
@@ -213,7 +215,9 @@ void FrmMoneyExchange::ShowFields() {
     DCombBankBranch.SetBoundText(line("Bank_Branch_ID").toString());
     DCBankAccount.SetBoundText(line("Bank_Account_ID").toString());
     DCombCurrency.SetBoundText(line("Currency_Type_ID").toString());
-    TxtValue.SetText(line("Donation_Money").Value().toCurrency().toString());
+    // Grouped as every amount is shown; the fraction stays as stored, so an edit saved
+    // unchanged stores the same amount.
+    TxtValue.SetText(core::GroupedAmount(line("Donation_Money").Value().toCurrency(), 2));
     const vb::Variant rate = line("ExchangeValue").Value();
     const auto stored = rate.isNull() ? std::nullopt : core::Rate::fromDouble(rate.toDouble());
     TxtExchang.SetText(stored ? stored->toString() : QString());

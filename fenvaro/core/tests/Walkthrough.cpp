@@ -14,7 +14,9 @@
 #include "forms/Application.h"
 #include "forms/FlexGrid.h"
 #include "forms/Keyboard.h"
+#include "forms/MsgBox.h"
 #include "forms/TestAnswerer.h"
+#include "ModDataBase.h"
 #include "frmLogin.h"
 
 namespace fenvaro::walkthrough {
@@ -55,8 +57,12 @@ void PrintKeysDelivered() {
     bool eventFilter(QObject* o, QEvent* e) override {
       if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        std::printf("key: code 0x%x text \"%s\" modifiers 0x%x\n", ke->key(), qPrintable(ke->text()),
-                    static_cast<unsigned>(ke->modifiers()));
+        // The control that took it: the widget itself, or the control whose part it is (a
+        // grid's cell editor, a combo's line).
+        QString at;
+        for (const QObject* w = o; w && at.isEmpty(); w = w->parent()) at = w->objectName();
+        std::printf("key: code 0x%x text \"%s\" modifiers 0x%x at %s\n", ke->key(), qPrintable(ke->text()),
+                    static_cast<unsigned>(ke->modifiers()), qPrintable(at));
         std::fflush(stdout);
       }
       return false;
@@ -74,6 +80,22 @@ void ListenUntilDone(forms::TestAnswerer& answer) {
     PrintMessages(answer);
     std::fflush(stdout);
   }
+}
+
+void ListenShowingMessages() {
+  const forms::MessageBoxCheck previous = forms::SetMessageBoxCheck([](const QString& prompt) {
+    const bool inTransaction = core::Conn.State() == ado::adStateOpen && core::Conn.InTransaction();
+    std::printf("message shown: %s%s\n", qPrintable(prompt), inTransaction ? " (a write transaction is open)" : "");
+    std::fflush(stdout);
+  });
+  const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(done) && waited.elapsed() < 120000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::fflush(stdout);
+  }
+  forms::SetMessageBoxCheck(previous);
 }
 
 void TypeKeys(const QString& text) {

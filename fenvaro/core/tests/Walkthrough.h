@@ -32,11 +32,15 @@ void Shot(const QString& name);
 // Prints the messages answered so far and forgets them.
 void PrintMessages(forms::TestAnswerer& answer);
 // Prints each key pressed as the X server delivered it to the widget with the focus: its Qt
-// key code, its text and its modifiers.
+// key code, its text, its modifiers and the control that took it.
 void PrintKeysDelivered();
 // While a script types at the X server: runs the program's events, printing each message
 // answered, until the file "done" appears in the shots folder (or two minutes pass).
 void ListenUntilDone(forms::TestAnswerer& answer);
+// The same with no answerer installed: the program's own message boxes open on the screen
+// as a user sees them and wait for the keys the script presses; each is printed as it
+// opens, with whether a write transaction was still open behind it.
+void ListenShowingMessages();
 
 // Types into whatever has the focus, key by key, as at the keyboard: the first key typed
 // on a grid cell opens its editor, which then has the focus.

@@ -69,7 +69,7 @@ TEST_F(Conversion, SavesAForeignLineOutAndALocalLineIn) {
   EXPECT_EQ(f.txtCode.Text(), QStringLiteral("2"));
   f.CmdUndo_Click();
   f.CmdFrist_Click();
-  EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("2500.55"));
+  EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("2,500.55"));
   EXPECT_EQ(f.TxtExchangeValue.Text(), QStringLiteral("45,885.0925"));
 }
 

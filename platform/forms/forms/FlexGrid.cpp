@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -669,6 +670,13 @@ class FlexDelegate : public QStyledItemDelegate {
       keys = line;
     }
     keys->installEventFilter(new EditorKeys(grid_, row, col, keys));
+    // The text typed stands where the cell shows it: a figure in a right-to-left grid is
+    // typed at the right, not at the left where a line of digits would put it by itself.
+    if (auto* line = qobject_cast<QLineEdit*>(keys)) {
+      const QVariant own = index.data(Qt::TextAlignmentRole);
+      const Qt::Alignment shown = own.isValid() ? Qt::Alignment(own.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+      line->setAlignment(QStyle::visualAlignment(parent->layoutDirection(), shown) | Qt::AlignAbsolute);
+    }
     return editor;
   }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -120,7 +121,12 @@ MsgBoxResult MsgBox(const QString& given, int style, const QString& caption) {
   const auto box = MakeMessageBox(shown.text, style, shown.caption);
   const auto buttons = ButtonsOf(style);
   const bool hasCancel = std::find(buttons.begin(), buttons.end(), vbCancel) != buttons.end();
+  // The window the box speaks for gets the keyboard back when it closes, whether or not a
+  // window manager hands it back: the caller's next step is usually to put the focus on the
+  // field the message is about.
+  const QPointer<QWidget> owner = QApplication::activeWindow();
   box->exec();
+  if (owner && owner->isVisible()) owner->activateWindow();
   QAbstractButton* clicked = box->clickedButton();
   for (MsgBoxResult r : buttons)
     if (clicked == box->button(StandardOf(r))) return r;

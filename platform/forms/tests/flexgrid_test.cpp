@@ -259,6 +259,33 @@ TEST_F(FlexGridTest, EditingIsSwitchedByTheScreenAndFilteredByKey) {
   EXPECT_EQ(f.Flex.TextMatrix(1, 2), "12.5");
 }
 
+// What is typed into a cell stands where the cell shows its text: in a right-to-left grid a
+// figure is typed at the right of its cell, not at the left where a line of digits alone
+// would put it; a column aligned on purpose keeps its side while typed.
+TEST_F(FlexGridTest, ACellEditorTypesWhereTheCellShowsItsText) {
+  ASSERT_EQ(f.Flex.table()->layoutDirection(), Qt::RightToLeft);
+  AddRows(1);
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Flex.SetColAlignment(0, flexAlignLeftCenter);
+  f.Flex.SetColAlignment(1, flexAlignRightCenter);
+  const struct {
+    int col;
+    Qt::Alignment side;
+  } cases[] = {{2, Qt::AlignRight}, {0, Qt::AlignLeft}, {1, Qt::AlignRight}};
+  for (const auto& c : cases) {
+    f.Flex.Select(1, c.col);
+    f.Flex.EditCell();
+    ASSERT_TRUE(f.Flex.IsEditing()) << c.col;
+    auto* editor = f.Flex.table()->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << c.col;
+    // The side fixed whatever the text: a line of digits left to itself stands at the left.
+    EXPECT_TRUE(editor->alignment() & Qt::AlignAbsolute) << c.col;
+    EXPECT_EQ(editor->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter), c.side) << c.col;
+    f.Flex.CommitEdit();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the editor is gone
+  }
+}
+
 TEST_F(FlexGridTest, CellChangedOnlyWhenTheContentChanges) {
   AddRows(1);
   std::vector<std::pair<int, int>> changed;
