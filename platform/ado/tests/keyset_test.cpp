@@ -117,6 +117,29 @@ TEST_F(Keyset, AResultIsKeyedOnlyByAKeyThatFetchesItsPagesAlone)
     }
 }
 
+// Every store's heads in the order of the stores: the first rows, a store's, tell them apart by
+// the head, but past them a head's rows stand in every store's pages. The keys read aside show
+// it within the first few stores: the reading of keys stops there and the rows are read whole,
+// once, rather than after every key (twice over).
+TEST_F(Keyset, AResultFoundUnfitPastItsFirstRowsIsReadWholeOnce)
+{
+    constexpr int kStores = 12;
+    script("create table tblStore (Store_ID integer primary key, Store_Name nvarchar(20))");
+    for (int s = 1; s <= kStores; ++s)
+        exec(QStringLiteral("insert into tblStore values (%1, 'store %1')").arg(s));
+    const QString sql = QStringLiteral("select s.Store_ID, s.Store_Name, h.Head_ID, h.Code from tblStore s cross join tblHead h "
+                                       "order by s.Store_ID, h.Head_ID");
+    const QStringList client = rows(sql, ado::adUseClient);
+    ASSERT_EQ(client.size(), kStores * kRows);
+    ado::readKeysHereForTests(1); // the rest aside, however quick the engine
+    const long long before = ado::rowsReadAsideForTests();
+    EXPECT_EQ(rows(sql, ado::adUseServer), client);
+    const long long aside = ado::rowsReadAsideForTests() - before;
+    ado::readKeysHereForTests(0);
+    EXPECT_GE(aside, kStores * kRows); // every row, read whole aside
+    EXPECT_LT(aside, kStores * kRows * 3 / 2);
+}
+
 TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
 {
     Recordset rs = open("select * from tblHead order by Head_ID");

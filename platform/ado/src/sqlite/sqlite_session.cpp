@@ -365,8 +365,15 @@ private:
             // The keys must begin with those of the rows read at open; else a write came
             // between, and these keys, from the first, are the result's.
             const std::vector<std::int64_t>& first = work_.firstKeys;
+            const std::vector<std::int64_t> none;
             size_t checked = 0;
+            KeysWatch watch(nk);
+            // Read until the keys so far show the result unfit for a keyset (once it is known
+            // whether they follow the rows read at open): its rows are read whole then, and the
+            // rest of its keys not at all.
+            bool cut = false;
             while (!stop_ && (rc = sqlite3_step(keys.get())) == SQLITE_ROW) {
+                ++hooks::rowsReadAside;
                 keyed = readKeys(keys.get(), work_.at.data(), nk, rest) && keyed;
                 if (!replaced && checked < first.size()) {
                     replaced = !std::equal(rest.end() - static_cast<std::ptrdiff_t>(nk), rest.end(), first.begin() + static_cast<std::ptrdiff_t>(checked));
@@ -374,18 +381,19 @@ private:
                     if (!replaced && checked == first.size())
                         rest.clear();
                 }
+                if (replaced || checked == first.size()) {
+                    keyed = keyed && watch.fitSoFar(replaced ? none : first, rest);
+                    if ((cut = !keyed))
+                        break;
+                }
             }
             replaced = replaced || (rc == SQLITE_DONE && checked < first.size());
             if (stop_) {
                 error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
-            } else if (rc != SQLITE_DONE) {
+            } else if (!cut && rc != SQLITE_DONE) {
                 error = lastError(work_.db);
             } else {
-                if (keyed) {
-                    std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : work_.firstKeys;
-                    all.insert(all.end(), rest.begin(), rest.end());
-                    keyed = keysFitForFetching(all, nk);
-                }
+                keyed = keyed && keysFitForFetching(replaced ? none : first, rest, nk);
                 if (!keyed) {
                     rest.clear();
                     whole = readWhole();
@@ -414,9 +422,11 @@ private:
         const int ncol = static_cast<int>(work_.readAs.size());
         rows.setColumnCount(ncol);
         int rc;
-        while (!stop_ && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
+        while (!stop_ && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            ++hooks::rowsReadAside;
             for (int i = 0; i < ncol; ++i)
                 storeCell(rows, st.get(), i, work_.readAs[static_cast<size_t>(i)]);
+        }
         if (stop_ || rc != SQLITE_DONE)
             throw Error(lastError(work_.db));
         return rows;
