@@ -315,6 +315,10 @@ using hooks::beforeReadingAside;
 // How long a keyset's keys are read on the connection that opened it before the rest are
 // read aside (none while tests ask for keys still to come).
 constexpr qint64 kKeysReadHereMs = 5;
+// The most values of a result's rows kept aside while its keys are read from them: past it
+// they are let go (a result keyed after all needs none of them), and a result found unfit
+// later is read again.
+constexpr long long kMostCellsKept = 1 << 20;
 
 // The keys of a large result past its first rows, read on a thread of their own from a
 // read-only connection whose read transaction holds the result as it stood at open. The
@@ -372,9 +376,22 @@ private:
             // whether they follow the rows read at open): its rows are read whole then, and the
             // rest of its keys not at all.
             bool cut = false;
+            // Where the keys come from the statement's own rows, those rows are kept as they
+            // come (up to a bound), so that a result found unfit is not run, and sorted, again.
+            const int ncol = static_cast<int>(work_.readAs.size());
+            bool keeping = work_.keySql == work_.sql;
+            RowStore kept;
+            kept.setColumnCount(ncol);
             while (!stop_ && (rc = sqlite3_step(keys.get())) == SQLITE_ROW) {
                 ++hooks::rowsReadAside;
                 keyed = readKeys(keys.get(), work_.at.data(), nk, rest) && keyed;
+                if (keeping) {
+                    storeRow(kept, keys.get());
+                    if (static_cast<long long>(kept.rowCount()) * ncol > kMostCellsKept) {
+                        keeping = false;
+                        kept = RowStore();
+                    }
+                }
                 if (!replaced && checked < first.size()) {
                     replaced = !std::equal(rest.end() - static_cast<std::ptrdiff_t>(nk), rest.end(), first.begin() + static_cast<std::ptrdiff_t>(checked));
                     checked += nk;
@@ -396,7 +413,14 @@ private:
                 keyed = keyed && keysFitForFetching(replaced ? none : first, rest, nk);
                 if (!keyed) {
                     rest.clear();
-                    whole = readWhole();
+                    if (keeping) {
+                        // The row the reading stopped at is kept already: on from the next.
+                        if (cut)
+                            readRows(keys.get(), kept);
+                        whole = std::move(kept);
+                    } else {
+                        whole = readWhole();
+                    }
                 }
             }
         } catch (const Error& e) {
@@ -419,17 +443,27 @@ private:
         if (sqlite3_prepare_v2(work_.db, work_.sql.c_str(), static_cast<int>(work_.sql.size()), st.out(), nullptr) != SQLITE_OK)
             throw Error(lastError(work_.db));
         RowStore rows;
-        const int ncol = static_cast<int>(work_.readAs.size());
-        rows.setColumnCount(ncol);
+        rows.setColumnCount(static_cast<int>(work_.readAs.size()));
+        readRows(st.get(), rows);
+        return rows;
+    }
+
+    // The rest of st's rows, appended to `rows`.
+    void readRows(sqlite3_stmt* st, RowStore& rows)
+    {
         int rc;
-        while (!stop_ && (rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        while (!stop_ && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             ++hooks::rowsReadAside;
-            for (int i = 0; i < ncol; ++i)
-                storeCell(rows, st.get(), i, work_.readAs[static_cast<size_t>(i)]);
+            storeRow(rows, st);
         }
         if (stop_ || rc != SQLITE_DONE)
             throw Error(lastError(work_.db));
-        return rows;
+    }
+
+    void storeRow(RowStore& rows, sqlite3_stmt* st) const
+    {
+        for (int i = 0, ncol = static_cast<int>(work_.readAs.size()); i < ncol; ++i)
+            storeCell(rows, st, i, work_.readAs[static_cast<size_t>(i)]);
     }
 
     Work work_;
