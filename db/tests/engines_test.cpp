@@ -196,9 +196,9 @@ TEST_P(Schema, EveryViewReads)
 
 // Report views written anew for speed give the rows and columns they gave before (their
 // earlier statements kept here as they stood): the bank reports read the tables, not the
-// money-line view (RptVWMoneyLineBank), over a conversion with its local line and one
-// without, cheques to each kind of payee (one line paid, one naming no bank), bank incomes
-// with a donor and without a bank; the custody settlement's spending adds up its lines per
+// money-line view they joined (RptVWMoneyLineBank, since dropped: no view reads it), over a
+// conversion with its local line and one without, cheques to each kind of payee (one line
+// paid, one naming no bank), bank incomes with a donor and without a bank; the custody settlement's spending adds up its lines per
 // permission and account before naming them, and what a home still holds reads the sums.
 TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
 {
@@ -234,6 +234,21 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
     for (const char* sql : more)
         conn.Execute(QString::fromUtf8(sql));
 
+    // The money-line view those statements joined, as it stood before it was dropped.
+    const QString moneyLineBank =
+        QStringLiteral("(SELECT m.Trans_Details_ID AS Trans_Details_ID, m.Trans_Header_ID AS Trans_Header_ID, "
+                       "m.Donation_Money AS Donation_Money, m.Cheq_No AS Cheq_No, m.Earn_Date AS Earn_Date, m.Notes AS Notes, "
+                       "m.IsPayed AS IsPayed, m.Msroof_ID AS Msroof_ID, m.Bank_Income_Type AS Bank_Income_Type, "
+                       "m.Donator_ID AS Donator_ID, m.ExchangeType AS ExchangeType, m.ExchangeValue AS ExchangeValue, "
+                       "m.Bank_ID AS Bank_ID, b.Bank_Code AS Bank_Code, b.Bank_Name AS Bank_Name, m.Bank_Branch_ID AS BankBranch_ID, "
+                       "r.BankBranch_Code AS BankBranch_Code, r.BankBranch_Name AS BankBranch_Name, "
+                       "m.Bank_Account_ID AS BankBranchAccNoID, a.BankBranchAccNo AS BankBranchAccNo, "
+                       "CASE WHEN m.Currency_Type_ID = 12 THEN 1 ELSE m.Currency_Type_ID END AS Cur_ID, c.Cur_Name AS Cur_Name "
+                       "FROM tblTransDetailsMoney m "
+                       "LEFT JOIN tblBank b ON b.Bank_ID = m.Bank_ID "
+                       "LEFT JOIN tblBankBranch r ON r.BankBranch_ID = m.Bank_Branch_ID "
+                       "LEFT JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID "
+                       "LEFT JOIN tblCurrencies c ON c.Cur_ID = CASE WHEN m.Currency_Type_ID = 12 THEN 1 ELSE m.Currency_Type_ID END)");
     const QString lineBank = QStringLiteral("m.Bank_ID, m.Bank_Code, m.Bank_Name, m.BankBranch_ID, m.BankBranch_Code, m.BankBranch_Name, "
                                             "m.BankBranchAccNoID, m.BankBranchAccNo, m.Cur_ID, m.Cur_Name ");
     const QString outCheques =
@@ -246,7 +261,7 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
                        "CASE WHEN m.IsPayed = 1 THEN 'تم الصرف' ELSE 'لم يصرف' END AS IsPayedName, m.Msroof_ID AS Msroof_ID, "
                        "t.MsroofName AS MsroofName, ") +
         lineBank +
-        QStringLiteral("FROM tblTransHeaders h INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID "
+        QStringLiteral("FROM tblTransHeaders h INNER JOIN ") + moneyLineBank + QStringLiteral(" m ON m.Trans_Header_ID = h.Trans_Head_ID "
                        "LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID "
                        "LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Reciever_ID "
                        "LEFT JOIN tblDetailsDest ds ON ds.Trans_Header_ID = h.Trans_Head_ID "
@@ -262,10 +277,9 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
                         "h.HeadNotes AS HeadNotes, f.Donation_Money AS Donation_Money, f.ExchangeValue AS ExchangeValue, "
                         "l.Donation_Money AS LocalMoney, l.Cur_Name AS LocalCur_Name, f.Bank_ID, f.Bank_Code, f.Bank_Name, "
                         "f.BankBranch_ID, f.BankBranch_Code, f.BankBranch_Name, f.BankBranchAccNoID, f.BankBranchAccNo, f.Cur_ID, "
-                        "f.Cur_Name FROM tblTransHeaders h "
-                        "INNER JOIN RptVWMoneyLineBank f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2 "
-                        "LEFT JOIN RptVWMoneyLineBank l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1 "
-                        "WHERE h.Trans_Type = 15"),
+                        "f.Cur_Name FROM tblTransHeaders h INNER JOIN ") +
+             moneyLineBank + QStringLiteral(" f ON f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2 LEFT JOIN ") +
+             moneyLineBank + QStringLiteral(" l ON l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1 WHERE h.Trans_Type = 15"),
          2},
         {"RptOutCheckBook", outCheques, 4},
         {"RptCheq", outCheques, 4},
@@ -277,7 +291,8 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
                         "CASE m.Bank_Income_Type WHEN 1 THEN 'تبرع' WHEN 0 THEN 'عائد ودائع' ELSE '' END AS IncomeTypeName, "
                         "p.Person_Code AS Person_Code, p.Person_Name AS Person_Name, m.Notes AS Notes, ") +
              lineBank +
-             QStringLiteral("FROM tblTransHeaders h INNER JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID "
+             QStringLiteral("FROM tblTransHeaders h INNER JOIN ") + moneyLineBank +
+             QStringLiteral(" m ON m.Trans_Header_ID = h.Trans_Head_ID "
                             "LEFT JOIN tblSuppClientDonator p ON p.Person_ID = m.Donator_ID WHERE h.Trans_Type = 2"),
          2},
         {"RptInCheckBook",
@@ -285,7 +300,8 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
                         "COALESCE(h.Dep_ID, 0) AS dep_id, d.Dep_Code AS Dep_Code, d.Dep_Name AS Dep_Name, "
                         "e.Emp_Name AS Depositor_Name, h.HeadNotes AS HeadNotes, m.Donation_Money AS Donation_Money, ") +
              lineBank +
-             QStringLiteral("FROM tblTransHeaders h LEFT JOIN RptVWMoneyLineBank m ON m.Trans_Header_ID = h.Trans_Head_ID "
+             QStringLiteral("FROM tblTransHeaders h LEFT JOIN ") + moneyLineBank +
+             QStringLiteral(" m ON m.Trans_Header_ID = h.Trans_Head_ID "
                             "LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID "
                             "LEFT JOIN tblDetailsDep dp ON dp.Trans_Header_ID = h.Trans_Head_ID "
                             "LEFT JOIN tblEmployees e ON e.Emp_ID = dp.Dep_Employee_ID WHERE h.Trans_Type = 11"),
@@ -321,6 +337,7 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
         for (int i = 0; i < a.Fields().Count(); ++i)
             EXPECT_EQ(a.Fields(i).Name().toLower(), b.Fields(i).Name().toLower()) << v.view;
     }
+    EXPECT_THROW(conn.Execute(QStringLiteral("select * from RptVWMoneyLineBank")), ado::Error);
     // The conversion without a local line still shows, its local amount empty.
     EXPECT_EQ(sortedRows(conn, QStringLiteral("select Trans_Head_ID, LocalMoney, LocalCur_Name, Cur_ID from RptExchangeMoney")),
               (std::vector<std::string>{"61.0000|33600.0000|" + sortedRows(conn, QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"))[0] + "|3.0000",

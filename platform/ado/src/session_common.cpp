@@ -153,6 +153,27 @@ bool keysFitForFetching(const std::vector<std::int64_t>& keys, size_t nk)
             || fetchingBy(keys.size() / nk, Keyset::kPage, [&](size_t i) { return keys[i * nk]; }).readPerRow <= kMostRowsReadPerRow);
 }
 
+bool keysFitForFetching(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest, size_t nk)
+{
+    if (first.empty())
+        return keysFitForFetching(rest, nk);
+    std::vector<std::int64_t> all;
+    all.reserve(first.size() + rest.size());
+    all.insert(all.end(), first.begin(), first.end());
+    all.insert(all.end(), rest.begin(), rest.end());
+    return keysFitForFetching(all, nk);
+}
+
+bool KeysWatch::fitSoFar(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest)
+{
+    const size_t rows = (first.size() + rest.size()) / nk_;
+    if (rows < nextLook_)
+        return true;
+    while (nextLook_ <= rows)
+        nextLook_ *= 2;
+    return keysFitForFetching(first, rest, nk_);
+}
+
 Outcome procedureCallOf(const tsql::Statement& st)
 {
     Outcome out;
@@ -254,6 +275,7 @@ std::atomic<bool> keysOnDemand{false};
 std::atomic<int> keysReadHere{0};
 std::function<void()> beforeReadingAside;
 std::atomic<int> readWhole{-1};
+std::atomic<long long> rowsReadAside{0};
 } // namespace hooks
 
 } // namespace ado::provider
@@ -278,6 +300,11 @@ void readKeysHereForTests(int keys)
 void readWholeForTests(int whole)
 {
     provider::hooks::readWhole = whole;
+}
+
+long long rowsReadAsideForTests()
+{
+    return provider::hooks::rowsReadAside;
 }
 
 } // namespace ado

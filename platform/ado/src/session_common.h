@@ -46,6 +46,27 @@ bool putFetchKeyFirst(std::vector<int>& keyColumns, const RowStore& rows);
 // The keys of every row, in the result's order (nk values a row, the fetch key first), tell
 // the rows apart, and the first is fit for fetching them.
 bool keysFitForFetching(const std::vector<std::int64_t>& keys, size_t nk);
+// The same of `first` followed by `rest`.
+bool keysFitForFetching(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest, size_t nk);
+
+// Follows the keys of a result as they are read aside, in its order, and tells as soon as those
+// read so far are unfit for fetching: a result that turns out not to be keyed is read whole
+// once, not after every one of its keys (a store's items by the item read the whole result for
+// its keys, found them unfit and read it all again). Looked at each time the keys double, from
+// kFirstLook rows on, so that looking costs about twice one look at them all. A verdict from
+// the first rows can only read a result whole that would have been keyed: never a wrong row.
+class KeysWatch {
+public:
+    static constexpr size_t kFirstLook = 8 * Keyset::kPage;
+    explicit KeysWatch(size_t nk) : nk_(nk) {}
+    // `first` then `rest`: every key read so far, from the result's first row. False once they
+    // are unfit.
+    bool fitSoFar(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest);
+
+private:
+    size_t nk_;
+    size_t nextLook_ = kFirstLook;
+};
 
 // The places [0, count) of a keyset's rows from `first` on, paired with their first keys and
 // sorted by them, so that a row read back is placed by a search.
@@ -61,6 +82,8 @@ extern std::atomic<bool> keysOnDemand;
 extern std::atomic<int> keysReadHere;
 // Tests: a write by another copy just before the rest of the keys are read aside.
 extern std::function<void()> beforeReadingAside;
+// Tests: the rows a reader aside has read, keys and rows read whole alike.
+extern std::atomic<long long> rowsReadAside;
 // Tests: whether the embedded engine reads a large result that is read through once whole
 // (1) or as a keyset past its first rows (0); -1: as its plan says.
 extern std::atomic<int> readWhole;

@@ -117,6 +117,38 @@ TEST_F(Keyset, AResultIsKeyedOnlyByAKeyThatFetchesItsPagesAlone)
     }
 }
 
+// Every store's heads in the order of the stores: the first rows, a store's, tell them apart by
+// the head, but past them a head's rows stand in every store's pages. The keys read aside show
+// it within the first few stores: the reading of keys stops there and the rows are read whole,
+// rather than after every key (twice over); where the keys come from the rows themselves, those
+// rows are the ones kept, and the statement is read once.
+TEST_F(Keyset, AResultFoundUnfitPastItsFirstRowsIsReadWholeOnce)
+{
+    constexpr int kStores = 12;
+    script("create table tblStore (Store_ID integer primary key, Store_Name nvarchar(20))");
+    for (int s = 1; s <= kStores; ++s)
+        exec(QStringLiteral("insert into tblStore values (%1, 'store %1')").arg(s));
+    script("create table tblStock (Store_ID int not null, Head_ID int not null, Quantity money, primary key (Store_ID, Head_ID))");
+    exec("insert into tblStock select s.Store_ID, h.Head_ID, 1 + h.Head_ID % 40 from tblStore s, tblHead h");
+    // The keys alone, or from the rows themselves where a query of keys alone would take
+    // another way through the tables.
+    for (const char* sql : {"select s.Store_ID, s.Store_Name, h.Head_ID, h.Code from tblStore s cross join tblHead h "
+                            "order by s.Store_ID, h.Head_ID",
+                            "select s.Store_ID, s.Store_Name, h.Head_ID, h.Code, k.Quantity from tblStock k "
+                            "join tblStore s on s.Store_ID = k.Store_ID join tblHead h on h.Head_ID = k.Head_ID "
+                            "order by s.Store_ID, h.Head_ID"}) {
+        const QStringList client = rows(QString::fromUtf8(sql), ado::adUseClient);
+        ASSERT_EQ(client.size(), kStores * kRows) << sql;
+        ado::readKeysHereForTests(1); // the rest aside, however quick the engine
+        const long long before = ado::rowsReadAsideForTests();
+        EXPECT_EQ(rows(QString::fromUtf8(sql), ado::adUseServer), client) << sql;
+        const long long aside = ado::rowsReadAsideForTests() - before;
+        ado::readKeysHereForTests(0);
+        EXPECT_GE(aside, kStores * kRows) << sql; // every row, read whole aside
+        EXPECT_LT(aside, kStores * kRows * 3 / 2) << sql;
+    }
+}
+
 TEST_F(Keyset, RowsAreFetchedWhenTheCursorReachesThem)
 {
     Recordset rs = open("select * from tblHead order by Head_ID");

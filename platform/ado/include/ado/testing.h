@@ -22,6 +22,10 @@ void readKeysHereForTests(int keys);
 // (whole when the engine sorts or groups it before its first row).
 void readWholeForTests(int whole);
 
+// The rows that readers of keys aside have read since the program began: keys and rows read
+// whole alike (a result read twice over shows here).
+long long rowsReadAsideForTests();
+
 // Runs f and answers the error number it raised (0 when none).
 template <class F>
 std::int32_t errorNumberOf(F&& f)

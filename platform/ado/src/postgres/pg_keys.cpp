@@ -9,6 +9,12 @@
 
 namespace ado::provider::pg {
 
+namespace {
+// Keys read aside in one round trip at most: the batches grow from the first look at them to
+// this, so that a large result's keys come in a few round trips.
+constexpr int kMostKeysAtATime = 65536;
+} // namespace
+
 bool appendKeys(const PGresult* r, std::vector<std::int64_t>& keys)
 {
     const int rows = PQntuples(r), nk = PQnfields(r);
@@ -103,23 +109,41 @@ void ServerKeys::run()
 
 void ServerKeys::read(PGconn* c, std::vector<std::int64_t>& rest, std::optional<RowStore>& whole, bool& replaced)
 {
-    const Result keys = query(c, QByteArray::fromStdString(work_.keySql));
     const size_t nk = work_.keyCount;
-    bool keyed = appendKeys(keys.get(), rest);
-    // The keys must begin with those already known; else a write came between, and these
-    // keys, from the first, are the result's.
     const std::vector<std::int64_t>& first = work_.firstKeys;
-    replaced = rest.size() < first.size() || !std::equal(first.begin(), first.end(), rest.begin());
-    if (!replaced)
-        rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(first.size()));
-    if (keyed) {
-        std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : first;
-        all.insert(all.end(), rest.begin(), rest.end());
-        keyed = keysFitForFetching(all, nk);
+    const std::vector<std::int64_t> none;
+    // A batch at a time, so that the reading stops as soon as the keys read show the result
+    // unfit for a keyset: its rows are read whole then, and the rest of its keys not at all.
+    // The plan is the one for every row, not for the first few.
+    pg::run(c, "SET LOCAL cursor_tuple_fraction = 1; DECLARE ado_keys NO SCROLL CURSOR FOR " + QByteArray::fromStdString(work_.keySql));
+    KeysWatch watch(nk);
+    bool keyed = true, known = false;
+    for (int atATime = static_cast<int>(KeysWatch::kFirstLook);; atATime = std::min(atATime * 2, kMostKeysAtATime)) {
+        if (stop_)
+            return; // told as cancelled; the transaction ends with the reading
+        const Result keys = query(c, "FETCH FORWARD " + QByteArray::number(atATime) + " FROM ado_keys");
+        const int got = PQntuples(keys.get());
+        hooks::rowsReadAside += got;
+        keyed = appendKeys(keys.get(), rest) && keyed;
+        if (!known && (rest.size() >= first.size() || got < atATime)) {
+            // The keys must begin with those already known; else a write came between, and
+            // these keys, from the first, are the result's.
+            known = true;
+            replaced = rest.size() < first.size() || !std::equal(first.begin(), first.end(), rest.begin());
+            if (!replaced)
+                rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(first.size()));
+        }
+        if (known)
+            keyed = keyed && watch.fitSoFar(replaced ? none : first, rest);
+        if (got < atATime || (known && !keyed))
+            break;
     }
+    pg::run(c, "CLOSE ado_keys");
+    keyed = keyed && keysFitForFetching(replaced ? none : first, rest, nk);
     if (!keyed) {
         rest.clear();
         const Result rows = query(c, QByteArray::fromStdString(work_.sql));
+        hooks::rowsReadAside += PQntuples(rows.get());
         RowStore store;
         store.setColumnCount(static_cast<int>(work_.readAs.size()));
         appendRows(rows.get(), work_.readAs, store);

@@ -315,6 +315,10 @@ using hooks::beforeReadingAside;
 // How long a keyset's keys are read on the connection that opened it before the rest are
 // read aside (none while tests ask for keys still to come).
 constexpr qint64 kKeysReadHereMs = 5;
+// The most values of a result's rows kept aside while its keys are read from them: past it
+// they are let go (a result keyed after all needs none of them), and a result found unfit
+// later is read again.
+constexpr long long kMostCellsKept = 1 << 20;
 
 // The keys of a large result past its first rows, read on a thread of their own from a
 // read-only connection whose read transaction holds the result as it stood at open. The
@@ -365,30 +369,58 @@ private:
             // The keys must begin with those of the rows read at open; else a write came
             // between, and these keys, from the first, are the result's.
             const std::vector<std::int64_t>& first = work_.firstKeys;
+            const std::vector<std::int64_t> none;
             size_t checked = 0;
+            KeysWatch watch(nk);
+            // Read until the keys so far show the result unfit for a keyset (once it is known
+            // whether they follow the rows read at open): its rows are read whole then, and the
+            // rest of its keys not at all.
+            bool cut = false;
+            // Where the keys come from the statement's own rows, those rows are kept as they
+            // come (up to a bound), so that a result found unfit is not run, and sorted, again.
+            const int ncol = static_cast<int>(work_.readAs.size());
+            bool keeping = work_.keySql == work_.sql;
+            RowStore kept;
+            kept.setColumnCount(ncol);
             while (!stop_ && (rc = sqlite3_step(keys.get())) == SQLITE_ROW) {
+                ++hooks::rowsReadAside;
                 keyed = readKeys(keys.get(), work_.at.data(), nk, rest) && keyed;
+                if (keeping) {
+                    storeRow(kept, keys.get());
+                    if (static_cast<long long>(kept.rowCount()) * ncol > kMostCellsKept) {
+                        keeping = false;
+                        kept = RowStore();
+                    }
+                }
                 if (!replaced && checked < first.size()) {
                     replaced = !std::equal(rest.end() - static_cast<std::ptrdiff_t>(nk), rest.end(), first.begin() + static_cast<std::ptrdiff_t>(checked));
                     checked += nk;
                     if (!replaced && checked == first.size())
                         rest.clear();
                 }
+                if (replaced || checked == first.size()) {
+                    keyed = keyed && watch.fitSoFar(replaced ? none : first, rest);
+                    if ((cut = !keyed))
+                        break;
+                }
             }
             replaced = replaced || (rc == SQLITE_DONE && checked < first.size());
             if (stop_) {
                 error = ErrorInfo{hr::Fail, QStringLiteral("Operation was cancelled."), {}, {}, 0};
-            } else if (rc != SQLITE_DONE) {
+            } else if (!cut && rc != SQLITE_DONE) {
                 error = lastError(work_.db);
             } else {
-                if (keyed) {
-                    std::vector<std::int64_t> all = replaced ? std::vector<std::int64_t>{} : work_.firstKeys;
-                    all.insert(all.end(), rest.begin(), rest.end());
-                    keyed = keysFitForFetching(all, nk);
-                }
+                keyed = keyed && keysFitForFetching(replaced ? none : first, rest, nk);
                 if (!keyed) {
                     rest.clear();
-                    whole = readWhole();
+                    if (keeping) {
+                        // The row the reading stopped at is kept already: on from the next.
+                        if (cut)
+                            readRows(keys.get(), kept);
+                        whole = std::move(kept);
+                    } else {
+                        whole = readWhole();
+                    }
                 }
             }
         } catch (const Error& e) {
@@ -411,15 +443,27 @@ private:
         if (sqlite3_prepare_v2(work_.db, work_.sql.c_str(), static_cast<int>(work_.sql.size()), st.out(), nullptr) != SQLITE_OK)
             throw Error(lastError(work_.db));
         RowStore rows;
-        const int ncol = static_cast<int>(work_.readAs.size());
-        rows.setColumnCount(ncol);
+        rows.setColumnCount(static_cast<int>(work_.readAs.size()));
+        readRows(st.get(), rows);
+        return rows;
+    }
+
+    // The rest of st's rows, appended to `rows`.
+    void readRows(sqlite3_stmt* st, RowStore& rows)
+    {
         int rc;
-        while (!stop_ && (rc = sqlite3_step(st.get())) == SQLITE_ROW)
-            for (int i = 0; i < ncol; ++i)
-                storeCell(rows, st.get(), i, work_.readAs[static_cast<size_t>(i)]);
+        while (!stop_ && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            ++hooks::rowsReadAside;
+            storeRow(rows, st);
+        }
         if (stop_ || rc != SQLITE_DONE)
             throw Error(lastError(work_.db));
-        return rows;
+    }
+
+    void storeRow(RowStore& rows, sqlite3_stmt* st) const
+    {
+        for (int i = 0, ncol = static_cast<int>(work_.readAs.size()); i < ncol; ++i)
+            storeCell(rows, st, i, work_.readAs[static_cast<size_t>(i)]);
     }
 
     Work work_;
