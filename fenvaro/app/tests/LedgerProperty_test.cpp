@@ -1125,14 +1125,18 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         keep();
         return fail(QStringLiteral("the save left a transaction open"));
       }
-      // A refused save leaves the books as they were: the document's own rows, and when the
-      // hand works alone everything.
+      // A refused save leaves the books as they were: the document's own rows and everything
+      // else, checked when the hand works alone; several hands are held to the balances and
+      // the running sums below.
       if (!o.stored) {
         if (hands == 1 && wholeBooks() != before) {
           keep();
           return fail(QStringLiteral("a refused %1 changed the books").arg(QString::fromLatin1(op.name)));
         }
-        if (o.document && documentRows(o.document, o.cheque) != gBefore) {
+        // Only alone: with several hands, another hand's stored step may change the same
+        // document between the snapshot and the refusal (handing it over to the journal is
+        // the very reason an edit is refused), and the difference is not this save's.
+        if (hands == 1 && o.document && documentRows(o.document, o.cheque) != gBefore) {
           keep();
           return fail(QStringLiteral("a refused %1 changed its document %2").arg(QString::fromLatin1(op.name)).arg(o.document));
         }
