@@ -254,6 +254,7 @@ std::atomic<bool> keysOnDemand{false};
 std::atomic<int> keysReadHere{0};
 std::function<void()> beforeReadingAside;
 std::atomic<int> readWhole{-1};
+thread_local long long serverRoundTrips = 0;
 } // namespace hooks
 
 } // namespace ado::provider
@@ -278,6 +279,11 @@ void readKeysHereForTests(int keys)
 void readWholeForTests(int whole)
 {
     provider::hooks::readWhole = whole;
+}
+
+long long serverRoundTripsForTests()
+{
+    return provider::hooks::serverRoundTrips;
 }
 
 } // namespace ado

@@ -22,6 +22,10 @@ void readKeysHereForTests(int keys);
 // (whole when the engine sorts or groups it before its first row).
 void readWholeForTests(int whole);
 
+// The times the calling thread has waited for the database server's answer so far: each is
+// a round trip over the network, whatever it carried.
+long long serverRoundTripsForTests();
+
 // Runs f and answers the error number it raised (0 when none).
 template <class F>
 std::int32_t errorNumberOf(F&& f)
