@@ -210,8 +210,14 @@ VoucherSaveResult SaveChequeVoucher(ado::Connection& conn, ChequeVoucher& vouche
         for (; !rs.Eof(); rs.MoveNext()) paid[rs.Fields(0).Value().toString().toLong()] = rs.Fields(1).Value();
         DeleteDetailRows(conn, work.key);
       }
-      WriteVoucherHeader(conn, work);
-      WriteVoucherDetails(conn, work, paid);
+      {
+        // The voucher's rows go out without waiting for each one's answer; a row the
+        // database refuses is thrown here at the latest.
+        ado::WriteLater later(conn);
+        WriteVoucherHeader(conn, work);
+        WriteVoucherDetails(conn, work, paid);
+        later.End();
+      }
       r.outcome = VoucherOutcome::Saved;
       return r;
     });

@@ -331,6 +331,25 @@ QString RefusalOf(const std::exception& e, const QStringList& refusals)
     return {};
 }
 
+namespace {
+
+// A save's writes go out without waiting for each one's answer (on the server, a round trip
+// a statement); their answers are in before the checks after them. A write the database
+// refuses is thrown by then, before any failure of the writing that came after it.
+void WriteWithoutWaiting(const std::function<void()>& write)
+{
+    ado::WriteLater later(Conn);
+    try {
+        write();
+    } catch (...) {
+        later.End();
+        throw;
+    }
+    later.End();
+}
+
+}  // namespace
+
 GuardedSave SaveGuarded(const std::function<QString()>& before, const std::function<void()>& write,
                         const std::function<QString()>& after, const QStringList& refusals)
 {
@@ -339,7 +358,7 @@ GuardedSave SaveGuarded(const std::function<QString()>& before, const std::funct
         QString refusal = before ? before() : QString();
         if (refusal.isEmpty()) {
             try {
-                write();
+                WriteWithoutWaiting(write);
             } catch (const std::exception& e) {
                 refusal = RefusalOf(e, refusals);
                 if (refusal.isEmpty())

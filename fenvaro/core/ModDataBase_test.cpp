@@ -13,6 +13,7 @@
 #include <forms/TestAnswerer.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <tuple>
 
 #include <QDate>
@@ -307,23 +308,26 @@ TEST_F(DataRoutines, ReConnectFailureShowsItsMessage)
 }
 
 // The guarded save: whichever test refuses, nothing of the save stays and the refusal comes
-// back unshown; a write that fails rolls back and is thrown on.
+// back unshown; a write that fails rolls back and is thrown on, before whatever failed in the
+// writing after it (on the server the writes go out without waiting for each answer).
 TEST_F(DataRoutines, SaveGuardedKeepsAllOrNothing)
 {
     struct Case {
         const char* name;
         QString before, after;
         bool writeThrows;
+        bool throwsAfterIt = false;
         bool saved;
         QString refusal;
         int rowsLeft;
     };
     const QString no = QStringLiteral("عفوا");
     const Case cases[] = {
-        {"both pass", {}, {}, false, true, {}, 1},
-        {"before refuses", no, {}, false, false, no, 0},
-        {"after refuses", {}, no, false, false, no, 0},
-        {"write throws", {}, {}, true, false, {}, 0},
+        {"both pass", {}, {}, false, false, true, {}, 1},
+        {"before refuses", no, {}, false, false, false, no, 0},
+        {"after refuses", {}, no, false, false, false, no, 0},
+        {"write throws", {}, {}, true, false, false, {}, 0},
+        {"write throws, then the writing", {}, {}, true, true, false, {}, 0},
     };
     openBare();
     for (const Case& c : cases) {
@@ -335,6 +339,8 @@ TEST_F(DataRoutines, SaveGuardedKeepsAllOrNothing)
             wrote = true;
             if (c.writeThrows)
                 Conn.Execute(QStringLiteral("insert into NoSuchTable values (1)"));
+            if (c.throwsAfterIt)
+                throw std::runtime_error("after the failed write");
         };
         GuardedSave result;
         try {
@@ -342,6 +348,8 @@ TEST_F(DataRoutines, SaveGuardedKeepsAllOrNothing)
             EXPECT_FALSE(c.writeThrows);
         } catch (const ado::Error&) {
             EXPECT_TRUE(c.writeThrows);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
         }
         EXPECT_EQ(result.saved, c.saved);
         EXPECT_EQ(result.refusal, c.refusal);

@@ -1,6 +1,7 @@
 // The store documents as they are stored: where an addition may take its items from, the
 // rows each kind of issue keeps, the stock an issue may take and the stock an addition must
 // leave, and copies of the program issuing from one store at once.
+#include <ado/testing.h>
 #include <db/database.h>
 
 #include <algorithm>
@@ -161,6 +162,23 @@ TEST_F(StoreDocuments, AnAdditionTakesItsItemsFromAReceiptOrATransferAlone) {
   first.key = taken.key;
   EXPECT_TRUE(SaveStoreAddition(first).saved);
   EXPECT_EQ(count(QStringLiteral("VWUnionDocTreats3 where Trans_Code='101'")), 0) << "the receipt has entered its store";
+}
+
+// A permit's lines go to the database without waiting for each one's answer: a permit of
+// thirty lines waits for the database as often as one of a single line, and stores them all.
+TEST_F(StoreDocuments, APermitOfManyLinesWaitsForTheDatabaseAsOneOfOneLine) {
+  stockUp(2, QStringLiteral("1"));  // the tables and the store known to the session
+  auto waitsOf = [&](const QString& code, int lines) {
+    const long long before = ado::serverRoundTripsForTests();
+    const SaveOutcome out = SaveStoreAddition(
+        addition(code, 2, std::vector<ItemLine>(static_cast<size_t>(lines), line(10, QStringLiteral("2")))));
+    EXPECT_TRUE(out.saved) << out.refusal.toStdString();
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(out.key)), lines);
+    return ado::serverRoundTripsForTests() - before;
+  };
+  const long long one = waitsOf(QStringLiteral("501"), 1);
+  EXPECT_EQ(waitsOf(QStringLiteral("502"), 30), one);
+  EXPECT_EQ(stock(2), 1 + 2 + 60);
 }
 
 TEST_F(StoreDocuments, AnIssueTakesNoMoreThanTheStoreHoldsCountingExactly) {

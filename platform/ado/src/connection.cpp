@@ -143,6 +143,10 @@ Recordset Connection::Execute(const QString& commandText, long long* recordsAffe
         Connection self(d_);
         return callProcedure(self, commandText, {});
     }
+    // Inside a save that writes later, a write whose count nobody asks for goes with the rows.
+    if (d_->writesLater > 0 && !recordsAffected && options != adCmdTable && d_->transaction &&
+        d_->guarded([&] { return s.executeLater(text); }))
+        return Recordset();
     provider::Outcome out = d_->guarded([&] { return s.execute(text); });
     if (recordsAffected)
         *recordsAffected = out.recordsAffected;

@@ -276,6 +276,7 @@ std::atomic<int> keysReadHere{0};
 std::function<void()> beforeReadingAside;
 std::atomic<int> readWhole{-1};
 std::atomic<long long> rowsReadAside{0};
+thread_local long long serverRoundTrips = 0;
 } // namespace hooks
 
 } // namespace ado::provider
@@ -305,6 +306,11 @@ void readWholeForTests(int whole)
 long long rowsReadAsideForTests()
 {
     return provider::hooks::rowsReadAside;
+}
+
+long long serverRoundTripsForTests()
+{
+    return provider::hooks::serverRoundTrips;
 }
 
 } // namespace ado

@@ -87,6 +87,8 @@ extern std::atomic<long long> rowsReadAside;
 // Tests: whether the embedded engine reads a large result that is read through once whole
 // (1) or as a keyset past its first rows (0); -1: as its plan says.
 extern std::atomic<int> readWhole;
+// Tests: the times this thread waited for the server's answer (each a round trip).
+extern thread_local long long serverRoundTrips;
 } // namespace hooks
 
 // The keys of a large result read on a thread of their own; what the reading gave waits here

@@ -78,8 +78,9 @@ private:
 };
 
 // A save's lines written without waiting for each answer. While one is open, a row added
-// through a recordset of the connection inside its transaction may be sent at once and its
-// answer read later (on an engine where waiting costs): the stored row (its key, what the
+// through a recordset of the connection inside its transaction, and a statement that writes
+// run by Execute without asking for its count of rows, may be sent at once and its answer
+// read later (on an engine where waiting costs): the stored row (its key, what the
 // database filled in) is taken in before anything reads the recordset's rows or the
 // connection does anything else, and at the scope's end. A failed row throws there, as its
 // Update would have, with the database's message, and ends the transaction: every call but

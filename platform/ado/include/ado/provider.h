@@ -209,6 +209,15 @@ public:
         (void)table, (void)values, (void)answer;
         return false;
     }
+    // A statement that writes and whose answer the caller does not read (not its count of
+    // rows, not a row), sent as the rows above are: while `later` is on and a transaction is
+    // open, it may be sent at once and true answered; its failure ends the transaction as a
+    // row's does. False: nothing sent, the caller runs it as usual.
+    virtual bool executeLater(const QString& commandText)
+    {
+        (void)commandText;
+        return false;
+    }
     // Reads the answers of the rows sent; throws the first failure among them. Throws ado::Error.
     virtual void settle() {}
 

@@ -49,6 +49,9 @@ public:
     bool isTextColumn(PGconn* c, const QString& column);
     bool holdsDates(PGconn* c, const QString& column);
 
+    // The lists isTextColumn and holdsDates read are read already: asking reads nothing.
+    bool columnListsRead() const { return listsLoaded_; }
+
 private:
     struct Attribute {
         QString table;

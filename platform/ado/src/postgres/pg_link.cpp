@@ -152,6 +152,7 @@ bool SpareLinks::cancel(int backend)
         PQpipelineStatus(own_) != PQ_PIPELINE_OFF)
         return false;
     const QByteArray sql = "SELECT pg_cancel_backend(" + QByteArray::number(backend) + ")";
+    awaitingAnswer();
     const Result r(PQexec(own_, sql.constData()));
     return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK;
 }
@@ -160,6 +161,7 @@ void run(PGconn* conn, const QByteArray& sql)
 {
     if (!PQsendQuery(conn, sql.constData()))
         throw Error(connectionError(conn));
+    awaitingAnswer();
     std::optional<ErrorInfo> failed;
     while (PGresult* r = PQgetResult(conn)) {
         const Result owned(r);
@@ -178,6 +180,7 @@ Result query(PGconn* conn, const QByteArray& sql, const std::vector<std::optiona
     std::vector<const char*> values;
     for (const auto& p : params)
         values.push_back(p ? p->constData() : nullptr);
+    awaitingAnswer();
     Result r(PQexecParams(conn, sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
     const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
@@ -189,6 +192,7 @@ Result queryLast(PGconn* conn, const QByteArray& sql)
 {
     if (!PQsendQuery(conn, sql.constData()))
         throw Error(connectionError(conn));
+    awaitingAnswer();
     Result answer;
     std::optional<ErrorInfo> failed;
     while (PGresult* raw = PQgetResult(conn)) {
@@ -219,6 +223,7 @@ std::vector<Result> pipeline(PGconn* conn, const std::vector<Piped>& statements)
                                  nullptr, nullptr, 0) == 1;
     }
     sent = sent && PQpipelineSync(conn) == 1;
+    awaitingAnswer();
     std::vector<Result> answers(statements.size());
     const auto failed = readPipeline(conn, sent, [&](size_t index, ExecStatusType status, Result& r) {
         if (index < answers.size() && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK))
@@ -244,6 +249,7 @@ Result describeStatement(PGconn* conn, const QByteArray& sql)
     bool sent = (!inside || send("SAVEPOINT ado_stmt")) && PQsendPrepare(conn, "", sql.constData(), 0, nullptr) == 1 &&
                 PQsendDescribePrepared(conn, "") == 1 && (!inside || send("RELEASE SAVEPOINT ado_stmt"));
     sent = sent && PQpipelineSync(conn) == 1;
+    awaitingAnswer();
     Result described;
     const auto failed = readPipeline(conn, sent, [&](size_t index, ExecStatusType status, Result& r) {
         if (index == describedAt && status == PGRES_COMMAND_OK)
@@ -268,8 +274,10 @@ bool inTransaction(PGconn* conn)
 // Rolls back to the statement's savepoint after a failure, if the transaction is still there.
 void undoStatement(PGconn* conn)
 {
-    if (conn && PQstatus(conn) == CONNECTION_OK && inTransaction(conn))
+    if (conn && PQstatus(conn) == CONNECTION_OK && inTransaction(conn)) {
+        awaitingAnswer();
         PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT ado_stmt; RELEASE SAVEPOINT ado_stmt"));
+    }
 }
 
 } // namespace ado::provider::pg

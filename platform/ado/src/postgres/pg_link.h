@@ -17,7 +17,14 @@
 #include <utility>
 #include <vector>
 
+namespace ado::provider::hooks {
+extern thread_local long long serverRoundTrips;
+} // namespace ado::provider::hooks
+
 namespace ado::provider::pg {
+
+// Counts a wait for the server's answer (tests count a save's round trips).
+inline void awaitingAnswer() { ++hooks::serverRoundTrips; }
 
 // The state a connection failure carries when the server refused the user's password.
 inline constexpr const char* kPasswordRefused = "28P01";

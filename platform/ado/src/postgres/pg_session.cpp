@@ -178,8 +178,15 @@ public:
         PQsetNoticeProcessor(conn_.get(), [](void*, const char*) {}, nullptr);
         readFirst();
         setCommandTimeout(props.commandTimeout);
-        schema_.isTextColumn = [this](const QString& column) { return catalog_.isTextColumn(conn_.get(), column); };
-        schema_.holdsDates = [this](const QString& column) { return catalog_.holdsDates(conn_.get(), column); };
+        // The catalog is read on the connection: statements sent later are answered first.
+        schema_.isTextColumn = [this](const QString& column) {
+            leavePipeline();
+            return catalog_.isTextColumn(conn_.get(), column);
+        };
+        schema_.holdsDates = [this](const QString& column) {
+            leavePipeline();
+            return catalog_.holdsDates(conn_.get(), column);
+        };
     }
 
     ~PgSession() override
@@ -329,8 +336,14 @@ $ado$)";
 
     void commit() override
     {
-        ready();
-        pg::run(conn_.get(), "COMMIT");
+        checkLink();
+        // What was sent later is answered in the commit's own round trip: a failure among it
+        // keeps the commit from running.
+        const bool committed = piping_ && takeAnswers(true);
+        if (failedLater_)
+            throw Error(*failedLater_);
+        if (!committed)
+            pg::run(conn_.get(), "COMMIT");
         transactionOpen_ = false;
     }
 
@@ -340,6 +353,7 @@ $ado$)";
         dropAnswers();
         transactionOpen_ = false;
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
+            awaitingAnswer();
             PQclear(PQexec(conn_.get(), preparedLeft_ ? "ROLLBACK; DEALLOCATE ALL" : "ROLLBACK"));
             preparedLeft_ = false;
             restoreTimeout();
@@ -381,12 +395,19 @@ $ado$)";
         if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK || !pg::inTransaction(conn_.get()))
             return;
         const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
+        awaitingAnswer();
         PQclear(PQexec(conn_.get(), sql.constData()));
         restoreTimeout();
     }
 
     TableInfo tableInfo(const QString& table) override
     {
+        // A table known already is told without waiting for what was sent later.
+        checkLink();
+        if (failedLater_)
+            throw Error(*failedLater_);
+        if (const TableShape* t = catalog_.known(table))
+            return t->info;
         ready();
         return catalog_.shape(conn_.get(), table).info;
     }
@@ -533,17 +554,8 @@ $ado$)";
             settle(); // the catalog is read on the connection
             t = &catalog_.shape(c, table);
         }
-        SentRow row{*t, planInsert(*t, values), values, std::move(answer)};
-        bool sent = true;
-        if (!piping_) {
-            // A savepoint before the first row sent: a key met that was written by hand is
-            // undone to it, and the rows written again after the sequences moved on.
-            sent = PQenterPipelineMode(c) == 1;
-            piping_ = sent;
-            sent = sent && PQsendQueryParams(c, "SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        }
-        if (piping_ && pipelined_ == 0)
-            pipelined_ = 1; // the savepoint
+        SentRow row{*t, planInsert(*t, values), values, std::move(answer), 0, {}, false};
+        bool sent = startLater(c);
         // Rows of one table written in the same way, as lines are, are planned once: the
         // insert is prepared with the first of them (and let go with the answers). A count
         // read after the triggers (see planInsert) is read once for all of them, after the
@@ -570,6 +582,41 @@ $ado$)";
             ++pipelined_;
         }
         // On its way now, so that the server works while the caller goes on.
+        sent = sent && PQflush(c) == 0;
+        if (!piping_)
+            throw Error(connectionError(c));
+        sent_.push_back(std::move(row));
+        if (!sent && !failedLater_)
+            failedLater_ = connectionError(c);
+        return true;
+    }
+
+    // The statement is sent as a row is (insertRowLater), without a savepoint of its own.
+    bool executeLater(const QString& commandText) override
+    {
+        checkLink();
+        if (failedLater_)
+            throw Error(*failedLater_);
+        if (!later_ || !pg::inTransaction(conn_.get()))
+            return false;
+        const tsql::Statement st = translated(commandText);
+        if (failedLater_) // the translation read the catalog, and the answers with it
+            throw Error(*failedLater_);
+        if (st.kind == tsql::Statement::Kind::Exec)
+            return false;
+        const std::string text = loneStatement(st.sql);
+        if (!answersNothing(text))
+            return false;
+        if (sent_.size() >= kMostSentLater)
+            settle();
+        PGconn* c = conn_.get();
+        SentRow row;
+        row.statement = QByteArray::fromStdString(text);
+        row.inserts = isInsert(text);
+        bool sent = startLater(c);
+        row.first = pipelined_;
+        sent = sent && PQsendQueryParams(c, row.statement.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        ++pipelined_;
         sent = sent && PQflush(c) == 0;
         if (!piping_)
             throw Error(connectionError(c));
@@ -706,6 +753,7 @@ private:
         if (!warmSyncs_)
             return;
         PGconn* c = conn_.get();
+        awaitingAnswer();
         for (int nulls = 0; warmSyncs_ > 0;) {
             PGresult* raw = PQgetResult(c);
             if (!raw) {
@@ -735,6 +783,56 @@ private:
         }
     }
 
+    // Enters the pipeline of what is sent later, if it is not in it: a savepoint before the
+    // first statement sent, so that a key met that was written by hand is undone to it and
+    // the statements written again after the sequences moved on. False: the connection
+    // failed on the way.
+    bool startLater(PGconn* c)
+    {
+        bool sent = true;
+        if (!piping_) {
+            sent = PQenterPipelineMode(c) == 1;
+            piping_ = sent;
+            sent = sent && PQsendQueryParams(c, "SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        }
+        if (piping_ && pipelined_ == 0)
+            pipelined_ = 1; // the savepoint
+        return sent;
+    }
+
+    // A statement that writes and answers nothing but its count: one INSERT, UPDATE or DELETE
+    // with no RETURNING.
+    static bool answersNothing(const std::string& text)
+    {
+        const std::vector<std::string> first = firstWords(text, 1);
+        if (first.empty() || (first[0] != "INSERT" && first[0] != "UPDATE" && first[0] != "DELETE"))
+            return false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const size_t skipped = skipQuoted(text, i);
+            if (skipped != i) {
+                i = skipped;
+                continue;
+            }
+            if (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_') {
+                size_t j = i;
+                while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
+                    ++j;
+                if (j - i == 9 && strncasecmp(text.c_str() + i, "returning", 9) == 0)
+                    return false;
+                i = j - 1;
+            }
+        }
+        return true;
+    }
+
+    // Takes in the answers of what was sent later before the catalog is read on the
+    // connection (a failure is kept).
+    void leavePipeline()
+    {
+        if (piping_ && !catalog_.columnListsRead())
+            takeAnswers();
+    }
+
     // The connection is there and free: the answers of rows sent later are read first (a
     // failure among them is thrown).
     void ready()
@@ -745,8 +843,10 @@ private:
 
     // Reads the answers of the rows sent later and leaves the pipeline; gives each row sent
     // its stored values. A failure among them is kept in failedLater_ (the transaction is
-    // over on the server), and every row then answers null. Throws nothing.
-    void takeAnswers()
+    // over on the server), and every row then answers null. With `commit`, the transaction
+    // is committed in the same round trip when all of it was written; answers whether it
+    // was. Throws nothing.
+    bool takeAnswers(bool commit = false)
     {
         PGconn* c = conn_.get();
         std::vector<SentRow> rows = std::move(sent_);
@@ -759,7 +859,7 @@ private:
         QHash<QByteArray, size_t> countAt; // count statement -> its place
         for (size_t i = 0; i < rows.size(); ++i) {
             firstOf[i] = rows[i].first;
-            answers[i].resize(rows[i].plan.countAfter.isEmpty() ? rows[i].plan.statements.size() : 1);
+            answers[i].resize(!rows[i].statement.isEmpty() || !rows[i].plan.countAfter.isEmpty() ? 1 : rows[i].plan.statements.size());
             if (!rows[i].plan.countAfter.isEmpty())
                 countAt.insert(rows[i].plan.countAfter, 0);
         }
@@ -775,7 +875,11 @@ private:
             sent = PQsendQueryParams(c, "DEALLOCATE " + it.value(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
         preparedLater_.clear();
         pipelined_ = 0;
-        sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 && PQpipelineSync(c) == 1;
+        sent = sent && PQsendQueryParams(c, "RELEASE SAVEPOINT ado_later", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        // A failure before the commit keeps it from running (the server skips the rest).
+        sent = sent && (!commit || PQsendQueryParams(c, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1);
+        sent = sent && PQpipelineSync(c) == 1;
+        awaitingAnswer();
         std::optional<ErrorInfo> failed = readPipeline(c, sent, [&](size_t at, ExecStatusType status, Result& r) {
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
                 return;
@@ -790,42 +894,66 @@ private:
             if (at - firstOf[i] < answers[i].size())
                 answers[i][at - firstOf[i]] = std::move(r);
         });
-        if (failed || !sent)
-            preparedLeft_ = true; // not let go: the rollback does
         if (failedLater_) // a row could not be sent: the first failure
             failed = failedLater_;
         const bool lost = !sent || PQstatus(c) == CONNECTION_BAD;
         if (!failed && lost)
             failed = connectionError(c);
+        // Every statement sent was answered, and the failure is the commit's (a check put off
+        // to the transaction's end): the rows are as stored, the transaction is over.
+        std::optional<ErrorInfo> commitFailed;
+        const auto allAnswered = [&] {
+            for (const auto& a : answers)
+                if (std::any_of(a.begin(), a.end(), [](const Result& r) { return !r; }))
+                    return false;
+            return std::all_of(counts.begin(), counts.end(), [](const Result& r) { return r != nullptr; });
+        };
+        if (commit && failed && !failedLater_ && !lost && allAnswered() && !pg::inTransaction(c)) {
+            commitFailed = std::move(failed);
+            failed.reset();
+        }
+        if (failed || !sent)
+            preparedLeft_ = true; // not let go: the rollback does
         size_t answered = 0;
         auto rest = [&](const ErrorInfo& e) {
             failedLater_ = e;
             for (; answered < rows.size(); ++answered)
-                rows[answered].answer(nullptr);
+                if (rows[answered].answer)
+                    rows[answered].answer(nullptr);
         };
         if (failed && !failedLater_ && !lost && failed->SQLState == QLatin1String("23505") && lastFailedConstraint().endsWith("_pkey")) {
             // A row without its own key met a key written by hand: as an insert on its own
             // would, the sequences move on and the rows are written again, each as usual.
+            awaitingAnswer();
             PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT ado_later; RELEASE SAVEPOINT ado_later; DEALLOCATE ALL"));
             preparedLeft_ = false;
             try {
                 writing([&] { pg::run(c, kMoveSequences); });
                 for (; answered < rows.size(); ++answered) {
-                    const std::vector<NamedValue> stored = insertRow(rows[answered].table.info.name, rows[answered].values);
-                    rows[answered].answer(&stored);
+                    const SentRow& row = rows[answered];
+                    if (!row.statement.isEmpty()) {
+                        withSequencesMovedOn(row.inserts, [&] { return runText(row.statement, false); });
+                        continue;
+                    }
+                    const std::vector<NamedValue> stored = insertRow(row.table.info.name, row.values);
+                    row.answer(&stored);
                 }
             } catch (const Error& e) {
                 rest(e.info());
             }
-            return;
+            return false;
         }
-        if (failed)
-            return rest(*failed);
+        if (failed) {
+            rest(*failed);
+            return false;
+        }
         try {
             for (; answered < rows.size(); ++answered) {
                 const auto& a = answers[answered];
                 if (std::any_of(a.begin(), a.end(), [](const Result& r) { return !r; }))
                     throw Error(connectionError(c));
+                if (!rows[answered].statement.isEmpty())
+                    continue; // its answer is its count, which nobody reads
                 const InsertPlan& plan = rows[answered].plan;
                 std::vector<NamedValue> stored;
                 if (plan.countAfter.isEmpty()) {
@@ -852,7 +980,13 @@ private:
             }
         } catch (const Error& e) {
             rest(e.info());
+            return false;
         }
+        if (commitFailed) {
+            failedLater_ = std::move(commitFailed);
+            return false;
+        }
+        return commit && !pg::inTransaction(c);
     }
 
     // The rows sent later are not written: their answers are read and left, the failure
@@ -861,10 +995,12 @@ private:
     {
         PGconn* c = conn_.get();
         if (piping_ && c && PQstatus(c) == CONNECTION_OK) {
-            if (PQpipelineSync(c) == 1)
+            if (PQpipelineSync(c) == 1) {
+                awaitingAnswer();
                 readPipeline(c, true, [](size_t, ExecStatusType, Result&) {});
-            else
+            } else {
                 PQexitPipelineMode(c);
+            }
         }
         forgetAnswers();
     }
@@ -879,7 +1015,8 @@ private:
         std::vector<SentRow> rows = std::move(sent_);
         sent_.clear();
         for (SentRow& r : rows)
-            r.answer(nullptr);
+            if (r.answer)
+                r.answer(nullptr);
         failedLater_.reset();
     }
 
@@ -975,6 +1112,7 @@ private:
                                          : sql;
         if (!PQsendQuery(c, text.constData()))
             throw Error(connectionError(c));
+        awaitingAnswer();
         Outcome out;
         std::optional<ErrorInfo> failed;
         bool ddl = false;
@@ -1228,10 +1366,8 @@ private:
         auto end = [&] {
             done = true;
             // A savepoint's release keeps the cursors opened under it: the next large read of
-            // this transaction would find the name taken.
-            if (!own)
-                pg::run(c, "CLOSE ALL");
-            pg::run(c, own ? "COMMIT" : "RELEASE SAVEPOINT ado_open");
+            // this transaction would find the name taken. Both in one round trip.
+            pg::run(c, own ? "COMMIT" : "CLOSE ALL; RELEASE SAVEPOINT ado_open");
         };
         try {
             Outcome out = readLarge(opening, sql, clientRows, firstCount, own, end);
@@ -1462,6 +1598,8 @@ private:
         std::vector<NamedValue> values;
         RowAnswer answer;
         size_t first = 0; // the place of its first statement in the pipeline
+        QByteArray statement; // or a statement sent later (executeLater), answered to nobody
+        bool inserts = false;
     };
     static constexpr size_t kMostSentLater = 500; // answers the server holds back for the client at most
     bool later_ = false;
