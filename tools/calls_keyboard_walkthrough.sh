@@ -12,10 +12,10 @@ keys() {
   shot 1-main-window
   k F10
   for i in 1 2 3 4 5 6 7; do k Left; done
+  # Down opens the menu on its second entry; once more to "الاتصالات الواردة".
+  k Down
   k Down
   shot 2-daily-menu
-  k Down
-  shot 2b-incoming-chosen
   k Return
   shot 3-incoming-call-opened
   # The caller's name, his phone and mobile in Arabic-Indic digits, his address.
@@ -55,6 +55,9 @@ keys() {
   shot 6-notes-typed
   k alt+Arabic_hah
   shot 7-saved
+  # The next call starts at the caller's name.
+  k Arabic_ain Arabic_lam Arabic_yeh
+  shot 8-next-call
 }
 source "$(dirname "$0")/keyboard_session.sh"
 run_keyboard_session calls_keyboard_walkthrough build/calls-keyboard-walkthrough "$@"
