@@ -160,6 +160,12 @@ void EtslatRecording::CmdNew_Click() {
     flxSelectionData.SetTextMatrix(row, QStringLiteral("colPersonName"), QString());
     flxSelectionData.SetTextMatrix(row, QStringLiteral("colPersonPhone"), QString());
   }
+  // The next call is typed from its first box: the home, or the caller's name where the home
+  // is the user's own; a saved call does not leave the focus on "حفظ".
+  if (DCombHome.Enabled())
+    DCombHome.SetFocus();
+  else
+    TxtPersonName.SetFocus();
 }
 
 bool EtslatRecording::CheckEntry() {

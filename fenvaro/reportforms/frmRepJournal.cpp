@@ -1,5 +1,8 @@
 #include "frmRepJournal.h"
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,27 +116,40 @@ frmRepJournal::frmRepJournal(const JournalScreen& screen)
   // code box, so a code typed on either layout finds its account.
   for (forms::TextBox* box : {&TxtAccNum, &txtAccFrom, &TxtAccTo}) core::FilterInput(*box, core::kCode);
 
-  // Each box of the screen on a line of its own, with its label and its picker button.
+  // Each box of the screen on a line of its own, with its label and its picker button. The
+  // box shown for a clause is the one BuildRequest reads for it: the tables below are indexed
+  // by Box, whatever the order of its values.
   std::string lines = "OptTotalDaily OptSelectDaily\n";
-  forms::Label* labels[] = {&lblDailyCode0, &lblDailyCode1, &lblDailyCode2, &lblDailyCode3, &lblDailyCode4};
-  forms::Control* boxes[] = {&txtDailyCode, &TxtAccNum, &txtAccFrom, &TxtAccTo, &CmbMoneyType};
-  const char* names[] = {"lblDailyCode0 txtDailyCode", "lblDailyCode1 TxtAccNum cmdAccountCode",
-                         "lblDailyCode2 txtAccFrom cmdAccountCode", "lblDailyCode3 TxtAccTo cmdAccountCodeTo",
-                         "lblDailyCode4 CmbMoneyType"};
-  bool shown[5] = {};
+  struct Shown {
+    Box box;
+    forms::Label* label;
+    forms::Control* control;
+    const char* line;
+  };
+  const Shown rows[] = {
+      {Box::DailyCode, &lblDailyCode0, &txtDailyCode, "lblDailyCode0 txtDailyCode"},
+      {Box::AccNum, &lblDailyCode1, &TxtAccNum, "lblDailyCode1 TxtAccNum cmdAccountCode"},
+      {Box::AccFrom, &lblDailyCode2, &txtAccFrom, "lblDailyCode2 txtAccFrom cmdAccountCode"},
+      {Box::AccTo, &lblDailyCode3, &TxtAccTo, "lblDailyCode3 TxtAccTo cmdAccountCodeTo"},
+      {Box::MoneyType, &lblDailyCode4, &CmbMoneyType, "lblDailyCode4 CmbMoneyType"},
+  };
+  auto rowOf = [&rows](Box box) -> const Shown& {
+    return *std::find_if(std::begin(rows), std::end(rows), [box](const Shown& r) { return r.box == box; });
+  };
+  std::set<Box> shown;
   for (const BoxClause& b : screen.boxes) {
-    const int i = static_cast<int>(b.box);
-    shown[i] = true;
-    labels[i]->SetCaption(U(b.label));
-    lines += names[i];
+    const Shown& r = rowOf(b.box);
+    shown.insert(b.box);
+    r.label->SetCaption(U(b.label));
+    lines += r.line;
     lines += "\n";
   }
-  for (int i = 0; i < 5; ++i) {
-    labels[i]->SetVisible(shown[i]);
-    boxes[i]->SetVisible(shown[i]);
+  for (const Shown& r : rows) {
+    r.label->SetVisible(shown.count(r.box) > 0);
+    r.control->SetVisible(shown.count(r.box) > 0);
   }
-  cmdAccountCode.SetVisible(shown[1] || shown[2]);
-  cmdAccountCodeTo.SetVisible(shown[3]);
+  cmdAccountCode.SetVisible(shown.count(Box::AccNum) > 0 || shown.count(Box::AccFrom) > 0);
+  cmdAccountCodeTo.SetVisible(shown.count(Box::AccTo) > 0);
   lines += "Frame2:3\n> cmdShowDailyRep";
   Frame2.Arrange("lblDateFrom DTPickFrom lblDateTo DTPickTo");
   FrameDaily.Arrange(lines);

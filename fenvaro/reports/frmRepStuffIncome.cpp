@@ -1,5 +1,7 @@
 #include "frmRepStuffIncome.h"
 
+#include <QTabWidget>
+
 #include "ModFormUtils.h"
 
 namespace fenvaro::reports {
@@ -190,6 +192,9 @@ frmRepStuffIncome::frmRepStuffIncome()
   pageSpend.Arrange("FrameSpend");
   pageItems.Arrange("FrameItems");
   pageInStore.Arrange("FrameInStore");
+  // The five long captions are shown whole: the window is as wide as its tabs (it still fits
+  // a 1366 wide screen), rather than hiding the last ones behind scroll arrows.
+  CTabStuffIncome.tabs()->setUsesScrollButtons(false);
   Arrange("CTabStuffIncome");
 }
 

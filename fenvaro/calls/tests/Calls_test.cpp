@@ -222,6 +222,29 @@ TEST_F(Calls, TheHomeChoosesTheSecretariesAndAHomeUserKeepsHisHome) {
   fenvaro::core::CurrentDepID = QStringLiteral("0");
 }
 
+// A clerk logs one call after another from the keyboard: a saved call, or "جديد", leaves the
+// focus on the first box of the next, never on the button pressed.
+TEST_F(Calls, TheNextCallStartsAtItsFirstBox) {
+  for (const long home : {0L, 2L}) {
+    if (home) loginAs(home, 3);
+    auto& f = screen<FrmEtslatRecordingComming>();
+    f.Show();
+    f.Body()->window()->activateWindow();
+    QApplication::processEvents();
+    forms::Control& first = home ? static_cast<forms::Control&>(f.TxtPersonName) : f.DCombHome;
+    fill(f, QStringLiteral("محمد على"));
+    f.CmdSave.SetFocus();
+    ASSERT_EQ(save(f), calltext::Saved);
+    EXPECT_TRUE(first.HasFocus()) << "after a save, home " << home;
+    f.CmdNew.SetFocus();
+    f.CmdNew.Press();
+    EXPECT_TRUE(first.HasFocus()) << "after New, home " << home;
+    f.Unload();
+    QApplication::processEvents();  // the closed window goes before the next opens
+  }
+  fenvaro::core::CurrentDepID = QStringLiteral("0");
+}
+
 TEST_F(Calls, ThePhoneColumnOfTheSuggestionsTakesPhoneKeysOnly) {
   auto& f = screen<FrmEtslatRecording>();
   const int name = f.flxSelectionData.ColIndex(QStringLiteral("colPersonName"));

@@ -243,6 +243,68 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
   }
 }
 
+// Each journal screen shows the boxes its filter reads, each beside its own label and picker,
+// and what is typed into a shown box goes into the filter: a box read but hidden, or shown but
+// not read, would leave the user's account out of the report or refuse it.
+TEST_F(LedgerReportScreens, EachJournalScreenShowsTheBoxesItsFilterReads) {
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<frmRepJournal>()> open;
+    QStringList shown;  // the boxes, each with its picker button where it has one
+    QStringList labels;
+    QString where;  // after "4177" in each account box, "12" in the entry number, "مصروفات" as the kind
+    bool fromDate = false;  // the screen asks for its From date too
+  };
+  auto open = [](auto* type) {
+    return [type]() -> std::unique_ptr<frmRepJournal> {
+      (void)type;
+      return std::make_unique<std::remove_pointer_t<decltype(type)>>();
+    };
+  };
+  const Case cases[] = {
+      {"86 journal", open((frmRepDaily*)nullptr), {"txtDailyCode", "TxtAccNum", "cmdAccountCode", "CmbMoneyType"},
+       {"رقم القيد :", "رقم الحساب:", "نوع القيد :"},
+       QStringLiteral(" and  Daily_Code = '12' and Acc_Code = '4177' and MoneyType =1")},
+      {"82 revenues", open((frmRepDailyEradat*)nullptr), {"txtAccFrom", "cmdAccountCode", "TxtAccTo", "cmdAccountCodeTo"},
+       {"من رقم الحساب:", "الى رقم الحساب :"}, QStringLiteral(" and MoneyType =0 and AccCode >= 4177  and  AccCode<= 4178")},
+      {"83 expenses", open((frmRepDailyMsrofat*)nullptr), {"txtAccFrom", "cmdAccountCode", "TxtAccTo", "cmdAccountCodeTo"},
+       {"من رقم الحساب:", "الى رقم الحساب :"}, QStringLiteral(" and MoneyType =1 and AccCode >= 4177  and  AccCode<= 4178")},
+      {"84 bank", open((frmRepDailyBank*)nullptr), {"txtAccFrom", "cmdAccountCode"}, {"رقم الحساب:"},
+       QStringLiteral(" and left (AccCode,4) =1301 and AccCode = 4177")},
+      {"85 unbalanced", open((frmRepUnBalance*)nullptr), {"txtDailyCode", "txtAccFrom", "cmdAccountCode"},
+       {"رقم القيد :", "رقم الحساب:"}, QStringLiteral(" and  Daily_Code = '12' and AccCode = 4177")},
+      {"87 cost centre", open((frmRepAccountCenter*)nullptr), {"txtAccFrom", "cmdAccountCode"}, {"رقم الحساب:"},
+       QStringLiteral(" and Acc_Code ='4177'")},
+      {"88 yearly revenues and expenses", open((frmRepErdatMsrofat*)nullptr), {}, {}, QString()},
+      {"89 statement", open((frmRepOstazAccount*)nullptr), {"txtAccFrom", "cmdAccountCode"}, {"رقم الحساب:"},
+       QStringLiteral(" and convert(varchar,AccCode) ='4177' AND Trans_Date >= CONVERT(DATETIME,'2010-08-01')"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::unique_ptr<frmRepJournal> screen = c.open();
+    frmRepJournal& f = *screen;
+    QStringList shown, labels;
+    forms::Control* const controls[] = {&f.txtDailyCode,   &f.TxtAccNum, &f.txtAccFrom,       &f.cmdAccountCode,
+                                        &f.TxtAccTo,       &f.cmdAccountCodeTo, &f.CmbMoneyType};
+    for (forms::Control* box : controls)
+      if (box->Visible()) shown << box->Name();
+    for (forms::Label* l : {&f.lblDailyCode0, &f.lblDailyCode1, &f.lblDailyCode2, &f.lblDailyCode3, &f.lblDailyCode4})
+      if (l->Visible()) labels << l->Caption();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(labels, c.labels);
+    // Typed as a user types, into the boxes shown alone.
+    const std::pair<forms::TextBox*, const char*> typed[] = {
+        {&f.txtDailyCode, "12"}, {&f.TxtAccNum, "4177"}, {&f.txtAccFrom, "4177"}, {&f.TxtAccTo, "4178"}};
+    for (const auto& [box, text] : typed)
+      if (box->Visible()) forms::keyboard::Type(*box, QString::fromUtf8(text));
+    if (f.CmbMoneyType.Visible()) f.CmbMoneyType.SetText(QStringLiteral("مصروفات"));
+    if (c.fromDate) f.DTPickFrom.SetValue(QDate(2010, 8, 1));
+    const frmRepJournal::Request r = f.BuildRequest();
+    EXPECT_EQ(r.refusal, QString());
+    EXPECT_EQ(r.sqlWhere, c.where);
+  }
+}
+
 TEST_F(LedgerReportScreens, TheLedgerStatementRefusesWithoutAnAccountOrAFromDate) {
   AddEveryLayout();
   auto& f = forms::Form::Open<frmRepOstazAccount>();

@@ -1,5 +1,6 @@
 // A report run as its user meets it: the messages, the windows, the pointer, the texts and
 // rows handed to the report, and the sub-reports.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
@@ -117,6 +118,28 @@ TEST_F(LauncherTest, EscClosesTheReportWindowWhereverTheFocusStands) {
   QCoreApplication::processEvents();
   EXPECT_EQ(ReportWindows(), 0);
   EXPECT_FALSE(w->IsLoaded());
+}
+
+// Esc on a report goes back to the window it was asked from, which has the keyboard again:
+// the next report or the next box is a key away, with no click needed.
+TEST_F(LauncherTest, ClosingTheReportGivesTheKeyboardBackToTheWindowThatAskedForIt) {
+  AddLayout(QStringLiteral("RepAcc.rpt"));
+  QWidget asker;
+  asker.resize(300, 200);
+  asker.show();
+  asker.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+  ClsReport r;
+  r.SQLWhere = QStringLiteral("Acc_Level = 1");
+  r.ShowAccRep();
+  QCoreApplication::processEvents();
+  FrmShowReport* w = LastReportWindow();
+  ASSERT_NE(w, nullptr);
+  w->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w->Window()));
+  QTest::keyClick(w->VantaViewer1.Viewer().pageWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&asker, 2000));
+  EXPECT_EQ(QApplication::activeWindow(), &asker);
 }
 
 TEST_F(LauncherTest, AClosedWindowShowsTheNextReportWithoutLayingItselfOutAgain) {

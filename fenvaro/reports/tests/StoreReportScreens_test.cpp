@@ -1,7 +1,10 @@
 // The in-kind and store report screen (five pages) and the supply order report screen on
 // the demo's documents and a few more: what each choice hands to the launcher and which
 // documents the report then lists.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QDate>
 #include <functional>
 
@@ -272,6 +275,22 @@ TEST_F(StoreReportScreensTest, ItemsInStoresTakeNoPeriodAndEachPageReadsItsOwnCo
   EXPECT_EQ(a.query,
             QStringLiteral("select * from RptItemsInStore  Where  Item_Name LIKE N'ملابس%' AND Item_Branched_Name LIKE N'بطانية%'"));
   EXPECT_EQ(Found(a.query, "Dep_Name"), QStringList({"دار الامل"}));
+}
+
+// Every page's tab shows its whole caption, none behind the tab bar's scroll arrows, in a
+// window that still fits a 1366x768 screen.
+TEST_F(StoreReportScreensTest, EveryPageTabShowsItsWholeCaption) {
+  auto& f = Fresh<frmRepStuffIncome>();
+  QApplication::processEvents();
+  QTabBar* bar = f.CTabStuffIncome.tabs()->tabBar();
+  ASSERT_EQ(bar->count(), 5);
+  for (int i = 0; i < bar->count(); ++i) {
+    SCOPED_TRACE(bar->tabText(i).toStdString());
+    const QRect tab = bar->tabRect(i);
+    EXPECT_TRUE(bar->rect().contains(tab)) << "the tab lies outside the bar shown";
+    EXPECT_GE(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)));
+  }
+  EXPECT_LE(f.Window()->width(), 1366 - 40) << "the window leaves room on a 1366 wide screen";
 }
 
 TEST_F(StoreReportScreensTest, StorePagesFillTheirListsAndAllDataClearsTheFiltersButNotThePeriod) {

@@ -56,7 +56,11 @@ class DateBox : public QDateEdit {
       return;
     }
     const Section before = currentSection();
-    QKeyEvent typed(e->type(), key, e->modifiers(), text, e->isAutoRepeat(), static_cast<ushort>(e->count()));
+    // The group switch only says which layout level typed the key (an Arabic layout's digits
+    // are on the third): the box takes the digit as typed plainly, so that a part typed whole
+    // still moves on to the next instead of keeping the rest of the date out.
+    QKeyEvent typed(e->type(), key, e->modifiers() & ~Qt::GroupSwitchModifier, text, e->isAutoRepeat(),
+                    static_cast<ushort>(e->count()));
     QDateEdit::keyPressEvent(&typed);
     e->setAccepted(typed.isAccepted());
     movedOn_ = text.size() == 1 && text.at(0).isDigit() && currentSection() != before;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -265,6 +266,46 @@ TEST_F(WidgetsTest, DatePickerFormatsAndEmptyState) {
   d.widget()->findChild<QCheckBox*>()->setChecked(true);
   EXPECT_EQ(d.Value(), QDate(2012, 1, 17));
   EXPECT_EQ(changes, 3);
+}
+
+// A date typed part after part as a keyboard gives it: each part typed whole moves on to the
+// next. On an Arabic layout the digits are on the third level: the X server sends AltGr, then
+// each digit with the group switch on; a separator typed after a whole part moves no further.
+TEST_F(WidgetsTest, DatePickerTakesADateTypedPartAfterPart) {
+  auto& d = f.dtpDate;
+  d.SetCustomFormat("dd/MM/yyyy");
+  auto* edit = d.widget()->findChild<QDateEdit*>();
+  ASSERT_NE(edit, nullptr);
+  f.Show();
+  edit->window()->activateWindow();
+  edit->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  struct Case {
+    const char* what;
+    QString typed;
+    Qt::KeyboardModifiers modifiers;
+    bool altGr;
+  } const cases[] = {
+      {"Latin digits", QStringLiteral("15032025"), Qt::NoModifier, false},
+      {"Arabic-Indic digits on an Arabic layout", QStringLiteral("١٥٠٣٢٠٢٥"), Qt::GroupSwitchModifier, true},
+      {"with separators", QStringLiteral("١٥/٠٣/٢٠٢٥"), Qt::GroupSwitchModifier, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.SetValue(QDate(2026, 12, 14));
+    edit->setSelectedSection(QDateTimeEdit::DaySection);  // as Tab into the box selects it
+    for (const QChar ch : c.typed) {
+      if (c.altGr && ch.isDigit()) {
+        QKeyEvent shift(QEvent::KeyPress, Qt::Key_AltGr, c.modifiers);
+        QApplication::sendEvent(edit, &shift);
+      }
+      const int digit = ch.digitValue();
+      const int key = digit >= 0 ? Qt::Key_0 + digit : ch.unicode();
+      QKeyEvent press(QEvent::KeyPress, key, ch.isDigit() ? c.modifiers : Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(d.Value(), QDate(2025, 3, 15)) << d.Text().toStdString();
+  }
 }
 
 TEST_F(WidgetsTest, TreeNodesByKeyAndParent) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The calls clerk's incoming call typed from the keyboard alone on an Arabic layout, as the
+# demo's home user: F10 and the arrows open "التعاملات اليومية" › "الاتصالات الواردة"; the caller's
+# name in Arabic, his phones in Arabic-Indic digits and his address, each list chosen by its
+# letters or with Down, notes with a colon and quotes, then Alt+ح saves. The calls stored are
+# printed at the end.
+#   tools/calls_keyboard_walkthrough.sh [folder] [build kind: test|release]
+# Screenshots and the session's log (session.txt) go to the folder. Needs xvfb, xdotool,
+# x11-xkb-utils and imagemagick.
+set -euo pipefail
+keys() {
+  shot 1-main-window
+  k F10
+  for i in 1 2 3 4 5 6 7; do k Left; done
+  # Down opens the menu on its second entry; once more to "الاتصالات الواردة".
+  k Down
+  k Down
+  shot 2-daily-menu
+  k Return
+  shot 3-incoming-call-opened
+  # The caller's name, his phone and mobile in Arabic-Indic digits, his address.
+  k Arabic_meem Arabic_hah Arabic_meem Arabic_waw Arabic_dal space Arabic_ain Arabic_lam Arabic_yeh
+  k Tab
+  k Arabic_0 Arabic_2 Arabic_2 Arabic_5 Arabic_5 Arabic_5 Arabic_1 Arabic_2 Arabic_3 Arabic_4
+  k Tab
+  k Arabic_0 Arabic_1 Arabic_0 Arabic_0 Arabic_1 Arabic_1 Arabic_2 Arabic_2 Arabic_3 Arabic_3 Arabic_4
+  k Tab
+  k Arabic_sheen Arabic_alef Arabic_ra Arabic_ain space Arabic_alef Arabic_lam Arabic_jeem Arabic_lam Arabic_alef Arabic_hamza
+  shot 4-caller-typed
+  # Each list chosen by the first letters of its entry: صديق, زكاة المال, سعاد ابراهيم, then the
+  # kind of call left as it opens (وارد), صدقة, تبرع جديد, سيعاود الاتصال, متبرع سابق.
+  k Tab
+  k Arabic_sad
+  k Tab
+  k Arabic_zain
+  k Tab
+  k Arabic_seen
+  k Tab
+  k Tab
+  k Arabic_sad
+  k Tab
+  k Arabic_teh Arabic_beh
+  k Tab
+  k Arabic_seen
+  k Tab
+  k Arabic_meem
+  shot 5-lists-chosen
+  # Past "اتصال امس" to the notes: يسأل عن الكفالة: "الشريف" و'الأمل'
+  k Tab
+  k Tab
+  k Arabic_yeh Arabic_seen Arabic_hamzaonalef Arabic_lam space Arabic_ain Arabic_noon space
+  k Arabic_alef Arabic_lam Arabic_kaf Arabic_feh Arabic_alef Arabic_lam Arabic_tehmarbuta colon space
+  k quotedbl Arabic_alef Arabic_lam Arabic_sheen Arabic_ra Arabic_yeh Arabic_feh quotedbl space Arabic_waw
+  k apostrophe Arabic_alef Arabic_lam Arabic_hamzaonalef Arabic_meem Arabic_lam apostrophe
+  shot 6-notes-typed
+  k alt+Arabic_hah
+  shot 7-saved
+  # The next call starts at the caller's name.
+  k Arabic_ain Arabic_lam Arabic_yeh
+  shot 8-next-call
+}
+source "$(dirname "$0")/keyboard_session.sh"
+run_keyboard_session calls_keyboard_walkthrough build/calls-keyboard-walkthrough "$@"
