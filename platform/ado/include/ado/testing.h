@@ -25,6 +25,7 @@ void readWholeForTests(int whole);
 // The rows that readers of keys aside have read since the program began: keys and rows read
 // whole alike (a result read twice over shows here).
 long long rowsReadAsideForTests();
+
 // The times the calling thread has waited for the database server's answer so far: each is
 // a round trip over the network, whatever it carried.
 long long serverRoundTripsForTests();
