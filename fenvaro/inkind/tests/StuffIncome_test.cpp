@@ -201,6 +201,28 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
 }
 
+// Tab walks the receipt as it reads, right to left and row by row: each "..." button right
+// after its box, from the notes on to the line buttons and the grid, never back up the
+// window; Shift+Tab walks the same way back.
+TEST_F(StuffIncome, TabWalksTheReceiptInReadingOrder) {
+  auto& f = newReceipt();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const std::vector<forms::Control*> walk = {&f.txtDocCode,      &f.DTPick,        &f.DCombHome,    &f.cmdAddHomes,
+                                             &f.txtDonatorName,  &f.cmdDonatorName, &f.DCombReciever, &f.cmdDeptEmployee,
+                                             &f.DCombManager,    &f.cmdDeptManager, &f.txtNotes,      &f.CmdAddBranch,
+                                             &f.CmdDelBranch,    &f.VSGrid};
+  f.txtDocCode.SetFocus();
+  for (std::size_t i = 1; i < walk.size(); ++i) {
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+    ASSERT_TRUE(walk[i]->HasFocus()) << "Tab from " << qPrintable(walk[i - 1]->Name()) << " should reach "
+                                     << qPrintable(walk[i]->Name());
+  }
+  f.txtNotes.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.cmdDeptManager.HasFocus());
+}
+
 // A line typed as a store keeper types it, keys alone on an Arabic layout: the main item by
 // its first letters, Tab to the sub-item's list and its letters, Tab on to the quantity and
 // its digits, Tab to the condition; Shift+Tab walks back through the same cells. Notes keep

@@ -56,7 +56,10 @@ class DateBox : public QDateEdit {
       return;
     }
     const Section before = currentSection();
-    QKeyEvent typed(e->type(), key, e->modifiers(), text, e->isAutoRepeat(), static_cast<ushort>(e->count()));
+    // An Arabic layout is the keyboard's second group: its keys come with the group-switch
+    // modifier, which the date box would take for a shortcut and not type.
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::GroupSwitchModifier;
+    QKeyEvent typed(e->type(), key, modifiers, text, e->isAutoRepeat(), static_cast<ushort>(e->count()));
     QDateEdit::keyPressEvent(&typed);
     e->setAccepted(typed.isAccepted());
     movedOn_ = text.size() == 1 && text.at(0).isDigit() && currentSection() != before;
