@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A home's custody clerk from the keyboard alone on an Arabic layout, as the demo's home user
 # of دار الامل: the menu bar reached with F10, the custody cheque the home received typed and
-# saved, then a spending permission of two lines (secretariat found by its Arabic letters,
-# dates typed, amounts in Arabic-Indic digits, expense accounts chosen by their letters)
+# saved, then a spending permission with its line (secretariat found by its Arabic letters,
+# dates typed, amounts in Arabic-Indic digits, the expense account chosen in its list)
 # saved with Alt+ح.
 #   tools/custody_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
@@ -60,6 +60,24 @@ keys() {
   shot 08-header-typed
   k Tab
   shot 09-into-lines
+  # The first line: its permission number, value, expense account (Down picks the first
+  # of the home's accounts in the cell's list), date, recipient and statement.
+  k Arabic_3 Arabic_0 Arabic_1
+  k Tab
+  k Arabic_1 Arabic_2 Arabic_5 Arabic_0 0x100066b Arabic_5
+  k Tab
+  k Down
+  shot 10-expense-account
+  k Tab
+  k Arabic_0 Arabic_8 Arabic_0 Arabic_9 Arabic_2 Arabic_0 Arabic_2 Arabic_6
+  shot 11-line-date
+  k Tab
+  k Arabic_seen Arabic_waw Arabic_qaf space Arabic_alef Arabic_lam Arabic_jeem Arabic_meem Arabic_lam Arabic_tehmarbuta
+  k Tab
+  k Arabic_khah Arabic_dad Arabic_ra Arabic_waw Arabic_alef Arabic_teh
+  shot 12-first-line
+  k alt+Arabic_hah
+  shot 13-permission-saved
 }
 source "$(dirname "$0")/keyboard_session.sh"
 run_keyboard_session home_custody_keyboard_walkthrough build/custody-keyboard-walkthrough "$@"

@@ -55,8 +55,11 @@ void PrintKeysDelivered() {
     bool eventFilter(QObject* o, QEvent* e) override {
       if (e->type() == QEvent::KeyPress && o->isWidgetType() && o == QApplication::focusWidget()) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        std::printf("key: code 0x%x text \"%s\" modifiers 0x%x\n", ke->key(), qPrintable(ke->text()),
-                    static_cast<unsigned>(ke->modifiers()));
+        // The control that took it: the nearest named widget up from the focus.
+        QString at;
+        for (QObject* w = o; w && at.isEmpty(); w = w->parent()) at = w->objectName();
+        std::printf("key: code 0x%x text \"%s\" modifiers 0x%x at %s\n", ke->key(), qPrintable(ke->text()),
+                    static_cast<unsigned>(ke->modifiers()), qPrintable(at));
         std::fflush(stdout);
       }
       return false;

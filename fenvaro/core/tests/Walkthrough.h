@@ -32,7 +32,7 @@ void Shot(const QString& name);
 // Prints the messages answered so far and forgets them.
 void PrintMessages(forms::TestAnswerer& answer);
 // Prints each key pressed as the X server delivered it to the widget with the focus: its Qt
-// key code, its text and its modifiers.
+// key code, its text, its modifiers and the control that took it.
 void PrintKeysDelivered();
 // While a script types at the X server: runs the program's events, printing each message
 // answered, until the file "done" appears in the shots folder (or two minutes pass).
