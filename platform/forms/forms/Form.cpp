@@ -746,6 +746,11 @@ void WidgetLeaves(QWidget* w, std::vector<QWidget*>& out) {
     out.push_back(w);
     return;
   }
+  // A control that hands its focus to a widget inside it stops there alone.
+  if (QWidget* proxy = w->focusProxy(); proxy && w->isAncestorOf(proxy)) {
+    WidgetLeaves(proxy, out);
+    return;
+  }
   if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
     ChainLeaves(tabs->tabBar(), out);
     for (int i = 0; i < tabs->count(); ++i) WidgetLeaves(tabs->widget(i), out);
