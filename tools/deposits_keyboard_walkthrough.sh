@@ -43,15 +43,13 @@ keys() {
   k Tab
   k Down
   shot 05-bank-typed
-  # The period: start and end typed day, month, year; Alt+ت presses "تطبيق".
+  # The period: start and end typed day, month, year; Tab to "تطبيق" and Space applies it.
   k Tab
   k Arabic_0 Arabic_1 Arabic_0 Arabic_1 Arabic_2 Arabic_0 Arabic_2 Arabic_6
   k Tab
   k Arabic_3 Arabic_1 Arabic_1 Arabic_2 Arabic_2 Arabic_0 Arabic_2 Arabic_6
   k Tab
   shot 06-period-typed
-  k Tab
-  shot 06b-period-tab
   k space
   shot 07-period-applied
   k alt+Arabic_hah
