@@ -797,15 +797,24 @@ void Container::TabOrder(std::initializer_list<Control*> controls) {
   std::vector<QWidget*> order;
   for (Control* c : controls)
     if (c->widget()) WidgetLeaves(c->widget(), order);
+  const std::vector<QWidget*> listed = order;
+  const auto isListed = [&](QWidget* w) { return std::find(listed.begin(), listed.end(), w) != listed.end(); };
   const std::vector<QWidget*> reading = ReadingOrder();
-  // Each Tab stop the list leaves out follows its neighbour in reading order; by then that
-  // neighbour is placed, listed or not.
+  // Each Tab stop the list leaves out follows its neighbour in reading order, once that
+  // neighbour is placed; one that reads between two listed stops waits until the list's
+  // own run is over, so that the boxes the screen orders follow each other.
+  std::size_t end = order.size();  // where the list's run ends
   for (std::size_t i = 0; i < reading.size(); ++i) {
     QWidget* w = reading[i];
-    if (std::find(order.begin(), order.end(), w) != order.end()) continue;
-    auto at = order.begin();
-    if (i > 0) at = std::find(order.begin(), order.end(), reading[i - 1]) + 1;
-    order.insert(at, w);
+    if (isListed(w)) continue;
+    std::size_t at = 0;
+    if (i > 0) {
+      QWidget* before = reading[i - 1];
+      const bool insideTheList = isListed(before) && !listed.empty() && before != listed.back();
+      at = insideTheList ? end : static_cast<std::size_t>(std::find(order.begin(), order.end(), before) - order.begin()) + 1;
+    }
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), w);
+    if (at <= end) ++end;
   }
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -49,9 +49,9 @@ class Container {
   void Arrange(std::string_view layout);
 
   // Tab walks the given controls in the given order. A control that takes the focus and
-  // that the list does not name comes right after the one it follows in reading order (row
-  // by row from the top, right to left along a row, a frame's controls where it stands), so
-  // a "..." button beside a box is reached from that box and nothing jumps back up.
+  // that the list does not name follows the one before it in reading order (row by row from
+  // the top, right to left along a row, a frame's controls where it stands); one that reads
+  // between two listed controls comes after the list's run, never splitting it.
   void TabOrder(std::initializer_list<Control*> controls);
   // The widgets that take the focus, in reading order of the arranged layout.
   std::vector<QWidget*> ReadingOrder() const;

@@ -269,14 +269,14 @@ TEST_F(Keys, ShiftTabWalksBackThroughALookupListAsTabWalksForward) {
 // grid and the date are controls made of an inner widget.
 class frmReadingOrder : public Form {
  public:
-  frmReadingOrder() : Form("frmReadingOrder") {
+  explicit frmReadingOrder(bool listed) : Form("frmReadingOrder") {
     FrameInfo.Arrange("lblCode txtCode lblDate DTDate\n"
                       "lblHome DCHome cmdHomes\n"
                       "lblDonor txtDonor cmdDonors\n"
                       "lblNotes txtNotes\n"
                       "cmdAddLine cmdDelLine");
     Arrange("FrameInfo\nGrid\n> cmdNew cmdSave cmdExit");
-    TabOrder({&txtCode, &DTDate, &DCHome, &txtDonor, &txtNotes, &Grid, &cmdSave});
+    if (listed) TabOrder({&txtCode, &DTDate, &DCHome, &txtDonor, &txtNotes, &Grid, &cmdSave});
   }
   Frame FrameInfo{*this, "FrameInfo"};
   Label lblCode{FrameInfo, "lblCode", "رقم"};
@@ -299,29 +299,39 @@ class frmReadingOrder : public Form {
   CommandButton cmdExit{*this, "cmdExit", "خروج"};
 };
 
-TEST_F(Keys, TabFollowsReadingOrderWhereTheScreensListLeavesControlsOut) {
-  frmReadingOrder t;
-  t.Show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
-  // Row by row, right to left; the grid walks its own cells, so each step starts from its box.
-  const std::vector<Control*> walk = {&t.txtCode,   &t.DTDate,   &t.DCHome,     &t.cmdHomes,   &t.txtDonor,
-                                      &t.cmdDonors, &t.txtNotes, &t.cmdAddLine, &t.cmdDelLine, &t.Grid,
-                                      &t.cmdNew,    &t.cmdSave,  &t.cmdExit};
-  for (std::size_t i = 1; i < walk.size(); ++i) {
-    if (walk[i - 1] != &t.Grid) {
-      walk[i - 1]->SetFocus();
-      keyboard::PressFocused(Qt::Key_Tab);
-      EXPECT_TRUE(walk[i]->HasFocus()) << "Tab from " << walk[i - 1]->Name().toStdString() << " should reach "
-                                       << walk[i]->Name().toStdString();
+// Without a list of its own a window is walked as it reads, row by row and right to left,
+// each "..." button after its box. A screen's list keeps its boxes one after the other;
+// what it leaves out between them comes once the list's run is over, never in its midst.
+TEST_F(Keys, TabFollowsReadingOrderAndAScreensOwnList) {
+  for (const bool listed : {false, true}) {
+    frmReadingOrder t(listed);
+    t.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+    const std::vector<Control*> walk =
+        listed ? std::vector<Control*>{&t.txtCode, &t.DTDate,  &t.DCHome,   &t.txtDonor,  &t.txtNotes,
+                                       &t.Grid,    &t.cmdSave, &t.cmdExit,  &t.cmdHomes,  &t.cmdDonors,
+                                       &t.cmdAddLine, &t.cmdDelLine, &t.cmdNew}
+               : std::vector<Control*>{&t.txtCode,   &t.DTDate,     &t.DCHome,     &t.cmdHomes, &t.txtDonor,
+                                       &t.cmdDonors, &t.txtNotes,   &t.cmdAddLine, &t.cmdDelLine, &t.Grid,
+                                       &t.cmdNew,    &t.cmdSave,    &t.cmdExit};
+    // The grid walks its own cells, so each step starts from its box.
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+      if (walk[i - 1] != &t.Grid) {
+        walk[i - 1]->SetFocus();
+        keyboard::PressFocused(Qt::Key_Tab);
+        EXPECT_TRUE(walk[i]->HasFocus()) << (listed ? "listed: " : "") << "Tab from " << walk[i - 1]->Name().toStdString()
+                                         << " should reach " << walk[i]->Name().toStdString();
+      }
+      if (walk[i] != &t.Grid) {
+        walk[i]->SetFocus();
+        keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(walk[i - 1]->HasFocus()) << (listed ? "listed: " : "") << "Shift+Tab from "
+                                             << walk[i]->Name().toStdString() << " should reach "
+                                             << walk[i - 1]->Name().toStdString();
+      }
     }
-    if (walk[i] != &t.Grid) {
-      walk[i]->SetFocus();
-      keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
-      EXPECT_TRUE(walk[i - 1]->HasFocus()) << "Shift+Tab from " << walk[i]->Name().toStdString() << " should reach "
-                                           << walk[i - 1]->Name().toStdString();
-    }
+    t.Unload();
   }
-  t.Unload();
 }
 
 TEST_F(Keys, TextPutInWithoutKeysPassesTheFilterAndTypedKeysPassItOnce) {
