@@ -2,8 +2,9 @@
 # The deposits clerk from the keyboard alone on an Arabic layout, as the demo's
 # administrator: the menu bar reached with F10, a time deposit typed (the depositor found by
 # his Arabic name, amounts in Arabic-Indic digits, the bank and branch by their codes, the
-# period's dates typed and applied) and saved with Alt+ح; then dollars of the bank's second
-# account converted into pounds and saved.
+# period's dates typed and applied) and saved with Alt+ح; then the conversion of dollars of
+# the bank's second account into pounds is tried (its window opens on a stored conversion,
+# and Alt+ج does not begin a new one yet: nothing of it is saved).
 #   tools/deposits_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
