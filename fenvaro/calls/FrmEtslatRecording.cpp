@@ -111,13 +111,9 @@ EtslatRecording::EtslatRecording(const QString& name, CallerType type)
              . chkyesterday . .
              stab:4 ~
              > CmdNew CmdSave CmdExit)");
-  QWidget* previous = nullptr;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{&DCombHome, &TxtPersonName, &TxtPhoneHome, &TxtMobile, &txtAddress, &DCKnownReading, &dcProduct, &DCombReciever,
+  TabOrder({&DCombHome, &TxtPersonName, &TxtPhoneHome, &TxtMobile, &txtAddress, &DCKnownReading, &dcProduct, &DCombReciever,
             &cmbInvEtsal, &cmbDonationType, &dcEtsalReason, &dcEtsalResult, &dcEtsalSource, &chkyesterday, &TxtNotes,
-            &flxSelectionData, &CmdNew, &CmdSave, &CmdExit}) {
-    if (previous) QWidget::setTabOrder(previous, c->widget());
-    previous = c->widget();
-  }
+            &flxSelectionData, &CmdNew, &CmdSave, &CmdExit});
 }
 
 void EtslatRecording::Form_Load() {

@@ -88,6 +88,8 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
   CmdAddMsroof.SetVisible(false);
   flxDaily.SetVisible(false);
   TxtTotal.SetLocked(true);
+  // The follow-up mark shows what the journal did; Tab goes from the header to the lines.
+  chkFollow.SetTabStop(false);
   TxtTotal.SetAlignment(forms::vbRightJustify);
   dcPlace.SetLocked(true);
   CmdAddBranch.SetToolTipText(QStringLiteral("إضافة فرع "));
@@ -149,10 +151,14 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
                        lblEmp DCEmp:3 lblPlace dcPlace
                        lblDate DTDate lblRecivier txtRecivier:3
                        lblTotal TxtTotal)");
-  ArrangeScreen(R"(FramCtrls
+  // The header spans the window and the lines take the height left: nothing stands empty
+  // beside the header, and the line buttons keep to their captions' width under the lines.
+  for (forms::CommandButton* b : {&CmdAddBranch, &CmdDelBranch}) b->widget()->setMaximumWidth(40);
+  Flex.widget()->setMinimumHeight(260);
+  ArrangeScreen(R"(FramCtrls:8
                    chkFollow lblCode txtCode CmdAddMsroof
                    Flex:8
-                   CmdAddBranch CmdDelBranch . . . . .)",
+                   >CmdAddBranch CmdDelBranch)",
                 QStringLiteral("CmdUpdate cmdDaily"));
   TabOrder({&DCombHome, &txtBookNo, &DCEmp, &dcPlace, &DTDate, &txtRecivier, &Flex});
 }

@@ -104,14 +104,6 @@ void DataEntryScreen::ArrangeScreen(const QString& entryRows, const QString& arr
   Arrange(layout.toStdString());
 }
 
-void DataEntryScreen::TabOrder(std::initializer_list<forms::Control*> controls) {
-  QWidget* previous = nullptr;
-  for (forms::Control* c : controls) {
-    if (previous) QWidget::setTabOrder(previous, c->widget());
-    previous = c->widget();
-  }
-}
-
 // ---- state ---------------------------------------------------------------------------------
 
 void DataEntryScreen::TxtModFlag_Change() {

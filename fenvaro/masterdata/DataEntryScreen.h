@@ -205,8 +205,6 @@ class DataEntryScreen : public forms::Form {
   // with more than the frame pass their own first rows; buttons that are neither orders nor
   // arrows (a refresh) may stand in the arrows' row.
   void ArrangeScreen(const QString& entryRows, const QString& arrowRowExtras = {});
-  // The order in which Tab (and Enter) walks the controls.
-  static void TabOrder(std::initializer_list<forms::Control*> controls);
 
   // Copies the current row into the controls (the key into TxtID); with no rows, clears
   // the screen. Screens whose Part says otherwise override it.

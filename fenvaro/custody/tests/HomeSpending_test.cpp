@@ -1,7 +1,10 @@
 // The home spending permission: its checks in order, the committee numbers, the committee's
 // balance (also as the database's own rule and under eight copies saving at once), what an
 // edit gives back, the hand-over to the journal, and the search.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
 
 #include "CopiesAtOnce.h"
 #include "FrmDaily.h"
@@ -10,6 +13,7 @@
 #include "HomeCustodyFixture.h"
 #include "ModDataBase.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 
 using namespace fenvaro::custody;
 using namespace fenvaro::custody::testing;
@@ -494,3 +498,41 @@ TEST_F(HomeSpending, TheSearchComparesNumbersAsTextAndNamesAsTyped) {
 }
 
 }  // namespace
+
+// A permission's line typed as the X server delivers an Arabic layout (digits with their
+// Latin key codes, Arabic-Indic text and the group-switch modifier; letters by their code
+// points): Tab from the recipient enters the line at its permission number and walks the
+// cells a clerk types in.
+TEST_F(HomeSpending, ALineIsTypedFromTheRecipientOnWithKeysAlone) {
+  auto& f = open<FrmPermisionSafeSpendHome>();
+  if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const auto typeX = [](const QString& text) {
+    for (const QChar ch : text) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr);
+      const char16_t u = ch.unicode();
+      const bool digit = (u >= 0x0660 && u <= 0x0669) || u == 0x066B;
+      const int key = u == 0x066B ? 0x066B : digit ? Qt::Key_0 + (u - 0x0660) : u;
+      const Qt::KeyboardModifiers mods = digit ? Qt::GroupSwitchModifier : Qt::NoModifier;
+      QKeyEvent press(QEvent::KeyPress, key, mods, QString(ch));
+      QApplication::sendEvent(w, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
+      QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &release);
+    }
+  };
+  const auto col = [&] { return f.Flex.ColKey(f.Flex.Col()); };
+  f.txtRecivier.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  ASSERT_TRUE(f.Flex.HasFocus());
+  EXPECT_EQ(col(), QStringLiteral("CheckNo"));
+  typeX(QStringLiteral("٣٠١"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("CheckNo")), QStringLiteral("301"));
+  EXPECT_EQ(col(), QStringLiteral("Value"));
+  typeX(QStringLiteral("١٢٥٠٫٥"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("Value")), QStringLiteral("1250.5"));
+  EXPECT_EQ(col(), QStringLiteral("MsroofType"));
+}

@@ -417,3 +417,16 @@ TEST_F(Deposits, BankIncomesListADepositSavedHere) {
 }
 
 }  // namespace
+
+// Tab walks the period's row as it reads: the start, the end, then "تطبيق".
+TEST_F(Deposits, TabGoesFromThePeriodsDatesOnToApply) {
+  auto& f = open<frmDeposits>();
+  f.cmdNew_Click();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.DTStart.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(f.DTEnd.HasFocus());
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(f.cmdApply.HasFocus());
+}

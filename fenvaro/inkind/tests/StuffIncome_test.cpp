@@ -201,6 +201,26 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
 }
 
+// Tab walks the receipt's boxes in the screen's order down the window, from the notes on to
+// the line buttons and the grid, never back up to a "..." button; Shift+Tab walks back.
+TEST_F(StuffIncome, TabWalksTheReceiptInReadingOrder) {
+  auto& f = newReceipt();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const std::vector<forms::Control*> walk = {&f.txtDocCode,    &f.DTPick,       &f.DCombHome, &f.txtDonatorName,
+                                             &f.DCombReciever, &f.DCombManager, &f.txtNotes,  &f.CmdAddBranch,
+                                             &f.VSGrid};
+  f.txtDocCode.SetFocus();
+  for (std::size_t i = 1; i < walk.size(); ++i) {
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+    ASSERT_TRUE(walk[i]->HasFocus()) << "Tab from " << qPrintable(walk[i - 1]->Name()) << " should reach "
+                                     << qPrintable(walk[i]->Name());
+  }
+  f.txtNotes.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.DCombManager.HasFocus());
+}
+
 // A line typed as a store keeper types it, keys alone on an Arabic layout: the main item by
 // its first letters, Tab to the sub-item's list and its letters, Tab on to the quantity and
 // its digits, Tab to the condition; Shift+Tab walks back through the same cells. Notes keep

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -516,6 +517,26 @@ class FlexTable : public QTableView {
       }
       if (!isColumnHidden(col) && grid_->ColTakesInput(grid_->VbCol(col))) return model()->index(row, col);
     }
+  }
+
+  // Entered by Tab the grid stands on the first cell of its line a user types in (by
+  // Shift+Tab on the last), never on a serial number or a column only shown.
+  void focusInEvent(QFocusEvent* e) override {
+    const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    const QModelIndex cur = currentIndex();
+    if (tab && !quietFocus_ && rowCount() > 0 &&
+        (!cur.isValid() || isColumnHidden(cur.column()) || !grid_->ColTakesInput(grid_->VbCol(cur.column())))) {
+      const bool forward = e->reason() == Qt::TabFocusReason;
+      const int row = cur.isValid() ? cur.row() : 0;
+      for (int i = 0; i < columnCount(); ++i) {
+        const int col = forward ? i : columnCount() - 1 - i;
+        if (!isColumnHidden(col) && grid_->ColTakesInput(grid_->VbCol(col))) {
+          setCurrentIndex(model()->index(row, col));
+          break;
+        }
+      }
+    }
+    QTableView::focusInEvent(e);
   }
 
   // A key typed on a cell chosen on its overlay goes to the overlay while it stands there.

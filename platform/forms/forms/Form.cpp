@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -723,6 +724,101 @@ bool GrowsInHeight(const Control& c) {
 }
 }  // namespace
 
+namespace {
+// A widget the focus lands on by Tab (not one that hands the focus on to another).
+bool TabStopWidget(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }
+
+// The widgets inside `w` (and `w` itself) that Tab stops at, in the order of the focus chain.
+void ChainLeaves(QWidget* w, std::vector<QWidget*>& out) {
+  QWidget* x = w;
+  for (int guard = 0; guard < 100000; ++guard) {
+    if ((x == w || w->isAncestorOf(x)) && TabStopWidget(x)) out.push_back(x);
+    x = x->nextInFocusChain();
+    if (!x || x == w) return;
+  }
+}
+
+void LayoutLeaves(QLayout* layout, std::vector<QWidget*>& out);
+
+// A control's Tab stops; a frame's in the order its layout reads, a page control's page by page.
+void WidgetLeaves(QWidget* w, std::vector<QWidget*>& out) {
+  if (TabStopWidget(w)) {
+    out.push_back(w);
+    return;
+  }
+  // A control that hands its focus to a widget inside it stops there alone.
+  if (QWidget* proxy = w->focusProxy(); proxy && w->isAncestorOf(proxy)) {
+    WidgetLeaves(proxy, out);
+    return;
+  }
+  if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+    ChainLeaves(tabs->tabBar(), out);
+    for (int i = 0; i < tabs->count(); ++i) WidgetLeaves(tabs->widget(i), out);
+    return;
+  }
+  if (w->focusProxy() || !w->layout()) {
+    ChainLeaves(w, out);
+    return;
+  }
+  LayoutLeaves(w->layout(), out);
+}
+
+void LayoutLeaves(QLayout* layout, std::vector<QWidget*>& out) {
+  struct Cell {
+    int row, col, index;
+  };
+  std::vector<Cell> cells;
+  auto* grid = qobject_cast<QGridLayout*>(layout);
+  for (int i = 0; i < layout->count(); ++i) {
+    int row = 0, col = i, rs = 0, cs = 0;
+    if (grid) grid->getItemPosition(i, &row, &col, &rs, &cs);
+    cells.push_back({row, col, i});
+  }
+  // Right to left: the first column of a row is its rightmost.
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+  for (const Cell& c : cells) {
+    QLayoutItem* item = layout->itemAt(c.index);
+    if (QWidget* w = item->widget())
+      WidgetLeaves(w, out);
+    else if (QLayout* inner = item->layout())
+      LayoutLeaves(inner, out);
+  }
+}
+}  // namespace
+
+std::vector<QWidget*> Container::ReadingOrder() const {
+  std::vector<QWidget*> out;
+  if (QWidget* body = Body(); body && body->layout()) LayoutLeaves(body->layout(), out);
+  return out;
+}
+
+void Container::TabOrder(std::initializer_list<Control*> controls) {
+  std::vector<QWidget*> order;
+  for (Control* c : controls)
+    if (c->widget()) WidgetLeaves(c->widget(), order);
+  const std::vector<QWidget*> listed = order;
+  const auto isListed = [&](QWidget* w) { return std::find(listed.begin(), listed.end(), w) != listed.end(); };
+  const std::vector<QWidget*> reading = ReadingOrder();
+  // Each Tab stop the list leaves out follows its neighbour in reading order, once that
+  // neighbour is placed; one that reads between two listed stops waits until the list's
+  // own run is over, so that the boxes the screen orders follow each other.
+  std::size_t end = order.size();  // where the list's run ends
+  for (std::size_t i = 0; i < reading.size(); ++i) {
+    QWidget* w = reading[i];
+    if (isListed(w)) continue;
+    std::size_t at = 0;
+    if (i > 0) {
+      QWidget* before = reading[i - 1];
+      const bool insideTheList = isListed(before) && !listed.empty() && before != listed.back();
+      at = insideTheList ? end : static_cast<std::size_t>(std::find(order.begin(), order.end(), before) - order.begin()) + 1;
+    }
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), w);
+    if (at <= end) ++end;
+  }
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 void Container::Arrange(std::string_view layout) {
   QWidget* body = Body();
   auto* grid = qobject_cast<QGridLayout*>(body->layout());
@@ -792,6 +888,8 @@ void Container::Arrange(std::string_view layout) {
   for (int r : growingRows) grid->setRowStretch(r, 1);
   if (growingRows.empty())
     for (int r : spareRows) grid->setRowStretch(r, 1);
+  // Tab walks the window as it reads, whatever order its controls were made in.
+  form.TabOrder({});
 }
 
 }  // namespace forms

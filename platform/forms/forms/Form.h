@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -40,12 +41,20 @@ class Container {
   virtual Form& OwnerForm() = 0;
 
   // Lays the named controls out in rows, one row per line; right to left, the first
-  // name of a line is the rightmost. A token is a control name, optionally with ":n"
+  // name of a line is the rightmost. Tab then walks the window's controls in reading order. A token is a control name, optionally with ":n"
   // to span n columns; "." leaves a cell empty. A line starting with ">" packs its
   // controls side by side (a button bar); a line "~" takes the spare height, and so does
   // a line of controls ending with "~".
   // Controls not named stay where Move puts them (floating over others).
   void Arrange(std::string_view layout);
+
+  // Tab walks the given controls in the given order. A control that takes the focus and
+  // that the list does not name follows the one before it in reading order (row by row from
+  // the top, right to left along a row, a frame's controls where it stands); one that reads
+  // between two listed controls comes after the list's run, never splitting it.
+  void TabOrder(std::initializer_list<Control*> controls);
+  // The widgets that take the focus, in reading order of the arranged layout.
+  std::vector<QWidget*> ReadingOrder() const;
 };
 
 enum class FormStyle {

@@ -12,7 +12,9 @@
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
+#include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
@@ -260,6 +262,76 @@ TEST_F(Keys, ShiftTabWalksBackThroughALookupListAsTabWalksForward) {
   keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(t.DCMain.HasFocus()) << "Shift+Tab from the box after the list lands on the list";
   t.Unload();
+}
+
+// A receipt-like window whose screen names only its boxes in its tab order: the "..."
+// buttons beside them, the grid's buttons and the command bar are not named, and the
+// grid and the date are controls made of an inner widget.
+class frmReadingOrder : public Form {
+ public:
+  explicit frmReadingOrder(bool listed) : Form("frmReadingOrder") {
+    FrameInfo.Arrange("lblCode txtCode lblDate DTDate\n"
+                      "lblHome DCHome cmdHomes\n"
+                      "lblDonor txtDonor cmdDonors\n"
+                      "lblNotes txtNotes\n"
+                      "cmdAddLine cmdDelLine");
+    Arrange("FrameInfo\nGrid\n> cmdNew cmdSave cmdExit");
+    if (listed) TabOrder({&txtCode, &DTDate, &DCHome, &txtDonor, &txtNotes, &Grid, &cmdSave});
+  }
+  Frame FrameInfo{*this, "FrameInfo"};
+  Label lblCode{FrameInfo, "lblCode", "رقم"};
+  TextBox txtCode{FrameInfo, "txtCode"};
+  Label lblDate{FrameInfo, "lblDate", "تاريخ"};
+  DTPicker DTDate{FrameInfo, "DTDate"};
+  Label lblHome{FrameInfo, "lblHome", "الدار"};
+  DataCombo DCHome{FrameInfo, "DCHome"};
+  CommandButton cmdHomes{FrameInfo, "cmdHomes", "..."};
+  Label lblDonor{FrameInfo, "lblDonor", "المتبرع"};
+  TextBox txtDonor{FrameInfo, "txtDonor"};
+  CommandButton cmdDonors{FrameInfo, "cmdDonors", "..."};
+  Label lblNotes{FrameInfo, "lblNotes", "ملاحظات"};
+  TextBox txtNotes{FrameInfo, "txtNotes"};
+  CommandButton cmdAddLine{FrameInfo, "cmdAddLine", "+"};
+  CommandButton cmdDelLine{FrameInfo, "cmdDelLine", "x"};
+  FlexGrid Grid{*this, "Grid"};
+  CommandButton cmdNew{*this, "cmdNew", "جديد"};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  CommandButton cmdExit{*this, "cmdExit", "خروج"};
+};
+
+// Without a list of its own a window is walked as it reads, row by row and right to left,
+// each "..." button after its box. A screen's list keeps its boxes one after the other;
+// what it leaves out between them comes once the list's run is over, never in its midst.
+TEST_F(Keys, TabFollowsReadingOrderAndAScreensOwnList) {
+  for (const bool listed : {false, true}) {
+    frmReadingOrder t(listed);
+    t.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+    const std::vector<Control*> walk =
+        listed ? std::vector<Control*>{&t.txtCode, &t.DTDate,  &t.DCHome,   &t.txtDonor,  &t.txtNotes,
+                                       &t.Grid,    &t.cmdSave, &t.cmdExit,  &t.cmdHomes,  &t.cmdDonors,
+                                       &t.cmdAddLine, &t.cmdDelLine, &t.cmdNew}
+               : std::vector<Control*>{&t.txtCode,   &t.DTDate,     &t.DCHome,     &t.cmdHomes, &t.txtDonor,
+                                       &t.cmdDonors, &t.txtNotes,   &t.cmdAddLine, &t.cmdDelLine, &t.Grid,
+                                       &t.cmdNew,    &t.cmdSave,    &t.cmdExit};
+    // The grid walks its own cells, so each step starts from its box.
+    for (std::size_t i = 1; i < walk.size(); ++i) {
+      if (walk[i - 1] != &t.Grid) {
+        walk[i - 1]->SetFocus();
+        keyboard::PressFocused(Qt::Key_Tab);
+        EXPECT_TRUE(walk[i]->HasFocus()) << (listed ? "listed: " : "") << "Tab from " << walk[i - 1]->Name().toStdString()
+                                         << " should reach " << walk[i]->Name().toStdString();
+      }
+      if (walk[i] != &t.Grid) {
+        walk[i]->SetFocus();
+        keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(walk[i - 1]->HasFocus()) << (listed ? "listed: " : "") << "Shift+Tab from "
+                                             << walk[i]->Name().toStdString() << " should reach "
+                                             << walk[i - 1]->Name().toStdString();
+      }
+    }
+    t.Unload();
+  }
 }
 
 TEST_F(Keys, TextPutInWithoutKeysPassesTheFilterAndTypedKeysPassItOnce) {

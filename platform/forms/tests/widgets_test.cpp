@@ -308,6 +308,27 @@ TEST_F(WidgetsTest, DatePickerTakesADateTypedPartAfterPart) {
   }
 }
 
+// A date typed on an Arabic layout, as the X server delivers its digits: Latin key codes,
+// Arabic-Indic text and the group-switch modifier of the keyboard's second group.
+TEST_F(WidgetsTest, DatePickerTakesADateTypedOnAnArabicLayout) {
+  auto& d = f.dtpDate;
+  d.SetCustomFormat("yyyy/MM/dd");
+  d.SetValue(QDate(2026, 12, 14));
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  d.SetFocus();
+  QWidget* box = QApplication::focusWidget();
+  ASSERT_NE(box, nullptr);
+  for (const QChar ch : QStringLiteral("٢٠٢٦٠٩٠١")) {
+    const int key = Qt::Key_0 + (ch.unicode() - 0x0660);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::GroupSwitchModifier, QString(ch));
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::GroupSwitchModifier, QString(ch));
+    QApplication::sendEvent(box, &release);
+  }
+  EXPECT_EQ(d.Value(), QDate(2026, 9, 1));
+}
+
 TEST_F(WidgetsTest, TreeNodesByKeyAndParent) {
   auto& tv = f.tvAccounts;
   EXPECT_EQ(tv.AddNode("", "01", "الأصول"), 1);

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A home's custody clerk from the keyboard alone on an Arabic layout, as the demo's home user
+# of دار الامل: the menu bar reached with F10, the custody cheque the home received typed and
+# saved, then a spending permission with its line (secretariat found by its Arabic letters,
+# dates typed, amounts in Arabic-Indic digits, the expense account chosen in its list)
+# saved with Alt+ح.
+#   tools/custody_keyboard_walkthrough.sh [folder] [build kind: test|release]
+# Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
+# Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
+set -euo pipefail
+keys() {
+  # الخزينة › شيكات العهدة: F10 opens the first menu, Esc keeps the menu bar, Left goes on
+  # to the next title (right to left), Down opens it.
+  k F10
+  k Escape
+  k Left Left
+  shot 01-treasury-menu
+  k Down Return
+  shot 02-cheque-opened
+  # The receiver (the home's financial manager) by his first letters, the bank and branch by theirs.
+  k Arabic_tah Arabic_alef
+  k Tab
+  k Arabic_beh Arabic_noon Arabic_kaf
+  k Tab
+  k Arabic_alef Arabic_lam Arabic_feh
+  k Tab
+  # The cheque's number and value in Arabic-Indic digits, its date typed.
+  k Arabic_9 Arabic_0 Arabic_0 Arabic_2 Arabic_1
+  k Tab
+  k Arabic_3 Arabic_0 Arabic_0 Arabic_0
+  k Tab
+  k Arabic_2 Arabic_0 Arabic_2 Arabic_6 Arabic_0 Arabic_9 Arabic_0 Arabic_1
+  k Tab
+  shot 03-cheque-date
+  # The governorate takes no keys; the notes in Arabic words.
+  k Tab
+  k Arabic_meem Arabic_sad Arabic_ra Arabic_waw Arabic_feh Arabic_alef Arabic_teh space Arabic_seen Arabic_beh Arabic_teh Arabic_meem Arabic_beh Arabic_ra
+  shot 04-cheque-typed
+  k alt+Arabic_hah
+  shot 05-cheque-saved
+  k Escape
+  # المصروفات › اذن مصروفات.
+  k F10
+  k Escape
+  k Left Left Left Left Left
+  k Down
+  shot 06-spending-menu
+  k Return
+  shot 07-permission-opened
+  # The committee's number; the secretary by her first letters; the governorate takes no
+  # keys; the date typed day, month, year; the recipient.
+  k Arabic_3
+  k Tab
+  k Arabic_alef Arabic_yeh
+  k Tab
+  k Tab
+  k Arabic_1 Arabic_0 Arabic_0 Arabic_9 Arabic_2 Arabic_0 Arabic_2 Arabic_6
+  k Tab
+  k Arabic_lam Arabic_jeem Arabic_noon Arabic_tehmarbuta space Arabic_alef Arabic_lam Arabic_meem Arabic_sheen Arabic_teh Arabic_ra Arabic_yeh Arabic_alef Arabic_teh
+  shot 08-header-typed
+  k Tab
+  shot 09-into-lines
+  # The first line: its permission number, value, expense account (Down picks the first
+  # of the home's accounts in the cell's list), date, recipient and statement.
+  k Arabic_3 Arabic_0 Arabic_1
+  k Tab
+  k Arabic_1 Arabic_2 Arabic_5 Arabic_0 0x100066b Arabic_5
+  k Tab
+  k Down
+  shot 10-expense-account
+  k Tab
+  k Arabic_0 Arabic_8 Arabic_0 Arabic_9 Arabic_2 Arabic_0 Arabic_2 Arabic_6
+  shot 11-line-date
+  k Tab
+  k Arabic_seen Arabic_waw Arabic_qaf space Arabic_alef Arabic_lam Arabic_jeem Arabic_meem Arabic_lam Arabic_tehmarbuta
+  k Tab
+  k Arabic_khah Arabic_dad Arabic_ra Arabic_waw Arabic_alef Arabic_teh
+  shot 12-first-line
+  k alt+Arabic_hah
+  shot 13-permission-saved
+}
+source "$(dirname "$0")/keyboard_session.sh"
+run_keyboard_session home_custody_keyboard_walkthrough build/custody-keyboard-walkthrough "$@"
