@@ -35,9 +35,10 @@ void SeedDemoDatabase(ado::Connection& connection) {
   QElapsedTimer waiting;
   waiting.start();
   for (;;) {
-    if (!Empty(connection)) return;
-    connection.BeginTrans();
     try {
+      // Looking may itself wait out the lock of the copy laying the rows down.
+      if (!Empty(connection)) return;
+      connection.BeginTrans();
       // The rows are many: the copy laying them down is no stalled workstation.
       if (db::onPostgres(connection))
         connection.Execute(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"));
