@@ -75,6 +75,7 @@ ledgerprop: deps
 	@set -e; steps=$${LEDGERPROP_STEPS:-100000}; seed=$${LEDGERPROP_SEED:-$$(date +%s)}; \
 	  for engine in sqlite postgres; do echo "== ledger property ($$engine)"; \
 	    ADO_TEST_ENGINE=$$engine QT_QPA_PLATFORM=offscreen LEDGERPROP_STEPS=$$steps LEDGERPROP_SEED=$$seed \
+	      LEDGERPROP_ROUND=$${LEDGERPROP_ROUND:-100} \
 	      $(PROP_DIR)/bin/ledger_property_test --gtest_filter='*SeveralHands*'; done
 
 clean:
