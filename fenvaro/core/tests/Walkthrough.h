@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 #include "FrmSplach.h"
 #include "forms/Application.h"
@@ -41,6 +42,21 @@ void ListenUntilDone(forms::TestAnswerer& answer);
 // as a user sees them and wait for the keys the script presses; each is printed as it
 // opens, with whether a write transaction was still open behind it.
 void ListenShowingMessages();
+
+// Hands the keyboard over to the script with no answerer in the way: says "ready", listens
+// showing the program's own boxes, then answers the window of type F the keys left, or null
+// (said on the output) when they closed it.
+template <class F>
+F* HandOverTheKeys(std::optional<forms::TestAnswerer>& answer) {
+  answer.reset();
+  PrintKeysDelivered();
+  std::printf("ready\n");
+  std::fflush(stdout);
+  ListenShowingMessages();
+  F* f = forms::Form::Find<F>();
+  if (!f) std::printf("the window was closed\n");
+  return f;
+}
 
 // Types into whatever has the focus, key by key, as at the keyboard: the first key typed
 // on a grid cell opens its editor, which then has the focus.

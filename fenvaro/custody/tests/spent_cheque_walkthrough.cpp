@@ -102,18 +102,9 @@ int main(int argc, char** argv) {
   Settle();
   f->txtChecksValue.SetFocus();
   Settle();
-  answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
-
-  ListenShowingMessages();
-  // The keys may have closed the window.
-  f = forms::Form::Find<custody::frmDarDebits>();
-  if (!f) {
-    std::printf("the window was closed\n");
-    return 1;
-  }
+  // The keys may close the window.
+  f = HandOverTheKeys<custody::frmDarDebits>(answer);
+  if (!f) return 1;
   std::printf("on the screen: cheque %s of %s dated %s\n", qPrintable(f->txtchecksNo.Text()), qPrintable(f->txtChecksValue.Text()),
               qPrintable(f->dtChecksDate.Value().toString(Qt::ISODate)));
   answer.emplace();

@@ -69,18 +69,9 @@ int main(int argc, char** argv) {
               qPrintable(f->DCDepTo.Text()), qPrintable(f->TxtValue.Text()));
   f->CmdEdit.SetFocus();
   Settle();
-  answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
-
-  ListenShowingMessages();
-  // The keys may have closed the window.
-  f = forms::Form::Find<custody::FrmMoneyTransfair>();
-  if (!f) {
-    std::printf("the window was closed\n");
-    return 1;
-  }
+  // The keys may close the window.
+  f = HandOverTheKeys<custody::FrmMoneyTransfair>(answer);
+  if (!f) return 1;
   std::printf("on the screen: state %s, value %s\n", qPrintable(f->TxtModFlag.Text()), qPrintable(f->TxtValue.Text()));
   answer.emplace();
   f->TxtModFlag.SetText(QStringLiteral("R"));

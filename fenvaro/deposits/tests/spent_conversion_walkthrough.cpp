@@ -100,18 +100,9 @@ int main(int argc, char** argv) {
               qPrintable(f->DCombCurrency.Text()), qPrintable(f->TxtExchang.Text()), qPrintable(f->TxtExchangeValue.Text()));
   f->CmdEdit.SetFocus();
   Settle();
-  answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
-
-  ListenShowingMessages();
-  // The keys may have closed the window.
-  f = forms::Form::Find<deposits::FrmMoneyExchange>();
-  if (!f) {
-    std::printf("the window was closed\n");
-    return 1;
-  }
+  // The keys may close the window.
+  f = HandOverTheKeys<deposits::FrmMoneyExchange>(answer);
+  if (!f) return 1;
   std::printf("on the screen: state %s, conversion %s at %s\n", qPrintable(f->TxtModFlag.Text()), qPrintable(f->txtCode.Text()),
               qPrintable(f->TxtExchang.Text()));
   answer.emplace();

@@ -85,18 +85,9 @@ int main(int argc, char** argv) {
               qPrintable(f->FlexGrid.TextMatrix(1, QStringLiteral("ItemQuantity"))));
   f->CmdEdit.SetFocus();
   Settle();
-  answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
-
-  ListenShowingMessages();
-  // The keys may have closed the window.
-  f = forms::Form::Find<stores::frmSpendPermission>();
-  if (!f) {
-    std::printf("the window was closed\n");
-    return 1;
-  }
+  // The keys may close the window.
+  f = HandOverTheKeys<stores::frmSpendPermission>(answer);
+  if (!f) return 1;
   std::printf("on the screen: state %s, line 1 quantity %s\n", qPrintable(f->TxtModFlag.Text()),
               qPrintable(f->FlexGrid.TextMatrix(1, QStringLiteral("ItemQuantity"))));
   answer.emplace();
