@@ -121,6 +121,7 @@ const Reference kReferences[] = {
      "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
      "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL GROUP BY " FISCAL_YEAR ", a.Acc_Code, a.Acc_Name) j"},
+    // A line of no amount adds nothing: a year whose only lines have none stands at 0.
     {"VWBalance", "YDate, Side, AccCode",
      "SELECT j.YDate AS YDate, j.Side AS Side, j.SideName AS SideName, j.AccCode AS AccCode, j.AccName AS AccName, "
      "ROUND(CASE j.Side WHEN 0 THEN j.Debit - j.Credit ELSE j.Credit - j.Debit END, 4) AS Balance, "
@@ -129,14 +130,14 @@ const Reference kReferences[] = {
      "CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 1 ELSE 0 END AS Side, "
      "CASE WHEN a.Acc_Code LIKE '02%' OR a.Acc_Code LIKE '22%' THEN 'الخصوم' ELSE 'الأصول' END AS SideName, "
      "a.Acc_Code AS AccCode, a.Acc_Name AS AccName, "
-     "SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END) AS Debit, "
-     "SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) AS Credit FROM tblTransHeaders h "
+     "SUM(CASE WHEN m.Acc_Type = 1 THEN COALESCE(m.Donation_Money, 0) ELSE 0 END) AS Debit, "
+     "SUM(CASE WHEN m.Acc_Type = 0 THEN COALESCE(m.Donation_Money, 0) ELSE 0 END) AS Credit FROM tblTransHeaders h "
      "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID "
      "WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL "
      "AND NOT (a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%') "
      "GROUP BY " FISCAL_YEAR ", a.Acc_Code, a.Acc_Name "
      "UNION ALL SELECT " FISCAL_YEAR ", 1, 'الخصوم', '', 'فائض الإيرادات على المصروفات', "
-     "SUM(CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END), SUM(CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END) "
+     "SUM(CASE WHEN m.Acc_Type = 1 THEN COALESCE(m.Donation_Money, 0) ELSE 0 END), SUM(CASE WHEN m.Acc_Type = 0 THEN COALESCE(m.Donation_Money, 0) ELSE 0 END) "
      "FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
      "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date IS NOT NULL "
      "AND (a.Acc_Code LIKE '41%' OR a.Acc_Code LIKE '42%' OR a.Acc_Code LIKE '05%') GROUP BY " FISCAL_YEAR ") j"},
