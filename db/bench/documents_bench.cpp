@@ -125,7 +125,8 @@ Database& database(int docs)
     db::prepare(d.conn);
     sqlite3_open_v2(d.path.toUtf8().constData(), &d.raw, SQLITE_OPEN_READWRITE, nullptr);
     ado::tsql::registerFunctions(d.raw); // the collation and LIKE the tables are declared with
-    sqlite3_exec(d.raw, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    // As the program's connection: its triggers' temporary tables in memory.
+    sqlite3_exec(d.raw, "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
     d.lastJournal = d.conn.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=13"))
                         .Fields(0).Value().toLongLong();
     return d;

@@ -46,8 +46,10 @@ inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) 
   sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
   sqlite3_busy_timeout(db, 10000);
   sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
-  // The page cache the program's connection has: the floor works from the same memory.
-  sqlite3_exec(db, "PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+  // The page cache and the temporary store the program's connection has: the floor works
+  // from the same memory. With temporary tables in files, each trigger that writes to a view
+  // opens one: a document's insert cost a thousand times its work, a fill hours.
+  sqlite3_exec(db, "PRAGMA cache_size=-32768; PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
   return db;
 }
 

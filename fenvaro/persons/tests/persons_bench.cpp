@@ -65,6 +65,7 @@ struct Database {
       core::OpenConnection();
     }
     sqlite3_open(path().toUtf8().constData(), &raw);
+    sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);  // as the program's connection
     // The floor compares text byte by byte: the program's Arabic comparison can only cost more.
     sqlite3_create_collation(raw, "ARABIC_CI", SQLITE_UTF8, nullptr,
                              [](void*, int n1, const void* a, int n2, const void* b) {

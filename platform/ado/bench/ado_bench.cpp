@@ -46,6 +46,7 @@ void OpenRecordset_Raw(benchmark::State& state)
     auto& f = fixture();
     sqlite3* db = nullptr;
     sqlite3_open_v2(f.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);  // as the data layer's connection
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
@@ -142,6 +143,7 @@ void EveryStoresStock_Raw(benchmark::State& state)
     auto& f = stockFixture();
     sqlite3* db = nullptr;
     sqlite3_open_v2(f.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);  // as the data layer's connection
     long long rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* st = nullptr;

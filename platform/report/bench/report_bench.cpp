@@ -83,6 +83,7 @@ void BM_RawSqliteFloor(benchmark::State& state) {
   Fixture& f = fx();
   sqlite3* h = nullptr;
   sqlite3_open(f.db.toUtf8().constData(), &h);
+  sqlite3_exec(h, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);  // as the data layer's connection
   for (auto _ : state) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(h, query(kRows).toUtf8().constData(), -1, &s, nullptr);
