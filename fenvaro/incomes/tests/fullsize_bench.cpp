@@ -377,7 +377,7 @@ void BM_SaveChequeVoucher(benchmark::State& state) {
 void BM_SaveChequeVoucher_RawSQLite(benchmark::State& state) {
   sqlite3* raw = OpenRaw(database().path);
   const std::string account = std::to_string(kAccount);
-  long n = 500000;  // above the screen's numbers
+  static long n = 500000;  // above the screen's numbers; kept over the repetitions, which share the database
   PeakMemory peak(state);
   for (auto _ : state) {
     ++n;
