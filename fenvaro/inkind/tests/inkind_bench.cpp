@@ -111,6 +111,8 @@ struct Database : ProgramDatabase {
     // Other kinds first, so that the kinds read below are spread among them.
     headers(450000, 0, "NULL", "3 + i % 6");
     headers(50000, 5, "NULL", "1 + i % 8");
+    // Their donors, before any permit takes a receipt in (a receipt taken in is no longer changed).
+    Raw(db, "UPDATE tblTransHeaders SET Person_ID = 1 + Trans_Head_ID % 2000, TreatType = 0 WHERE Trans_Type = 5");
     headers(90000, 13, "NULL", "NULL");
     headers(50000, 9, "1 + i % 2", "NULL");
     headers(100000, 10, "3 + i % 6", "NULL");
@@ -125,7 +127,6 @@ struct Database : ProgramDatabase {
                            "1 + i % 2000, 3 + i % 6, 475000 + i FROM n").c_str());
     Raw(db, Numbered(5000, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, Dest_ID) SELECT CAST(i AS "
                            "TEXT), date('2016-01-01', '+' || (i % 3650) || ' days'), 12, 1 + i % 2000, 1 FROM n").c_str());
-    Raw(db, "UPDATE tblTransHeaders SET Person_ID = 1 + Trans_Head_ID % 2000, TreatType = 0 WHERE Trans_Type = 5");
     // Journal lines: one entry in twenty debits a custody, the others two other accounts.
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
             "SELECT h.Trans_Head_ID, CASE WHEN h.Trans_Head_ID % 20 = 0 THEN (SELECT Acc_ID FROM tblAccounts WHERE Parent_ID = '010204' "
