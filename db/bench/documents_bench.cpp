@@ -272,9 +272,12 @@ void Journal_Save10_Layer(benchmark::State& s)
         h.Open(kJournal + QStringLiteral(" and Trans_Head_ID=0"), d.conn, ado::adOpenKeyset, ado::adLockOptimistic);
         h.AddNew();
         h("Trans_Type") = vb::Variant(13);
-        h("Trans_Code") = vb::Variant(QStringLiteral("77"));
+        // A number of its own each time: a journal number stands once in its month.
+        static long long saved = 0;
+        const QString number = QString::number(1000000 + ++saved);
+        h("Trans_Code") = vb::Variant(number);
         h("Trans_Date") = vb::Variant(QStringLiteral("2030-01-01")); // away from the months searched
-        h("DailyCode") = vb::Variant(QStringLiteral("77"));
+        h("DailyCode") = vb::Variant(number);
         h("MoneyType") = vb::Variant(0);
         h.Update();
         const vb::Variant id = h("Trans_Head_ID").Value();
@@ -300,11 +303,17 @@ void Journal_Save10_Raw(benchmark::State& s)
             sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, DailyCode, MoneyType) VALUES (13, ?, ?, ?, 0)", -1, &head, nullptr);
             sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money, Notes) VALUES (?, ?, ?, ?)", -1, &line, nullptr);
         }
+        static long long saved = 0;
+        const std::string number = std::to_string(2000000 + ++saved);
         sqlite3_exec(d.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(head, 1, "77", -1, SQLITE_STATIC);
+        sqlite3_bind_text(head, 1, number.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(head, 2, "2030-01-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(head, 3, "77", -1, SQLITE_STATIC);
-        sqlite3_step(head);
+        sqlite3_bind_text(head, 3, number.c_str(), -1, SQLITE_TRANSIENT);
+        // A refused header would leave the lines on another document's key: the run stops.
+        if (sqlite3_step(head) != SQLITE_DONE) {
+            fprintf(stderr, "the raw journal save was refused: %s\n", sqlite3_errmsg(d.raw));
+            std::abort();
+        }
         sqlite3_reset(head);
         const sqlite3_int64 id = sqlite3_last_insert_rowid(d.raw);
         for (int i = 0; i < 10; ++i) {
@@ -312,7 +321,10 @@ void Journal_Save10_Raw(benchmark::State& s)
             sqlite3_bind_int(line, 2, i % 2);
             sqlite3_bind_double(line, 3, 100.25);
             sqlite3_bind_text(line, 4, "سطر", -1, SQLITE_STATIC);
-            sqlite3_step(line);
+            if (sqlite3_step(line) != SQLITE_DONE) {
+                fprintf(stderr, "the raw journal line was refused: %s\n", sqlite3_errmsg(d.raw));
+                std::abort();
+            }
             sqlite3_reset(line);
         }
         sqlite3_exec(d.raw, "COMMIT", nullptr, nullptr, nullptr);

@@ -56,12 +56,12 @@ struct Database : ProgramDatabase {
             "SELECT 2 + i % 4, 1, CAST(i AS TEXT), 5000, date('2016-01-01', '+' || (i * 3650 / 40000) || ' days') FROM n");
     Raw(db, "INSERT INTO tblDep_Debits (Dep_ID, BankBranch_ID, Check_NO, Check_Value, Check_Date) "
             "VALUES (2, 1, '1', 1000000000, '2025-01-01')");
-    // Spending permissions numbered per home (about 10,000 a home and year), journal entries
-    // for the rest.
+    // Spending permissions numbered per home (about 10,000 a home and year, a number once in a
+    // home's year: a leap year holds 10,027 of them), journal entries for the rest.
     const QByteArray headers =
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                        "INSERT INTO tblTransHeaders (Trans_Code, BookNo, Trans_Date, Trans_Type, Dep_ID, MoneyType, ReciverName) "
-                       "SELECT CAST(1 + (i / 4) % 10000 AS TEXT), CAST(1 + (i / 4) % 10000 AS TEXT), "
+                       "SELECT CAST(1 + (i / 4) % 11000 AS TEXT), CAST(1 + (i / 4) % 11000 AS TEXT), "
                        "CASE WHEN i <= %2 THEN date('2016-01-01', '+' || (i * 3650 / %2) || ' days') "
                        "ELSE date('2016-01-01', '+' || ((i - %2) * 3650 / (%1 - %2)) || ' days') END, "
                        "CASE WHEN i <= %2 THEN 10 ELSE 13 END, CASE WHEN i <= %2 THEN 2 + i % 4 ELSE 1 END, 1, 'لجنة ' || (i % 50) "

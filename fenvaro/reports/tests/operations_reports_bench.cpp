@@ -60,12 +60,13 @@ INSERT OR IGNORE INTO tblDonations (Don_ID, Don_Name) VALUES (1, 'تبرع عا�
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsClient, DepID)
 SELECT i, CAST(i AS TEXT), 'شخص رقم ' || i, 1, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END, 2 + i % 10 FROM n;
--- Kinds by i % 20: 0-5 home cash donations, 6-9 home spending permissions (numbered by
--- committee, 1 to 400), 10-11 other incomes, the rest journal entries.
+-- Kinds by i % 20: 0-5 home cash donations, 6-9 home spending permissions, 10-11 other
+-- incomes, the rest journal entries; every document numbered apart (a permission's number
+-- stands once in its home's year).
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID,
                              ReciverName, IsSk)
-SELECT i, CASE WHEN i % 20 BETWEEN 6 AND 9 THEN CAST(1 + (i / 20) % 400 AS TEXT) ELSE CAST(i AS TEXT) END,
+SELECT i, CAST(i AS TEXT),
        CASE WHEN i % 20 < 6 THEN 0 WHEN i % 20 < 10 THEN 10 WHEN i % 20 < 12 THEN 3 ELSE 13 END,
        printf('%04d-%02d-%02d', 2016 + (i / 20) % 10, 1 + (i / 200) % 12, 1 + (i / 2400) % 28),
        1 + i % 100000, 2 + (i / 2000) % 10, 2 + (i / 2000) % 10,
