@@ -481,6 +481,7 @@ class FlexTable : public QTableView {
   }
   bool QuietFocus() const { return quietFocus_; }
 
+
   // Room for every shown column and a dozen rows: a window sized to its content shows
   // the grid whole, within what a small screen holds.
   QSize sizeHint() const override {
@@ -540,8 +541,25 @@ class FlexTable : public QTableView {
   }
 
   // A key typed on a cell chosen on its overlay goes to the overlay while it stands there.
+  // Tab and Shift+Tab on a cell (not typing in it) go to the next cell of the walk; past the
+  // last cell of the last line (where the screen added no line) or before the first, the
+  // key is left to the window, which takes the focus to the control after or before the
+  // grid: a screen's own buttons under its lines are reached. The view alone would keep the
+  // focus on the cell, reading the key as a letter to search for.
   void keyPressEvent(QKeyEvent* e) override {
     const QModelIndex cur = currentIndex();
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && tabKeyNavigation() && cur.isValid() &&
+        state() != EditingState && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+      const QModelIndex to = moveCursor(forward ? MoveNext : MovePrevious, e->modifiers());
+      if (to.isValid()) {
+        setCurrentIndex(to);
+        e->accept();
+      } else {
+        e->ignore();
+      }
+      return;
+    }
     const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint() &&
                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (typed && cur.isValid() && state() != EditingState && grid_->Editable() != flexEDNone) {
@@ -560,6 +578,25 @@ class FlexTable : public QTableView {
       }
     }
     QTableView::keyPressEvent(e);
+  }
+
+  // Tab or Shift+Tab typing in a cell: what was typed is kept and the walk goes on as from
+  // the cell, out of the grid past its last cell or before its first.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+      QTableView::closeEditor(editor, hint);
+      return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const QModelIndex to = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!to.isValid()) {
+      if (hasFocus()) QAbstractScrollArea::focusNextPrevChild(forward);
+      return;
+    }
+    setCurrentIndex(to);
+    // As the view does: the cell walked to opens for typing.
+    if (to.flags() & Qt::ItemIsEditable) QAbstractItemView::edit(to);
   }
 
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {

@@ -447,6 +447,41 @@ TEST_F(FlexGridTest, TabWalksTheCellsThatTakeInputLineByLine) {
   EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(3, 1));
 }
 
+// A grid whose screen adds lines with a button of its own: Tab from the last cell of the
+// last line goes on to that button, whether the cell was being typed in or not, and
+// Shift+Tab comes back to the cell; Shift+Tab from the first cell leaves the grid too.
+TEST_F(FlexGridTest, TabPastTheLastLineLeavesTheGridWhereTheScreenAddsNoLine) {
+  AddRows(2);
+  f.Flex.SetColEditable(0, false);
+  f.Flex.SetColHidden(3, true);
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  const auto at = [&] { return std::make_pair(f.Flex.Row(), f.Flex.Col()); };
+  const auto focused = [] { return QApplication::focusWidget(); };
+
+  f.Flex.Select(2, 2);
+  f.Flex.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("٧٥"));
+  ASSERT_TRUE(f.Flex.IsEditing());
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(2, 2), QStringLiteral("٧٥")) << "what was typed is kept";
+  EXPECT_EQ(focused(), f.cmdPick.widget()) << "Tab while typing in the last cell";
+  EXPECT_EQ(f.Flex.Rows(), 3) << "no line of its own";
+
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.Flex.table()->hasFocus());
+  EXPECT_EQ(at(), std::make_pair(2, 2));
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(focused(), f.cmdPick.widget()) << "Tab on the last cell, not typing";
+
+  f.Flex.Select(1, 1);
+  f.Flex.SetFocus();
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(f.Flex.table()->hasFocus()) << "Shift+Tab before the first cell";
+  EXPECT_EQ(f.Flex.Rows(), 3);
+}
+
 // A grid worked by keys alone, as an Arabic layout types them: Tab and Shift+Tab stop at
 // every cell that takes input, a cell chosen on a control the screen lays over it included,
 // and walk on from that control; a key typed on a cell starts its edit; letters typed on a
