@@ -1276,6 +1276,16 @@ void FlexGrid::SetSelectionMode(FlexSelectionMode mode) {
   table_->setSelectionBehavior(mode == flexSelectionByRow ? QAbstractItemView::SelectRows
                                                           : QAbstractItemView::SelectItems);
 }
+void FlexGrid::EnterLine(int row) {
+  if (row < fixedRows_ || row >= Rows()) return;
+  SetFocus();
+  for (int col = fixedCols_; col < Cols(); ++col)
+    if (!ColHidden(col) && ColTakesInput(col)) {
+      ShowCell(row, col);
+      Select(row, col);
+      return;
+    }
+}
 int FlexGrid::TopRow() const { return VbRow(std::max(0, table_->rowAt(0))); }
 void FlexGrid::ShowCell(int row, int col) {
   if (CellAt(row, col, true)) table_->scrollTo(table_->model()->index(QtRow(row), QtCol(col)));
