@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -1133,11 +1134,25 @@ bool FlexGrid::ColHasChoices(int col) const {
   return c && (c->rows || (!c->comboList.isEmpty() && c->comboList != QLatin1String("...")));
 }
 
+namespace {
+// A cell's list of texts: the letters typed on it find a text as the lists compare them.
+class ChoiceTexts : public QStringListModel {
+ public:
+  using QStringListModel::QStringListModel;
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override {
+    if ((flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !flags.testFlag(Qt::MatchCaseSensitive))
+      return MatchStartFolded(*this, start, role, value.toString(), hits, flags);
+    return QStringListModel::match(start, role, value, hits, flags);
+  }
+};
+}  // namespace
+
 void FlexGrid::ShowChoicesIn(int col, QComboBox& box) const {
   const Column* c = ColumnAt(col);
   if (!c) return;
   if (c->rows) (new RowListModel(&box))->Reset(c->rows, c->rowText);
-  else box.addItems(c->comboNames);
+  else box.setModel(new ChoiceTexts(c->comboNames, &box));
 }
 
 int FlexGrid::ChoiceIndex(int row, int col) const {

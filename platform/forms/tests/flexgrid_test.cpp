@@ -552,6 +552,41 @@ TEST_F(FlexGridTest, KeysAloneWalkTypeAndChooseInEveryCell) {
   EXPECT_EQ(f.Flex.TextMatrix(1, 0), "1") << "the grid's own cell is not typed in";
 }
 
+// Letters typed on a cell's list find a name written with an alef with hamza by the plain
+// alef an Arabic layout (or a name box) gives, and Arabic-Indic digits find a number: a list
+// of texts and a list served from rows alike.
+TEST_F(FlexGridTest, TypedLettersFindNamesWithHamzaAndDigitsFindNumbersInACellsList) {
+  AddRows(1);
+  f.Flex.SetColComboList(1, "#1;بنك مصر|#2;أغذية دار الامل|#3;5501 صندوق|#4;5502 خزينة|#5;إيجار");
+  f.Flex.SetColRowSource(2,
+                         std::make_shared<TableRowSource>(QStringList{"Acc_ID", "Acc_Name"},
+                                                          std::vector<QStringList>{{"10", "بنك مصر"},
+                                                                                   {"11", "أغذية دار الامل"},
+                                                                                   {"12", "5502"},
+                                                                                   {"13", "آلات"}}),
+                         "Acc_ID", "Acc_Name");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  const struct {
+    int col;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {1, "اغ", "2"}, {1, "أغ", "2"}, {1, "٥٥٠٢", "4"}, {1, "٥٥٠١", "3"}, {1, "اي", "5"}, {1, "بن", "1"},
+      {2, "اغ", "11"}, {2, "٥٥٠", "12"}, {2, "ال", "13"}, {2, "ب", "10"},
+  };
+  for (const auto& c : cases) {
+    f.Flex.SetTextMatrix(1, c.col, QString());
+    f.Flex.Select(1, c.col);
+    f.Flex.SetFocus();
+    keyboard::TypeArabic(QString::fromUtf8(c.typed));
+    ASSERT_TRUE(f.Flex.IsEditing()) << c.typed;
+    f.Flex.CommitEdit();
+    EXPECT_EQ(f.Flex.TextMatrix(1, c.col), QString::fromLatin1(c.stored)) << c.col << " " << c.typed;
+  }
+}
+
 TEST_F(FlexGridTest, CellEditorsOpenAndCloseWithoutQtWarnings) {
   static QStringList warnings;
   warnings.clear();
