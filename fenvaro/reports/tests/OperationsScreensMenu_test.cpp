@@ -140,20 +140,24 @@ TEST_F(OperationsScreensMenuTest, EscClosesEachRequestWindowFromAnyBox) {
     QStringList boxes;
     for (forms::Control* c : open().Controls())
       if ((c->Kind() == forms::ControlKind::TextBox || c->Kind() == forms::ControlKind::DataCombo ||
-           c->Kind() == forms::ControlKind::OptionButton) &&
-          c->Visible() && c->widget()->isEnabled() && boxes.size() < 2)
+           c->Kind() == forms::ControlKind::OptionButton || c->Kind() == forms::ControlKind::TabControl) &&
+          c->Visible() && c->widget()->isEnabled() && (boxes.size() < 2 || c->Kind() == forms::ControlKind::TabControl))
         boxes << c->Name();
     ASSERT_FALSE(boxes.isEmpty()) << name;
-    for (const QString& box : boxes) {
-      forms::Form& f = open();
-      forms::Control* c = f.ControlByName(box);
-      ASSERT_NE(c, nullptr);
-      c->SetFocus();
-      ASSERT_TRUE(c->HasFocus()) << name << " " << qPrintable(box);
-      forms::keyboard::PressFocused(Qt::Key_Escape);
-      EXPECT_EQ(forms::Form::Find(QString::fromLatin1(name)), nullptr) << name << " from " << qPrintable(box);
-      QCoreApplication::processEvents();
-    }
+    for (const QString& box : boxes)
+      for (const bool typesNothing : {false, true}) {
+        forms::Form& f = open();
+        forms::Control* c = f.ControlByName(box);
+        ASSERT_NE(c, nullptr);
+        c->SetFocus();
+        ASSERT_TRUE(c->HasFocus()) << name << " " << qPrintable(box);
+        // Also as X delivers it on some layouts: the key alone, no character typed.
+        if (typesNothing) forms::keyboard::Send(*c, Qt::Key_Escape, Qt::NoModifier, QString());
+        else forms::keyboard::PressFocused(Qt::Key_Escape);
+        EXPECT_EQ(forms::Form::Find(QString::fromLatin1(name)), nullptr)
+            << name << " from " << qPrintable(box) << (typesNothing ? ", typing nothing" : "");
+        QCoreApplication::processEvents();
+      }
     EXPECT_TRUE(answer_->Empty()) << answer_->Texts().join(u'|').toStdString();
   }
   EXPECT_TRUE(main.IsLoaded());
