@@ -3,7 +3,8 @@
 # of دار الامل: the menu bar reached with F10, the custody cheque the home received typed and
 # saved, then a spending permission with its line (secretariat found by its Arabic letters,
 # dates typed, amounts in Arabic-Indic digits, the expense account chosen in its list)
-# saved with Alt+ح.
+# and a second line (Tab from the first line's last cell goes on to "+", Space there starts
+# the new line, its expense account found by typing "اغ" for "أغذية"), saved with Alt+ح.
 #   tools/custody_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
@@ -76,8 +77,28 @@ keys() {
   k Tab
   k Arabic_khah Arabic_dad Arabic_ra Arabic_waw Arabic_alef Arabic_teh
   shot 12-first-line
+  # Tab from the last cell leaves the lines for "+"; Space adds the second line and puts the
+  # cursor in its permission number.
+  k Tab
+  shot 13-plus-reached
+  k space
+  shot 14-second-line-started
+  k Arabic_3 Arabic_0 Arabic_2
+  k Tab
+  k Arabic_8 Arabic_0 Arabic_0
+  k Tab
+  # The expense account by its first letters, typed without the hamza.
+  k Arabic_alef Arabic_ghain
+  shot 15-account-typed
+  k Tab
+  k Arabic_1 Arabic_0 Arabic_0 Arabic_9 Arabic_2 Arabic_0 Arabic_2 Arabic_6
+  k Tab
+  k Arabic_meem Arabic_hah Arabic_lam space Arabic_alef Arabic_lam Arabic_khah Arabic_dad Arabic_ra Arabic_waw Arabic_alef Arabic_teh
+  k Tab
+  k Arabic_alef Arabic_ra Arabic_zain
+  shot 16-second-line
   k alt+Arabic_hah
-  shot 13-permission-saved
+  shot 17-permission-saved
 }
 source "$(dirname "$0")/keyboard_session.sh"
 run_keyboard_session home_custody_keyboard_walkthrough build/custody-keyboard-walkthrough "$@"

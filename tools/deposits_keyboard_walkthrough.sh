@@ -2,9 +2,10 @@
 # The deposits clerk from the keyboard alone on an Arabic layout, as the demo's
 # administrator: the menu bar reached with F10, a time deposit typed (the depositor found by
 # his Arabic name, amounts in Arabic-Indic digits, the bank and branch by their codes, the
-# period's dates typed and applied) and saved with Alt+ح; then the conversion of dollars of
-# the bank's second account into pounds is tried (its window opens on a stored conversion,
-# and Alt+ج does not begin a new one yet: nothing of it is saved).
+# period's dates typed and applied) and saved with Alt+ح; then a conversion of dollars of
+# the bank's second account into pounds, begun with Alt+ج and saved with Alt+ح, its window
+# closed with Ctrl+F4; last a report's request window (التقارير › تقارير البيانات الأساسية)
+# closed with Esc, and once more with Ctrl+F4.
 #   tools/deposits_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
@@ -65,9 +66,8 @@ keys() {
   k Return
   shot 09-conversion-opened
   k alt+Arabic_jeem
-  # Its number, the date as it stands, the bank and branch by their codes, the second
-  # account by Down twice, dollars by their first letters.
-  k Arabic_7
+  # Its number as proposed, the date as it stands, the bank and branch by their codes, the
+  # second account by Down twice, dollars by their first letters.
   k Tab Tab
   k Arabic_1 Arabic_3 Arabic_0 Arabic_1 Arabic_0 Arabic_1
   k Tab Tab
@@ -87,6 +87,25 @@ keys() {
   shot 11-conversion-typed
   k alt+Arabic_hah
   shot 12-conversion-saved
+  k ctrl+F4
+  shot 13-conversion-closed
+  # التقارير › تقارير البيانات الأساسية: the request window, closed by Esc, then by Ctrl+F4.
+  k F10
+  k Escape
+  k Left Left Left Left Left Left Left
+  k Down
+  shot 14-reports-menu
+  k Return
+  shot 14-request-opened
+  k Escape
+  shot 15-request-closed-by-esc
+  k F10
+  k Escape
+  k Left Left Left Left Left Left Left
+  k Down
+  k Return
+  k ctrl+F4
+  shot 16-request-closed-by-ctrl-f4
 }
 source "$(dirname "$0")/keyboard_session.sh"
 run_keyboard_session deposits_keyboard_walkthrough build/deposits-keyboard-walkthrough "$@"

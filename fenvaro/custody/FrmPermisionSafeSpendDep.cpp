@@ -249,6 +249,8 @@ void FrmPermisionSafeSpendDep::RenumberLines() { core::NumberGridRows(Flex, QStr
 void FrmPermisionSafeSpendDep::CmdAddBranch_Click() {
   Flex.SetRows(Flex.Rows() + 1);
   RenumberLines();
+  // The new line is typed at once, the keyboard in its first cell.
+  Flex.EnterLine(Flex.Rows() - 1);
 }
 
 // A line taken out no longer counts, at once.

@@ -382,6 +382,8 @@ void FrmPermisionSafeSpendHome::SumSpendingLines() {
 void FrmPermisionSafeSpendHome::CmdAddBranch_Click() {
   Flex.SetRows(Flex.Rows() + 1);
   RenumberLines();
+  // The new line is typed at once, the keyboard in its first cell.
+  Flex.EnterLine(Flex.Rows() - 1);
 }
 
 void FrmPermisionSafeSpendHome::CmdDelBranch_Click() {

@@ -73,6 +73,8 @@ FrmMoneyExchange::FrmMoneyExchange()
   TxtMoneyMean.SetLocked(true);
   // Amounts and the rate stand right, under one another, as figures are read.
   for (forms::TextBox* box : {&txtRasied, &TxtValue, &TxtExchang, &TxtExchangeValue}) box->SetAlignment(forms::vbRightJustify);
+  // The conversion's number is stored as typed: Arabic-Indic digits are read as 0-9.
+  core::FilterInput(txtCode, core::kCode);
   core::FilterInput(txtBankCode, core::kCode);
   core::FilterInput(txtBankBranchCode, core::kCode);
   core::FilterInput(TxtValue, core::kAmount);

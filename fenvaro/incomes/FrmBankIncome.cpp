@@ -291,6 +291,8 @@ void FrmBankIncome::RenumberLines() { core::NumberGridRows(FlexGrid, QStringLite
 void FrmBankIncome::CmdAddBranch_Click() {
   FlexGrid.SetRows(FlexGrid.Rows() + 1);
   RenumberLines();
+  // The new line is typed at once, the keyboard in its first cell.
+  FlexGrid.EnterLine(FlexGrid.Rows() - 1);
 }
 
 void FrmBankIncome::CmdDelBranch_Click() {

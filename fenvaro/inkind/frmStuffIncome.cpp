@@ -441,6 +441,8 @@ void frmStuffIncome::RenumberLines() { core::NumberGridRows(VSGrid, QStringLiter
 void frmStuffIncome::CmdAddBranch_Click() {
   VSGrid.SetRows(VSGrid.Rows() + 1);
   RenumberLines();
+  // The new line is typed at once, the keyboard in its first cell.
+  VSGrid.EnterLine(VSGrid.Rows() - 1);
 }
 
 void frmStuffIncome::CmdDelBranch_Click() {

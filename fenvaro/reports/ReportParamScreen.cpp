@@ -79,6 +79,8 @@ void SetUpPeriodPicker(forms::DTPicker& picker) {
 
 ReportParamScreen::ReportParamScreen(const QString& name, const QString& caption) : forms::Form(name) {
   SetCaption(caption);
+  // A request holds no work to lose: Esc closes it from any box, as it closes the report.
+  SetEscCloses(true);
 }
 
 void ReportParamScreen::HandOver(const QString& sqlWhere, const QString& repDate, const QString& repTitle,

@@ -536,3 +536,45 @@ TEST_F(HomeSpending, ALineIsTypedFromTheRecipientOnWithKeysAlone) {
   EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("Value")), QStringLiteral("1250.5"));
   EXPECT_EQ(col(), QStringLiteral("MsroofType"));
 }
+
+// A second line from the keyboard: Tab from the last cell of the last line goes on to "+"
+// (no line is added by the walk itself), Space there adds a line and puts the keyboard in its
+// permission number; the two lines are saved with Alt+ح. Shift+Tab from "+" goes back into
+// the lines.
+TEST_F(HomeSpending, ASecondLineIsAddedAndSavedWithKeysAlone) {
+  addCheque(kHome, "1000", "2026-01-01");
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{QStringLiteral("5"), QStringLiteral("40")}});
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const auto col = [&] { return f.Flex.ColKey(f.Flex.Col()); };
+  f.Flex.Select(1, f.Flex.ColIndex(QStringLiteral("Note")));
+  f.Flex.SetFocus();
+  forms::keyboard::TypeArabic(QStringLiteral("خبز"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(1, QStringLiteral("Note")), QStringLiteral("خبز"));
+  ASSERT_TRUE(f.CmdAddBranch.HasFocus()) << "Tab from the last line's last cell reaches +";
+  EXPECT_EQ(f.Flex.Rows(), 2);
+  forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.Flex.HasFocus());
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), col()), std::make_pair(1, QStringLiteral("Note")));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  ASSERT_TRUE(f.CmdAddBranch.HasFocus());
+
+  forms::keyboard::PressFocused(Qt::Key_Space);
+  EXPECT_EQ(f.Flex.Rows(), 3);
+  ASSERT_TRUE(f.Flex.HasFocus()) << "the new line is typed at once";
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), col()), std::make_pair(2, QStringLiteral("CheckNo")));
+  forms::keyboard::TypeArabic(QStringLiteral("٣٠٢"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  forms::keyboard::TypeArabic(QStringLiteral("٦٠"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(col(), QStringLiteral("MsroofType"));
+  f.Flex.SetTextMatrix(2, QStringLiteral("MsroofType"), QStringLiteral("6"));
+  f.Flex.SetFocus();
+  forms::keyboard::PressFocused(0x062D, Qt::AltModifier, QStringLiteral("ح"));
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(rowsOf(QStringLiteral("select Msroof_ID, Donation_Money, Cheq_No from tblTransDetailsMoney where Trans_Header_ID=%1 "
+                                  "order by Trans_Details_ID")
+                       .arg(lastPermission())),
+            QStringLiteral("5|40|null,6|60|302"));
+}

@@ -8,6 +8,7 @@
 #include "Amounts.h"
 #include "FrmMoneyExchange.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/MsgBox.h"
 
 using fenvaro::deposits::FrmMoneyExchange;
@@ -170,6 +171,18 @@ TEST_F(Conversion, ProposesTheNextNumberAndRefusesATakenOne) {
   f.txtCode.SetText(QStringLiteral("40"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved) << "a number of another kind of document is free";
+}
+
+// A number typed in Arabic-Indic digits is stored as the number it is, not as other text.
+TEST_F(Conversion, ANumberTypedInArabicDigitsIsStoredInDigits) {
+  addMoney(1, QStringLiteral("1000"), 2);
+  auto& f = newConversion(QStringLiteral("10"), QStringLiteral("30"));
+  f.txtCode.SetText(QString());
+  forms::keyboard::Type(f.txtCode, QStringLiteral("٧٥"));
+  EXPECT_EQ(f.txtCode.Text(), QStringLiteral("75"));
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=15 and Trans_Code='75'")), 1);
 }
 
 // The database itself refuses a conversion line that overdraws the account.

@@ -12,6 +12,7 @@
 #include "DepositWindows.h"
 #include "MasterDataWindows.h"
 #include "ModDataBase.h"
+#include "ReportScreens.h"
 #include "Walkthrough.h"
 #include "frmInCheqBook.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   masterdata::RegisterMasterDataWindows();
   banks::RegisterBankWindows();
   deposits::RegisterDepositWindows();
+  reports::RegisterReportScreens();  // a report's request window, closed from the keyboard
 
   forms::TestAnswerer answer;
   core::mdiMain* mdi = Login(answer, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));

@@ -3,6 +3,7 @@
 // the screen dispatch), one request each, and the report window with its rows. A user of a
 // home finds the activity and spending screens fixed to his home.
 #include <QCoreApplication>
+#include <QTest>
 #include <functional>
 
 #include "FrmShowReport.h"
@@ -11,6 +12,7 @@
 #include "ReportScreens.h"
 #include "ReportsFixture.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/Menu.h"
 #include "frmRepBasicData.h"
 #include "frmRepHomeSpends.h"
@@ -117,6 +119,48 @@ TEST_F(OperationsScreensMenuTest, EachScreenOpensFromItsCommandAndShowsItsReport
   QCoreApplication::processEvents();
   main.Menu(QStringLiteral("mnuRepImports"))->Click();
   EXPECT_EQ(forms::Form::Find<frmRepTwreed>(), nullptr);
+}
+
+// A request window holds no work to lose: Esc closes it from whichever box has the keyboard,
+// as it closes the report it shows; the main window stays.
+TEST_F(OperationsScreensMenuTest, EscClosesEachRequestWindowFromAnyBox) {
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.Show();
+  main.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.Window()));
+  const std::vector<std::pair<const char*, std::function<forms::Form&()>>> screens = {
+      {"frmRepHomeSpends", [] { return std::ref(forms::Form::Open<frmRepHomeSpends>()); }},
+      {"frmRepStuffIncome", [] { return std::ref(forms::Form::Open<frmRepStuffIncome>()); }},
+      {"frmRepTwreed", [] { return std::ref(forms::Form::Open<frmRepTwreed>()); }},
+      {"frmRepOtherStuff", [] { return std::ref(forms::Form::Open<frmRepOtherStuff>()); }},
+      {"frmRepBasicData", [] { return std::ref(forms::Form::Open<frmRepBasicData>()); }},
+  };
+  for (const auto& [name, open] : screens) {
+    // The boxes that can take the keyboard, by name: the window is made afresh each time.
+    QStringList boxes;
+    for (forms::Control* c : open().Controls())
+      if ((c->Kind() == forms::ControlKind::TextBox || c->Kind() == forms::ControlKind::DataCombo ||
+           c->Kind() == forms::ControlKind::OptionButton || c->Kind() == forms::ControlKind::TabControl) &&
+          c->Visible() && c->widget()->isEnabled() && (boxes.size() < 2 || c->Kind() == forms::ControlKind::TabControl))
+        boxes << c->Name();
+    ASSERT_FALSE(boxes.isEmpty()) << name;
+    for (const QString& box : boxes)
+      for (const bool typesNothing : {false, true}) {
+        forms::Form& f = open();
+        forms::Control* c = f.ControlByName(box);
+        ASSERT_NE(c, nullptr);
+        c->SetFocus();
+        ASSERT_TRUE(c->HasFocus()) << name << " " << qPrintable(box);
+        // Also as X delivers it on some layouts: the key alone, no character typed.
+        if (typesNothing) forms::keyboard::Send(*c, Qt::Key_Escape, Qt::NoModifier, QString());
+        else forms::keyboard::PressFocused(Qt::Key_Escape);
+        EXPECT_EQ(forms::Form::Find(QString::fromLatin1(name)), nullptr)
+            << name << " from " << qPrintable(box) << (typesNothing ? ", typing nothing" : "");
+        QCoreApplication::processEvents();
+      }
+    EXPECT_TRUE(answer_->Empty()) << answer_->Texts().join(u'|').toStdString();
+  }
+  EXPECT_TRUE(main.IsLoaded());
 }
 
 }  // namespace

@@ -361,6 +361,11 @@ bool Control::HasFocus() const {
 bool Control::HandleKeyDown(int& keyCode, int shift) {
   if (!form_->DispatchKeyDown(this, keyCode, shift)) return false;
   KeyDown(keyCode, shift);
+  // Esc closes such a window as the key goes down: a layout may deliver it typing nothing.
+  if (keyCode == vbKeyEscape && shift == 0 && form_->EscCloses()) {
+    keyCode = 0;
+    form_->Unload();
+  }
   return keyCode != 0;
 }
 

@@ -201,9 +201,9 @@ int DataCombo::RowStartingWith(const QString& typed) const {
   if (typed.isEmpty() || !source_ || textField_ < 0) return -1;
   if (const std::optional<int> row = source_->Search(RowSearch::StartingWith, textField_, typed)) return *row;
   if (source_->AnswersSearches()) return -1;
-  const QString folded = typed.toCaseFolded();
+  const QString folded = FoldedForSearch(typed);
   for (int r = 0; r < ListCount(); ++r)
-    if (source_->Text(r, textField_).toCaseFolded().startsWith(folded)) return r;
+    if (FoldedForSearch(source_->Text(r, textField_)).startsWith(folded)) return r;
   return -1;
 }
 

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -481,6 +482,7 @@ class FlexTable : public QTableView {
   }
   bool QuietFocus() const { return quietFocus_; }
 
+
   // Room for every shown column and a dozen rows: a window sized to its content shows
   // the grid whole, within what a small screen holds.
   QSize sizeHint() const override {
@@ -540,8 +542,25 @@ class FlexTable : public QTableView {
   }
 
   // A key typed on a cell chosen on its overlay goes to the overlay while it stands there.
+  // Tab and Shift+Tab on a cell (not typing in it) go to the next cell of the walk; past the
+  // last cell of the last line (where the screen added no line) or before the first, the
+  // key is left to the window, which takes the focus to the control after or before the
+  // grid: a screen's own buttons under its lines are reached. The view alone would keep the
+  // focus on the cell, reading the key as a letter to search for.
   void keyPressEvent(QKeyEvent* e) override {
     const QModelIndex cur = currentIndex();
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && tabKeyNavigation() && cur.isValid() &&
+        state() != EditingState && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+      const QModelIndex to = moveCursor(forward ? MoveNext : MovePrevious, e->modifiers());
+      if (to.isValid()) {
+        setCurrentIndex(to);
+        e->accept();
+      } else {
+        e->ignore();
+      }
+      return;
+    }
     const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint() &&
                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (typed && cur.isValid() && state() != EditingState && grid_->Editable() != flexEDNone) {
@@ -560,6 +579,25 @@ class FlexTable : public QTableView {
       }
     }
     QTableView::keyPressEvent(e);
+  }
+
+  // Tab or Shift+Tab typing in a cell: what was typed is kept and the walk goes on as from
+  // the cell, out of the grid past its last cell or before its first.
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+      QTableView::closeEditor(editor, hint);
+      return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    const QModelIndex to = moveCursor(forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (!to.isValid()) {
+      if (hasFocus()) QAbstractScrollArea::focusNextPrevChild(forward);
+      return;
+    }
+    setCurrentIndex(to);
+    // As the view does: the cell walked to opens for typing.
+    if (to.flags() & Qt::ItemIsEditable) QAbstractItemView::edit(to);
   }
 
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
@@ -1096,11 +1134,25 @@ bool FlexGrid::ColHasChoices(int col) const {
   return c && (c->rows || (!c->comboList.isEmpty() && c->comboList != QLatin1String("...")));
 }
 
+namespace {
+// A cell's list of texts: the letters typed on it find a text as the lists compare them.
+class ChoiceTexts : public QStringListModel {
+ public:
+  using QStringListModel::QStringListModel;
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override {
+    if ((flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !flags.testFlag(Qt::MatchCaseSensitive))
+      return MatchStartFolded(*this, start, role, value.toString(), hits, flags);
+    return QStringListModel::match(start, role, value, hits, flags);
+  }
+};
+}  // namespace
+
 void FlexGrid::ShowChoicesIn(int col, QComboBox& box) const {
   const Column* c = ColumnAt(col);
   if (!c) return;
   if (c->rows) (new RowListModel(&box))->Reset(c->rows, c->rowText);
-  else box.addItems(c->comboNames);
+  else box.setModel(new ChoiceTexts(c->comboNames, &box));
 }
 
 int FlexGrid::ChoiceIndex(int row, int col) const {
@@ -1238,6 +1290,16 @@ void FlexGrid::Select(int row, int col) {
 void FlexGrid::SetSelectionMode(FlexSelectionMode mode) {
   table_->setSelectionBehavior(mode == flexSelectionByRow ? QAbstractItemView::SelectRows
                                                           : QAbstractItemView::SelectItems);
+}
+void FlexGrid::EnterLine(int row) {
+  if (row < fixedRows_ || row >= Rows()) return;
+  SetFocus();
+  for (int col = fixedCols_; col < Cols(); ++col)
+    if (!ColHidden(col) && ColTakesInput(col)) {
+      ShowCell(row, col);
+      Select(row, col);
+      return;
+    }
 }
 int FlexGrid::TopRow() const { return VbRow(std::max(0, table_->rowAt(0))); }
 void FlexGrid::ShowCell(int row, int col) {

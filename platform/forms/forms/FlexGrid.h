@@ -119,6 +119,9 @@ class FlexGrid : public Control {
   void SetSelectionMode(FlexSelectionMode mode);
   int TopRow() const;
   void ShowCell(int row, int col);
+  // The cursor on the line's first cell a user types in (or chooses on its overlay) and the
+  // keyboard in the grid: where a line a screen has just added is typed.
+  void EnterLine(int row);
 
   // Editing: the screen switches Editable (often by the current column).
   FlexEditable Editable() const { return editable_; }

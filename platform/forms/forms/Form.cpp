@@ -114,8 +114,25 @@ QChar AltLetter(const QKeyEvent* ke) {
   return {};
 }
 
+// The window a key is meant for: the one that has the focus; where the main window itself
+// holds it (a child window opened with nothing to type in leaves the keyboard there), the
+// child window the main window shows as active.
+Form* KeysWindow(QObject* watched) {
+  Form* form = FormOf(watched);
+  if (!form || form->Style() != FormStyle::MdiParent || !form->MdiArea()) return form;
+  if (QMdiSubWindow* active = form->MdiArea()->activeSubWindow())
+    if (Form* child = FormOf(active->widget())) return child;
+  return form;
+}
+
+bool IsCloseWindowKey(const QKeyEvent* ke) {
+  return ke->key() == Qt::Key_F4 && (ke->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
 // Alt and a button's access key press the button of the window that has the focus; the
 // key is taken before the menu bar's Alt keys and before the box that has the focus.
+// Ctrl+F4 closes the child window that has the focus, as its close box does (asking first
+// where it holds work), whatever the platform binds to closing.
 class AccessKeys : public QObject {
  public:
   using QObject::QObject;
@@ -123,9 +140,18 @@ class AccessKeys : public QObject {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
     if (!watched->isWidgetType()) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (IsCloseWindowKey(ke)) {
+      Form* form = KeysWindow(watched);
+      if (!form || form->Style() != FormStyle::MdiChild || !form->IsLoaded() ||
+          !qobject_cast<QMdiSubWindow*>(form->Window()))
+        return false;
+      e->accept();
+      if (e->type() == QEvent::KeyPress) form->Unload();
+      return true;
+    }
     const QChar letter = AltLetter(ke);
     if (letter.isNull()) return false;
-    Form* form = FormOf(watched);
+    Form* form = KeysWindow(watched);
     if (!form) return false;
     if (!form->HasAccessKey(letter)) {
       // Alt and a letter is a command, never text: a box (a multi-line note too) does not

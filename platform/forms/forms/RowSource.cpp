@@ -25,6 +25,32 @@ QString FoldedListText(const QString& text) {
   return text.left(n).toCaseFolded();
 }
 
+QString FoldedForSearch(const QString& text) {
+  QString folded = text.toCaseFolded();
+  for (QChar& c : folded) {
+    const char16_t u = c.unicode();
+    if (u == 0x0623 || u == 0x0625 || u == 0x0622 || u == 0x0671) c = QChar(u'\u0627');
+    else if (u >= 0x0660 && u <= 0x0669) c = QChar(static_cast<char16_t>(u'0' + (u - 0x0660)));
+    else if (u >= 0x06F0 && u <= 0x06F9) c = QChar(static_cast<char16_t>(u'0' + (u - 0x06F0)));
+  }
+  return folded;
+}
+
+QModelIndexList MatchStartFolded(const QAbstractItemModel& model, const QModelIndex& start, int role,
+                                 const QString& typed, int hits, Qt::MatchFlags flags) {
+  QModelIndexList found;
+  const int rows = model.rowCount(start.parent());
+  if (!start.isValid() || rows == 0 || hits == 0) return found;
+  const QString prefix = FoldedForSearch(typed);
+  const int from = start.row();
+  const int span = flags.testFlag(Qt::MatchWrap) ? rows : rows - from;
+  for (int i = 0; i < span && (hits < 0 || found.size() < hits); ++i) {
+    const QModelIndex at = model.index((from + i) % rows, start.column(), start.parent());
+    if (FoldedForSearch(model.data(at, role).toString()).startsWith(prefix)) found << at;
+  }
+  return found;
+}
+
 QString ShownRowText(const RowSource& rows, int row, int textField, const std::vector<int>& details) {
   QString text = textField >= 0 ? rows.Text(row, textField) : QString();
   for (int d : details)
@@ -69,6 +95,8 @@ QModelIndexList RowListModel::match(const QModelIndex& start, int role, const QV
   const bool prefix = how == Qt::MatchStartsWith && hits == 1 && details_.empty() &&
                       !flags.testFlag(Qt::MatchCaseSensitive) && !typed.contains(u'%') && !typed.contains(u'*');
   const int from = start.row();
+  if (how == Qt::MatchStartsWith && !flags.testFlag(Qt::MatchCaseSensitive) && (!rows_ || !rows_->AnswersSearches()))
+    return MatchStartFolded(*this, start, role, typed, hits, flags);
   if (!rows_ || !rows_->AnswersSearches() || textField_ < 0 || !(whole || prefix) || !start.isValid() ||
       (whole && from != 0) || hits == 0 || (role != Qt::DisplayRole && role != Qt::EditRole))
     return QAbstractListModel::match(start, role, value, hits, flags);

@@ -80,6 +80,17 @@ class TableRowSource : public RowSource {
 // dropped.
 QString FoldedListText(const QString& text);
 
+// A text as the lists held in memory compare what is typed with their names and numbers:
+// letter case folded, an alef with hamza or madda (أ إ آ ٱ) read as the plain alef, and
+// Arabic-Indic digits as 0-9. What an Arabic layout types (a name box keeps the plain alef)
+// finds "أغذية" by "اغ" and 5501 by "٥٥".
+QString FoldedForSearch(const QString& text);
+// The rows of a list model whose shown text begins with `typed` as FoldedForSearch compares
+// them, from `start` on (round to the top with Qt::MatchWrap), at most `hits` of them (all
+// for -1): the look-up a list makes of the letters typed on it.
+QModelIndexList MatchStartFolded(const QAbstractItemModel& model, const QModelIndex& start, int role,
+                                 const QString& typed, int hits, Qt::MatchFlags flags);
+
 // A row's text as a list shows it: its text field, then each detail field that is not empty
 // ("محمد على - 105 - دار الأمل").
 QString ShownRowText(const RowSource& rows, int row, int textField, const std::vector<int>& details = {});

@@ -13,6 +13,9 @@ Form& TabPage::OwnerForm() { return tabs_->Parent(); }
 TabControl::TabControl(Container& parent, const QString& name)
     : Control(parent, name, ControlKind::TabControl, new QTabWidget(parent.Body())) {
   tabs_ = static_cast<QTabWidget*>(widget());
+  // The tab bar holds the keyboard where a window opens on its tabs: its keys are the
+  // window's too (Esc, Enter, the form's key preview).
+  WatchInput(tabs_->tabBar());
   QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int now) {
     const int before = previous_;
     previous_ = now;

@@ -447,6 +447,41 @@ TEST_F(FlexGridTest, TabWalksTheCellsThatTakeInputLineByLine) {
   EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(3, 1));
 }
 
+// A grid whose screen adds lines with a button of its own: Tab from the last cell of the
+// last line goes on to that button, whether the cell was being typed in or not, and
+// Shift+Tab comes back to the cell; Shift+Tab from the first cell leaves the grid too.
+TEST_F(FlexGridTest, TabPastTheLastLineLeavesTheGridWhereTheScreenAddsNoLine) {
+  AddRows(2);
+  f.Flex.SetColEditable(0, false);
+  f.Flex.SetColHidden(3, true);
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  const auto at = [&] { return std::make_pair(f.Flex.Row(), f.Flex.Col()); };
+  const auto focused = [] { return QApplication::focusWidget(); };
+
+  f.Flex.Select(2, 2);
+  f.Flex.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("٧٥"));
+  ASSERT_TRUE(f.Flex.IsEditing());
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.TextMatrix(2, 2), QStringLiteral("٧٥")) << "what was typed is kept";
+  EXPECT_EQ(focused(), f.cmdPick.widget()) << "Tab while typing in the last cell";
+  EXPECT_EQ(f.Flex.Rows(), 3) << "no line of its own";
+
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.Flex.table()->hasFocus());
+  EXPECT_EQ(at(), std::make_pair(2, 2));
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(focused(), f.cmdPick.widget()) << "Tab on the last cell, not typing";
+
+  f.Flex.Select(1, 1);
+  f.Flex.SetFocus();
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_FALSE(f.Flex.table()->hasFocus()) << "Shift+Tab before the first cell";
+  EXPECT_EQ(f.Flex.Rows(), 3);
+}
+
 // A grid worked by keys alone, as an Arabic layout types them: Tab and Shift+Tab stop at
 // every cell that takes input, a cell chosen on a control the screen lays over it included,
 // and walk on from that control; a key typed on a cell starts its edit; letters typed on a
@@ -515,6 +550,41 @@ TEST_F(FlexGridTest, KeysAloneWalkTypeAndChooseInEveryCell) {
   keyboard::TypeArabic(QStringLiteral("م"));
   EXPECT_EQ(over.Text(), QStringLiteral("م"));
   EXPECT_EQ(f.Flex.TextMatrix(1, 0), "1") << "the grid's own cell is not typed in";
+}
+
+// Letters typed on a cell's list find a name written with an alef with hamza by the plain
+// alef an Arabic layout (or a name box) gives, and Arabic-Indic digits find a number: a list
+// of texts and a list served from rows alike.
+TEST_F(FlexGridTest, TypedLettersFindNamesWithHamzaAndDigitsFindNumbersInACellsList) {
+  AddRows(1);
+  f.Flex.SetColComboList(1, "#1;بنك مصر|#2;أغذية دار الامل|#3;5501 صندوق|#4;5502 خزينة|#5;إيجار");
+  f.Flex.SetColRowSource(2,
+                         std::make_shared<TableRowSource>(QStringList{"Acc_ID", "Acc_Name"},
+                                                          std::vector<QStringList>{{"10", "بنك مصر"},
+                                                                                   {"11", "أغذية دار الامل"},
+                                                                                   {"12", "5502"},
+                                                                                   {"13", "آلات"}}),
+                         "Acc_ID", "Acc_Name");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  const struct {
+    int col;
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {1, "اغ", "2"}, {1, "أغ", "2"}, {1, "٥٥٠٢", "4"}, {1, "٥٥٠١", "3"}, {1, "اي", "5"}, {1, "بن", "1"},
+      {2, "اغ", "11"}, {2, "٥٥٠", "12"}, {2, "ال", "13"}, {2, "ب", "10"},
+  };
+  for (const auto& c : cases) {
+    f.Flex.SetTextMatrix(1, c.col, QString());
+    f.Flex.Select(1, c.col);
+    f.Flex.SetFocus();
+    keyboard::TypeArabic(QString::fromUtf8(c.typed));
+    ASSERT_TRUE(f.Flex.IsEditing()) << c.typed;
+    f.Flex.CommitEdit();
+    EXPECT_EQ(f.Flex.TextMatrix(1, c.col), QString::fromLatin1(c.stored)) << c.col << " " << c.typed;
+  }
 }
 
 TEST_F(FlexGridTest, CellEditorsOpenAndCloseWithoutQtWarnings) {

@@ -10,6 +10,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/MsgBox.h"
 #include "forms/TestAnswerer.h"
 
@@ -316,3 +317,48 @@ TEST_F(FormTest, KeysGoThroughTheFormFirstThenTheControl) {
 }
 
 }  // namespace
+
+namespace {
+// A window that opens browsing: its boxes disabled, its new button the one to press.
+class frmBrowsing : public Form {
+ public:
+  frmBrowsing() : Form("frmBrowsing") {
+    Arrange("txtName\n> cmdNew cmdExit");
+    txtName.SetEnabled(false);
+    cmdNew.Click += [this] { ++news; };
+  }
+  TextBox txtName{*this, "txtName"};
+  CommandButton cmdNew{*this, "cmdNew", "&جديد"};
+  CommandButton cmdExit{*this, "cmdExit", "&خروج"};
+  int news = 0;
+};
+}  // namespace
+
+// Keys that reach the main window itself (a child window that opened with nothing to type
+// in, the keyboard left on the main window) are the active child window's: its access keys
+// press its buttons, and Ctrl+F4 closes it, asking first where it holds work (the key as
+// it comes where the platform binds closing to another key).
+TEST_F(FormTest, TheMainWindowsKeysAreItsActiveChildWindows) {
+  frmMain& main = Form::Open<frmMain>();
+  frmBrowsing& child = Form::Open<frmBrowsing>();
+  main.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.Window()));
+  child.BringToFront();
+  main.MdiArea()->setFocus();
+  ASSERT_TRUE(main.MdiArea()->hasFocus());
+  keyboard::PressFocused(0x062C, Qt::AltModifier, QStringLiteral("ج"));
+  EXPECT_EQ(child.news, 1) << "Alt+ج pressed the child's new button";
+
+  frmSample& sample = Form::Open<frmSample>();
+  sample.refuseClose = true;
+  sample.txtName.SetFocus();
+  answerer.Answer(vbNo);
+  keyboard::PressFocused(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(answerer.Messages().size(), 1u) << "asked before closing";
+  EXPECT_TRUE(sample.IsLoaded()) << "no: it stays";
+  answerer.Answer(vbYes);
+  keyboard::PressFocused(Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_FALSE(sample.IsLoaded());
+  EXPECT_TRUE(child.IsLoaded()) << "only the active window closes";
+  EXPECT_TRUE(main.IsLoaded());
+}

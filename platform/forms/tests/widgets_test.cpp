@@ -193,6 +193,35 @@ TEST_F(WidgetsTest, DataComboCompletesTypedTextWithTheFirstRowAndChoosesIt) {
   EXPECT_EQ(dc.BoundText(), "");
 }
 
+// An alef typed without its hamza (as an Arabic layout, or a name box, gives it) and
+// Arabic-Indic digits complete a name or number as the list writes it.
+TEST_F(WidgetsTest, DataComboCompletesNamesWithHamzaAndNumbersFromArabicDigits) {
+  auto& dc = f.DCDepartment;
+  dc.SetRowSource(std::make_shared<TableRowSource>(
+      QStringList{"Acc_ID", "Acc_Name"},
+      std::vector<QStringList>{{"7", "بنك مصر"}, {"8", "أغذية دار الامل"}, {"9", "5501"}, {"10", "5502"}, {"11", "إيجار"}}));
+  dc.SetBoundColumn("Acc_ID");
+  dc.SetListField("Acc_Name");
+  f.Show();
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* key;
+  } cases[] = {
+      {"اغ", "أغذية دار الامل", "8"}, {"أغ", "أغذية دار الامل", "8"}, {"اي", "إيجار", "11"},
+      {"٥٥", "5501", "9"},           {"٥٥٠٢", "5502", "10"},
+      // The first letter took the list's hamza; a start no row has is no choice.
+      {"اب", "أب", ""},
+  };
+  for (const auto& c : cases) {
+    dc.SetText(QString());
+    dc.SetFocus();
+    keyboard::Type(dc, QString::fromUtf8(c.typed));
+    EXPECT_EQ(dc.Text(), QString::fromUtf8(c.shown)) << c.typed;
+    EXPECT_EQ(dc.BoundText(), QString::fromUtf8(c.key)) << c.typed;
+  }
+}
+
 TEST_F(WidgetsTest, DataComboChangeSeesTheKeyOfARowChosenByKeyboard) {
   // Screens read BoundText in their Change procedure (the login's users list follows the
   // chosen home): the key must already be the new row's when Change runs.
