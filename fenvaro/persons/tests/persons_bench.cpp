@@ -3,6 +3,7 @@
 // New, a save, and the donor search. Beside each figure, the raw-SQLite floor: the same
 // statements run through the SQLite library alone, on the same file.
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -169,6 +170,14 @@ void BM_DonorSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_DonorSave_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_DonorSave(state);
+  ado::waitForEachWriteForTests(false);
+}
 void BM_DonorSave_RawSQLite(benchmark::State& state) {
   Database db;
   for (auto _ : state)
@@ -188,6 +197,7 @@ void BM_DonorSave_RawSQLite(benchmark::State& state) {
 // each benchmark has a new database, whose first opening reads cold pages on the server, and
 // only many openings make that one a small part of the figure.
 BENCHMARK(BM_DonorSave)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_DonorSave_EachWriteWaits)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_DonorSave_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // A supplier's New and save with his ledger account (at most 98 accounts under "2206").

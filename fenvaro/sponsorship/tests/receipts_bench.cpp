@@ -7,6 +7,7 @@
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
 // else the system's cache folder); each run works on a copy of it.
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -194,6 +195,14 @@ void BM_SaveSponsorshipWithThreeMonths(benchmark::State& state) {
   if (db.answer.Last().text != QStringLiteral("لقد تمت عملية الحفظ بنجاح")) state.SkipWithError(("the save was refused: " + db.answer.Last().text.toStdString()).c_str());
 }
 
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_SaveSponsorshipWithThreeMonths_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_SaveSponsorshipWithThreeMonths(state);
+  ado::waitForEachWriteForTests(false);
+}
 void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
   [[maybe_unused]] auto& db = database();
   Windows windows;
@@ -245,6 +254,7 @@ BENCHMARK(BM_OpenReceiptScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 BENCHMARK(BM_OpenReceiptScreen_RawSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NewReceipt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveSponsorshipWithThreeMonths)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSponsorshipWithThreeMonths_EachWriteWaits)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveSponsorshipWithThreeMonths_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchByNumber)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchByNumber_RawSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
