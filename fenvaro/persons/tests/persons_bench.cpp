@@ -52,7 +52,7 @@ struct Database {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
         "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsSupp, IsClient, "
         "  IsBeneficary, KfalaValue, DepID, PhoneHome, Mobile, Address) "
-        "SELECT i, CAST(i / 4 AS TEXT), 'متبرع رقم ' || i, "
+        "SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, "
         "  CASE WHEN i <= 90000 THEN 1 END, CASE WHEN i > 90000 AND i <= 90090 THEN 1 END, "
         "  CASE WHEN i > 90090 AND i <= 95000 THEN 1 END, CASE WHEN i > 95000 THEN 1 END, "
         "  CASE WHEN i % 15 = 0 AND i <= 90000 THEN 100 END, CASE WHEN i <= 90000 THEN 2 + i % 3 END, "
