@@ -194,9 +194,14 @@ TEST_F(Deposits, ARowTheDatabaseRefusesFailsTheWholeSaveAndLeavesNoRowOnTheScree
   const QString id = text(QStringLiteral("select Deposit_ID from tblDeposits"));
   EXPECT_EQ(f.TxtID.Text(), id);
   EXPECT_FALSE(periods(id).isEmpty());
+  // One deposit to walk, from either end.
   f.CmdFrist_Click();
   EXPECT_EQ(f.TxtID.Text(), id);
+  f.CmdNext_Click();
+  EXPECT_EQ(f.TxtID.Text(), id);
   f.CmdLast_Click();
+  EXPECT_EQ(f.TxtID.Text(), id);
+  f.CmdPrevious_Click();
   EXPECT_EQ(f.TxtID.Text(), id);
 }
 
