@@ -5,7 +5,8 @@
 // raw-SQLite floor: the statements of the same work run through the SQLite library alone.
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
-// else the system's cache folder); each run works on a copy of it.
+// else the system's cache folder); each run works on a copy of it. FENVARO_BENCH_SMALL=1 makes
+// it of 20,000 documents.
 #include <benchmark/benchmark.h>
 #include <ado/testing.h>
 #include <sqlite3.h>
@@ -82,7 +83,12 @@ struct Database {
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     forms::App::SetTitle(core::kProgramTitle);
     forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("receipts-1M"), kFill, path());
+    // FENVARO_BENCH_SMALL=1: 20,000 documents, to try the benchmark out.
+    const bool small = qEnvironmentVariableIntValue("FENVARO_BENCH_SMALL") == 1;
+    QByteArray fill(kFill);
+    if (small) fill.replace("WHERE i < 1000000", "WHERE i < 20000");
+    bench::OpenCopyOfCachedDatabase(small ? QStringLiteral("receipts-20k") : QStringLiteral("receipts-1M"), fill.constData(),
+                                    path());
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QString::number(kHome);
     core::CurrentEmpID = QStringLiteral("22");
