@@ -49,11 +49,12 @@ INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator
 SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, 1, CASE WHEN i % 2 = 0 THEN 100 END, 2 + i % 3,
        '02' || (20000000 + i), '010' || (10000000 + i), 'شارع ' || i FROM n;
 -- Kinds by i % 10: 0-3 donations, 4-6 sponsorships, 7 department incomes, 8 journal entries,
--- 9 spending; the home, the year and the number together never repeat.
+-- 9 spending; the home, the year and the number together never repeat. The other kinds'
+-- numbers stand once in their own scopes (the database holds them so), above every receipt's.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID, BookNo,
                              IsSk, IsVisit, Currency_Type_ID, Dest_Employee_ID, Donation_Money, Donation_Aim_ID)
-SELECT i, printf('%06d', i / 30),
+SELECT i, CASE WHEN i % 10 < 7 THEN printf('%06d', i / 30) ELSE CAST(10000000 + i AS TEXT) END,
        CASE WHEN i % 10 < 4 THEN 0 WHEN i % 10 < 7 THEN 20 WHEN i % 10 = 7 THEN 1 WHEN i % 10 = 8 THEN 13 ELSE 9 END,
        printf('%04d-%02d-%02d', 2016 + (i / 3) % 10, 1 + (i / 7) % 12, 1 + i % 28),
        1 + i % 30000, 2 + i % 3, 2 + i % 3, CAST(1 + (i / 30) / 50 AS TEXT), 0, 0, 1,
