@@ -544,10 +544,22 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   QString failure;
   try {
     conn.BeginTrans();
-    WriteRecord(isNew);
-    written = !OneRow();
-    AfterWrite();
-    conn.CommitTrans();
+    // The writes whose answers nothing reads go out without waiting for each one (on the
+    // server, a round trip a statement): a read, and the commit at the latest, takes their
+    // answers in. A write the database refused is thrown first, before whatever the writing
+    // after it threw, so that the save is refused for it.
+    ado::WriteLater later(conn);
+    try {
+      formRowWritten_ = false;
+      WriteRecord(isNew);
+      written = !OneRow();
+      AfterWrite();
+      conn.CommitTrans();
+    } catch (...) {
+      later.End();
+      throw;
+    }
+    later.End();
   } catch (const ado::Error& e) {
     failure = e.description();
     if (const SaveRefused* check = DatabaseRefusal(e)) {
@@ -578,9 +590,10 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   core::RollBackQuietly();
   try {
     if (rs_.EditMode() != ado::adEditNone) rs_.CancelUpdate();
-    // The recordset took the row before the commit failed: read the table again so that
-    // it holds only what is stored, and stand on the record shown.
-    if (written) {
+    // The recordset took the row before the commit failed (or before the database's answer
+    // to it came, refusing it): read the table again so that it holds only what is stored,
+    // and stand on the record shown.
+    if (written || formRowWritten_) {
       rs_.Requery();
       if (ShownKey() != 0) {
         rs_.Find(KeyIs(ShownKey()));
@@ -602,6 +615,7 @@ void DataEntryScreen::WriteRecord(bool isNew) {
   else
     PositionOn(ShownKey());
   WriteFields();
+  formRowWritten_ = true;
   rs_.Update();
 }
 

@@ -355,6 +355,7 @@ class DataEntryScreen : public forms::Form {
   ScreenSettings settings_;
   ado::Recordset rs_;
   std::vector<SaveRefused> databaseRefusals_;
+  bool formRowWritten_ = false;  // the save's row handed to the form's recordset
   core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { cmdSave_Click(); }};
   std::vector<std::pair<forms::TextBox*, forms::DataCombo*>> listsUnderBoxes_;
 };

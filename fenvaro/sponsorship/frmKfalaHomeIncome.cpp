@@ -745,13 +745,8 @@ bool frmKfalaHomeIncome::CheckFields() {
       return false;
     }
   }
-  try {
-    if (NumberTaken(number)) return Refuse(msg::NumberTaken, &txtMoneyDeliveryCode);
-  } catch (const std::exception&) {
-    // A number that cannot be checked is not saved.
-    Say(dataentry::text::SaveFailed);
-    return false;
-  }
+  // Whether the number is free is asked once, inside the save's transaction (WriteRecord),
+  // where no other copy can take it meanwhile; a number that cannot be checked is not saved.
   if (IsHeldToPastMonthRule(core::CurrentSecLevel) && IsPastMonthRefused(DTPick.Value(), serverDate_))
     return Refuse(msg::PastMonth, &DTPick, 0);
   return true;
@@ -774,13 +769,15 @@ void frmKfalaHomeIncome::WriteRecord(bool isNew) {
     SaveSponsorshipReceipt(isNew);
 }
 
-void frmKfalaHomeIncome::WriteCommon(bool isNew) {
+void frmKfalaHomeIncome::DeleteOldLines(bool isNew) {
   const long key = isNew ? 0 : ShownKey();
-  if (key) {
-    for (const char* sql : {"delete from tblDetailsDest where Trans_Header_ID=", "delete from tblTransDetailsMoney where Trans_Header_ID=",
-                            "delete from tblTransKfalaMonthDetails where TransHead_ID="})
-      core::Conn.Execute(QString::fromLatin1(sql) + KeyText(key));
-  }
+  if (!key) return;
+  for (const char* sql : {"delete from tblDetailsDest where Trans_Header_ID=", "delete from tblTransDetailsMoney where Trans_Header_ID=",
+                          "delete from tblTransKfalaMonthDetails where TransHead_ID="})
+    core::Conn.Execute(QString::fromLatin1(sql) + KeyText(key));
+}
+
+void frmKfalaHomeIncome::MarkDonorCalled() {
   core::Conn.Execute(QStringLiteral("update  tblSuppClientDonator set call=1,comempname=") +
                      ado::sqlText(dcCaller_ID.Text()) + QStringLiteral(" where Person_ID=") +
                      KeyText(Val(txtPersonID.Text())));
@@ -843,8 +840,11 @@ void frmKfalaHomeIncome::TellCallCentre(const QString& text) {
                      ado::sqlText(txtMobile.Text().trimmed()));
 }
 
+// The writes that need no answer come after the header's, whose key the lines need: on the
+// server they go out together with the lines and are answered with the next read or the
+// commit, rather than each on its own before the header.
 void frmKfalaHomeIncome::SaveDonationReceipt(bool isNew) {
-  WriteCommon(isNew);
+  DeleteOldLines(isNew);
   WriteHeader(isNew, kDonationKind);
   const QString key = KeyText(savedKey_);
   core::Conn.Execute(QStringLiteral("insert into tblDetailsDest (Dest_Employee_ID,Dest_Manager_ID,Trans_Header_ID) values (") +
@@ -855,15 +855,17 @@ void frmKfalaHomeIncome::SaveDonationReceipt(bool isNew) {
       ado::sqlValue(vb::Variant(Amount())) + QStringLiteral(",") +
       ado::sqlValue(KeyOrNull(KeyOf(DCombDonationAim))) + QStringLiteral(",12,") + ado::sqlText(txtNotes.Text().trimmed()) +
       QStringLiteral(",") + key + QStringLiteral(")"));
+  MarkDonorCalled();
   TellCallCentre(dcCaller_ID.Text());
 }
 
 void frmKfalaHomeIncome::SaveSponsorshipReceipt(bool isNew) {
-  WriteCommon(isNew);
+  DeleteOldLines(isNew);
   WriteHeader(isNew, kSponsorshipKind);
   for (const QDate& month : GridMonths())
     core::Conn.Execute(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID,KfalaMonth)values(") +
                        KeyText(savedKey_) + QStringLiteral(",") + ado::sqlDate(month) + QStringLiteral(")"));
+  MarkDonorCalled();
   TellCallCentre(txtAddress.Text());
 }
 

@@ -157,7 +157,10 @@ class frmKfalaHomeIncome : public dataentry::DataEntryScreen {
   // The amount as the checks let it through: read whole.
   vb::Currency Amount() const;
   void WriteHeader(bool isNew, int kind);
-  void WriteCommon(bool isNew);
+  // An edited receipt's lines go before it is written again.
+  void DeleteOldLines(bool isNew);
+  // The donor is noted as called, with the caller the receipt names.
+  void MarkDonorCalled();
   void TellCallCentre(const QString& text);
 
   QDate serverDate_;

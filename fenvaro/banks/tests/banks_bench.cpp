@@ -7,6 +7,7 @@
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 #include <malloc.h>
 #include <sqlite3.h>
 
@@ -114,6 +115,14 @@ void BM_SaveChequeVoucher(benchmark::State& state) {
   memory.report(state);
 }
 
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_SaveChequeVoucher_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_SaveChequeVoucher(state);
+  ado::waitForEachWriteForTests(false);
+}
 // The same save by the engine alone: the same tests and rows in one immediate transaction.
 void BM_Raw_SaveChequeVoucher(benchmark::State& state) {
   auto& db = database();
@@ -173,6 +182,7 @@ void BM_Raw_BranchBalances(benchmark::State& state) {
 
 #define BANKS_BENCH(b) BENCHMARK(b)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 BANKS_BENCH(BM_SaveChequeVoucher);
+BANKS_BENCH(BM_SaveChequeVoucher_EachWriteWaits);
 BANKS_BENCH(BM_Raw_SaveChequeVoucher);
 BANKS_BENCH(BM_BranchBalances);
 BANKS_BENCH(BM_Raw_BranchBalances);

@@ -159,6 +159,52 @@ TEST_F(Deposits, AnAccountThatCannotBeWrittenFailsTheSave) {
   EXPECT_EQ(count(QStringLiteral("tblDepositsTime")), 0);
 }
 
+// Whichever of its rows the database refuses (on the server some are sent without waiting for
+// their answers, which come later), nothing of the deposit stays; the same deposit saves once
+// nothing refuses it, and the screen then walks the deposits stored, not a row refused.
+TEST_F(Deposits, ARowTheDatabaseRefusesFailsTheWholeSaveAndLeavesNoRowOnTheScreen) {
+  const struct {
+    const char* table;
+    const char* condition;
+  } cases[] = {
+      {"tblDeposits", ""},
+      {"tblAccounts", "new.Parent_ID='1202'"},
+      {"tblDepositsTime", "new.Deposit_End_Date >= '2024-08-01'"},
+  };
+  auto& f = newDeposit();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    addRefusal(QStringLiteral("refuse_row"), QString::fromLatin1(c.table), QStringLiteral("insert"), QStringLiteral("refused"),
+               QString::fromLatin1(c.condition));
+    answers->Clear();
+    f.cmdSave_Click();
+    // The screen's box of a failed save, with the database's own words.
+    EXPECT_TRUE(lastText().startsWith(QStringLiteral("عفوا لقد حدث خطأ ما يرجى"))) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("refused"))) << lastText().toStdString();
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    EXPECT_FALSE(conn().InTransaction());
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+    EXPECT_EQ(count(QStringLiteral("tblDeposits")), 0);
+    EXPECT_EQ(count(QStringLiteral("tblDepositsTime")), 0);
+    EXPECT_EQ(count(QStringLiteral("tblAccounts where Parent_ID='1202'")), 0);
+    dropRefusal(QStringLiteral("refuse_row"), QString::fromLatin1(c.table));
+  }
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSavedDeposits);
+  const QString id = text(QStringLiteral("select Deposit_ID from tblDeposits"));
+  EXPECT_EQ(f.TxtID.Text(), id);
+  EXPECT_FALSE(periods(id).isEmpty());
+  // One deposit to walk, from either end.
+  f.CmdFrist_Click();
+  EXPECT_EQ(f.TxtID.Text(), id);
+  f.CmdNext_Click();
+  EXPECT_EQ(f.TxtID.Text(), id);
+  f.CmdLast_Click();
+  EXPECT_EQ(f.TxtID.Text(), id);
+  f.CmdPrevious_Click();
+  EXPECT_EQ(f.TxtID.Text(), id);
+}
+
 // With 98 accounts under "1202" already, the 99th deposit takes the last two-digit code and
 // the 100th and 101st wider ones; each stays under "1202", after it in code order, and no
 // code of a child begins another's.

@@ -10,6 +10,7 @@
 #include "RawEngine.h"
 
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -278,6 +279,14 @@ void BM_NewAndSave_Deposit(benchmark::State& state) {
   });
 }
 
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_NewAndSave_Deposit_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_NewAndSave_Deposit(state);
+  ado::waitForEachWriteForTests(false);
+}
 void BM_NewAndSave_Conversion(benchmark::State& state) {
   NewAndSave<FrmMoneyExchange>(state, database(), kSaved, [](FrmMoneyExchange& f, int) {
     f.DCBankName.SetBoundText(QStringLiteral("1"));
@@ -296,6 +305,7 @@ DEPOSITS_BENCH(BM_Raw_OpenDeposits);
 DEPOSITS_BENCH(BM_Open<FrmMoneyExchange>);
 DEPOSITS_BENCH(BM_Raw_OpenConversion);
 DEPOSITS_BENCH(BM_NewAndSave_Deposit);
+DEPOSITS_BENCH(BM_NewAndSave_Deposit_EachWriteWaits);
 DEPOSITS_BENCH(BM_Raw_NewDeposit);
 DEPOSITS_BENCH(BM_EditAndSave_Deposit);
 DEPOSITS_BENCH(BM_Raw_SaveDeposit);

@@ -1,6 +1,7 @@
 // Saving a journal entry of 50 lines, finding entries by number among 100,000, and opening the
 // screen on a chart of 5,000 accounts a line may post to.
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 
 #include <QCoreApplication>
 #include <QDate>
@@ -101,7 +102,16 @@ void BM_SaveJournalEntryOf50Lines(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_SaveJournalEntryOf50Lines_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_SaveJournalEntryOf50Lines(state);
+  ado::waitForEachWriteForTests(false);
+}
 BENCHMARK(BM_SaveJournalEntryOf50Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJournalEntryOf50Lines_EachWriteWaits)->Unit(benchmark::kMillisecond);
 
 void SearchAmong100000(benchmark::State& state, bool exact) {
   Database db(100000);

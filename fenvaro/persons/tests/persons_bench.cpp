@@ -3,6 +3,7 @@
 // New, a save, and the donor search. Beside each figure, the raw-SQLite floor: the same
 // statements run through the SQLite library alone, on the same file.
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -51,7 +52,7 @@ struct Database {
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
         "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsSupp, IsClient, "
         "  IsBeneficary, KfalaValue, DepID, PhoneHome, Mobile, Address) "
-        "SELECT i, CAST(i / 4 AS TEXT), 'متبرع رقم ' || i, "
+        "SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, "
         "  CASE WHEN i <= 90000 THEN 1 END, CASE WHEN i > 90000 AND i <= 90090 THEN 1 END, "
         "  CASE WHEN i > 90090 AND i <= 95000 THEN 1 END, CASE WHEN i > 95000 THEN 1 END, "
         "  CASE WHEN i % 15 = 0 AND i <= 90000 THEN 100 END, CASE WHEN i <= 90000 THEN 2 + i % 3 END, "
@@ -170,6 +171,14 @@ void BM_DonorSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_DonorSave_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_DonorSave(state);
+  ado::waitForEachWriteForTests(false);
+}
 void BM_DonorSave_RawSQLite(benchmark::State& state) {
   Database db;
   for (auto _ : state)
@@ -189,6 +198,7 @@ void BM_DonorSave_RawSQLite(benchmark::State& state) {
 // each benchmark has a new database, whose first opening reads cold pages on the server, and
 // only many openings make that one a small part of the figure.
 BENCHMARK(BM_DonorSave)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_DonorSave_EachWriteWaits)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_DonorSave_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // A supplier's New and save with his ledger account (at most 98 accounts under "2206").

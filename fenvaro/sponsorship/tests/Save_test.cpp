@@ -1,5 +1,6 @@
 #include <QDate>
 #include <ado/recordset.h>
+#include <ado/testing.h>
 
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -74,6 +75,93 @@ TEST_F(ReceiptTest, ASponsorshipIsStoredInItsHeaderWithItsMonthsAsFirstDaysOfMon
   QStringList months;
   for (; !m.Eof(); m.MoveNext()) months << m(0).toString().left(10);
   EXPECT_EQ(months, (QStringList{QStringLiteral("2026-11-01"), QStringLiteral("2026-12-01")}));
+}
+
+// A row the database refuses fails the whole receipt with the save's own message, whichever
+// it is: on the server the lines, the old lines' removal and the donor's mark go out without
+// waiting for their answers, which come with a later read or the commit. Nothing of the
+// receipt is written (an edited one stays as it was stored), the receipt stays on the screen
+// as typed, and it saves once nothing refuses it.
+TEST_F(ReceiptTest, ARowTheDatabaseRefusesFailsTheWholeReceiptEvenWhenItsAnswerComesLater) {
+  const QDate oct(2026, 10, 1), nov(2026, 11, 1), dec(2026, 12, 1);
+  const struct {
+    const char* what;
+    bool sponsorship, edit;
+    const char* table;
+    const char* event;
+    const char* condition;
+  } cases[] = {
+      {"a donation's money line", false, false, "tblTransDetailsMoney", "insert", ""},
+      {"a donation's donor marked as called", false, false, "tblSuppClientDonator", "update", ""},
+      {"a sponsorship's last month", true, false, "tblTransKfalaMonthDetails", "insert", "new.KfalaMonth >= '2026-12-01'"},
+      {"an edited sponsorship's last month", true, true, "tblTransKfalaMonthDetails", "insert", "new.KfalaMonth >= '2026-12-01'"},
+  };
+  openScreen();
+  int number = 300;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec(QStringLiteral("delete from tblTransHeaders"));
+    exec(QStringLiteral("update tblSuppClientDonator set call=0"));
+    const QString code = QStringLiteral("000") + QString::number(++number);
+    QString state = QStringLiteral("N");
+    if (c.edit) {
+      fillSponsorship(code, kSponsor, {oct, nov});
+      ASSERT_EQ(save(), kSaved);
+      screen->FindRec(lastHeader());
+      screen->CmdEdit_Click();
+      screen->DTMonth.SetValue(dec);
+      screen->AddMonthRow();
+      state = QStringLiteral("E");
+    } else if (c.sponsorship) {
+      fillSponsorship(code, kSponsor, {oct, nov, dec});
+    } else {
+      fillDonation(code);
+    }
+    const long long headers = count(QStringLiteral("tblTransHeaders"));
+    const long long months = count(QStringLiteral("tblTransKfalaMonthDetails"));
+    const long long lines = count(QStringLiteral("tblTransDetailsMoney")) + count(QStringLiteral("tblDetailsDest"));
+    const long long called = count(QStringLiteral("tblSuppClientDonator where call=1"));
+    const QString table = QString::fromLatin1(c.table);
+    addRefusal(QStringLiteral("refuse_row"), table, QString::fromLatin1(c.event), QStringLiteral("refused"),
+               QString::fromLatin1(c.condition));
+    EXPECT_EQ(save(), QStringLiteral("لقد فشلت عملية الحفظ"));
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    EXPECT_FALSE(core::Conn.InTransaction());
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), headers);
+    EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), months);
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")) + count(QStringLiteral("tblDetailsDest")), lines);
+    EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where call=1")), called);
+    if (c.edit) {
+      EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails where KfalaMonth < '2026-12-01'")), 2)
+          << "the stored months are the stored receipt's still";
+    }
+    EXPECT_EQ(screen->TxtModFlag.Text(), state);
+    EXPECT_EQ(screen->txtMoneyDeliveryCode.Text(), code);
+    dropRefusal(QStringLiteral("refuse_row"), table);
+    EXPECT_EQ(save(), kSaved);
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='") + code + QStringLiteral("'")), 1);
+    EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), months + (c.sponsorship ? 3 - (c.edit ? 2 : 0) : 0));
+  }
+}
+
+// A receipt's months are written without waiting for each one's answer: a sponsorship of
+// twelve months waits for the database as often as one of a single month.
+TEST_F(ReceiptTest, ASponsorshipOfTwelveMonthsWaitsForTheDatabaseAsOftenAsOneOfOneMonth) {
+  openScreen();
+  fillSponsorship(QStringLiteral("000400"), kSponsor, {QDate(2025, 1, 1)});
+  ASSERT_EQ(save(), kSaved);  // the tables known to the session
+  QDate next(2026, 1, 1);
+  auto waitsOf = [&](const QString& code, int months) {
+    QList<QDate> paid;
+    for (int m = 0; m < months; ++m, next = next.addMonths(1)) paid << next;
+    fillSponsorship(code, kSponsor, paid);
+    const long long before = ado::serverRoundTripsForTests();
+    EXPECT_EQ(save(), kSaved);
+    return ado::serverRoundTripsForTests() - before;
+  };
+  const long long one = waitsOf(QStringLiteral("000401"), 1);
+  EXPECT_EQ(waitsOf(QStringLiteral("000402"), 12), one);
+  EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), 1 + 1 + 12);
 }
 
 }  // namespace

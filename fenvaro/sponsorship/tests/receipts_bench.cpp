@@ -5,8 +5,10 @@
 // raw-SQLite floor: the statements of the same work run through the SQLite library alone.
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
-// else the system's cache folder); each run works on a copy of it.
+// else the system's cache folder); each run works on a copy of it. FENVARO_BENCH_SMALL=1 makes
+// it of 20,000 documents.
 #include <benchmark/benchmark.h>
+#include <ado/testing.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -47,11 +49,12 @@ INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator
 SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, 1, CASE WHEN i % 2 = 0 THEN 100 END, 2 + i % 3,
        '02' || (20000000 + i), '010' || (10000000 + i), 'شارع ' || i FROM n;
 -- Kinds by i % 10: 0-3 donations, 4-6 sponsorships, 7 department incomes, 8 journal entries,
--- 9 spending; the home, the year and the number together never repeat.
+-- 9 spending; the home, the year and the number together never repeat. The other kinds'
+-- numbers stand once in their own scopes (the database holds them so), above every receipt's.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID, BookNo,
                              IsSk, IsVisit, Currency_Type_ID, Dest_Employee_ID, Donation_Money, Donation_Aim_ID)
-SELECT i, printf('%06d', i / 30),
+SELECT i, CASE WHEN i % 10 < 7 THEN printf('%06d', i / 30) ELSE CAST(10000000 + i AS TEXT) END,
        CASE WHEN i % 10 < 4 THEN 0 WHEN i % 10 < 7 THEN 20 WHEN i % 10 = 7 THEN 1 WHEN i % 10 = 8 THEN 13 ELSE 9 END,
        printf('%04d-%02d-%02d', 2016 + (i / 3) % 10, 1 + (i / 7) % 12, 1 + i % 28),
        1 + i % 30000, 2 + i % 3, 2 + i % 3, CAST(1 + (i / 30) / 50 AS TEXT), 0, 0, 1,
@@ -81,7 +84,12 @@ struct Database {
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     forms::App::SetTitle(core::kProgramTitle);
     forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
-    bench::OpenCopyOfCachedDatabase(QStringLiteral("receipts-1M"), kFill, path());
+    // FENVARO_BENCH_SMALL=1: 20,000 documents, to try the benchmark out.
+    const bool small = qEnvironmentVariableIntValue("FENVARO_BENCH_SMALL") == 1;
+    QByteArray fill(kFill);
+    if (small) fill.replace("WHERE i < 1000000", "WHERE i < 20000");
+    bench::OpenCopyOfCachedDatabase(small ? QStringLiteral("receipts-20k") : QStringLiteral("receipts-1M"), fill.constData(),
+                                    path());
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QString::number(kHome);
     core::CurrentEmpID = QStringLiteral("22");
@@ -194,6 +202,14 @@ void BM_SaveSponsorshipWithThreeMonths(benchmark::State& state) {
   if (db.answer.Last().text != QStringLiteral("لقد تمت عملية الحفظ بنجاح")) state.SkipWithError(("the save was refused: " + db.answer.Last().text.toStdString()).c_str());
 }
 
+// The same save with every write waiting for its own answer, as before a save's writes were
+// sent together: beside the figure above, what sending them together gains on the server (the
+// embedded engine waits for nothing either way).
+void BM_SaveSponsorshipWithThreeMonths_EachWriteWaits(benchmark::State& state) {
+  ado::waitForEachWriteForTests(true);
+  BM_SaveSponsorshipWithThreeMonths(state);
+  ado::waitForEachWriteForTests(false);
+}
 void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
   [[maybe_unused]] auto& db = database();
   Windows windows;
@@ -245,6 +261,7 @@ BENCHMARK(BM_OpenReceiptScreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 BENCHMARK(BM_OpenReceiptScreen_RawSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NewReceipt)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveSponsorshipWithThreeMonths)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveSponsorshipWithThreeMonths_EachWriteWaits)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveSponsorshipWithThreeMonths_RawSQLite)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchByNumber)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SearchByNumber_RawSQLite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -2,6 +2,7 @@
 #include "ado/failures.h"
 
 #include "ado/procedures.h"
+#include "ado/testing.h"
 #include "ado/warmup.h"
 #include "internal.h"
 
@@ -11,6 +12,7 @@ namespace ado {
 
 namespace {
 std::atomic<bool> unreachable{false};
+std::atomic<bool> eachWriteWaits{false};
 }
 
 void setUnreachableForTests(bool value)
@@ -216,6 +218,10 @@ void Connection::ExecuteScript(const QString& script)
 
 WriteLater::WriteLater(const Connection& connection) : d_(connection.data())
 {
+    if (eachWriteWaits) {
+        d_.reset(); // a scope that changes nothing
+        return;
+    }
     if (++d_->writesLater == 1 && d_->session)
         d_->session->setWriteLater(true);
 }
@@ -238,6 +244,11 @@ void WriteLater::End()
         d->session->setWriteLater(false);
     if (d->session)
         d->guarded([&] { d->session->settle(); });
+}
+
+void waitForEachWriteForTests(bool wait)
+{
+    eachWriteWaits = wait;
 }
 
 void Connection::simulateLostConnection()

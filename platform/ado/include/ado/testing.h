@@ -30,6 +30,10 @@ long long rowsReadAsideForTests();
 // a round trip over the network, whatever it carried.
 long long serverRoundTripsForTests();
 
+// From now on (true) a WriteLater scope leaves every write to wait for its own answer, as
+// without the scope; false to go back. Benchmarks: the same save with and without it.
+void waitForEachWriteForTests(bool wait);
+
 // Runs f and answers the error number it raised (0 when none).
 template <class F>
 std::int32_t errorNumberOf(F&& f)
