@@ -75,7 +75,7 @@ FrmMoneyExchange::FrmMoneyExchange()
   for (forms::TextBox* box : {&txtRasied, &TxtValue, &TxtExchang, &TxtExchangeValue}) box->SetAlignment(forms::vbRightJustify);
   core::FilterInput(txtBankCode, core::kCode);
   core::FilterInput(txtBankBranchCode, core::kCode);
-  core::FilterInput(TxtValue, core::kAmount);
+  core::AmountBox(TxtValue);
   core::FilterInput(TxtExchang, core::kAmount);
   DCBankName.Change += [this] { BankChosen(); };
   DCombBankBranch.Change += [this] { BranchChosen(); };
