@@ -236,8 +236,10 @@ void AmountBox(TextBox& box) {
     if (const QString grouped = GroupedAmount(*amount, 2); grouped != typed) box.SetText(grouped);
   };
   box.LostFocus += showGrouped;
+  // What the program puts in (a stored record, a copy of another box) shows grouped at once;
+  // what is being typed waits until the user leaves the box.
   box.Change += [&box, showGrouped] {
-    if (!box.HasFocus()) showGrouped();
+    if (!box.HasFocus() && !box.Typing()) showGrouped();
   };
 }
 
