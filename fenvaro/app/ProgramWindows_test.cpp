@@ -28,6 +28,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
 
 namespace {
@@ -199,6 +200,87 @@ TEST(ProgramWindows, EveryStoredBoxIsNoLongerThanItsColumn) {
   }
   for (const QString& name : listed)
     if (!opened.contains(name) && !fenvaro::core::RegisteredWindows().contains(name)) wrong << name + QStringLiteral(": not opened");
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+  fenvaro::app::EndReviewSession();
+}
+
+// Every box the user types an amount of money in shows it, once left, as every total and
+// balance of the program does: grouped in thousands with two decimals, Latin digits, standing
+// right. A number box shows the digits typed on an Arabic layout as Latin digits too.
+TEST(ProgramWindows, EveryMoneyBoxShowsItsAmountGroupedOnceLeft) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  struct Typed {
+    const char* window;
+    const char* box;
+    const char* typed;  // UTF-8
+    const char* shown;
+  };
+  const Typed typed[] = {
+      {"frmDeposits", "txtDepositValue", "250000", "250,000.00"},
+      {"frmDeposits", "txtDepositReturn", "33125", "33,125.00"},
+      {"frmDeposits", "txtDepositValue", "٢٥٠٠٠٠", "250,000.00"},
+      {"frmDeposits", "txtDepositReturn", "1,250.5", "1,250.50"},
+      {"frmDeposits", "txtDepositsCode", "٥", "5"},
+      {"frmDarDebits", "txtChecksValue", "250000", "250,000.00"},
+      {"FrmTwreedOrder", "txtFineLate", "250000", "250,000.00"},
+      {"frmDonationItems", "txtItemNewPrice", "250000", "250,000.00"},
+      {"frmDonationItems", "txtItemNewUsedPrice", "250000", "250,000.00"},
+      {"frmDonationItems", "txtItemOldUsedPrice", "250000", "250,000.00"},
+      {"frmDonationItems", "txtItemBadPrice", "250000", "250,000.00"},
+      {"FrmPersonsDonatorKfala", "txtKfalaValue", "250000", "250,000.00"},
+      {"frmKfalaHomeIncome", "txtMoneyAmount", "250000", "250,000.00"},
+      {"frmKfalaHomeIncomeOld", "txtMoneyAmount", "250000", "250,000.00"},
+      {"FrmOtherIncome", "txtMoneyAmount", "250000", "250,000.00"},
+      {"frmMoneyGathering", "txtMoneyAmount", "250000", "250,000.00"},
+      {"frmDeptIncome", "txtMoneyAmount", "250000", "250,000.00"},
+      {"FrmMoneyExchange", "TxtValue", "250000", "250,000.00"},
+      {"FrmMoneyTransfair", "TxtValue", "250000", "250,000.00"},
+      {"frmInCheqBook", "txtTotal", "250000", "250,000.00"},
+      {"frmRepDarIncome", "txtEsalValue", "250000", "250,000.00"},
+      {"frmRepDarIncome", "txtEsalValueTo", "250000", "250,000.00"},
+      // What is no amount stays as typed, for the save to refuse whole.
+      {"frmDeposits", "txtDepositValue", "1,50", "1,50"},
+      {"frmDarDebits", "txtChecksValue", "12abc", "12abc"},
+  };
+  QStringList wrong;
+  for (const Typed& t : typed) {
+    const QString what = QString::fromLatin1(t.window) + u'.' + QLatin1String(t.box);
+    forms::Form* form = fenvaro::app::OpenForReview(QString::fromLatin1(t.window));
+    if (form == nullptr) {
+      wrong << what + QStringLiteral(": the window did not open");
+      continue;
+    }
+    form->Window()->window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(form->Window()->window(), 1000);
+    auto* box = dynamic_cast<forms::TextBox*>(form->ControlByName(QString::fromLatin1(t.box)));
+    auto* line = box ? qobject_cast<QLineEdit*>(box->widget()) : nullptr;
+    // A window that opens on a stored record takes typing once a new one is begun.
+    if (line && (!line->isEnabled() || line->isReadOnly()))
+      for (const char* name : {"cmdNew", "CmdNew"})
+        if (auto* cmd = dynamic_cast<forms::CommandButton*>(form->ControlByName(QString::fromLatin1(name)))) {
+          cmd->Press();
+          forms::App::DoEvents();
+          break;
+        }
+    if (!line || !line->isEnabled() || line->isReadOnly()) {
+      wrong << what + QStringLiteral(": no box to type in");
+    } else {
+      box->SetFocus();
+      forms::App::DoEvents();
+      line->selectAll();
+      forms::keyboard::Type(*box, QString::fromUtf8(t.typed));
+      line->clearFocus();  // the user leaves the box
+      forms::App::DoEvents();
+      if (line->text() != QString::fromUtf8(t.shown))
+        wrong << what + QStringLiteral(": \"%1\" shows \"%2\"").arg(QString::fromUtf8(t.typed), line->text());
+      const bool amount = QString::fromUtf8(t.shown).contains(u'.');
+      if (amount && !(line->alignment() & Qt::AlignRight)) wrong << what + QStringLiteral(": not standing right");
+    }
+    form->Unload();
+    forms::App::DoEvents();
+  }
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
   fenvaro::app::EndReviewSession();
 }

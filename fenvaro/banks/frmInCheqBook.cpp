@@ -115,6 +115,7 @@ frmInCheqBook::frmInCheqBook()
   };
   DCombCurrency.Change += [this] { txtTotal_Change(); };
   txtTotal.Change += [this] { txtTotal_Change(); };
+  core::AmountBox(txtTotal);
 
   // A typed code chooses its record; the focus moves on once no longer code could be meant.
   struct CodeField {

@@ -182,11 +182,12 @@ frmEda3at::frmEda3at()
       Label4_1(fraEda3, QStringLiteral("Label4_1"), QStringLiteral("الاجمالى")),
       txtEda3Total(fraEda3, QStringLiteral("txtEda3Total")),
       framCtrl(*this, QStringLiteral("framCtrl")),
-      CmdExit(framCtrl, QStringLiteral("CmdExit"), QStringLiteral("خروج")),
-      CmdSave(framCtrl, QStringLiteral("CmdSave"), QStringLiteral("حفظ")),
-      CmdFind(framCtrl, QStringLiteral("CmdFind"), QStringLiteral("بحث")),
-      CmdDelete(framCtrl, QStringLiteral("CmdDelete"), QStringLiteral("حذف")),
-      CmdNew(framCtrl, QStringLiteral("CmdNew"), QStringLiteral("جديد")) {
+      // The keys of every other screen's commands: Alt+ح saves here too, never "حذف ▲".
+      CmdExit(framCtrl, QStringLiteral("CmdExit"), QStringLiteral("&خروج")),
+      CmdSave(framCtrl, QStringLiteral("CmdSave"), QStringLiteral("&حفظ")),
+      CmdFind(framCtrl, QStringLiteral("CmdFind"), QStringLiteral("&بحث")),
+      CmdDelete(framCtrl, QStringLiteral("CmdDelete"), QStringLiteral("ح&ذف")),
+      CmdNew(framCtrl, QStringLiteral("CmdNew"), QStringLiteral("&جديد")) {
   SetCaption(QStringLiteral("ربط الدفاتر بالايداعات"));
   Label2_0.SetIndex(0);
   Label2_1.SetIndex(1);

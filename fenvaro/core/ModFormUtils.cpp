@@ -10,6 +10,7 @@
 #include <ado/recordset.h>
 
 #include "AmountInWords.h"
+#include "Amounts.h"
 #include "ModDataBase.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
@@ -221,6 +222,25 @@ int KeyFilter(short kind, int keyAscii) {
 void FilterInput(TextBox& box, short kind) {
   // Pasted and dropped text reaches KeyPress character by character as well.
   box.KeyPress += [kind](int& key) { key = KeyFilter(kind, key); };
+}
+
+void AmountBox(TextBox& box) {
+  FilterInput(box, kAmount);
+  box.SetAlignment(vbRightJustify);
+  auto showGrouped = [&box] {
+    const QString typed = box.Text();
+    const auto amount = ReadFilledAmount(typed);
+    if (!amount) return;
+    // Showing the same amount again changes nothing a screen reads: the check keeps a box
+    // shown grouped from being set once more by its own Change.
+    if (const QString grouped = GroupedAmount(*amount, 2); grouped != typed) box.SetText(grouped);
+  };
+  box.LostFocus += showGrouped;
+  // What the program puts in (a stored record, a copy of another box) shows grouped at once;
+  // what is being typed waits until the user leaves the box.
+  box.Change += [&box, showGrouped] {
+    if (!box.HasFocus() && !box.Typing()) showGrouped();
+  };
 }
 
 void KeyFollowsName(TextBox& name, TextBox& key) {

@@ -78,6 +78,12 @@ int KeyFilter(short kind, int keyAscii);
 // Passes what reaches a text box through KeyFilter of `kind`: the keys typed, and the text
 // pasted or dropped into it (the text box passes it through KeyPress).
 void FilterInput(forms::TextBox& box, short kind);
+// A box that holds an amount of money: its keys pass as an amount's (kAmount), it stands
+// right, and an amount read from it (ReadAmount) is shown grouped with two decimals
+// ("250000" and "٢٥٠٠٠٠" show "250,000.00") once the user leaves the box, and at once when the
+// program puts one in while the box is not being typed in. A text that is no amount stays as
+// typed, for the save to refuse with the window's own message.
+void AmountBox(forms::TextBox& box);
 
 // A name box with a hidden key box beside it, holding the key of the row chosen for the
 // name: the key belongs to that name. Every change of the name by the user (typed, pasted,

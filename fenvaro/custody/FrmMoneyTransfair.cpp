@@ -80,8 +80,7 @@ FrmMoneyTransfair::FrmMoneyTransfair()
   SetCaption(QStringLiteral("ترحيل نقدية"));
   CmdSearch.SetVisible(false);
   core::FilterInput(txtCode, core::kCode);
-  core::FilterInput(TxtValue, core::kAmount);
-  TxtValue.SetAlignment(forms::vbRightJustify);
+  core::AmountBox(TxtValue);
   DCDepFrom.Change += [this] { FillEmployees(DCDepFrom, DCDepFromEmp); };
   DCDepFrom.Click += [this] { FillEmployees(DCDepFrom, DCDepFromEmp); };
   DCDepTo.Change += [this] { FillEmployees(DCDepTo, DCDepToEmp); };

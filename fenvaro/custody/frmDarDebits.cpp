@@ -60,8 +60,7 @@ frmDarDebits::frmDarDebits()
   dtChecksDate.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
   dcMainPlace.SetLocked(true);
   core::FilterInput(txtchecksNo, core::kCode);
-  core::FilterInput(txtChecksValue, core::kAmount);
-  txtChecksValue.SetAlignment(forms::vbRightJustify);
+  core::AmountBox(txtChecksValue);
   dcMainPlace.KeyPress += [](int& k) { k = 0; };
   DCombHome.Change += [this] { FillEmployees(); };
   DcBankNames.Change += [this] { FillBranches(); };

@@ -77,7 +77,7 @@ FrmMoneyExchange::FrmMoneyExchange()
   core::FilterInput(txtCode, core::kCode);
   core::FilterInput(txtBankCode, core::kCode);
   core::FilterInput(txtBankBranchCode, core::kCode);
-  core::FilterInput(TxtValue, core::kAmount);
+  core::AmountBox(TxtValue);
   core::FilterInput(TxtExchang, core::kAmount);
   DCBankName.Change += [this] { BankChosen(); };
   DCombBankBranch.Change += [this] { BranchChosen(); };

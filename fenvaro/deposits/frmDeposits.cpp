@@ -93,9 +93,10 @@ frmDeposits::frmDeposits()
   FrameEndDeposit.SetVisible(false);
   FrameDeposit.SetEnabled(false);
   for (forms::DTPicker* d : {&DTStart, &DTEnd, &DTPickCloseDeposit}) d->SetCustomFormat(kDateShown);
-  for (forms::TextBox* box : {&txtDepositorCode, &txtBankCode, &txtBankBranchCode}) core::FilterInput(*box, core::kCode);
-  for (forms::TextBox* box : {&txtDepositValue, &txtDepositPercentage, &txtDepositReturn})
-    core::FilterInput(*box, core::kAmount);
+  for (forms::TextBox* box : {&txtDepositsCode, &txtDepositorCode, &txtBankCode, &txtBankBranchCode})
+    core::FilterInput(*box, core::kCode);
+  for (forms::TextBox* box : {&txtDepositValue, &txtDepositReturn}) core::AmountBox(*box);
+  core::FilterInput(txtDepositPercentage, core::kAmount);
 
   FlexGrid.SetCols(4);
   FlexGrid.SetRows(2);

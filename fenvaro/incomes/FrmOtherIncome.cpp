@@ -94,7 +94,7 @@ FrmOtherIncome::FrmOtherIncome()
   txtNumToAlpha.SetLocked(true);
   for (forms::TextBox* t : {&TxtCode, &txtDonatorCode, &TxtDepCode})
     t->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
-  txtMoneyAmount.KeyPress += [](int& k) { k = core::KeyFilter(core::kAmount, k); };
+  core::AmountBox(txtMoneyAmount);
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   DCDepName.Change += [this] { DCDepName_Change(); };
   DCombDonatorName.Change += [this] { DCombDonatorName_Change(); };

@@ -117,6 +117,7 @@ frmDeptIncome::frmDeptIncome()
   DCombDonatorName.LostFocus += [this] { DCombDonatorName.SetVisible(false); };
   ListUnderBox(txtDonatorName, DCombDonatorName);
   txtMoneyAmount.Change += [this] { txtMoneyAmount_Change(); };
+  core::AmountBox(txtMoneyAmount);
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
   CmdFind.Click += [this] { CmdFind_Click(); };
   cmdPrint.Click += [this] { cmdPrint_Click(); };

@@ -125,6 +125,7 @@ frmMoneyGathering::frmMoneyGathering()
   DCombDonatorName.Change += [this] { DCombDonatorName_Change(); };
   DCombCurrency.Change += [this] { txtMoneyAmount_Change(); };
   txtMoneyAmount.Change += [this] { txtMoneyAmount_Change(); };
+  core::AmountBox(txtMoneyAmount);
   txtDonatorCode.KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
   txtDonatorCode.KeyUp += [this](int&, int) { txtDonatorCode_KeyUp(); };
   const std::pair<forms::CommandButton*, int> opens[] = {

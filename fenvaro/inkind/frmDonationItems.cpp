@@ -56,10 +56,8 @@ frmDonationItems::frmDonationItems()
   txtMainItemID.SetVisible(false);
   txtDonationCode.SetLocked(true);
   txtNotes.SetMaxLength(150);
-  for (forms::TextBox* price : {&txtItemNewPrice, &txtItemNewUsedPrice, &txtItemBadPrice, &txtItemOldUsedPrice}) {
-    core::FilterInput(*price, core::kAmount);
-    price->SetAlignment(forms::vbRightJustify);
-  }
+  for (forms::TextBox* price : {&txtItemNewPrice, &txtItemNewUsedPrice, &txtItemBadPrice, &txtItemOldUsedPrice})
+    core::AmountBox(*price);
   CmdSearch.SetVisible(false);
   DCombMainItems.Change += [this] { DCombMainItems_Change(); };
   DCombMainItems.Click += [this] { DCombMainItems_Change(); };

@@ -99,7 +99,7 @@ frmRepDarIncome::frmRepDarIncome()
   txtTransCodeIN.SetLocked(true);
   for (forms::TextBox* box : {&txtEsalNum, &txtEsalNO2, &txtBeginWith, &txtdontBeginWith, &txtBookNO})
     core::FilterInput(*box, core::kCode);
-  core::FilterInput(txtEsalValue, core::kAmount);
+  for (forms::TextBox* box : {&txtEsalValue, &txtEsalValueTo}) core::AmountBox(*box);
 
   // Leaving the all-homes option clears the home, donor, aim and secretary; nothing is
   // refilled when choosing data again.

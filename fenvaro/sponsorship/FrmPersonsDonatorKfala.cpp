@@ -97,7 +97,7 @@ FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
   for (forms::Control* c : {static_cast<forms::Control*>(&TxtPersonName), static_cast<forms::Control*>(&TxtAddress),
                             static_cast<forms::Control*>(&TxtNotes)})
     filter(*c, core::kFreeText);
-  filter(txtKfalaValue, core::kAmount);
+  core::AmountBox(txtKfalaValue);
   for (forms::Control* c : {&DCJobs, &DCGovern, &DCCity, &DCKnownReading}) filter(*c, core::kName);
 
   chkKfaladeleted.Click += [this] { chkKfaladeleted_Click(); };

@@ -189,7 +189,7 @@ frmKfalaHomeIncome::frmKfalaHomeIncome()
   auto filter = [](forms::Control& c, short kind) { c.KeyPress += [kind](int& k) { k = core::KeyFilter(kind, k); }; };
   filter(txtMoneyDeliveryCode, core::kCode);
   filter(txtBookNo, core::kCode);
-  filter(txtMoneyAmount, core::kAmount);
+  core::AmountBox(txtMoneyAmount);
   filter(txtDonatorName, core::kFreeText);
 
   OptIncomeType0.Click += [this] { OptIncomeType_Click(0); };

@@ -138,7 +138,7 @@ frmKfalaHomeIncomeOld::frmKfalaHomeIncomeOld()
 
   auto filter = [](forms::Control& c, short kind) { c.KeyPress += [kind](int& k) { k = core::KeyFilter(kind, k); }; };
   for (forms::Control* c : {&txtHomeCode, &txtMoneyDeliveryCode, &txtDonatorCode}) filter(*c, core::kCode);
-  filter(txtMoneyAmount, core::kAmount);
+  core::AmountBox(txtMoneyAmount);
 
   DCombHome.Change += [this] { DCombHome_Change(); };
   txtHomeCode.KeyUp += [this](int&, int) { txtHomeCode_KeyUp(); };

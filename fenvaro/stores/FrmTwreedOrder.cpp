@@ -95,12 +95,11 @@ FrmTwreedOrder::FrmTwreedOrder()
   TxtTotal.SetLocked(true);
   TxtTotal.SetTabStop(false);
   TxtTotal.SetAlignment(forms::vbRightJustify);
-  txtFineLate.SetAlignment(forms::vbRightJustify);
   CmdAddRow.SetToolTipText(QStringLiteral("إضافة فرع "));
   CmdDelRow.SetToolTipText(QStringLiteral("حذف فرع"));
   core::FilterInput(txtCode, core::kCode);
   core::FilterInput(txtSuppCode, core::kCode);
-  core::FilterInput(txtFineLate, core::kAmount);
+  core::AmountBox(txtFineLate);
   core::FilterInput(txtSurrnderCondition, core::kFreeText);
   DCSupplier.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
 

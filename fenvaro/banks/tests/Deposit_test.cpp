@@ -133,7 +133,7 @@ TEST_F(Deposit, SearchFindsAHomesReceiptsByYearAndExactNumber) {
   search->flxJunkBooksEda3Search.Click();
   EXPECT_EQ(deposit.txtDocCode.Text(), QStringLiteral("53"));
   EXPECT_EQ(deposit.DCombHome.BoundText(), QStringLiteral("2"));
-  EXPECT_EQ(deposit.txtTotal.Text(), QStringLiteral("10"));
+  EXPECT_EQ(deposit.txtTotal.Text(), QStringLiteral("10.00"));
   deposit.Unload();
   EXPECT_EQ(forms::Form::Find<frmInCheqBookSearch>(), nullptr) << "the search closes with the deposit screen";
 }
@@ -157,7 +157,7 @@ TEST_F(Deposit, AReceiptAnotherCopySavedAfterTheScreenOpenedIsShownWhenChosen) {
   search->flxJunkBooksEda3Search.Click();
   EXPECT_EQ(deposit.TxtID.Text(), QString::number(key));
   EXPECT_EQ(deposit.txtDocCode.Text(), QStringLiteral("77"));
-  EXPECT_EQ(deposit.txtTotal.Text(), QStringLiteral("2500"));
+  EXPECT_EQ(deposit.txtTotal.Text(), QStringLiteral("2,500.00"));
 }
 
 TEST_F(Deposit, SearchOpensForAUserWithoutTheSearchRight) {

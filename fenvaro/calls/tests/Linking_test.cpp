@@ -163,6 +163,24 @@ TEST_F(Linking, TotalsAreExactAndTheSidesMustAgree) {
   EXPECT_EQ(rows(QStringLiteral("select Eda3_NO, Eda3_Value from tblJunkEda3No")), QStringList({"51:1500"}));
 }
 
+// Alt+ح saves the link, as on every other screen, from wherever the cursor stands: it took
+// "حذف ▲" (the first button whose caption holds a ح) and dropped the book picked last.
+TEST_F(Linking, AltHahSavesTheLinkAndTheCommandsKeepTheKeysOfEveryScreen) {
+  auto& f = linking(2, 2026);
+  f.Show();
+  takeBook(f, QStringLiteral("7"));
+  takeBook(f, QStringLiteral("8"));
+  takeDeposit(f, QStringLiteral("51"));
+  answers->Clear();
+  ASSERT_TRUE(f.PressAccessKey(QChar(0x062D)));  // ح
+  EXPECT_EQ(lastText(), linktext::Saved);
+  EXPECT_EQ(storedBooks(2), QStringList({"1:7:1000:2026", "1:8:500:2026"}));
+  const std::pair<forms::CommandButton*, QChar> keys[] = {
+      {&f.CmdNew, QChar(0x062C)}, {&f.CmdDelete, QChar(0x0630)}, {&f.CmdFind, QChar(0x0628)},
+      {&f.CmdSave, QChar(0x062D)}, {&f.CmdExit, QChar(0x062E)}};
+  for (const auto& [button, key] : keys) EXPECT_EQ(button->AccessKey(), key) << button->Name().toStdString();
+}
+
 TEST_F(Linking, TheChecksOfASaveComeInOrderWithTheirFocus) {
   auto& f = linking(2, 2026);
   f.Show();

@@ -181,7 +181,7 @@ TEST_F(MoneyTransfer, AFailedWriteSaysSoAndTheWindowGoesOnWorking) {
   auto& f = fill(1, 2, "50");
   EXPECT_EQ(save(f), QStringLiteral("لقد فشلت عملية الحفظ"));
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
-  EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("50"));
+  EXPECT_EQ(f.TxtValue.Text(), QStringLiteral("50.00"));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=14")), 1);
   dropRefusal(QStringLiteral("refuse_receiver"), QStringLiteral("tblDetailsDest"));
   EXPECT_EQ(save(f), kSavedMoneyTransfer);

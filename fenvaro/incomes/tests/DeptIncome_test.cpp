@@ -139,7 +139,7 @@ TEST_F(DeptIncome, AReceiptIsStoredWithOneReceiverAndOneMoneyLineAndANewOneFollo
   f.cmdSave_Click();
   ASSERT_EQ(lastText(), kSavedDeptIncome);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
-  EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("800"));
+  EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("800.00"));
   EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID=%1 and Dest_Manager_ID=1").arg(key)), 1);
   EXPECT_EQ(count(QStringLiteral("tblDetailsDest")), 1);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Donation_Money=800")), 1);
@@ -373,7 +373,7 @@ TEST_F(DeptIncome, AReceiptAnotherCopySavedAfterTheScreenOpenedIsShown) {
   f.FindRec(key);
   EXPECT_EQ(f.TxtID.Text(), QString::number(key));
   EXPECT_EQ(f.txtMoneyDeliveryCode.Text(), QStringLiteral("77"));
-  EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("2500"));
+  EXPECT_EQ(f.txtMoneyAmount.Text(), QStringLiteral("2,500.00"));
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
 }
 

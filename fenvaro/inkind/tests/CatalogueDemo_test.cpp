@@ -58,7 +58,7 @@ TEST_F(CatalogueDemo, TheDemoHoldsWhatTheCustodyAndStoreScreensList) {
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->DCombMainItems.Text(), QStringLiteral("ملابس"));
   EXPECT_EQ(sub->txtDonationCode.Text(), QStringLiteral("070101001"));
-  EXPECT_EQ(sub->txtItemNewPrice.Text(), QStringLiteral("150"));
+  EXPECT_EQ(sub->txtItemNewPrice.Text(), QStringLiteral("150.00"));
   ASSERT_TRUE(fenvaro::core::CheckPermission(3, 18, false));
   auto* main = forms::Form::Find<frmMainItems>();
   ASSERT_NE(main, nullptr);

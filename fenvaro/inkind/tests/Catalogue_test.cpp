@@ -219,9 +219,10 @@ TEST_F(Catalogue, PricesOfZeroAreStoredAsNothingAndComeBackAsTyped) {
   EXPECT_TRUE(rs("ItemBadPrice").Value().isNull());
   EXPECT_TRUE(rs("Notes").Value().isNull());
 
-  // Shown again: the stored prices, empty for none.
+  // Shown again: the stored prices grouped with two decimals, empty for none.
   f.CmdFrist_Click();
-  EXPECT_EQ(f.txtItemNewPrice.Text(), QStringLiteral("12.5"));
+  EXPECT_EQ(f.txtItemNewPrice.Text(), QStringLiteral("12.50"));
+  EXPECT_EQ(f.txtItemOldUsedPrice.Text(), QStringLiteral("1,500.00"));
   EXPECT_TRUE(f.txtItemNewUsedPrice.Text().isEmpty());
   EXPECT_EQ(f.txtDonationCode.Text(), QStringLiteral("070101001"));
   EXPECT_EQ(f.DCombMainItems.Text(), QStringLiteral("ملابس"));

@@ -38,7 +38,7 @@ TEST_F(ReceiptDisplay, ADonationShowsFromItsDetailRowsASponsorshipFromItsHeaderW
   EXPECT_TRUE(screen->OptIncomeType0.Value());
   EXPECT_EQ(screen->txtMoneyDeliveryCode.Text(), QStringLiteral("000101"));
   EXPECT_EQ(screen->txtDonatorName.Text(), QStringLiteral("محمد عبد الرحمن"));
-  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150"));
+  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150.00"));
   EXPECT_EQ(screen->txtNumToAlpha.Text(), QStringLiteral("مائة وخمسون"));
   EXPECT_EQ(screen->DCombReciever.BoundText(), QStringLiteral("22"));
   EXPECT_EQ(screen->DCombDeptManager.BoundText(), QStringLiteral("21"));
@@ -55,7 +55,7 @@ TEST_F(ReceiptDisplay, ADonationShowsFromItsDetailRowsASponsorshipFromItsHeaderW
   EXPECT_EQ(screen->txtDonatorName.Text(), QStringLiteral("عادل سعيد"));
   EXPECT_EQ(screen->DCombReciever.BoundText(), QStringLiteral("22"));
   EXPECT_EQ(screen->DCombDonationAim.BoundText(), QStringLiteral("1"));
-  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150"));
+  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150.00"));
   ASSERT_EQ(screen->FlxMonthes.Rows(), 3);
   EXPECT_EQ(screen->FlxMonthes.TextMatrix(1, QStringLiteral("KfalaMonth")), QStringLiteral("مايو/2026"));
   EXPECT_EQ(screen->FlxMonthes.TextMatrix(2, QStringLiteral("Ser")), QStringLiteral("2"));
@@ -125,7 +125,7 @@ TEST_F(ReceiptDisplay, UndoLeavesANewReceiptEmptyAndAnEditShowingTheStoredReceip
   screen->CmdEdit_Click();
   screen->txtMoneyAmount.SetText(QStringLiteral("999"));
   screen->CmdUndo_Click();
-  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150"));
+  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("150.00"));
 }
 
 TEST_F(ReceiptDisplay, DeleteAsksRemovesTheReceiptWithItsRowsAndRefusesOneOthersReferTo) {

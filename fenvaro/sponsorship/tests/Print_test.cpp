@@ -55,7 +55,7 @@ TEST_F(ReceiptTest, ThePrintedReceiptCarriesTheReceiptWithTheNewestAddressWordsV
   EXPECT_EQ(p.lblAddress.Caption(), QStringLiteral("شارع عباس العقاد"));
   EXPECT_EQ(p.lblDonatorName.Caption(), QStringLiteral("عادل سعيد"));
   EXPECT_EQ(p.lblDocCode.Caption(), QStringLiteral("000321"));
-  EXPECT_EQ(p.lblDonAmount.Caption(), QStringLiteral("1500.5"));
+  EXPECT_EQ(p.lblDonAmount.Caption(), QStringLiteral("1,500.50"));
   EXPECT_EQ(p.lblDonationAmount.Caption(), QStringLiteral("ألف وخمسمائة صحيح وخمسون من مائة  جنيه مصرى"));
   EXPECT_EQ(p.lblMoneyType.Caption(), QStringLiteral("جنيه مصرى"));
   EXPECT_EQ(p.lblDonationDate.Caption(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));

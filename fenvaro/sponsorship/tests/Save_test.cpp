@@ -268,7 +268,7 @@ TEST_F(ReceiptTest, AVoidReceiptNeedsNoAimTypeOrCategory) {
   screen->cmbDonationType.SetListIndex(-1);
   screen->cmbDonCat.SetListIndex(-1);
   screen->chkDelEsal.SetValue(forms::vbChecked);
-  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("0"));
+  EXPECT_EQ(screen->txtMoneyAmount.Text(), QStringLiteral("0.00"));
   EXPECT_EQ(screen->chkPrint.Value(), forms::vbUnchecked);
   EXPECT_EQ(save(), kSaved);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where DonType is null and Doncat is null")), 1);

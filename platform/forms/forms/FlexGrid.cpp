@@ -481,6 +481,13 @@ class FlexTable : public QTableView {
     else QAbstractScrollArea::focusNextPrevChild(forward);
   }
   bool QuietFocus() const { return quietFocus_; }
+  // Whether any cell of the grid takes typing or a choice laid over it.
+  bool TakesInput() const {
+    if (grid_->Editable() != flexEDNone) return true;
+    for (int c = 0; c < columnCount(); ++c)
+      if (grid_->ColOverlay(grid_->VbCol(c)) != nullptr) return true;
+    return false;
+  }
 
 
   // Room for every shown column and a dozen rows: a window sized to its content shows
@@ -504,6 +511,9 @@ class FlexTable : public QTableView {
     const QModelIndex cur = currentIndex();
     if ((action != MoveNext && action != MovePrevious) || !cur.isValid())
       return QTableView::moveCursor(action, modifiers);
+    // A list the user only reads and picks a line of is left by Tab, as a list box is:
+    // walking its cells would take a Tab for each cell of each line.
+    if (!TakesInput()) return {};
     const bool forward = action == MoveNext;
     int row = cur.row(), col = cur.column();
     for (;;) {

@@ -482,6 +482,25 @@ TEST_F(FlexGridTest, TabPastTheLastLineLeavesTheGridWhereTheScreenAddsNoLine) {
   EXPECT_EQ(f.Flex.Rows(), 3);
 }
 
+// A list the user only picks a line of (no cell takes typing) is left by one Tab or one
+// Shift+Tab, whatever line is chosen: walking its cells took a Tab for each cell of each line
+// before the buttons beside it were reached.
+TEST_F(FlexGridTest, OneTabLeavesAListThatTakesNoTyping) {
+  AddRows(3);
+  f.Flex.SetEditable(flexEDNone);
+  f.Flex.SetSelectionMode(flexSelectionByRow);
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  for (const bool forward : {true, false}) {
+    f.Flex.Select(2, 1);
+    f.Flex.SetFocus();
+    ASSERT_TRUE(f.Flex.table()->hasFocus());
+    keyboard::PressFocused(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    EXPECT_FALSE(f.Flex.table()->hasFocus()) << (forward ? "Tab" : "Shift+Tab");
+    EXPECT_EQ(f.Flex.Row(), 2) << "the line chosen stays chosen";
+  }
+}
+
 // A grid worked by keys alone, as an Arabic layout types them: Tab and Shift+Tab stop at
 // every cell that takes input, a cell chosen on a control the screen lays over it included,
 // and walk on from that control; a key typed on a cell starts its edit; letters typed on a
