@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "RunCopies.h"
@@ -547,6 +548,144 @@ TEST_P(MoneySumsOnEngines, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTh
     EXPECT_LT(keptAll, kCopies * kChangesEach);
     open(conn);
     ASSERT_GT(conn.Execute(QStringLiteral("select count(*) from tblTransDetailsMoney")).Fields(0).Value().toInt(), 300);
+    expectTheSumsOfTheDocuments();
+}
+
+// Four copies lower what a balance rests on (a home's cheque lowered or moved to another
+// year, a conversion's pounds lowered, a transfer between safes lowered) while four others
+// spend from it (the committee's permissions, cheque vouchers in pounds, the receiver's
+// spending): no balance is ever left below nothing, and every sum is its documents'.
+TEST_P(MoneySumsOnEngines, EightCopiesLoweringWhatOthersSpendFromNeverLeaveABalanceBelowNothing)
+{
+    const QString custody1 = conn.Execute(QStringLiteral("select Acc_ID from tblAccounts where Parent_ID='010204' "
+                                                         "and RltedTblID='tblDepartment/1'")).Fields(0).Value().toString();
+    ASSERT_FALSE(custody1.isEmpty());
+    auto lastHeader = [](ado::Connection& c) {
+        return c.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).Fields(0).Value().toString();
+    };
+    // The documents the balances rest on.
+    exec("insert into tblTransHeaders (Trans_Type, Trans_Date, MoneyType) values (13, '2011-01-05', 1)");
+    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                                "values (%1, %2, 1, 5000, 1)").arg(lastHeader(conn), custody1));
+    exec("insert into tblTransHeaders (Trans_Type, Trans_Date, Dep_ID, Dest_ID) values (14, '2011-02-01', 1, 2)");
+    const QString transfer = lastHeader(conn);
+    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, 3000)").arg(transfer));
+    exec("insert into tblTransHeaders (Trans_Type, Trans_Date) values (11, '2011-02-01')");
+    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) "
+                                "values (%1, 100, 2, 1)").arg(lastHeader(conn)));
+    exec("insert into tblTransHeaders (Trans_Type, Trans_Date) values (15, '2011-02-02')");
+    const QString conversion = lastHeader(conn);
+    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
+                                "ExchangeType) values (%1, 100, 2, 1, 2), (%1, 3000, 1, 1, 1)").arg(conversion));
+    ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from VWMoneyBalanceUnits where Units < Floor")).Fields(0).Value().toInt(), 0);
+
+    conn.Close();
+    std::unique_ptr<ado::Connection> mine;
+    const auto kept = fenvaro::testing::RunCopiesAtOnce(
+        8,
+        [&](int) {
+            mine = std::make_unique<ado::Connection>();
+            open(*mine);
+            mine->setCommandTimeout(0);
+            if (!onServer())
+                mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));  // the same locks, without waiting for the disk
+        },
+        [&](int copy) {
+            QRandomGenerator rnd(static_cast<quint32>(copy + 7));
+            ado::Connection& c = *mine;
+            // One save: its statements in a transaction of their own; a balance rule's refusal
+            // (at once or when the transaction ends) rolls it back whole.
+            auto save = [&](const std::function<void()>& writes) {
+                c.BeginTrans();
+                try {
+                    writes();
+                    c.CommitTrans();
+                    return 1;
+                } catch (const std::exception& e) {
+                    if (c.InTransaction())
+                        c.RollbackTrans();
+                    const QString what = QString::fromUtf8(e.what());
+                    if (!refusedByABalanceRule(e) && !what.contains(QLatin1String("FOREIGN KEY constraint failed")) &&
+                        !what.contains(QLatin1String("moneybalance"), Qt::CaseInsensitive))
+                        throw;
+                    return 0;
+                }
+            };
+            int keptHere = 0;
+            for (int i = 0; i < 20; ++i) {
+                const QString amount = QString::number(rnd.bounded(50, 400));
+                switch ((copy % 4 == 3 ? i % 3 : copy % 4) + (copy < 4 ? 0 : 10)) {
+                case 0: // the committee's cheque lowered, or moved out of its year and back
+                    keptHere += save([&] {
+                        if (i % 4 == 3)
+                            c.Execute(QStringLiteral("update tblDep_Debits set Check_Date='%1' where Check_NO='1'")
+                                          .arg(QLatin1String(i % 8 == 3 ? "2012-03-01" : "2011-03-01")));
+                        else
+                            c.Execute(QStringLiteral("update tblDep_Debits set Check_Value=%1 where Check_NO='1'").arg(rnd.bounded(100, 1000)));
+                    });
+                    break;
+                case 1: // the conversion's pounds lowered
+                    keptHere += save([&] {
+                        c.Execute(QStringLiteral("update tblTransDetailsMoney set Donation_Money=%1 where Trans_Header_ID=%2 and ExchangeType=1")
+                                      .arg(rnd.bounded(100, 3000)).arg(conversion));
+                    });
+                    break;
+                case 2: // the transfer between safes lowered
+                    keptHere += save([&] {
+                        c.Execute(QStringLiteral("update tblTransDetailsMoney set Donation_Money=%1 where Trans_Header_ID=%2")
+                                      .arg(rnd.bounded(100, 3000)).arg(transfer));
+                    });
+                    break;
+                case 10: // the home spends from its committee
+                    keptHere += save([&] {
+                        c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, Dep_ID) values (10, '2011-05-01', 3)"));
+                        c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)")
+                                      .arg(lastHeader(c), amount));
+                    });
+                    break;
+                case 11: // a cheque voucher pays pounds out of the account
+                    keptHere += save([&] {
+                        c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date) values (8, '2011-05-01')"));
+                        c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, "
+                                                 "Bank_Account_ID) values (%1, %2, 1, 1)").arg(lastHeader(c), amount));
+                    });
+                    break;
+                default: // the receiving safe spends
+                    keptHere += save([&] {
+                        c.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, Dep_ID) values (9, '2011-05-01', 2)"));
+                        c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)")
+                                      .arg(lastHeader(c), amount));
+                    });
+                }
+            }
+            mine->Close();
+            return keptHere;
+        });
+    for (int k : kept)
+        EXPECT_NE(k, fenvaro::testing::kCopyBroke);
+    open(conn);
+    // Some spending was kept and some refused: the copies met at the balances' edge.
+    const int spent = conn.Execute(QStringLiteral("select count(*) from tblTransHeaders where Trans_Type in (8, 9, 10) "
+                                                  "and Trans_Date='2011-05-01'")).Fields(0).Value().toInt();
+    EXPECT_GT(spent, 0);
+    EXPECT_LT(spent, 4 * 20);
+    EXPECT_EQ(conn.Execute(QStringLiteral("select count(*) from VWMoneyBalanceUnits where Units < Floor")).Fields(0).Value().toInt(), 0);
+    // Each balance made anew from its documents alone.
+    const char* const figures[] = {
+        "select (select coalesce(sum(Check_Value), 0) from tblDep_Debits where Dep_ID=3 and Place_ID is null "
+        "and Check_Date >= '2011-01-01' and Check_Date < '2012-01-01') - (select coalesce(sum(m.Donation_Money), 0) "
+        "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+        "where h.Trans_Type = 10 and h.Dep_ID = 3 and h.Place_ID is null and h.Trans_Date >= '2011-01-01' and h.Trans_Date < '2012-01-01')",
+        "select coalesce(sum(case when h.Trans_Type in (2, 11) or (h.Trans_Type = 15 and m.ExchangeType = 1) then m.Donation_Money "
+        "when h.Trans_Type = 8 or (h.Trans_Type = 15 and m.ExchangeType = 2) then -m.Donation_Money else 0 end), 0) "
+        "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+        "where m.Bank_Account_ID = 1 and m.Currency_Type_ID = 1",
+        "select coalesce(sum(case when h.Dest_ID = 2 and h.Trans_Type = 14 then m.Donation_Money else -m.Donation_Money end), 0) "
+        "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+        "where (h.Trans_Type in (9, 14) and h.Dep_ID = 2) or (h.Trans_Type = 14 and h.Dest_ID = 2)",
+    };
+    for (const char* figure : figures)
+        EXPECT_GE(conn.Execute(QString::fromLatin1(figure)).Fields(0).Value().toDouble(), 0.0) << figure;
     expectTheSumsOfTheDocuments();
 }
 

@@ -385,6 +385,13 @@ bool MoneyBalanceLeftShort()
     return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
 }
 
+QString LockingRows(const QString& select, bool forUpdate)
+{
+    if (Conn.State() != ado::adStateOpen || !db::onPostgres(Conn))
+        return select;
+    return select + (forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE"));
+}
+
 QDate ServerDate()
 {
     try {

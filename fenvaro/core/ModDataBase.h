@@ -138,6 +138,12 @@ QString RefusalOf(const std::exception& e, const QStringList& refusals);
 // refuses such a transaction when it ends; a save asks first, so as to say why.
 bool MoneyBalanceLeftShort();
 
+// `select` made to lock the rows it reads until the transaction on Conn ends, so that no
+// other workstation changes them between this save's reading and its commit: on the server
+// shared (another may lock them so too) or, with `forUpdate`, as a writer of them. The
+// embedded engine's write transaction already holds the whole database: `select` as it stands.
+QString LockingRows(const QString& select, bool forUpdate = false);
+
 // What a save or a delete shows when a later document relies on what it would change.
 inline const QString kLinkedNoEdit = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
 inline const QString kLinkedNoDelete = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");

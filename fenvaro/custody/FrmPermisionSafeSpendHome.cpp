@@ -475,6 +475,10 @@ void FrmPermisionSafeSpendHome::cmdDaily_Click() {
   } catch (const std::exception&) {
   }
   daily.MsrofID = static_cast<int>(key);
+  daily.MsrofAmounts.clear();
+  for (int i = 1; i < flxDaily.Rows(); ++i)
+    daily.MsrofAmounts.emplace_back(Val(flxDaily.TextMatrix(i, QStringLiteral("colAcc_ID"))),
+                                    core::ReadAmount(flxDaily.TextMatrix(i, QStringLiteral("colAccValue"))).value_or(vb::Currency()));
   // The entry's save marks this permission followed: the mark shows at once, as a fresh
   // showing of the record would show it.
   journalSaved_ = daily.DocumentFollowed.Subscribe([this](long followed) {

@@ -48,6 +48,9 @@ const QString kUnbalanced = QStringLiteral("عفوا هذا القيد غير م
 const QString kNoMoneyType = QStringLiteral("عفوا يرجى تحديد نوع المصروف");
 const QString kDuplicate = QStringLiteral("عفوا لقد سبق تسجيل هذا القيد من قبل");
 const QString kPermissionTaken = QStringLiteral("عفوا لقد تمت متابعة هذا الايصال ");
+// The permission was changed on another workstation after its screen handed it over.
+const QString kPermissionChanged =
+    QStringLiteral("عفوا لقد تم تعديل هذا الاذن من جهاز آخر بعد عرضه، برجاء عرضه مرة أخرى ثم تسجيل القيد");
 const QString kLinkedDaily = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
 const QString kSavedDaily = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kSaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
@@ -681,9 +684,24 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   return SaveResult::Done;
 }
 
-bool FrmDaily::PermissionTaken(long key) {
-  ado::Recordset rs = Conn.Execute(QStringLiteral("select IsSk from tblTransHeaders where Trans_Head_ID=%1").arg(key));
-  return !rs.Eof() && !rs.Fields(0).Value().isBlank() && rs.Fields(0).Value().toDouble() != 0;
+bool FrmDaily::PermissionSpends(long key, std::vector<std::pair<long, vb::Currency>> amounts) {
+  std::vector<std::pair<long, vb::Currency>> stored;
+  ado::Recordset rs = Conn.Execute(
+      QStringLiteral("select Msroof_ID, sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1 "
+                     "and Msroof_ID > 0 group by Msroof_ID")
+          .arg(key));
+  for (; !rs.Eof(); rs.MoveNext())
+    stored.emplace_back(static_cast<long>(rs.Fields(0).Value().toLongLong()),
+                        rs.Fields(1).Value().isNull() ? vb::Currency() : rs.Fields(1).Value().toCurrency());
+  auto order = [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.scaled() < b.second.scaled();
+  };
+  std::sort(stored.begin(), stored.end(), order);
+  std::sort(amounts.begin(), amounts.end(), order);
+  return stored.size() == amounts.size() &&
+         std::equal(stored.begin(), stored.end(), amounts.begin(), [](const auto& a, const auto& b) {
+           return a.first == b.first && a.second.scaled() == b.second.scaled();
+         });
 }
 
 bool FrmDaily::NumberTaken() {
@@ -743,14 +761,6 @@ void FrmDaily::WriteEntry() {
     lines.Update();
   }
   later.End();
-  // The permission is marked only while no other entry has taken it: a mark already set
-  // fails the save rather than post its expense twice.
-  if (MsrofID != 0) {
-    long long marked = 0;
-    Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=%1 and coalesce(IsSk,0)=0").arg(MsrofID),
-                 &marked);
-    if (marked != 1) throw ado::Error(ado::hr::IntegrityViolation, kPermissionTaken);
-  }
 }
 
 void FrmDaily::CancelPendingRow() {
@@ -772,7 +782,17 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     // balances it leaves: an advance a custody has spent since stays.
     const core::GuardedSave saved = core::SaveGuarded(
         [this] {
-          if (MsrofID != 0 && PermissionTaken(MsrofID)) return kPermissionTaken;
+          // The permission is marked first, and only while no other entry has taken it: the
+          // mark holds it against every other writer of it until the commit, so that what it
+          // spends, read after the mark, is what this entry posts.
+          if (MsrofID != 0) {
+            long long marked = 0;
+            Conn.Execute(
+                QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Head_ID=%1 and coalesce(IsSk,0)=0").arg(MsrofID),
+                &marked);
+            if (marked != 1) return kPermissionTaken;
+            if (!MsrofAmounts.empty() && !PermissionSpends(MsrofID, MsrofAmounts)) return kPermissionChanged;
+          }
           return NumberTaken() ? kDuplicate : QString();
         },
         [this] { WriteEntry(); },
@@ -785,6 +805,7 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     }
     const long followed = MsrofID;
     MsrofID = 0;
+    MsrofAmounts.clear();
     TxtID.SetText(writtenKey_);
     if (followed > 0) DocumentFollowed(followed);
     return WriteResult::Committed;

@@ -7,11 +7,13 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "JournalRules.h"
 #include "ModFormUtils.h"
 #include "ado/recordset.h"
+#include "vb/currency.h"
 #include "forms/Controls.h"
 #include "forms/DTPicker.h"
 #include "forms/FlexGrid.h"
@@ -62,6 +64,10 @@ class FrmDaily : public forms::Form {
   // The spending document that prefilled this entry, marked as followed by the next
   // committed save; 0 when none.
   int MsrofID = 0;
+  // What that document spent per expense account when its screen handed it over: the entry
+  // follows it only while it still spends these, else it would post an expense the
+  // document no longer holds. Empty: nothing to compare.
+  std::vector<std::pair<long, vb::Currency>> MsrofAmounts;
   // Raised once an entry that followed a spending document is stored, with that document's
   // key: a window showing the document shows its mark at once.
   forms::Event<long> DocumentFollowed;
@@ -108,7 +114,8 @@ class FrmDaily : public forms::Form {
   // Proposes a new number after the date or the money type changed: always for a new
   // entry, for a stored one only when it left its month or money type.
   void RenumberAfterChange();
-  bool PermissionTaken(long key);
+  // Whether the document `key` still spends `amounts` per expense account.
+  static bool PermissionSpends(long key, std::vector<std::pair<long, vb::Currency>> amounts);
   bool NumberTaken();
   void WriteEntry();
   void CancelPendingRow();

@@ -3,7 +3,9 @@
 #include <ado/ado.h>
 #include <ado/quote.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "Amounts.h"
@@ -142,6 +144,16 @@ SaveOutcome Failed(const std::exception& e) {
   return out;
 }
 
+// Whether the permit takes its source in now: a new permit, or a stored one that named
+// another. A source a stored permit already took in is fixed since (the database refuses
+// its change), so what the permit holds of it stands.
+bool TakesInAnew(const Addition& permit) {
+  if (permit.key == 0) return true;
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select Trans_Head_ID_Child from tblTransHeaders where Trans_Head_ID=%1").arg(permit.key));
+  return rs.Eof() || rs.Fields(0).Value().isNull() || rs.Fields(0).Value().toLongLong() != permit.source;
+}
+
 }  // namespace
 
 long FindSourceDocument(const QString& code) {
@@ -172,6 +184,41 @@ bool IsTakenIn(long key) {
   ado::Recordset rs = core::Conn.Execute(
       QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=7 and Trans_Head_ID_Child=%1").arg(key));
   return rs.Eof() || rs.Fields(0).Value().toLongLong() > 0;
+}
+
+std::vector<ItemLine> SourceDocumentLines(long source) {
+  std::vector<ItemLine> lines;
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value from tblTransDetailsItems "
+                     "where Trans_Header_ID=%1 order by Trans_Details_ID")
+          .arg(source));
+  auto key = [](const vb::Variant& v) { return v.isNull() ? 0L : static_cast<long>(v.toLongLong()); };
+  for (; !rs.Eof(); rs.MoveNext()) {
+    ItemLine line;
+    line.mainItem = key(rs("Main_Item_ID").Value());
+    line.item = key(rs("Item_ID").Value());
+    const vb::Variant quantity = rs("Item_Quantity").Value(), status = rs("Item_Status_ID").Value(),
+                      price = rs("Item_Value").Value();
+    if (!quantity.isNull()) line.quantity = quantity.toCurrency();
+    if (!status.isNull()) line.status = static_cast<long>(status.toLongLong());
+    if (!price.isNull()) line.value = price.toCurrency() * (quantity.isNull() ? vb::Currency() : quantity.toCurrency());
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool SameItemsTakenIn(const std::vector<ItemLine>& a, const std::vector<ItemLine>& b) {
+  using Key = std::tuple<long, long, std::optional<std::int64_t>, std::optional<long>, std::optional<std::int64_t>>;
+  auto keys = [](const std::vector<ItemLine>& lines) {
+    auto units = [](const std::optional<vb::Currency>& c) {
+      return c ? std::optional<std::int64_t>(c->scaled()) : std::nullopt;
+    };
+    std::vector<Key> out;
+    for (const ItemLine& l : lines) out.emplace_back(l.mainItem, l.item, units(l.quantity), l.status, units(l.value));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  return keys(a) == keys(b);
 }
 
 QString PlainQuantity(vb::Currency q) {
@@ -234,8 +281,17 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
   try {
     const core::GuardedSave saved = core::SaveGuarded(
         [&]() -> QString {
+          // The source is held from here to the commit (an edit of it waits for this save),
+          // and what the permit takes in is what it gives now, not when the screen showed it.
+          const bool anew = permit.source != 0 && TakesInAnew(permit);
+          bool held = false;
+          if (anew)
+            held = !core::Conn.Execute(core::LockingRows(QStringLiteral("select Trans_Head_ID from tblTransHeaders "
+                                                                        "where Trans_Head_ID=%1").arg(permit.source)))
+                        .Eof();
           if (dataentry::IsVoucherCodeUsed(kAddition, permit.key, code)) return dataentry::VoucherCodeUsedMessage;
           if (permit.source != 0 && !IsSourceDocumentFree(permit.source, permit.key)) return kSourceTaken;
+          if (anew && (!held || !SameItemsTakenIn(SourceDocumentLines(permit.source), permit.lines))) return kSourceChanged;
           return {};
         },
         [&] {

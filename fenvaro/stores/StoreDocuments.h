@@ -28,6 +28,10 @@ inline const QString kQuantityRefused = QStringLiteral("يرجى ادخال ال
 // A transfer another home's addition permit has taken in is fixed: its items are that
 // home's stock now.
 inline const QString kTakenInEdit = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
+// The document a new permit takes in was changed on another workstation after this one showed
+// it: the permit would take in what the document no longer gives.
+inline const QString kSourceChanged =
+    QStringLiteral("عفوا لقد تم تعديل هذا الايصال من جهاز آخر بعد عرضه، برجاء مراجعة أصنافه ثم الحفظ مرة أخرى");
 
 // One item line as the save writes it, read once from the grid's cells (ReadItemLine).
 struct ItemLine {
@@ -89,6 +93,12 @@ long FindSourceDocument(const QString& code);
 bool IsSourceDocumentFree(long source, long ownKey);
 // Whether an addition permit has taken the document `key` in. Throws when it cannot tell.
 bool IsTakenIn(long key);
+// The lines a permit takes in from the document `source`, as its screen shows them: each line's
+// item, quantity and condition, and its value (a line holds its unit price: the quantity times
+// it). Throws when it cannot read them.
+std::vector<ItemLine> SourceDocumentLines(long source);
+// Whether two documents' lines take in the same items: the same lines in any order.
+bool SameItemsTakenIn(const std::vector<ItemLine>& a, const std::vector<ItemLine>& b);
 
 // A quantity as the stock message writes it: plain digits with their decimals ("5", "2.5").
 QString PlainQuantity(vb::Currency q);

@@ -397,7 +397,11 @@ bool frmAddToStore::CheckFields() {
 bool frmAddToStore::Fill_Records(bool /*isNew*/) {
   const SaveOutcome out = SaveStoreAddition(PermitOnScreen());
   if (!out.saved) {
-    const bool warning = out.refusal == dataentry::VoucherCodeUsedMessage || out.refusal == kSourceTaken;
+    // The document changed since it was shown: it is shown again as it stands, for the user
+    // to look at before saving once more.
+    if (out.refusal == kSourceChanged) LoadSourceDocument(TxtDocID.Text().trimmed());
+    const bool warning = out.refusal == dataentry::VoucherCodeUsedMessage || out.refusal == kSourceTaken ||
+                         out.refusal == kSourceChanged;
     Say(out.refusal, warning ? forms::vbExclamation : forms::vbInformation);
     return false;
   }

@@ -410,6 +410,74 @@ TEST_F(HomeSpending, APermissionJournalisedMeanwhileIsNeitherJournalisedAgainNor
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)), 1);
 }
 
+// A permission changed on another workstation after its screen handed it to the journal is
+// not journalised with the amounts it no longer spends: the entry is refused, nothing written
+// and the permission left unmarked; handed over again, it passes.
+TEST_F(HomeSpending, APermissionChangedAfterItsHandOverIsNotJournalisedWithItsOldAmounts) {
+  addCheque(kHome, "1000", "2026-01-01");
+  const QString a = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName"));
+  const QString b = text(QStringLiteral("select max(Acc_ID) from VWLastAccountName"));
+  const QString cash = text(QStringLiteral("select Acc_Code from VWLastAccountName where Acc_ID=%1").arg(a));
+  const QString changed = QStringLiteral("عفوا لقد تم تعديل هذا الاذن من جهاز آخر بعد عرضه، برجاء عرضه مرة أخرى ثم تسجيل القيد");
+  struct Case {
+    const char* what;
+    QString meanwhile;  // %1: the permission
+    QString said;
+  };
+  const Case cases[] = {
+      {"a lower amount", QStringLiteral("update tblTransDetailsMoney set Donation_Money=60 where Trans_Header_ID=%1"), changed},
+      {"another account", QStringLiteral("update tblTransDetailsMoney set Msroof_ID=%2 where Trans_Header_ID=%1"), changed},
+      {"a line more", QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money) "
+                                     "select Trans_Header_ID, Msroof_ID, 5 from tblTransDetailsMoney where Trans_Header_ID=%1"),
+       changed},
+      {"its notes only", QStringLiteral("update tblTransHeaders set HeadNotes='x' where Trans_Head_ID=%1"), kSaved},
+  };
+  for (const Case& c : cases) {
+    auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{a, QStringLiteral("100")}});
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSaved) << c.what;
+    const long key = lastPermission();
+    f.FindRec(key);
+    f.cmdDaily_Click();
+    auto& daily = forms::Form::Instance<fenvaro::ledger::FrmDaily>();
+    ASSERT_EQ(daily.MsrofID, key) << c.what;
+    daily.CmdAddRow_Click();
+    daily.Flex.CommitEditorText(2, daily.Col("Acc_Num"), cash);
+    daily.Flex.CommitEditorText(2, daily.Col("Daen"), QStringLiteral("100"));
+    daily.CmbMoneyType.SetListIndex(1);
+    const long long entries = count(QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)"));
+    exec(c.meanwhile.arg(key).arg(b));
+    answers->Clear();
+    daily.CmdSave_Click();
+    EXPECT_EQ(lastText(), c.said) << c.what;
+    EXPECT_EQ(answers->Messages().size(), 1u) << c.what;
+    const bool saved = c.said == kSaved;
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type in (13, 16)")), entries + (saved ? 1 : 0)) << c.what;
+    EXPECT_EQ(text(QStringLiteral("select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=%1").arg(key)),
+              saved ? QStringLiteral("1") : QStringLiteral("0"))
+        << c.what;
+    daily.Unload();
+    QCoreApplication::sendPostedEvents();  // the unloaded entry is gone before it is opened again
+    f.CmdUndo_Click();
+    if (saved) continue;
+    // Shown and handed over again, it goes into the journal with what it spends now.
+    f.FindRec(key);
+    f.cmdDaily_Click();
+    auto& again = forms::Form::Instance<fenvaro::ledger::FrmDaily>();
+    const int credit = again.Flex.Rows();
+    again.CmdAddRow_Click();
+    again.Flex.CommitEditorText(credit, again.Col("Acc_Num"), cash);
+    again.Flex.CommitEditorText(credit, again.Col("Daen"), text(QStringLiteral("select sum(Donation_Money) from tblTransDetailsMoney "
+                                                                           "where Trans_Header_ID=%1").arg(key)));
+    again.CmbMoneyType.SetListIndex(1);
+    again.CmdSave_Click();
+    EXPECT_EQ(lastText(), kSaved) << c.what;
+    again.Unload();
+    QCoreApplication::sendPostedEvents();
+    f.CmdUndo_Click();
+  }
+}
+
 // A line below nothing would give the committee money: refused as a line that is no amount.
 TEST_F(HomeSpending, ALineBelowNothingIsRefused) {
   addCheque(kHome, "1000", "2026-01-01");

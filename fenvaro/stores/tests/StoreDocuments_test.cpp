@@ -4,6 +4,8 @@
 #include <ado/testing.h>
 #include <db/database.h>
 
+#include <QThread>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -155,10 +157,10 @@ TEST_F(StoreDocuments, AnAdditionTakesItsItemsFromAReceiptOrATransferAlone) {
   for (const Case& c : cases) EXPECT_EQ(FindSourceDocument(QString::fromUtf8(c.code)), c.found) << c.what;
 
   // A source enters a store once: a second permit naming it is refused, the first saved again passes.
-  Addition first = addition(QStringLiteral("106"), 2, {line(10, QStringLiteral("4"))}, fromDonor);
+  Addition first = addition(QStringLiteral("106"), 2, SourceDocumentLines(fromDonor), fromDonor);
   const SaveOutcome taken = SaveStoreAddition(first);
   ASSERT_TRUE(taken.saved) << taken.refusal.toStdString();
-  EXPECT_EQ(SaveStoreAddition(addition(QStringLiteral("107"), 2, {line(10, QStringLiteral("4"))}, fromDonor)).refusal, kSourceTaken);
+  EXPECT_EQ(SaveStoreAddition(addition(QStringLiteral("107"), 2, SourceDocumentLines(fromDonor), fromDonor)).refusal, kSourceTaken);
   first.key = taken.key;
   EXPECT_TRUE(SaveStoreAddition(first).saved);
   EXPECT_EQ(count(QStringLiteral("VWUnionDocTreats3 where Trans_Code='101'")), 0) << "the receipt has entered its store";
@@ -310,7 +312,7 @@ TEST_F(StoreDocuments, ATransferTakenInByTheOtherHomeStaysAsItIs) {
   const SaveOutcome sent = SaveStoreIssue(transfer);
   ASSERT_TRUE(sent.saved) << sent.refusal.toStdString();
   transfer.key = sent.key;
-  Addition takeIn = addition(QStringLiteral("2"), 3, {line(10, QStringLiteral("10"))}, sent.key);
+  Addition takeIn = addition(QStringLiteral("2"), 3, SourceDocumentLines(sent.key), sent.key);
   takeIn.treatType = 2;
   takeIn.giver = 2;
   const SaveOutcome taken = SaveStoreAddition(takeIn);
@@ -352,6 +354,134 @@ TEST_F(StoreDocuments, ATransferTakenInByTheOtherHomeStaysAsItIs) {
   fewer.key = transfer.key;
   EXPECT_TRUE(SaveStoreIssue(fewer).saved);
   EXPECT_EQ(stock(2), 8.0);
+}
+
+// A permit takes in what its source gives when it is saved: a source changed on another
+// workstation after the screen showed it refuses the permit, which writes nothing.
+TEST_F(StoreDocuments, APermitTakesInWhatItsSourceGivesWhenSaved) {
+  stockUp(2, QStringLiteral("100"));
+  stockUp(2, QStringLiteral("100"), 11);
+  struct Case {
+    const char* what;
+    std::vector<ItemLine> edited;  // the transfer as the other workstation leaves it
+    bool taken;
+  };
+  const Case cases[] = {
+      {"fewer shirts", {line(10, QStringLiteral("2")), line(11, QStringLiteral("3"))}, false},
+      {"trousers instead of shirts", {line(11, QStringLiteral("5")), line(11, QStringLiteral("3"))}, false},
+      {"a line more", {line(10, QStringLiteral("5")), line(11, QStringLiteral("3")), line(10, QStringLiteral("1"))}, false},
+      {"a line less", {line(10, QStringLiteral("5"))}, false},
+      {"another value", {ReadItemLine(QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("5"),
+                                      QStringLiteral("0"), QStringLiteral("11"), QString()),
+                         line(11, QStringLiteral("3"))}, false},
+      {"the same lines in another order", {line(11, QStringLiteral("3")), line(10, QStringLiteral("5"))}, true},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    ++number;
+    Issue transfer = issue(QString::number(600 + number), 2, {line(10, QStringLiteral("5")), line(11, QStringLiteral("3"))}, kTransfer);
+    const SaveOutcome sent = SaveStoreIssue(transfer);
+    ASSERT_TRUE(sent.saved) << c.what << ": " << sent.refusal.toStdString();
+    Addition takeIn = addition(QString::number(700 + number), 3, SourceDocumentLines(sent.key), sent.key);  // shown
+    takeIn.treatType = 2;
+    takeIn.giver = 2;
+    transfer.key = sent.key;
+    transfer.lines = c.edited;
+    ASSERT_TRUE(SaveStoreIssue(transfer).saved) << c.what;  // saved elsewhere meanwhile
+    const double before = stock(3) + stock(3, 11);
+    const SaveOutcome out = SaveStoreAddition(takeIn);
+    EXPECT_EQ(out.saved, c.taken) << c.what;
+    EXPECT_EQ(out.refusal, c.taken ? QString() : kSourceChanged) << c.what;
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=7 and Trans_Head_ID_Child=%1").arg(sent.key)), c.taken ? 1 : 0)
+        << c.what;
+    if (!c.taken) {
+      EXPECT_EQ(stock(3) + stock(3, 11), before) << c.what;
+    }
+  }
+  // Taken in as it stands now, it passes. Until then its header is written as any other.
+  const long last = scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=6")).toLongLong();
+  const long first = last - static_cast<long>(std::size(cases)) + 1;
+  for (const char* giver : {"50", "NULL"})
+    EXPECT_NO_THROW(conn().Execute(
+        QStringLiteral("update tblTransHeaders set Person_ID=%1 where Trans_Head_ID=%2").arg(QString::fromLatin1(giver)).arg(first)));
+  Addition again = addition(QStringLiteral("799"), 3, SourceDocumentLines(first), first);
+  again.treatType = 2;
+  again.giver = 2;
+  EXPECT_TRUE(SaveStoreAddition(again).saved);
+}
+
+// Four copies edit transfers again and again while four others take them in, each reading
+// the transfer's lines as its screen shows them and saving a moment later: no permit ever
+// holds other items than its transfer gives.
+TEST_F(StoreDocuments, CopiesEditingTransfersWhileOthersTakeThemInNeverMakeItems) {
+  stockUp(2, QStringLiteral("5000"));
+  stockUp(2, QStringLiteral("5000"), 11);
+  constexpr int kTransfers = 8;
+  std::vector<long> transfers;
+  for (int n = 0; n < kTransfers; ++n) {
+    const SaveOutcome sent = SaveStoreIssue(issue(QString::number(1000 + n), 2, {line(10, QStringLiteral("5"))}, kTransfer));
+    ASSERT_TRUE(sent.saved) << sent.refusal.toStdString();
+    transfers.push_back(sent.key);
+  }
+  const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
+  fenvaro::core::Conn.Close();
+  const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
+      8,
+      [&](int) { fenvaro::testing::OpenCopyConnection(database); },
+      [&](int copy) {
+        const int pair = copy % 4;
+        auto mine = [&](int n) { return n % 4 == pair; };
+        if (copy < 4) {
+          // An editor: its transfers changed round after round, until every one is taken in.
+          for (int round = 0; round < 10; ++round) {
+            bool open = false;
+            for (int n = 0; n < kTransfers; ++n) {
+              if (!mine(n)) continue;
+              Issue edit = issue(QString::number(1000 + n), 2,
+                                 {line(round % 2 ? 11 : 10, QString::number(1 + (round * 7 + n) % 9))}, kTransfer);
+              edit.key = transfers[static_cast<size_t>(n)];
+              const SaveOutcome out = SaveStoreIssue(edit);
+              QThread::usleep(10000);  // the user's pause: the database is not the editors' alone
+              if (out.saved) open = true;
+              else if (out.refusal != kTakenInEdit) return 3;
+            }
+            if (!open) return 0;
+          }
+          return 0;
+        }
+        // A taker: shows a transfer, saves a moment later; shown again when refused.
+        int code = 2000 + pair * 100;
+        for (int n = 0; n < kTransfers; ++n) {
+          if (!mine(n)) continue;
+          const long source = transfers[static_cast<size_t>(n)];
+          for (int attempt = 0; attempt < 100; ++attempt) {
+            Addition takeIn = addition(QString::number(++code), 3, SourceDocumentLines(source), source);
+            takeIn.treatType = 2;
+            takeIn.giver = 2;
+            QThread::usleep(2000);
+            const SaveOutcome out = SaveStoreAddition(takeIn);
+            if (out.saved) break;
+            if (out.refusal != kSourceChanged) {
+              std::fprintf(stderr, "copy %d refused: %s\n", copy, qPrintable(out.refusal));
+              return 3;
+            }
+          }
+        }
+        return 0;
+      });
+  fenvaro::core::Conn = ado::Connection();
+  fenvaro::core::Conn.Open(database);
+  EXPECT_EQ(statuses, std::vector<int>(8, 0));
+  EXPECT_GT(count(QStringLiteral("tblTransHeaders where Trans_Type=7 and Trans_Head_ID_Child is not null")), 0);
+  // Per permit and sub-item: what it took in against what its transfer gives.
+  EXPECT_EQ(count(QStringLiteral(
+                "(select a.Trans_Head_ID, i.Item_Branched_ID from tblTransHeaders a cross join tblItemsBranched i "
+                "where a.Trans_Type = 7 and a.Trans_Head_ID_Child is not null "
+                "and COALESCE((select SUM(l.Item_Quantity) from tblTransDetailsItems l where l.Trans_Header_ID = a.Trans_Head_ID "
+                "and l.Item_ID = i.Item_Branched_ID), 0) <> COALESCE((select SUM(l.Item_Quantity) from tblTransDetailsItems l "
+                "where l.Trans_Header_ID = a.Trans_Head_ID_Child and l.Item_ID = i.Item_Branched_ID), 0)) x")),
+            0);
+  EXPECT_EQ(count(QStringLiteral("VWStoreItems where Item_Total < 0")), 0);
 }
 
 // Eight copies issue 2 of a sub-item from a store that holds 10, at once.

@@ -166,6 +166,29 @@ TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
 }
 
+// A receipt changed on another workstation after the permit's screen showed it: the save is
+// refused with its own message, writes nothing, and the screen shows the receipt as it stands;
+// saved then, the permit takes in what the receipt gives.
+TEST_F(StoreScreens, APermitWhoseReceiptChangedMeanwhileShowsItAgainAndSavesNothing) {
+  const long source = receipt(QStringLiteral("12"), 2, QStringLiteral("4"));
+  auto& f = open<frmAddToStore>();
+  f.txtDocCode.SetText(QStringLiteral("1"));
+  typeInto(f.TxtDocAddNo, QStringLiteral("12"));
+  ASSERT_EQ(f.txtTotalItems.Text(), QStringLiteral("4"));
+  exec(QStringLiteral("update tblTransDetailsItems set Item_Quantity=7 where Trans_Header_ID=%1").arg(source));
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSourceChanged);
+  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_EQ(scalar(QStringLiteral("select count(*) from tblTransHeaders where Trans_Type=7")).toLongLong(), 0);
+  EXPECT_EQ(f.txtTotalItems.Text(), QStringLiteral("7"));
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+  EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 7.0);
+}
+
 // Both permits total their lines as their save reads them: a value typed in thousands is
 // said in words whole, never as its first digits.
 TEST_F(StoreScreens, PermitTotalsReadAValueTypedInThousandsWhole) {

@@ -1,0 +1,5 @@
+-- A document a later one relies on (a receipt or transfer a store's permit took in, a home's
+-- spending permission taken into the journal) is tested by the rules of its writes on this
+-- engine while the writer holds the whole database: no other writer takes the document in,
+-- or journalises it, between the test and the commit. Nothing to add here; the server's
+-- rules lock the document's header first (the counterpart of this script).
