@@ -60,6 +60,20 @@ struct Database {
     ado::Connection conn;
     sqlite3* raw = nullptr;
     long long lastJournal = 0;
+    // The saves' entries are kept in the file from run to run: each takes the number after
+    // the highest one there, as a journal number stands once in its month.
+    long long lastSaved = -1;
+    QString nextSavedNumber()
+    {
+        if (lastSaved < 0)
+            lastSaved = conn.Execute(QStringLiteral("select max(cast(DailyCode as int)) from tblTransHeaders "
+                                                    "where Trans_Type=13 and Trans_Date='2030-01-01'"))
+                            .Fields(0).Value().toLongLong();
+        return QString::number(++lastSaved);
+    }
+    // The raw save's statements, prepared on this database's own connection.
+    sqlite3_stmt* rawHead = nullptr;
+    sqlite3_stmt* rawLine = nullptr;
 };
 
 void script(ado::Connection& c, const QString& sql) { c.ExecuteScript(sql); }
@@ -272,9 +286,7 @@ void Journal_Save10_Layer(benchmark::State& s)
         h.Open(kJournal + QStringLiteral(" and Trans_Head_ID=0"), d.conn, ado::adOpenKeyset, ado::adLockOptimistic);
         h.AddNew();
         h("Trans_Type") = vb::Variant(13);
-        // A number of its own each time: a journal number stands once in its month.
-        static long long saved = 0;
-        const QString number = QString::number(1000000 + ++saved);
+        const QString number = d.nextSavedNumber();
         h("Trans_Code") = vb::Variant(number);
         h("Trans_Date") = vb::Variant(QStringLiteral("2030-01-01")); // away from the months searched
         h("DailyCode") = vb::Variant(number);
@@ -297,14 +309,13 @@ void Journal_Save10_Layer(benchmark::State& s)
 void Journal_Save10_Raw(benchmark::State& s)
 {
     measure(s, [](Database& d) {
-        static sqlite3_stmt* head = nullptr;
-        static sqlite3_stmt* line = nullptr;
-        if (!head) {
-            sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, DailyCode, MoneyType) VALUES (13, ?, ?, ?, 0)", -1, &head, nullptr);
-            sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money, Notes) VALUES (?, ?, ?, ?)", -1, &line, nullptr);
+        if (!d.rawHead) {
+            sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, DailyCode, MoneyType) VALUES (13, ?, ?, ?, 0)", -1, &d.rawHead, nullptr);
+            sqlite3_prepare_v2(d.raw, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money, Notes) VALUES (?, ?, ?, ?)", -1, &d.rawLine, nullptr);
         }
-        static long long saved = 0;
-        const std::string number = std::to_string(2000000 + ++saved);
+        sqlite3_stmt* head = d.rawHead;
+        sqlite3_stmt* line = d.rawLine;
+        const std::string number = d.nextSavedNumber().toStdString();
         sqlite3_exec(d.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_text(head, 1, number.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(head, 2, "2030-01-01", -1, SQLITE_STATIC);
