@@ -1,5 +1,6 @@
 #include "forms/TabControl.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace forms {
