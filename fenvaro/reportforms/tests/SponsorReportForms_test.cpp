@@ -190,11 +190,11 @@ TEST_F(Sponsors, EnterWalksOnAndEscClosesTheScreensThatTakeThem) {
   forms::keyboard::Press(f.txtYear, Qt::Key_Escape);
   QCoreApplication::processEvents();
   EXPECT_EQ(forms::Form::Find<FrmRepKfalaYearly>(), nullptr) << "Esc runs the exit button";
-  // A screen without the keys keeps Esc to itself.
+  // A report's request window without an exit button closes on Esc too, from a list box.
   auto& t = Fresh<frmRepKfalaTotal>();
   forms::keyboard::Press(t.DCombHome, Qt::Key_Escape);
   QCoreApplication::processEvents();
-  EXPECT_NE(forms::Form::Find<frmRepKfalaTotal>(), nullptr);
+  EXPECT_EQ(forms::Form::Find<frmRepKfalaTotal>(), nullptr);
 }
 
 }  // namespace
