@@ -17,6 +17,8 @@
 // system's cache folder); each run works on a copy.
 #include "RawEngine.h"
 
+#include <algorithm>
+
 #include <db/database.h>
 
 #include <QCoreApplication>
@@ -202,8 +204,11 @@ void MakeCache(const QString& cache) {
     core::Conn.Close();
     sqlite3* raw = OpenRaw(part);
     // The whole fill is one transaction: its pages stay in memory rather than being written
-    // out and read back again and again.
-    Raw(raw, "PRAGMA cache_size=-1500000");
+    // out and read back again and again. The cache holds the whole database (about 900 MB a
+    // million documents): once it spills, every index insert is a read from the disk and the
+    // ten-million fill takes hours instead of minutes.
+    const QByteArray cacheSize = "PRAGMA cache_size=-" + QByteArray::number(std::max(1500000LL, Documents() / 1000 * 1000));
+    Raw(raw, cacheSize.constData());
     Raw(raw, "BEGIN");
     const QByteArray fill = Fill(Documents(), Persons()).toUtf8();
     Raw(raw, fill.constData());
