@@ -19,6 +19,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/MsgBox.h"
+#include "forms/RowSource.h"
 #include "vb/err.h"
 #include "vb/functions.h"
 
@@ -185,18 +186,16 @@ int KeyFilter(short kind, int keyAscii) {
   // the filter's to refuse.
   if (keyAscii < 0x20 || keyAscii == 0x7F) return keyAscii;
   if (kind < kPhone || kind > kNumberList) return keyAscii;
-  char16_t c = static_cast<char16_t>(keyAscii);
   // The digits of an Arabic keyboard are the digits: every number is stored in 0-9.
-  if (c >= 0x0660 && c <= 0x0669) c = static_cast<char16_t>(u'0' + (c - 0x0660));
-  else if (c >= 0x06F0 && c <= 0x06F9) c = static_cast<char16_t>(u'0' + (c - 0x06F0));
+  char16_t c = PlainDigit(static_cast<char16_t>(keyAscii));
   bool pass = true;
   switch (kind) {
     case kPhone: pass = IsDigit(c) || c == u'-' || c == u'/'; break;
     case kName:
     case kFreeText:
       // A letter with hamza or madda is written as the plain alef: dropping it would make
-      // another name ("أحمد" is not "حمد").
-      if (c == 0x0623 || c == 0x0625 || c == 0x0622) c = 0x0627;
+      // another name ("أحمد" is not "حمد"), and the lists find names by the plain alef.
+      c = PlainAlef(c);
       if (kind == kName) pass = !IsDigit(c) && c != u'"' && !InNameSymbols(c);
       // Free text holds addresses and phones: digits, "." and "-" are theirs.
       else pass = c == u'.' || c == u'-' || (c != u'"' && !InNameSymbols(c));

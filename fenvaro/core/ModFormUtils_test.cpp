@@ -25,7 +25,7 @@ using namespace fenvaro::core;
 namespace {
 
 TEST(KeyFilter, KindsLetThroughReplaceOrSwallowAsTheirRuleSays) {
-  constexpr char16_t kAlef = 0x0627, kHamzaAbove = 0x0623, kHamzaBelow = 0x0625, kMadda = 0x0622;
+  constexpr char16_t kAlef = 0x0627, kHamzaAbove = 0x0623, kHamzaBelow = 0x0625, kMadda = 0x0622, kWasla = 0x0671;
   struct Case {
     short kind;
     char16_t ch;
@@ -40,6 +40,7 @@ TEST(KeyFilter, KindsLetThroughReplaceOrSwallowAsTheirRuleSays) {
       {2, 0x061F, 0},    {0, u'\'', u'\''},  {9, u'"', u'"'},       {0, 0x0623, 0x0623},
       // A letter with hamza or madda inside a name is written as the plain alef.
       {2, kHamzaAbove, kAlef}, {7, kHamzaAbove, kAlef}, {2, kHamzaBelow, kAlef}, {7, kMadda, kAlef},
+      {2, kWasla, kAlef},      {7, kWasla, kAlef},      {0, kWasla, kWasla},      {4, kHamzaAbove, kHamzaAbove},
       // Free text lets "-" through: addresses and phones hold it.
       {7, u'-', u'-'},   {2, u'-', 0},
       // The digits of an Arabic keyboard are read as 0-9 wherever digits are read.

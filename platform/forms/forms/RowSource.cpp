@@ -25,14 +25,19 @@ QString FoldedListText(const QString& text) {
   return text.left(n).toCaseFolded();
 }
 
+char16_t PlainAlef(char16_t c) {
+  return c == 0x0623 || c == 0x0625 || c == 0x0622 || c == 0x0671 ? char16_t{0x0627} : c;
+}
+
+char16_t PlainDigit(char16_t c) {
+  if (c >= 0x0660 && c <= 0x0669) return static_cast<char16_t>(u'0' + (c - 0x0660));
+  if (c >= 0x06F0 && c <= 0x06F9) return static_cast<char16_t>(u'0' + (c - 0x06F0));
+  return c;
+}
+
 QString FoldedForSearch(const QString& text) {
   QString folded = text.toCaseFolded();
-  for (QChar& c : folded) {
-    const char16_t u = c.unicode();
-    if (u == 0x0623 || u == 0x0625 || u == 0x0622 || u == 0x0671) c = QChar(u'\u0627');
-    else if (u >= 0x0660 && u <= 0x0669) c = QChar(static_cast<char16_t>(u'0' + (u - 0x0660)));
-    else if (u >= 0x06F0 && u <= 0x06F9) c = QChar(static_cast<char16_t>(u'0' + (u - 0x06F0)));
-  }
+  for (QChar& c : folded) c = QChar(PlainAlef(PlainDigit(c.unicode())));
   return folded;
 }
 

@@ -80,10 +80,15 @@ class TableRowSource : public RowSource {
 // dropped.
 QString FoldedListText(const QString& text);
 
+// An alef with hamza or madda (أ إ آ ٱ) as the plain alef; any other character as it is.
+char16_t PlainAlef(char16_t c);
+// An Arabic-Indic digit (٠-٩, ۰-۹) as its digit 0-9; any other character as it is.
+char16_t PlainDigit(char16_t c);
+
 // A text as the lists held in memory compare what is typed with their names and numbers:
-// letter case folded, an alef with hamza or madda (أ إ آ ٱ) read as the plain alef, and
-// Arabic-Indic digits as 0-9. What an Arabic layout types (a name box keeps the plain alef)
-// finds "أغذية" by "اغ" and 5501 by "٥٥".
+// letter case folded, each alef as PlainAlef reads it and each digit as PlainDigit does.
+// What an Arabic layout types (a name box keeps the plain alef) finds "أغذية" by "اغ" and
+// 5501 by "٥٥".
 QString FoldedForSearch(const QString& text);
 // The rows of a list model whose shown text begins with `typed` as FoldedForSearch compares
 // them, from `start` on (round to the top with Qt::MatchWrap), at most `hits` of them (all
