@@ -41,10 +41,17 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    // The display paints the new window in its own time.
+    // The display paints the new window in its own time; a window that closes itself
+    // meanwhile (its load found nothing to show) is told, not looked at.
+    const forms::HeldForm<forms::Form> held(*form);
     QElapsedTimer painted;
     painted.start();
     while (painted.elapsed() < 400) forms::App::DoEvents();
+    if (!held.Get()) {
+      std::printf("%s: closed itself\n", qPrintable(name));
+      ++failures;
+      continue;
+    }
     const QString file = QDir(folder).filePath(name + QStringLiteral(".png"));
     QGuiApplication::primaryScreen()->grabWindow(0).save(file);
     const QStringList unreachable = fenvaro::app::UnreachableButtons(*form);

@@ -107,12 +107,15 @@ void EndReviewSession() {
 forms::Form* OpenForReview(const QString& window) {
   forms::Form* form = core::WindowInstanceOf(window);
   if (form == nullptr) return nullptr;
+  // A window whose load closed it again is deleted while the events settle.
+  const forms::HeldForm<forms::Form> held(*form);
   try {
     form->Show();
   } catch (...) {
   }
   Settle();
-  return form->IsLoaded() && form->IsVisible() ? form : nullptr;
+  forms::Form* shown = held.Get();
+  return shown && shown->IsVisible() ? shown : nullptr;
 }
 
 QRect WorkAreaOf(forms::Form& window) {

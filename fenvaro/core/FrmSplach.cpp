@@ -83,8 +83,10 @@ void FrmSplach::LoadSplashPicture() {
 void FrmSplach::Timer1_Timer() {
   Timer1.SetEnabled(false);
   Timer1.SetInterval(2000);
+  // The login may end the program, which closes this window too while it waits.
+  const forms::HeldForm<FrmSplach> self(*this);
   forms::Form::Instance<frmLogin>().ShowModal();
-  Unload();
+  if (self.Get()) Unload();
 }
 
 void FrmSplach::Form_Unload(int& /*Cancel*/) {

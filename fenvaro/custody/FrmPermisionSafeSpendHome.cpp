@@ -461,10 +461,17 @@ void FrmPermisionSafeSpendHome::cmdDaily_Click() {
   SummariseExpenseAccounts();
   const long key = ShownKey();
   if (key <= 0) return;
-  auto& daily = forms::Form::Instance<ledger::FrmDaily>();
-  daily.Show();
-  daily.CmdNew_Click();
+  auto& opened = forms::Form::Instance<ledger::FrmDaily>();
+  const forms::HeldForm<ledger::FrmDaily> journal(opened);
+  const forms::HeldForm<FrmPermisionSafeSpendHome> self(*this);
+  opened.Show();
+  if (!journal.Get()) return;  // the journal refused to open
+  journal.Get()->CmdNew_Click();
   forms::App::DoEvents();
+  // The user may have closed either window meanwhile: the entry is then not prefilled, and
+  // this permission stays as it was.
+  if (!self.Get() || !journal.Get()) return;
+  auto& daily = *journal.Get();
   daily.Flex.SetRows(flxDaily.Rows());
   for (int i = 1; i < flxDaily.Rows(); ++i) {
     daily.Flex.SetTextMatrix(i, QStringLiteral("Acc_Name"), flxDaily.TextMatrix(i, QStringLiteral("colAcc_ID")));

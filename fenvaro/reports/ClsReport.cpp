@@ -239,13 +239,19 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
         form.Unload();
         CannotOpen();
       } else {
-        for (int i = 0; i < kMaxBusyWaits && form.VantaViewer1.IsBusy(); ++i) forms::App::DoEvents();
-        // Maximized, and as large as the screen where no window manager maximizes it. A
-        // window kept from an earlier report is so already: placed again, it would be laid
-        // out again.
-        if (!(form.Window()->windowState() & Qt::WindowMaximized)) core::FillScreen(form);
-        form.Show();
-        trace(QStringLiteral("viewer"));
+        // While the viewer lays the report out, the user may close the program's windows
+        // (a logout): the viewer, unloaded or deleted meanwhile, is then not shown.
+        const forms::HeldForm<FrmShowReport> viewer(form);
+        for (int i = 0; i < kMaxBusyWaits && viewer.Get() && viewer.Get()->VantaViewer1.IsBusy(); ++i)
+          forms::App::DoEvents();
+        if (FrmShowReport* shown = viewer.Get()) {
+          // Maximized, and as large as the screen where no window manager maximizes it. A
+          // window kept from an earlier report is so already: placed again, it would be laid
+          // out again.
+          if (!(shown->Window()->windowState() & Qt::WindowMaximized)) core::FillScreen(*shown);
+          shown->Show();
+          trace(QStringLiteral("viewer"));
+        }
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include "CopiesAtOnce.h"
 #include "FrmDaily.h"
@@ -366,6 +367,55 @@ TEST_F(HomeSpending, TheJournalIsPrefilledPerExpenseAccountAndItsSaveMarksThatPe
   f.TxtModFlag.SetText(QStringLiteral("E"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kFollowed);
+}
+
+// The user closes the journal, or the permission, while the journal opens (the click lets
+// the events run): the window that is gone is left alone, nothing is handed over, and the
+// permission may still be journalised.
+TEST_F(HomeSpending, AWindowClosedWhileTheJournalOpensIsLeftAlone) {
+  addCheque(kHome, "1000", "2026-01-01");
+  const QString a = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName"));
+  for (const bool journalClosed : {true, false}) {
+    auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{a, QStringLiteral("100")}});
+    f.cmdSave_Click();
+    ASSERT_EQ(lastText(), kSaved) << journalClosed;
+    const long key = lastPermission();
+    f.FindRec(key);
+    std::weak_ptr<const void> closed;
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      forms::Form* window = journalClosed ? static_cast<forms::Form*>(forms::Form::Find<fenvaro::ledger::FrmDaily>())
+                                          : forms::Form::Find<FrmPermisionSafeSpendHome>();
+      if (!window) return;
+      closed = window->Life();
+      window->Unload();
+      QCoreApplication::sendPostedEvents();  // and deleted, before the click goes on
+    });
+    f.cmdDaily_Click();
+    ASSERT_TRUE(ran) << journalClosed;
+    EXPECT_TRUE(closed.expired()) << journalClosed;
+    if (journalClosed) {
+      EXPECT_EQ(forms::Form::Find<fenvaro::ledger::FrmDaily>(), nullptr);
+      EXPECT_TRUE(f.cmdDaily.Enabled());
+      EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+      // Clicked again, the journal opens with the permission's expenses.
+      f.cmdDaily_Click();
+      auto& daily = forms::Form::Instance<fenvaro::ledger::FrmDaily>();
+      EXPECT_EQ(daily.MsrofID, key);
+      EXPECT_EQ(daily.Flex.TextMatrix(1, QStringLiteral("Mdeen")), QStringLiteral("100"));
+      daily.Unload();
+      QCoreApplication::sendPostedEvents();
+      open<FrmPermisionSafeSpendHome>().CmdUndo_Click();
+    } else {
+      EXPECT_EQ(forms::Form::Find<FrmPermisionSafeSpendHome>(), nullptr);
+      auto* daily = forms::Form::Find<fenvaro::ledger::FrmDaily>();
+      ASSERT_NE(daily, nullptr);
+      EXPECT_EQ(daily->MsrofID, 0) << "the entry names no permission whose window is gone";
+      daily->Unload();
+      QCoreApplication::sendPostedEvents();
+    }
+  }
 }
 
 // A permission journalised on another workstation while this one prepared its entry is not

@@ -384,8 +384,10 @@ void Form::Detach() {
 }
 
 void Form::Show() {
+  // Form_Load may let events run (DoEvents), and a window closed meanwhile may be deleted.
+  const std::weak_ptr<const void> alive = life_;
   Load();
-  if (!loaded_) return;  // Form_Load unloaded it
+  if (alive.expired() || !loaded_) return;  // Form_Load unloaded it
   const bool first = !Window()->isVisible();
   Attach();
   if (sub_) main_->show();

@@ -201,6 +201,9 @@ class Form : public Container {
   Event<> Activated;  // after Form_Activate
   Event<> Unloaded;   // after the form was unloaded
 
+  // Expires when the form is deleted (see HeldForm).
+  std::weak_ptr<const void> Life() const { return life_; }
+
   // The window's menu entries, and entries added from a table (the owner keeps them).
   MenuItem* Menu(const QString& name) const;
   const std::vector<MenuItem*>& Menus() const { return menus_; }
@@ -270,6 +273,22 @@ class Form : public Container {
   bool deletePending_ = false;
   bool hasPicture_ = false;
   bool placed_ = false;  // moved by the screen (its load, CenterForm)
+  std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
+};
+
+// A form held across an event turn (DoEvents, a modal window). The user may close the
+// window meanwhile, and a window the runtime owns is then deleted: Get() answers the form
+// while it is still loaded and nullptr once it was unloaded or deleted, so that what was
+// meant for the window is left undone rather than done to a window no longer there.
+template <class F>
+class HeldForm {
+ public:
+  explicit HeldForm(F& form) : form_(&form), life_(form.Life()) {}
+  F* Get() const { return !life_.expired() && form_->IsLoaded() ? form_ : nullptr; }
+
+ private:
+  F* form_;
+  std::weak_ptr<const void> life_;
 };
 
 }  // namespace forms
