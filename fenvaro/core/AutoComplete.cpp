@@ -41,7 +41,7 @@ void TypeAheadIndex::Build(const forms::RowSource& rows, int field) {
 }
 
 int TypeAheadIndex::FirstRowStartingWith(const QString& typed) const {
-  const QString prefix = typed.toCaseFolded();
+  const QString prefix = forms::FoldedForSearch(typed);
   if (prefix.isEmpty()) return -1;
   // The texts that begin with the prefix lie together from its place in the order; the
   // first of them in the list's order is the one a search from the top would meet.

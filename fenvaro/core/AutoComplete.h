@@ -39,8 +39,9 @@ class RaisedError : public std::runtime_error {
 
 // The shown texts of a lookup list in sorted order, so that the first row whose text begins
 // with what was typed is found by a lookup, not by reading the list. A text begins with what
-// was typed as the recordset's "like 'typed*'" takes it: letter case ignored, the text's
-// trailing blanks dropped.
+// was typed as every list compares a typed start (forms::FoldedListText): letter case
+// ignored, the text's trailing blanks dropped, an alef with hamza or madda read as the plain
+// alef and Arabic-Indic digits as 0-9.
 class TypeAheadIndex {
  public:
   void Build(const forms::RowSource& rows, int field);

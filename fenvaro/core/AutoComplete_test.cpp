@@ -271,7 +271,8 @@ TEST_F(LookupTest, AComboFilledAgainIsSearchedInItsNewRows) {
 namespace {
 
 // The type-ahead finds, for whatever was typed, the row a search from the top of the
-// recordset finds ("like 'typed*'"), in a list whose order is not the order of its texts.
+// recordset finds ("like 'typed*'"), in a list whose order is not the order of its texts;
+// an alef typed finds a text with any alef.
 TEST_F(LookupTest, TypeAheadFindsTheRowTheRecordsetSearchFinds) {
   conn.Execute("delete from tblNames");
   const char* names[] = {"OMAR", "ali", "ALAA", "Ali Hassan", "عمر", "علي", "علاء", "على", "أحمد", "احمد", "ALI",
@@ -288,7 +289,7 @@ TEST_F(LookupTest, TypeAheadFindsTheRowTheRecordsetSearchFinds) {
 
   ado::Recordset walk = rs.Clone();
   for (const char* t : {"O", "OM", "OMAR", "OMAR ", "OMAR  X", "A", "AL", "ALI", "ALI ", "ALI H", "ALA", "ALX", "Z", "ع", "عل",
-                        "على", "علي", "أ", "ا", "احم", "O'", "عبد", "عبد ", "A B", "A ", "B"}) {
+                        "على", "علي", "O'", "عبد", "عبد ", "A B", "A ", "B"}) {
     const QString typed = QString::fromUtf8(t);
     QString pattern = typed;
     pattern.replace(QLatin1String("'"), QLatin1String("''"));
@@ -297,6 +298,10 @@ TEST_F(LookupTest, TypeAheadFindsTheRowTheRecordsetSearchFinds) {
     const int expected = walk.Eof() ? -1 : static_cast<int>(walk.AbsolutePosition()) - 1;
     EXPECT_EQ(index.FirstRowStartingWith(typed), expected) << t;
   }
+  // An alef is any alef, as every list compares a typed start: "أحمد" (row 8) comes before
+  // "احمد" (row 9) whichever of them is typed.
+  for (const char* t : {"أ", "ا", "إ", "آ", "احم", "أحمد", "احمد"})
+    EXPECT_EQ(index.FirstRowStartingWith(QString::fromUtf8(t)), 8) << t;
 }
 
 // A list of many rows is not read when it is set and shown: a row is read when it is shown
@@ -548,12 +553,10 @@ TEST_F(LongListTest, AGridColumnOverALongListFindsTheRowsTheWholeListFinds) {
   // From no row, the first and the last, and rows among others that begin alike.
   QStringList starts = {QString(), keys.first(), keys.last()};
   for (const char* name : {"محمد", "أحمد علي", "فاطمة", "ALI"}) starts << g.Whole.KeyForText(1, QString::fromUtf8(name));
-  // Letters with an alef are left out: a list held whole finds "أحمد" by "ا" (its search folds
-  // the hamza forms, as a user types them without), while a long list searches the rows as
-  // they are stored and does not fold them yet.
+  // Letters with an alef too: both find "أحمد" by "ا", as a user types it without its hamza.
   for (const QString& start : starts)
     for (const char* t : {"فاطم", "مصطفي", "عبد", "عل", "على", "AL", "al", "O'", "مي_", "م", "محمد", "ممم", "ععع", "ي", "Z",
-                          "ء", "%"}) {
+                          "ء", "%", "ا", "اح", "احمد ع", "اب", "ام", "امن", "أح", "إب", "آم", "عبدا"}) {
       const QString typed = QString::fromUtf8(t), lazy = typeIn(g.Lazy, start, typed);
       ASSERT_NE(lazy, QStringLiteral("no list"));
       EXPECT_EQ(lazy, typeIn(g.Whole, start, typed)) << qPrintable(start) << " " << t;

@@ -2,6 +2,7 @@
 
 #include <ado/quote.h>
 #include <ado/types.h>
+#include <db/database.h>
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 
 #include "ModDataBase.h"
+#include "PersonNames.h"
 
 namespace fenvaro::core {
 
@@ -69,6 +71,8 @@ QueryRowSource::QueryRowSource(const QString& sql, const QString& key, const QSt
       from_(QStringLiteral("(") + sql + QStringLiteral(") q")),
       byText_(byText),
       count_(static_cast<int>(std::clamp<long long>(count, 0, 1 << 30))) {
+  ado::Connection engine = conn_;
+  server_ = db::onPostgres(engine);
   const ado::Recordset shape = ListQueryRows(QStringLiteral("select * from ") + from_ + QStringLiteral(" where 1=0"), conn_);
   const ado::Fields fields = shape.Fields();
   for (int i = 0; i < fields.Count(); ++i) fields_ << fields.Item(i).Name();
@@ -304,16 +308,28 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
             Candidates(within(text + QStringLiteral(" like ") + TypedPattern(value)), OrderBy(), 1, 0);
         return first.empty() ? -1 : PlaceOf(first.front());
       }
-      const QString prefix = value.toCaseFolded();
+      // Compared as a list held whole compares it (forms::FoldedForSearch): "احم" finds
+      // "أحمد", as a name box, which keeps the plain alef, lets the user type it.
+      const QString prefix = forms::FoldedForSearch(value);
       auto starts = [&](const Candidate& c) { return !c.nullText && forms::FoldedListText(c.text).startsWith(prefix); };
       // The texts that begin with it lie together from its place in the collation's order,
-      // before the same text followed by the last letter of all.
-      const QString range = within(text + QStringLiteral(" >= ") + Collated(value) + QStringLiteral(" and ") + text +
-                                   QStringLiteral(" < ") + Collated(value + QChar(0xFFFF)));
+      // before the same text followed by the last letter of all. Without an alef that holds of
+      // the texts as stored, and they are read in the list's order from the index of the
+      // texts. With one, the texts written with another alef stand apart in that order (آ
+      // before ا, ٱ after it): they are looked up on the texts with their alefs made
+      // plain, where the persons' names have an index of their own, and put in the list's
+      // order once found: on the embedded engine by the text cast to itself, which keeps its
+      // collation but no index answers, since that engine, keeping no statistics, would
+      // otherwise walk the list in its order to the first such text, past every other.
+      const bool alef = prefix.contains(QChar(0x0627));
+      const QString compared = alef ? PlainAlefSql(text) : text;
+      const QString range = within(compared + QStringLiteral(" >= ") + Collated(prefix) + QStringLiteral(" and ") +
+                                   compared + QStringLiteral(" < ") + Collated(prefix + QChar(0xFFFF)));
+      const QString order = alef && !server_ ? QStringLiteral("CAST(%1 AS TEXT), %2").arg(Column(text_), Column(key_)) : OrderBy();
       if (byText_) {
         // In the list's own order: the first that begins with it is the one wanted.
         for (int offset = 0;; offset += kLongListCandidates) {
-          const std::vector<Candidate> rows = Candidates(range, OrderBy(), kLongListCandidates, offset);
+          const std::vector<Candidate> rows = Candidates(range, order, kLongListCandidates, offset);
           for (const Candidate& c : rows)
             if (starts(c)) return PlaceOf(c);
           if (static_cast<int>(rows.size()) < kLongListCandidates) return -1;

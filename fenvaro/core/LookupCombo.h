@@ -107,6 +107,7 @@ class QueryRowSource : public forms::RowSource {
   int key_ = 0;
   int text_ = 1;
   bool byText_ = false;
+  bool server_ = false;  // on the PostgreSQL server
   int count_ = 0;
   mutable std::list<std::pair<int, Page>> pages_;  // the pages read, the last used first
   mutable QHash<QString, Answer> found_;           // searches answered, by kind, start and value

@@ -38,13 +38,23 @@ class PersonNames : public ::testing::Test {
     for (; !rs.Eof(); rs.MoveNext()) ids.push_back(rs(0).Value().toLongLong());
     return ids;
   }
-  // Every needle finds exactly the persons LIKE finds.
+  // Every needle finds exactly the persons LIKE finds, each alef of the names and of the
+  // needle read as the plain alef.
   void ExpectSameAsLike(const std::vector<const char*>& needles) {
     for (const char* n : needles) {
       const QString needle = QString::fromUtf8(n);
-      const std::vector<long long> like = Found(QStringLiteral("Person_Name like ") + ado::sqlContains(needle));
+      const std::vector<long long> like = Found(PlainAlefSql(QStringLiteral("Person_Name")) + QStringLiteral(" like ") +
+                                                ado::sqlContains(PlainAlefName(needle)));
       EXPECT_EQ(Found(PersonNameHolds(QStringLiteral("Person_ID"), needle)), like) << n;
     }
+  }
+  std::vector<QString> NamesHolding(const char* part) {
+    std::vector<QString> names;
+    ado::Recordset rs = Conn.Execute(QStringLiteral("select Person_Name from tblSuppClientDonator where ") +
+                                     PersonNameHolds(QStringLiteral("Person_ID"), QString::fromUtf8(part)) +
+                                     QStringLiteral(" order by Person_ID"));
+    for (; !rs.Eof(); rs.MoveNext()) names.push_back(rs(0).Value().toString());
+    return names;
   }
 
   static constexpr const char* kNames[] = {
@@ -63,6 +73,26 @@ TEST_F(PersonNames, AContainedNameFindsWhatLikeFinds) {
                     "HASSAN", "ed ha", "ed  ha", "ليلى", "ٱلقاضي", "القاضي", "عبد الله", "عبدالله", "سعاد ",
                     // quotes, LIKE's wildcards and a name nobody has
                     "O'Brien", "\"Jr\"", "100%", "0% d", "a_b", "_b c", "[ab]", "خالد"});
+}
+
+// A name box types the plain alef: what it types finds the names written with any alef,
+// and a part typed with one finds them too; other letters stay as they are.
+TEST_F(PersonNames, APartFindsTheNamesWhateverTheirAlef) {
+  const auto u = [](const char* s) { return QString::fromUtf8(s); };
+  struct Case {
+    const char* part;
+    std::vector<QString> names;
+  };
+  const Case cases[] = {
+      {"احمد", {u("محمد أحمد السيد"), u("محمد احمد السيد")}},
+      {"أحمد", {u("محمد أحمد السيد"), u("محمد احمد السيد")}},
+      {"ادم", {u("إبراهيم آدم"), u("ابراهيم ادم")}},
+      {"ابراهيم ا", {u("إبراهيم آدم"), u("ابراهيم ادم")}},
+      {"القاضي", {u("ليلى ٱلقاضي")}},
+      {"اب", {u("إبراهيم آدم"), u("ابراهيم ادم")}},
+      {"فاطمة", {u("فاطمة الزهراء")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NamesHolding(c.part), c.names) << c.part;
 }
 
 TEST_F(PersonNames, TheIndexFollowsEveryChangeOfAName) {

@@ -310,7 +310,8 @@ QString TypedDonorName(long n) {
          QString::fromUtf8(kTypedNames[(n / kTypedNameCount) % kTypedNameCount]);
 }
 
-void BM_TypeAheadDonorName(benchmark::State& state) {
+// The type-ahead of money gathering's donors, once a keystroke, for the text `typed` gives.
+void TypeAheadDonors(benchmark::State& state, QString (*typed)(long)) {
   database();
   auto& f = forms::Form::Instance<incomes::frmMoneyGathering>();
   f.Show();
@@ -320,7 +321,7 @@ void BM_TypeAheadDonorName(benchmark::State& state) {
   {
     PeakMemory peak(state);
     for (auto _ : state) {
-      const int row = rows->Search(forms::RowSearch::StartingWith, field, TypedDonorName(n++)).value_or(-1);
+      const int row = rows->Search(forms::RowSearch::StartingWith, field, typed(n++)).value_or(-1);
       if (row >= 0) {
         ++found;
         f.DCombDonatorName.SetText(rows->Text(row, field));
@@ -331,6 +332,17 @@ void BM_TypeAheadDonorName(benchmark::State& state) {
   f.Unload();
   QCoreApplication::processEvents();
 }
+
+void BM_TypeAheadDonorName(benchmark::State& state) { TypeAheadDonors(state, TypedDonorName); }
+
+// The first letter typed in the same list, each a letter not asked for before. A letter that
+// is an alef (in any of its forms) begins the most names: every donor whose name begins with
+// any alef is read to find the first of them in the list's order.
+const char* const kFirstLetters[] = {"ا", "أ", "إ", "آ", "م", "ع", "ف", "س", "ح", "ي"};
+constexpr int kFirstLetterCount = sizeof(kFirstLetters) / sizeof(kFirstLetters[0]);
+QString TypedFirstLetter(long n) { return QString::fromUtf8(kFirstLetters[n % kFirstLetterCount]); }
+
+void BM_TypeAheadDonorFirstLetter(benchmark::State& state) { TypeAheadDonors(state, TypedFirstLetter); }
 
 // The same donor read straight: the donors whose name begins with it, by the name index.
 void BM_TypeAheadDonorName_RawSQLite(benchmark::State& state) {
@@ -647,6 +659,7 @@ FULLSIZE_BENCH(BM_Open_BankIncome_RawSQLite);
 // Each name once a repetition: a list answers a search it was asked before at once.
 FULLSIZE_BENCH(BM_TypeAheadDonorName)->Iterations(kTypedNameCount * kTypedNameCount);
 FULLSIZE_BENCH(BM_TypeAheadDonorName_RawSQLite)->Iterations(kTypedNameCount * kTypedNameCount);
+FULLSIZE_BENCH(BM_TypeAheadDonorFirstLetter)->Iterations(kFirstLetterCount);
 FULLSIZE_BENCH(BM_SaveChequeVoucher);
 FULLSIZE_BENCH(BM_SaveChequeVoucher_RawSQLite);
 FULLSIZE_BENCH(BM_BranchBalances);

@@ -22,7 +22,7 @@ int RowSource::FieldIndex(const QString& name) const {
 QString FoldedListText(const QString& text) {
   qsizetype n = text.size();
   while (n > 0 && text[n - 1] == u' ') --n;
-  return text.left(n).toCaseFolded();
+  return FoldedForSearch(text.left(n));
 }
 
 char16_t PlainAlef(char16_t c) {

@@ -76,8 +76,8 @@ class TableRowSource : public RowSource {
   std::vector<QStringList> rows_;
 };
 
-// A list's text as a search by its start compares it: letter case folded, trailing blanks
-// dropped.
+// A list's text as a search by its start compares it: trailing blanks dropped, the rest
+// folded as FoldedForSearch folds it.
 QString FoldedListText(const QString& text);
 
 // An alef with hamza or madda (أ إ آ ٱ) as the plain alef; any other character as it is.
