@@ -101,7 +101,7 @@ Database& db() {
 }
 
 // The three requests, each made on its screen as a user makes it, with the same rows for
-// the engine alone.
+// the engine alone, in the order the report asks them in.
 struct Request {
   fenvaro::bench::ReportRequest asked;
   const char* raw;
@@ -144,7 +144,7 @@ const Request& HomeSpending() {
                           },
                           [] { forms::Form::Instance<Screen>().cmdShowHomeSpendsRep_Click(); }},
                          "SELECT * FROM vwDailyMsrofat WHERE Trans_Head_ID<>0 AND Dep_ID = 3 AND Trans_Date >= "
-                         "'2020-03-01' AND Trans_Date <= '2020-03-31'"};
+                         "'2020-03-01' AND Trans_Date <= '2020-03-31' ORDER BY Trans_Head_ID"};
   return r;
 }
 
@@ -157,7 +157,8 @@ const Request& OtherIncomes() {
                             f.DTPickTo.SetValue(QDate(2020, 12, 31));
                           },
                           [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
-                         "SELECT * FROM RptOtherIncome WHERE Trans_Date >= '2020-01-01' AND Trans_Date <= '2020-12-31'"};
+                         "SELECT * FROM RptOtherIncome WHERE Trans_Date >= '2020-01-01' AND Trans_Date <= '2020-12-31' "
+                         "ORDER BY Dep_ID, Trans_Date, Trans_Head_ID"};
   return r;
 }
 
