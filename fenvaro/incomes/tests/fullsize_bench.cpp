@@ -35,6 +35,7 @@
 #include "FrmKfalaHomeIncomSearch.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "PersonNames.h"
 #include "ReportBench.h"
 #include "SponsorshipWindows.h"
 #include "YearReportScreens.h"
@@ -473,15 +474,18 @@ void BM_SearchByName(benchmark::State& state) {
   QCoreApplication::processEvents();
 }
 
-// The same receipts read straight: the persons whose name holds the text, then their
-// receipts at the home.
+// The same receipts read straight: the persons whose name holds the text, found as the
+// search finds them (through the index of their names' letters, then LIKE), then their
+// receipts at the home. The condition's texts are written as the engine takes them (N'...'
+// is the data layer's to read).
 void BM_SearchByName_RawSQLite(benchmark::State& state) {
   database();
-  RawFloor(state, {QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and Dest_ID=%1 and Person_ID in "
-                                  "(select Person_ID from tblSuppClientDonator where Person_Name like '%%2%') "
+  const QString named = core::PersonNameHolds(QStringLiteral("Person_ID"), QString::fromUtf8(kNamePart))
+                            .replace(QStringLiteral("N'"), QStringLiteral("'"));
+  RawFloor(state, {QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and Dest_ID=%1 and %2 "
                                   "and (Trans_Type=0 or Trans_Type=1 or Trans_Type=20)")
                        .arg(kHome)
-                       .arg(QString::fromUtf8(kNamePart))});
+                       .arg(named)});
 }
 
 // ---- reports, as the user of the administration asks for them -----------------------------
