@@ -114,22 +114,26 @@ struct Fixture {
   }
 
   ~Fixture() {
+    bool told = false;
     if (!CORBA::is_nil(ref.in())) {
       try {
         ref->shutdownServer();
+        told = true;
       } catch (...) {
       }
     }
     ref = ZUV::ZUVjavaserver::JavaServer::_nil();
     if (server > 0) {
-      // A server that did not take the shutdown (never opened, or hung) is ended here.
-      if (::waitpid(server, nullptr, WNOHANG) == 0) {
-        for (int i = 0; i < 500 && ::waitpid(server, nullptr, WNOHANG) == 0; ++i)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (::kill(server, 0) == 0) {
-          ::kill(server, SIGKILL);
-          ::waitpid(server, nullptr, 0);
-        }
+      // A server told to shut down is given five seconds; one that was not (it never wrote
+      // its reference, or did not answer) is ended at once.
+      bool ended = ::waitpid(server, nullptr, WNOHANG) == server;
+      for (int i = 0; told && !ended && i < 500; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = ::waitpid(server, nullptr, WNOHANG) == server;
+      }
+      if (!ended) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0);
       }
     }
     objectbus::ShutdownObjectBus();
