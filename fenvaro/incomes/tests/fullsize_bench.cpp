@@ -380,8 +380,10 @@ void BM_TypeAheadDonorName_RawSQLite(benchmark::State& state) {
 // number, cheque numbers and the account's balance tested inside the save's transaction.
 // Numbers are above every one of the fill's.
 constexpr int kAccount = 2;
-QString VoucherCode(long n) { return QString::number(2000000 + n); }
-QString ChequeNo(long n, int line) { return QString::number(30000000 + 2 * n + line); }
+// Above every number of the fill, whatever its size: the fill numbers its documents up to their
+// count and its cheques up to 10,000,001 + twice it.
+QString VoucherCode(long n) { return QString::number(2 * Documents() + n); }
+QString ChequeNo(long n, int line) { return QString::number(28000000 + 2 * Documents() + 2 * n + line); }
 
 void BM_SaveChequeVoucher(benchmark::State& state) {
   auto& db = database();
