@@ -89,6 +89,9 @@ void generate(const QString& path, int docs)
         c.Open(QStringLiteral("Provider=SQLite;Data Source=") + part);
         db::prepare(c);
         const int persons = std::max(100, docs / 10);
+        // The fill is one transaction: a cache that holds the whole database (about 1.1 GB a
+        // million documents) keeps its index inserts from reading pages back from the disk.
+        c.Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(32768LL, static_cast<long long>(docs) * 1200)));
         c.BeginTrans();
         script(c, QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "

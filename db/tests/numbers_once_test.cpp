@@ -129,6 +129,54 @@ TEST_F(NumbersOnce, AnOlderDatabaseKeepsTheNumbersItHeldTwiceAndTakesNoNewRepeat
                   QStringLiteral("tblItems.Item_Code"));
 }
 
+// A department income's number is tested among its home's documents alone, a money-gathering
+// receipt's among its licence's receipts alone: the same whole number elsewhere is taken, in
+// the scope it is refused, whether a row is added, moved into the scope or renumbered into it.
+TEST_F(NumbersOnce, ANumberIsRefusedInItsScopeAndTakenOutsideIt)
+{
+    db::prepare(conn);
+    conn.ExecuteScript(QStringLiteral(
+        "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار أ', 1), (9702, '9702', 'دار ب', 1);"
+        "INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (9881, '1', '2031-01-01'), (9882, '2', '2031-01-01');"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9821, '5', '2031-02-01', 1, 9701);"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9831, '40', '2031-02-01', 4);"
+        "INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) "
+        "  VALUES (9871, 9831, 10, 9881);"));
+    const QString gatheringTaken = QStringLiteral("عفوا لقد سبق تسجيل رقم الإيصال لنفس رقم الترخيص");
+    struct Step {
+        const char* sql;
+        QString refusal;  // empty: the write is taken
+    };
+    const Step steps[] = {
+        {"INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9822, '05', '2031-02-02', 1, 9702)", {}},
+        {"INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9823, '5', '2032-02-02', 1, 9701)",
+         kReceiptTaken},
+        {"UPDATE tblTransHeaders SET Dest_ID = 9701 WHERE Trans_Head_ID = 9822", kReceiptTaken},
+        {"UPDATE tblTransHeaders SET Trans_Code = '6', Dest_ID = 9701 WHERE Trans_Head_ID = 9822", {}},
+        {"UPDATE tblTransHeaders SET Trans_Code = '5' WHERE Trans_Head_ID = 9822", kReceiptTaken},
+        {"INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9832, '040', '2031-02-02', 4)", {}},
+        {"INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) "
+         "VALUES (9872, 9832, 10, 9882)", {}},
+        {"INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) "
+         "VALUES (9873, 9832, 10, 9881)", gatheringTaken},
+        {"UPDATE tblTransDetailsMoney SET MoneyGat_License_ID = 9881 WHERE Trans_Details_ID = 9872", gatheringTaken},
+        {"INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9833, '41', '2031-02-03', 4)", {}},
+        {"INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, MoneyGat_License_ID) "
+         "VALUES (9874, 9833, 10, 9881)", {}},
+        {"UPDATE tblTransHeaders SET Trans_Code = '040' WHERE Trans_Head_ID = 9833", gatheringTaken},
+        {"UPDATE tblTransHeaders SET Trans_Code = '42' WHERE Trans_Head_ID = 9833", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.sql);
+        if (step.refusal.isEmpty())
+            EXPECT_NO_THROW(conn.Execute(QString::fromUtf8(step.sql)));
+        else
+            expectRefused(QString::fromUtf8(step.sql), step.refusal);
+    }
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Head_ID between 9821 and 9833")), 5);
+    EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Details_ID between 9871 and 9874")), 3);
+}
+
 // Eight copies write a document of one number at the same moment, each in a transaction of its
 // own (a header and its line): one stores it; every other is refused by the rule with its
 // message and leaves neither header nor line.

@@ -1,5 +1,10 @@
 // Rows of a 100,000-row XML file read through the bus from the data server, in the driver's
 // batches of 100, beside the same rows read by the XML parser alone in one process.
+//
+// The data server is the one built beside this benchmark (its own folder), else the one the
+// build named: a benchmark run from another path than it was built at still finds its own.
+// Without a server that answers, the bus benchmark says why and is skipped; the parser's
+// floor runs all the same.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +13,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,11 +33,25 @@ namespace {
 constexpr int kRows = 100000;
 constexpr CORBA::ULong kBatch = 100;  // the driver's default batch
 
+// The data server built beside this program, else the one the build named; empty when
+// neither is there.
+std::string ServerProgram() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path beside = self.parent_path() / std::filesystem::path(DATASERVER_EXE).filename();
+    if (::access(beside.c_str(), X_OK) == 0) return beside.string();
+  }
+  if (::access(DATASERVER_EXE, X_OK) == 0) return DATASERVER_EXE;
+  return {};
+}
+
 struct Fixture {
   std::filesystem::path dir;
   std::string xml;
   pid_t server = -1;
   ZUV::ZUVjavaserver::JavaServer_var ref;
+  std::string failure;  // why the server is not there to read through, or empty
 
   Fixture() {
     char templ[] = "/tmp/xmlread_bench_XXXXXX";
@@ -52,29 +72,70 @@ struct Fixture {
            "<xs:element name=\"pages\" type=\"xs:int\"/><xs:element name=\"price\" type=\"xs:double\"/>"
            "<xs:element name=\"published\" type=\"xs:date\"/><xs:attribute name=\"id\" type=\"xs:int\"/>"
            "</xs:schema>";
+    failure = StartServer();
+  }
+
+  // Starts the data server and opens the session the driver opens; answers what went wrong.
+  std::string StartServer() {
+    const std::string program = ServerProgram();
+    if (program.empty()) return std::string("no data server at ") + DATASERVER_EXE + " nor beside this benchmark";
     const std::string refFile = (dir / "bench.ior").string();
-    std::vector<std::string> args = {DATASERVER_EXE, "-DrefFile=" + refFile,
-                                     "-DjavaServerTimeout=600", "-DnumberOfThreads=8"};
+    std::vector<std::string> args = {program, "-DrefFile=" + refFile, "-DjavaServerTimeout=600",
+                                     "-DnumberOfThreads=8"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::posix_spawn(&server, DATASERVER_EXE, nullptr, nullptr, argv.data(), environ);
+    if (const int rc = ::posix_spawn(&server, program.c_str(), nullptr, nullptr, argv.data(), environ); rc != 0) {
+      server = -1;
+      return "the data server " + program + " did not start: " + std::strerror(rc);
+    }
+    // A loaded machine may take a while; a server that ended has nothing more to write.
     std::string ior;
-    for (int i = 0; i < 1000 && ior.empty(); ++i) {
+    for (int waited = 0; waited < 60000 && ior.empty(); waited += 10) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       std::ifstream in(refFile);
       std::getline(in, ior);
+      int status = 0;
+      if (ior.empty() && ::waitpid(server, &status, WNOHANG) == server) {
+        server = -1;
+        return "the data server " + program + " ended before it wrote its reference";
+      }
     }
+    if (ior.empty()) return "the data server " + program + " wrote no reference within a minute";
     ref = objectbus::StringToJavaServer(ior);
-    OpenServerSession(ref.in(), kXmlSessionClass, kXmlDataSourceKind);
-  }
-  ~Fixture() {
+    if (CORBA::is_nil(ref.in())) return "the data server's reference is not one: " + ior;
     try {
-      ref->shutdownServer();
-    } catch (...) {
+      if (!OpenServerSession(ref.in(), kXmlSessionClass, kXmlDataSourceKind))
+        return "the data server refused the XML session";
+    } catch (const CORBA::Exception& e) {
+      return std::string("the data server did not answer: ") + e._name();
+    }
+    return {};
+  }
+
+  ~Fixture() {
+    bool told = false;
+    if (!CORBA::is_nil(ref.in())) {
+      try {
+        ref->shutdownServer();
+        told = true;
+      } catch (...) {
+      }
     }
     ref = ZUV::ZUVjavaserver::JavaServer::_nil();
-    ::waitpid(server, nullptr, 0);
+    if (server > 0) {
+      // A server told to shut down is given five seconds; one that was not (it never wrote
+      // its reference, or did not answer) is ended at once.
+      bool ended = ::waitpid(server, nullptr, WNOHANG) == server;
+      for (int i = 0; told && !ended && i < 500; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = ::waitpid(server, nullptr, WNOHANG) == server;
+      }
+      if (!ended) {
+        ::kill(server, SIGKILL);
+        ::waitpid(server, nullptr, 0);
+      }
+    }
     objectbus::ShutdownObjectBus();
     std::filesystem::remove_all(dir);
   }
@@ -87,6 +148,10 @@ Fixture& fixture() {
 
 void RowsThroughTheBus(benchmark::State& state) {
   Fixture& f = fixture();
+  if (!f.failure.empty()) {
+    state.SkipWithError(f.failure.c_str());
+    return;
+  }
   int64_t rowsRead = 0;
   for (auto _ : state) {
     zdb::DbLogonInfo logon;
@@ -123,18 +188,25 @@ void RowsThroughTheBus(benchmark::State& state) {
 
     CORBA::Boolean end = false;
     int64_t sum = 0;
+    int read = 0;
     while (!end) {
       zdb::SeqRowData_var rows;
       CORBA::ULong count = 0;
       if (f.ref->DbReadNRecords(rowset, kBatch, rows.out(), count, end, error.out()) != 0) break;
       for (CORBA::ULong r = 0; r < rows->length(); ++r) {
         sum += rows[r][0].s32() + rows[r][2].s32();
-        ++rowsRead;
+        ++read;
       }
     }
     benchmark::DoNotOptimize(sum);
     f.ref->DbCloseRowset(rowset, error.out());
     f.ref->DbLogoffServer(serverId, error.out());
+    rowsRead += read;
+    // A read cut short would time less work than the floor beside it.
+    if (read != kRows) {
+      state.SkipWithError("the server gave fewer rows than the file holds");
+      break;
+    }
   }
   state.SetItemsProcessed(rowsRead);
   state.counters["rows"] = kRows;

@@ -23,6 +23,7 @@
 #include "BenchEngine.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "ado/error.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/TestAnswerer.h"
@@ -149,16 +150,35 @@ inline QString CachedDatabaseFile(const QString& name) {
   return QDir(folder).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(db::schemaVersion()));
 }
 
+// Removes a database file with its write-ahead log and its index of the log: a log left by a
+// fill that failed would otherwise be taken into the next file made under the same name.
+inline void RemoveDatabaseFile(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-wal"));
+  QFile::remove(path + QStringLiteral("-shm"));
+}
+
 inline void OpenCopyOfCachedDatabase(const QString& name, const char* fill, const QString& copy) {
   const QString cache = CachedDatabaseFile(name);
   const QString kConn = QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=");
   if (!QFile::exists(cache)) {
     core::ConnStr = kConn + cache + QStringLiteral(".part");
-    QFile::remove(cache + QStringLiteral(".part"));
+    RemoveDatabaseFile(cache + QStringLiteral(".part"));
     core::OpenConnection();
-    core::Conn.BeginTrans();
-    core::Conn.ExecuteScript(QString::fromUtf8(fill));
-    core::Conn.CommitTrans();
+    try {
+      core::Conn.BeginTrans();
+      core::Conn.ExecuteScript(QString::fromUtf8(fill));
+      core::Conn.CommitTrans();
+    } catch (const ado::Error& e) {
+      // A key deferred to the end of the transaction (a balance left below nothing) fails at
+      // the commit, after every statement of the fill has passed: said here with the file it
+      // was making, and nothing half-made is kept.
+      fprintf(stderr, "making the benchmark's database %s failed: %s\n", qPrintable(cache), e.what());
+      if (core::Conn.InTransaction()) core::Conn.RollbackTrans();
+      core::Conn.Close();
+      RemoveDatabaseFile(cache + QStringLiteral(".part"));
+      std::abort();
+    }
     core::Conn.Close();
     QFile::rename(cache + QStringLiteral(".part"), cache);
   }
@@ -179,7 +199,7 @@ void FillOnceFromCache(ProgramDatabase& db, const QString& name, Fill fill) {
     fill(raw);
     sqlite3_close(raw);
     core::Conn.Close();  // the last connection folds the write-ahead log into the file
-    QFile::remove(cache + QStringLiteral(".part"));
+    RemoveDatabaseFile(cache + QStringLiteral(".part"));
     QFile::copy(db.path, cache + QStringLiteral(".part"));
     QFile::rename(cache + QStringLiteral(".part"), cache);
   } else {

@@ -35,6 +35,7 @@
 #include "FrmKfalaHomeIncomSearch.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "PersonNames.h"
 #include "ReportBench.h"
 #include "SponsorshipWindows.h"
 #include "YearReportScreens.h"
@@ -181,7 +182,7 @@ QString CacheStem() { return QStringLiteral("fullsize-%1-%2-f2-v").arg(Documents
 // same fill, brought up to date by the program's start-up as a user's database is, else anew.
 void MakeCache(const QString& cache) {
   const QString part = cache + QStringLiteral(".part");
-  QFile::remove(part);
+  RemoveDatabaseFile(part);
   QString older;
   int olderVersion = 0;
   for (const QFileInfo& f : QDir(CacheFolder()).entryInfoList({CacheStem() + QStringLiteral("*.db")}, QDir::Files)) {
@@ -272,30 +273,56 @@ void BM_Open(benchmark::State& state) {
   OpenScreen<F>(state);
 }
 
-// The money-gathering screen's reads: its documents, the licences, aims, currencies, the
-// donors' list (its count and the page shown; it is read as it is shown) and the receivers.
+// A screen's opening as the engine alone would do it: the statements the screen runs, each
+// read as far as the screen reads it, and no further. What the data layer adds of its own
+// (the plans it compares, the keys it reads ahead for the documents past those held, the
+// first page read again by key) is what the screen's time may show above its floor.
+//
+// The documents: a data-entry screen opens its source in the order of its key and holds the
+// first thousand rows and the rest of their page (1,100; all of them when fewer); the others
+// are read by key as the user moves.
+QString HeldDocuments(const QString& source) { return source + QStringLiteral(" order by Trans_Head_ID limit 1100"); }
+// A list as the screens fill one: its count, then its rows.
+QStringList List(const QString& sql) { return {QStringLiteral("select count(*) as n from (%1) q").arg(sql), sql}; }
+// The donors' list is counted and read as it is shown: a page of 128 rows when a donor is
+// to be shown, none when the box is empty.
+const QString kDonors = QStringLiteral("Select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1");
+
+// Money gathering: its documents, the licences, aims, currencies, donors and receivers; the
+// first document shown (number 38 of the fill: licence 1, receiver 3, donor 267, the managers
+// of home 2); then a new document begun, its boxes emptied.
 void BM_Open_MoneyGathering_RawSQLite(benchmark::State& state) {
   database();
-  const QString donors = QStringLiteral("(select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1) q");
-  RawFloor(state, {incomes::frmMoneyGathering::Source(), QStringLiteral("select Lic_ID, Lic_Code from VWLic_Code"),
-                   QStringLiteral("select Don_ID, Don_Name from tblDonations"),
-                   QStringLiteral("select Cur_ID, Cur_Name from tblCurrencies"),
-                   QStringLiteral("select count(*) from ") + donors,
-                   QStringLiteral("select * from ") + donors + QStringLiteral(" order by Person_ID limit 128"),
-                   QStringLiteral("select Emp_ID, Emp_Name from tblEmployees where Not(Emp_Position=4)")});
+  QStringList reads{HeldDocuments(incomes::frmMoneyGathering::Source())};
+  reads << List(QStringLiteral("select * from VWLic_Code")) << List(QStringLiteral("select * from tblDonations"))
+        << List(QStringLiteral("select * from tblCurrencies"))
+        << QStringLiteral("select count(*) as n from (%1) q").arg(kDonors)
+        << QStringLiteral("select * from (%1) q order by Person_ID limit 128").arg(kDonors)
+        << List(QStringLiteral("select * from tblEmployees where Not(Emp_Position=4)"))
+        << List(QStringLiteral("select * from tblEmployees where Dep_ID=%1 AND Emp_Position=4").arg(kHome))
+        << QStringLiteral("select * from tblMoneyLicense where Lic_ID=1") << QStringLiteral("select * from tblEmployees where Emp_ID=3")
+        << QStringLiteral("select * from (%1) q where Person_ID = 267").arg(kDonors)
+        << QStringLiteral("Select Person_Code from tblSuppClientDonator where Person_ID=267")
+        << QStringLiteral("select * from tblEmployees where Emp_ID=0")
+        << QStringLiteral("select * from (%1) q where 1=0").arg(kDonors)
+        << QStringLiteral("Select Person_Code from tblSuppClientDonator where Person_ID=0");
+  RawFloor(state, reads);
 }
 
-// The bank income screen's reads: its documents, the banks, the currencies and the donors'
-// column (its count and the page shown; it is read as it is shown).
+// Bank income: its documents, the banks (filled twice: on loading and for the new document),
+// the deposits, the currencies, the donors counted (none shown: the new document has none),
+// and the branches and accounts of no bank yet.
 void BM_Open_BankIncome_RawSQLite(benchmark::State& state) {
   database();
-  const QString donors = QStringLiteral("(select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1) q");
-  RawFloor(state, {QStringLiteral("select * from tblTransHeaders where Trans_Type=2"),
-                   QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"),
-                   QStringLiteral("select Deposit_ID,Deposit_Code from tblDeposits"),
-                   QStringLiteral("select Cur_ID, Cur_Name from tblCurrencies"),
-                   QStringLiteral("select count(*) from ") + donors,
-                   QStringLiteral("select * from ") + donors + QStringLiteral(" order by Person_Name, Person_ID limit 128")});
+  const QStringList banks = List(QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"));
+  QStringList reads{HeldDocuments(QStringLiteral("select * from tblTransHeaders where Trans_Type=2"))};
+  reads << banks << banks << List(QStringLiteral("select Deposit_ID,Deposit_Code from tblDeposits"))
+        << List(QStringLiteral("select * from tblCurrencies"))
+        << QStringLiteral("select count(*) as n from (%1) q").arg(kDonors)
+        << QStringLiteral("select * from (%1) q where 1=0").arg(kDonors)
+        << List(QStringLiteral("Select * from VWBankBranchDetails where Bank_ID=0"))
+        << List(QStringLiteral("select * from VWBanckAccountNoDetails where BankBranch_ID=0"));
+  RawFloor(state, reads);
 }
 
 // Typing a donor's name on money gathering, whose list holds every donor in the order of
@@ -365,8 +392,10 @@ void BM_TypeAheadDonorName_RawSQLite(benchmark::State& state) {
 // number, cheque numbers and the account's balance tested inside the save's transaction.
 // Numbers are above every one of the fill's.
 constexpr int kAccount = 2;
-QString VoucherCode(long n) { return QString::number(2000000 + n); }
-QString ChequeNo(long n, int line) { return QString::number(30000000 + 2 * n + line); }
+// Above every number of the fill, whatever its size: the fill numbers its documents up to their
+// count and its cheques up to 10,000,001 + twice it.
+QString VoucherCode(long n) { return QString::number(2 * Documents() + n); }
+QString ChequeNo(long n, int line) { return QString::number(28000000 + 2 * Documents() + 2 * n + line); }
 
 void BM_SaveChequeVoucher(benchmark::State& state) {
   auto& db = database();
@@ -459,15 +488,18 @@ void BM_SearchByName(benchmark::State& state) {
   QCoreApplication::processEvents();
 }
 
-// The same receipts read straight: the persons whose name holds the text, then their
-// receipts at the home.
+// The same receipts read straight: the persons whose name holds the text, found as the
+// search finds them (through the index of their names' letters, then LIKE), then their
+// receipts at the home. The condition's texts are written as the engine takes them (N'...'
+// is the data layer's to read).
 void BM_SearchByName_RawSQLite(benchmark::State& state) {
   database();
-  RawFloor(state, {QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and Dest_ID=%1 and Person_ID in "
-                                  "(select Person_ID from tblSuppClientDonator where Person_Name like '%%2%') "
+  const QString named = core::PersonNameHolds(QStringLiteral("Person_ID"), QString::fromUtf8(kNamePart))
+                            .replace(QStringLiteral("N'"), QStringLiteral("'"));
+  RawFloor(state, {QStringLiteral("select * from VWTransactions where Trans_Head_ID<>0 and Dest_ID=%1 and %2 "
                                   "and (Trans_Type=0 or Trans_Type=1 or Trans_Type=20)")
                        .arg(kHome)
-                       .arg(QString::fromUtf8(kNamePart))});
+                       .arg(named)});
 }
 
 // ---- reports, as the user of the administration asks for them -----------------------------

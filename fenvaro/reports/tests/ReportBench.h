@@ -95,15 +95,13 @@ inline void CloseReports() {
 }
 
 // Reads the rows of `sql` through the SQLite library, every column of each; `limit` rows
-// at the most (all of them when negative).
+// at the most (all of them when negative). The rows are read once before the timing, as
+// the program's query is (its report was shown before it is timed): a floor whose first
+// of three runs read its pages from the disk stood above the program's own time.
 inline void RawRows(benchmark::State& state, sqlite3* raw, const char* sql, int limit) {
-  long rows = 0;
-  for (auto _ : state) {
+  auto read = [&](long& rows) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(raw));
-      break;
-    }
+    if (sqlite3_prepare_v2(raw, sql, -1, &st, nullptr) != SQLITE_OK) return false;
     rows = 0;
     long long bytes = 0;
     while ((limit < 0 || rows < limit) && sqlite3_step(st) == SQLITE_ROW) {
@@ -112,7 +110,14 @@ inline void RawRows(benchmark::State& state, sqlite3* raw, const char* sql, int 
     }
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(bytes);
+    return true;
+  };
+  long rows = 0;
+  if (!read(rows)) {
+    state.SkipWithError(sqlite3_errmsg(raw));
+    return;
   }
+  for (auto _ : state) read(rows);
   state.counters["rows"] = rows;
 }
 

@@ -44,7 +44,13 @@ using reports::FrmShowReport;
 
 namespace {
 
-// Spending written here stands for funded committees: the committee rule is not what is timed.
+// A home's spending is paid from its committee of the year: the cheques the home was handed
+// that year. Each home is handed one cheque a year, more than its permissions of the year
+// spend (at most 2,000 of at most 249 pounds), so that the books are ones the program takes:
+// the rule that no committee ends below nothing is checked when the fill's transaction ends,
+// and it refused the whole fill when the spending stood on nothing. The older committee
+// triggers read the same balance from every document at each line; the fill goes without
+// them, as the running sums keep the rule.
 const char* const kFill = R"SQL(
 DROP TRIGGER IF EXISTS TR_tblTransDetailsMoney_CommitteeIns;
 DROP TRIGGER IF EXISTS TR_tblTransDetailsMoney_CommitteeUpd;
@@ -57,6 +63,10 @@ WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 11)
 INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID)
 SELECT 100 + i, CAST(100 + i AS TEXT), 'سكرتير الدار ' || i, 1, i FROM n;
 INSERT OR IGNORE INTO tblDonations (Don_ID, Don_Name) VALUES (1, 'تبرع عام'), (2, 'زكاة'), (3, 'صدقة');
+WITH RECURSIVE h(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM h WHERE i < 11),
+               y(k) AS (SELECT 2016 UNION ALL SELECT k + 1 FROM y WHERE k < 2025)
+INSERT INTO tblDep_Debits (Dep_ID, Emp_ID, Check_NO, Check_Value, Check_Date)
+SELECT h.i, 100 + h.i, CAST(h.i * 10000 + y.k AS TEXT), 500000, y.k || '-01-01' FROM h, y;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, IsClient, DepID)
 SELECT i, CAST(i AS TEXT), 'شخص رقم ' || i, 1, CASE WHEN i % 10 = 0 THEN 1 ELSE 0 END, 2 + i % 10 FROM n;
@@ -91,7 +101,7 @@ Database& db() {
 }
 
 // The three requests, each made on its screen as a user makes it, with the same rows for
-// the engine alone.
+// the engine alone, in the order the report asks them in.
 struct Request {
   fenvaro::bench::ReportRequest asked;
   const char* raw;
@@ -134,7 +144,7 @@ const Request& HomeSpending() {
                           },
                           [] { forms::Form::Instance<Screen>().cmdShowHomeSpendsRep_Click(); }},
                          "SELECT * FROM vwDailyMsrofat WHERE Trans_Head_ID<>0 AND Dep_ID = 3 AND Trans_Date >= "
-                         "'2020-03-01' AND Trans_Date <= '2020-03-31'"};
+                         "'2020-03-01' AND Trans_Date <= '2020-03-31' ORDER BY Trans_Head_ID"};
   return r;
 }
 
@@ -147,7 +157,8 @@ const Request& OtherIncomes() {
                             f.DTPickTo.SetValue(QDate(2020, 12, 31));
                           },
                           [] { forms::Form::Instance<Screen>().cmdShowOtherIncomeRep_Click(); }},
-                         "SELECT * FROM RptOtherIncome WHERE Trans_Date >= '2020-01-01' AND Trans_Date <= '2020-12-31'"};
+                         "SELECT * FROM RptOtherIncome WHERE Trans_Date >= '2020-01-01' AND Trans_Date <= '2020-12-31' "
+                         "ORDER BY Dep_ID, Trans_Date, Trans_Head_ID"};
   return r;
 }
 

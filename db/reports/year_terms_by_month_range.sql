@@ -1,0 +1,3 @@
+-- The trial balance and the balance sheet read the same running sums on this engine as before:
+-- its plan already reads the year asked for through IX_tblMoneySums_AccountYear. The server's
+-- views change (the counterpart of this script).
