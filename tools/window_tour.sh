@@ -2,7 +2,8 @@
 # One window as one demo user meets it, from the keyboard alone on an Arabic layout: logs in
 # as the home and user, opens the window from its menu entry, puts the keyboard in the box
 # named (else where the window puts it) and plays the steps read from the steps file, one a
-# line: `k <keysyms>` presses keys, `shot <name>` takes a screenshot.
+# line: `k <keysyms>` presses keys, `shot <name>` takes a screenshot, `menu <n> [keysyms]`
+# opens a menu of the main window (tools/keyboard_session.sh).
 #   tools/window_tour.sh <folder> <home> <user> <password> <menu entry> <window> <steps file> [box] [build kind]
 # e.g. tools/window_tour.sh build/tour 1 1 admin mnuDepositsInfo frmDeposits steps.txt txtDepositValue
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
@@ -17,6 +18,7 @@ keys() {
     case $cmd in
       k) k $rest ;;
       shot) shot $rest ;;
+      menu) menu $rest ;;
     esac
   done < "$TOUR_STEPS"
 }

@@ -772,9 +772,15 @@ void WidgetLeaves(QWidget* w, std::vector<QWidget*>& out) {
     out.push_back(w);
     return;
   }
-  // A control that hands its focus to a widget inside it stops there alone.
+  // A control that hands its focus to a widget inside it stops there, after the stops laid
+  // out before it: a date picker's tick box comes before its date, which stays out of reach
+  // while the box is not ticked.
   if (QWidget* proxy = w->focusProxy(); proxy && w->isAncestorOf(proxy)) {
-    WidgetLeaves(proxy, out);
+    if (!w->layout()) return WidgetLeaves(proxy, out);
+    std::vector<QWidget*> inside;
+    LayoutLeaves(w->layout(), inside);
+    for (QWidget* x : inside)
+      if (x == proxy || !x->isHidden()) out.push_back(x);  // a picker without its tick box: the date alone
     return;
   }
   if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
