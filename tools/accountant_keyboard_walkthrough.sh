@@ -44,8 +44,7 @@ keys() {
   k End Up
   k Return
   shot 8-trial-balance-window
-  # The window opens on its tabs; Tab goes on to the From tick box: the half year, then Alt+ع.
-  k Tab
+  # The window opens on the From tick box: the half year, then Alt+ع.
   k space
   k Tab
   k Arabic_0 Arabic_1 Arabic_0 Arabic_1 Arabic_2 Arabic_0 Arabic_2 Arabic_6
