@@ -44,7 +44,9 @@ keys() {
   k End Up
   k Return
   shot 8-trial-balance-window
-  # The window opens on the From tick box: the half year, then Alt+ع.
+  # The window opens on the first account box; Tab walks past the accounts and the tabs to
+  # the From tick box: the half year, then Alt+ع.
+  k Tab Tab Tab Tab Tab Tab
   k space
   k Tab
   k Arabic_0 Arabic_1 Arabic_0 Arabic_1 Arabic_2 Arabic_0 Arabic_2 Arabic_6
