@@ -10,11 +10,9 @@
 set -euo pipefail
 keys() {
   shot 1-main-window
-  # F10 opens the first menu; the arrows walk to "التقارير" (Left is the next menu, right to
-  # left); End and Up to "تقارير الادارة المالية", Left into it, End and Up twice to the statement.
-  k F10
-  for i in 1 2 3 4 5 6 7 8; do k Left; done
-  k End Up Up
+  # "التقارير", the eighth title; End and Up to "تقارير الادارة المالية", Left into it, End and
+  # Up twice to the statement.
+  menu 7 End Up Up
   shot 2-reports-menu
   k Left
   k End Up Up
@@ -41,14 +39,14 @@ keys() {
   k Escape
   shot 7-statement-closed
   # The trial balance: the same menu, End and Up once.
-  k F10
-  for i in 1 2 3 4 5 6 7 8; do k Left; done
-  k End Up Up
+  menu 7 End Up Up
   k Left
   k End Up
   k Return
   shot 8-trial-balance-window
-  # The window opens on the From tick box: the half year, then Alt+ع.
+  # The window opens on the first account box; Tab walks past the accounts and the tabs to
+  # the From tick box: the half year, then Alt+ع.
+  k Tab Tab Tab Tab Tab Tab
   k space
   k Tab
   k Arabic_0 Arabic_1 Arabic_0 Arabic_1 Arabic_2 Arabic_0 Arabic_2 Arabic_6
@@ -70,9 +68,7 @@ keys() {
   k 1
   shot 12-statement-in-front
   # The account balances: the last entry of the same menu.
-  k F10
-  for i in 1 2 3 4 5 6 7 8; do k Left; done
-  k End Up Up
+  menu 7 End Up Up
   k Left
   k End
   k Return

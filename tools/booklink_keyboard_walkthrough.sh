@@ -10,13 +10,8 @@
 # x11-xkb-utils and imagemagick.
 set -euo pipefail
 keys() {
-  # التعاملات البنكية › ربط الايداعات بالدفاتر: F10 opens the first menu, Esc keeps the menu
-  # bar, Left goes on to the next title (right to left), Down opens it; the seventh entry.
-  k F10
-  k Escape
-  k Left Left Left Left
-  k Down
-  for i in 1 2 3 4 5 6; do k Down; done
+  # التعاملات البنكية › ربط الايداعات بالدفاتر: the seventh entry of the fifth title.
+  menu 4 Down Down Down Down Down Down
   shot 01-bank-menu
   k Return
   shot 02-link-opened

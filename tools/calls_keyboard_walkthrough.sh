@@ -10,11 +10,8 @@
 set -euo pipefail
 keys() {
   shot 1-main-window
-  k F10
-  for i in 1 2 3 4 5 6 7; do k Left; done
-  # Down opens the menu on its second entry; once more to "الاتصالات الواردة".
-  k Down
-  k Down
+  # "الاتصالات الواردة", the third entry of the seventh title.
+  menu 6 Down Down
   shot 2-daily-menu
   k Return
   shot 3-incoming-call-opened

@@ -10,13 +10,10 @@
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
 set -euo pipefail
 keys() {
-  # الخزينة › شيكات العهدة: F10 opens the first menu, Esc keeps the menu bar, Left goes on
-  # to the next title (right to left), Down opens it.
-  k F10
-  k Escape
-  k Left Left
+  # الخزينة › شيكات العهدة, the first entry of the third title.
+  menu 2
   shot 01-treasury-menu
-  k Down Return
+  k Return
   shot 02-cheque-opened
   # The receiver (the home's financial manager) by his first letters, the bank and branch by theirs.
   k Arabic_tah Arabic_alef
@@ -25,12 +22,12 @@ keys() {
   k Tab
   k Arabic_alef Arabic_lam Arabic_feh
   k Tab
-  # The cheque's number and value in Arabic-Indic digits, its date typed.
+  # The cheque's number and value in Arabic-Indic digits, its date typed day first.
   k Arabic_9 Arabic_0 Arabic_0 Arabic_2 Arabic_1
   k Tab
   k Arabic_3 Arabic_0 Arabic_0 Arabic_0
   k Tab
-  k Arabic_2 Arabic_0 Arabic_2 Arabic_6 Arabic_0 Arabic_9 Arabic_0 Arabic_1
+  k Arabic_0 Arabic_1 Arabic_0 Arabic_9 Arabic_2 Arabic_0 Arabic_2 Arabic_6
   k Tab
   shot 03-cheque-date
   # The governorate takes no keys; the notes in Arabic words.
@@ -41,10 +38,7 @@ keys() {
   shot 05-cheque-saved
   k Escape
   # المصروفات › اذن مصروفات.
-  k F10
-  k Escape
-  k Left Left Left Left Left
-  k Down
+  menu 5
   shot 06-spending-menu
   k Return
   shot 07-permission-opened

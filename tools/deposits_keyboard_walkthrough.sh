@@ -11,13 +11,8 @@
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
 set -euo pipefail
 keys() {
-  # التعاملات البنكية › بيانات الودائع: F10 opens the first menu, Esc keeps the menu bar,
-  # Left goes on to the next title (right to left), Down opens it.
-  k F10
-  k Escape
-  k Left Left Left Left
-  k Down
-  k Down Down
+  # التعاملات البنكية › بيانات الودائع, the third entry of the fifth title.
+  menu 4 Down Down
   shot 01-bank-menu
   k Return
   shot 02-deposit-opened
@@ -58,11 +53,7 @@ keys() {
   shot 08-deposit-saved
   k Escape
   # التعاملات البنكية › تحويل عملة أرصدة البنوك; Alt+ج begins a new conversion.
-  k F10
-  k Escape
-  k Left Left Left Left
-  k Down
-  k Down Down Down
+  menu 4 Down Down Down
   k Return
   shot 09-conversion-opened
   k alt+Arabic_jeem
@@ -90,19 +81,13 @@ keys() {
   k ctrl+F4
   shot 13-conversion-closed
   # التقارير › تقارير البيانات الأساسية: the request window, closed by Esc, then by Ctrl+F4.
-  k F10
-  k Escape
-  k Left Left Left Left Left Left Left
-  k Down
+  menu 7
   shot 14-reports-menu
   k Return
   shot 14-request-opened
   k Escape
   shot 15-request-closed-by-esc
-  k F10
-  k Escape
-  k Left Left Left Left Left Left Left
-  k Down
+  menu 7
   k Return
   k ctrl+F4
   shot 16-request-closed-by-ctrl-f4

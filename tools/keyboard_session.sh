@@ -2,13 +2,18 @@
 # "ready", then ends when the file "done" appears in its shots folder) on a 1366x768 X server
 # with an Arabic layout, and plays the caller's function `keys` at it, in which `k <keysyms>`
 # presses keys (by their Arabic keysyms the X server sends each as the key that types it, so
-# the program gets what an Arabic keyboard gives) and `shot <name>` takes a screenshot.
+# the program gets what an Arabic keyboard gives), `shot <name>` takes a screenshot and
+# `menu <n> [keysyms]` opens the main window's menu that stands n titles to the left of the
+# first (F10 reaches the menu bar, Esc keeps it without a menu open, Left walks the titles
+# right to left, Down opens the menu on its first entry), then presses the keys given there.
 #   run_keyboard_session <program> <default folder> [folder] [build kind: test|release]
+# The caller's array `program_args`, when set, follows the folder on the program's command line.
 # Screenshots, the keys pressed (keys.txt) and the session's log (session.txt) go to the
 # folder. Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
 run_keyboard_session() {
   cd "$(dirname "${BASH_SOURCE[0]}")/.."
   local program=$1 out=${3:-$2}
+  local -a args=("${program_args[@]}")
   local bin=build/${4:-test}/bin/$program
   [ -x "$bin" ] || { echo "build first: $bin is missing" >&2; exit 1; }
   mkdir -p "$out"
@@ -19,16 +24,26 @@ run_keyboard_session() {
   # -noreset: the server keeps the layout when setxkbmap lets it go.
   XDG_DATA_HOME=$data ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash -c "$(declare -f keys)"'
     bin=$1 out=$2
+    shift 2
     setxkbmap ara || true
     echo "$(setxkbmap -query | grep layout)" > "$out/keys.txt"
-    "$bin" "$out" > "$out/session.txt" 2>&1 &
+    "$bin" "$out" "$@" > "$out/session.txt" 2>&1 &
     p=$!
     for i in $(seq 1 240); do grep -q "^ready" "$out/session.txt" && break; kill -0 $p 2>/dev/null || exit 1; sleep 0.5; done
     k() { echo "key $*" >> "$out/keys.txt"; xdotool key --delay 150 "$@"; sleep 0.5; }
     shot() { sleep 0.5; import -window root "$out/$1.png"; }
+    menu() {
+      local n=$1
+      shift
+      k F10
+      k Escape
+      [ "$n" -gt 0 ] && k $(printf "Left %.0s" $(seq "$n"))
+      k Down
+      [ $# -eq 0 ] || k "$@"
+    }
     keys
     touch "$out/done"
     wait $p
-  ' bash "$bin" "$out"
+  ' bash "$bin" "$out" "${args[@]}"
   cat "$out/keys.txt" "$out/session.txt"
 }

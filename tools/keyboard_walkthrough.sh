@@ -8,10 +8,12 @@
 set -euo pipefail
 keys() {
   shot 1-opened
-  # The kind: back from the number box to the option pair, then "كفالة".
-  k shift+Tab
+  # The kind: back from the number box past the date to the option pair, Down to "كفالة",
+  # and on past the date to the number again.
+  k shift+Tab shift+Tab
+  k Down
   k space
-  k Tab
+  k Tab Tab
   # The receipt number in Arabic-Indic digits; Tab fills the book.
   k Arabic_0 Arabic_0 Arabic_0 Arabic_1 Arabic_0 Arabic_6
   k Tab

@@ -12,7 +12,7 @@ keys() {
   shot 2-transfer-shown
   k alt+Arabic_teh
   # From the buttons on through the fields to the value.
-  k Tab Tab Tab Tab Tab Tab Tab Tab
+  k Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
   k Arabic_1 Arabic_0 Arabic_0 Arabic_0
   shot 3-value-lowered
   k alt+Arabic_hah

@@ -242,6 +242,11 @@ void AmountBox(TextBox& box) {
   };
 }
 
+void RateBox(TextBox& box) {
+  FilterInput(box, kAmount);
+  box.SetAlignment(vbRightJustify);
+}
+
 void KeyFollowsName(TextBox& name, TextBox& key) {
   auto* line = qobject_cast<QLineEdit*>(name.widget());
   if (!line) return;

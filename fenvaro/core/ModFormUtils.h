@@ -84,6 +84,10 @@ void FilterInput(forms::TextBox& box, short kind);
 // program puts one in while the box is not being typed in. A text that is no amount stays as
 // typed, for the save to refuse with the window's own message.
 void AmountBox(forms::TextBox& box);
+// A box that holds a figure that is no sum of money (a rate of exchange, an interest rate):
+// its keys pass as an amount's, and it stands right as every figure of the program does; it
+// shows what was typed.
+void RateBox(forms::TextBox& box);
 
 // A name box with a hidden key box beside it, holding the key of the row chosen for the
 // name: the key belongs to that name. Every change of the name by the user (typed, pasted,

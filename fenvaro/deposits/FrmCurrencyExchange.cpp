@@ -34,7 +34,7 @@ FrmCurrencyExchange::FrmCurrencyExchange()
       TxtSearch(*this, QStringLiteral("TxtSearch")) {
   SetCaption(QStringLiteral("أسعار صرف العملات"));
   CmdSearch.SetCaption(QStringLiteral("بحث"));
-  core::FilterInput(TxtPriceExc, core::kAmount);
+  core::RateBox(TxtPriceExc);
   core::FilterInput(TxtSearch, core::kCode);
   DTDate.SetTag(QStringLiteral("not"));
   FramData.Arrange("lblCurrency DCCurrency\nlblDate DTDate\nlblPrice TxtPriceExc");

@@ -78,7 +78,7 @@ FrmMoneyExchange::FrmMoneyExchange()
   core::FilterInput(txtBankCode, core::kCode);
   core::FilterInput(txtBankBranchCode, core::kCode);
   core::AmountBox(TxtValue);
-  core::FilterInput(TxtExchang, core::kAmount);
+  core::RateBox(TxtExchang);
   DCBankName.Change += [this] { BankChosen(); };
   DCombBankBranch.Change += [this] { BranchChosen(); };
   DCBankAccount.Change += [this] { ShowBalance(); };

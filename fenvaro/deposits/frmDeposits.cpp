@@ -96,7 +96,7 @@ frmDeposits::frmDeposits()
   for (forms::TextBox* box : {&txtDepositsCode, &txtDepositorCode, &txtBankCode, &txtBankBranchCode})
     core::FilterInput(*box, core::kCode);
   for (forms::TextBox* box : {&txtDepositValue, &txtDepositReturn}) core::AmountBox(*box);
-  core::FilterInput(txtDepositPercentage, core::kAmount);
+  core::RateBox(txtDepositPercentage);
 
   FlexGrid.SetCols(4);
   FlexGrid.SetRows(2);

@@ -423,6 +423,14 @@ void DataEntryScreen::CmdUndo_Click() {
     TxtModFlag.SetText(kBrowse);
     TxtID_Change();
   }
+  FocusNewRecord();
+}
+
+void DataEntryScreen::FocusNewRecord() {
+  // The boxes and the save button the keyboard was on are disabled now, and the focus
+  // would move on to the next button that is not: "حذف", one Enter away from deleting the
+  // record just saved. The next piece of work begins at "جديد".
+  if (TxtModFlag.Text() == kBrowse && cmdNew.Enabled() && cmdNew.Visible()) cmdNew.SetFocus();
 }
 
 void DataEntryScreen::CmdSearch_Click() {
@@ -528,6 +536,7 @@ void DataEntryScreen::cmdSave_Click() {
         CmdUndo_Click();
         break;
     }
+    if (TxtModFlag.Text() == kBrowse) FocusNewRecord();
   } catch (const std::exception&) {
   }
 }

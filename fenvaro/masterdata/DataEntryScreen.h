@@ -222,6 +222,8 @@ class DataEntryScreen : public forms::Form {
   // New: screen defaults after the clearing (before "N"), the focus, then a generated code.
   virtual void NewRecordDefaults() {}
   virtual void FocusFirstField() {}
+  // Back to browsing after a save or an undo: the keyboard on "جديد" when it may be pressed.
+  void FocusNewRecord();
   virtual void NewRecordCode() {}
   // After the row's update inside the save transaction (a screen that shows the new key).
   virtual void AfterWrite() {}

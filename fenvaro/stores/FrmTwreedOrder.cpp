@@ -116,6 +116,9 @@ FrmTwreedOrder::FrmTwreedOrder()
   for (const char* key : {"Item_Quantity", "Unit_Price", "Item_Pounds"})
     Flex.SetColAlignment(Flex.ColIndex(QString::fromLatin1(key)), forms::flexAlignRightCenter);
   Flex.SetColEditable(Flex.ColIndex(QStringLiteral("Item_Pounds")), false);
+  // The blank column after the value holds nothing: Tab leaves the line after its price
+  // instead of stopping in a cell whose typing nothing keeps.
+  Flex.SetColEditable(Flex.ColIndex(QStringLiteral("Item_Pounds")) + 1, false);
   for (const char* key : {"Unit_Price", "Item_Pounds"})
     Flex.SetColFormat(Flex.ColIndex(QString::fromLatin1(key)), QStringLiteral("#,##0.00##"));
   Flex.SetExtendLastCol(true);

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTest>
 
 #include "CopiesAtOnce.h"
 #include "DepositPeriods.h"
 #include "DepositsFixture.h"
+#include "FrmMoneyExchange.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "forms/MsgBox.h"
@@ -475,4 +477,39 @@ TEST_F(Deposits, TabGoesFromThePeriodsDatesOnToApply) {
   EXPECT_TRUE(f.DTEnd.HasFocus());
   forms::keyboard::PressFocused(Qt::Key_Tab);
   EXPECT_TRUE(f.cmdApply.HasFocus());
+}
+
+namespace {
+bool StandsRight(forms::TextBox& box) {
+  auto* line = qobject_cast<QLineEdit*>(box.widget());
+  return line && (line->alignment() & Qt::AlignRight) && (line->alignment() & Qt::AlignAbsolute);
+}
+}  // namespace
+
+// Every figure stands right, a rate as the amounts beside it.
+TEST_F(Deposits, EveryFigureBoxStandsRight) {
+  auto& f = open<frmDeposits>();
+  for (forms::TextBox* box : {&f.txtDepositValue, &f.txtDepositPercentage, &f.txtDepositReturn})
+    EXPECT_TRUE(StandsRight(*box)) << qPrintable(box->Name());
+  auto& c = open<FrmMoneyExchange>();
+  for (forms::TextBox* box : {&c.TxtValue, &c.TxtExchang}) EXPECT_TRUE(StandsRight(*box)) << qPrintable(box->Name());
+}
+
+// A saved deposit, or an edit undone, leaves the keyboard on "جديد", where the next deposit
+// begins: never on "حذف", one Enter away from deleting what was just saved.
+TEST_F(Deposits, AfterASaveOrAnUndoTheKeyboardIsOnNew) {
+  auto& f = newDeposit();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.txtDepositReturn.SetFocus();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSavedDeposits);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.cmdNew.HasFocus()) << "after the save";
+  EXPECT_FALSE(f.CmdDelete.HasFocus());
+  f.CmdEdit_Click();
+  f.txtDepositValue.SetFocus();
+  f.CmdUndo_Click();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.cmdNew.HasFocus()) << "after the undo";
 }

@@ -3,6 +3,8 @@
 // copies of the program at once.
 #include <db/database.h>
 
+#include <QTest>
+
 #include "CopiesAtOnce.h"
 #include "FrmTwreedOrder.h"
 #include "LoginState.h"
@@ -12,6 +14,7 @@
 #include "TestDatabase.h"
 #include "VoucherCodes.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 
 using namespace fenvaro::stores;
 
@@ -241,3 +244,18 @@ TEST_F(SupplyOrder, BrowsingReadsOneOrderAtATimeAndFindsThoseSavedSince) {
 }
 
 }  // namespace
+
+// Tab walks a line's cells a user types into, the value computed and the blank column after
+// it left out: Tab after the unit price leaves the grid.
+TEST_F(SupplyOrder, TabWalksTheCellsTypedIntoAndLeavesAfterThePrice) {
+  auto& f = newOrder();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.Flex.Select(1, f.Flex.ColIndex(QStringLiteral("Item_Quantity")));
+  f.Flex.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.Flex.ColKey(f.Flex.Col()), QStringLiteral("Unit_Price"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_FALSE(f.Flex.HasFocus()) << "stopped in column " << qPrintable(f.Flex.ColKey(f.Flex.Col()));
+  f.TxtModFlag.SetText(QStringLiteral("R"));
+}

@@ -327,19 +327,28 @@ bool TakesInput(const QWidget* w) {
   return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }
 
-// A window its load gave no focus opens with the cursor in its first box that takes input.
+// A window its load gave no focus opens with the cursor in its first box that takes input;
+// with none to type in (a period whose dates wait for their tick boxes), on its first tick
+// box or option.
 void FocusFirstInput(QWidget* window) {
-  if (window->focusWidget()) return;  // the window's load put the cursor where it belongs
+  // The window's load put the cursor where it belongs; a tab bar has it only as the first
+  // stop of a window shown, no load's choice.
+  if (QWidget* f = window->focusWidget(); f && !qobject_cast<QTabBar*>(f)) return;
   QWidget* w = window;
+  QWidget* choice = nullptr;
   for (int guard = 0; guard < 10000; ++guard) {
     w = w->nextInFocusChain();
-    if (!w || w == window) return;
+    if (!w || w == window) break;
     if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-        !w->focusProxy() && TakesInput(w)) {
-      w->setFocus(Qt::OtherFocusReason);
-      return;
+        !w->focusProxy()) {
+      if (TakesInput(w)) {
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+      if (auto* b = qobject_cast<QAbstractButton*>(w); !choice && b && b->isCheckable()) choice = w;
     }
   }
+  if (choice) choice->setFocus(Qt::OtherFocusReason);
 }
 }  // namespace
 
@@ -774,9 +783,15 @@ void WidgetLeaves(QWidget* w, std::vector<QWidget*>& out) {
     out.push_back(w);
     return;
   }
-  // A control that hands its focus to a widget inside it stops there alone.
+  // A control that hands its focus to a widget inside it stops there, after the stops laid
+  // out before it: a date picker's tick box comes before its date, which stays out of reach
+  // while the box is not ticked.
   if (QWidget* proxy = w->focusProxy(); proxy && w->isAncestorOf(proxy)) {
-    WidgetLeaves(proxy, out);
+    if (!w->layout()) return WidgetLeaves(proxy, out);
+    std::vector<QWidget*> inside;
+    LayoutLeaves(w->layout(), inside);
+    for (QWidget* x : inside)
+      if (x == proxy || !x->isHidden()) out.push_back(x);  // a picker without its tick box: the date alone
     return;
   }
   if (auto* tabs = qobject_cast<QTabWidget*>(w)) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -332,6 +334,44 @@ TEST_F(Keys, TabFollowsReadingOrderAndAScreensOwnList) {
     }
     t.Unload();
   }
+}
+
+namespace {
+class frmPeriod : public Form {
+ public:
+  frmPeriod() : Form("frmPeriod") {
+    DTFrom.SetCheckBox(true);
+    DTFrom.SetValue(QDate());
+    Arrange("txtAccount\nDTFrom\n> cmdShow");
+  }
+  TextBox txtAccount{*this, "txtAccount"};
+  DTPicker DTFrom{*this, "DTFrom"};
+  CommandButton cmdShow{*this, "cmdShow", "عرض"};
+};
+}  // namespace
+
+// A date picker with a tick box is two stops: the tick box, then the date once ticked; Tab
+// reaches both before the button that follows them, and Shift+Tab walks back the same way.
+TEST_F(Keys, TabStopsAtAPickersTickBoxThenAtItsDate) {
+  frmPeriod t;
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  auto* tick = t.DTFrom.widget()->findChild<QCheckBox*>();
+  auto* date = t.DTFrom.widget()->findChild<QDateEdit*>();
+  ASSERT_TRUE(tick && date);
+  t.txtAccount.SetFocus();
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), tick);
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(t.cmdShow.HasFocus()) << "an unticked date is no stop";
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), tick);
+  tick->setChecked(true);
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), date);
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(t.cmdShow.HasFocus());
+  t.Unload();
 }
 
 TEST_F(Keys, TextPutInWithoutKeysPassesTheFilterAndTypedKeysPassItOnce) {
