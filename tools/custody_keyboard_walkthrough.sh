@@ -22,12 +22,12 @@ keys() {
   k Tab
   k Arabic_alef Arabic_lam Arabic_feh
   k Tab
-  # The cheque's number and value in Arabic-Indic digits, its date typed day first.
+  # The cheque's number and value in Arabic-Indic digits, its date typed.
   k Arabic_9 Arabic_0 Arabic_0 Arabic_2 Arabic_1
   k Tab
   k Arabic_3 Arabic_0 Arabic_0 Arabic_0
   k Tab
-  k Arabic_0 Arabic_1 Arabic_0 Arabic_9 Arabic_2 Arabic_0 Arabic_2 Arabic_6
+  k Arabic_2 Arabic_0 Arabic_2 Arabic_6 Arabic_0 Arabic_9 Arabic_0 Arabic_1
   k Tab
   shot 03-cheque-date
   # The governorate takes no keys; the notes in Arabic words.

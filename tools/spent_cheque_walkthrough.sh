@@ -2,7 +2,7 @@
 # A home's cheque edited after its committee spent against it, from the keyboard alone on an
 # Arabic layout, as the home user of دار الامل: the cheques screen shows cheque 80012 of
 # 10,000, found by its search; its value becomes ١٠٠ and Alt+ح saves and is refused, Enter
-# closes the message; the value is put back, the date moved a year back, and that save is
+# closes the message; the value is put back, the date moved into 2025, and that save is
 # refused too. The home's custody settlement of 2026 is pictured before and after.
 #   tools/spent_cheque_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt) go to the folder. Needs xvfb, xdotool,
@@ -17,11 +17,11 @@ keys() {
   shot 5-value-refused
   k Return
   shot 6-after-value-refusal
-  # The value back as it was, and the date typed day first, a year back: 05/05/2025.
+  # The value back as it was, and the date (its year first) into 2025.
   k End shift+Home
   k Arabic_1 Arabic_0 Arabic_0 Arabic_0 Arabic_0
   k Tab
-  k Arabic_0 Arabic_5 Arabic_0 Arabic_5 Arabic_2 Arabic_0 Arabic_2 Arabic_5
+  k Arabic_2 Arabic_0 Arabic_2 Arabic_5
   shot 7-date-moved
   k alt+Arabic_hah
   shot 8-date-refused
