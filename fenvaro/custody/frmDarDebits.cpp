@@ -57,6 +57,7 @@ frmDarDebits::frmDarDebits()
   TxtModFlag.SetVisible(false);
   // A cheque is neither edited apart from its save nor deleted here: these do nothing.
   for (forms::CommandButton* b : {&CmdEdit, &CmdDelete, &CmdUndo}) b->SetVisible(false);
+  dtChecksDate.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
   dcMainPlace.SetLocked(true);
   core::FilterInput(txtchecksNo, core::kCode);
   core::AmountBox(txtChecksValue);

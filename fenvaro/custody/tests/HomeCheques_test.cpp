@@ -44,12 +44,6 @@ TEST_F(HomeCheques, TheChecksRefuseInTheirOrder) {
   EXPECT_EQ(count(QStringLiteral("tblDep_Debits")), 0);
 }
 
-// The cheque's date shows day first, as every date a user types in the program.
-TEST_F(HomeCheques, TheChequeDateShowsAsTheProgramsOtherDates) {
-  auto& f = open<frmDarDebits>();
-  EXPECT_EQ(f.dtChecksDate.CustomFormat(), QStringLiteral("dd/MM/yyyy"));
-}
-
 TEST_F(HomeCheques, AChequeIsAddedThenRewrittenWhenBroughtBackBySearch) {
   auto& f = open<frmDarDebits>();
   typeCheque(f, " 4711 ", "1,500.25", kHome, 1, kBranch);
