@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
     Settle();
   }
   answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
   ListenShowingMessages();
   core::CloseAllForms();
   return 0;

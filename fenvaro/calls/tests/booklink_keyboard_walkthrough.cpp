@@ -66,9 +66,7 @@ int main(int argc, char** argv) {
   mdi->Window()->activateWindow();
   Settle();
   answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenShowingMessages();
   QWidget* focus = QApplication::focusWidget();

@@ -30,9 +30,7 @@ int main(int argc, char** argv) {
   before.Close();
   mdi->Window()->activateWindow();
   Settle();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenUntilDone(answer);
   QWidget* focus = QApplication::focusWidget();

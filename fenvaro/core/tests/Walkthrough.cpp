@@ -50,6 +50,12 @@ void PrintMessages(forms::TestAnswerer& answer) {
   answer.Clear();
 }
 
+void SayReady() {
+  PrintKeysDelivered();
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
 void PrintKeysDelivered() {
   class KeysDelivered : public QObject {
    public:

@@ -42,6 +42,9 @@ void ListenUntilDone(forms::TestAnswerer& answer);
 // as a user sees them and wait for the keys the script presses; each is printed as it
 // opens, with whether a write transaction was still open behind it.
 void ListenShowingMessages();
+// Tells the script typing at the X server that the program waits for its keys: prints each
+// key as delivered from now on, then "ready".
+void SayReady();
 
 // Hands the keyboard over to the script with no answerer in the way: says "ready", listens
 // showing the program's own boxes, then answers the window of type F the keys left, or null
@@ -49,9 +52,7 @@ void ListenShowingMessages();
 template <class F>
 F* HandOverTheKeys(std::optional<forms::TestAnswerer>& answer) {
   answer.reset();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
   ListenShowingMessages();
   F* f = forms::Form::Find<F>();
   if (!f) std::printf("the window was closed\n");

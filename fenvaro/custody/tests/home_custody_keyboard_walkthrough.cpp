@@ -33,9 +33,7 @@ int main(int argc, char** argv) {
   if (!mdi) return 1;
   const long lastCheque = Max("select coalesce(max(rec_ID),0) from tblDep_Debits");
   const long lastDocument = Max("select coalesce(max(Trans_Head_ID),0) from tblTransHeaders");
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenUntilDone(answer);
   ado::Recordset rs = core::Conn.Execute(

@@ -54,9 +54,7 @@ int main(int argc, char** argv) {
 
   const long lastDeposit = Max("select coalesce(max(Deposit_ID),0) from tblDeposits");
   const long lastDocument = Max("select coalesce(max(Trans_Head_ID),0) from tblTransHeaders");
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenUntilDone(answer);
   ado::Recordset rs = core::Conn.Execute(

@@ -69,9 +69,7 @@ int main(int argc, char** argv) {
   f->FlexGrid.Select(1, f->FlexGrid.ColIndex(QStringLiteral("DonatorName")));
   f->FlexGrid.SetFocus();
   Settle();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenUntilDone(answer);
   std::printf("on the screen: voucher %s, state %s, line 1 donor %s (code %s)\n", qPrintable(f->TxtCode.Text()),

@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
   Settle();
   std::printf("receipt %s of %s at %s, %d line(s)\n", qPrintable(f->txtDocCode.Text()), qPrintable(f->txtDonatorName.Text()),
               qPrintable(f->DCombHome.Text()), f->VSGrid.Rows() - 1);
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenUntilDone(answer);
   std::printf("on the screen: state %s, notes \"%s\", line 1: %s / %s x %s (%s) at %s\n", qPrintable(f->TxtModFlag.Text()),

@@ -106,9 +106,7 @@ int main(int argc, char** argv) {
 
   mdi->Window()->activateWindow();
   Settle();
-  PrintKeysDelivered();
-  std::printf("ready\n");
-  std::fflush(stdout);
+  SayReady();
 
   ListenUntilDone(answer);
   watch.stop();
