@@ -7,3 +7,11 @@
 -- walk of a kind in key order reads it as before.
 DROP INDEX IF EXISTS IX_tblTransHeaders_Type;
 CREATE INDEX IX_tblTransHeaders_Type ON tblTransHeaders (Trans_Type, Trans_Head_ID, Trans_Date);
+-- Without statistics the engine weighs an index of the kind alone and an index of a permit's
+-- source alike for "the permits of this source", and takes the one made last. Made again here,
+-- the kind's index would now be the last: the permits' indexes are made again after it, so that
+-- a receipt's test for a permit reads that receipt's permits, not every permit.
+DROP INDEX IF EXISTS IX_tblTransHeaders_Child;
+CREATE INDEX IX_tblTransHeaders_Child ON tblTransHeaders (Trans_Head_ID_Child);
+DROP INDEX IF EXISTS IX_tblTransHeaders_ChildPermit;
+CREATE INDEX IX_tblTransHeaders_ChildPermit ON tblTransHeaders (Trans_Head_ID_Child) WHERE Trans_Type = 7;
