@@ -23,8 +23,12 @@ void SetUpMonthsGrid(forms::FlexGrid& grid) {
   grid.SetTextMatrix(0, 0, QStringLiteral("م"));
   grid.SetTextMatrix(0, 1, QStringLiteral("الشهر / السنة"));
   grid.SetColHidden(2, true);
-  grid.SetColWidth(0, 30);
+  // The number column stays as narrow as its two digits and the month takes the rest of the
+  // width, what the vertical bar leaves of it too: a year of months never scrolls sideways.
+  grid.SetColWidthMin(30);
+  grid.SetColWidth(0, 36);
   grid.SetColWidth(1, 150);
+  grid.SetExtendLastCol(true);
   grid.SetSelectionMode(forms::flexSelectionByRow);
 }
 

@@ -1,8 +1,13 @@
 #include <QDate>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ReceiptFixture.h"
+#include "forms/Application.h"
 
 using namespace fenvaro;
 using namespace fenvaro::sponsorship;
@@ -208,3 +213,37 @@ TEST_F(ReceiptDisplay, TheDonorIsFoundByTypeAheadAndExactNameAndBringsHisContact
 }
 
 }  // namespace
+
+
+// A receipt paying more than a year shows its months as the screen opens: each month whole,
+// the list scrolling down but never sideways, with the vertical bar's room taken too.
+TEST_F(ReceiptDisplay, TheMonthsOfASponsorshipShowWholeWithoutScrollingSideways) {
+  openScreen();
+  screen->OptIncomeType1.SetValue(true);
+  QTableView* months = screen->FlxMonthes.table();
+  const auto settle = [] {
+    for (int i = 0; i < 20; ++i) forms::App::DoEvents();
+  };
+  for (const int count : {1, 14}) {
+    SCOPED_TRACE(count);
+    screen->FlxMonthes.SetRows(1);
+    // September, the widest month's name, is among them.
+    for (int m = 0; m < count; ++m) {
+      screen->DTMonth.SetValue(QDate(2026, 9, 1).addMonths(-m));
+      screen->CmdAddRow_Click();
+    }
+    settle();
+    ASSERT_EQ(screen->FlxMonthes.Rows(), count + 1);
+    EXPECT_EQ(months->verticalScrollBar()->isVisible(), count > 1);
+    EXPECT_EQ(months->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(months->horizontalHeader()->length(), months->viewport()->width());
+    const int margins = 2 * months->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, months) + 4;
+    for (int r = 1; r <= count; ++r)
+      EXPECT_LE(months->fontMetrics().horizontalAdvance(screen->FlxMonthes.TextMatrix(r, QStringLiteral("KfalaMonth"))) +
+                    margins,
+                months->columnWidth(screen->FlxMonthes.ColIndex(QStringLiteral("KfalaMonth"))))
+          << r;
+    EXPECT_LE(months->fontMetrics().horizontalAdvance(QStringLiteral("14")) + margins,
+              months->columnWidth(screen->FlxMonthes.ColIndex(QStringLiteral("Ser"))));
+  }
+}

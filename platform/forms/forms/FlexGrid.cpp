@@ -1119,6 +1119,7 @@ Control* FlexGrid::ColOverlay(int col) const {
   return c ? c->overlay : nullptr;
 }
 void FlexGrid::SetRowHeightMin(int pixels) { table_->verticalHeader()->setMinimumSectionSize(pixels); }
+void FlexGrid::SetColWidthMin(int pixels) { table_->horizontalHeader()->setMinimumSectionSize(pixels); }
 void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretchLastSection(on); }
 
 // The cells show their texts as the column now shows them: the view, which asks for them

@@ -92,6 +92,9 @@ class FlexGrid : public Control {
   void SetColOverlay(int col, Control& editor);
   Control* ColOverlay(int col) const;
   void SetRowHeightMin(int pixels);
+  // The narrowest a column may be made, by SetColWidth too. Left alone, the header keeps
+  // every column as wide as the font's widest glyph, near a hundred pixels in Arabic.
+  void SetColWidthMin(int pixels);
   void SetExtendLastCol(bool on);
 
   // Check-box cells hold "True" or "False".

@@ -102,6 +102,14 @@ TEST_F(FlexGridTest, HiddenColumnsWidthsAndFixedColumn) {
   EXPECT_TRUE(f.Flex.ColHidden(0));
   f.Flex.SetColWidth(1, 180);
   EXPECT_EQ(f.Flex.ColWidth(1), 180);
+  // A narrow column is as narrow as asked once the grid's minimum lets it, not as wide as
+  // the font's widest glyph.
+  f.Flex.SetColWidthMin(20);
+  f.Flex.SetColWidth(1, 30);
+  EXPECT_EQ(f.Flex.ColWidth(1), 30);
+  f.Flex.SetColWidth(1, 10);
+  EXPECT_EQ(f.Flex.ColWidth(1), 20);
+  f.Flex.SetColWidth(1, 180);
   f.Flex.SetFixedCols(1);
   EXPECT_EQ(f.Flex.Cols(), 4);
   AddRows(1);
