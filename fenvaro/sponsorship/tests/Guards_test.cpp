@@ -120,6 +120,28 @@ TEST_F(ReceiptTest, AReceiverKeyThatNoRowOfTheListHoldsIsNoReceiver) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), 0);
 }
 
+// A home's manager (level 2) takes his home's receipts too: the receiver is not he (a
+// manager is none), so the box starts empty over the list of his home's other staff, and a
+// receiver he picks is stored; the next receipt asks for its receiver again.
+TEST_F(ReceiptTest, AHomesManagerPicksTheReceiverAmongHisHomesStaff) {
+  login(kHome, 2, kManager);
+  openScreen();
+  EXPECT_EQ(screen->DCombHome.BoundText(), QString::number(kHome));
+  EXPECT_FALSE(screen->DCombHome.Enabled());
+  EXPECT_TRUE(screen->DCombReciever.Enabled());
+  EXPECT_EQ(screen->DCombReciever.BoundText(), QString());
+  QStringList receivers;
+  for (int i = 0; i < screen->DCombReciever.ListCount(); ++i) receivers << screen->DCombReciever.ListText(i);
+  receivers.sort();
+  EXPECT_EQ(receivers, (QStringList{QStringLiteral("خالد حسن"), QStringLiteral("هالة مصطفى")}));
+  fillDonation(QStringLiteral("000960"));
+  EXPECT_EQ(save(), kSavedGuards);
+  EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Dest_Employee_ID=%1 and Dest_Manager_ID=%2").arg(kReceiver).arg(kManager)),
+            1);
+  EXPECT_EQ(screen->DCombReciever.BoundText(), QString());
+  EXPECT_EQ(screen->DCombDeptManager.BoundText(), QString::number(kManager));
+}
+
 // The receipt screen with another copy of the program saving between its checks and its
 // write, as happens when two clerks save at the same moment.
 class RacedReceiptScreen : public frmKfalaHomeIncome {
