@@ -10,6 +10,7 @@
 #include "ProgramWindows.h"
 #include "Walkthrough.h"
 #include "forms/Control.h"
+#include "forms/Printing.h"
 
 using namespace fenvaro;
 using namespace fenvaro::walkthrough;
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   }
   Start(argc, argv);
   app::RegisterProgramWindows();
+  // The receipt printer a home's screens ask for before a save, printing into the folder.
+  forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
   std::optional<forms::TestAnswerer> answer(std::in_place);
   core::mdiMain* mdi = Login(*answer, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
                              QString::fromLocal8Bit(argv[4]));
