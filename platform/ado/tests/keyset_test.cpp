@@ -484,7 +484,7 @@ TEST_F(Keyset, AReadOnlyCursorKeepsOnlyItsLastPagesOfALongResult)
 // every row is fetched by key, so that the transaction's own changes show.
 TEST_F(Keyset, AReadOnlyCursorReadingOnGetsEveryRowInItsKeysPlace)
 {
-    constexpr int kLong = 7000;
+    constexpr int kLong = 12000; // past the rows a read-only cursor keeps, and on
     // Amounts alike three by three: the order among those is the engine's to choose.
     exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                         "INSERT INTO tblHead SELECT 1000 + i, i % 3, 'long ' || i, i / 3 FROM n")
@@ -496,12 +496,19 @@ TEST_F(Keyset, AReadOnlyCursorReadingOnGetsEveryRowInItsKeysPlace)
         QList<int> changed; // places of rows whose code was changed
     };
     // Reads on from the cursor's row to the end; `midway` runs after the first 1000 rows.
-    auto readOn = [&](Recordset& rs, const std::function<void()>& midway) {
+    // With `lookBack`, the cursor goes back 1000 rows and forth again every 1000 (a report
+    // laying out a page looks at the rows before it), to rows it has let go of too.
+    auto readOn = [&](Recordset& rs, const std::function<void()>& midway, bool lookBack = false) {
         Seen seen;
         double last = -1;
         for (int at = 0; !rs.Eof(); rs.MoveNext(), ++at) {
             if (at == 1000 && midway)
                 midway();
+            if (lookBack && at % 1000 == 999 && at > 1000) {
+                rs.setAbsolutePosition(at - 1000 + 1);
+                EXPECT_EQ(seen.rows[at - 1000].section(u'|', 1, 1), rs["Code"].Value().toString()) << "row " << at - 1000;
+                rs.setAbsolutePosition(at + 1);
+            }
             const Variant id = rs["Head_ID"].Value();
             seen.rows << QStringLiteral("%1|%2|%3").arg(id.toString(), rs["Code"].Value().toString(), rs["Amount"].Value().toString());
             if (rs["Code"].Value().isNull()) { // a row no longer there: its key and Nulls
@@ -522,19 +529,22 @@ TEST_F(Keyset, AReadOnlyCursorReadingOnGetsEveryRowInItsKeysPlace)
         return seen;
     };
 
-    // Read through as it stands: each row once; read again by place, each is where it was.
+    // Read through as it stands, looking back on the way: each row once, the statement read
+    // once; read again by place, each row is where it was.
     {
         Recordset rs = open(sql);
         ASSERT_EQ(rs.CursorLocation(), ado::adUseServer);
         ASSERT_EQ(rs.RecordCount(), kLong); // every key in
         const long long before = ado::rowsReadAsideForTests();
-        const Seen seen = readOn(rs, {});
+        const Seen seen = readOn(rs, {}, true);
         const long long aside = ado::rowsReadAsideForTests() - before;
         ASSERT_EQ(seen.rows.size(), kLong);
         EXPECT_TRUE(seen.nulls.isEmpty());
         EXPECT_EQ(QSet<QString>(seen.rows.begin(), seen.rows.end()).size(), kLong);
-        if (onPostgres())
+        if (onPostgres()) {
             EXPECT_GE(aside, kLong - 2000); // read through aside, past the first pages
+            EXPECT_LE(aside, kLong + 1600); // and not begun again after a look back
+        }
         for (int at = 0; at < kLong; at += 97) {
             rs.setAbsolutePosition(at + 1);
             ASSERT_EQ(QStringLiteral("%1|%2|%3").arg(rs["Head_ID"].Value().toString(), rs["Code"].Value().toString(),

@@ -183,6 +183,7 @@ struct ReadingThrough {
     RowStore held;                                         // rows read, some not handed out yet
     std::unordered_multimap<std::int64_t, int> byFirstKey; // the rows not handed out, by first key
     bool ended = false;                                    // every row of the statement is read
+    int at = 0;                                            // the keyset's row it hands out next
 
     ~ReadingThrough()
     {
@@ -334,18 +335,23 @@ public:
     }
 
     // A cursor that only reads and fetches a full run of pages right after its last is read
-    // through from here on: its rows come from one reading of the statement, aside, on a
+    // through from there on: its rows come from one reading of the statement, aside, on a
     // connection of its own (outside a transaction only: another connection would not see its
-    // changes). Answers the rows appended to out, from `first` on; those not appended are
-    // fetched by key, and so is every row once the reading fails or finds a key it does not
-    // hold (a row written since the keys were read).
+    // changes). A fetch behind the reading (a page let go read again) is by key and leaves
+    // the reading where it stands; one a little past it passes over the rows between. Answers
+    // the rows appended to out, from `first` on; those not appended are fetched by key, and so
+    // is every row once the reading fails or finds a key it does not hold (a row written since
+    // the keys were read).
     int readThrough(const Keyset& ks, ServerFetch& state, int first, int count, RowStore& out)
     {
-        const bool inside = pg::inTransaction(conn_.get());
-        if (state.reading && (inside || first != state.nextFirst))
-            state.reading.reset(); // the cursor moved elsewhere
+        if (pg::inTransaction(conn_.get())) {
+            state.reading.reset();
+            return 0;
+        }
+        if (state.reading && (first < state.reading->at || first > state.reading->at + kThroughBatch))
+            return 0;
         if (!state.reading) {
-            if (state.byKeyOnly || inside || !ks.readOnly || first != state.nextFirst || count < kThroughBatch)
+            if (state.byKeyOnly || !ks.readOnly || first != state.nextFirst || count < kThroughBatch)
                 return 0;
             try {
                 state.reading = startReading(ks, state, first);
@@ -358,8 +364,8 @@ public:
         const size_t nk = ks.keyColumns.size();
         int placed = 0;
         try {
-            for (; placed < count; ++placed) {
-                const std::int64_t* k = &ks.keys[static_cast<size_t>(first + placed) * nk];
+            for (; r.at < first + count; ++r.at) {
+                const std::int64_t* k = &ks.keys[static_cast<size_t>(r.at) * nk];
                 int row = r.take(ks, k);
                 while (row < 0 && !r.ended && r.byFirstKey.size() <= kMostReadAhead) {
                     r.readMore(ks);
@@ -370,14 +376,17 @@ public:
                     state.byKeyOnly = true;
                     return placed;
                 }
-                out.appendRowFrom(r.held, row);
+                if (r.at >= first) {
+                    out.appendRowFrom(r.held, row);
+                    ++placed;
+                }
             }
         } catch (const Error&) {
             state.reading.reset();
             state.byKeyOnly = true;
             return placed;
         }
-        if (first + count >= ks.rowCount() && !ks.rest)
+        if (r.at >= ks.rowCount() && !ks.rest)
             state.reading.reset(); // at the end: the snapshot and the connection are let go
         return placed;
     }
@@ -390,6 +399,7 @@ public:
         r->links = spares_;
         r->link = spares_->take();
         r->held.setColumnCount(static_cast<int>(ks.columns.size()));
+        r->at = first;
         const int skip = std::max(0, first - Keyset::kPage);
         QByteArray sql = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL cursor_tuple_fraction = 1;"
                          "DECLARE ado_through NO SCROLL CURSOR FOR " +
@@ -397,6 +407,7 @@ public:
         if (skip > 0)
             sql += "\n;MOVE FORWARD " + QByteArray::number(skip) + " IN ado_through";
         pg::run(r->link.get(), sql);
+        hooks::rowsReadAside += skip;
         return r;
     }
 
