@@ -338,7 +338,8 @@ public:
     // through from there on: its rows come from one reading of the statement, aside, on a
     // connection of its own (outside a transaction only: another connection would not see its
     // changes). A fetch behind the reading (a page let go read again) is by key and leaves
-    // the reading where it stands; one a little past it passes over the rows between. Answers
+    // the reading where it stands; one a little past it passes over the rows between, one far
+    // past it ends it. Answers
     // the rows appended to out, from `first` on; those not appended are fetched by key, and so
     // is every row once the reading fails or finds a key it does not hold (a row written since
     // the keys were read).
@@ -348,7 +349,9 @@ public:
             state.reading.reset();
             return 0;
         }
-        if (state.reading && (first < state.reading->at || first > state.reading->at + kThroughBatch))
+        if (state.reading && first > state.reading->at + kThroughBatch)
+            state.reading.reset(); // the cursor went far on: a reading may begin again from there
+        if (state.reading && first < state.reading->at)
             return 0;
         if (!state.reading) {
             if (state.byKeyOnly || !ks.readOnly || first != state.nextFirst || count < kThroughBatch)
