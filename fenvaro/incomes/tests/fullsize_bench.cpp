@@ -524,7 +524,10 @@ void ForEveryHome() {
 }
 
 // Times a click that opens a report until its first page is on the screen; each report
-// window is closed outside the timing.
+// window is closed outside the timing. The report is asked for once before the timing, so
+// that the times are those of a user's second request: the first one of a connection has its
+// server plan the report's views for the first time and read their pages from the disk (its
+// time is given apart, as cold_ms).
 template <class F, class Ask>
 void FirstPage(benchmark::State& state, Ask ask, void (F::*click)()) {
   ForEveryHome();
@@ -533,6 +536,14 @@ void FirstPage(benchmark::State& state, Ask ask, void (F::*click)()) {
   ask(f);
   double peak = 0;
   int pages = 0;
+  {
+    CloseReports();
+    QElapsedTimer cold;
+    cold.start();
+    (f.*click)();
+    state.counters["cold_ms"] = cold.nsecsElapsed() / 1e6;
+    CloseReports();
+  }
   for (auto _ : state) {
     state.PauseTiming();
     CloseReports();

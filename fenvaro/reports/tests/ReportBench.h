@@ -195,9 +195,25 @@ inline reports::FrmShowReport* Request(benchmark::State* state, const ReportRequ
 // gives apart the time until the button returned (the window shown) and the painting after.
 // With `newWindow`, no window of an earlier report is at hand: each is made anew, as for the
 // first report after the program starts.
+//
+// The report is asked for once before the timing: the times are those of its user's second
+// request, not of the first one of the connection, whose server plans the report's views for
+// the first time and reads their pages from the disk (that first request's time is given
+// apart, as cold_ms).
 inline void FirstPage(benchmark::State& state, const ReportRequest& r, bool newWindow = false) {
   int pages = 0;
   double button = 0, paint = 0, buttons = 0, paints = 0;
+  {
+    QElapsedTimer cold;
+    cold.start();
+    if (!Request(nullptr, r, button, paint)) {
+      state.SkipWithError("no report was shown");
+      return;
+    }
+    state.counters["cold_ms"] = cold.nsecsElapsed() / 1e6;
+    CloseReports();
+    if (newWindow) reports::FrmShowReport::ForgetClosed();
+  }
   for (auto _ : state) {
     if (newWindow) {
       state.PauseTiming();

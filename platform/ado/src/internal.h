@@ -136,7 +136,12 @@ public:
     // A read-only keyset keeps only the rows it fetched last (kKeptRows at most), so that
     // reading a long result through takes the memory of a few pages, not of every row; a
     // row let go is fetched again if asked for.
-    void keepFewRows(bool few) { keepFew_ = few; }
+    void keepFewRows(bool few)
+    {
+        keepFew_ = few;
+        if (keyset_)
+            keyset_->readOnly = few;
+    }
     static constexpr int kKeptRows = 64 * provider::Keyset::kPage;
 
 private:

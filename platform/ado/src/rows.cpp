@@ -40,6 +40,7 @@ void Rows::setKeyset(provider::Keyset&& keyset, ConnectionData* connection)
     runEnd_ = 0;
     run_ = 0;
     connection_ = connection;
+    keyset_->readOnly = keepFew_;
 }
 
 void Rows::finish() const

@@ -82,7 +82,7 @@ extern std::atomic<bool> keysOnDemand;
 extern std::atomic<int> keysReadHere;
 // Tests: a write by another copy just before the rest of the keys are read aside.
 extern std::function<void()> beforeReadingAside;
-// Tests: the rows a reader aside has read, keys and rows read whole alike.
+// Tests: the rows a reader aside has read, keys, rows read whole and rows read through alike.
 extern std::atomic<long long> rowsReadAside;
 // Tests: whether the embedded engine reads a large result that is read through once whole
 // (1) or as a keyset past its first rows (0); -1: as its plan says.

@@ -477,6 +477,123 @@ TEST_F(Keyset, AReadOnlyCursorKeepsOnlyItsLastPagesOfALongResult)
     EXPECT_EQ(n, kLong - 1);
 }
 
+// A read-only cursor reading a long result on to its end (a report laid out, an export) may
+// have its rows from one reading of the statement rather than from a fetch by key a page
+// (the server's, aside): every row still stands in its key's place, rows ordered alike too, a
+// row deleted meanwhile reads as Nulls, a row changed shows the change. Inside a transaction
+// every row is fetched by key, so that the transaction's own changes show.
+TEST_F(Keyset, AReadOnlyCursorReadingOnGetsEveryRowInItsKeysPlace)
+{
+    constexpr int kLong = 12000; // past the rows a read-only cursor keeps, and on
+    // Amounts alike three by three: the order among those is the engine's to choose.
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO tblHead SELECT 1000 + i, i % 3, 'long ' || i, i / 3 FROM n")
+             .arg(kLong));
+    const QString sql = QStringLiteral("select * from tblHead where Head_ID > 1000 order by Amount");
+    struct Seen {
+        QStringList rows;
+        QList<int> nulls;   // places of rows read as Nulls
+        QList<int> changed; // places of rows whose code was changed
+    };
+    // Reads on from the cursor's row to the end; `midway` runs after the first 1000 rows.
+    // With `lookBack`, the cursor goes back 1000 rows and forth again every 1000 (a report
+    // laying out a page looks at the rows before it), to rows it has let go of too.
+    auto readOn = [&](Recordset& rs, const std::function<void()>& midway, bool lookBack = false) {
+        Seen seen;
+        double last = -1;
+        for (int at = 0; !rs.Eof(); rs.MoveNext(), ++at) {
+            if (at == 1000 && midway)
+                midway();
+            if (lookBack && at % 1000 == 999 && at > 1000) {
+                rs.setAbsolutePosition(at - 1000 + 1);
+                EXPECT_EQ(seen.rows[at - 1000].section(u'|', 1, 1), rs["Code"].Value().toString()) << "row " << at - 1000;
+                rs.setAbsolutePosition(at + 1);
+            }
+            const Variant id = rs["Head_ID"].Value();
+            seen.rows << QStringLiteral("%1|%2|%3").arg(id.toString(), rs["Code"].Value().toString(), rs["Amount"].Value().toString());
+            if (rs["Code"].Value().isNull()) { // a row no longer there: its key and Nulls
+                seen.nulls << at;
+                continue;
+            }
+            const int i = id.toInt() - 1000;
+            // Each row is whole (its own code and amount) and in the statement's order.
+            const QString code = rs["Code"].Value().toString();
+            if (code == QLatin1String("changed"))
+                seen.changed << i;
+            else
+                EXPECT_EQ(code, QStringLiteral("long %1").arg(i)) << "row " << at;
+            EXPECT_EQ(rs["Amount"].Value().toDouble(), i / 3) << "row " << at;
+            EXPECT_GE(i / 3, last) << "row " << at;
+            last = i / 3;
+        }
+        return seen;
+    };
+
+    // Read through as it stands, looking back on the way: each row once, the statement read
+    // once; read again by place, each row is where it was.
+    {
+        Recordset rs = open(sql);
+        ASSERT_EQ(rs.CursorLocation(), ado::adUseServer);
+        ASSERT_EQ(rs.RecordCount(), kLong); // every key in
+        const long long before = ado::rowsReadAsideForTests();
+        const Seen seen = readOn(rs, {}, true);
+        const long long aside = ado::rowsReadAsideForTests() - before;
+        ASSERT_EQ(seen.rows.size(), kLong);
+        EXPECT_TRUE(seen.nulls.isEmpty());
+        EXPECT_EQ(QSet<QString>(seen.rows.begin(), seen.rows.end()).size(), kLong);
+        if (onPostgres()) {
+            EXPECT_GE(aside, kLong - 2000); // read through aside, past the first pages
+            EXPECT_LE(aside, kLong + 1600); // and not begun again after a look back
+        }
+        for (int at = 0; at < kLong; at += 97) {
+            rs.setAbsolutePosition(at + 1);
+            ASSERT_EQ(QStringLiteral("%1|%2|%3").arg(rs["Head_ID"].Value().toString(), rs["Code"].Value().toString(),
+                                                     rs["Amount"].Value().toString()),
+                      seen.rows[at])
+                << "row " << at;
+        }
+    }
+    // Another copy deletes a row and changes one, both past the rows read so far.
+    {
+        Recordset rs = open(sql);
+        ASSERT_EQ(rs.RecordCount(), kLong);
+        ado::Connection other;
+        other.Open(connectionString());
+        const Seen seen = readOn(rs, [&] {
+            other.Execute(QStringLiteral("delete from tblHead where Head_ID = 4000"));
+            other.Execute(QStringLiteral("update tblHead set Code = 'changed' where Head_ID = 5500"));
+        });
+        EXPECT_EQ(seen.rows.size(), kLong);
+        ASSERT_EQ(seen.nulls.size(), 1);
+        EXPECT_NEAR(seen.nulls[0], 2999, 2); // the deleted row's place
+        EXPECT_EQ(seen.changed, QList<int>{4500});
+        exec("insert into tblHead values (4000, 0, 'long 3000', 1000)");
+        exec("update tblHead set Code = 'long 4500' where Head_ID = 5500");
+    }
+    // Inside a transaction: its own change shows.
+    conn.BeginTrans();
+    exec("update tblHead set Code = 'changed' where Head_ID = 6000");
+    {
+        Recordset rs = open(sql);
+        ASSERT_EQ(rs.RecordCount(), kLong);
+        const Seen seen = readOn(rs, {});
+        EXPECT_TRUE(seen.nulls.isEmpty());
+        EXPECT_EQ(seen.changed, QList<int>{5000});
+    }
+    conn.RollbackTrans();
+    if (onPostgres()) {
+        // The fetch by key is prepared once a keyset and let go with it: keysets opened and
+        // closed one after another leave one at most behind.
+        for (int i = 0; i < 5; ++i) {
+            Recordset rs = open(sql);
+            rs.setAbsolutePosition(3000);
+            EXPECT_FALSE(rs["Head_ID"].Value().isNull());
+        }
+        Recordset last = open(sql);
+        EXPECT_LE(scalar("select count(*) from pg_prepared_statements where name like 'ado_fetch%'").toInt(), 1);
+    }
+}
+
 // The rows read before the keyset is made are its first pages; the rest of its keys are read
 // aside from a moment just after (or, when that takes little time, at once beside them). A write that another copy makes in between shows as it
 // would to a cursor opened after it, whether it changes those first rows or the others.

@@ -107,6 +107,13 @@ public:
     virtual bool firstKeysReplaced() const { return false; }
 };
 
+// What the engine that made a keyset keeps for fetching its rows (a statement prepared, a
+// reading under way), let go with the keyset.
+class FetchState {
+public:
+    virtual ~FetchState() = default;
+};
+
 // The rows of a large result, known by their keys: the key values of every row in the
 // statement's order, and the statement that fetches rows by key as a cursor reaches them.
 // Either every key is read when the result is opened, or only those of the first rows, which
@@ -119,6 +126,11 @@ struct Keyset {
     std::string fetchSql;                   // the rows whose first key is ... (IN or BETWEEN to follow)
     RowStore firstRows;                     // the first pages' rows, read with their keys
     std::unique_ptr<KeyReader> rest;        // the keys still being read, or null
+    std::unique_ptr<FetchState> fetchState; // the engine's own, for its fetches, or null
+    // Set by the cursor: its rows are only read, never written back. An engine may then give
+    // the rows of a cursor reading on to the end from one reading of the statement, begun
+    // when it found the cursor doing so: the rows as they stood at that moment.
+    bool readOnly = false;
     static constexpr std::int64_t kNoKey = INT64_MIN;
     static constexpr int kPage = 100;       // rows fetched at a time, at first
     static constexpr int kMaxPages = 16;    // a cursor moving on fetches up to this many at once

@@ -22,8 +22,8 @@ void readKeysHereForTests(int keys);
 // (whole when the engine sorts or groups it before its first row).
 void readWholeForTests(int whole);
 
-// The rows that readers of keys aside have read since the program began: keys and rows read
-// whole alike (a result read twice over shows here).
+// The rows that readers aside have read since the program began: keys, rows read whole and
+// rows read through for a cursor reading on alike (a result read twice over shows here).
 long long rowsReadAsideForTests();
 
 // The times the calling thread has waited for the database server's answer so far: each is

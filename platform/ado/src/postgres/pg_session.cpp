@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <unordered_map>
 
 namespace ado::provider::pg {
 
@@ -166,6 +168,98 @@ bool startsWithWord(const char* status, const char* word)
     return strncmp(status, word, n) == 0 && (status[n] == ' ' || status[n] == '\0');
 }
 
+// Rows read at a time by a reading through, and the most read ahead of the cursor before the
+// reading is found out of step with the keys (rows written since the keys were read).
+constexpr int kThroughBatch = Keyset::kPage * Keyset::kMaxPages;
+constexpr size_t kMostReadAhead = 4 * kThroughBatch;
+
+// One reading of a keyset's whole statement, from the place where its cursor was found
+// reading on to the end, on a connection of its own in a snapshot of its own. Its rows are
+// handed out by their keys, so that rows the statement gives in another order than its keys
+// (rows alike in what they are ordered by) still reach their own places.
+struct ReadingThrough {
+    std::shared_ptr<SpareLinks> links;
+    Link link;
+    RowStore held;                                         // rows read, some not handed out yet
+    std::unordered_multimap<std::int64_t, int> byFirstKey; // the rows not handed out, by first key
+    bool ended = false;                                    // every row of the statement is read
+    int at = 0;                                            // the keyset's row it hands out next
+
+    ~ReadingThrough()
+    {
+        if (!link)
+            return;
+        if (PQstatus(link.get()) == CONNECTION_OK && pg::inTransaction(link.get()))
+            PQclear(PQexec(link.get(), "ROLLBACK"));
+        links->give(std::move(link));
+    }
+
+    // The row held under the keys `k` (one per key column), taken out of those held; -1.
+    int take(const Keyset& ks, const std::int64_t* k)
+    {
+        const auto [from, to] = byFirstKey.equal_range(k[0]);
+        for (auto it = from; it != to; ++it) {
+            bool same = true;
+            for (size_t j = 1; same && j < ks.keyColumns.size(); ++j) {
+                const vb::Variant v = held.value(it->second, ks.keyColumns[j]);
+                same = k[j] == (v.isNull() ? Keyset::kNoKey : static_cast<std::int64_t>(v.toLongLong()));
+            }
+            if (same) {
+                const int row = it->second;
+                byFirstKey.erase(it);
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    // Reads the next rows, the rows handed out let go first. Throws ado::Error.
+    void readMore(const Keyset& ks)
+    {
+        if (static_cast<int>(byFirstKey.size()) < held.rowCount()) {
+            RowStore kept;
+            kept.setColumnCount(held.columnCount());
+            std::unordered_multimap<std::int64_t, int> at;
+            for (const auto& [key, row] : byFirstKey) {
+                at.emplace(key, kept.rowCount());
+                kept.appendRowFrom(held, row);
+            }
+            held = std::move(kept);
+            byFirstKey = std::move(at);
+        }
+        const Result r = query(link.get(), "FETCH FORWARD " + QByteArray::number(kThroughBatch) + " FROM ado_through");
+        const int from = held.rowCount();
+        hooks::rowsReadAside += PQntuples(r.get());
+        appendRows(r.get(), ks.readAs, held);
+        for (int row = from; row < held.rowCount(); ++row) {
+            const vb::Variant v = held.value(row, ks.keyColumns[0]);
+            if (!v.isNull())
+                byFirstKey.emplace(static_cast<std::int64_t>(v.toLongLong()), row);
+        }
+        ended = PQntuples(r.get()) < kThroughBatch;
+    }
+};
+
+// How the server fetches one keyset's rows: by key through a statement prepared once (its
+// plan made once, not at every page), and, while its cursor reads on to the end, from one
+// reading of the statement, which runs its joins once for every row rather than once a page.
+struct ServerFetch final : FetchState {
+    QByteArray readSql;                            // every row, the columns as the fetch's
+    QByteArray prepared;                           // the fetch's name on the server, once prepared
+    std::weak_ptr<std::vector<QByteArray>> letGo;  // the session's prepared fetches to deallocate
+    int nextFirst = -1;                            // the row after the last fetch's
+    bool byKeyOnly = false;                        // a reading through failed or fell out of step
+    std::unique_ptr<ReadingThrough> reading;
+
+    ~ServerFetch() override
+    {
+        reading.reset();
+        if (!prepared.isEmpty())
+            if (const auto names = letGo.lock())
+                names->push_back(prepared); // let go on the session's connection when it next opens a result
+    }
+};
+
 class PgSession final : public Session {
 public:
     explicit PgSession(const ConnectionProperties& props)
@@ -232,6 +326,97 @@ public:
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
     {
         ready();
+        auto* state = dynamic_cast<ServerFetch*>(ks.fetchState.get());
+        const int read = state ? readThrough(ks, *state, first, count, out) : 0;
+        if (read < count)
+            fetchByKey(ks, state, first + read, count - read, out);
+        if (state)
+            state->nextFirst = first + count;
+    }
+
+    // A cursor that only reads and fetches a full run of pages right after its last is read
+    // through from there on: its rows come from one reading of the statement, aside, on a
+    // connection of its own (outside a transaction only: another connection would not see its
+    // changes). A fetch behind the reading (a page let go read again) is by key and leaves
+    // the reading where it stands; one a little past it passes over the rows between, one far
+    // past it ends it. Answers
+    // the rows appended to out, from `first` on; those not appended are fetched by key, and so
+    // is every row once the reading fails or finds a key it does not hold (a row written since
+    // the keys were read).
+    int readThrough(const Keyset& ks, ServerFetch& state, int first, int count, RowStore& out)
+    {
+        if (pg::inTransaction(conn_.get())) {
+            state.reading.reset();
+            return 0;
+        }
+        if (state.reading && first > state.reading->at + kThroughBatch)
+            state.reading.reset(); // the cursor went far on: a reading may begin again from there
+        if (state.reading && first < state.reading->at)
+            return 0;
+        if (!state.reading) {
+            if (state.byKeyOnly || !ks.readOnly || first != state.nextFirst || count < kThroughBatch)
+                return 0;
+            try {
+                state.reading = startReading(ks, state, first);
+            } catch (const Error&) {
+                state.byKeyOnly = true;
+                return 0;
+            }
+        }
+        ReadingThrough& r = *state.reading;
+        const size_t nk = ks.keyColumns.size();
+        int placed = 0;
+        try {
+            for (; r.at < first + count; ++r.at) {
+                const std::int64_t* k = &ks.keys[static_cast<size_t>(r.at) * nk];
+                int row = r.take(ks, k);
+                while (row < 0 && !r.ended && r.byFirstKey.size() <= kMostReadAhead) {
+                    r.readMore(ks);
+                    row = r.take(ks, k);
+                }
+                if (row < 0) {
+                    state.reading.reset();
+                    state.byKeyOnly = true;
+                    return placed;
+                }
+                if (r.at >= first) {
+                    out.appendRowFrom(r.held, row);
+                    ++placed;
+                }
+            }
+        } catch (const Error&) {
+            state.reading.reset();
+            state.byKeyOnly = true;
+            return placed;
+        }
+        if (r.at >= ks.rowCount() && !ks.rest)
+            state.reading.reset(); // at the end: the snapshot and the connection are let go
+        return placed;
+    }
+
+    // Declares the reading of every row, past those before `first` but a page (rows alike in
+    // what they are ordered by may stand a little apart from their keys). Throws ado::Error.
+    std::unique_ptr<ReadingThrough> startReading(const Keyset& ks, const ServerFetch& state, int first)
+    {
+        auto r = std::make_unique<ReadingThrough>();
+        r->links = spares_;
+        r->link = spares_->take();
+        r->held.setColumnCount(static_cast<int>(ks.columns.size()));
+        r->at = first;
+        const int skip = std::max(0, first - Keyset::kPage);
+        QByteArray sql = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY; SET LOCAL cursor_tuple_fraction = 1;"
+                         "DECLARE ado_through NO SCROLL CURSOR FOR " +
+                         state.readSql;
+        if (skip > 0)
+            sql += "\n;MOVE FORWARD " + QByteArray::number(skip) + " IN ado_through";
+        pg::run(r->link.get(), sql);
+        hooks::rowsReadAside += skip;
+        return r;
+    }
+
+    // Fetches rows by key, through the keyset's statement prepared once where it has one.
+    void fetchByKey(const Keyset& ks, ServerFetch* state, int first, int count, RowStore& out)
+    {
         const size_t nk = ks.keyColumns.size();
         const int ncol = static_cast<int>(ks.columns.size());
         const std::int64_t* keys = &ks.keys[static_cast<size_t>(first) * nk];
@@ -244,7 +429,9 @@ public:
                 list += QByteArray::number(static_cast<qlonglong>(wanted[i].first));
             }
         list += '}';
-        const Result r = protect(conn_.get(), [&] { return query(conn_.get(), QByteArray::fromStdString(ks.fetchSql), {list}); });
+        const Result r = protect(conn_.get(), [&] {
+            return state ? queryPrepared(ks, *state, list) : query(conn_.get(), QByteArray::fromStdString(ks.fetchSql), {list});
+        });
         RowStore got;
         got.setColumnCount(ncol);
         appendRows(r.get(), ks.readAs, got);
@@ -273,6 +460,38 @@ public:
             }
             appendKeysOnly(out, ks, keys + static_cast<size_t>(p) * nk);
         }
+    }
+
+    // Runs the keyset's fetch for the keys in `list`, prepared on its first use.
+    Result queryPrepared(const Keyset& ks, ServerFetch& state, const QByteArray& list)
+    {
+        PGconn* c = conn_.get();
+        if (state.prepared.isEmpty()) {
+            const QByteArray name = "ado_fetch_" + QByteArray::number(++fetchesPrepared_);
+            awaitingAnswer();
+            const Result p(PQprepare(c, name.constData(), ks.fetchSql.c_str(), 1, nullptr));
+            if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK)
+                throw Error(p ? resultError(c, p.get()) : connectionError(c));
+            state.prepared = name;
+            state.letGo = preparedFetchesLetGo_;
+        }
+        const char* values[] = {list.constData()};
+        awaitingAnswer();
+        Result r(PQexecPrepared(c, state.prepared.constData(), 1, values, nullptr, nullptr, 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw Error(r ? resultError(c, r.get()) : connectionError(c));
+        return r;
+    }
+
+    // The prepared fetches of keysets let go, deallocated in the statement text that opens the
+    // next large result (after its BEGIN or SAVEPOINT), rather than in a round trip of their own.
+    QByteArray letGoOfPreparedFetches()
+    {
+        QByteArray sql;
+        for (const QByteArray& name : *preparedFetchesLetGo_)
+            sql += ";DEALLOCATE " + name;
+        preparedFetchesLetGo_->clear();
+        return sql;
     }
 
     void executeScript(const QString& script) override
@@ -1387,8 +1606,8 @@ private:
         PGconn* c = conn_.get();
         const QByteArray query = QByteArray::fromStdString(sql);
         // In one round trip.
-        const Result first = pg::queryLast(c, opening + ";DECLARE ado_rows NO SCROLL CURSOR FOR " + query + "\n;FETCH FORWARD " +
-                                                  QByteArray::number(firstCount) + " FROM ado_rows");
+        const Result first = pg::queryLast(c, opening + letGoOfPreparedFetches() + ";DECLARE ado_rows NO SCROLL CURSOR FOR " + query +
+                                                  "\n;FETCH FORWARD " + QByteArray::number(firstCount) + " FROM ado_rows");
         Outcome out;
         ResultSet rs;
         std::vector<DataTypeEnum> readAs;
@@ -1440,6 +1659,11 @@ private:
             keySql += (k ? ",ado_c" : "ado_c") + QByteArray::number(ks.keyColumns[k]);
         keySql += from;
         ks.fetchSql = ("SELECT *" + from + " WHERE ado_c" + QByteArray::number(ks.keyColumns[0]) + " = ANY ($1::int8[])").toStdString();
+        {
+            auto fetching = std::make_unique<ServerFetch>();
+            fetching->readSql = "SELECT *" + from;
+            ks.fetchState = std::move(fetching);
+        }
         ks.firstRows = std::move(rs.rows);
         if (read < firstCount) {
             // Every row is read already, and with it every key.
@@ -1610,6 +1834,9 @@ private:
     QHash<QByteArray, QByteArray> preparedLater_; // insert -> the name it is prepared under
     unsigned long long preparedCount_ = 0;
     bool preparedLeft_ = false; // inserts prepared that a failure kept from being let go
+    // Keysets' fetches prepared, and the names of those whose keysets are gone.
+    unsigned long long fetchesPrepared_ = 0;
+    std::shared_ptr<std::vector<QByteArray>> preparedFetchesLetGo_ = std::make_shared<std::vector<QByteArray>>();
 };
 
 } // namespace
