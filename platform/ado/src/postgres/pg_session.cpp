@@ -240,13 +240,22 @@ struct ReadingThrough {
     }
 };
 
+// The keysets' fetches prepared on a session's connection. A rollback that lets go of every
+// prepared statement (inserts a failure kept from being let go) lets go of these too: it begins
+// a new generation, and a fetch prepared in an earlier one is neither used nor let go again.
+struct PreparedFetches {
+    std::vector<QByteArray> letGo;      // names of fetches whose keysets are gone
+    unsigned long long generation = 0;  // the prepared statements' lifetime they belong to
+};
+
 // How the server fetches one keyset's rows: by key through a statement prepared once (its
 // plan made once, not at every page), and, while its cursor reads on to the end, from one
 // reading of the statement, which runs its joins once for every row rather than once a page.
 struct ServerFetch final : FetchState {
     QByteArray readSql;                            // every row, the columns as the fetch's
     QByteArray prepared;                           // the fetch's name on the server, once prepared
-    std::weak_ptr<std::vector<QByteArray>> letGo;  // the session's prepared fetches to deallocate
+    std::weak_ptr<PreparedFetches> session;        // the session's prepared fetches
+    unsigned long long generation = 0;             // when `prepared` was prepared
     int nextFirst = -1;                            // the row after the last fetch's
     bool byKeyOnly = false;                        // a reading through failed or fell out of step
     std::unique_ptr<ReadingThrough> reading;
@@ -255,8 +264,8 @@ struct ServerFetch final : FetchState {
     {
         reading.reset();
         if (!prepared.isEmpty())
-            if (const auto names = letGo.lock())
-                names->push_back(prepared); // let go on the session's connection when it next opens a result
+            if (const auto fetches = session.lock(); fetches && fetches->generation == generation)
+                fetches->letGo.push_back(prepared); // let go on the session's connection when it next opens a result
     }
 };
 
@@ -466,14 +475,15 @@ public:
     Result queryPrepared(const Keyset& ks, ServerFetch& state, const QByteArray& list)
     {
         PGconn* c = conn_.get();
-        if (state.prepared.isEmpty()) {
+        if (state.prepared.isEmpty() || state.generation != preparedFetches_->generation) {
             const QByteArray name = "ado_fetch_" + QByteArray::number(++fetchesPrepared_);
             awaitingAnswer();
             const Result p(PQprepare(c, name.constData(), ks.fetchSql.c_str(), 1, nullptr));
             if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK)
                 throw Error(p ? resultError(c, p.get()) : connectionError(c));
             state.prepared = name;
-            state.letGo = preparedFetchesLetGo_;
+            state.session = preparedFetches_;
+            state.generation = preparedFetches_->generation;
         }
         const char* values[] = {list.constData()};
         awaitingAnswer();
@@ -488,9 +498,9 @@ public:
     QByteArray letGoOfPreparedFetches()
     {
         QByteArray sql;
-        for (const QByteArray& name : *preparedFetchesLetGo_)
+        for (const QByteArray& name : preparedFetches_->letGo)
             sql += ";DEALLOCATE " + name;
-        preparedFetchesLetGo_->clear();
+        preparedFetches_->letGo.clear();
         return sql;
     }
 
@@ -573,8 +583,10 @@ $ado$)";
         transactionOpen_ = false;
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
             awaitingAnswer();
-            PQclear(PQexec(conn_.get(), preparedLeft_ ? "ROLLBACK; DEALLOCATE ALL" : "ROLLBACK"));
-            preparedLeft_ = false;
+            const bool letGo = preparedLeft_;
+            PQclear(PQexec(conn_.get(), letGo ? "ROLLBACK; DEALLOCATE ALL" : "ROLLBACK"));
+            if (letGo)
+                preparedLetGo();
             restoreTimeout();
         }
     }
@@ -1145,7 +1157,7 @@ private:
             // would, the sequences move on and the rows are written again, each as usual.
             awaitingAnswer();
             PQclear(PQexec(c, "ROLLBACK TO SAVEPOINT ado_later; RELEASE SAVEPOINT ado_later; DEALLOCATE ALL"));
-            preparedLeft_ = false;
+            preparedLetGo();
             try {
                 writing([&] { pg::run(c, kMoveSequences); });
                 for (; answered < rows.size(); ++answered) {
@@ -1836,7 +1848,15 @@ private:
     bool preparedLeft_ = false; // inserts prepared that a failure kept from being let go
     // Keysets' fetches prepared, and the names of those whose keysets are gone.
     unsigned long long fetchesPrepared_ = 0;
-    std::shared_ptr<std::vector<QByteArray>> preparedFetchesLetGo_ = std::make_shared<std::vector<QByteArray>>();
+    std::shared_ptr<PreparedFetches> preparedFetches_ = std::make_shared<PreparedFetches>();
+
+    // Every statement prepared on the connection was let go: so were the keysets' fetches.
+    void preparedLetGo()
+    {
+        preparedLeft_ = false;
+        preparedFetches_->letGo.clear();
+        ++preparedFetches_->generation;
+    }
 };
 
 } // namespace
