@@ -56,6 +56,86 @@ TEST_F(DonorLists, ATypedStartFindsTheNamesWhateverTheirAlef) {
   }
 }
 
+// The donors whose names the collation puts among those beginning with a start, though they
+// do not begin with it (a vowel mark after the alef: "اَحب"), stand before those that do in
+// every writing of the start's alefs, in runs shorter and longer than the rows read at once.
+// Names written with other alefs at a start's first and second alef; many donors of another
+// name between the first keys and the names that begin so. From the top and from rows of the
+// list, in either order of it, a typed start finds the row the list read whole finds.
+TEST_F(DonorLists, ATypedStartIsFoundPastTheNamesThatSortAmongItsWritings) {
+  for (const char* n : {"أحمد إبراهيم", "احمد آدم", "إحمد ٱسماء", "آمنة أحمد", "امنة إيمان"})
+    addDonor(1, QStringLiteral("c"), QString::fromUtf8(n));
+  auto addDonors = [this](int count, const char* name) {
+    exec(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name, IsDonator, DepID) "
+                        "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                        "select 'm', N'%2', 1, 1 from n")
+             .arg(count)
+             .arg(QString::fromUtf8(name)));
+  };
+  addDonors(600, "محمد");
+  addDonors(2, "احمد زكي");
+  const char* typed[] = {"ا", "اح", "أح", "احمد ا", "احمد اب", "احمد اد", "احمد اس", "احمد ز", "امنة ا", "امنة اي",
+                         "ٱ", "اَح", "اَحب", "ي"};
+  for (const int marked : {3, 97, 200}) {  // 3, 100 and 300 of them
+    addDonors(marked, "اَحب");
+    for (const bool byText : {true, false}) {
+      SCOPED_TRACE(QStringLiteral("%1 by %2").arg(marked).arg(byText ? "name" : "key").toStdString());
+      ado::Recordset rs;
+      rs.setCursorLocation(ado::adUseClient);
+      rs.Open(QString::fromLatin1(kDonors) + (byText ? QStringLiteral(" order by Person_Name, Person_ID") : QStringLiteral(" order by Person_ID")),
+              conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+      const core::RecordsetRowSource whole(rs);
+      auto lazy = core::LongListRowsOf(QString::fromLatin1(kDonors), QStringLiteral("Person_ID"), QStringLiteral("Person_Name"),
+                                       byText, conn());
+      ASSERT_NE(lazy, nullptr);
+      ASSERT_EQ(lazy->RowCount(), whole.RowCount());
+      auto first = [&](const QString& start, int from) {
+        const QString prefix = forms::FoldedForSearch(start);
+        for (int r = from; r < whole.RowCount(); ++r)
+          if (forms::FoldedListText(whole.Text(r, 1)).startsWith(prefix)) return r;
+        return -1;
+      };
+      const int ahmad = first(QString::fromUtf8("احمد"), 0);
+      for (const int from : {0, 1, ahmad + 1, whole.RowCount() / 2, whole.RowCount() - 1})
+        for (const char* t : typed) {
+          const QString start = QString::fromUtf8(t);
+          EXPECT_EQ(lazy->SearchFrom(forms::RowSearch::StartingWith, 1, start, from), first(start, from)) << t << " from " << from;
+        }
+    }
+  }
+}
+
+// A donor another user removed after the list was read is not found; the next name that
+// begins alike is, at its place in the list as it stands now.
+TEST_F(DonorLists, ATypedStartPassesADonorRemovedSinceTheListWasRead) {
+  for (const bool byText : {true, false}) {
+    SCOPED_TRACE(byText ? "by name" : "by key");
+    auto lazy = core::LongListRowsOf(QString::fromLatin1(kDonors), QStringLiteral("Person_ID"), QStringLiteral("Person_Name"),
+                                     byText, conn());
+    ASSERT_NE(lazy, nullptr);
+    for (int r = 0; r < lazy->RowCount(); ++r) lazy->Text(r, 0);  // every page read and kept
+    const QString start = QString::fromUtf8("اح");
+    auto firstOf = [&] {
+      ado::Recordset rs;
+      rs.setCursorLocation(ado::adUseClient);
+      rs.Open(QString::fromLatin1(kDonors) + (byText ? QStringLiteral(" order by Person_Name, Person_ID") : QStringLiteral(" order by Person_ID")),
+              conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+      const core::RecordsetRowSource now(rs);
+      for (int r = 0; r < now.RowCount(); ++r)
+        if (forms::FoldedListText(now.Text(r, 1)).startsWith(forms::FoldedForSearch(start))) return std::pair{r, now.Text(r, 0)};
+      return std::pair{-1, QString()};
+    };
+    const QString removed = firstOf().second;
+    exec(QStringLiteral("delete from tblSuppClientDonator where Person_ID=") + removed);
+    const auto [expected, key] = firstOf();
+    ASSERT_GE(expected, 0);
+    const std::optional<int> found = lazy->Search(forms::RowSearch::StartingWith, 1, start);
+    ASSERT_EQ(found, expected);
+    EXPECT_EQ(lazy->Text(*found, 0), key);
+    EXPECT_NE(key, removed);
+  }
+}
+
 // A start with an alef is read from the index of the plain names, not by walking every donor
 // in the order of the names: in the list's order (the engine sorts what it found) and in the
 // order of the keys. On the server, which plans by its statistics, among many donors.
