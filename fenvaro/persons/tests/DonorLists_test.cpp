@@ -165,4 +165,44 @@ TEST_F(DonorLists, AStartWithAnAlefIsReadFromTheIndexOfThePlainNames) {
   }
 }
 
+// The first rows of each writing of a typed start come from the index of the names, in the
+// list's order, not from a walk of every donor; a list in the order of its keys reads its first
+// keys from the key. On the server, which plans by its statistics, among many donors.
+TEST_F(DonorLists, TheFirstRowsOfEachWritingAreReadFromTheIndexOfTheNames) {
+  const bool server = fenvaro::testing::OnServer();
+  if (server) {
+    exec(QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name, IsDonator, DepID) "
+                        "select 'g', N'محمد ' || i, 1, 1 from generate_series(1, 20000) i"));
+    exec(QStringLiteral("analyze tblSuppClientDonator"));
+  }
+  const QString list = QString::fromLatin1(kDonors);
+  QStringList parts;
+  int r = 0;
+  for (const char* spelled : {"اح", "أح", "إح", "آح", "ٱح"})
+    parts << QStringLiteral("select %1 as r, k, x from (select Person_ID as k, Person_Name as x from (%2) q where Person_Name >= "
+                            "'%3' COLLATE ARABIC_CI and Person_Name < '%4' COLLATE ARABIC_CI order by Person_Name, Person_ID "
+                            "limit 8) a%1")
+                 .arg(QString::number(r++), list, QString::fromUtf8(spelled), QString::fromUtf8(spelled) + QChar(0xFFFF));
+  const QString firstRows = parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 3, 2");
+  const QString firstKeys =
+      QStringLiteral("select Person_ID as k, Person_Name as x from (select * from (%1) q order by Person_ID limit 512) w where "
+                     "Person_Name >= 'م' COLLATE ARABIC_CI and Person_Name < '%2' COLLATE ARABIC_CI order by Person_ID")
+          .arg(list, QString::fromUtf8("م") + QChar(0xFFFF));
+  const struct {
+    QString statement;
+    const char* index;  // the index each read of the donors goes through
+    int reads;
+  } cases[] = {{firstRows, "IX_tblSuppClientDonator_DonatorName", 5},
+               {firstKeys, server ? "tblSuppClientDonator_pkey" : "IX_tblSuppClientDonator_Donator ", 1}};
+  for (const auto& c : cases) {
+    ado::Recordset plan = conn().Execute((server ? QStringLiteral("explain ") : QStringLiteral("explain query plan ")) + c.statement);
+    QStringList steps;
+    for (; !plan.Eof(); plan.MoveNext()) steps << plan.Fields(server ? 0 : 3).Value().toString();
+    const QString shown = steps.join(u'\n');
+    EXPECT_EQ(shown.count(QString::fromLatin1(c.index), Qt::CaseInsensitive), c.reads) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(server ? QStringLiteral("Seq Scan") : QStringLiteral("SCAN tblSuppClientDonator"), Qt::CaseInsensitive))
+        << shown.toStdString();
+  }
+}
+
 }  // namespace
