@@ -23,6 +23,8 @@ constexpr int kLongListCandidates = 256; // rows of a search read at once
 constexpr int kSpelledAlefs = 2;         // alefs of a typed start looked up in each way of writing them
 constexpr int kFirstRowsRead = 8;        // rows read first from each such writing
 constexpr int kFirstKeysRead = 512;      // rows of a list in the order of its keys read first for a start
+constexpr int kFewStarts = 1024;         // texts beginning with a start read in the order of the keys at once
+constexpr int kNearTop = 1024;           // rows before a row counted one by one
 int longListRowsAtLeast = 1000;
 
 // A key as the list's key column compares with it: a whole number as a number, else text.
@@ -294,6 +296,12 @@ std::optional<int> QueryRowSource::FirstInRanges(const QStringList& ranges,
   return std::nullopt;
 }
 
+long long QueryRowSource::CountUpTo(const QString& where, int limit) const {
+  ado::Recordset rs = ListQueryRows(
+      QStringLiteral("select count(*) as n from (select 1 as o from %1 where %2 limit %3) c").arg(from_, where).arg(limit), conn_);
+  return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+}
+
 int QueryRowSource::PlaceOf(const Candidate& row) const {
   const QString key = Column(key_), text = Column(text_), keyIs = ListKeyLiteral(row.key);
   long long place = 0;
@@ -302,11 +310,16 @@ int QueryRowSource::PlaceOf(const Candidate& row) const {
   } else if (row.nullText) {
     place = Count(text + QStringLiteral(" is null and ") + key + QStringLiteral(" < ") + keyIs);
   } else {
-    // The rows before it: every row but those from its text on, and those of its very text
-    // with a smaller key. Counted from its text on, as the index of the texts reads them.
+    // The rows before it: those without a text, those of a text before its own and those of
+    // its very text with a smaller key. A row near the top (a first letter typed) has few rows
+    // before it; else every row is counted but those from its text on, which the index of the
+    // texts reads from there without comparing each with an end.
     const QString textIs = ado::sqlText(row.text);
-    place = Count({}) - Count(text + QStringLiteral(" >= ") + textIs) +
-            Count(text + QStringLiteral(" = ") + textIs + QStringLiteral(" and ") + key + QStringLiteral(" < ") + keyIs);
+    const long long sameText =
+        Count(text + QStringLiteral(" = ") + textIs + QStringLiteral(" and ") + key + QStringLiteral(" < ") + keyIs);
+    const long long textBefore = CountUpTo(text + QStringLiteral(" < ") + textIs, kNearTop);
+    place = textBefore < kNearTop ? Count(text + QStringLiteral(" is null")) + textBefore + sameText
+                                  : Count({}) - Count(text + QStringLiteral(" >= ") + textIs) + sameText;
   }
   // The rows shown come from pages read earlier: another user may have changed the list
   // since. The row found must be the row shown, else the pages are read again. A page not
@@ -403,14 +416,16 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
           if (static_cast<int>(rows.size()) < kLongListCandidates) return -1;
         }
       }
-      // In the order of the keys: the smallest key that begins with it. Where many texts
-      // begin so, one is among the first keys of the list, read in their order from there
-      // (a first letter); where few do, the texts that begin so are few to read.
-      const QString firstKeys = QStringLiteral("(select * from %1%2 order by %3 limit %4) w")
-                                    .arg(from_, after.isEmpty() ? QString() : QStringLiteral(" where ") + after, OrderBy())
-                                    .arg(kFirstKeysRead);
-      for (const Candidate& c : Candidates(range, OrderBy(), 0, 0, firstKeys))
-        if (starts(c)) return PlaceOf(c);
+      // In the order of the keys: the smallest key that begins with it. Where few texts begin
+      // so, they are read in the order of their keys. Where many do (a first letter), one is
+      // among the first keys of the list, read in their order from there before those texts.
+      if (CountUpTo(within(range), kFewStarts) >= kFewStarts) {
+        const QString firstKeys = QStringLiteral("(select * from %1%2 order by %3 limit %4) w")
+                                      .arg(from_, after.isEmpty() ? QString() : QStringLiteral(" where ") + after, OrderBy())
+                                      .arg(kFirstKeysRead);
+        for (const Candidate& c : Candidates(range, OrderBy(), 0, 0, firstKeys))
+          if (starts(c)) return PlaceOf(c);
+      }
       for (int offset = 0;; offset += kLongListCandidates) {
         const std::vector<Candidate> rows = Candidates(within(range), OrderBy(), kLongListCandidates, offset);
         for (const Candidate& c : rows)

@@ -97,6 +97,8 @@ class QueryRowSource : public forms::RowSource {
   // -1 when none is, nothing when too many rows of a range are not wanted to tell.
   std::optional<int> FirstInRanges(const QStringList& ranges, const std::function<bool(const Candidate&)>& wanted) const;
   long long Count(const QString& where) const;
+  // The rows that hold `where`, counted up to `limit`.
+  long long CountUpTo(const QString& where, int limit) const;
   // The place of the row holding key and text in the list's order; -1 when it no longer
   // stands there (another user changed the list meanwhile).
   int PlaceOf(const Candidate& row) const;

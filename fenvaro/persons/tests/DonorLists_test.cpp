@@ -72,10 +72,10 @@ TEST_F(DonorLists, ATypedStartIsFoundPastTheNamesThatSortAmongItsWritings) {
              .arg(count)
              .arg(QString::fromUtf8(name)));
   };
-  addDonors(600, "محمد");
+  addDonors(1200, "محمد");  // more than the rows before a row counted one by one
   addDonors(2, "احمد زكي");
   const char* typed[] = {"ا", "اح", "أح", "احمد ا", "احمد اب", "احمد اد", "احمد اس", "احمد ز", "امنة ا", "امنة اي",
-                         "ٱ", "اَح", "اَحب", "ي"};
+                         "ٱ", "اَح", "اَحب", "م", "محمد", "ي"};
   for (const int marked : {3, 97, 200}) {  // 3, 100 and 300 of them
     addDonors(marked, "اَحب");
     for (const bool byText : {true, false}) {
