@@ -23,7 +23,7 @@ constexpr int kLongListCandidates = 256; // rows of a search read at once
 constexpr int kSpelledAlefs = 2;         // alefs of a typed start looked up in each way of writing them
 constexpr int kFirstRowsRead = 8;        // rows read first from each such writing
 constexpr int kFirstKeysRead = 512;      // rows of a list in the order of its keys read first for a start
-constexpr int kFewStarts = 1024;         // texts beginning with a start read in the order of the keys at once
+constexpr int kFewStarts = 1024;         // texts beginning with a start read at once in a list in key order
 constexpr int kNearTop = 1024;           // rows before a row counted one by one
 int longListRowsAtLeast = 1000;
 
@@ -417,15 +417,21 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
         }
       }
       // In the order of the keys: the smallest key that begins with it. Where few texts begin
-      // so, they are read in the order of their keys. Where many do (a first letter), one is
-      // among the first keys of the list, read in their order from there before those texts.
-      if (CountUpTo(within(range), kFewStarts) >= kFewStarts) {
-        const QString firstKeys = QStringLiteral("(select * from %1%2 order by %3 limit %4) w")
-                                      .arg(from_, after.isEmpty() ? QString() : QStringLiteral(" where ") + after, OrderBy())
-                                      .arg(kFirstKeysRead);
-        for (const Candidate& c : Candidates(range, OrderBy(), 0, 0, firstKeys))
+      // so, they are read at once, put in the order of their keys. Where many do (a first
+      // letter), one is among the first keys of the list, read in their order from there
+      // before those texts are read in the order of their keys.
+      const QString few = QStringLiteral("(select * from %1 where %2 limit %3) f").arg(from_, within(range)).arg(kFewStarts);
+      const std::vector<Candidate> all = Candidates(QStringLiteral("1=1"), OrderBy(), 0, 0, few);
+      if (static_cast<int>(all.size()) < kFewStarts) {
+        for (const Candidate& c : all)
           if (starts(c)) return PlaceOf(c);
+        return -1;
       }
+      const QString firstKeys = QStringLiteral("(select * from %1%2 order by %3 limit %4) w")
+                                    .arg(from_, after.isEmpty() ? QString() : QStringLiteral(" where ") + after, OrderBy())
+                                    .arg(kFirstKeysRead);
+      for (const Candidate& c : Candidates(range, OrderBy(), 0, 0, firstKeys))
+        if (starts(c)) return PlaceOf(c);
       for (int offset = 0;; offset += kLongListCandidates) {
         const std::vector<Candidate> rows = Candidates(within(range), OrderBy(), kLongListCandidates, offset);
         for (const Candidate& c : rows)
