@@ -24,7 +24,7 @@ constexpr int kSpelledAlefs = 2;         // alefs of a typed start looked up in 
 constexpr int kFirstRowsRead = 8;        // rows read first from each such writing
 constexpr int kFirstKeysRead = 512;      // rows of a list in the order of its keys read first for a start
 constexpr int kFewStarts = 1024;         // texts beginning with a start read at once in a list in key order
-constexpr int kNearTop = 1024;           // rows before a row counted one by one
+constexpr int kNearTop = 1024;           // rows before a row placed, counted before the list is
 int longListRowsAtLeast = 1000;
 
 // A key as the list's key column compares with it: a whole number as a number, else text.

@@ -92,9 +92,10 @@ class QueryRowSource : public forms::RowSource {
   // `where`, in `order`.
   std::vector<Candidate> Candidates(const QString& where, const QString& order, int limit, int offset,
                                     const QString& source = {}) const;
-  // The place of the first row in the list's order that is `wanted` among the rows of the
-  // ranges (conditions) given, where each range holds its rows together in the list's order:
-  // -1 when none is, nothing when too many rows of a range are not wanted to tell.
+  // The place of the first row in the list's order that is `wanted`, where every wanted row
+  // holds one of the `ranges` (conditions), read from the first row of each in the list's
+  // order: -1 when no row is wanted; nothing when the first rows of a range, not wanted, were
+  // too many to tell.
   std::optional<int> FirstInRanges(const QStringList& ranges, const std::function<bool(const Candidate&)>& wanted) const;
   long long Count(const QString& where) const;
   // The rows that hold `where`, counted up to `limit`.
