@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -19,6 +20,11 @@ namespace {
 constexpr int kLongListPage = 128;       // rows read at once when one of them is shown
 constexpr int kLongListKeptPages = 16;   // pages kept while the list is open
 constexpr int kLongListCandidates = 256; // rows of a search read at once
+constexpr int kSpelledAlefs = 2;         // alefs of a typed start looked up in each way of writing them
+constexpr int kFirstRowsRead = 8;        // rows read first from each such writing
+constexpr int kFirstKeysRead = 512;      // rows of a list in the order of its keys read first for a start
+constexpr int kFewStarts = 1024;         // texts beginning with a start read at once in a list in key order
+constexpr int kNearTop = 1024;           // rows before a row placed, counted before the list is
 int longListRowsAtLeast = 1000;
 
 // A key as the list's key column compares with it: a whole number as a number, else text.
@@ -26,14 +32,6 @@ QString ListKeyLiteral(const QString& key) {
   bool whole = false;
   const long long n = key.toLongLong(&whole);
   return whole && QString::number(n) == key ? key : ado::sqlText(key);
-}
-
-// Keys in the order of the list: numbers by value, other keys as text.
-bool ListKeyBefore(const QString& a, const QString& b) {
-  bool na = false, nb = false;
-  const long long x = a.toLongLong(&na), y = b.toLongLong(&nb);
-  if (na && nb) return x < y;
-  return a < b;
 }
 
 // A text compared by the program's collation: letter case and trailing blanks ignored, so
@@ -50,6 +48,25 @@ QString TypedPattern(const QString& typed) {
     else body += c;
   }
   return ado::sqlText(body + u'%');
+}
+
+// The typed start (folded, its alefs plain) in each way its alefs can be written: each plain
+// alef as every letter forms::PlainAlef reads as it.
+QStringList AlefSpellings(const QString& start) {
+  static constexpr char16_t kAlefs[] = {0x0627, 0x0623, 0x0625, 0x0622, 0x0671};
+  QStringList spelled{start};
+  for (qsizetype i = 0; i < start.size(); ++i) {
+    if (start[i] != QChar(0x0627)) continue;
+    QStringList more;
+    for (const QString& s : spelled)
+      for (const char16_t alef : kAlefs) {
+        QString t = s;
+        t[i] = QChar(alef);
+        more << t;
+      }
+    spelled = std::move(more);
+  }
+  return spelled;
 }
 
 // The rows of a statement, read whole.
@@ -219,9 +236,9 @@ std::optional<QStringList> QueryRowSource::RowWithKey(int field, const QString& 
 }
 
 std::vector<QueryRowSource::Candidate> QueryRowSource::Candidates(const QString& where, const QString& order, int limit,
-                                                                   int offset) const {
+                                                                   int offset, const QString& source) const {
   QString sql = QStringLiteral("select %1 as k, %2 as x from %3 where %4")
-                    .arg(Column(key_), Column(text_), from_, where);
+                    .arg(Column(key_), Column(text_), source.isEmpty() ? from_ : source, where);
   if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
   if (limit > 0) sql += QStringLiteral(" limit %1 offset %2").arg(limit).arg(offset);
   std::vector<Candidate> found;
@@ -239,6 +256,52 @@ long long QueryRowSource::Count(const QString& where) const {
   return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
 }
 
+std::optional<int> QueryRowSource::FirstInRanges(const QStringList& ranges,
+                                                 const std::function<bool(const Candidate&)>& wanted) const {
+  for (const int limit : {kFirstRowsRead, kLongListCandidates}) {
+    // The first rows of every range in one statement, each row with the range it came from,
+    // all of them in the list's order.
+    QStringList parts;
+    for (int r = 0; r < ranges.size(); ++r)
+      parts << QStringLiteral("select %1 as r, k, x from (select %2 as k, %3 as x from %4 where %5 order by %6 limit %7) a%1")
+                   .arg(QString::number(r), Column(key_), Column(text_), from_, ranges[r], OrderBy(), QString::number(limit));
+    struct Read {
+      int range;
+      Candidate row;
+    };
+    std::vector<Read> rows;
+    std::vector<int> unread(ranges.size(), 0);  // rows of each range not passed yet
+    for (ado::Recordset rs = ListQueryRows(parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 3, 2"), conn_);
+         !rs.Eof(); rs.MoveNext()) {
+      const int r = rs.Fields(0).Value().toInt();
+      const vb::Variant k = rs.Fields(1).Value(), x = rs.Fields(2).Value();
+      if (r < 0 || r >= ranges.size()) continue;
+      rows.push_back({r, {k.isNull() ? QString() : k.toString(), x.isNull() ? QString() : x.toString(), x.isNull()}});
+      ++unread[r];
+    }
+    std::vector<bool> cut(ranges.size());  // a range that may hold more rows than were read
+    for (size_t r = 0; r < cut.size(); ++r) cut[r] = unread[r] == limit;
+    // A row is the first wanted one while every range cut short still has a row read at it or
+    // after it: the rows left unread there stand after those.
+    bool known = true;
+    for (const Read& read : rows) {
+      if (wanted(read.row)) return PlaceOf(read.row);
+      if (--unread[read.range] == 0 && cut[read.range]) {
+        known = false;
+        break;
+      }
+    }
+    if (known) return -1;
+  }
+  return std::nullopt;
+}
+
+long long QueryRowSource::CountUpTo(const QString& where, int limit) const {
+  ado::Recordset rs = ListQueryRows(
+      QStringLiteral("select count(*) as n from (select 1 as o from %1 where %2 limit %3) c").arg(from_, where).arg(limit), conn_);
+  return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+}
+
 int QueryRowSource::PlaceOf(const Candidate& row) const {
   const QString key = Column(key_), text = Column(text_), keyIs = ListKeyLiteral(row.key);
   long long place = 0;
@@ -247,11 +310,16 @@ int QueryRowSource::PlaceOf(const Candidate& row) const {
   } else if (row.nullText) {
     place = Count(text + QStringLiteral(" is null and ") + key + QStringLiteral(" < ") + keyIs);
   } else {
-    // The rows before it: every row but those from its text on, and those of its very text
-    // with a smaller key. Counted from its text on, as the index of the texts reads them.
+    // The rows before it: those without a text, those of a text before its own and those of
+    // its very text with a smaller key. A row near the top (a first letter typed) has few rows
+    // before it; else every row is counted but those from its text on, which the index of the
+    // texts reads from there without comparing each with an end.
     const QString textIs = ado::sqlText(row.text);
-    place = Count({}) - Count(text + QStringLiteral(" >= ") + textIs) +
-            Count(text + QStringLiteral(" = ") + textIs + QStringLiteral(" and ") + key + QStringLiteral(" < ") + keyIs);
+    const long long sameText =
+        Count(text + QStringLiteral(" = ") + textIs + QStringLiteral(" and ") + key + QStringLiteral(" < ") + keyIs);
+    const long long textBefore = CountUpTo(text + QStringLiteral(" < ") + textIs, kNearTop);
+    place = textBefore < kNearTop ? Count(text + QStringLiteral(" is null")) + textBefore + sameText
+                                  : Count({}) - Count(text + QStringLiteral(" >= ") + textIs) + sameText;
   }
   // The rows shown come from pages read earlier: another user may have changed the list
   // since. The row found must be the row shown, else the pages are read again. A page not
@@ -316,31 +384,60 @@ std::optional<int> QueryRowSource::Find(forms::RowSearch how, const QString& val
       // before the same text followed by the last letter of all. Without an alef that holds of
       // the texts as stored, and they are read in the list's order from the index of the
       // texts. With one, the texts written with another alef stand apart in that order (آ
-      // before ا, ٱ after it): they are looked up on the texts with their alefs made
-      // plain, where the persons' names have an index of their own, and put in the list's
-      // order once found: on the embedded engine by the text cast to itself, which keeps its
-      // collation but no index answers, since that engine, keeping no statistics, would
-      // otherwise walk the list in its order to the first such text, past every other.
-      const bool alef = prefix.contains(QChar(0x0627));
-      const QString compared = alef ? PlainAlefSql(text) : text;
-      const QString range = within(compared + QStringLiteral(" >= ") + Collated(prefix) + QStringLiteral(" and ") +
-                                   compared + QStringLiteral(" < ") + Collated(prefix + QChar(0xFFFF)));
-      const QString order = alef && !server_ ? QStringLiteral("CAST(%1 AS TEXT), %2").arg(Column(text_), Column(key_)) : OrderBy();
+      // before ا, ٱ after it); the texts with their alefs made plain hold them together.
+      const int alefs = static_cast<int>(prefix.count(QChar(0x0627)));
+      const QString compared = alefs > 0 ? PlainAlefSql(text) : text;
+      const QString range = compared + QStringLiteral(" >= ") + Collated(prefix) + QStringLiteral(" and ") + compared +
+                            QStringLiteral(" < ") + Collated(prefix + QChar(0xFFFF));
       if (byText_) {
-        // In the list's own order: the first that begins with it is the one wanted.
+        // With an alef or two, each way of writing the start stands together in the list's
+        // order, from that writing on (أحمد, احمد and إحمد among one another, آ before and ٱ
+        // after): the first rows of each such range, read from the index of the texts, hold
+        // the first row that begins with it.
+        if (alefs > 0 && alefs <= kSpelledAlefs) {
+          QStringList ranges;
+          for (const QString& spelled : AlefSpellings(prefix))
+            ranges << within(text + QStringLiteral(" >= ") + Collated(spelled) + QStringLiteral(" and ") + text +
+                             QStringLiteral(" < ") + Collated(spelled + QChar(0xFFFF)));
+          if (const std::optional<int> row = FirstInRanges(ranges, starts)) return *row;
+        }
+        // More alefs narrow the texts that begin so: they are looked up on the texts with
+        // their alefs made plain, where the persons' names have an index of their own, and
+        // put in the list's order once found: on the embedded engine by the text cast to
+        // itself, which keeps its collation but no index answers, since that engine, keeping
+        // no statistics, would otherwise walk the list in its order to the first such text,
+        // past every other. So too when the first rows of each writing were no answer.
+        const QString order =
+            alefs > 0 && !server_ ? QStringLiteral("CAST(%1 AS TEXT), %2").arg(Column(text_), Column(key_)) : OrderBy();
         for (int offset = 0;; offset += kLongListCandidates) {
-          const std::vector<Candidate> rows = Candidates(range, order, kLongListCandidates, offset);
+          const std::vector<Candidate> rows = Candidates(within(range), order, kLongListCandidates, offset);
           for (const Candidate& c : rows)
             if (starts(c)) return PlaceOf(c);
           if (static_cast<int>(rows.size()) < kLongListCandidates) return -1;
         }
       }
-      // In the order of the keys: the smallest key that begins with it.
-      const Candidate* best = nullptr;
-      const std::vector<Candidate> rows = Candidates(range, {}, 0, 0);
-      for (const Candidate& c : rows)
-        if (starts(c) && (!best || ListKeyBefore(c.key, best->key))) best = &c;
-      return best ? PlaceOf(*best) : -1;
+      // In the order of the keys: the smallest key that begins with it. Where few texts begin
+      // so, they are read at once, put in the order of their keys. Where many do (a first
+      // letter), one is among the first keys of the list, read in their order from there
+      // before those texts are read in the order of their keys.
+      const QString few = QStringLiteral("(select * from %1 where %2 limit %3) f").arg(from_, within(range)).arg(kFewStarts);
+      const std::vector<Candidate> all = Candidates(QStringLiteral("1=1"), OrderBy(), 0, 0, few);
+      if (static_cast<int>(all.size()) < kFewStarts) {
+        for (const Candidate& c : all)
+          if (starts(c)) return PlaceOf(c);
+        return -1;
+      }
+      const QString firstKeys = QStringLiteral("(select * from %1%2 order by %3 limit %4) w")
+                                    .arg(from_, after.isEmpty() ? QString() : QStringLiteral(" where ") + after, OrderBy())
+                                    .arg(kFirstKeysRead);
+      for (const Candidate& c : Candidates(range, OrderBy(), 0, 0, firstKeys))
+        if (starts(c)) return PlaceOf(c);
+      for (int offset = 0;; offset += kLongListCandidates) {
+        const std::vector<Candidate> rows = Candidates(within(range), OrderBy(), kLongListCandidates, offset);
+        for (const Candidate& c : rows)
+          if (starts(c)) return PlaceOf(c);
+        if (static_cast<int>(rows.size()) < kLongListCandidates) return -1;
+      }
     }
   }
   return std::nullopt;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -87,8 +88,18 @@ class QueryRowSource : public forms::RowSource {
   Page Rows(const QString& where, bool backwards, int limit, long long offset = 0) const;
   QString OrderBy(bool backwards = false) const;
   QString Column(int field) const;
-  std::vector<Candidate> Candidates(const QString& where, const QString& order, int limit, int offset) const;
+  // The rows of the list (of `source` in its stead: a select of the list's columns) that hold
+  // `where`, in `order`.
+  std::vector<Candidate> Candidates(const QString& where, const QString& order, int limit, int offset,
+                                    const QString& source = {}) const;
+  // The place of the first row in the list's order that is `wanted`, where every wanted row
+  // holds one of the `ranges` (conditions), read from the first row of each in the list's
+  // order: -1 when no row is wanted; nothing when the first rows of a range, not wanted, were
+  // too many to tell.
+  std::optional<int> FirstInRanges(const QStringList& ranges, const std::function<bool(const Candidate&)>& wanted) const;
   long long Count(const QString& where) const;
+  // The rows that hold `where`, counted up to `limit`.
+  long long CountUpTo(const QString& where, int limit) const;
   // The place of the row holding key and text in the list's order; -1 when it no longer
   // stands there (another user changed the list meanwhile).
   int PlaceOf(const Candidate& row) const;

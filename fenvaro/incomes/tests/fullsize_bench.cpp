@@ -34,6 +34,7 @@
 #include "FrmShowReport.h"
 #include "FrmKfalaHomeIncomSearch.h"
 #include "LoginState.h"
+#include "LookupCombo.h"
 #include "ModDataBase.h"
 #include "PersonNames.h"
 #include "ReportBench.h"
@@ -371,6 +372,26 @@ QString TypedFirstLetter(long n) { return QString::fromUtf8(kFirstLetters[n % kF
 
 void BM_TypeAheadDonorFirstLetter(benchmark::State& state) { TypeAheadDonors(state, TypedFirstLetter); }
 
+// The same letters in the donors as a lookup combo lists them, in the order of their names: the
+// first donor in that order whose name begins with the letter, in any of its alefs.
+void BM_TypeAheadDonorFirstLetterByName(benchmark::State& state) {
+  database();
+  const std::shared_ptr<const forms::RowSource> rows =
+      core::LongListRowsOf(QStringLiteral("Select Person_ID, Person_Name from tblSuppClientDonator where IsDonator=1"),
+                           QStringLiteral("Person_ID"), QStringLiteral("Person_Name"), true, core::Conn);
+  if (!rows) {
+    state.SkipWithError("the donors are no long list");
+    return;
+  }
+  long n = 0, found = 0;
+  {
+    PeakMemory peak(state);
+    for (auto _ : state)
+      if (rows->Search(forms::RowSearch::StartingWith, 1, TypedFirstLetter(n++)).value_or(-1) >= 0) ++found;
+  }
+  state.counters["found"] = static_cast<double>(found) / std::max(1L, n);
+}
+
 // The same donor read straight: the donors whose name begins with it, by the name index.
 void BM_TypeAheadDonorName_RawSQLite(benchmark::State& state) {
   database();
@@ -703,6 +724,7 @@ FULLSIZE_BENCH(BM_Open_BankIncome_RawSQLite);
 FULLSIZE_BENCH(BM_TypeAheadDonorName)->Iterations(kTypedNameCount * kTypedNameCount);
 FULLSIZE_BENCH(BM_TypeAheadDonorName_RawSQLite)->Iterations(kTypedNameCount * kTypedNameCount);
 FULLSIZE_BENCH(BM_TypeAheadDonorFirstLetter)->Iterations(kFirstLetterCount);
+FULLSIZE_BENCH(BM_TypeAheadDonorFirstLetterByName)->Iterations(kFirstLetterCount);
 FULLSIZE_BENCH(BM_SaveChequeVoucher);
 FULLSIZE_BENCH(BM_SaveChequeVoucher_RawSQLite);
 FULLSIZE_BENCH(BM_BranchBalances);
