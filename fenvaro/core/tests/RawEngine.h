@@ -27,6 +27,7 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/TestAnswerer.h"
+#include <tsql.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,18 +36,14 @@
 
 namespace fenvaro::bench {
 
-// The engine's own connection knows the data layer's collation only by name: a plain
-// comparison stands in for it, which is no slower than the real one.
-inline int PlainCompare(void*, int n1, const void* a, int n2, const void* b) {
-  const int c = memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-  return c != 0 ? c : n1 - n2;
-}
-
 inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READWRITE) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
   sqlite3_busy_timeout(db, 10000);
-  sqlite3_create_collation(db, "ARABIC_CI", SQLITE_UTF8, nullptr, PlainCompare);
+  // The data layer's collation and functions, as the program's connection has them: an index
+  // of names a fill writes here is read by the program, and one written in another order than
+  // the program compares in gives it wrong answers (a name looked up and not found).
+  ado::tsql::registerFunctions(db);
   // The page cache and the temporary store the program's connection has: the floor works
   // from the same memory. With temporary tables in files, each trigger that writes to a view
   // opens one: a document's insert cost a thousand times its work, a fill hours.
@@ -147,7 +144,8 @@ inline QString CachedDatabaseFile(const QString& name) {
   QString folder = qEnvironmentVariable("FENVARO_BENCH_CACHE");
   if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/fenvaro");
   QDir().mkpath(folder);
-  return QDir(folder).filePath(QStringLiteral("%1-v%2.db").arg(name).arg(db::schemaVersion()));
+  // "c2": made with the program's collation (earlier files' indexes of names were in another order).
+  return QDir(folder).filePath(QStringLiteral("%1-c2-v%2.db").arg(name).arg(db::schemaVersion()));
 }
 
 // Removes a database file with its write-ahead log and its index of the log: a log left by a

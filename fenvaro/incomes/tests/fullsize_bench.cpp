@@ -177,7 +177,8 @@ QString CacheFolder() {
 
 // The cached database's name without its schema version: the size and the fill it was made by
 // (raise the fill's number when Fill changes).
-QString CacheStem() { return QStringLiteral("fullsize-%1-%2-f2-v").arg(Documents()).arg(Persons()); }
+// "f3": the fill's indexes of names in the program's collation (an "f2" file's are not).
+QString CacheStem() { return QStringLiteral("fullsize-%1-%2-f3-v").arg(Documents()).arg(Persons()); }
 
 // Makes the cached database of this schema: from the newest one of an older schema made by the
 // same fill, brought up to date by the program's start-up as a user's database is, else anew.

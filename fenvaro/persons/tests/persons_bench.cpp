@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <ado/testing.h>
 #include <sqlite3.h>
+#include <tsql.h>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -67,12 +68,8 @@ struct Database {
     }
     sqlite3_open(path().toUtf8().constData(), &raw);
     sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);  // as the program's connection
-    // The floor compares text byte by byte: the program's Arabic comparison can only cost more.
-    sqlite3_create_collation(raw, "ARABIC_CI", SQLITE_UTF8, nullptr,
-                             [](void*, int n1, const void* a, int n2, const void* b) {
-                               const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
-                               return c != 0 ? c : n1 - n2;
-                             });
+    // The program's collation: the floor reads the indexes of names in the order they were written.
+    ado::tsql::registerFunctions(raw);
   }
   ~Database() {
     sqlite3_close(raw);

@@ -65,7 +65,6 @@ struct Database {
     core::CurrentDepID = QStringLiteral("0");
     core::CurrentSecLevel = QStringLiteral("1");
     raw = bench::OpenRaw(path(), SQLITE_OPEN_READWRITE);
-    sqlite3_create_collation(raw, "ARABIC_CI", SQLITE_UTF8, nullptr, bench::PlainCompare);
   }
   ~Database() {
     sqlite3_close(raw);
