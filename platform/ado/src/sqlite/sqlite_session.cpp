@@ -359,7 +359,9 @@ public:
     {
         if (!db)
             return;
-        if (!sqlite3_get_autocommit(db))
+        // Ended by a commit, which writes nothing here: a rollback would also forget the
+        // schema read inside the transaction, which the next keyset would read again.
+        if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (sqlite3_get_autocommit(db) && sqlite3_next_stmt(db, nullptr) == nullptr) {
             std::lock_guard lock(m_);
@@ -506,12 +508,10 @@ private:
         sqlite3_finalize(*keys.out());
         *keys.out() = nullptr;
         deliver(std::move(rest), std::move(whole), std::move(error), replaced, [this] {
-            // Ends the read transaction; a connection whose reading was stopped may still
-            // carry the interruption, and is closed.
-            if (stop_)
-                sqlite3_close_v2(db_);
-            else
-                work_.readers->giveBack(db_);
+            // Ends the read transaction. A reading stopped (its window closed first) leaves
+            // the connection as fit as one read to the end: an interruption still pending
+            // fails the commit, and the connection is closed instead.
+            work_.readers->giveBack(db_);
             db_ = nullptr;
         });
     }
