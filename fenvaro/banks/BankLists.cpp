@@ -38,6 +38,14 @@ void FillList(forms::DataCombo& combo, const QString& sql, const char* key, cons
   }
 }
 
+void FillListOf(long owner, forms::DataCombo& combo, const QString& sql, const char* key, const char* shown) {
+  if (owner != 0) return FillList(combo, sql, key, shown);
+  if (!ConnOpen()) return;
+  combo.SetBoundColumn(QString::fromLatin1(key));
+  combo.SetListField(QString::fromLatin1(shown));
+  combo.Clear();
+}
+
 QString LookUp(const QString& sql, const char* column) {
   if (!ConnOpen()) return {};
   try {

@@ -14,6 +14,11 @@ namespace fenvaro::banks {
 // bound and `shown` shown; the choice and the text are emptied. Failures leave it as it was.
 void FillList(forms::DataCombo& combo, const QString& sql, const char* key, const char* shown);
 
+// The same for the list of one owner's rows (a bank's branches, a branch's accounts, a home's
+// staff), `sql` naming the owner: with none chosen (0) the list is empty, without asking the
+// database (no row belongs to no owner).
+void FillListOf(long owner, forms::DataCombo& combo, const QString& sql, const char* key, const char* shown);
+
 // The first row's column, "" when there is none or the query fails.
 QString LookUp(const QString& sql, const char* column);
 

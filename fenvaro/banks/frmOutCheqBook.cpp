@@ -215,13 +215,13 @@ void frmOutCheqBook::FillBanks() {
 }
 
 void frmOutCheqBook::FillBankBranches(long bank) {
-  FillList(DCombBankBranch, QStringLiteral("Select * from VWBankBranchDetails where Bank_ID=%1").arg(bank), "BankBranch_ID",
-           "BankBranch_Name");
+  FillListOf(bank, DCombBankBranch, QStringLiteral("Select * from VWBankBranchDetails where Bank_ID=%1").arg(bank),
+             "BankBranch_ID", "BankBranch_Name");
 }
 
 void frmOutCheqBook::FillBankAccounts(long branch) {
-  FillList(DCBankAccount, QStringLiteral("select * from VWBanckAccountNoDetails where BankBranch_ID=%1").arg(branch),
-           "BankBranchAccNoID", "BankBranchAccNo");
+  FillListOf(branch, DCBankAccount, QStringLiteral("select * from VWBanckAccountNoDetails where BankBranch_ID=%1").arg(branch),
+             "BankBranchAccNoID", "BankBranchAccNo");
 }
 
 void frmOutCheqBook::FillPayeeList() {
@@ -248,9 +248,10 @@ void frmOutCheqBook::FillPayeeList() {
 
 void frmOutCheqBook::FillStaffLists() {
   const long payee = KeyOf(DCombHome);
-  FillList(DCombReciever, QStringLiteral("select * from tblEmployees where Dep_ID = %1").arg(payee), "Emp_ID", "Emp_Name");
-  FillList(DCombManager, QStringLiteral("select * from tblEmployees where Dep_ID=%1 AND Emp_Position=4").arg(payee), "Emp_ID",
-           "Emp_Name");
+  FillListOf(payee, DCombReciever, QStringLiteral("select * from tblEmployees where Dep_ID = %1").arg(payee), "Emp_ID",
+             "Emp_Name");
+  FillListOf(payee, DCombManager, QStringLiteral("select * from tblEmployees where Dep_ID=%1 AND Emp_Position=4").arg(payee),
+             "Emp_ID", "Emp_Name");
 }
 
 void frmOutCheqBook::LoadExpenseTypeList(int category, int extraCategory) {

@@ -183,13 +183,14 @@ void FrmBankIncome::FillBanks() {
 }
 
 void FrmBankIncome::FillBankBranches(long bank) {
-  banks::FillList(DCombBankBranch, QStringLiteral("Select * from VWBankBranchDetails where Bank_ID=%1").arg(bank),
-                  "BankBranch_ID", "BankBranch_Name");
+  banks::FillListOf(bank, DCombBankBranch, QStringLiteral("Select * from VWBankBranchDetails where Bank_ID=%1").arg(bank),
+                    "BankBranch_ID", "BankBranch_Name");
 }
 
 void FrmBankIncome::FillBankAccounts(long branch) {
-  banks::FillList(DCBankAccount, QStringLiteral("select * from VWBanckAccountNoDetails where BankBranch_ID=%1").arg(branch),
-                  "BankBranchAccNoID", "BankBranchAccNo");
+  banks::FillListOf(branch, DCBankAccount,
+                    QStringLiteral("select * from VWBanckAccountNoDetails where BankBranch_ID=%1").arg(branch),
+                    "BankBranchAccNoID", "BankBranchAccNo");
 }
 
 // A drop-down column's choices from a query, left as they were when the query finds nothing.

@@ -170,10 +170,6 @@ void frmMoneyGathering::FillDeptManagers(long department) {
 void frmMoneyGathering::Form_Load() {
   Resize(1060, 655);
   if (!ConnOpen()) return;
-  // The loading brings the window to the front (and so activates it) before it ends: that
-  // activation finds the lists just read. The flag is set here, not at the end, or the first
-  // return from another window would skip its reading instead.
-  justLoaded_ = true;
   banks::FillList(DCombLicenseCode, QStringLiteral("select * from VWLic_Code"), "Lic_ID", "Lic_Code");
   banks::FillList(DCombDonationAim, QStringLiteral("select * from tblDonations"), "Don_ID", "Don_Name");
   banks::FillList(DCombCurrency, QStringLiteral("select * from tblCurrencies"), "Cur_ID", "Cur_Name");

@@ -87,8 +87,7 @@ class frmMoneyGathering : public dataentry::DataEntryScreen {
   // The lists are read again on every activation but the one that follows the loading,
   // which has just read them.
   void Form_Activate() override {
-    if (!justLoaded_) CmdUpdate_Click();
-    justLoaded_ = false;
+    if (!FirstActivation()) CmdUpdate_Click();
   }
   forms::Frame& EntryFrame() override { return FrameMoneyGathering; }
   void ShowFields() override;
@@ -104,7 +103,6 @@ class frmMoneyGathering : public dataentry::DataEntryScreen {
   void FillDeptManagers(long department);
   void SetCash();
   bool typingCode_ = false;
-  bool justLoaded_ = false;
   std::vector<std::unique_ptr<core::AutoComplete>> typeAheads_;
 };
 

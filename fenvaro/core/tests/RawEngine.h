@@ -24,6 +24,7 @@
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ado/error.h"
+#include "ado/testing.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/TestAnswerer.h"
@@ -232,11 +233,15 @@ void NewAndSave(benchmark::State& state, Db& db, const QString& saved, Fill fill
   auto& f = forms::Form::Instance<F>();
   f.Show();
   PeakMemory peak(state);
+  // On the server: the round trips of a New, its fill and its save.
+  long long trips = 0;
   for (auto _ : state) {
+    const long long tripsBefore = ado::serverRoundTripsForTests();
     db.answer.Clear();
     if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
     fill(f, ++db.next);
     f.cmdSave_Click();
+    trips += ado::serverRoundTripsForTests() - tripsBefore;
     state.PauseTiming();
     if (db.answer.Empty() || db.answer.Last().text != saved) {
       static std::string why;
@@ -246,6 +251,8 @@ void NewAndSave(benchmark::State& state, Db& db, const QString& saved, Fill fill
     }
     state.ResumeTiming();
   }
+  if (OnServer() && state.iterations() > 0)
+    state.counters["round_trips"] = static_cast<double>(trips) / static_cast<double>(state.iterations());
   // The window goes now, not in the event loop's last turn after the program's end.
   f.Unload();
   QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The bank income voucher: the header's checks in order, the checks of each line, what a
 // saved voucher stores and shows again, and a failed write that leaves no keys behind.
 #include "FrmBankIncome.h"
+#include "frmMoneyGathering.h"
 #include "IncomesFixture.h"
 
 using fenvaro::incomes::FrmBankIncome;
@@ -224,6 +225,21 @@ TEST_F(BankIncome, ATypedBankCodeChoosesItsBankAndALongerCodeCanStillBeTyped) {
   f.txtBankBranchCode_KeyUp();
   EXPECT_EQ(f.DCombBankBranch.BoundText(), QStringLiteral("2"));
   EXPECT_EQ(f.DCBankAccount.ListCount(), 1);
+}
+
+// The banks are read on opening and again on each return to the voucher: a bank added on
+// another window can be chosen at once.
+TEST_F(BankIncome, ABankAddedWhileAwayIsListedOnReturnToTheVoucher) {
+  auto& f = open<FrmBankIncome>();
+  EXPECT_EQ(f.DCBankName.ListCount(), 2);
+  exec(QStringLiteral("insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (3, '3', N'بنك القاهرة')"));
+  exec(QStringLiteral("insert into tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) values "
+                      "(3, 3, '301', N'فرع المعادي')"));
+  open<fenvaro::incomes::frmMoneyGathering>();
+  open<FrmBankIncome>();
+  EXPECT_EQ(f.DCBankName.ListCount(), 3);
+  f.DCBankName.SetBoundText(QStringLiteral("3"));
+  EXPECT_EQ(f.DCBankName.Text(), QStringLiteral("بنك القاهرة"));
 }
 
 }  // namespace

@@ -311,19 +311,17 @@ void BM_Open_MoneyGathering_RawSQLite(benchmark::State& state) {
   RawFloor(state, reads);
 }
 
-// Bank income: its documents, the banks (filled twice: on loading and for the new document),
-// the deposits, the currencies, the donors counted (none shown: the new document has none),
-// and the branches and accounts of no bank yet.
+// Bank income: its documents, the banks, the deposits, the currencies, the donors counted
+// (none shown: the new document has none). No bank is chosen yet: its branches and accounts
+// are none, and not asked for.
 void BM_Open_BankIncome_RawSQLite(benchmark::State& state) {
   database();
-  const QStringList banks = List(QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"));
   QStringList reads{HeldDocuments(QStringLiteral("select * from tblTransHeaders where Trans_Type=2"))};
-  reads << banks << banks << List(QStringLiteral("select Deposit_ID,Deposit_Code from tblDeposits"))
+  reads << List(QStringLiteral("select distinct(Bank_Name) as BankName,Bank_ID from VWBankBranchDetails"))
+        << List(QStringLiteral("select Deposit_ID,Deposit_Code from tblDeposits"))
         << List(QStringLiteral("select * from tblCurrencies"))
         << QStringLiteral("select count(*) as n from (%1) q").arg(kDonors)
-        << QStringLiteral("select * from (%1) q where 1=0").arg(kDonors)
-        << List(QStringLiteral("Select * from VWBankBranchDetails where Bank_ID=0"))
-        << List(QStringLiteral("select * from VWBanckAccountNoDetails where BankBranch_ID=0"));
+        << QStringLiteral("select * from (%1) q where 1=0").arg(kDonors);
   RawFloor(state, reads);
 }
 

@@ -56,6 +56,16 @@ bool parseIsoDate(const unsigned char* p, int n, std::int64_t& out)
 bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
 {
     const size_t rows = keys.size() / nk;
+    // Keys that rise from row to row (a result in the order of its key, as most are) are
+    // distinct without sorting them.
+    bool rising = true;
+    for (size_t r = 1; r < rows && rising; ++r)
+        rising = std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>((r - 1) * nk),
+                                              keys.begin() + static_cast<std::ptrdiff_t>(r * nk),
+                                              keys.begin() + static_cast<std::ptrdiff_t>(r * nk),
+                                              keys.begin() + static_cast<std::ptrdiff_t>((r + 1) * nk));
+    if (rising)
+        return true;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
     for (size_t r = 0; r < rows; ++r) {
         std::uint64_t h = 0x9e3779b97f4a7c15ULL;

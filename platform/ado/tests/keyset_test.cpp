@@ -425,6 +425,30 @@ TEST_F(KeysToCome, ARecordsetClosedBeforeItsKeysCameLetsTheDatabaseGoOn)
     EXPECT_EQ(after.second, after.first);
 }
 
+// The connections that read keys aside are kept from one keyset to the next: a kept one reads
+// the tables as they are when the next keyset opens, not as they were when it last read.
+TEST_F(Keyset, KeysReadAsideAfterTheTablesChangedFollowTheirNewShape)
+{
+    struct KeysReadByTimeAgain {
+        ~KeysReadByTimeAgain() { ado::readKeysHereForTests(0); }
+    } byTimeAgain;
+    ado::readKeysHereForTests(10);
+    auto sameAsWhole = [&](const QString& sql, const char* when) {
+        int used = 0;
+        const QStringList keyed = rows(sql, ado::adUseServer, &used);
+        EXPECT_EQ(used, ado::adUseServer) << when;
+        EXPECT_EQ(keyed, rows(sql, ado::adUseClient)) << when;
+    };
+    sameAsWhole(QStringLiteral("select * from tblHead"), "before");
+    script("alter table tblHead add Note nvarchar(20)");
+    exec("update tblHead set Note = Code where Kind = 1");
+    exec("delete from tblLine where Head_ID in (select Head_ID from tblHead where Kind = 2 and Head_ID > 100)");
+    exec("delete from tblHead where Kind = 2 and Head_ID > 100");
+    script("create view vwNoted as select Head_ID, Note from tblHead where Note is not null");
+    sameAsWhole(QStringLiteral("select * from tblHead"), "a column added, rows gone");
+    sameAsWhole(QStringLiteral("select * from vwNoted"), "a view made since");
+}
+
 TEST_F(KeysToCome, InsideATransactionEveryKeyIsReadAtOnce)
 {
     // Another connection would not see this one's changes before they are committed.

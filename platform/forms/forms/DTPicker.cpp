@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTextCharFormat>
+#include <functional>
 
 #include "forms/Application.h"
 
@@ -22,8 +23,16 @@ class DateBox : public QDateEdit {
  public:
   using QDateEdit::QDateEdit;
 
+  // `made` sets the calendar up once Qt has made it, before it is first shown.
+  void OnCalendarMade(std::function<void(QCalendarWidget*)> made) { made_ = std::move(made); }
+
  protected:
   bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    MakeCalendar();
+    QDateEdit::mousePressEvent(e);
+  }
 
   void keyPressEvent(QKeyEvent* e) override {
     // F4 or Alt+Down opens the calendar, as they open a list: the calendar then takes the
@@ -88,7 +97,19 @@ class DateBox : public QDateEdit {
     if (QCalendarWidget* calendar = calendarWidget(); calendar && calendar->isVisible()) calendar->setFocus(Qt::PopupFocusReason);
   }
 
+  // Qt makes the calendar on the press of the arrow that opens it (the keys that open it press
+  // that arrow); it is made here first, so that it opens set up.
+  void MakeCalendar() {
+    if (!made_ || !calendarPopup()) return;
+    if (QCalendarWidget* calendar = calendarWidget()) {
+      const auto made = std::move(made_);
+      made_ = nullptr;
+      made(calendar);
+    }
+  }
+
   bool movedOn_ = false;  // the last digit filled its part and moved on to the next
+  std::function<void(QCalendarWidget*)> made_;
 };
 }  // namespace
 
@@ -100,23 +121,28 @@ DTPicker::DTPicker(Container& parent, const QString& name)
   check_ = new QCheckBox(widget());
   check_->setChecked(true);
   check_->setVisible(false);
-  edit_ = new DateBox(QDate::currentDate(), widget());
+  auto* box = new DateBox(QDate::currentDate(), widget());
+  edit_ = box;
   ReadableWhenDisabled(edit_);
   edit_->setCalendarPopup(true);
   // A right-to-left date edit would turn "yyyy/MM/dd" into "dd/MM/yyyy"; the date reads
   // in the order of its format.
   edit_->setLayoutDirection(Qt::LeftToRight);
-  QCalendarWidget* calendar = edit_->calendarWidget();
-  calendar->setLayoutDirection(Qt::RightToLeft);
-  calendar->setLocale(ProgramLocale());
-  // The week runs from Saturday; Friday is the weekend.
-  calendar->setFirstDayOfWeek(Qt::Saturday);
-  QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);
-  QTextCharFormat weekend = workday;
-  weekend.setForeground(Qt::red);
-  for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-    calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day), day == Qt::Friday ? weekend : workday);
-  calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  // The calendar is made when it is first opened: made with every picker, it took a large
+  // part of the time a window of several dates took to open (its icons are read from files).
+  box->OnCalendarMade([this](QCalendarWidget* calendar) {
+    calendar->setLayoutDirection(Qt::RightToLeft);
+    calendar->setLocale(ProgramLocale());
+    // The week runs from Saturday; Friday is the weekend.
+    calendar->setFirstDayOfWeek(Qt::Saturday);
+    QTextCharFormat workday = calendar->weekdayTextFormat(Qt::Monday);
+    QTextCharFormat weekend = workday;
+    weekend.setForeground(Qt::red);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+      calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day), day == Qt::Friday ? weekend : workday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QObject::connect(calendar, &QCalendarWidget::clicked, edit_, [this] { Click(); });
+  });
   SetCustomFormat(QStringLiteral("dd/MM/yyyy"));
   lay->addWidget(check_);
   lay->addWidget(edit_, 1);
@@ -132,7 +158,6 @@ DTPicker::DTPicker(Container& parent, const QString& name)
       Click();
     }
   });
-  QObject::connect(edit_->calendarWidget(), &QCalendarWidget::clicked, edit_, [this] { Click(); });
 }
 
 QDate DTPicker::Value() const {

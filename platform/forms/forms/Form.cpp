@@ -364,6 +364,7 @@ void Form::AddLoadHook(std::function<void(Form&)> hook) { LoadHooks().push_back(
 void Form::Load() {
   if (loaded_) return;
   loaded_ = true;
+  activations_ = 0;
   Opened().push_back(this);
   for (const auto& hook : LoadHooks()) hook(*this);
   Form_Load();
@@ -590,6 +591,7 @@ void Form::HandleActivate() {
     ActiveStore() = this;
     if (!sub_) MainWindowActive() = false;  // a window of its own is now the active one
   }
+  if (activations_ < 2) ++activations_;
   Form_Activate();
   Activated();
 }

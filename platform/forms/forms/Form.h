@@ -130,6 +130,9 @@ class Form : public Container {
   // every window's controls). Hooks added run in the order added.
   static void AddLoadHook(std::function<void(Form&)> hook);
   bool IsLoaded() const { return loaded_; }
+  // True while the window's first activation since it was loaded runs (its loading brings it
+  // to the front): what Form_Load has just read need not be read again on it.
+  bool FirstActivation() const { return activations_ == 1; }
   void Show();
   // Shows the form modally and returns when it is hidden or unloaded. Under a test
   // answerer the queued modal handler acts on it; headless it never waits for a person.
@@ -264,6 +267,7 @@ class Form : public Container {
   std::vector<std::unique_ptr<MenuItem>> ownedMenus_;
   QEventLoop* loop_ = nullptr;
   bool loaded_ = false;
+  int activations_ = 0;  // since the window was loaded
   bool unloading_ = false;
   bool asking_ = false;
   bool keyPreview_ = false;

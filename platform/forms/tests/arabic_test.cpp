@@ -73,7 +73,12 @@ class frmDates : public Form {
 TEST(ArabicRuntime, CalendarWeekStartsOnSaturdayWithFridayTheWeekend) {
   TestAnswerer answerer;
   frmDates f;
+  f.Show();
+  // The calendar as it opens (it is made on its first opening).
+  f.dtpDate.SetFocus();
+  f.dtpDate.DropDown();
   QCalendarWidget* calendar = f.dtpDate.widget()->findChild<QDateEdit*>()->calendarWidget();
+  ASSERT_TRUE(calendar->isVisible());
   EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Saturday);
   EXPECT_EQ(calendar->locale().language(), QLocale::Arabic);
   EXPECT_EQ(calendar->locale().monthName(1), "يناير");

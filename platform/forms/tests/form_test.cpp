@@ -41,6 +41,7 @@ class frmSample : public Form {
   CommandButton cmdExit{*this, "cmdExit", "خروج"};
   int loads = 0;
   int activations = 0;
+  std::vector<bool> firstActivations;  // FirstActivation() at each activation
   bool refuseClose = false;
   QString found;
   void FindRec(const QString& id) { found = id; }
@@ -50,7 +51,10 @@ class frmSample : public Form {
     ++loads;
     Log().push_back("load " + Name());
   }
-  void Form_Activate() override { ++activations; }
+  void Form_Activate() override {
+    ++activations;
+    firstActivations.push_back(FirstActivation());
+  }
   void Form_QueryUnload(int& Cancel, int) override {
     if (refuseClose && MsgBox("هل تريد الخروج؟", vbYesNo) == vbNo) Cancel = 1;
   }
@@ -151,10 +155,14 @@ TEST_F(FormTest, ActivateRunsOnceEachTimeTheWindowBecomesTheActiveOne) {
     f.Hide();
     f.Show();
     EXPECT_EQ(f.activations, 3) << "shown again after hiding: " << inMain;
+    // Only the activation of its opening is the first: a return to it is not.
+    EXPECT_EQ(f.firstActivations, (std::vector<bool>{true, false, false})) << inMain;
     Form::UnloadAll();
     QCoreApplication::processEvents();
     // Opened afresh, a new window of the same kind is activated again.
-    EXPECT_EQ(Form::Open<frmSample>().activations, 1) << inMain;
+    frmSample& again = Form::Open<frmSample>();
+    EXPECT_EQ(again.activations, 1) << inMain;
+    EXPECT_EQ(again.firstActivations, std::vector<bool>{true}) << inMain;
     Form::UnloadAll();
     QCoreApplication::processEvents();
   }

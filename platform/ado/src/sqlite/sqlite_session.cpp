@@ -30,6 +30,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -320,12 +321,88 @@ constexpr qint64 kKeysReadHereMs = 5;
 // later is read again.
 constexpr long long kMostCellsKept = 1 << 20;
 
+// Read-only connections to a session's file for reading keys aside, kept between the
+// keysets that use them: a new connection reads the whole schema before its first statement,
+// which took longer than the keys it was opened for. One given back has ended its read
+// transaction, so it holds no snapshot that keeps the engine from moving on.
+class Readers {
+public:
+    explicit Readers(std::string file) : file_(std::move(file)) {}
+    ~Readers() { close(); }
+
+    // A connection ready to read (its functions registered), or null when the file cannot be
+    // opened.
+    sqlite3* take()
+    {
+        {
+            std::lock_guard lock(m_);
+            if (!idle_.empty()) {
+                sqlite3* db = idle_.back();
+                idle_.pop_back();
+                return db;
+            }
+        }
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        tsql::registerFunctions(db);
+        ado::sqlite::registerExactSum(db);
+        return db;
+    }
+
+    // Ends the connection's read transaction (its statements finalized) and keeps it for the
+    // next keyset; one that cannot end it, or more than are kept, is closed.
+    void giveBack(sqlite3* db)
+    {
+        if (!db)
+            return;
+        // Ended by a commit, which writes nothing here: a rollback would also forget the
+        // schema read inside the transaction, which the next keyset would read again.
+        if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (sqlite3_get_autocommit(db) && sqlite3_next_stmt(db, nullptr) == nullptr) {
+            std::lock_guard lock(m_);
+            if (!closed_ && idle_.size() < kMostIdle) {
+                idle_.push_back(db);
+                return;
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+
+    // The session ends: the connections kept are closed, and those still reading are closed
+    // when given back.
+    void close()
+    {
+        std::vector<sqlite3*> idle;
+        {
+            std::lock_guard lock(m_);
+            closed_ = true;
+            idle.swap(idle_);
+        }
+        for (sqlite3* db : idle)
+            sqlite3_close_v2(db);
+    }
+
+private:
+    static constexpr size_t kMostIdle = 2;
+    const std::string file_;
+    std::mutex m_;
+    std::vector<sqlite3*> idle_; // under m_
+    bool closed_ = false;        // under m_
+};
+
 // The keys of a large result past its first rows, read on a thread of their own from a
 // read-only connection whose read transaction holds the result as it stood at open. The
-// connection is closed, and so the engine free to move on, as soon as they are read.
+// connection's read transaction is ended, and so the engine free to move on, as soon as they
+// are read.
 class BackgroundKeys final : public KeysAside {
 public:
     struct Work {
+        std::shared_ptr<Readers> readers;   // where the connection comes from and goes back to
         sqlite3* db = nullptr;              // the reading connection, in its read transaction
         std::string keySql;                 // gives the keys of every row, in order
         std::vector<int> at;                // the columns of keySql's rows holding them
@@ -431,7 +508,10 @@ private:
         sqlite3_finalize(*keys.out());
         *keys.out() = nullptr;
         deliver(std::move(rest), std::move(whole), std::move(error), replaced, [this] {
-            sqlite3_close_v2(db_); // ends the read transaction
+            // Ends the read transaction. A reading stopped (its window closed first) leaves
+            // the connection as fit as one read to the end: an interruption still pending
+            // fails the commit, and the connection is closed instead.
+            work_.readers->giveBack(db_);
             db_ = nullptr;
         });
     }
@@ -522,6 +602,8 @@ public:
 
     ~SqliteSession() override
     {
+        if (readers_)
+            readers_->close();
         if (db_ && !sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         statements_.clear();
@@ -951,7 +1033,7 @@ private:
     // come from tell each row; the statement gives up keys in its own order (the key query
     // must follow the same plan, else the order could differ and the client cursor stays).
     // `ended`: the statement gave every row already.
-    std::optional<Keyset> keysetOf(sqlite3_stmt* st, const ResultSet& read, const std::vector<DataTypeEnum>& types, bool& stepped,
+    std::optional<Keyset> keysetOf(sqlite3_stmt* st, ResultSet& read, const std::vector<DataTypeEnum>& types, bool& stepped,
                                    bool ended = false)
     {
         const std::vector<Column>& columns = read.columns;
@@ -1051,11 +1133,22 @@ private:
         }
         const int kept = ended ? read.rows.rowCount() : read.rows.rowCount() / Keyset::kPage * Keyset::kPage;
         ks.keys.assign(readSoFar.begin(), readSoFar.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * nk));
-        ks.firstRows.setColumnCount(static_cast<int>(columns.size()));
-        for (int r = 0; r < kept; ++r)
-            ks.firstRows.appendRowFrom(read.rows, r);
+        // The rows read become the keyset's first pages as it is made (moved, not copied: the
+        // caller reads them whole instead when no keyset comes of them).
+        bool keepRows = kept > 0;
+        auto made = [&]() -> std::optional<Keyset> {
+            if (keepRows && kept == read.rows.rowCount()) {
+                ks.firstRows = std::move(read.rows);
+                read.rows = RowStore();
+            } else if (keepRows) {
+                ks.firstRows.setColumnCount(static_cast<int>(columns.size()));
+                for (int r = 0; r < kept; ++r)
+                    ks.firstRows.appendRowFrom(read.rows, r);
+            }
+            return std::move(ks);
+        };
         if (ended)
-            return keysFitForFetching(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+            return keysFitForFetching(ks.keys, nk) ? made() : std::nullopt;
         std::vector<int> at;
         for (size_t k = 0; k < nk; ++k)
             at.push_back(static_cast<int>(k));
@@ -1063,7 +1156,7 @@ private:
         auto keepFirstRows = [&] {
             if (ks.keys.size() < static_cast<size_t>(kept) * nk
                 || !std::equal(readSoFar.begin(), readSoFar.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(kept) * nk), ks.keys.begin()))
-                ks.firstRows = RowStore();
+                keepRows = false;
         };
         Statement kq;
         const bool sortedKeys = std::any_of(keyPlan.begin(), keyPlan.end(), [](const std::string& l) { return l.find("TEMP B-TREE") != std::string::npos; });
@@ -1088,14 +1181,14 @@ private:
             keepFirstRows();
             if (rc == SQLITE_ROW) {
                 if (readAside(sql, keys, {}, ks))
-                    return ks;
+                    return made();
                 if (!stepKeys(kq.get(), at))
                     return std::nullopt;
             }
-            return keysFitForFetching(ks.keys, nk) ? std::optional<Keyset>(std::move(ks)) : std::nullopt;
+            return keysFitForFetching(ks.keys, nk) ? made() : std::nullopt;
         }
         if (readAside(sql, same ? keys : sql, same ? std::vector<int>{} : ks.keyColumns, ks))
-            return ks;
+            return made();
         // Every key read here and now.
         if (same && (kq.get() || sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK)) {
             // The keys alone: the engine reads no more than it needs for them.
@@ -1113,7 +1206,7 @@ private:
         }
         if (!keysFitForFetching(ks.keys, nk))
             return std::nullopt;
-        return ks;
+        return made();
     }
 
     // Opens a keyset at the cost of the rows already read: the rest of its keys are read in
@@ -1128,27 +1221,27 @@ private:
     {
         if (!wal_ || !sqlite3_get_autocommit(db_))
             return false;
-        const char* file = sqlite3_db_filename(db_, "main");
-        if (!file || !*file)
-            return false;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return false;
+        if (!readers_) {
+            const char* file = sqlite3_db_filename(db_, "main");
+            if (!file || !*file)
+                return false;
+            readers_ = std::make_shared<Readers>(file);
         }
-        sqlite3_busy_timeout(db, 5000);
-        tsql::registerFunctions(db);
-        ado::sqlite::registerExactSum(db);
+        sqlite3* db = readers_->take();
+        if (!db)
+            return false;
         if (beforeReadingAside)
             beforeReadingAside();
         // The read transaction begins with the header's read; the statement is made ready in
-        // the background, where the schema is read.
+        // the background, where the schema is read (by a new connection, or again when it
+        // changed).
         if (sqlite3_exec(db, "BEGIN; PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(db);
             return false;
         }
         const size_t nk = ks.keyColumns.size();
         BackgroundKeys::Work work;
+        work.readers = readers_;
         work.db = db;
         work.keySql = keySql;
         work.at = at;
@@ -1162,7 +1255,7 @@ private:
         try {
             ks.rest = std::make_unique<BackgroundKeys>(std::move(work));
         } catch (const std::system_error&) {
-            sqlite3_close_v2(db);
+            readers_->giveBack(db);
             return false; // no thread to be had
         }
         return true;
@@ -1564,6 +1657,7 @@ private:
     std::unordered_map<QString, TableShape> shapes_;
     int shapesVersion_ = -1;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<Readers> readers_; // read-only connections that read keys aside
     bool wal_ = false; // other connections read the file beside this one's writes
     bool readThrough_ = false; // the result being opened is read once, first row to last
     bool broken_ = false;
