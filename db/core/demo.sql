@@ -233,14 +233,14 @@ VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 600, 1,
 -- as link 1; book 3 (March) and book 4 (April) wait for deposit 41, which paid in both.
 -- Both deposits went to the second account, so the first keeps its figures.
 INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID,
-                             IsVisit, BookNo, Dest_Caller_ID, IsSk, Currency_Type_ID)
-VALUES ('000090', 3, 0, '2026-02-10', 0, 0, 0, 2, 0, '2', NULL, 0, 1);
+                             IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000090', 3, 0, '2026-02-10', 0, 0, 0, 2, 0, '2', (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'صديق'), NULL, 0, 1);
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
 VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 400, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '');
 INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, Doncat, Dest_ID,
-                             IsVisit, BookNo, Dest_Caller_ID, IsSk, Currency_Type_ID)
-VALUES ('000105', 2, 0, '2026-04-02', 0, 0, 0, 2, 0, '4', NULL, 0, 1);
+                             IsVisit, BookNo, KnowningMethod_ID, Dest_Caller_ID, IsSk, Currency_Type_ID)
+VALUES ('000105', 2, 0, '2026-04-02', 0, 0, 0, 2, 0, '4', (SELECT Knowledge_ID FROM tblKnowledgeWay WHERE KnowledgeName = 'الراديو'), NULL, 0, 1);
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID) VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 3, 4);
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Donation_Aim_ID, Currency_Type_ID, Notes)
 VALUES ((SELECT max(Trans_Head_ID) FROM tblTransHeaders), 750, (SELECT Don_ID FROM tblDonations WHERE Don_Name = 'صدقة جارية'), 12, '');

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     std::printf("%s%s\n", qPrintable(file), unreachable.isEmpty() ? "" : "  (buttons out of reach)");
     for (const QString& b : unreachable) std::printf("  %s\n", qPrintable(b));
     for (const QString& h : fenvaro::app::CutGridHeadings(*form)) std::printf("  cut heading %s\n", qPrintable(h));
+    for (const QString& c : fenvaro::app::CutGridCells(*form)) std::printf("  cut cell %s\n", qPrintable(c));
     form->Unload();
     for (int i = 0; i < 5; ++i) forms::App::DoEvents();
   }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
@@ -167,6 +168,34 @@ QStringList CutGridHeadings(forms::Form& window) {
       const int needs = header->fontMetrics().horizontalAdvance(heading) + margins;
       if (needs > header->sectionSize(section))
         out << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(view->objectName(), heading).arg(needs).arg(header->sectionSize(section));
+    }
+  }
+  return out;
+}
+
+QStringList CutGridCells(forms::Form& window) {
+  QStringList out;
+  QWidget* outer = window.Window();
+  for (QTableView* view : outer->findChildren<QTableView*>()) {
+    if (!view->isVisibleTo(outer) || !view->model()) continue;
+    QHeaderView* header = view->horizontalHeader();
+    // A cell's text stands inside the focus frame's margin and a pixel more on either side.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      if (view->isRowHidden(row)) continue;
+      for (int column = 0; column < model->columnCount(); ++column) {
+        if (header->isSectionHidden(column) || header->sectionSize(column) == 0) continue;
+        const QModelIndex index = model->index(row, column);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty()) continue;
+        QFont font = view->font();
+        if (const QVariant own = index.data(Qt::FontRole); own.isValid()) font = own.value<QFont>();
+        const int needs = QFontMetrics(font).horizontalAdvance(text) + margins;
+        if (needs > header->sectionSize(column))
+          out << QStringLiteral("%1: row %2 \"%3\" needs %4 px, has %5")
+                     .arg(view->objectName()).arg(row).arg(text).arg(needs).arg(header->sectionSize(column));
+      }
     }
   }
   return out;

@@ -38,6 +38,10 @@ QStringList UnreachableButtons(forms::Form& window);
 // widths.
 QStringList CutGridHeadings(forms::Form& window);
 
+// The same for the texts of the grids' rows: a shown cell narrower than its text and the
+// cell's margins (the cells of a row above the first that a grid shows are not looked at).
+QStringList CutGridCells(forms::Form& window);
+
 // The area a window must fit in, in global coordinates.
 QRect WorkAreaOf(forms::Form& window);
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QTest>
 #include <QAbstractSpinBox>
@@ -137,6 +138,35 @@ TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
     forms::App::DoEvents();
   }
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+  fenvaro::app::EndReviewSession();
+}
+
+// The rows a grid shows stand whole in their columns: each window's first record of the demo
+// database (a document's lines, a list's rows), as user 1 browses to it.
+TEST(ProgramWindows, EveryGridShowsTheRowsOfTheFirstDemoRecordWhole) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    SCOPED_TRACE(name.toStdString());
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    const forms::HeldForm<forms::Form> held(*form);
+    for (const QLatin1String button : {QLatin1String("CmdUndo"), QLatin1String("CmdFrist")}) {
+      for (QAbstractButton* b : form->Window()->findChildren<QAbstractButton*>()) {
+        if (b->objectName() != button || !b->isEnabled() || !b->isVisible()) continue;
+        b->click();
+        for (int i = 0; i < 10; ++i) forms::App::DoEvents();
+        break;
+      }
+      if (!held.Get()) break;
+    }
+    if (!held.Get()) continue;
+    const QStringList cut = fenvaro::app::CutGridCells(*form) + fenvaro::app::CutGridHeadings(*form);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    form->Unload();
+    forms::App::DoEvents();
+  }
   fenvaro::app::EndReviewSession();
 }
 

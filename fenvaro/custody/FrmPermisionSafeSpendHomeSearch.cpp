@@ -35,9 +35,10 @@ FrmPermisionSafeSpendHomeSearch::FrmPermisionSafeSpendHomeSearch()
   SetCaption(QStringLiteral("البحث فى المصروفات"));
   DTPick.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
   DTPick.SetCheckBox(true);
+  // The number's heading shows whole.
   core::SetGridColumns(Flex,
                        {{"Ser", "م", 495},
-                        {"Trans_Code", "رقم الايصال", 960},
+                        {"Trans_Code", "رقم الايصال", 975},
                         {"Person_Name", "أسم المستلم", 2115},
                         {"Trans_Date", "تاريخ الصرف", 1185},
                         {"Trans_Head_ID", "", 960, true}},

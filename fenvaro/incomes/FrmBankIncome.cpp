@@ -102,13 +102,14 @@ FrmBankIncome::FrmBankIncome()
   DTPickEarn.SetCustomFormat(kShownDate);
   DTPickEarn.SetVisible(false);
   DCombDepositCode.SetVisible(false);
+  // The kind's heading, the widest currency's name and an amount of six figures show whole.
   banks::SetUpGrid(FlexGrid,
                    {{"Serial", "م", 585},
                     {"IncomeDate", "التاريخ", 1425},
-                    {"Income_Type", "نوع الايرادات", 975},
+                    {"Income_Type", "نوع الايرادات", 1050},
                     {"DocCode", "رقم الإيصال / الوديعة", 1875},
-                    {"Value", "القيمة", 750},
-                    {"CurrencyType", "نوع العملة", 1140},
+                    {"Value", "القيمة", 1095},
+                    {"CurrencyType", "نوع العملة", 1200},
                     {"DonatorCode", "كود المتبرع", 945},
                     {"DonatorName", "اسم المتبرع", 2055},
                     {"Notes", "ملاحظات", 2145},

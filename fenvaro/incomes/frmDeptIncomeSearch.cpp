@@ -44,9 +44,10 @@ frmDeptIncomeSearch::frmDeptIncomeSearch()
     t->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
   TxtPersonName.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
   DTPick.SetCheckBox(true);
+  // The number's heading shows whole.
   banks::SetUpGrid(Flex,
                    {{"Ser", "م", 495},
-                    {"Trans_Code", "رقم الايصال", 960},
+                    {"Trans_Code", "رقم الايصال", 975},
                     {"Person_Name", "أسم المتبرع", 2115},
                     {"Trans_Date", "تاريخ التحصيل", 1185},
                     {"Trans_Head_ID", "Trans_Head_ID", 960, true}},

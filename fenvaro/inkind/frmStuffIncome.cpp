@@ -102,14 +102,15 @@ frmStuffIncome::frmStuffIncome()
   core::FilterInput(txtDocCode, core::kCode);
   core::FilterInput(txtDonatorName, core::kFreeText);
 
+  // The widest status ("مستعمل جديد"), a price and a value of six figures show whole.
   core::SetGridColumns(VSGrid,
                        {{"Serial", "م", 540},
                         {"Main_Item_Name", "الصنف الأساسى", 2865},
                         {"Item_Name", "الصنف الفرعى", 1500},
                         {"Item_Quantity", "الكمية", 735},
-                        {"Item_Status", "الحالة", 735},
-                        {"Item_Price", "سعر الوحدة", 960},
-                        {"Item_Value", "القيمة", 795}},
+                        {"Item_Status", "الحالة", 1230},
+                        {"Item_Price", "سعر الوحدة", 1095},
+                        {"Item_Value", "القيمة", 1095}},
                        1, true);
   // The sub-item is chosen on the list laid over its cell; price and value are worked out.
   for (const char* key : {"Item_Name", "Item_Price", "Item_Value"})

@@ -117,13 +117,14 @@ frmcheckItems::frmcheckItems()
   for (forms::DataCombo* c : {&DCDonatorDep, &DCDepEmp, &DCDestDep, &DCMang_ID, &DCSecEmpID, &DCDestRevisorID, &DCDestStoreKeeper})
     c->KeyPress += [](int& k) { k = core::KeyFilter(core::kFreeText, k); };
 
+  // The widest status ("مستعمل جديد") and a value of six figures show whole.
   core::SetGridColumns(VSGrid,
                        {{"Serial", "م", 525},
                         {"ItemCatgory", "التصنيف", 1860},
                         {"Item_Name", "الصنف", 2430},
                         {"Item_Quantity", "الكمية", 735},
-                        {"Item_Status", "الحالة", 735},
-                        {"ItemValue", "القيمة", 795},
+                        {"Item_Status", "الحالة", 1230},
+                        {"ItemValue", "القيمة", 1095},
                         {"RsID", "RsID", 960, true},
                         {"ModFlag", "ModFlag", 960, true}},
                        1, true);

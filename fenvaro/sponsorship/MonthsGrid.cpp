@@ -25,7 +25,6 @@ void SetUpMonthsGrid(forms::FlexGrid& grid) {
   grid.SetColHidden(2, true);
   // The number column stays as narrow as its two digits and the month takes the rest of the
   // width, what the vertical bar leaves of it too: a year of months never scrolls sideways.
-  grid.SetColWidthMin(30);
   grid.SetColWidth(0, 36);
   grid.SetColWidth(1, 150);
   grid.SetExtendLastCol(true);

@@ -39,9 +39,10 @@ frmHomeIncomeSearch::frmHomeIncomeSearch()
   DTPick.SetCheckBox(true);
   DTPick.SetCustomFormat(QStringLiteral("yyyy/MM/dd"));
   SetKeyPreview(true);
+  // The number's heading shows whole.
   SetUpResultGrid(Flex,
                   {{"Ser", "م", 495},
-                   {"Trans_Code", "رقم الايصال", 960},
+                   {"Trans_Code", "رقم الايصال", 975},
                    {"Person_Name", "أسم المتبرع", 2115},
                    {"Trans_Date", "تاريخ التحصيل", 1185},
                    {"Trans_Head_ID", "Trans_Head_ID", 960, true}},

@@ -103,10 +103,11 @@ FrmTwreedOrder::FrmTwreedOrder()
   core::FilterInput(txtSurrnderCondition, core::kFreeText);
   DCSupplier.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
 
+  // The widest status ("مستعمل جديد") shows whole.
   core::SetGridColumns(Flex,
                        {{"Serial", "م", 540},
                         {"Item_Name", "الصنف", 2430},
-                        {"Item_Status", "الحالة", 1200},
+                        {"Item_Status", "الحالة", 1230},
                         {"Item_Quantity", "الكمية", 900},
                         {"Unit_Price", "سعر الوحدة", 1100},
                         {"Item_Pounds", "القيمة", 1200},

@@ -91,13 +91,14 @@ frmAddToStore::frmAddToStore()
   txtTotalItems.SetLocked(true);
   txtMoneyAlpha.SetLocked(true);
   VSGrid.widget()->setLayoutDirection(Qt::RightToLeft);
+  // The widest status ("مستعمل جديد") and a value of six figures show whole.
   core::SetGridColumns(VSGrid,
                        {{"Serial", "م", 525},
                         {"ItemCatgory", "التصنيف", 1860},
                         {"Item_Name", "الصنف", 2430},
                         {"Item_Quantity", "الكمية", 735},
-                        {"Item_Status", "الحالة", 735},
-                        {"ItemValue", "القيمة", 795},
+                        {"Item_Status", "الحالة", 1230},
+                        {"ItemValue", "القيمة", 1095},
                         {"RsID", "RsID", 0, true},
                         {"ModFlag", "ModFlag", 0, true}},
                        1, true);

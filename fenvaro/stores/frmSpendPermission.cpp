@@ -94,8 +94,10 @@ frmSpendPermission::frmSpendPermission()
   DTPicker1.SetValue(QDate::currentDate());
   txtTotalItems.SetLocked(true);
   txtMoneyAlpha.SetLocked(true);
+  core::MakeRoomForAmountWords(txtMoneyAlpha);
   DCSubItems.SetVisible(false);
   FlexGrid.widget()->setLayoutDirection(Qt::RightToLeft);
+  // A value of six figures shows whole.
   core::SetGridColumns(FlexGrid,
                        {{"Serial", "م", 450},
                         {"Main_Item_Name", "الصنف الأساسى", 2300},
@@ -104,7 +106,7 @@ frmSpendPermission::frmSpendPermission()
                         {"ItemUnit", "الوحدة", 800, true},
                         {"Item_Status", "الحالة", 1300},
                         {"ItemQuantity", "الكمية", 900},
-                        {"Value", "القيمة", 1000},
+                        {"Value", "القيمة", 1095},
                         {"Notes", "ملاحظات", 1500, true},
                         {"RsID", "RsID", 0, true},
                         {"PrvQty", "PrvQty", 0, true},

@@ -144,6 +144,42 @@ TEST_F(LookupLists, AnEntryThatPersonsUseCannotBeDeleted) {
   EXPECT_EQ(f.TxtJobName.Text(), QStringLiteral("مهندس"));
 }
 
+// A receipt keeps the way its donor came by: deleting that way would leave the receipt naming
+// none, and its screen could never save it again.
+TEST_F(LookupLists, AWayOfKnowingThatAReceiptNamesCannotBeDeleted) {
+  auto& f = open<FrmAddKnowledgeWay>();
+  save(f, QStringLiteral("صديق"));
+  save(f, QStringLiteral("الراديو"));
+  f.CmdUndo.Press();
+  const long used = scalar(QStringLiteral("select Knowledge_ID from tblKnowledgeWay where KnowledgeName=N'صديق'")).toString().toLong();
+  const long unused = scalar(QStringLiteral("select Knowledge_ID from tblKnowledgeWay where KnowledgeName=N'الراديو'")).toString().toLong();
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, KnowningMethod_ID) values ('000101', 0, %1)").arg(used));
+
+  f.CmdFrist.Press();
+  ASSERT_EQ(f.TxKnowName.Text(), QStringLiteral("صديق"));
+  answers->Clear();
+  answers->Answer(forms::vbYes);
+  f.CmdDelete.Press();
+  EXPECT_EQ(lastText(), text::Linked);
+  EXPECT_EQ(count(QStringLiteral("tblKnowledgeWay")), 2);
+
+  // A receipt names a way that is there; one written with another way, or none, may change.
+  EXPECT_THROW(exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, KnowningMethod_ID) values ('000102', 0, %1)")
+                        .arg(unused + 100)),
+               ado::Error);
+  EXPECT_THROW(exec(QStringLiteral("update tblTransHeaders set KnowningMethod_ID=%1 where Trans_Code='000101'").arg(unused + 100)),
+               ado::Error);
+  exec(QStringLiteral("update tblTransHeaders set KnowningMethod_ID=%1 where Trans_Code='000101'").arg(unused));
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('000103', 0)"));
+
+  // The way no receipt names any more goes.
+  f.CmdFrist.Press();
+  answers->Answer(forms::vbYes);
+  f.CmdDelete.Press();
+  EXPECT_EQ(lastText(), text::Deleted);
+  EXPECT_EQ(count(QStringLiteral("tblKnowledgeWay")), 1);
+}
+
 TEST_F(LookupLists, TheNameBoxTakesFreeTextWithoutSymbolsAndHamzaFormsAsThePlainAlef) {
   auto& f = open<FrmAddJobs>();
   f.cmdNew.Press();

@@ -2,9 +2,11 @@
 #include <ado/recordset.h>
 #include <ado/testing.h>
 
+#include "DemoDatabase.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ReceiptFixture.h"
+#include "SponsorshipWindows.h"
 #include "forms/Printing.h"
 
 using namespace fenvaro;
@@ -369,6 +371,37 @@ TEST_F(ReceiptTest, ASponsorshipChangedIntoADonationKeepsItsKeyAndTradesItsMonth
   EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), 0);
   EXPECT_EQ(count(QStringLiteral("tblDetailsDest where Trans_Header_ID=") + key), 1);
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=") + key), 1);
+}
+
+// The receipts of the demo database, each opened for a change and saved as it stands: a
+// stored receipt keeps its way of knowing, which the screen does not let a change choose again.
+class DemoReceipts : public ReceiptTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
+    ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
+    core::SeedDemoDatabase(conn());
+    login(0, 1, 1);
+    RegisterSponsorshipWindows();
+  }
+};
+
+TEST_F(DemoReceipts, EveryDemoReceiptSavesAgainAsItStands) {
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type in (0, 20) and KnowningMethod_ID is null")), 0);
+  openScreen();
+  ado::Recordset receipts = conn().Execute(
+      QStringLiteral("select Trans_Head_ID, Trans_Code from tblTransHeaders where Trans_Type in (0, 20) order by Trans_Head_ID"));
+  int seen = 0;
+  for (; !receipts.Eof(); receipts.MoveNext(), ++seen) {
+    const long key = receipts.Fields(0).Value().toString().toLong();
+    SCOPED_TRACE(receipts.Fields(1).Value().toString().toStdString());
+    screen->FindRec(key);
+    ASSERT_EQ(screen->TxtID.Text(), QString::number(key));
+    screen->CmdEdit_Click();
+    EXPECT_EQ(save(), kSaved);
+  }
+  EXPECT_GE(seen, 7);
 }
 
 }  // namespace

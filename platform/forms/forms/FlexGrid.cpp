@@ -792,6 +792,10 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
   table_->cells->SetRowCount(49);  // a new grid: 50 rows and 2 columns, the first row fixed
   table_->verticalHeader()->setVisible(false);
   table_->horizontalHeader()->setSectionsClickable(false);
+  // A column is as wide as the screen sets it: left alone, the header would keep every column
+  // as wide as the font's widest glyph (near a hundred pixels in Arabic), so that a grid of
+  // narrow columns scrolls sideways where its widths fit.
+  table_->horizontalHeader()->setMinimumSectionSize(0);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   WatchInput(table_);
@@ -1026,19 +1030,33 @@ int FlexGrid::ColIndexOrThrow(const QString& key) const {
 
 bool FlexGrid::ColHidden(int col) const {
   if (col < fixedCols_) return !table_->verticalHeader()->isVisible();
-  return table_->isColumnHidden(QtCol(col));
+  const Column* c = ColumnAt(col);
+  return c && c->hidden;
 }
 void FlexGrid::SetColHidden(int col, bool hidden) {
-  if (col < fixedCols_) table_->verticalHeader()->setVisible(!hidden);
-  else table_->setColumnHidden(QtCol(col), hidden);
+  if (col < fixedCols_) {
+    table_->verticalHeader()->setVisible(!hidden);
+    return;
+  }
+  Column& c = ColumnAt(col);
+  c.hidden = hidden;
+  table_->setColumnHidden(QtCol(col), c.hidden || c.zeroWidth);
 }
 int FlexGrid::ColWidth(int col) const {
   if (col < fixedCols_) return table_->verticalHeader()->width();
+  const Column* c = ColumnAt(col);
+  if (c && c->zeroWidth) return 0;
   return table_->columnWidth(QtCol(col));
 }
 void FlexGrid::SetColWidth(int col, int pixels) {
-  if (col < fixedCols_) table_->verticalHeader()->setFixedWidth(pixels);
-  else table_->setColumnWidth(QtCol(col), pixels);
+  if (col < fixedCols_) {
+    table_->verticalHeader()->setFixedWidth(pixels);
+    return;
+  }
+  Column& c = ColumnAt(col);
+  c.zeroWidth = pixels <= 0;
+  if (!c.zeroWidth) table_->setColumnWidth(QtCol(col), pixels);
+  table_->setColumnHidden(QtCol(col), c.hidden || c.zeroWidth);
 }
 void FlexGrid::SetColAlignment(int col, FlexAlignment a) {
   Qt::Alignment al = Qt::AlignVCenter;
@@ -1119,7 +1137,6 @@ Control* FlexGrid::ColOverlay(int col) const {
   return c ? c->overlay : nullptr;
 }
 void FlexGrid::SetRowHeightMin(int pixels) { table_->verticalHeader()->setMinimumSectionSize(pixels); }
-void FlexGrid::SetColWidthMin(int pixels) { table_->horizontalHeader()->setMinimumSectionSize(pixels); }
 void FlexGrid::SetExtendLastCol(bool on) { table_->horizontalHeader()->setStretchLastSection(on); }
 
 // The cells show their texts as the column now shows them: the view, which asks for them

@@ -69,6 +69,8 @@ class FlexGrid : public Control {
   int ColIndexOrThrow(const QString& key) const;
   bool ColHidden(int col) const;
   void SetColHidden(int col, bool hidden);
+  // A column is as wide as it is set, however narrow; a width of 0 hides it until it is given
+  // a width again (ColHidden stays as set).
   int ColWidth(int col) const;  // pixels
   void SetColWidth(int col, int pixels);
   void SetColAlignment(int col, FlexAlignment a);
@@ -92,9 +94,6 @@ class FlexGrid : public Control {
   void SetColOverlay(int col, Control& editor);
   Control* ColOverlay(int col) const;
   void SetRowHeightMin(int pixels);
-  // The narrowest a column may be made, by SetColWidth too. Left alone, the header keeps
-  // every column as wide as the font's widest glyph, near a hundred pixels in Arabic.
-  void SetColWidthMin(int pixels);
   void SetExtendLastCol(bool on);
 
   // Check-box cells hold "True" or "False".
@@ -200,6 +199,8 @@ class FlexGrid : public Control {
     bool merge = false;
     bool editable = true;
     Control* overlay = nullptr;
+    bool hidden = false;     // by SetColHidden
+    bool zeroWidth = false;  // by SetColWidth(col, 0)
   };
   Column& ColumnAt(int col);
   const Column* ColumnAt(int col) const;

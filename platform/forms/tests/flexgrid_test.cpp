@@ -102,14 +102,31 @@ TEST_F(FlexGridTest, HiddenColumnsWidthsAndFixedColumn) {
   EXPECT_TRUE(f.Flex.ColHidden(0));
   f.Flex.SetColWidth(1, 180);
   EXPECT_EQ(f.Flex.ColWidth(1), 180);
-  // A narrow column is as narrow as asked once the grid's minimum lets it, not as wide as
-  // the font's widest glyph.
-  f.Flex.SetColWidthMin(20);
-  f.Flex.SetColWidth(1, 30);
-  EXPECT_EQ(f.Flex.ColWidth(1), 30);
-  f.Flex.SetColWidth(1, 10);
-  EXPECT_EQ(f.Flex.ColWidth(1), 20);
-  f.Flex.SetColWidth(1, 180);
+  // A column is as narrow as it is set, not as wide as the font's widest glyph; a width of 0
+  // hides it until it has a width again, and a column hidden as such stays hidden whatever
+  // its width.
+  QHeaderView* header = f.Flex.table()->horizontalHeader();
+  struct Step {
+    int col;
+    int width;      // -1: no width set
+    int hide;       // -1: left, else SetColHidden
+    int shownWidth; // 0: not shown
+    bool colHidden;
+  };
+  const Step steps[] = {
+      {1, 30, -1, 30, false}, {1, 8, -1, 8, false},   {1, 0, -1, 0, false},   {1, -1, 0, 0, false},
+      {1, 120, -1, 120, false}, {2, 0, -1, 0, false}, {2, -1, 1, 0, true},    {2, 90, -1, 0, true},
+      {2, -1, 0, 90, false},  {1, 180, -1, 180, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "col " << s.col << " width " << s.width << " hide " << s.hide);
+    if (s.width >= 0) f.Flex.SetColWidth(s.col, s.width);
+    if (s.hide >= 0) f.Flex.SetColHidden(s.col, s.hide == 1);
+    EXPECT_EQ(f.Flex.ColWidth(s.col), s.shownWidth);
+    EXPECT_EQ(f.Flex.ColHidden(s.col), s.colHidden);
+    EXPECT_EQ(header->isSectionHidden(s.col), s.shownWidth == 0);
+    EXPECT_EQ(header->sectionSize(s.col), s.shownWidth);
+  }
   f.Flex.SetFixedCols(1);
   EXPECT_EQ(f.Flex.Cols(), 4);
   AddRows(1);
