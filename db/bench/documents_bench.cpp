@@ -90,8 +90,11 @@ void generate(const QString& path, int docs)
         db::prepare(c);
         const int persons = std::max(100, docs / 10);
         // The fill is one transaction: a cache that holds the whole database (about 1.1 GB a
-        // million documents) keeps its index inserts from reading pages back from the disk.
-        c.Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(32768LL, static_cast<long long>(docs) * 1200)));
+        // million documents; the size in KiB, 1.2 a document) keeps its index inserts from
+        // reading pages back from the disk. The engine reads the size as a 32-bit number: a
+        // larger one is no size it keeps (ten million documents at 1,200 KiB each left the
+        // fill reading its pages back for hours).
+        c.Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(std::max(32768LL, static_cast<long long>(docs) * 6 / 5)));
         c.BeginTrans();
         script(c, QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
