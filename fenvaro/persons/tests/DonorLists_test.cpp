@@ -27,31 +27,40 @@ class DonorLists : public PersonsTest {
     core::SetLongListRowsForTests(1000);
     PersonsTest::TearDown();
   }
+
+  // The donors' list read whole, in the order of its names or of its keys, as it stands now.
+  core::RecordsetRowSource Whole(bool byText) {
+    ado::Recordset rs;
+    rs.setCursorLocation(ado::adUseClient);
+    rs.Open(QString::fromLatin1(kDonors) + (byText ? QStringLiteral(" order by Person_Name, Person_ID") : QStringLiteral(" order by Person_ID")),
+            conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
+    return core::RecordsetRowSource(rs);
+  }
+  // The same list read as it is shown.
+  std::shared_ptr<core::QueryRowSource> Lazy(bool byText) {
+    return core::LongListRowsOf(QString::fromLatin1(kDonors), QStringLiteral("Person_ID"), QStringLiteral("Person_Name"), byText,
+                                conn());
+  }
+  // The first row of a list read whole, from `from` on, whose name begins with what was typed.
+  static int FirstStartingWith(const core::RecordsetRowSource& whole, const QString& typed, int from = 0) {
+    const QString prefix = forms::FoldedForSearch(typed);
+    for (int r = from; r < whole.RowCount(); ++r)
+      if (forms::FoldedListText(whole.Text(r, 1)).startsWith(prefix)) return r;
+    return -1;
+  }
 };
 
 TEST_F(DonorLists, ATypedStartFindsTheNamesWhateverTheirAlef) {
   for (const bool byText : {true, false}) {
     SCOPED_TRACE(byText ? "by name" : "by key");
-    ado::Recordset rs;
-    rs.setCursorLocation(ado::adUseClient);
-    rs.Open(QString::fromLatin1(kDonors) + (byText ? QStringLiteral(" order by Person_Name, Person_ID") : QStringLiteral(" order by Person_ID")),
-            conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-    const core::RecordsetRowSource whole(rs);
-    auto lazy = core::LongListRowsOf(QString::fromLatin1(kDonors), QStringLiteral("Person_ID"), QStringLiteral("Person_Name"),
-                                     byText, conn());
+    const core::RecordsetRowSource whole = Whole(byText);
+    auto lazy = Lazy(byText);
     ASSERT_NE(lazy, nullptr);
     ASSERT_EQ(lazy->RowCount(), whole.RowCount());
-    // The first row of the whole list, in its order, whose name begins with what was typed.
-    auto firstStartingWith = [&](const QString& typed) {
-      const QString prefix = forms::FoldedForSearch(typed);
-      for (int r = 0; r < whole.RowCount(); ++r)
-        if (forms::FoldedListText(whole.Text(r, 1)).startsWith(prefix)) return r;
-      return -1;
-    };
     for (const char* t : {"ا", "أ", "اح", "احمد", "أحمد", "احمد ", "احمد س", "إب", "اب", "ابراهيم س", "ام", "آم", "امنة",
                           "اس", "ٱس", "اسماء ع", "عبد ال", "عبد الا", "عبدا", "م", "ali", "ي"}) {
       const QString typed = QString::fromUtf8(t);
-      EXPECT_EQ(lazy->Search(forms::RowSearch::StartingWith, 1, typed), firstStartingWith(typed)) << t;
+      EXPECT_EQ(lazy->Search(forms::RowSearch::StartingWith, 1, typed), FirstStartingWith(whole, typed)) << t;
     }
   }
 }
@@ -80,26 +89,15 @@ TEST_F(DonorLists, ATypedStartIsFoundPastTheNamesThatSortAmongItsWritings) {
     addDonors(marked, "اَحب");
     for (const bool byText : {true, false}) {
       SCOPED_TRACE(QStringLiteral("%1 by %2").arg(marked).arg(byText ? "name" : "key").toStdString());
-      ado::Recordset rs;
-      rs.setCursorLocation(ado::adUseClient);
-      rs.Open(QString::fromLatin1(kDonors) + (byText ? QStringLiteral(" order by Person_Name, Person_ID") : QStringLiteral(" order by Person_ID")),
-              conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-      const core::RecordsetRowSource whole(rs);
-      auto lazy = core::LongListRowsOf(QString::fromLatin1(kDonors), QStringLiteral("Person_ID"), QStringLiteral("Person_Name"),
-                                       byText, conn());
+      const core::RecordsetRowSource whole = Whole(byText);
+      auto lazy = Lazy(byText);
       ASSERT_NE(lazy, nullptr);
       ASSERT_EQ(lazy->RowCount(), whole.RowCount());
-      auto first = [&](const QString& start, int from) {
-        const QString prefix = forms::FoldedForSearch(start);
-        for (int r = from; r < whole.RowCount(); ++r)
-          if (forms::FoldedListText(whole.Text(r, 1)).startsWith(prefix)) return r;
-        return -1;
-      };
-      const int ahmad = first(QString::fromUtf8("احمد"), 0);
+      const int ahmad = FirstStartingWith(whole, QString::fromUtf8("احمد"));
       for (const int from : {0, 1, ahmad + 1, whole.RowCount() / 2, whole.RowCount() - 1})
         for (const char* t : typed) {
           const QString start = QString::fromUtf8(t);
-          EXPECT_EQ(lazy->SearchFrom(forms::RowSearch::StartingWith, 1, start, from), first(start, from)) << t << " from " << from;
+          EXPECT_EQ(lazy->SearchFrom(forms::RowSearch::StartingWith, 1, start, from), FirstStartingWith(whole, start, from)) << t << " from " << from;
         }
     }
   }
@@ -110,20 +108,14 @@ TEST_F(DonorLists, ATypedStartIsFoundPastTheNamesThatSortAmongItsWritings) {
 TEST_F(DonorLists, ATypedStartPassesADonorRemovedSinceTheListWasRead) {
   for (const bool byText : {true, false}) {
     SCOPED_TRACE(byText ? "by name" : "by key");
-    auto lazy = core::LongListRowsOf(QString::fromLatin1(kDonors), QStringLiteral("Person_ID"), QStringLiteral("Person_Name"),
-                                     byText, conn());
+    auto lazy = Lazy(byText);
     ASSERT_NE(lazy, nullptr);
     for (int r = 0; r < lazy->RowCount(); ++r) lazy->Text(r, 0);  // every page read and kept
     const QString start = QString::fromUtf8("اح");
     auto firstOf = [&] {
-      ado::Recordset rs;
-      rs.setCursorLocation(ado::adUseClient);
-      rs.Open(QString::fromLatin1(kDonors) + (byText ? QStringLiteral(" order by Person_Name, Person_ID") : QStringLiteral(" order by Person_ID")),
-              conn(), ado::adOpenForwardOnly, ado::adLockReadOnly);
-      const core::RecordsetRowSource now(rs);
-      for (int r = 0; r < now.RowCount(); ++r)
-        if (forms::FoldedListText(now.Text(r, 1)).startsWith(forms::FoldedForSearch(start))) return std::pair{r, now.Text(r, 0)};
-      return std::pair{-1, QString()};
+      const core::RecordsetRowSource now = Whole(byText);
+      const int r = FirstStartingWith(now, start);
+      return std::pair{r, r >= 0 ? now.Text(r, 0) : QString()};
     };
     const QString removed = firstOf().second;
     exec(QStringLiteral("delete from tblSuppClientDonator where Person_ID=") + removed);
