@@ -53,37 +53,64 @@ bool parseIsoDate(const unsigned char* p, int n, std::int64_t& out)
     return true;
 }
 
-bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk)
+namespace {
+
+// The keys of a result's rows held in two parts, one after the other (those read at open, then
+// those read aside), looked at as one without copying them: a key of millions of rows was
+// copied whole at every look.
+class KeyRows {
+public:
+    KeyRows(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest, size_t nk)
+        : first_(first.data()), firstRows_(first.size() / nk), rest_(rest.data()), rows_((first.size() + rest.size()) / nk), nk_(nk)
+    {
+    }
+    size_t rows() const { return rows_; }
+    // Row r's nk keys, side by side.
+    const std::int64_t* row(size_t r) const { return r < firstRows_ ? first_ + r * nk_ : rest_ + (r - firstRows_) * nk_; }
+
+private:
+    const std::int64_t* first_;
+    size_t firstRows_;
+    const std::int64_t* rest_;
+    size_t rows_;
+    size_t nk_;
+};
+
+bool distinctKeys(const KeyRows& keys, size_t nk)
 {
-    const size_t rows = keys.size() / nk;
+    const size_t rows = keys.rows();
     // Keys that rise from row to row (a result in the order of its key, as most are) are
     // distinct without sorting them.
     bool rising = true;
-    for (size_t r = 1; r < rows && rising; ++r)
-        rising = std::lexicographical_compare(keys.begin() + static_cast<std::ptrdiff_t>((r - 1) * nk),
-                                              keys.begin() + static_cast<std::ptrdiff_t>(r * nk),
-                                              keys.begin() + static_cast<std::ptrdiff_t>(r * nk),
-                                              keys.begin() + static_cast<std::ptrdiff_t>((r + 1) * nk));
+    for (size_t r = 1; r < rows && rising; ++r) {
+        const std::int64_t *before = keys.row(r - 1), *at = keys.row(r);
+        rising = std::lexicographical_compare(before, before + nk, at, at + nk);
+    }
     if (rising)
         return true;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> hashes(rows);
     for (size_t r = 0; r < rows; ++r) {
+        const std::int64_t* at = keys.row(r);
         std::uint64_t h = 0x9e3779b97f4a7c15ULL;
         for (size_t k = 0; k < nk; ++k) {
-            h ^= static_cast<std::uint64_t>(keys[r * nk + k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(at[k]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
             h *= 0xff51afd7ed558ccdULL;
         }
         hashes[r] = {h, static_cast<std::uint32_t>(r)};
     }
     std::sort(hashes.begin(), hashes.end());
     for (size_t i = 1; i < rows; ++i)
-        if (hashes[i].first == hashes[i - 1].first
-            && std::equal(keys.begin() + static_cast<std::ptrdiff_t>(hashes[i].second * nk),
-                          keys.begin() + static_cast<std::ptrdiff_t>((hashes[i].second + 1) * nk),
-                          keys.begin() + static_cast<std::ptrdiff_t>(hashes[i - 1].second * nk)))
-            return false;
+        if (hashes[i].first == hashes[i - 1].first) {
+            const std::int64_t *a = keys.row(hashes[i].second), *b = keys.row(hashes[i - 1].second);
+            if (std::equal(a, a + nk, b))
+                return false;
+        }
     return true;
 }
+
+} // namespace
+
+bool distinctKeys(const std::vector<std::int64_t>& keys, size_t nk) { return distinctKeys(KeyRows(keys, {}, nk), nk); }
 
 namespace {
 
@@ -155,23 +182,22 @@ bool putFetchKeyFirst(std::vector<int>& keyColumns, const RowStore& rows)
     return true;
 }
 
-bool keysFitForFetching(const std::vector<std::int64_t>& keys, size_t nk)
+namespace {
+
+bool keysFitForFetching(const KeyRows& keys, size_t nk)
 {
     // A lone key that tells the rows apart reads each row once.
     return distinctKeys(keys, nk)
-        && (nk == 1
-            || fetchingBy(keys.size() / nk, Keyset::kPage, [&](size_t i) { return keys[i * nk]; }).readPerRow <= kMostRowsReadPerRow);
+        && (nk == 1 || fetchingBy(keys.rows(), Keyset::kPage, [&](size_t i) { return keys.row(i)[0]; }).readPerRow <= kMostRowsReadPerRow);
 }
+
+} // namespace
+
+bool keysFitForFetching(const std::vector<std::int64_t>& keys, size_t nk) { return keysFitForFetching(KeyRows(keys, {}, nk), nk); }
 
 bool keysFitForFetching(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest, size_t nk)
 {
-    if (first.empty())
-        return keysFitForFetching(rest, nk);
-    std::vector<std::int64_t> all;
-    all.reserve(first.size() + rest.size());
-    all.insert(all.end(), first.begin(), first.end());
-    all.insert(all.end(), rest.begin(), rest.end());
-    return keysFitForFetching(all, nk);
+    return keysFitForFetching(KeyRows(first, rest, nk), nk);
 }
 
 bool KeysWatch::fitSoFar(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& rest)
@@ -248,7 +274,10 @@ std::optional<RowStore> KeysAside::finish(std::vector<std::int64_t>& keys)
         throw Error(*error_);
     if (replaced_)
         keys.clear();
-    keys.insert(keys.end(), rest_.begin(), rest_.end());
+    if (keys.empty())
+        keys.swap(rest_);
+    else
+        keys.insert(keys.end(), rest_.begin(), rest_.end());
     rest_ = {};
     return std::move(whole_);
 }

@@ -117,6 +117,23 @@ TEST_F(Keyset, AResultIsKeyedOnlyByAKeyThatFetchesItsPagesAlone)
     }
 }
 
+// A row repeated far from where it was first read (every head, then every head again): its
+// key stands once among the rows read at open and once among those read aside, and the two
+// together are no key. Whether the keys are read at open or aside, the rows are all there.
+TEST_F(Keyset, AKeyRepeatedAmongTheKeysReadAsideIsNoKey)
+{
+    const QString sql = QStringLiteral("select Head_ID, Code from tblHead union all select Head_ID, Code from tblHead");
+    const QStringList client = rows(sql, ado::adUseClient);
+    ASSERT_EQ(client.size(), 2 * kRows);
+    for (const int here : {0, 1}) {
+        ado::readKeysHereForTests(here);
+        int used = 0;
+        EXPECT_EQ(rows(sql, ado::adUseServer, &used), client) << here;
+        EXPECT_EQ(used, ado::adUseClient) << here;
+    }
+    ado::readKeysHereForTests(0);
+}
+
 // Every store's heads in the order of the stores: the first rows, a store's, tell them apart by
 // the head, but past them a head's rows stand in every store's pages. The keys read aside show
 // it within the first few stores: the reading of keys stops there and the rows are read whole,
