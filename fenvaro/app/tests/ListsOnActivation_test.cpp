@@ -70,7 +70,7 @@ std::function<forms::DataCombo&(forms::Form&)> Combo(forms::DataCombo F::*combo)
 }
 
 TEST_F(ListsOnActivation, TheOpeningReadsEachListOnceAndEachReturnReadsThemAgainKeepingTheChoice) {
-  const QString bankEmployee = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=%1");
+  const QString cashiersOf = QStringLiteral("select Emp_ID,Emp_Name from tblEmployees where Emp_Position=11 and Dep_ID=%1");
   const QString cashier = text(QStringLiteral("select min(Emp_ID) from tblEmployees where Emp_Position=11 and Dep_ID=1"));
   ASSERT_FALSE(cashier.isEmpty());
   const QString newCashier = QStringLiteral(
@@ -95,13 +95,13 @@ TEST_F(ListsOnActivation, TheOpeningReadsEachListOnceAndEachReturnReadsThemAgain
       // The administrator chooses the giving side himself: the loading reads no staff.
       {"cash transfer, the administrator", QStringLiteral("1"), QStringLiteral("0"),
        [this]() -> forms::Form& { return open<custody::FrmMoneyTransfair>(); },
-       {{QStringLiteral("select Dep_ID,Dep_Name from tblDepartment "), 2}, {bankEmployee.arg(0), 2}},
+       {{QStringLiteral("select Dep_ID,Dep_Name from tblDepartment "), 2}, {cashiersOf.arg(0), 2}},
        cashier, Combo(&custody::FrmMoneyTransfair::DCDepFromEmp), {newCashier.arg(900)},
        [](forms::Form& f) { static_cast<custody::FrmMoneyTransfair&>(f).DCDepFrom.SetBoundText(QStringLiteral("1")); }},
       // A department's manager gives from his own department, whose staff the loading reads.
       {"cash transfer, a department's manager", QStringLiteral("2"), QStringLiteral("1"),
        [this]() -> forms::Form& { return open<custody::FrmMoneyTransfair>(); },
-       {{bankEmployee.arg(1), 1}, {bankEmployee.arg(0), 1}},
+       {{cashiersOf.arg(1), 1}, {cashiersOf.arg(0), 1}},
        cashier, Combo(&custody::FrmMoneyTransfair::DCDepFromEmp), {newCashier.arg(901)}},
       // The opening lists the expense types of kind 0, every return those of every kind.
       {"department spending permission", QStringLiteral("1"), QStringLiteral("0"),
