@@ -97,6 +97,7 @@ FrmMoneyTransfair::FrmMoneyTransfair()
 }
 
 void FrmMoneyTransfair::Form_Load() {
+  givingStaffRead_ = receivingStaffRead_ = false;
   if (!ConnOpen()) return;
   core::FillDataCombo(DCDepFrom, kDepartmentsMoneyTransfair, false);
   core::FillDataCombo(DCDepTo, kDepartmentsMoneyTransfair, false);
@@ -141,13 +142,18 @@ void FrmMoneyTransfair::FillEmployees(forms::DataCombo& department, forms::DataC
                           .arg(KeyOfMoneyTransfair(department)),
                       false);
   typeAheads_.Attach(employees);
+  (&employees == &DCDepFromEmp ? givingStaffRead_ : receivingStaffRead_) = true;
 }
 
-void FrmMoneyTransfair::CmdUpdate_Click() {
+void FrmMoneyTransfair::CmdUpdate_Click() { ReadStaffAgain(false); }
+
+// A user whose level fixes the giving side has its staff read by the loading; the receiving
+// side's are read first by the activation that follows it.
+void FrmMoneyTransfair::ReadStaffAgain(bool unreadOnly) {
   const QString from = QString::number(KeyOfMoneyTransfair(DCDepFromEmp));
   const QString to = QString::number(KeyOfMoneyTransfair(DCDepToEmp));
-  FillEmployees(DCDepFrom, DCDepFromEmp);
-  FillEmployees(DCDepTo, DCDepToEmp);
+  if (!unreadOnly || !givingStaffRead_) FillEmployees(DCDepFrom, DCDepFromEmp);
+  if (!unreadOnly || !receivingStaffRead_) FillEmployees(DCDepTo, DCDepToEmp);
   DCDepFromEmp.SetBoundText(from);
   DCDepToEmp.SetBoundText(to);
 }

@@ -47,7 +47,8 @@ class FrmMoneyTransfair : public dataentry::DataEntryScreen {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override { CmdUpdate_Click(); }
+  // The activation that follows the loading reads only the staff the loading has not.
+  void Form_Activate() override { ReadStaffAgain(FirstActivation()); }
   QString BrowseScope() const override;
   forms::Frame& EntryFrame() override { return FramCtrls; }
   void ShowFields() override;
@@ -62,10 +63,16 @@ class FrmMoneyTransfair : public dataentry::DataEntryScreen {
 
  private:
   void FillEmployees(forms::DataCombo& department, forms::DataCombo& employees);
+  // Both sides' staff read again, each choice kept; with `unreadOnly`, a side whose staff have
+  // been read since the loading is left as it is.
+  void ReadStaffAgain(bool unreadOnly);
   // The transfer's columns from the screen, into its row of the documents' view.
   void WriteTransfer(ado::Recordset& rs);
 
   QString scopeFilter_;
+  // Whether the giving and the receiving side's staff have been read since the loading.
+  bool givingStaffRead_ = false;
+  bool receivingStaffRead_ = false;
   TypeAheads typeAheads_;
 };
 

@@ -165,14 +165,22 @@ void FrmPermisionSafeSpendDep::Form_Load() {
 
 // ---- lists and the department -------------------------------------------------------------
 
-void FrmPermisionSafeSpendDep::CmdUpdate_Click() {
+void FrmPermisionSafeSpendDep::CmdUpdate_Click() { ReadListsAgain(false); }
+
+// Even right after the loading the expense types are read (the loading lists those of kind 0,
+// this every kind), and so are the department's staff and figures (the loading, with no
+// department chosen, read none).
+void FrmPermisionSafeSpendDep::ReadListsAgain(bool departmentsJustRead) {
   if (!ConnOpen()) return;
   forms::DataCombo* const combos[] = {&DCombHome, &DCEmp, &DCAccEmp, &DCMonyMang, &DCGenMang, &DCMsroofID};
   std::vector<QString> kept;
   for (forms::DataCombo* c : combos) kept.push_back(QString::number(KeyOf(*c)));
-  core::FillDataCombo(DCombHome, kDepartments, false);
+  if (!departmentsJustRead) {
+    core::FillDataCombo(DCombHome, kDepartments, false);
+    typeAheads_.Attach(DCombHome);
+  }
   core::FillDataCombo(DCMsroofID, QStringLiteral("select Msroof_ID,MsroofName from tblMsroofatType"), false);
-  for (forms::DataCombo* c : {&DCombHome, &DCMsroofID}) typeAheads_.Attach(*c);
+  typeAheads_.Attach(DCMsroofID);
   DCombHome_Change();
   for (size_t i = 0; i < kept.size(); ++i) combos[i]->SetBoundText(kept[i]);
 }

@@ -75,7 +75,8 @@ class FrmPermisionSafeSpendDep : public dataentry::DataEntryScreen {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override { CmdUpdate_Click(); }
+  // The activation that follows the loading finds the departments just read.
+  void Form_Activate() override { ReadListsAgain(FirstActivation()); }
   forms::Frame& EntryFrame() override { return FramCtrls; }
   void ShowFields() override;
   void WriteFields() override {}
@@ -91,6 +92,8 @@ class FrmPermisionSafeSpendDep : public dataentry::DataEntryScreen {
   void AfterStatementDelete() override { ShowLastOrClear(); }
 
  private:
+  // Every list read again, each choice kept; the departments not when they have just been read.
+  void ReadListsAgain(bool departmentsJustRead);
   void FillStaff(long dep);
   void RenumberLines();
   // The lines' amounts added up; nothing when a line holds text that is no amount.

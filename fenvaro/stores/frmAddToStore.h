@@ -68,7 +68,11 @@ class frmAddToStore : public dataentry::DataEntryScreen {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override { CmdUpdate_Click(); }
+  // The lists are read again on every activation but the one that follows the loading,
+  // which has just read them.
+  void Form_Activate() override {
+    if (!FirstActivation()) CmdUpdate_Click();
+  }
   forms::Frame& EntryFrame() override { return FrameDocInfo; }
   void ShowFields() override;
   void WriteFields() override {}

@@ -19,8 +19,8 @@ class IncomeDemo : public IncomesTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    startFromPreparedDatabase(QStringLiteral("demo.db"));
-    openDatabase(QStringLiteral("demo.db"));
+    // Settings of the test's own: tests running side by side share none.
+    ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
     fenvaro::core::SeedDemoDatabase(conn());
     fenvaro::core::CurrentUserID = QStringLiteral("1");
     fenvaro::core::CurrentDepID = QStringLiteral("0");

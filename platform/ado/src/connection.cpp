@@ -13,6 +13,8 @@ namespace ado {
 namespace {
 std::atomic<bool> unreachable{false};
 std::atomic<bool> eachWriteWaits{false};
+// Per thread: a test follows the commands of its own thread, never those of a reader aside.
+thread_local std::function<void(const QString&)> commandSeen;
 }
 
 void setUnreachableForTests(bool value)
@@ -20,7 +22,18 @@ void setUnreachableForTests(bool value)
     unreachable = value;
 }
 
+void onCommandForTests(std::function<void(const QString&)> seen)
+{
+    commandSeen = std::move(seen);
+}
+
 namespace detail {
+
+void commandSent(const QString& text)
+{
+    if (commandSeen)
+        commandSeen(text);
+}
 
 ConnectionData::~ConnectionData()
 {
@@ -145,6 +158,7 @@ Recordset Connection::Execute(const QString& commandText, long long* recordsAffe
         Connection self(d_);
         return callProcedure(self, commandText, {});
     }
+    detail::commandSent(text);
     // Inside a save that writes later, a write whose count nobody asks for goes with the rows.
     if (d_->writesLater > 0 && !recordsAffected && options != adCmdTable && d_->transaction &&
         d_->guarded([&] { return s.executeLater(text); }))

@@ -231,6 +231,8 @@ struct Cursor {
 // How many rows a result may have to be read whole when opened; a larger one with a key is
 // opened as a keyset. A recordset that asks for a client cursor reads every result whole.
 int clientRows(int location);
+// Tests: told of every command sent through Execute, Open and Requery (onCommandForTests).
+void commandSent(const QString& text);
 // Opens a recordset's result as its cursor type and lock call for.
 provider::Outcome openResult(provider::Session& session, const QString& text, int location, int cursorType, int lockType);
 

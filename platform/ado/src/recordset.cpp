@@ -26,6 +26,7 @@ int clientRows(int location)
 
 provider::Outcome openResult(provider::Session& session, const QString& text, int location, int cursorType, int lockType)
 {
+    commandSent(text);
     // A forward-only, read-only recordset is read once from its first row to its last (a
     // report, an export, a list being filled): the engine may read it whole rather than by
     // key. A keyset is for the cursors that move about, count, find, filter or write back.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QString>
+
 namespace ado {
 
 // Runs `write` when a keyset has read its first rows, just before the rest of its keys begin
@@ -29,6 +31,11 @@ long long rowsReadAsideForTests();
 // The times the calling thread has waited for the database server's answer so far: each is
 // a round trip over the network, whatever it carried.
 long long serverRoundTripsForTests();
+
+// From now on `seen` is given the text of every command the calling thread sends through a
+// connection's Execute or a recordset's Open or Requery, before it is sent (not the pages a
+// keyset reads on, nor the keys read aside); empty to stop.
+void onCommandForTests(std::function<void(const QString&)> seen);
 
 // From now on (true) a WriteLater scope leaves every write to wait for its own answer, as
 // without the scope; false to go back. Benchmarks: the same save with and without it.
