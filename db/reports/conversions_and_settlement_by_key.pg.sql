@@ -53,8 +53,14 @@ WHERE h.Trans_Type = 15;
 -- The settlement's spending of a home and period: its permissions' lines added up per
 -- permission and expense account. The permission's number, date, home, receiver and mark were
 -- read a second time by its key after the groups (1,000 look-ups for a home's year); the
--- server takes them from the row grouped by its key. The accounts' names are joined to the
--- groups, which the planner then hashes or looks up as their number asks.
+-- server takes them from the row grouped by its key, and reads a home's permissions of a
+-- period with them from an index of their own (the homes' index of every kind sent the server
+-- to the table for each one). The accounts' names are joined to the groups, which the planner
+-- then hashes or looks up as their number asks.
+CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_HomeSpending
+  ON tblTransHeaders (Dep_ID, Trans_Date) INCLUDE (Trans_Head_ID, Trans_Code, ReciverName, IsSk, Place_ID)
+  WHERE Trans_Type = 10;
+
 DROP VIEW IF EXISTS vwDepMsrofatDatasum;
 CREATE VIEW vwDepMsrofatDatasum AS
 SELECT g.Trans_Head_ID          AS Trans_Head_ID,
@@ -76,20 +82,21 @@ FROM (SELECT s.Trans_Head_ID AS Trans_Head_ID, s.Trans_Code AS Trans_Code, s.Tra
       GROUP BY s.Trans_Head_ID, m.Msroof_ID) g
 LEFT JOIN tblAccounts a ON a.Acc_ID = g.Msroof_ID;
 
--- What each home still holds: each of its two sums read once. Named twice (the figure and the
--- remainder), each sum's sub-select was run twice per home.
+-- What each home still holds: the homes' cheques and their permissions' running sums, each
+-- added up per home once. Named twice (the figure and the remainder), each sum's sub-select
+-- was run twice per home; a home asked for reaches both groups through its key.
 DROP VIEW IF EXISTS vwDepData;
 CREATE VIEW vwDepData AS
-SELECT d.Dep_ID                         AS Dep_ID,
-       d.Dep_Code                       AS Dep_Code,
-       d.Dep_Name                       AS Dep_Name,
-       r.Received                       AS Received,
-       s.Spent                          AS Spent,
-       ROUND(r.Received - s.Spent, 4)   AS Remaining
+SELECT d.Dep_ID                                                               AS Dep_ID,
+       d.Dep_Code                                                             AS Dep_Code,
+       d.Dep_Name                                                             AS Dep_Name,
+       COALESCE(r.Received, 0)                                                AS Received,
+       COALESCE(s.SpentUnits, 0) / 10000.0                                    AS Spent,
+       ROUND(COALESCE(r.Received, 0) - COALESCE(s.SpentUnits, 0) / 10000.0, 4) AS Remaining
 FROM tblDepartment d
-CROSS JOIN LATERAL (SELECT COALESCE(SUM(c.Check_Value), 0) AS Received
-                    FROM tblDep_Debits c WHERE c.Dep_ID = d.Dep_ID) r
-CROSS JOIN LATERAL (SELECT COALESCE(SUM(m.AmountUnits), 0) / 10000.0 AS Spent
-                    FROM tblMoneySums m WHERE m.Dep_ID = d.Dep_ID AND m.Trans_Type = 10) s
-WHERE EXISTS (SELECT 1 FROM tblDep_Debits c WHERE c.Dep_ID = d.Dep_ID)
+LEFT JOIN (SELECT c.Dep_ID AS Dep_ID, SUM(c.Check_Value) AS Received
+           FROM tblDep_Debits c GROUP BY c.Dep_ID) r ON r.Dep_ID = d.Dep_ID
+LEFT JOIN (SELECT m.Dep_ID AS Dep_ID, SUM(m.AmountUnits) AS SpentUnits
+           FROM tblMoneySums m WHERE m.Trans_Type = 10 GROUP BY m.Dep_ID) s ON s.Dep_ID = d.Dep_ID
+WHERE r.Dep_ID IS NOT NULL
    OR EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 10);
