@@ -3,15 +3,17 @@
 --
 -- The conversions of a period, asked for in key order (ORDER BY Trans_Head_ID NULLS FIRST):
 -- the server read the period's conversions from their date index, joined every one of them
--- (5,000 a year) and sorted them before the first row. No index gave the order asked for (the
--- key's own ends in its empty keys, the order asks for them first), and the planner, guessing
--- the conversions' foreign lines from every money line (214 rows for 5,000), hashed all 50,000
--- of them. Here the conversions are indexed in that order with their date, so that the period
--- is tested in the index and the walk stops at the page; each conversion's two sides are
--- looked up by its key in a sub-select of their own (OFFSET 0 keeps the planner from folding
--- it into a join it would guess from every money line), one row of a side a row of the view
--- as the joins gave; the names of the bank, branch, account number and currencies, each found
--- by its key, are looked up for the rows read, not joined in the planner's search.
+-- (5,000 a year) and sorted them before the first row (20 ms of a first page, and 2 to 4 ms of
+-- planning the view's eight tables at each opening). No index gave the order asked for (the
+-- key's own index puts empty values last, the report asks for them first), and the planner,
+-- guessing the conversions' foreign lines from every money line (214 rows for 5,000), hashed
+-- all 50,000 of them. Here the conversions are indexed in that order with their date: the walk
+-- tests the period in the index, passing over the conversions of other periods as the
+-- embedded engine's walk does, and stops at the page (3 to 5 ms). Each conversion's two sides
+-- are looked up by its key in a sub-select of their own (OFFSET 0 keeps the planner from
+-- folding it into a join it would guess from every money line), each line of a side a row of
+-- the view as the joins gave; the names of the bank, branch, account number and currencies,
+-- each found by its key, are looked up for the rows read, not joined in the planner's search.
 CREATE INDEX IF NOT EXISTS IX_tblTransHeaders_ConversionsByKey
   ON tblTransHeaders (Trans_Head_ID NULLS FIRST, Trans_Date) INCLUDE (Trans_Code, HeadNotes)
   WHERE Trans_Type = 15;
