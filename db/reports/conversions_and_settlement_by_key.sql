@@ -1,0 +1,5 @@
+-- The currency conversions of a period and the custody settlement's spending and homes, as
+-- this engine reads them already: it walks a kind's documents in key order past those outside
+-- the period (IX_tblTransHeaders_Type) and stops at the page, and groups a home's permissions
+-- of the period read from the homes' index. Nothing changes here; the server's views and
+-- index change (the counterpart of this script).
