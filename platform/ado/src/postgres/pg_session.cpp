@@ -281,13 +281,16 @@ struct AsideStream final : RowReader {
 
     ~AsideStream() override { letGo(); }
 
+    // The transaction's end is sent without waiting for its answer, which the connection's
+    // next use reads: a short result costs the one round trip that read it.
     void letGo()
     {
         if (!link)
             return;
-        if (PQstatus(link.get()) == CONNECTION_OK && pg::inTransaction(link.get()))
-            PQclear(PQexec(link.get(), "ROLLBACK"));
-        links->give(std::move(link));
+        const bool inside = PQstatus(link.get()) == CONNECTION_OK && pg::inTransaction(link.get());
+        if (inside && PQsendQuery(link.get(), "ROLLBACK") != 1)
+            return; // the connection failed: it is not kept
+        links->give(std::move(link), inside);
     }
 
     bool readMore(RowStore& out) override

@@ -463,6 +463,19 @@ TEST_F(ServerSession, StatementsRunBetweenTheRowsOfAResultReadThrough)
     }
     EXPECT_EQ(read, kRows);
     EXPECT_EQ(scalar("SELECT count(*) FROM tblSeen WHERE Doc_ID < 0"), Variant(static_cast<long long>(kRows / 997)));
+
+    // A short result, the common case, is read whole in one round trip.
+    for (int round = 0; round < 3; ++round) {
+        const long long before = ado::serverRoundTripsForTests();
+        Recordset small;
+        small.Open(QStringLiteral("SELECT Doc_ID, Code FROM tblDoc WHERE Doc_ID BETWEEN 1 AND 40 ORDER BY Doc_ID"), conn);
+        EXPECT_EQ(ado::serverRoundTripsForTests() - before, 1);
+        long long rows = 0;
+        for (; !small.Eof(); small.MoveNext())
+            ++rows;
+        EXPECT_EQ(rows, 20);
+        EXPECT_EQ(ado::serverRoundTripsForTests() - before, 1);
+    }
 }
 
 // Inside a transaction the rows include the transaction's own changes; the transaction ended
