@@ -271,13 +271,16 @@ struct ServerFetch final : FetchState {
 
 // A result read through outside a transaction: on a spare connection, in a snapshot of its
 // own (the rows as they stood at open), so that the session's own connection serves whatever
-// the caller does between two batches. At its end, or when dropped half-way, its transaction
-// ends and the connection goes back to the spares.
+// the caller does between two batches. The next batch is asked for as soon as one comes in,
+// so that the server works it out while the cursor reads the one in hand. At its end, or when
+// dropped half-way, its transaction ends and the connection goes back to the spares.
 struct AsideStream final : RowReader {
     std::shared_ptr<SpareLinks> links;
     Link link;
     std::vector<DataTypeEnum> readAs;
-    int batch = 0; // rows asked for next
+    int batch = 0;       // rows asked for next
+    bool pending = false; // a batch asked for, its answer not read
+    int pendingAsked = 0;
 
     ~AsideStream() override { letGo(); }
 
@@ -287,31 +290,63 @@ struct AsideStream final : RowReader {
     {
         if (!link)
             return;
+        if (pending) {
+            pending = false;
+            while (PGresult* r = PQgetResult(link.get()))
+                PQclear(r);
+        }
         const bool inside = PQstatus(link.get()) == CONNECTION_OK && pg::inTransaction(link.get());
         if (inside && PQsendQuery(link.get(), "ROLLBACK") != 1)
             return; // the connection failed: it is not kept
         links->give(std::move(link), inside);
     }
 
+    // Asks for the next batch without waiting.
+    void askNext()
+    {
+        pendingAsked = batch;
+        pending = PQsendQuery(link.get(), ("FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_stream").constData()) == 1;
+        batch = std::min(batch * 4, kLastWholeBatch);
+    }
+
     bool readMore(RowStore& out) override
     {
         if (!link)
             return false;
-        const int asked = batch;
-        Result r;
+        Result answer;
+        int asked = 0;
         try {
-            r = pg::query(link.get(), "FETCH FORWARD " + QByteArray::number(asked) + " FROM ado_stream");
+            if (!pending)
+                askNext();
+            if (!pending)
+                throw Error(connectionError(link.get()));
+            asked = pendingAsked;
+            pending = false;
+            awaitingAnswer();
+            std::optional<ErrorInfo> failed;
+            while (PGresult* raw = PQgetResult(link.get())) {
+                Result r(raw);
+                const auto status = PQresultStatus(raw);
+                if (status == PGRES_TUPLES_OK)
+                    answer = std::move(r);
+                else if (!failed)
+                    failed = resultError(link.get(), raw);
+            }
+            if (failed)
+                throw Error(*failed);
+            if (!answer)
+                throw Error(connectionError(link.get()));
         } catch (...) {
             letGo();
             throw;
         }
-        appendRows(r.get(), readAs, out);
-        batch = std::min(batch * 4, kLastWholeBatch);
-        if (PQntuples(r.get()) < asked) {
+        const bool full = PQntuples(answer.get()) == asked;
+        if (full)
+            askNext();
+        appendRows(answer.get(), readAs, out);
+        if (!full)
             letGo();
-            return false;
-        }
-        return true;
+        return full;
     }
 };
 
@@ -460,6 +495,7 @@ public:
             return out;
         }
         reader->batch = std::min(first * 4, kLastWholeBatch);
+        reader->askNext();
         out.more = std::move(reader);
         return out;
     }

@@ -542,11 +542,20 @@ TEST_F(ServerSession, AResultReadThroughHalfWayLetsGoAndGoesBackAsItWas)
     const QString sql = QStringLiteral("SELECT Doc_ID, Code FROM tblDoc ORDER BY Doc_ID");
     ado::Connection other;
     other.Open(cs);
-    const auto holding = [&] {
-        return other.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                            "AND state LIKE 'idle in transaction%'"))
-            .Fields(0)
-            .Value();
+    // The connections holding a transaction open, once those let go have ended theirs (the
+    // end is sent without waiting for its answer).
+    const auto holding = [&](long long expected) {
+        Variant held;
+        for (int wait = 0; wait < 50; ++wait) {
+            held = other.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                "AND pid <> pg_backend_pid() AND xact_start IS NOT NULL"))
+                       .Fields(0)
+                       .Value();
+            if (held == Variant(expected))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return held;
     };
     for (const bool inside : {false, true}) {
         SCOPED_TRACE(inside ? "inside a transaction" : "outside");
@@ -558,12 +567,12 @@ TEST_F(ServerSession, AResultReadThroughHalfWayLetsGoAndGoesBackAsItWas)
             rs.Move(6000);
             EXPECT_EQ(rs["Doc_ID"].Value(), Variant(6001LL));
             if (!inside)
-                EXPECT_EQ(holding(), Variant(1LL));
+                EXPECT_EQ(holding(1), Variant(1LL));
             rs.Close();
             if (inside)
                 EXPECT_EQ(scalar("SELECT count(*) FROM pg_cursors"), Variant(0LL));
             else
-                EXPECT_EQ(holding(), Variant(0LL));
+                EXPECT_EQ(holding(0), Variant(0LL));
         }
         Recordset rs;
         rs.Open(sql, conn);
@@ -581,7 +590,7 @@ TEST_F(ServerSession, AResultReadThroughHalfWayLetsGoAndGoesBackAsItWas)
         rs.Close();
         if (inside)
             conn.CommitTrans();
-        EXPECT_EQ(holding(), Variant(0LL));
+        EXPECT_EQ(holding(0), Variant(0LL));
     }
 }
 
