@@ -388,6 +388,32 @@ QString ProgramConnection(const QString& sqlitePath, const QString& name) {
   }
 }
 
+long ReadAllOnServer(const QString& connection, const QString& sql) {
+  Server server(connection);
+  const auto run = [&](const QByteArray& statement) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(server.c, statement.constData()), PQclear);
+    const ExecStatusType status = PQresultStatus(r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+      Fail(QString::fromUtf8(statement) + QStringLiteral(": ") + QString::fromUtf8(PQresultErrorMessage(r.get())));
+    return r;
+  };
+  run("BEGIN ISOLATION LEVEL REPEATABLE READ; SET LOCAL cursor_tuple_fraction = 1; DECLARE floor NO SCROLL CURSOR FOR " +
+      sql.toUtf8());
+  long rows = 0;
+  long long bytes = 0;
+  for (;;) {
+    const auto r = run("FETCH FORWARD 16000 FROM floor");
+    const int n = PQntuples(r.get()), columns = PQnfields(r.get());
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < columns; ++j) bytes += PQgetlength(r.get(), i, j);
+    rows += n;
+    if (n < 16000) break;
+  }
+  run("COMMIT");
+  if (bytes < 0) Fail(QStringLiteral("no rows"));
+  return rows;
+}
+
 double StartSessionAsTheLogin(bool typing) {
   if (core::Conn.State() == ado::adStateOpen) core::Conn.Close();
   core::OpenConnection();

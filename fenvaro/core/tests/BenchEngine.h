@@ -37,4 +37,10 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection);
 // until the warm-up is done. Answers that wait in milliseconds (0 without it).
 double StartSessionAsTheLogin(bool typing);
 
+// The server's floor for a result read through: the rows of `sql` (the server's dialect) in
+// the database of the program's `connection`, read through the client library alone from a
+// cursor 16,000 rows at a time, every value's bytes counted. Answers the rows read. Throws
+// std::runtime_error.
+long ReadAllOnServer(const QString& connection, const QString& sql);
+
 }  // namespace fenvaro::bench

@@ -221,4 +221,25 @@ BENCHMARK(BM_Raw_AllHomesAndYears_FirstPage)->Unit(benchmark::kMillisecond)->Ite
 void BM_Raw_AllHomesAndYears_AllRows(benchmark::State& state) { RawRows(state, kAllRaw, -1); }
 BENCHMARK(BM_Raw_AllHomesAndYears_AllRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// On the server, the floor of the CSV export: the same rows read through the client library
+// alone, as the data layer reads a result through (a cursor, a batch at a time).
+void BM_Raw_AllHomesAndYears_AllRows_Server(benchmark::State& state) {
+  if (!bench::OnServer()) {
+    state.SkipWithError("the server's floor: with FENVARO_BENCH_ENGINE=postgres");
+    return;
+  }
+  db();
+  long rows = 0;
+  for (auto _ : state) {
+    try {
+      rows = bench::ReadAllOnServer(core::Conn.ConnectionString(), QString::fromUtf8(kAllRaw));
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+  }
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_Raw_AllHomesAndYears_AllRows_Server)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -93,13 +94,23 @@ struct ConnectionData {
 // keys. The keys themselves may still be coming in: only the rows of those read so far are
 // known then, and whatever needs more waits for the rest (finish). Rows added through the
 // cursor follow the keyset's rows. Row numbers (and so bookmarks) are the same either way.
+// A result read through once (a stream) comes a batch at a time as a cursor moves on
+// (readMore); a read-only one keeps only the last rows it read, and a cursor that goes back to
+// a row let go has the result read again, whole.
 class Rows {
 public:
     void setAll(provider::RowStore&& rows);
     void setKeyset(provider::Keyset&& keyset, ConnectionData* connection);
+    // The first rows, the reader of the rest, and how to read the whole result again.
+    void setStream(provider::RowStore&& first, std::unique_ptr<provider::RowReader> more, ConnectionData* connection,
+                   std::function<provider::Outcome()> readAgain);
     bool keyed() const { return keyset_.has_value(); }
-    // Whether every row is known (no keys are still coming in).
-    bool complete() const { return !keyset_ || !keyset_->rest; }
+    // Whether rows of a stream are still to be read.
+    bool streaming() const { return stream_ != nullptr; }
+    // Whether every row is known (no keys nor rows are still coming in).
+    bool complete() const { return (!keyset_ || !keyset_->rest) && !stream_; }
+    // Reads a stream's next batch (none when it is read to its end). Throws ado::Error.
+    void readMore() const;
     // Waits for the keys still coming in. Throws ado::Error.
     void finish() const;
 
@@ -109,7 +120,7 @@ public:
         return knownRows();
     }
     // The rows known without waiting.
-    int knownRows() const { return keyedRows() + all_.rowCount(); }
+    int knownRows() const { return keyedRows() + base_ + all_.rowCount(); }
     vb::Variant value(int row, int column) const
     {
         const auto [store, r] = locate(row);
@@ -144,9 +155,14 @@ public:
     }
     static constexpr int kKeptRows = 64 * provider::Keyset::kPage;
 
+    // A stream's rows read since the last let go, kept when it reads on; the row a cursor
+    // reading on stands on is among them.
+    static constexpr int kStreamKept = 10 * provider::Keyset::kPage;
+
 private:
     int keyedRows() const { return keyset_ ? keyset_->rowCount() : 0; }
     std::pair<provider::RowStore*, int> locate(int row) const;
+    void readAgain() const;
     void fetchFrom(size_t page) const;
     void completeShortPage(int known) const;
 
@@ -157,6 +173,10 @@ private:
     mutable size_t runEnd_ = 0;          // the page after the last fetch
     mutable int run_ = 0;                // how many pages the last fetch read
     bool keepFew_ = false;
+    // A stream: the reader of its rows still to come, the rows let go before all_'s first.
+    mutable std::unique_ptr<provider::RowReader> stream_;
+    mutable int base_ = 0;
+    std::function<provider::Outcome()> readWholeAgain_;
     ConnectionData* connection_ = nullptr;
     int unanswered_ = 0;
     ConnectionData* answersFrom_ = nullptr;
@@ -192,6 +212,8 @@ struct RecordData {
     void markDeleted(int row);
     void setResult(provider::ResultSet&& rs);
     void setResult(provider::Keyset&& keyset);
+    // The first rows of a result read through, the reader of the rest.
+    void setResult(provider::ResultSet&& first, std::unique_ptr<provider::RowReader> more);
     void setColumns(std::vector<provider::Column>&& cols);
     int indexOf(const QString& name) const;
 };
@@ -222,6 +244,7 @@ struct Cursor {
     void rebuildOrder(int keepRow);    // filter + sort; stands on keepRow when still shown
     void whole();                      // the order of every row (waits for the keys)
     bool beyond(long long p);          // p past the last row, once every row is known
+    void readOn();                     // the order of the rows a stream read next
     int currentRow() const;            // row index, or -1
     vb::Variant value(int column);
     void setValue(int column, const vb::Variant& v);

@@ -59,6 +59,17 @@ void RecordData::setResult(provider::Keyset&& keyset)
     setColumns(std::move(cols));
 }
 
+void RecordData::setResult(provider::ResultSet&& first, std::unique_ptr<provider::RowReader> more)
+{
+    // A row let go and asked for again comes from the result read again whole (a client
+    // cursor's reading): the rows as they stand then.
+    const QString text = options == adCmdTable ? QStringLiteral("select * from ") + source : source;
+    ConnectionData* cd = connection.get();
+    store.setStream(std::move(first.rows), std::move(more), cd,
+                    [cd, text] { return cd->live().open(text, std::numeric_limits<int>::max()); });
+    setColumns(std::move(first.columns));
+}
+
 void RecordData::setColumns(std::vector<provider::Column>&& cols)
 {
     columns = std::move(cols);
@@ -193,9 +204,27 @@ void Cursor::whole()
 
 bool Cursor::beyond(long long p)
 {
-    if (p >= static_cast<long long>(order.size()))
-        whole();
+    // A stream is read on a batch at a time until p is among its rows or it ends.
+    while (p >= static_cast<long long>(order.size()) && partial) {
+        if (data->store.streaming() || data->store.knownRows() > orderRows)
+            readOn();
+        else
+            whole();
+    }
     return p >= static_cast<long long>(order.size());
+}
+
+void Cursor::readOn()
+{
+    // Another cursor over the same rows may have read them already.
+    if (data->store.knownRows() <= orderRows)
+        data->store.readMore();
+    const int nrows = data->store.knownRows();
+    for (int i = orderRows; i < nrows; ++i)
+        if (!data->isDeleted(i))
+            order.push_back(i);
+    orderRows = nrows;
+    partial = !data->store.complete();
 }
 
 int Cursor::currentRow() const
@@ -568,6 +597,13 @@ void Recordset::Open(const QString& source, const Connection& connection, int cu
         if (out.call) {
             Connection conn(cd);
             result = callProcedure(conn, out.call->name, out.call->args);
+        } else if (out.rows && out.more) {
+            result.c_->data = std::make_shared<detail::RecordData>();
+            result.c_->data->connection = cd;
+            result.c_->data->source = source;
+            result.c_->data->options = options;
+            result.c_->data->setResult(std::move(*out.rows), std::move(out.more));
+            result.c_->open = true;
         } else if (out.rows) {
             result = fromResult(connection, source, std::move(*out.rows));
         } else if (out.keyset) {
@@ -907,6 +943,10 @@ void Recordset::Requery()
         if (out.call) {
             Connection conn(d->connection);
             fresh = callProcedure(conn, out.call->name, out.call->args);
+        } else if (out.rows && out.more) {
+            d->setResult(std::move(*out.rows), std::move(out.more));
+            c_->rebuildOrder(-1);
+            return;
         } else if (out.rows) {
             d->setResult(std::move(*out.rows));
             c_->rebuildOrder(-1);
@@ -1016,6 +1056,8 @@ Connection Recordset::ActiveConnection() const
 int Recordset::CursorLocation() const
 {
     if (c_->open) {
+        if (c_->data->store.streaming())
+            return adUseServer; // its rows are still read as the cursor moves on
         c_->data->store.finish(); // keys that turn out not to tell the rows apart give every row
         return c_->data->store.keyed() ? adUseServer : adUseClient;
     }

@@ -12,15 +12,74 @@ size_t pagesFor(int rows) { return static_cast<size_t>((rows + kPage - 1) / kPag
 
 void Rows::setAll(provider::RowStore&& rows)
 {
+    stream_.reset(); // a former stream's reading stops here
+    base_ = 0;
+    readWholeAgain_ = nullptr;
     all_ = std::move(rows);
     keyset_.reset();
     pages_.clear();
     fetched_ = provider::RowStore();
 }
 
+void Rows::setStream(provider::RowStore&& first, std::unique_ptr<provider::RowReader> more, ConnectionData* connection,
+                     std::function<provider::Outcome()> readAgain)
+{
+    setAll(std::move(first));
+    stream_ = std::move(more);
+    readWholeAgain_ = std::move(readAgain);
+    connection_ = connection;
+}
+
+// The next batch of a stream. A read-only stream lets go of the rows it read before, but the
+// last few: a cursor reading on needs the row it stands on, and perhaps the one before.
+void Rows::readMore() const
+{
+    if (!stream_)
+        return;
+    if (keepFew_ && all_.rowCount() > kStreamKept) {
+        const int from = all_.rowCount() - kStreamKept;
+        provider::RowStore kept;
+        kept.setColumnCount(all_.columnCount());
+        kept.reserveRows(kStreamKept);
+        for (int r = from; r < all_.rowCount(); ++r)
+            kept.appendRowFrom(all_, r);
+        all_ = std::move(kept);
+        base_ += from;
+    }
+    bool more = false;
+    try {
+        more = connection_->guarded([&] { return stream_->readMore(all_); });
+    } catch (...) {
+        stream_.reset(); // the result ends where its failure was met
+        throw;
+    }
+    if (!more)
+        stream_.reset();
+}
+
+// A row a stream let go is asked for (a cursor went back, or a clone began from the first):
+// the result is read again, whole, and kept. Rows it no longer has read as Nulls, as a
+// keyset's rows no longer there do.
+void Rows::readAgain() const
+{
+    const int known = knownRows();
+    provider::Outcome out = connection_->guarded([&] { return readWholeAgain_(); });
+    if (!out.rows)
+        connection_->raise(ErrorInfo{hr::Fail, QStringLiteral("The rows of the result cannot be read again."), {}, {}, 0});
+    stream_.reset();
+    base_ = 0;
+    const int columns = all_.columnCount();
+    all_ = std::move(out.rows->rows);
+    const std::vector<vb::Variant> nulls(static_cast<size_t>(columns), vb::Variant(vb::Null));
+    while (all_.rowCount() < known)
+        all_.appendRow(nulls);
+}
+
 void Rows::setKeyset(provider::Keyset&& keyset, ConnectionData* connection)
 {
     const int columns = static_cast<int>(keyset.columns.size());
+    stream_.reset();
+    base_ = 0;
     all_ = provider::RowStore();
     all_.setColumnCount(columns);
     keyset_.reset(); // a former keyset's reading stops here
@@ -47,6 +106,19 @@ void Rows::finish() const
 {
     if (complete())
         return;
+    if (stream_) {
+        // Every row from here on is kept: whatever needs them all (a count, the last row, a
+        // filter) reads them once.
+        try {
+            while (connection_->guarded([&] { return stream_->readMore(all_); })) {
+            }
+        } catch (...) {
+            stream_.reset();
+            throw;
+        }
+        stream_.reset();
+        return;
+    }
     const int known = keyedRows();
     std::optional<provider::RowStore> whole = connection_->guarded([&] { return keyset_->rest->finish(keyset_->keys); });
     const bool replaced = keyset_->rest->firstKeysReplaced();
@@ -149,9 +221,16 @@ std::pair<provider::RowStore*, int> Rows::locate(int row) const
 {
     if (unanswered_ > 0)
         settleAnswers();
+    if (!keyset_) {
+        while (stream_ && row >= knownRows())
+            readMore();
+        if (row < base_)
+            readAgain();
+        return {&all_, row - base_};
+    }
     if (row >= keyedRows() && !complete())
         finish();
-    if (!keyset_ || row >= keyedRows())
+    if (row >= keyedRows())
         return {&all_, row - keyedRows()};
     const auto page = static_cast<size_t>(row / kPage);
     if (pages_[page] < 0)
@@ -181,6 +260,8 @@ provider::RowStore Rows::takeAll()
 {
     finish();
     settleAnswers();
+    if (!keyset_ && base_ > 0)
+        readAgain();
     if (!keyset_)
         return std::move(all_);
     provider::RowStore out;

@@ -138,8 +138,21 @@ struct Keyset {
     int rowCount() const { return keyColumns.empty() ? 0 : static_cast<int>(keys.size() / keyColumns.size()); }
 };
 
+// The rest of a result read once, from its first row to its last, that the engine gives a
+// batch at a time as a cursor reaches it, so that reading a long result through holds a batch
+// of it rather than all of it. Dropping the reader stops the reading and lets go of what it
+// holds on the server.
+class RowReader {
+public:
+    virtual ~RowReader() = default;
+    // Appends the next rows to out and answers whether more may follow. Throws ado::Error:
+    // the reading is over then.
+    virtual bool readMore(RowStore& out) = 0;
+};
+
 struct Outcome {
     std::optional<ResultSet> rows;   // the first result that returns rows
+    std::unique_ptr<RowReader> more; // with rows: the rows after them, still to be read
     std::optional<Keyset> keyset;    // or, for a large keyed result, its keys
     long long recordsAffected = 0;
     std::optional<ProcedureCall> call;
@@ -172,8 +185,10 @@ public:
     virtual Outcome open(const QString& commandText, int clientRows) { (void)clientRows; return execute(commandText); }
     // Opens a result that its cursor reads once, from the first row to the last, changing
     // nothing (forward-only, read-only). An engine whose keyset costs more than reading every
-    // row reads it whole (the server's, where each fetch by key runs the statement again);
-    // by default it opens as open does.
+    // row reads it through instead (the server's, where each fetch by key runs the statement
+    // again): the first rows, and `more` for the rest when there are more than a batch;
+    // with clientRows unbounded (a client cursor), every row at once. By default it opens as
+    // open does.
     virtual Outcome openToReadThrough(const QString& commandText, int clientRows) { return open(commandText, clientRows); }
     // Reads rows [first, first + count) of a keyset, in its order, count at most
     // kPage * kMaxPages, and appends them to out; a row no longer there reads as Nulls.

@@ -136,7 +136,7 @@ public:
     // adUseClient before Open: every row is read when the recordset opens. Otherwise a large
     // result that has a key is opened as a keyset (its keys read at once, its rows fetched
     // page by page as the cursor reaches them); its meaning is the same. On the server a
-    // forward-only, read-only recordset is read whole wherever its cursor is.
+    // forward-only, read-only recordset is read through in batches as its cursor moves on.
     int CursorLocation() const;
     void setCursorLocation(int location);
 

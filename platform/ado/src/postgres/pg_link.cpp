@@ -79,22 +79,28 @@ SpareLinks::~SpareLinks()
 
 Link SpareLinks::take()
 {
-    {
-        std::unique_lock lock(m_);
-        warmed_.wait(lock, [this] { return !warming_; });
-        while (!idle_.empty()) {
-            Link l = std::move(idle_.back());
+    for (;;) {
+        Link l;
+        {
+            std::unique_lock lock(m_);
+            warmed_.wait(lock, [this] { return !warming_; });
+            if (idle_.empty())
+                break;
+            l = std::move(idle_.back());
             idle_.pop_back();
-            if (PQstatus(l.get()) == CONNECTION_OK)
-                return l;
         }
+        // An answer still to come (a transaction's end sent without waiting) is read first.
+        while (PGresult* r = PQgetResult(l.get()))
+            PQclear(r);
+        if (PQstatus(l.get()) == CONNECTION_OK && PQtransactionStatus(l.get()) == PQTRANS_IDLE)
+            return l;
     }
     return Link(parameters_.connect());
 }
 
-void SpareLinks::give(Link link)
+void SpareLinks::give(Link link, bool answerPending)
 {
-    if (!link || PQstatus(link.get()) != CONNECTION_OK || PQtransactionStatus(link.get()) != PQTRANS_IDLE)
+    if (!link || PQstatus(link.get()) != CONNECTION_OK || (!answerPending && PQtransactionStatus(link.get()) != PQTRANS_IDLE))
         return;
     const std::lock_guard lock(m_);
     if (idle_.size() < 2)

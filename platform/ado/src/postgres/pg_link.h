@@ -68,8 +68,9 @@ public:
     void warm(std::vector<QByteArray> sql);
     // Waits until a connection being made by warm() is kept or has failed.
     void awaitWarm();
-    // Keeps a connection that has nothing open, a few at most.
-    void give(Link link);
+    // Keeps a connection that has nothing open, a few at most. `answerPending`: the end of its
+    // transaction was sent without waiting for the answer, which take() reads first.
+    void give(Link link, bool answerPending = false);
     // The session's own connection, or null when it has none: a reading's statement is
     // cancelled through it when it is idle, in one round trip, where the client library's
     // cancel request opens a connection of its own (tens of milliseconds on a busy server).

@@ -269,6 +269,114 @@ struct ServerFetch final : FetchState {
     }
 };
 
+// A result read through outside a transaction: on a spare connection, in a snapshot of its
+// own (the rows as they stood at open), so that the session's own connection serves whatever
+// the caller does between two batches. The next batch is asked for as soon as one comes in,
+// so that the server works it out while the cursor reads the one in hand. At its end, or when
+// dropped half-way, its transaction ends and the connection goes back to the spares.
+struct AsideStream final : RowReader {
+    std::shared_ptr<SpareLinks> links;
+    Link link;
+    std::vector<DataTypeEnum> readAs;
+    int batch = 0;       // rows asked for next
+    bool pending = false; // a batch asked for, its answer not read
+    int pendingAsked = 0;
+
+    ~AsideStream() override { letGo(); }
+
+    // The transaction's end is sent without waiting for its answer, which the connection's
+    // next use reads: a short result costs the one round trip that read it.
+    void letGo()
+    {
+        if (!link)
+            return;
+        if (pending) {
+            pending = false;
+            while (PGresult* r = PQgetResult(link.get()))
+                PQclear(r);
+        }
+        const bool inside = PQstatus(link.get()) == CONNECTION_OK && pg::inTransaction(link.get());
+        if (inside && PQsendQuery(link.get(), "ROLLBACK") != 1)
+            return; // the connection failed: it is not kept
+        links->give(std::move(link), inside);
+    }
+
+    // Asks for the next batch without waiting.
+    void askNext()
+    {
+        pendingAsked = batch;
+        pending = PQsendQuery(link.get(), ("FETCH FORWARD " + QByteArray::number(batch) + " FROM ado_stream").constData()) == 1;
+        batch = std::min(batch * 4, kLastWholeBatch);
+    }
+
+    bool readMore(RowStore& out) override
+    {
+        if (!link)
+            return false;
+        Result answer;
+        int asked = 0;
+        try {
+            if (!pending)
+                askNext();
+            if (!pending)
+                throw Error(connectionError(link.get()));
+            asked = pendingAsked;
+            pending = false;
+            awaitingAnswer();
+            std::optional<ErrorInfo> failed;
+            while (PGresult* raw = PQgetResult(link.get())) {
+                Result r(raw);
+                const auto status = PQresultStatus(raw);
+                if (status == PGRES_TUPLES_OK)
+                    answer = std::move(r);
+                else if (!failed)
+                    failed = resultError(link.get(), raw);
+            }
+            if (failed)
+                throw Error(*failed);
+            if (!answer)
+                throw Error(connectionError(link.get()));
+        } catch (...) {
+            letGo();
+            throw;
+        }
+        const bool full = PQntuples(answer.get()) == asked;
+        if (full)
+            askNext();
+        appendRows(answer.get(), readAs, out);
+        if (!full)
+            letGo();
+        return full;
+    }
+};
+
+class PgSession;
+
+// The session as its readers inside a transaction know it: gone once it is.
+struct SessionRef {
+    PgSession* session = nullptr;
+};
+
+// A result read through inside the caller's transaction: a cursor of the transaction on the
+// session's connection (it sees the transaction's own changes), read a batch at a time between
+// the caller's statements. When the transaction ends (its cursors with it), the rows not read
+// yet are read first and wait here.
+struct TxStream {
+    QByteArray name;
+    std::vector<DataTypeEnum> readAs;
+    int batch = 0;
+    bool open = true;                // the cursor is there on the server
+    RowStore left;                   // the rows read when the transaction ended
+    std::optional<ErrorInfo> failed; // the failure met reading them
+};
+
+struct TxStreamReader final : RowReader {
+    std::shared_ptr<SessionRef> ref;
+    std::shared_ptr<TxStream> stream;
+    ~TxStreamReader() override;
+    bool readMore(RowStore& out) override;
+};
+
 class PgSession final : public Session {
 public:
     explicit PgSession(const ConnectionProperties& props)
@@ -294,6 +402,7 @@ public:
 
     ~PgSession() override
     {
+        self_->session = nullptr;
         dropAnswers();
         spares_->setOwn(nullptr);
         if (conn_ && !warmSyncs_ && pg::inTransaction(conn_.get()))
@@ -326,11 +435,201 @@ public:
         return out;
     }
 
+    // Read through in batches: the first in the open's round trip, the rest as the cursor
+    // reaches them, so that a long result (a report, an export) takes a batch of memory at a
+    // time, not the whole result. A result of fewer rows than a batch is read whole at once.
     Outcome openToReadThrough(const QString& commandText, int clientRows) override
     {
-        (void)clientRows;
-        return open(commandText, std::numeric_limits<int>::max());
+        if (clientRows >= std::numeric_limits<int>::max() / 2)
+            return open(commandText, clientRows);
+        ready();
+        const tsql::Statement st = translated(commandText);
+        if (st.kind == tsql::Statement::Kind::Exec)
+            return procedureCallOf(st);
+        const std::string query = loneQuery(st.sql);
+        if (query.empty())
+            return open(commandText, std::numeric_limits<int>::max());
+        Outcome out;
+        try {
+            out = pg::inTransaction(conn_.get()) ? streamInside(query) : streamAside(query);
+        } catch (const Error& e) {
+            // A query no cursor can hold (one that writes in its WITH) is run as it is.
+            if (e.info().SQLState != QLatin1String("0A000"))
+                throw;
+            out = runText(QByteArray::fromStdString(st.sql), true);
+        }
+        spellAsWritten(commandText, out);
+        return out;
     }
+
+    // Outside a transaction: on a spare connection, in a snapshot of its own (not a read-only
+    // transaction: a query may call a function that writes, as a sequence's nextval does).
+    Outcome streamAside(const std::string& sql)
+    {
+        auto reader = std::make_unique<AsideStream>();
+        reader->links = spares_;
+        reader->link = spares_->take();
+        PGconn* link = reader->link.get();
+        const int first = kFirstWholeBatch;
+        // The session's time-out holds for each batch; the user may take long between two
+        // batches (a report's pages), which no limit of an idle transaction ends.
+        const long long statementMs = commandTimeout_ <= 0 ? 0 : commandTimeout_ * 1000LL;
+        Result r;
+        try {
+            r = pg::queryLast(link, "BEGIN ISOLATION LEVEL REPEATABLE READ;SET LOCAL cursor_tuple_fraction = 1;"
+                                    "SET LOCAL statement_timeout = " + QByteArray::number(statementMs) +
+                                    ";SET LOCAL idle_in_transaction_session_timeout = 0"
+                                    ";DECLARE ado_stream NO SCROLL CURSOR FOR " + QByteArray::fromStdString(sql) +
+                                    "\n;FETCH FORWARD " + QByteArray::number(first) + " FROM ado_stream");
+        } catch (...) {
+            reader->letGo();
+            throw;
+        }
+        Outcome out;
+        ResultSet rs;
+        reader->readAs = describeRows(r.get(), rs);
+        appendRows(r.get(), reader->readAs, rs.rows);
+        out.rows = std::move(rs);
+        if (PQntuples(r.get()) < first) {
+            reader->letGo();
+            return out;
+        }
+        reader->batch = std::min(first * 4, kLastWholeBatch);
+        reader->askNext();
+        out.more = std::move(reader);
+        return out;
+    }
+
+    // Inside a transaction: a cursor of the transaction, declared under a savepoint (its
+    // failure leaves the transaction usable), planned for every row.
+    Outcome streamInside(const std::string& sql)
+    {
+        PGconn* c = conn_.get();
+        auto stream = std::make_shared<TxStream>();
+        stream->name = "ado_stream_" + QByteArray::number(++streamsOpened_);
+        const int first = kFirstWholeBatch;
+        // The setting is the transaction's: set back before the savepoint's release.
+        Result r;
+        try {
+            r = pg::queryLast(c, "SAVEPOINT ado_open;SET LOCAL cursor_tuple_fraction = 1;DECLARE " + stream->name +
+                                     " NO SCROLL CURSOR FOR " + QByteArray::fromStdString(sql) +
+                                     "\n;SET LOCAL cursor_tuple_fraction TO DEFAULT"
+                                     ";FETCH FORWARD " + QByteArray::number(first) + " FROM " + stream->name);
+        } catch (...) {
+            abandonOpen(false);
+            throw;
+        }
+        Outcome out;
+        ResultSet rs;
+        stream->readAs = describeRows(r.get(), rs);
+        appendRows(r.get(), stream->readAs, rs.rows);
+        out.rows = std::move(rs);
+        const bool whole = PQntuples(r.get()) < first;
+        try {
+            pg::run(c, whole ? "CLOSE " + stream->name + ";RELEASE SAVEPOINT ado_open" : QByteArray("RELEASE SAVEPOINT ado_open"));
+        } catch (...) {
+            abandonOpen(false);
+            throw;
+        }
+        if (whole)
+            return out;
+        stream->batch = std::min(first * 4, kLastWholeBatch);
+        std::erase_if(streams_, [](const std::weak_ptr<TxStream>& w) { return w.expired(); });
+        streams_.push_back(stream);
+        auto reader = std::make_unique<TxStreamReader>();
+        reader->ref = self_;
+        reader->stream = std::move(stream);
+        out.more = std::move(reader);
+        return out;
+    }
+
+    // The columns of a result's rows, and how their values are read.
+    std::vector<DataTypeEnum> describeRows(const PGresult* r, ResultSet& rs)
+    {
+        std::vector<DataTypeEnum> readAs;
+        std::vector<Origin> origins;
+        catalog_.describe(conn_.get(), r, rs.columns, readAs, origins);
+        rs.rows.setColumnCount(static_cast<int>(rs.columns.size()));
+        return readAs;
+    }
+
+public:
+    // The next batch of a stream of the transaction; its failure leaves the transaction
+    // usable. Throws ado::Error.
+    bool readStream(TxStream& s, RowStore& out)
+    {
+        ready();
+        PGconn* c = conn_.get();
+        if (!pg::inTransaction(c)) {
+            s.open = false; // ended by a statement of the caller's own (COMMIT run as text)
+            throw Error(hr::Fail, QStringLiteral("The transaction the rows were read in has ended."));
+        }
+        const int asked = s.batch;
+        Result r;
+        try {
+            r = pg::queryLast(c, "SAVEPOINT ado_stmt;FETCH FORWARD " + QByteArray::number(asked) + " FROM " + s.name +
+                                     ";RELEASE SAVEPOINT ado_stmt");
+        } catch (...) {
+            undoStatement(c);
+            throw;
+        }
+        appendRows(r.get(), s.readAs, out);
+        s.batch = std::min(s.batch * 4, kLastWholeBatch);
+        return PQntuples(r.get()) == asked;
+    }
+
+    // A stream dropped: its cursor is closed at once, so that the server lets go of what it
+    // holds for it. Never throws; a connection busy with rows sent later leaves it to the
+    // transaction's end.
+    void closeStream(TxStream& s) noexcept
+    {
+        if (!s.open)
+            return;
+        s.open = false;
+        PGconn* c = conn_.get();
+        if (broken_ || !c || PQstatus(c) != CONNECTION_OK || PQtransactionStatus(c) != PQTRANS_INTRANS || piping_ || warmSyncs_)
+            return;
+        awaitingAnswer();
+        const Result r(PQexec(c, ("SAVEPOINT ado_stmt;CLOSE " + s.name + ";RELEASE SAVEPOINT ado_stmt").constData()));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            undoStatement(c);
+    }
+
+private:
+    // Before the transaction ends (and its cursors with it): the rows of its streams still to
+    // be read are read now, so that a cursor reading on finds each row once; a failure met
+    // doing it waits for the cursor that reaches it. Never throws.
+    void drainStreams() noexcept
+    {
+        std::vector<std::weak_ptr<TxStream>> streams = std::move(streams_);
+        streams_.clear();
+        PGconn* c = conn_.get();
+        for (const auto& w : streams) {
+            const auto s = w.lock();
+            if (!s || !s->open)
+                continue;
+            s->open = false;
+            s->left.setColumnCount(static_cast<int>(s->readAs.size()));
+            try {
+                if (broken_ || !c || PQstatus(c) != CONNECTION_OK)
+                    throw Error(hr::LostConnection, QString::fromUtf8(kLostLink));
+                Result r;
+                try {
+                    r = pg::queryLast(c, "SAVEPOINT ado_stmt;FETCH ALL FROM " + s->name + ";CLOSE " + s->name + ";RELEASE SAVEPOINT ado_stmt");
+                } catch (...) {
+                    undoStatement(c);
+                    throw;
+                }
+                appendRows(r.get(), s->readAs, s->left);
+            } catch (const Error& e) {
+                s->failed = e.info();
+            } catch (...) {
+                s->failed = ErrorInfo{hr::Fail, QStringLiteral("The rows of the result could not be read."), {}, {}, 0};
+            }
+        }
+    }
+
+public:
 
     void fetch(const Keyset& ks, int first, int count, RowStore& out) override
     {
@@ -566,6 +865,10 @@ $ado$)";
     void commit() override
     {
         checkLink();
+        if (!streams_.empty()) {
+            settle();
+            drainStreams();
+        }
         // What was sent later is answered in the commit's own round trip: a failure among it
         // keeps the commit from running.
         const bool committed = piping_ && takeAnswers(true);
@@ -581,6 +884,7 @@ $ado$)";
         settleWarmUp();
         dropAnswers();
         transactionOpen_ = false;
+        drainStreams();
         if (conn_ && PQstatus(conn_.get()) == CONNECTION_OK && pg::inTransaction(conn_.get())) {
             awaitingAnswer();
             const bool letGo = preparedLeft_;
@@ -614,7 +918,11 @@ $ado$)";
         pg::run(conn_.get(), QByteArray("RELEASE SAVEPOINT ") + name);
     }
 
-    void rollbackTo(const char* name) override
+    void rollbackTo(const char* name) override { rollbackTo(name, true); }
+
+    // `drain`: a cursor declared since the savepoint goes with it, so the streams are read
+    // first; an open undone (its own savepoint) declared none of theirs.
+    void rollbackTo(const char* name, bool drain)
     {
         settleWarmUp();
         // Rows sent later are answered first; a failure among them ended the transaction:
@@ -625,6 +933,8 @@ $ado$)";
             return;
         if (!conn_ || PQstatus(conn_.get()) != CONNECTION_OK || !pg::inTransaction(conn_.get()))
             return;
+        if (drain)
+            drainStreams();
         const QByteArray sql = QByteArray("ROLLBACK TO SAVEPOINT ") + name + "; RELEASE SAVEPOINT " + name;
         awaitingAnswer();
         PQclear(PQexec(conn_.get(), sql.constData()));
@@ -1576,7 +1886,7 @@ private:
         if (own)
             rollback();
         else
-            rollbackTo("ado_open");
+            rollbackTo("ado_open", false);
     }
 
     // A query that may give many rows: its first rows are read through a cursor; when there
@@ -1591,6 +1901,7 @@ private:
         // whatever its length, which gives the caller the same rows.
         const int firstCount = Keyset::kPage;
         const bool own = !pg::inTransaction(c);
+        keysDeclared_ = false;
         // The rows and their keys read here come from one snapshot.
         const QByteArray opening = own ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "SAVEPOINT ado_open";
         bool done = false;
@@ -1598,7 +1909,10 @@ private:
             done = true;
             // A savepoint's release keeps the cursors opened under it: the next large read of
             // this transaction would find the name taken. Both in one round trip.
-            pg::run(c, own ? "COMMIT" : "CLOSE ALL; RELEASE SAVEPOINT ado_open");
+            // Its own cursors only: a result read through in the transaction keeps its own.
+            pg::run(c, own ? QByteArray("COMMIT")
+                           : QByteArray(keysDeclared_ ? "CLOSE ado_rows; CLOSE ado_keys; RELEASE SAVEPOINT ado_open"
+                                                      : "CLOSE ado_rows; RELEASE SAVEPOINT ado_open"));
         };
         try {
             Outcome out = readLarge(opening, sql, clientRows, firstCount, own, end);
@@ -1696,6 +2010,7 @@ private:
         const int readHere = own ? hooks::keysReadHere.load() : std::numeric_limits<int>::max();
         if (readHere > 0) {
             pg::run(c, "DECLARE ado_keys NO SCROLL CURSOR FOR " + keySql);
+            keysDeclared_ = true;
             for (;;) {
                 const int wantedKeys = std::min(kKeyBatch, readHere - static_cast<int>(keys.size() / nk));
                 if (wantedKeys <= 0)
@@ -1849,6 +2164,11 @@ private:
     // Keysets' fetches prepared, and the names of those whose keysets are gone.
     unsigned long long fetchesPrepared_ = 0;
     std::shared_ptr<PreparedFetches> preparedFetches_ = std::make_shared<PreparedFetches>();
+    // The streams read inside the transaction, and the session as their readers know it.
+    std::vector<std::weak_ptr<TxStream>> streams_;
+    unsigned long long streamsOpened_ = 0;
+    bool keysDeclared_ = false; // the large result being opened declared its keys' cursor
+    std::shared_ptr<SessionRef> self_ = std::make_shared<SessionRef>(SessionRef{this});
 
     // Every statement prepared on the connection was let go: so were the keysets' fetches.
     void preparedLetGo()
@@ -1858,6 +2178,31 @@ private:
         ++preparedFetches_->generation;
     }
 };
+
+TxStreamReader::~TxStreamReader()
+{
+    if (ref->session)
+        ref->session->closeStream(*stream);
+}
+
+bool TxStreamReader::readMore(RowStore& out)
+{
+    if (!stream->open) {
+        // The transaction ended: the rows read then, or the failure met reading them.
+        if (stream->failed) {
+            const ErrorInfo failed = *stream->failed;
+            stream->failed.reset();
+            throw Error(failed);
+        }
+        for (int r = 0; r < stream->left.rowCount(); ++r)
+            out.appendRowFrom(stream->left, r);
+        stream->left = RowStore();
+        return false;
+    }
+    if (!ref->session)
+        throw Error(hr::LostConnection, QString::fromUtf8(kLostLink));
+    return ref->session->readStream(*stream, out);
+}
 
 } // namespace
 

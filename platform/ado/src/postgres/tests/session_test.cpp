@@ -373,10 +373,10 @@ TEST_F(ServerSession, AResultReadThroughOnceIsWorkedOutOnce)
     }
 }
 
-// A result read through comes in batches, the next asked for while the one in hand is read:
-// every row once and in order at each batch's edges, and a failure in a later batch fails the
-// open with the server's reason and leaves the connection, and the caller's transaction,
-// usable.
+// A result read through comes in batches as the cursor reaches them: every row once and in
+// order at each batch's edges; a failure in the first batch fails the open, one in a later
+// batch the move that reaches it, with the server's reason, and either leaves the connection,
+// and the caller's transaction, usable.
 TEST_F(ServerSession, AResultReadThroughInBatchesKeepsItsRowsAndItsFailures)
 {
     for (const int rows : {0, 999, 1000, 1001, 5000, 5001, 21000, 37001}) {
@@ -402,16 +402,195 @@ TEST_F(ServerSession, AResultReadThroughInBatchesKeepsItsRowsAndItsFailures)
                 exec(QStringLiteral("INSERT INTO tblKept VALUES (%1)").arg(failing));
             }
             Recordset rs;
+            long long read = 0;
             const auto number = errorOf([&] {
                 rs.Open(QStringLiteral("SELECT g AS N, 100 / (g - %1) AS Q FROM generate_series(1, 30000) g").arg(failing), conn,
                         ado::adOpenForwardOnly, ado::adLockReadOnly);
+                for (; !rs.Eof(); rs.MoveNext())
+                    ASSERT_EQ(rs["N"].Value(), Variant(++read));
             });
-            EXPECT_NE(number, 0) << "the open did not fail";
+            EXPECT_NE(number, 0) << "the reading did not fail";
+            // The rows of the batches before the failing one, and none past it.
+            EXPECT_LT(read, failing);
+            EXPECT_EQ(read == 0, failing <= 1000);
             EXPECT_EQ(scalar("SELECT count(*) FROM generate_series(1, 7)"), Variant(7LL));
+            if (rs.State() == ado::adStateOpen) {
+                EXPECT_TRUE(rs.Eof()) << "the result goes on past its failure";
+                rs.Close();
+            }
             if (inside)
                 conn.CommitTrans();
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblKept WHERE ID = %1").arg(failing)), Variant(inside ? 1LL : 0LL));
         }
+    }
+}
+
+// A long result read through holds a batch at a time, so the connection it came from serves
+// whatever the loop reading it does between two rows: a write, another result read through
+// (short or long), a transaction begun and committed. Outside a transaction the rows are the
+// result as it stood at open, every one once and in order, whatever was written since.
+TEST_F(ServerSession, StatementsRunBetweenTheRowsOfAResultReadThrough)
+{
+    constexpr int kRows = 30000;
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Code VARCHAR(20))");
+    exec("CREATE TABLE tblSeen (Doc_ID INTEGER PRIMARY KEY)");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT Doc_ID, Code FROM tblDoc ORDER BY Doc_ID DESC"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    // Written after the open: not among the rows read.
+    exec("DELETE FROM tblDoc WHERE Doc_ID % 2 = 0");
+    exec("INSERT INTO tblDoc VALUES (0, 'zzz')");
+    long long read = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++read) {
+        const long long id = rs["Doc_ID"].Value().toLongLong();
+        ASSERT_EQ(id, kRows - read);
+        ASSERT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c%1").arg(id)));
+        if (id % 997 == 0) {
+            exec(QStringLiteral("INSERT INTO tblSeen VALUES (%1)").arg(id));
+            Recordset small;
+            small.Open(QStringLiteral("SELECT Code FROM tblDoc WHERE Doc_ID = 1"), conn);
+            EXPECT_EQ(small["Code"].Value(), Variant(QStringLiteral("c1")));
+            Recordset inner;
+            inner.Open(QStringLiteral("SELECT Doc_ID FROM tblDoc ORDER BY Doc_ID"), conn);
+            long long innerRows = 0;
+            for (; !inner.Eof(); inner.MoveNext())
+                ++innerRows;
+            EXPECT_EQ(innerRows, kRows / 2 + 1);
+            conn.BeginTrans();
+            exec(QStringLiteral("UPDATE tblSeen SET Doc_ID = -Doc_ID WHERE Doc_ID = %1").arg(id));
+            conn.CommitTrans();
+        }
+    }
+    EXPECT_EQ(read, kRows);
+    EXPECT_EQ(scalar("SELECT count(*) FROM tblSeen WHERE Doc_ID < 0"), Variant(static_cast<long long>(kRows / 997)));
+
+    // A short result, the common case, is read whole in one round trip.
+    for (int round = 0; round < 3; ++round) {
+        const long long before = ado::serverRoundTripsForTests();
+        Recordset small;
+        small.Open(QStringLiteral("SELECT Doc_ID, Code FROM tblDoc WHERE Doc_ID BETWEEN 1 AND 40 ORDER BY Doc_ID"), conn);
+        EXPECT_EQ(ado::serverRoundTripsForTests() - before, 1);
+        long long rows = 0;
+        for (; !small.Eof(); small.MoveNext())
+            ++rows;
+        EXPECT_EQ(rows, 20);
+        EXPECT_EQ(ado::serverRoundTripsForTests() - before, 1);
+    }
+}
+
+// Inside a transaction the rows include the transaction's own changes; the transaction ended
+// half-way (committed, rolled back, or a unit of it undone) neither loses nor repeats a row of
+// the result still being read, and leaves the connection usable.
+TEST_F(ServerSession, AResultReadThroughInsideATransactionOutlivesItsEnd)
+{
+    constexpr int kRows = 12000;
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Code VARCHAR(20))");
+    exec("CREATE TABLE tblLog (ID INTEGER PRIMARY KEY)");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    enum class End { Commit, Rollback, UndoneUnit };
+    for (const End end : {End::Commit, End::Rollback, End::UndoneUnit}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        exec("DELETE FROM tblLog");
+        conn.BeginTrans();
+        exec(QStringLiteral("UPDATE tblDoc SET Code = 'new' WHERE Doc_ID = %1").arg(kRows));
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT Doc_ID, Code FROM tblDoc ORDER BY Doc_ID"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        long long expected = 1;
+        bool ended = false;
+        for (; !rs.Eof(); rs.MoveNext(), ++expected) {
+            ASSERT_EQ(rs["Doc_ID"].Value(), Variant(expected));
+            ASSERT_EQ(rs["Code"].Value(), Variant(expected == kRows ? QStringLiteral("new") : QStringLiteral("c%1").arg(expected)));
+            if (expected % 1500 == 0 && !ended)
+                exec(QStringLiteral("INSERT INTO tblLog VALUES (%1)").arg(expected));
+            if (expected == 2500 && !ended) {
+                ended = true;
+                if (end == End::Commit) {
+                    conn.CommitTrans();
+                } else if (end == End::Rollback) {
+                    conn.RollbackTrans();
+                } else {
+                    // A unit of work that fails is undone to its savepoint, the transaction going on.
+                    ado::Recordset table;
+                    table.Open(QStringLiteral("SELECT ID FROM tblLog"), conn, ado::adOpenKeyset, ado::adLockOptimistic);
+                    table.AddNew();
+                    table["ID"] = Variant(1500LL);
+                    EXPECT_NE(errorOf([&] { table.Update(); }), 0);
+                    table.CancelUpdate();
+                }
+            }
+        }
+        EXPECT_EQ(expected - 1, kRows);
+        if (end == End::UndoneUnit)
+            conn.CommitTrans();
+        EXPECT_FALSE(conn.InTransaction());
+        EXPECT_EQ(scalar("SELECT count(*) FROM tblLog"), Variant(end == End::Rollback ? 0LL : 1LL));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Code FROM tblDoc WHERE Doc_ID = %1").arg(kRows)),
+                  Variant(end == End::Rollback ? QStringLiteral("c%1").arg(kRows) : QStringLiteral("new")));
+        exec(QStringLiteral("UPDATE tblDoc SET Code = 'c%1' WHERE Doc_ID = %1").arg(kRows));
+    }
+}
+
+// A result read through and closed half-way lets go of what it held on the server at once:
+// outside a transaction its connection is back among the spares, its snapshot let go; inside
+// one its cursor is closed. A cursor that goes back to rows let go, counts or filters them
+// finds them as they were read.
+TEST_F(ServerSession, AResultReadThroughHalfWayLetsGoAndGoesBackAsItWas)
+{
+    constexpr int kRows = 40000;
+    exec("CREATE TABLE tblDoc (Doc_ID INTEGER PRIMARY KEY, Code VARCHAR(20))");
+    exec(QStringLiteral("INSERT INTO tblDoc SELECT g, 'c' || g FROM generate_series(1, %1) g").arg(kRows));
+    const QString sql = QStringLiteral("SELECT Doc_ID, Code FROM tblDoc ORDER BY Doc_ID");
+    ado::Connection other;
+    other.Open(cs);
+    // The connections holding a transaction open, once those let go have ended theirs (the
+    // end is sent without waiting for its answer).
+    const auto holding = [&](long long expected) {
+        Variant held;
+        for (int wait = 0; wait < 50; ++wait) {
+            held = other.Execute(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                                "AND pid <> pg_backend_pid() AND xact_start IS NOT NULL"))
+                       .Fields(0)
+                       .Value();
+            if (held == Variant(expected))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return held;
+    };
+    for (const bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "inside a transaction" : "outside");
+        if (inside)
+            conn.BeginTrans();
+        {
+            Recordset rs;
+            rs.Open(sql, conn);
+            rs.Move(6000);
+            EXPECT_EQ(rs["Doc_ID"].Value(), Variant(6001LL));
+            if (!inside)
+                EXPECT_EQ(holding(1), Variant(1LL));
+            rs.Close();
+            if (inside)
+                EXPECT_EQ(scalar("SELECT count(*) FROM pg_cursors"), Variant(0LL));
+            else
+                EXPECT_EQ(holding(0), Variant(0LL));
+        }
+        Recordset rs;
+        rs.Open(sql, conn);
+        rs.Move(7000);
+        rs.MovePrevious();
+        EXPECT_EQ(rs["Doc_ID"].Value(), Variant(7000LL));
+        rs.MoveFirst();
+        EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c1")));
+        rs.Move(9000);
+        EXPECT_EQ(rs["Code"].Value(), Variant(QStringLiteral("c9001")));
+        EXPECT_EQ(rs.RecordCount(), kRows);
+        rs.setFilter(QStringLiteral("Code = 'c12345'"));
+        EXPECT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs["Doc_ID"].Value(), Variant(12345LL));
+        rs.Close();
+        if (inside)
+            conn.CommitTrans();
+        EXPECT_EQ(holding(0), Variant(0LL));
     }
 }
 
