@@ -485,11 +485,7 @@ public:
             reader->letGo();
             throw;
         }
-        Outcome out;
-        ResultSet rs;
-        reader->readAs = describeRows(r.get(), rs);
-        appendRows(r.get(), reader->readAs, rs.rows);
-        out.rows = std::move(rs);
+        Outcome out = firstBatch(r.get(), reader->readAs);
         if (PQntuples(r.get()) < first) {
             reader->letGo();
             return out;
@@ -519,11 +515,7 @@ public:
             abandonOpen(false);
             throw;
         }
-        Outcome out;
-        ResultSet rs;
-        stream->readAs = describeRows(r.get(), rs);
-        appendRows(r.get(), stream->readAs, rs.rows);
-        out.rows = std::move(rs);
+        Outcome out = firstBatch(r.get(), stream->readAs);
         const bool whole = PQntuples(r.get()) < first;
         try {
             pg::run(c, whole ? "CLOSE " + stream->name + ";RELEASE SAVEPOINT ado_open" : QByteArray("RELEASE SAVEPOINT ado_open"));
@@ -540,6 +532,18 @@ public:
         reader->ref = self_;
         reader->stream = std::move(stream);
         out.more = std::move(reader);
+        return out;
+    }
+
+    // A result's first batch as the rows the open gives; how each column's values are read
+    // goes to readAs, for the batches that follow.
+    Outcome firstBatch(const PGresult* r, std::vector<DataTypeEnum>& readAs)
+    {
+        Outcome out;
+        ResultSet rs;
+        readAs = describeRows(r, rs);
+        appendRows(r, readAs, rs.rows);
+        out.rows = std::move(rs);
         return out;
     }
 
