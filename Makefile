@@ -10,7 +10,7 @@ RUN_DIR   := build/release
 BENCH_DIR := build/bench
 PROP_DIR  := build/ledgerprop
 
-.PHONY: deps run test tsan fuzz bench build clean server ledgerprop
+.PHONY: deps run test tsan fuzz bench build clean server ledgerprop schema
 
 deps:
 	@bash tools/install-deps.sh
@@ -77,6 +77,11 @@ ledgerprop: deps
 	    ADO_TEST_ENGINE=$$engine QT_QPA_PLATFORM=offscreen LEDGERPROP_STEPS=$$steps LEDGERPROP_SEED=$$seed \
 	      LEDGERPROP_ROUND=$${LEDGERPROP_ROUND:-100} \
 	      $(PROP_DIR)/bin/ledger_property_test --gtest_filter='*SeveralHands*'; done
+
+# The schema listings (db/schema/): every table, view, trigger and index of a new database on
+# each engine, written again after a script is added or changed.
+schema: deps
+	@JOBS=$(JOBS) bash tools/schema-listing.sh
 
 clean:
 	rm -rf build
