@@ -3,9 +3,17 @@
 // departments' spending permissions, transfers between safes, homes' cheques and spending
 // permissions, bank deposits, cheque vouchers, currency conversions, store issues and
 // additions), typed into the program's own screens or handed to its own document writers,
-// by several copies of the program at once. After every step no guarded balance is below
-// nothing, no document holds an amount below nothing, and a refused save left its document as
-// it was; after every round the running sums are what the documents make anew.
+// by several copies of the program at once; documents dated across fiscal years, opening
+// entries, the cash-donation pound; and statements a user could send past the screens (kinds
+// changed, links edited, lines added to documents a later one relies on, entries of one side,
+// text in number columns), which the database may refuse. After every step the rules are
+// recomputed from the documents' tables alone, never through the views or rules the program
+// reads: no balance below nothing (a custody per fiscal year, counted from its openings, the
+// cash-donation pound as the pound), no amount below nothing, every entry balanced, every
+// conversion one foreign and one local line at its rate, every permit what its source gives,
+// and a refused save left its document as it was; after every round the running sums are
+// what the documents make anew. A finding prints the step that broke a rule, with the rows
+// it found, as its repro.
 //
 // Seeded and repeatable: the seed is printed, and a run with that seed and one hand
 // (LEDGERPROP_HANDS=1) makes the same history again. The environment tunes a run:
@@ -66,6 +74,21 @@ const QString kDeleted = QStringLiteral("لقد تم حذف هذا السجل");
 // Operations whose fault is known and not mended on this branch yet: left out of a run unless
 // LEDGERPROP_OPS names them (or "all"). Each stands with the fault it finds.
 const std::map<QString, const char*> kKnownUnfixed = {
+    {"raw.kind", "a stored document's kind can be changed to one that adds"},
+    {"raw.accountlink", "the chart links of an account with lines can be changed under a custody"},
+    {"raw.permit", "a permit's source and lines can be edited apart from its source, and a source taken in twice"},
+    {"raw.journalised", "a permission handed over to the journal takes new lines, and its mark clears without its entry"},
+    {"raw.onesided", "a journal entry of one side is stored"},
+    {"raw.text", "text in a number column counts as a number below nothing (embedded engine)"},
+    {"raw.sign", "bank lines below nothing are stored"},
+    {"raw.conversion", "a conversion's two lines are not tied to each other"},
+    {"cashpound.entry", "the custody leaves the cash-donation pound out"},
+    {"journal.opening", "the custody adds every fiscal year's lines and openings"},
+    {"journal.dated", "the custody adds every fiscal year's lines and openings"},
+    {"spend.dated", "the custody adds every fiscal year's lines and openings"},
+    {"transfer.dated", "the custody adds every fiscal year's lines and openings"},
+    {"deposit.cashpound", "to be tried"},
+    {"voucher.cashpound", "to be tried"},
 };
 
 // The departments, homes, staff and accounts of the fixture.
@@ -107,6 +130,8 @@ struct Hand {
     return text;
   }
   QDate date() { return QDate(2025 + below(2), 1 + below(12), 1 + below(28)); }
+  bool dated = false;      // a custody's document dated across fiscal years, not today
+  bool cashPound = false;  // a bank document in the cash-donation pound
 };
 
 QStringList documentRows(long key, bool cheque = false);
@@ -177,37 +202,46 @@ QStringList wholeBooks() {
 
 // ------------------------------------------------------------------ what must hold
 
-// The guarded balances as the documents make them, each a row "balance|key|figure" when it is
-// below nothing; and every amount or quantity below nothing where no sign is given.
+// The fiscal year a date falls in, as the year it starts in: a fiscal year starts on the month
+// and day of the society's year start (read once from the books by the test).
+QString gYearStartDay = QStringLiteral("07-01");
+QString fiscalYearOf(const QString& column) {
+  return QStringLiteral("(CAST(SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 4) AS INTEGER) - CASE WHEN SUBSTR(CAST(%1 AS VARCHAR(10)), 6, 5) "
+                        "< '%2' THEN 1 ELSE 0 END)").arg(column, gYearStartDay);
+}
+
+// A custody's lines, each a row (department, fiscal year, amount): the journal lines of its
+// account in the local pound (the cash-donation pound is the pound), opening entries and
+// ordinary ones alike, less what the department spent and gave, plus what it was given.
+// Summed over one fiscal year they are the custody at the year's end: the year's opening
+// entries carry what the year before left, and no other year's line counts.
+QString custodyLinesSql() {
+  return QStringLiteral(
+             "select d.Dep_ID AS Dep_ID, %1 AS FY, CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money "
+             "ELSE 0 END AS Amount from tblDepartment d inner join tblAccounts a on a.RltedTblID = 'tblDepartment/' || d.Dep_ID "
+             "and a.Parent_ID = '010204' inner join tblTransDetailsMoney m on m.Acc_ID = a.Acc_ID inner join tblTransHeaders h "
+             "on h.Trans_Head_ID = m.Trans_Header_ID where h.Trans_Type in (13, 16) and COALESCE(m.Currency_Type_ID, 1) in (0, 1, 12) "
+             "union all select h.Dep_ID, %1, -m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m "
+             "on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (9, 14) and h.Dep_ID is not null "
+             "union all select h.Dest_ID, %1, m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m "
+             "on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type = 14 and h.Dest_ID is not null")
+      .arg(fiscalYearOf(QStringLiteral("h.Trans_Date")));
+}
+
+// The guarded balances and the documents' own rules, recomputed from the documents' tables
+// alone (never through the views or the rules the program reads), each a row "what|keys|figure"
+// where it is broken: a balance below nothing; an amount or a quantity below nothing where no
+// sign is given; a journal entry not balanced in a currency; a conversion that is not one
+// foreign and one local line at its rate; a store that took in apart from its source.
 QStringList brokenBalances() {
   QStringList broken;
   auto add = [&](const char* what, const QString& sql) {
     for (const QString& row : rowsOf(sql)) broken << QString::fromLatin1(what) + u'|' + row;
   };
-  // A department's custody: its advances in the journal, less what it spent and gave, plus
-  // what it was given.
-  add("custody of department",
-      QStringLiteral(
-          "select d.Dep_ID, COALESCE((select SUM(x.Amount) from ("
-          "select CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END AS Amount "
-          "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
-          "inner join tblAccounts a on a.Acc_ID = m.Acc_ID "
-          "where a.RltedTblID = 'tblDepartment/' || d.Dep_ID and a.Parent_ID = '010204' and h.Trans_Type in (13, 16) "
-          "and COALESCE(m.Currency_Type_ID, 1) = 1 "
-          "union all select -m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
-          "where h.Dep_ID = d.Dep_ID and h.Trans_Type in (9, 14) "
-          "union all select m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
-          "where h.Dest_ID = d.Dep_ID and h.Trans_Type = 14) x), 0) AS Balance from tblDepartment d "
-          "where COALESCE((select SUM(x.Amount) from ("
-          "select CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END AS Amount "
-          "from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
-          "inner join tblAccounts a on a.Acc_ID = m.Acc_ID "
-          "where a.RltedTblID = 'tblDepartment/' || d.Dep_ID and a.Parent_ID = '010204' and h.Trans_Type in (13, 16) "
-          "and COALESCE(m.Currency_Type_ID, 1) = 1 "
-          "union all select -m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
-          "where h.Dep_ID = d.Dep_ID and h.Trans_Type in (9, 14) "
-          "union all select m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
-          "where h.Dest_ID = d.Dep_ID and h.Trans_Type = 14) x), 0) < 0 order by d.Dep_ID"));
+  // A department's custody at the end of each fiscal year it has lines in.
+  add("custody of department in fiscal year",
+      QStringLiteral("select x.Dep_ID, x.FY, SUM(x.Amount) from (%1) x group by x.Dep_ID, x.FY having SUM(x.Amount) < 0 "
+                     "order by x.Dep_ID, x.FY").arg(custodyLinesSql()));
   // A home's committee of a year and governorate: its cheques less its permissions' lines
   // (a committee that spends with no cheque of its year is below nothing too).
   add("committee of home, year, governorate",
@@ -226,10 +260,17 @@ QStringList brokenBalances() {
           "or (h.Trans_Type = 6 and h.Dep_ID = s.Dep_ID) inner join tblTransDetailsItems l on l.Trans_Header_ID = h.Trans_Head_ID "
           "group by s.Dep_ID, l.Item_ID having SUM(CASE WHEN h.Trans_Type = 7 THEN l.Item_Quantity ELSE -l.Item_Quantity END) < 0 "
           "order by s.Dep_ID, l.Item_ID"));
-  // A bank account in each currency.
+  // A bank account in each currency, the cash-donation pound as the pound: incomes and
+  // deposits in, cheques out, a conversion's foreign line out and its local line in.
   add("bank account, currency",
-      QStringLiteral("select Bank_Account_ID, Currency_Type_ID, SUM(Amount) from VWBankMovements "
-                     "group by Bank_Account_ID, Currency_Type_ID having SUM(Amount) < 0 order by Bank_Account_ID, Currency_Type_ID"));
+      QStringLiteral(
+          "select x.Acc, x.Cur, SUM(x.Amount) from (select m.Bank_Account_ID AS Acc, CASE WHEN m.Currency_Type_ID = 12 THEN 1 "
+          "ELSE m.Currency_Type_ID END AS Cur, CASE WHEN h.Trans_Type in (2, 11) THEN m.Donation_Money "
+          "WHEN h.Trans_Type = 8 THEN -m.Donation_Money WHEN m.ExchangeType = 1 THEN m.Donation_Money "
+          "WHEN m.ExchangeType = 2 THEN -m.Donation_Money ELSE 0 END AS Amount from tblTransDetailsMoney m "
+          "inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID where h.Trans_Type in (2, 8, 11, 15) "
+          "and m.Bank_Account_ID is not null and m.Currency_Type_ID is not null) x group by x.Acc, x.Cur "
+          "having SUM(x.Amount) < 0 order by x.Acc, x.Cur"));
   // What a store took in stays what its source document gives: a receipt or a transfer
   // changed after a permit took it in makes or loses items.
   add("taken in apart from its source (permit, source, sub-item, taken in, source gives)",
@@ -242,17 +283,59 @@ QStringList brokenBalances() {
           "and l.Item_ID = i.Item_Branched_ID), 0) AS Given "
           "from tblTransHeaders a cross join tblItemsBranched i where a.Trans_Type = 7 and a.Trans_Head_ID_Child is not null) x "
           "where x.Taken <> x.Given order by x.Permit, x.Item_ID"));
+  add("taken in twice (source, permits)",
+      QStringLiteral("select Trans_Head_ID_Child, COUNT(*) from tblTransHeaders where Trans_Type = 7 and Trans_Head_ID_Child "
+                     "is not null group by Trans_Head_ID_Child having COUNT(*) > 1 order by Trans_Head_ID_Child"));
   // Amounts and quantities have no sign of their own.
   add("amount below nothing (document, kind, amount)",
       QStringLiteral("select h.Trans_Head_ID, h.Trans_Type, m.Donation_Money from tblTransDetailsMoney m "
                      "inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
-                     "where h.Trans_Type in (8, 9, 10, 11, 14, 15) and (m.Donation_Money < 0 or m.ExchangeValue < 0) "
+                     "where h.Trans_Type in (2, 8, 9, 10, 11, 14, 15) and (m.Donation_Money < 0 or m.ExchangeValue < 0) "
                      "order by h.Trans_Head_ID"));
   add("cheque of a home below nothing (cheque, amount)",
       QStringLiteral("select rec_ID, Check_Value from tblDep_Debits where Check_Value < 0 order by rec_ID"));
   add("quantity below nothing (document, sub-item, quantity)",
       QStringLiteral("select Trans_Header_ID, Item_ID, Item_Quantity from tblTransDetailsItems where Item_Quantity < 0 "
-                     "order by Trans_Header_ID"));
+                     "or Item_Value < 0 order by Trans_Header_ID"));
+  // A number column holds a number (the embedded engine stores whatever it is given): a text
+  // such as '-5x' compares above every number and sums as one below nothing.
+  if (!fenvaro::testing::OnServer()) {
+    add("text in a money column (line, amount, rate)",
+        QStringLiteral("select Trans_Details_ID, Donation_Money, ExchangeValue from tblTransDetailsMoney where "
+                       "typeof(Donation_Money) not in ('integer', 'real', 'null') or typeof(ExchangeValue) not in "
+                       "('integer', 'real', 'null') order by Trans_Details_ID"));
+    add("text in an item column (line, quantity, value)",
+        QStringLiteral("select Trans_Details_ID, Item_Quantity, Item_Value from tblTransDetailsItems where "
+                       "typeof(Item_Quantity) not in ('integer', 'real', 'null') or typeof(Item_Value) not in "
+                       "('integer', 'real', 'null') order by Trans_Details_ID"));
+    add("text in a cheque's amount (cheque, amount)",
+        QStringLiteral("select rec_ID, Check_Value from tblDep_Debits where typeof(Check_Value) not in ('integer', 'real', 'null') "
+                       "order by rec_ID"));
+  }
+  // A journal entry (opening or ordinary) is balanced in each currency, the cash-donation
+  // pound as the pound.
+  add("journal entry not balanced (entry, currency, debit less credit)",
+      QStringLiteral(
+          "select h.Trans_Head_ID, CASE WHEN COALESCE(m.Currency_Type_ID, 1) in (0, 12) THEN 1 ELSE m.Currency_Type_ID END, "
+          "SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money ELSE 0 END) from tblTransHeaders h "
+          "inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (13, 16) "
+          "group by h.Trans_Head_ID, CASE WHEN COALESCE(m.Currency_Type_ID, 1) in (0, 12) THEN 1 ELSE m.Currency_Type_ID END "
+          "having ABS(SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money ELSE 0 END)) >= 0.00005 "
+          "order by h.Trans_Head_ID"));
+  // A conversion is two lines of one account: a foreign amount going out at its rate, and in
+  // pounds the product, rounded once to four places, coming in.
+  add("conversion not one foreign and one local line at its rate (conversion, lines, foreign, local)",
+      QStringLiteral(
+          "select h.Trans_Head_ID, (select COUNT(*) from tblTransDetailsMoney a where a.Trans_Header_ID = h.Trans_Head_ID), "
+          "(select MIN(f.Donation_Money) from tblTransDetailsMoney f where f.Trans_Header_ID = h.Trans_Head_ID and f.ExchangeType = 2), "
+          "(select MIN(l.Donation_Money) from tblTransDetailsMoney l where l.Trans_Header_ID = h.Trans_Head_ID and l.ExchangeType = 1) "
+          "from tblTransHeaders h where h.Trans_Type = 15 and exists (select 1 from tblTransDetailsMoney a where "
+          "a.Trans_Header_ID = h.Trans_Head_ID) and not exists (select 1 from tblTransDetailsMoney f "
+          "inner join tblTransDetailsMoney l on l.Trans_Header_ID = f.Trans_Header_ID and l.ExchangeType = 1 "
+          "and COALESCE(l.Currency_Type_ID, 0) in (1, 12) and l.Bank_Account_ID = f.Bank_Account_ID "
+          "where f.Trans_Header_ID = h.Trans_Head_ID and f.ExchangeType = 2 and COALESCE(f.Currency_Type_ID, 1) not in (0, 1, 12) "
+          "and ABS(l.Donation_Money - f.Donation_Money * f.ExchangeValue) < 0.0001 and (select COUNT(*) from "
+          "tblTransDetailsMoney a where a.Trans_Header_ID = h.Trans_Head_ID) = 2) order by h.Trans_Head_ID"));
   return broken;
 }
 
@@ -301,6 +384,8 @@ struct Outcome {
   bool cheque = false;
   bool skipped = false;  // nothing to change yet
   bool twice = false;    // a permission handed over to the journal a second time
+  QString broke;         // a rule the write broke that no figure shows (a document's kind changed)
+  QString sent;          // the statements sent directly, each with what became of it
 };
 
 Outcome nothing(const QString& why) {
@@ -392,6 +477,7 @@ Outcome journalNew(Hand& h, bool giveBack) {
   auto& f = screen<fenvaro::ledger::FrmDaily>();
   f.CmdNew_Click();
   const long dep = h.chance(50) ? kAdmin : kPurchases;
+  if (h.dated) f.DTDate.SetValue(h.date());
   const QString value = h.amount(giveBack ? 800 : 3000);
   const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
                                                   "and Acc_Code not like '010204%'"));
@@ -403,9 +489,10 @@ Outcome journalNew(Hand& h, bool giveBack) {
   f.CmbMoneyType.SetListIndex(1);
   gAnswers->Clear();
   f.CmdSave_Click();
-  Outcome o{QStringLiteral("%1 %2 custody of department %3")
+  Outcome o{QStringLiteral("%1 %2 custody of department %3%4")
                 .arg(giveBack ? QStringLiteral("gives back") : QStringLiteral("advances"), value)
-                .arg(dep)};
+                .arg(dep)
+                .arg(h.dated ? QStringLiteral(" on ") + f.DTDate.Value().toString(Qt::ISODate) : QString())};
   o.said = lastSaid();
   o.stored = o.said == kSaved;
   if (f.TxtModFlag.Text() == QLatin1String("E")) f.CmdUndo_Click();
@@ -480,7 +567,8 @@ Outcome spendNew(Hand& h) {
   f.DCMsroofID.SetBoundText(QStringLiteral("901"));
   const QStringList values = h.chance(25) ? QStringList{wholeOf(custodySql(dep))} : someValues(h, 800);
   spendLines(f, values);
-  return saveOn(f, {QStringLiteral("department %1 spends %2").arg(dep).arg(values.join(u'+'))});
+  if (h.dated) f.DTDate.SetValue(h.date());
+  return saveOn(f, {QStringLiteral("department %1 spends %2 on %3").arg(dep).arg(values.join(u'+'), f.DTDate.Value().toString(Qt::ISODate))});
 }
 
 Outcome spendEdit(Hand& h) {
@@ -514,7 +602,8 @@ Outcome transferNew(Hand& h) {
   f.DCDepToEmp.SetBoundText(QString::number(Staff(to, 5)));
   const QString value = h.chance(25) ? wholeOf(custodySql(from)) : h.amount(1500);
   f.TxtValue.SetText(value);
-  return saveOn(f, {QStringLiteral("%1 from department %2 to %3").arg(value).arg(from).arg(to)});
+  if (h.dated) f.DTPick.SetValue(h.date());
+  return saveOn(f, {QStringLiteral("%1 from department %2 to %3 on %4").arg(value).arg(from).arg(to).arg(f.DTPick.Value().toString(Qt::ISODate))});
 }
 
 Outcome transferEdit(Hand& h) {
@@ -711,7 +800,7 @@ Outcome depositSave(Hand& h, long key) {
   r.depositor = kHomeSecretary[r.home];
   r.bank = r.branch = r.account = account;
   r.currency = key ? scalarText(QStringLiteral("select Currency_Type_ID from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong()
-                   : (h.chance(50) ? 1 : 2);
+                   : h.cashPound ? 12 : (h.chance(50) ? 1 : 2);
   const QString typed = h.amount(5000);
   r.amount = money(typed).value_or(vb::Currency());
   r.userId = QStringLiteral("1");
@@ -746,10 +835,12 @@ Outcome voucherSave(Hand& h, long key) {
   v.receiver = kHomeSecretary[v.payee];
   v.bank = v.branch = v.account = account;
   v.currency = key ? scalarText(QStringLiteral("select min(Currency_Type_ID) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)).toLong()
-                   : (h.chance(50) ? 1 : 2);
+                   : h.cashPound ? (h.chance(50) ? 1 : 12) : (h.chance(50) ? 1 : 2);
   v.userId = QStringLiteral("1");
   fenvaro::banks::ChequeLine line;
-  const QString typed = !key && h.chance(25) ? wholeOf(accountSql(account, v.currency)) : h.amount(2000);
+  const QString typed = !key && h.chance(25) ? wholeOf(h.cashPound ? accountSql(account, 1) + QStringLiteral(" or Bank_Account_ID=%1 and Currency_Type_ID=12").arg(account)
+                                                                      : accountSql(account, v.currency))
+                                              : h.amount(2000);
   line.value = money(typed).value_or(vb::Currency());
   line.cheqNo = QString::number(100000 + h.below(900000));
   line.earnDate = v.date;
@@ -891,6 +982,288 @@ Outcome additionDelete(Hand& h) {
   return deleteOn(f, key, {QStringLiteral("permit %1").arg(key)});
 }
 
+// ------------------------------------------------------------------ dated documents
+
+// The custody's documents dated across fiscal years (the screens date them today otherwise),
+// and the opening entries that carry a custody into its next fiscal year as the journal's
+// opening type writes them.
+Outcome dated(Hand& h, Outcome (*op)(Hand&)) {
+  h.dated = true;
+  Outcome o = op(h);
+  h.dated = false;
+  return o;
+}
+
+Outcome journalOpening(Hand& h) {
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  // A year the custody has lines in, carried into the next; now and then an opening of no
+  // year before (a custody's first year in the books).
+  const int year = QDate::currentDate().year() - h.below(3);
+  const QString carried = scalarText(QStringLiteral("select SUM(x.Amount) from (%1) x where x.Dep_ID = %2 and x.FY = %3")
+                                         .arg(custodyLinesSql()).arg(dep).arg(year - 1));
+  const QString value = carried.toDouble() > 0 && h.chance(80) ? wholeOf(QStringLiteral("select ") + carried) : h.amount(3000);
+  const QDate date = QDate::fromString(QStringLiteral("%1-%2").arg(year).arg(gYearStartDay), Qt::ISODate).addDays(h.chance(70) ? 0 : h.below(300));
+  auto& f = screen<fenvaro::ledger::FrmDaily>();
+  f.CmdNew_Click();
+  f.DTDate.SetValue(date);
+  const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
+                                                  "and Acc_Code not like '010204%'"));
+  f.Flex.CommitEditorText(1, f.Col("Acc_Num"), custodyCode(dep));
+  f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
+  if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
+  f.Flex.CommitEditorText(2, f.Col("Acc_Num"), other);
+  f.Flex.CommitEditorText(2, f.Col("Daen"), value);
+  f.CmbMoneyType.SetListIndex(fenvaro::ledger::kOpeningBalanceMoneyType);
+  gAnswers->Clear();
+  f.CmdSave_Click();
+  Outcome o{QStringLiteral("opens custody of department %1 with %2 on %3%4")
+                .arg(dep).arg(value, date.toString(Qt::ISODate), carried.isEmpty() ? QString() : QStringLiteral(" (carried: %1)").arg(carried))};
+  o.said = lastSaid();
+  o.stored = o.said == kSaved;
+  if (f.TxtModFlag.Text() != QLatin1String("R")) f.CmdUndo_Click();
+  return o;
+}
+
+// ------------------------------------------------------------------ writes sent directly
+
+// What a user could send with the program's own connection (on the server, the rows a user's
+// role may write) outside any screen: kinds changed, links edited, lines added to documents a
+// later one relies on, entries of one side, text in number columns. The database may refuse
+// each; one it takes must leave every rule above holding. Each statement is in the step's
+// words with what became of it, so that a finding reads as its own repro.
+bool send(Outcome& o, const QString& sql) {
+  o.sent += QStringLiteral("\n      ") + sql;
+  try {
+    Conn.Execute(sql);
+    o.sent += QStringLiteral("  -- taken");
+    o.stored = true;
+    return true;
+  } catch (const ado::Error& e) {
+    o.sent += QStringLiteral("  -- refused");
+    o.said = e.description().left(200);
+    return false;
+  }
+}
+
+// Statements sent as one transaction: all taken at its end, or none.
+bool sendTogether(Outcome& o, const QStringList& statements) {
+  o.sent += QStringLiteral("\n      begin");
+  try {
+    Conn.BeginTrans();
+    for (const QString& sql : statements) {
+      o.sent += QStringLiteral("\n      ") + sql;
+      Conn.Execute(sql);
+    }
+    Conn.CommitTrans();
+    o.sent += QStringLiteral("\n      commit  -- taken");
+    o.stored = true;
+    return true;
+  } catch (const ado::Error& e) {
+    if (Conn.InTransaction()) Conn.RollbackTrans();
+    o.sent += QStringLiteral("  -- refused");
+    o.said = e.description().left(200);
+    return false;
+  }
+}
+
+QString firstLine(long document, const char* table = "tblTransDetailsMoney") {
+  return scalarText(QStringLiteral("select min(Trans_Details_ID) from %1 where Trans_Header_ID=%2").arg(QString::fromLatin1(table)).arg(document));
+}
+QString withLines(const QString& kinds) {
+  return QStringLiteral("tblTransHeaders where Trans_Type in (%1) and (exists (select 1 from tblTransDetailsMoney m where "
+                        "m.Trans_Header_ID = tblTransHeaders.Trans_Head_ID) or exists (select 1 from tblTransDetailsItems l "
+                        "where l.Trans_Header_ID = tblTransHeaders.Trans_Head_ID))").arg(kinds);
+}
+
+// A stored document's kind changed to one that adds (a cheque voucher to a deposit, a
+// conversion to a deposit, an issue to an addition): its kind is fixed once stored.
+Outcome rawKind(Hand& h) {
+  const long key = ownDocument(h, withLines(QStringLiteral("2, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16")));
+  if (!key) return nothing(QStringLiteral("no document"));
+  const QString was = scalarText(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  static const std::vector<int> kinds = {2, 5, 7, 9, 11, 13, 16};
+  int kind = h.pick(kinds);
+  if (QString::number(kind) == was) kind = kind == 11 ? 2 : 11;
+  Outcome o{QStringLiteral("kind of document %1 from %2 to %3").arg(key).arg(was).arg(kind)};
+  o.document = key;
+  send(o, QStringLiteral("update tblTransHeaders set Trans_Type=%1 where Trans_Head_ID=%2").arg(kind).arg(key));
+  const QString now = scalarText(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  if (now != was) o.broke = QStringLiteral("the kind of stored document %1 changed from %2 to %3").arg(key).arg(was, now);
+  return o;
+}
+
+// The chart of accounts moved under a custody's lines: an account holding lines taken under
+// a department's custody, or a custody's account taken from its department.
+Outcome rawAccountLink(Hand& h) {
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  const bool into = h.chance(60);
+  const QString account =
+      into ? scalarText(QStringLiteral("select min(a.Acc_ID) from tblAccounts a where COALESCE(a.Parent_ID, '') <> '010204' and "
+                                       "exists (select 1 from tblTransDetailsMoney m where m.Acc_ID = a.Acc_ID)"))
+           : scalarText(QStringLiteral("select a.Acc_ID from tblAccounts a where a.RltedTblID = 'tblDepartment/%1' and a.Parent_ID = '010204' "
+                                       "and exists (select 1 from tblTransDetailsMoney m where m.Acc_ID = a.Acc_ID)").arg(dep));
+  if (account.isEmpty()) return nothing(QStringLiteral("no account with lines"));
+  const QString links = QStringLiteral("select COALESCE(Parent_ID, '') || '|' || COALESCE(RltedTblID, '') from tblAccounts where Acc_ID=%1").arg(account);
+  const QString was = scalarText(links);
+  Outcome o{QStringLiteral("links of account %1 (%2)").arg(account, was)};
+  send(o, into ? QStringLiteral("update tblAccounts set Parent_ID='010204', RltedTblID='tblDepartment/%1' where Acc_ID=%2").arg(dep).arg(account)
+               : QStringLiteral("update tblAccounts set RltedTblID=NULL where Acc_ID=%1").arg(account));
+  const QString now = scalarText(links);
+  if (now != was) o.broke = QStringLiteral("the chart links of account %1, which has lines, changed from %2 to %3").arg(account, was, now);
+  return o;
+}
+
+// A permit's source and lines edited apart from its source: relinked to another document,
+// unlinked while the source changes and linked again, its lines raised, the source's lines
+// added to, or a second permit on the same source.
+Outcome rawPermit(Hand& h) {
+  const long permit = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 7 and Trans_Head_ID_Child is not null"));
+  if (!permit) return nothing(QStringLiteral("no permit"));
+  const QString source = scalarText(QStringLiteral("select Trans_Head_ID_Child from tblTransHeaders where Trans_Head_ID=%1").arg(permit));
+  const QString other = scalarText(QStringLiteral("select min(Trans_Head_ID) from tblTransHeaders where (Trans_Type = 5 or (Trans_Type = 6 "
+                                                  "and TreatType = 2)) and Trans_Head_ID <> %1").arg(source));
+  Outcome o{QStringLiteral("permit %1 of source %2").arg(permit).arg(source)};
+  o.document = permit;
+  switch (h.below(5)) {
+    case 0:
+      if (other.isEmpty()) return nothing(QStringLiteral("no other source"));
+      send(o, QStringLiteral("update tblTransHeaders set Trans_Head_ID_Child=%1 where Trans_Head_ID=%2").arg(other).arg(permit));
+      break;
+    case 1:
+      send(o, QStringLiteral("update tblTransHeaders set Trans_Head_ID_Child=NULL where Trans_Head_ID=%1").arg(permit));
+      send(o, QStringLiteral("update tblTransDetailsItems set Item_Quantity=Item_Quantity+%1 where Trans_Details_ID=%2")
+                  .arg(1 + h.below(20)).arg(firstLine(source.toLong(), "tblTransDetailsItems")));
+      send(o, QStringLiteral("update tblTransHeaders set Trans_Head_ID_Child=%1 where Trans_Head_ID=%2").arg(source).arg(permit));
+      break;
+    case 2:
+      send(o, QStringLiteral("update tblTransDetailsItems set Item_Quantity=Item_Quantity+%1 where Trans_Details_ID=%2")
+                  .arg(1 + h.below(100)).arg(firstLine(permit, "tblTransDetailsItems")));
+      break;
+    case 3:
+      send(o, QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                             "Item_Value) values (%1, 1, %2, %3, 0, 100)").arg(source).arg(kItems[h.below(2)]).arg(1 + h.below(9)));
+      break;
+    default: {
+      const QString code = QString::number(800000 + h.below(100000));
+      if (send(o, QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dest_ID, Dep_ID, Person_ID, "
+                                 "Trans_Head_ID_Child) select 7, '%1', Trans_Date, Dest_ID, Dep_ID, Person_ID, Trans_Head_ID_Child "
+                                 "from tblTransHeaders where Trans_Head_ID=%2").arg(code).arg(permit)))
+        send(o, QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                               "Item_Value) select (select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 7 and "
+                               "Trans_Code = '%1'), Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value from "
+                               "tblTransDetailsItems where Trans_Header_ID=%2").arg(code).arg(permit));
+    }
+  }
+  return o;
+}
+
+// A home's permission handed over to the journal: a line added to it, or its mark cleared
+// and its lines edited while its entry stays.
+Outcome rawJournalised(Hand& h) {
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 10 and IsSk = 1"));
+  if (!key) return nothing(QStringLiteral("no permission handed over"));
+  Outcome o{QStringLiteral("permission %1 handed over to the journal").arg(key)};
+  o.document = key;
+  if (h.chance(50)) {
+    send(o, QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID, "
+                           "Msroof_ID) select Trans_Header_ID, Acc_ID, Acc_Type, %1, Currency_Type_ID, Msroof_ID from "
+                           "tblTransDetailsMoney where Trans_Details_ID=%2").arg(1 + h.below(300)).arg(firstLine(key)));
+  } else if (send(o, QStringLiteral("update tblTransHeaders set IsSk=0 where Trans_Head_ID=%1").arg(key))) {
+    send(o, QStringLiteral("update tblTransDetailsMoney set Donation_Money=Donation_Money+%1 where Trans_Details_ID=%2")
+                .arg(1 + h.below(300)).arg(firstLine(key)));
+  }
+  return o;
+}
+
+// A journal entry of one side: a debit to a custody's account with nothing against it; now
+// and then in the cash-donation pound.
+Outcome rawOneSided(Hand& h) {
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  const QString account = scalarText(QStringLiteral("select Acc_ID from tblAccounts where RltedTblID='tblDepartment/%1' and Parent_ID='010204'").arg(dep));
+  const QString code = QString::number(700000 + h.below(100000));
+  const QDate date = h.date();
+  Outcome o{QStringLiteral("an entry of one side to custody %1").arg(dep)};
+  sendTogether(o, {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, MoneyType) values (13, '%1', '%2', 1)")
+                       .arg(code, date.toString(Qt::ISODate)),
+                   QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                                  "select max(Trans_Head_ID), %1, 1, %2, %3 from tblTransHeaders where Trans_Type = 13 and Trans_Code = '%4'")
+                       .arg(account, h.amount(50000)).arg(h.chance(30) ? 12 : 1).arg(code)});
+  return o;
+}
+
+// A balanced entry in the cash-donation pound (the pound wherever money is summed): an
+// advance into a custody, or a part of it given back.
+Outcome cashPoundEntry(Hand& h) {
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  const bool giveBack = h.chance(60);
+  const QString custody = scalarText(QStringLiteral("select Acc_ID from tblAccounts where RltedTblID='tblDepartment/%1' and Parent_ID='010204'").arg(dep));
+  const QString other = scalarText(QStringLiteral("select min(Acc_ID) from VWLastAccountName where Acc_Code like '0101%' and Acc_Code not like '010204%'"));
+  const QString code = QString::number(600000 + h.below(100000));
+  const QString value = giveBack && h.chance(50) ? wholeOf(custodySql(dep)) : h.amount(giveBack ? 800 : 3000);
+  if (value == QLatin1String("0")) return nothing(QStringLiteral("nothing to give back"));
+  const QString line = QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                                      "select max(Trans_Head_ID), %1, %2, %3, 12 from tblTransHeaders where Trans_Type = 13 and Trans_Code = '%4'");
+  Outcome o{QStringLiteral("%1 %2 in the cash-donation pound, custody of department %3").arg(giveBack ? QStringLiteral("gives back") : QStringLiteral("advances"), value).arg(dep)};
+  sendTogether(o, {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, MoneyType) values (13, '%1', '%2', 1)")
+                       .arg(code, QDate::currentDate().toString(Qt::ISODate)),
+                   line.arg(custody).arg(giveBack ? 0 : 1).arg(value, code), line.arg(other).arg(giveBack ? 1 : 0).arg(value, code)});
+  return o;
+}
+
+// Text in number columns (the embedded engine keeps what it is given): an amount or a
+// quantity written as a text that reads below nothing. The server's typed columns refuse it.
+Outcome rawText(Hand& h) {
+  Outcome o{QStringLiteral("text in a number column")};
+  if (h.chance(50)) {
+    const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 9"));
+    if (!key) return nothing(QStringLiteral("no permission"));
+    o.document = key;
+    send(o, h.chance(50) ? QStringLiteral("update tblTransDetailsMoney set Donation_Money='-%1x' where Trans_Details_ID=%2").arg(h.amount(500000)).arg(firstLine(key))
+                         : QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Notes) values (%1, '-%2x', 'x')")
+                               .arg(key).arg(h.amount(500000)));
+  } else {
+    const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = 6"));
+    if (!key) return nothing(QStringLiteral("no issue voucher"));
+    o.document = key;
+    send(o, QStringLiteral("update tblTransDetailsItems set Item_Quantity='-%1x' where Trans_Details_ID=%2").arg(1 + h.below(9)).arg(firstLine(key, "tblTransDetailsItems")));
+  }
+  return o;
+}
+
+// A bank line below nothing: a cheque voucher's, a deposit's or an income's amount turned
+// round, or a voucher line of its own below nothing.
+Outcome rawSign(Hand& h) {
+  const long key = ownDocument(h, withLines(QStringLiteral("2, 8, 11")));
+  if (!key) return nothing(QStringLiteral("no bank document"));
+  Outcome o{QStringLiteral("bank document %1").arg(key)};
+  o.document = key;
+  if (h.chance(50))
+    send(o, QStringLiteral("update tblTransDetailsMoney set Donation_Money=-Donation_Money where Trans_Details_ID=%1").arg(firstLine(key)));
+  else
+    send(o, QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+                           "Currency_Type_ID, Cheq_No, Msroof_ID) select Trans_Header_ID, -%1, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+                           "Currency_Type_ID, '%2', Msroof_ID from tblTransDetailsMoney where Trans_Details_ID=%3")
+                    .arg(h.amount(50000)).arg(100000 + h.below(900000)).arg(firstLine(key)));
+  return o;
+}
+
+// A conversion's two lines taken apart: its pounds raised, its foreign line made pounds or
+// cash-donation pounds, its foreign line taken away, or its pounds moved to another account.
+Outcome rawConversion(Hand& h) {
+  const long key = ownDocument(h, withLines(QStringLiteral("15")));
+  if (!key) return nothing(QStringLiteral("no conversion"));
+  Outcome o{QStringLiteral("conversion %1").arg(key)};
+  o.document = key;
+  const QString lines = QStringLiteral("update tblTransDetailsMoney set %1 where Trans_Header_ID=%2 and ExchangeType=%3");
+  switch (h.below(4)) {
+    case 0: send(o, lines.arg(QStringLiteral("Donation_Money=Donation_Money*1000")).arg(key).arg(1)); break;
+    case 1: send(o, lines.arg(QStringLiteral("Currency_Type_ID=%1").arg(h.chance(50) ? 1 : 12)).arg(key).arg(2)); break;
+    case 2: send(o, QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1 and ExchangeType=2").arg(key)); break;
+    default: send(o, lines.arg(QStringLiteral("Bank_Account_ID=3-Bank_Account_ID")).arg(key).arg(1));
+  }
+  return o;
+}
+
 // The same operation with a minus typed in front of its amounts (a rate too).
 std::function<Outcome(Hand&)> negative(Outcome (*op)(Hand&)) {
   return [op](Hand& h) {
@@ -918,6 +1291,16 @@ const std::vector<Operation>& allOperations() {
       {"conversion.negative", negative(conversionNew)},
       {"issue.new", issueNew},             {"issue.edit", issueEdit},           {"issue.delete", issueDelete},
       {"addition.new", additionNew, 2},       {"addition.delete", additionDelete},
+      {"deposit.cashpound", [](Hand& h) { h.cashPound = true; Outcome o = depositNew(h); h.cashPound = false; return o; }},
+      {"voucher.cashpound", [](Hand& h) { h.cashPound = true; Outcome o = voucherNew(h); h.cashPound = false; return o; }},
+      {"journal.opening", journalOpening},
+      {"journal.dated", [](Hand& h) { return dated(h, [](Hand& d) { return journalNew(d, false); }); }},
+      {"spend.dated", [](Hand& h) { return dated(h, spendNew); }},
+      {"transfer.dated", [](Hand& h) { return dated(h, transferNew); }},
+      {"cashpound.entry", cashPoundEntry},
+      {"raw.kind", rawKind},                {"raw.accountlink", rawAccountLink}, {"raw.permit", rawPermit},
+      {"raw.journalised", rawJournalised},  {"raw.onesided", rawOneSided},       {"raw.text", rawText},
+      {"raw.sign", rawSign},                {"raw.conversion", rawConversion},
   };
   return ops;
 }
@@ -992,6 +1375,8 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
     fenvaro::stores::RegisterStoresWindows();
     gAnswers = answers.get();
     gFolder = dir.path();
+    const QString start = text(QStringLiteral("select SUBSTR(CAST(MIN(YearStart) AS VARCHAR(10)), 6, 5) from TblYearAccount"));
+    if (!start.isEmpty()) gYearStartDay = start;
   }
 
   // A run: `steps` steps in all, in rounds; each round every hand takes a few steps at once,
@@ -1091,7 +1476,13 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
     auto fail = [&](const QString& why) {
       QFile f(findingFile(copy));
       if (f.open(QIODevice::WriteOnly))
-        f.write(QStringLiteral("hand %1, step %2: %3\nits steps:\n%4\n").arg(copy).arg(h.log.size()).arg(why, h.log.join(u'\n')).toUtf8());
+        f.write(QStringLiteral("hand %1, step %2: %3\nrepro: the step%4\n  %5\nits steps:\n%6\n")
+                    .arg(copy)
+                    .arg(h.log.size())
+                    .arg(why,
+                         gBefore.isEmpty() ? QString() : QStringLiteral(", on the document's rows\n    ") + gBefore.join(QStringLiteral("\n    ")),
+                         h.log.isEmpty() ? QString() : h.log.last(), h.log.join(u'\n'))
+                    .toUtf8());
       return 1;
     };
     auto keep = [&] {
@@ -1120,7 +1511,8 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
       const qint64 operationMs = clock.restart();
       if (o.skipped) continue;
       h.log << QStringLiteral("r%1 %2 %3: %4").arg(round).arg(QString::fromLatin1(op.name), o.what,
-                                                                 o.stored ? QStringLiteral("stored") : QStringLiteral("refused \"%1\"").arg(o.said));
+                                                                 o.stored ? QStringLiteral("stored") : QStringLiteral("refused \"%1\"").arg(o.said)) +
+                 o.sent;
       if (fenvaro::core::Conn.InTransaction()) {
         keep();
         return fail(QStringLiteral("the save left a transaction open"));
@@ -1141,6 +1533,10 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
           return fail(QStringLiteral("a refused %1 changed its document %2").arg(QString::fromLatin1(op.name)).arg(o.document));
         }
       }
+      if (!o.broke.isEmpty()) {
+        keep();
+        return fail(QStringLiteral("%1 was taken: %2").arg(QString::fromLatin1(op.name), o.broke));
+      }
       if (o.twice) {
         keep();
         return fail(QStringLiteral("%1 handed over to the journal a second time").arg(o.what));
@@ -1153,7 +1549,7 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
       const QStringList broken = brokenBalances();
       if (!broken.isEmpty()) {
         keep();
-        return fail(QStringLiteral("below nothing after %1%2:\n%3")
+        return fail(QStringLiteral("a rule broken after %1%2:\n%3")
                         .arg(QString::fromLatin1(op.name), hands == 1 ? QString() : QStringLiteral(" (or another hand's step meanwhile)"),
                              broken.join(u'\n')));
       }
