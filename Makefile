@@ -68,13 +68,16 @@ bench: deps
 # The property test over the ledger's balances in its long form: LEDGERPROP_STEPS steps (100000
 # unless told) of new, edited and deleted documents by 2 to 8 copies at once, on SQLite and then
 # on PostgreSQL (a cluster of the program's own); LEDGERPROP_SEED repeats a run (the seed is
-# printed), LEDGERPROP_OPS=all takes in the operations left out of `make test`.
+# printed). The long form takes every operation, also those `make test` leaves out while their
+# fault is not mended (statements sent past the screens, documents dated across fiscal years,
+# opening entries, the cash-donation pound); LEDGERPROP_OPS names fewer. A finding prints the
+# step that broke a rule with its statements and rows, as its repro.
 ledgerprop: deps
 	@cmake -S . -B $(PROP_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(PROP_DIR) -j $(JOBS) --target ledger_property_test
 	@set -e; steps=$${LEDGERPROP_STEPS:-100000}; seed=$${LEDGERPROP_SEED:-$$(date +%s)}; \
 	  for engine in sqlite postgres; do echo "== ledger property ($$engine)"; \
-	    ADO_TEST_ENGINE=$$engine QT_QPA_PLATFORM=offscreen LEDGERPROP_STEPS=$$steps LEDGERPROP_SEED=$$seed \
+	    ADO_TEST_ENGINE=$$engine QT_QPA_PLATFORM=offscreen LEDGERPROP_STEPS=$$steps LEDGERPROP_SEED=$$seed LEDGERPROP_OPS=$${LEDGERPROP_OPS:-all} \
 	      LEDGERPROP_ROUND=$${LEDGERPROP_ROUND:-100} \
 	      $(PROP_DIR)/bin/ledger_property_test --gtest_filter='*SeveralHands*'; done
 
