@@ -2,7 +2,8 @@
 -- transaction ends: a store addition permit takes in what its source gave, no more and no
 -- less, per sub-item; a currency conversion is one foreign line going out and one local line
 -- coming in, on the same account, the local amount the foreign amount times the rate,
--- rounded once to four places (currency 12, the cash-donation pound, is the local pound).
+-- rounded once to four places (currency 12, the cash-donation pound, is the local pound);
+-- its foreign line alone takes money out and adds none, and is let stand.
 -- The lines of such a document are written one by one (a permit's edit writes its new lines
 -- before it removes the old), so they are tested once the transaction's writes are done, as
 -- the money balances are: a write inserts the document's key into VWDocumentTouched, whose
@@ -46,19 +47,21 @@ WHERE h.Trans_Type = 15
   AND NOT EXISTS (
     SELECT 1
     FROM tblTransDetailsMoney f
-    INNER JOIN tblTransDetailsMoney l ON l.Trans_Header_ID = f.Trans_Header_ID AND l.ExchangeType = 1
     WHERE f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
-      AND (SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 2
       AND f.Currency_Type_ID IS NOT NULL AND f.Currency_Type_ID NOT IN (0, 1, 12)
-      AND l.Currency_Type_ID IN (1, 12)
-      AND f.Bank_Account_ID IS NOT NULL AND l.Bank_Account_ID = f.Bank_Account_ID
-      AND f.Donation_Money > 0 AND f.ExchangeValue > 0
-      -- The product in 1/10000s, exact: the amount's units times the rate's whole part, plus
-      -- the amount's units times the rate's millionths, rounded once.
-      AND CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT)
-          = CAST(ROUND(f.Donation_Money * 10000, 0) AS BIGINT) * (CAST(ROUND(f.ExchangeValue * 1000000, 0) AS BIGINT) / 1000000)
-            + (CAST(ROUND(f.Donation_Money * 10000, 0) AS BIGINT) * (CAST(ROUND(f.ExchangeValue * 1000000, 0) AS BIGINT) % 1000000)
-               + 500000) / 1000000);
+      AND f.Bank_Account_ID IS NOT NULL AND f.Donation_Money > 0 AND f.ExchangeValue > 0
+      AND ((SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 1
+           OR ((SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 2
+               AND EXISTS (
+                 SELECT 1 FROM tblTransDetailsMoney l
+                 WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1
+                   AND l.Currency_Type_ID IN (1, 12) AND l.Bank_Account_ID = f.Bank_Account_ID
+                   -- The product in 1/10000s, exact: the amount's units times the rate's whole
+                   -- part, plus the amount's units times the rate's millionths, rounded once.
+                   AND CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT)
+                       = CAST(ROUND(f.Donation_Money * 10000, 0) AS BIGINT) * (CAST(ROUND(f.ExchangeValue * 1000000, 0) AS BIGINT) / 1000000)
+                         + (CAST(ROUND(f.Donation_Money * 10000, 0) AS BIGINT) * (CAST(ROUND(f.ExchangeValue * 1000000, 0) AS BIGINT) % 1000000)
+                            + 500000) / 1000000))));
 
 -- A document written: inserting its key here tests it anew.
 CREATE VIEW VWDocumentTouched AS

@@ -652,7 +652,7 @@ INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date) VALUES (9601, 2, '2031-03-01'), (9602, 15, '2031-03-02'), (9603, 15, '2031-03-03');
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9700, 9601, 5000, 2, 9201), (9708, 9601, 5000, 1, 9201), (9709, 9601, 5000, 3, 9201), (9710, 9601, 5000, 12, 9201);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType, ExchangeValue) VALUES (9701, 9602, 1.2345, 2, 9201, 2, 1.00005);
--- rows: 9602|2
+-- rows:
 SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
 -- The product 1.234561725 rounded once: 1.2346.
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9702, 9602, 1.2346, 1, 9201, 1);
