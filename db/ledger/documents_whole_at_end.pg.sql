@@ -13,32 +13,23 @@ $$;
 CREATE TRIGGER TR_DocumentFaults_Touched INSTEAD OF INSERT ON VWDocumentTouched
 FOR EACH ROW EXECUTE FUNCTION TR_DocumentFaults_Touched();
 
-CREATE FUNCTION TR_DocumentFaults_ItemLine() RETURNS trigger LANGUAGE plpgsql AS $$
+-- A line written: its document, when it is of the kind the trigger names (7 for the item
+-- lines, 15 for the money lines), is tested anew.
+CREATE FUNCTION TR_DocumentFaults_Line() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   INSERT INTO VWDocumentTouched (Trans_Head_ID)
   SELECT h.Trans_Head_ID FROM tblTransHeaders h
   WHERE h.Trans_Head_ID IN (CASE WHEN TG_OP <> 'INSERT' THEN OLD.Trans_Header_ID END,
                             CASE WHEN TG_OP <> 'DELETE' THEN NEW.Trans_Header_ID END)
-    AND h.Trans_Type = 7;
+    AND h.Trans_Type = CAST(TG_ARGV[0] AS INTEGER);
   RETURN NULL;
 END
 $$;
 CREATE TRIGGER TR_DocumentFaults_ItemLine AFTER INSERT OR DELETE OR UPDATE OF Trans_Header_ID, Item_ID, Item_Quantity
-ON tblTransDetailsItems FOR EACH ROW EXECUTE FUNCTION TR_DocumentFaults_ItemLine();
-
-CREATE FUNCTION TR_DocumentFaults_MoneyLine() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  INSERT INTO VWDocumentTouched (Trans_Head_ID)
-  SELECT h.Trans_Head_ID FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID IN (CASE WHEN TG_OP <> 'INSERT' THEN OLD.Trans_Header_ID END,
-                            CASE WHEN TG_OP <> 'DELETE' THEN NEW.Trans_Header_ID END)
-    AND h.Trans_Type = 15;
-  RETURN NULL;
-END
-$$;
+ON tblTransDetailsItems FOR EACH ROW EXECUTE FUNCTION TR_DocumentFaults_Line(7);
 CREATE TRIGGER TR_DocumentFaults_MoneyLine AFTER INSERT OR DELETE
 OR UPDATE OF Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType, ExchangeValue
-ON tblTransDetailsMoney FOR EACH ROW EXECUTE FUNCTION TR_DocumentFaults_MoneyLine();
+ON tblTransDetailsMoney FOR EACH ROW EXECUTE FUNCTION TR_DocumentFaults_Line(15);
 
 CREATE FUNCTION TR_DocumentFaults_Header() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
