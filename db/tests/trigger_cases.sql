@@ -28,7 +28,7 @@ UPDATE tblTransDetailsItems SET Item_Quantity = 7.9999 WHERE Trans_Details_ID = 
 UPDATE tblTransDetailsItems SET Item_ID = 9702 WHERE Trans_Details_ID = 9721;
 -- refused: a store cannot give more of a sub-item than it holds
 UPDATE tblTransHeaders SET Dest_ID = 9702 WHERE Trans_Head_ID = 9711;
--- refused: a store cannot give more of a sub-item than it holds
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
 UPDATE tblTransHeaders SET Trans_Type = 6, Dep_ID = 9701, TreatType = 3 WHERE Trans_Head_ID = 9711;
 -- refused: a store cannot give more of a sub-item than it holds
 UPDATE tblTransHeaders SET Dep_ID = 9702 WHERE Trans_Head_ID = 9712;
@@ -140,7 +140,7 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, 
 -- refused: عفوا كود الايصال مدخل من قبل
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9762, '007', '2032-05-01', 6, 9702, 9702, 3);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9762, '007', '2031-02-01', 7, 9701, 0);
--- refused: عفوا كود الايصال مدخل من قبل
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
 UPDATE tblTransHeaders SET Trans_Type = 6, Dep_ID = 9701, TreatType = 3 WHERE Trans_Head_ID = 9762;
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9763, '8', '2031-02-01', 6, 9701, 9701, 3);
 -- refused: عفوا كود الايصال مدخل من قبل
@@ -196,7 +196,7 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, 
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) VALUES (9813, '12', '2031-02-01', 14, 9701, 9702);
 -- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
 UPDATE tblTransHeaders SET Trans_Code = '12' WHERE Trans_Head_ID = 9812;
--- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
 UPDATE tblTransHeaders SET Trans_Type = 9, Dest_ID = NULL WHERE Trans_Head_ID = 9813;
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES (9821, '5', '2031-02-01', 1, 9701);
 -- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
@@ -240,7 +240,7 @@ INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Mo
 UPDATE tblTransDetailsMoney SET Cheq_No = '5001' WHERE Trans_Details_ID = 9873;
 -- refused: عفوا رقم الشيك المدخل مسجل من قبل
 UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9842 WHERE Trans_Details_ID = 9874;
--- refused: عفوا رقم الشيك المدخل مسجل من قبل
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
 UPDATE tblTransHeaders SET Trans_Type = 8, Trans_Code = '99' WHERE Trans_Head_ID = 9843;
 UPDATE tblTransDetailsMoney SET Cheq_No = '5001', Notes = 'كما هو' WHERE Trans_Details_ID = 9872;
 -- rows: 9871|5001 / 9872|5001 / 9873|5002 / 9874|5001
@@ -549,3 +549,186 @@ SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"سعاد "' AND ro
 SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"خالد"' AND rowid > 9800 ORDER BY rowid;
 -- rows: 9816
 SELECT rowid FROM PersonNameSearch WHERE PersonNameSearch = '"ي ال"' AND rowid > 9800 ORDER BY rowid;
+
+-- case: a stored document keeps its kind unless its screen switches between kinds that count alike
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9601, '9601', '2031-02-01', 15), (9602, '9602', '2031-02-01', 8), (9603, '9603', '2031-02-01', 13), (9604, '9604', '2031-02-01', 0), (9605, '9605', '2031-02-01', 7);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Type = 11 WHERE Trans_Head_ID = 9601;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Type = 11 WHERE Trans_Head_ID = 9602;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Type = 9 WHERE Trans_Head_ID = 9603;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Type = NULL WHERE Trans_Head_ID = 9605;
+UPDATE tblTransHeaders SET Trans_Type = 16 WHERE Trans_Head_ID = 9603;
+UPDATE tblTransHeaders SET Trans_Type = 20 WHERE Trans_Head_ID = 9604;
+UPDATE tblTransHeaders SET Trans_Type = 15, HeadNotes = 'كما هو' WHERE Trans_Head_ID = 9601;
+-- rows: 9601|15 / 9602|8 / 9603|16 / 9604|20 / 9605|7
+SELECT Trans_Head_ID, Trans_Type FROM tblTransHeaders WHERE Trans_Head_ID BETWEEN 9601 AND 9605 ORDER BY Trans_Head_ID;
+
+-- case: a permit's source is fixed once taken in, taken in by one permit and as it gave
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701), (9702, '970002', 'بناطيل', 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9711, 9701, 9701, 20);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9702, 2), (9713, '9713', '2031-02-02', 6, 9701, 9702, 2);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, 9701, 10), (9723, 9713, 9701, 9701, 2);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9714, '9714', '2031-02-03', 7, 9701, 9702, 2, 9712);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9724, 9714, 9701, 9701, 10);
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9711 AND 9719;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Head_ID_Child = NULL WHERE Trans_Head_ID = 9714;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Head_ID_Child = 9713 WHERE Trans_Head_ID = 9714;
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9715, '9715', '2031-02-04', 7, 9701, 9702, 2, 9712);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9715, '9715', '2031-02-04', 7, 9701, 9702, 2);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+UPDATE tblTransHeaders SET Trans_Head_ID_Child = 9712 WHERE Trans_Head_ID = 9715;
+-- A line raised above its source, a second line, a line taken away: each leaves the permit faulty until it agrees again.
+UPDATE tblTransDetailsItems SET Item_Quantity = 100 WHERE Trans_Details_ID = 9724;
+-- rows: 9714|1
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9711 AND 9719;
+UPDATE tblTransDetailsItems SET Item_Quantity = 10 WHERE Trans_Details_ID = 9724;
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9725, 9714, 9701, 9702, 1);
+-- rows: 9714|1
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9711 AND 9719;
+DELETE FROM tblTransDetailsItems WHERE Trans_Details_ID IN (9724, 9725);
+-- rows: 9714|1
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9711 AND 9719;
+-- Written again as its screen writes it, the new lines before the old leave: whole again.
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9726, 9714, 9701, 9701, 4), (9727, 9714, 9701, 9701, 6);
+-- A permit that names its source later takes it in whole too.
+UPDATE tblTransHeaders SET Trans_Head_ID_Child = 9713 WHERE Trans_Head_ID = 9715;
+-- rows: 9715|1
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9711 AND 9719;
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9728, 9715, 9701, 9701, 2);
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9711 AND 9719;
+-- rows: 9702|9701|12
+SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID = 9702 AND Item_Total <> 0;
+
+-- case: money and item lines carry no sign their documents do not give
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9601, '9601', '2031-02-01', 8), (9602, '9602', '2031-02-01', 2), (9603, '9603', '2031-02-01', 11), (9604, '9604', '2031-02-01', 1), (9605, '9605', '2031-02-01', 13), (9606, '9606', '2031-02-01', 17);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9601, -50000, 1);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9602, -0.0001, 1);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9603, -1, 1);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9604, -1, 1);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_Type, Donation_Money, Currency_Type_ID) VALUES (9701, 9605, 1, -1, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9601, 50000, 1), (9702, 9602, 0, 1), (9703, 9603, 10, 1);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransDetailsMoney SET Donation_Money = -50000 WHERE Trans_Details_ID = 9701;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Donation_Money) VALUES (9607, '9607', '2031-02-01', 20, -5);
+-- refused: يرجى ادخال الكمية والقيمة بأرقام موجبة
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_Quantity, Item_Value) VALUES (9606, -1, 5);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Item_Quantity, Item_Value) VALUES (9711, 9606, 1, 5);
+-- refused: يرجى ادخال الكمية والقيمة بأرقام موجبة
+UPDATE tblTransDetailsItems SET Item_Value = -5 WHERE Trans_Details_ID = 9711;
+-- refused: يرجى ادخال قيمة الوديعة بقيمة عددية
+INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Value, Deposit_Percentage, Deposit_Returns) VALUES (9801, 9801, -1000, 10, 100);
+-- refused: يرجى ادخال نسبة الفائدة على الوديعة بقيمة عددية
+INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Value, Deposit_Percentage, Deposit_Returns) VALUES (9801, 9801, 1000, -10, 100);
+-- refused: يرجى ادخال قيمة عائد الوديعة بقيمة عددية
+INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Value, Deposit_Percentage, Deposit_Returns) VALUES (9801, 9801, 1000, 10, -100);
+INSERT INTO tblDeposits (Deposit_ID, Deposit_Code, Deposit_Value, Deposit_Percentage, Deposit_Returns) VALUES (9801, 9801, 1000, 10.12345, 0);
+-- refused: يرجى ادخال قيمة عائد الوديعة بقيمة عددية
+UPDATE tblDeposits SET Deposit_Returns = -1 WHERE Deposit_ID = 9801;
+-- A rate keeps its column's places, rounded alike on every engine.
+-- rows: 1000|101235
+SELECT CAST(ROUND(Deposit_Value, 0) AS INTEGER), CAST(ROUND(Deposit_Percentage * 10000, 0) AS INTEGER) FROM tblDeposits WHERE Deposit_ID = 9801;
+
+-- case: a conversion is a foreign and a local line of one account the local at the rate
+INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (9001, '91', 'بنك التجربة');
+INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (9101, 9001, '9101', 'فرع');
+INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) VALUES (9201, 9101, '111'), (9202, 9101, '222');
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date) VALUES (9601, 2, '2031-03-01'), (9602, 15, '2031-03-02'), (9603, 15, '2031-03-03');
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9700, 9601, 5000, 2, 9201), (9708, 9601, 5000, 1, 9201), (9709, 9601, 5000, 3, 9201), (9710, 9601, 5000, 12, 9201);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType, ExchangeValue) VALUES (9701, 9602, 1.2345, 2, 9201, 2, 1.00005);
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+-- The product 1.234561725 rounded once: 1.2346.
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9702, 9602, 1.2346, 1, 9201, 1);
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+UPDATE tblTransDetailsMoney SET Donation_Money = 1000000 WHERE Trans_Details_ID = 9702;
+-- rows: 9602|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+UPDATE tblTransDetailsMoney SET Donation_Money = 1.2345 WHERE Trans_Details_ID = 9702;
+-- rows: 9602|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+UPDATE tblTransDetailsMoney SET Donation_Money = 1.2346, Currency_Type_ID = 12 WHERE Trans_Details_ID = 9702;
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+-- Another account, a foreign line in pounds or in cash pounds, a third line: no pair.
+UPDATE tblTransDetailsMoney SET Bank_Account_ID = 9202 WHERE Trans_Details_ID = 9702;
+-- rows: 9602|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+UPDATE tblTransDetailsMoney SET Bank_Account_ID = 9201 WHERE Trans_Details_ID = 9702;
+UPDATE tblTransDetailsMoney SET Currency_Type_ID = 12 WHERE Trans_Details_ID = 9701;
+-- rows: 9602|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+UPDATE tblTransDetailsMoney SET Currency_Type_ID = 1 WHERE Trans_Details_ID = 9701;
+-- rows: 9602|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+UPDATE tblTransDetailsMoney SET Currency_Type_ID = 2 WHERE Trans_Details_ID = 9701;
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9703, 9602, 1, 1, 9201, 1);
+-- rows: 9602|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+DELETE FROM tblTransDetailsMoney WHERE Trans_Details_ID = 9703;
+-- A local line alone, in dollars: no pair.
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9704, 9603, 777, 3, 9201, 1);
+-- rows: 9603|2
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9603;
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID IN (9602, 9603);
+
+-- case: a journalised home permission takes no new line and keeps its mark while its entry stands
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'دار اللجنة', 2);
+INSERT INTO tblDep_Debits (Dep_ID, Check_Value, Check_Date) VALUES (9001, 1000, '2031-03-01');
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) VALUES (9601, '1', 10, '2031-05-01', 9001);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9701, 9601, 800);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, Trans_Date, MoneyType, Trans_Head_ID_Child) VALUES (9602, '7', '7', 13, '2031-05-02', 1, 9601);
+-- rows: 1
+SELECT COUNT(*) FROM tblTransHeaders WHERE Trans_Head_ID = 9601 AND IsSk = 1;
+-- refused: عفوا لقد تمت متابعة هذا الايصال
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9601, 150);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET IsSk = 0 WHERE Trans_Head_ID = 9601;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Head_ID_Child = NULL WHERE Trans_Head_ID = 9602;
+-- refused: FOREIGN KEY constraint failed
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9601;
+UPDATE tblTransHeaders SET IsSk = 1, HeadNotes = 'متابع' WHERE Trans_Head_ID = 9601;
+-- The entry gone, the permission is free again.
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9602;
+-- rows: 0
+SELECT COUNT(*) FROM tblTransHeaders WHERE Trans_Head_ID = 9601 AND IsSk = 1;
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9601, 150);
+-- Marked by hand, with no entry naming it: unmarked by hand.
+UPDATE tblTransHeaders SET IsSk = 1 WHERE Trans_Head_ID = 9601;
+-- refused: عفوا لقد تمت متابعة هذا الايصال
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9703, 9601, 10);
+UPDATE tblTransHeaders SET IsSk = 0 WHERE Trans_Head_ID = 9601;
+-- rows: 950
+SELECT CAST(ROUND(SUM(Donation_Money), 0) AS INTEGER) FROM tblTransDetailsMoney WHERE Trans_Header_ID = 9601;
+
+-- case: a date's year has four digits from 1000
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'دار اللجنة', 2);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblDep_Debits (Dep_ID, Check_Value, Check_Date) VALUES (9001, 700, '0999-03-01');
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) VALUES (9601, '1', 10, '0999-05-01', 9001);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) VALUES (9601, '1', 10, '1999-05-01', 9001);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblTransHeaders SET Trans_Date = '0999-05-01' WHERE Trans_Head_ID = 9601;
+-- rows: 1
+SELECT COUNT(*) FROM tblTransHeaders WHERE Trans_Head_ID = 9601;

@@ -234,6 +234,128 @@ INSTANTIATE_TEST_SUITE_P(Rules, OvertakingSave, ::testing::Range<std::size_t>(0,
                                         .toStdString();
                          });
 
+// Documents whose lines are tested when the transaction ends: a write sent outside a
+// transaction that leaves one faulty is refused as a whole, and the document stays as it was.
+struct EndsRefused {
+    const char* title;
+    const char* setup;
+    const char* write;
+    const char* reading; // answers the same before and after the refused write
+};
+
+const EndsRefused kEndsRefused[] = {
+    {"a permit's line raised above its source",
+     "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار أ', 1), (9702, '9702', 'دار ب', 1);"
+     "INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');"
+     "INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0);"
+     "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9711, 9701, 9701, 10);"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9702, 2);"
+     "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9712, 9701, 9701, 2);"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9713, '9713', '2031-02-03', 7, 9701, 9702, 2, 9712);"
+     "INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9713, 9701, 9701, 2)",
+     "UPDATE tblTransDetailsItems SET Item_Quantity = 100 WHERE Trans_Details_ID = 9721",
+     "SELECT Item_Total FROM VWStoreItems WHERE Dest_ID = 9702 AND Item_ID = 9701"},
+    {"a conversion's pounds above the product",
+     "INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (9001, '91', 'بنك');"
+     "INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (9101, 9001, '9101', 'فرع');"
+     "INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) VALUES (9201, 9101, '111');"
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date) VALUES (9601, '9601', 2, '2031-03-01'), (9602, '9602', 15, '2031-03-02');"
+     "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9601, 1, 2, 9201);"
+     "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType, ExchangeValue) VALUES (9602, 1, 2, 9201, 2, 50);"
+     "INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9702, 9602, 50, 1, 9201, 1)",
+     "UPDATE tblTransDetailsMoney SET Donation_Money = 1000000 WHERE Trans_Details_ID = 9702",
+     "SELECT CAST(ROUND(SUM(Donation_Money), 0) AS INTEGER) FROM tblTransDetailsMoney WHERE Trans_Header_ID = 9602"},
+    {"a conversion's local line alone, in dollars",
+     "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date) VALUES (9603, '9603', 15, '2031-03-03')",
+     "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9603, 777, 3, 9201, 1)",
+     "SELECT COUNT(*) FROM tblTransDetailsMoney WHERE Trans_Header_ID = 9603"},
+};
+
+TEST(DocumentsAtTheEnd, AWriteLeavingOneFaultyIsRefusedWhole)
+{
+    if (casesOnPostgres() && !ado::pgtest::available())
+        GTEST_SKIP() << "PostgreSQL is not installed";
+    QTemporaryDir dir;
+    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase()
+                                               : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    ado::Connection conn;
+    conn.Open(database);
+    db::prepare(conn);
+    for (const EndsRefused& c : kEndsRefused) {
+        SCOPED_TRACE(c.title);
+        conn.BeginTrans();
+        conn.ExecuteScript(QString::fromUtf8(c.setup));
+        conn.CommitTrans();
+        ado::Recordset before = conn.Execute(QString::fromUtf8(c.reading));
+        const QString was = rowsOf(before);
+        try {
+            conn.Execute(QString::fromUtf8(c.write));
+            ADD_FAILURE() << "stored";
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.number(), ado::hr::IntegrityViolation) << e.description().toStdString();
+        }
+        ado::Recordset after = conn.Execute(QString::fromUtf8(c.reading));
+        EXPECT_EQ(rowsOf(after).toStdString(), was.toStdString());
+    }
+}
+
+// The embedded engine's number columns hold numbers, and the rules checked when a
+// transaction ends hold on a connection that turned foreign keys off.
+TEST(TypedValues, TextInANumberColumnIsRefusedAndTheEndRulesHoldWithoutForeignKeys)
+{
+    if (casesOnPostgres())
+        GTEST_SKIP() << "the server's typed columns refuse such text themselves";
+    QTemporaryDir dir;
+    ado::Connection conn;
+    conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
+    db::prepare(conn);
+    conn.ExecuteScript(QStringLiteral(
+        "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار أ', 1);"
+        "INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');"
+        "INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9701, 3);"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, MoneyType) VALUES (9601, '1', '2031-01-05', 13, 2);"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9602, '9602', '2031-03-02', 8);"
+        "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9603, '9603', '2031-03-02', 15);"));
+    const struct {
+        const char* what;
+        const char* write;
+    } texts[] = {
+        {"an amount", "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+                      "SELECT 9601, Acc_ID, 1, 1, '-500000x' FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9701'"},
+        {"a quantity", "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9712, 9701, 9701, '-5x')"},
+        {"a rate", "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeType, ExchangeValue) VALUES (9603, 1, 2, 2, '30x')"},
+        {"a kind", "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type) VALUES ('9604', '2031-03-02', '11x')"},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        try {
+            conn.Execute(QString::fromUtf8(t.write));
+            ADD_FAILURE() << "stored";
+        } catch (const ado::Error& e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Conversion failed"))) << e.description().toStdString();
+        }
+    }
+    // Cheques paid from an account that holds nothing, and a permit of more than its source.
+    conn.Execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    ado::Recordset keys = conn.Execute(QStringLiteral("PRAGMA foreign_keys"));
+    ASSERT_EQ(keys.Fields(0).Value().toLongLong(), 0);
+    for (const char* write :
+         {"INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9602, 92500, 1, 44)",
+          "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9603, 777, 3, 44, 1)"}) {
+        SCOPED_TRACE(write);
+        try {
+            conn.Execute(QString::fromUtf8(write));
+            ADD_FAILURE() << "stored";
+        } catch (const ado::Error& e) {
+            EXPECT_EQ(e.number(), ado::hr::IntegrityViolation) << e.description().toStdString();
+        }
+    }
+    ado::Recordset stored = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM tblTransDetailsMoney WHERE Trans_Header_ID IN (9601, 9602, 9603)"));
+    EXPECT_EQ(stored.Fields(0).Value().toLongLong(), 0);
+}
+
 TEST(TriggerCasesFile, HoldsCases)
 {
     ASSERT_GE(triggerCases().size(), 10u) << FENVARO_TRIGGER_CASES;

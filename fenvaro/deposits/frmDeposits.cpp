@@ -422,7 +422,8 @@ bool frmDeposits::CheckFields() {
   };
   for (const Box& b : boxes) {
     if (b.box->Text().trimmed().isEmpty()) return Refuse(QString::fromUtf8(b.empty), b.box);
-    if (!core::ReadFilledAmount(b.box->Text())) {
+    // A value, rate or return below nothing is no deposit's.
+    if (const auto amount = core::ReadFilledAmount(b.box->Text()); !amount || *amount < vb::Currency()) {
       b.box->SetText(QString());
       return Refuse(QString::fromUtf8(b.notNumber), b.box);
     }

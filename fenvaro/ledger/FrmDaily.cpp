@@ -724,6 +724,9 @@ void FrmDaily::WriteEntry() {
   formRs_("Trans_Type") = vb::Variant(ChkOpenningRasid.Value() == forms::vbChecked ? kOpeningBalanceKind : kJournalKind);
   formRs_("MoneyType") = vb::Variant(MoneyTypeIndex());
   formRs_("User_ID") = vb::Variant(core::CurrentUserID.toLongLong());
+  // The entry names the permission it journalises: the permission's mark then goes only
+  // with the entry.
+  if (MsrofID != 0) formRs_("Trans_Head_ID_Child") = vb::Variant(static_cast<long long>(MsrofID));
   formRs_.Update();
   writtenKey_ = formRs_("Trans_Head_ID").Value().toString();
 

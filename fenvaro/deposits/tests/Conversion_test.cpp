@@ -211,15 +211,17 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
            .arg(head));
   const QString foreign = QStringLiteral(" where ExchangeType=2 and Trans_Header_ID=") + head;
   const QString local = QStringLiteral(" where ExchangeType=1 and Trans_Header_ID=") + head;
+  // Both lines at once: the pounds stay the foreign amount at the rate.
+  const QString both = QStringLiteral(" where Trans_Header_ID=") + head;
   struct Case { const char* what; QString update; bool refused; };
   const Case cases[] = {
       {"the amount raised past the balance", "set Donation_Money=100.5" + foreign, true},
-      {"the amount raised to the balance", "set Donation_Money=100" + foreign, false},
+      {"the amount raised to the balance", "set Donation_Money=case ExchangeType when 2 then 100 else 3000 end" + both, false},
       {"moved to an account with less", "set Bank_Account_ID=2, Bank_ID=2, Bank_Branch_ID=2" + foreign, true},
       {"moved to a currency with less", "set Currency_Type_ID=3" + foreign, true},
       {"the local line made foreign", "set ExchangeType=2, Currency_Type_ID=2, Donation_Money=41" + local, true},
-      {"the amount lowered", "set Donation_Money=30" + foreign, false},
-      {"the rate alone", "set ExchangeValue=31" + foreign, false},
+      {"the amount lowered", "set Donation_Money=case ExchangeType when 2 then 30 else 900 end" + both, false},
+      {"the rate, and the pounds with it", "set Donation_Money=case ExchangeType when 2 then 30 else 930 end, ExchangeValue=case ExchangeType when 2 then 31 end" + both, false},
   };
   const QString lines = QStringLiteral("select Donation_Money, Bank_Account_ID, Currency_Type_ID, ExchangeType from "
                                        "tblTransDetailsMoney where Trans_Header_ID=%1 order by Trans_Details_ID").arg(head);
@@ -243,7 +245,8 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
   EXPECT_ANY_THROW(
       exec(QStringLiteral("delete from tblTransDetailsMoney where Donation_Money=100 and Currency_Type_ID=2 and Bank_Account_ID=1")));
   EXPECT_EQ(balance(1, 2), QStringLiteral("70"));
-  EXPECT_NO_THROW(exec(QStringLiteral("update tblTransDetailsMoney set Donation_Money=20") + foreign));
+  EXPECT_NO_THROW(exec(QStringLiteral("update tblTransDetailsMoney set Donation_Money=case ExchangeType when 2 then 20 else 620 end") +
+                       QStringLiteral(" where Trans_Header_ID=") + head));
   EXPECT_EQ(balance(1, 2), QStringLiteral("80"));
 }
 

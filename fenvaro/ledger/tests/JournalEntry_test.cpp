@@ -303,8 +303,7 @@ TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {
   // The spending is a home's, whose committee has money for the year.
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
   fenvaro::testing::FundEveryCommittee(conn(), 2026);
-  const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 5, 1));
-  exec(QStringLiteral("update tblTransHeaders set Trans_Type=10, Dep_ID=9 where Trans_Head_ID=") + QString::number(spending));
+  const long long spending = StorePermission(QStringLiteral("900"), QDate(2026, 5, 1), 9);
   // The spending permission's protocol.
   daily_->Show();
   daily_->CmdNew_Click();

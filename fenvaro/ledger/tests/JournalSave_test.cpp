@@ -298,10 +298,8 @@ TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   // The spending is a home's, whose committee has money for the year.
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
   fenvaro::testing::FundEveryCommittee(conn(), 2026);
-  const long long spending = StoreEntry(QStringLiteral("900"), QDate(2026, 4, 1));
-  const long long unrelated = StoreEntry(QStringLiteral("901"), QDate(2026, 4, 1));
-  exec("update tblTransHeaders set Trans_Type=10, Dep_ID=9 where Trans_Head_ID in (" + QString::number(spending) + "," +
-       QString::number(unrelated) + ")");
+  const long long spending = StorePermission(QStringLiteral("900"), QDate(2026, 4, 1), 9);
+  const long long unrelated = StorePermission(QStringLiteral("901"), QDate(2026, 4, 1), 9);
   daily_->CmdNew_Click();
   daily_->Flex.SetRows(2);
   daily_->Flex.SetTextMatrix(1, daily_->Col("Acc_Name"), QString::number(expense_));
@@ -328,6 +326,14 @@ TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   EXPECT_EQ(text("select ReciverAcc_ID from tblTransDetailsMoney where Acc_Type=1 and Trans_Header_ID=(select "
                    "max(Trans_Head_ID) from tblTransHeaders)"),
             expenseCode_);
+  // The entry names the permission it journalised: the mark stays while the entry does, and
+  // goes with it.
+  const QString entry = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)"));
+  EXPECT_EQ(text("select Trans_Head_ID_Child from tblTransHeaders where Trans_Head_ID=" + entry), QString::number(spending));
+  EXPECT_ANY_THROW(exec("update tblTransHeaders set IsSk=0 where Trans_Head_ID=" + QString::number(spending)));
+  exec("delete from tblTransHeaders where Trans_Head_ID=" + entry);
+  EXPECT_EQ(text("select isnull(IsSk,0) from tblTransHeaders where Trans_Head_ID=" + QString::number(spending)),
+            QStringLiteral("0"));
 }
 
 TEST_F(JournalSave, ALostConnectionIsOpenedAgainAndTheSaveRunOnce) {

@@ -49,6 +49,16 @@ long long LedgerFixture::AddAccount(const QString& code, const QString& parent, 
   return text(QStringLiteral("select Acc_ID from tblAccounts where Acc_Code=") + ado::sqlText(code)).toLongLong();
 }
 
+long long LedgerFixture::StorePermission(const QString& number, const QDate& date, long home) {
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, MoneyType, User_ID) values (") +
+       ado::sqlText(number) + QStringLiteral(", ") + ado::sqlDate(date) + QStringLiteral(", 10, ") + QString::number(home) +
+       QStringLiteral(", 1, 1)"));
+  const long long id = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toLongLong();
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (") + QString::number(id) +
+       QStringLiteral(", 100)"));
+  return id;
+}
+
 long long LedgerFixture::StoreEntry(const QString& number, const QDate& date, int moneyType, const QString& amount) {
   exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, User_ID) "
                       "values (") +

@@ -26,6 +26,8 @@ class LedgerFixture : public fenvaro::testing::DatabaseTest {
   long long AddAccount(const QString& code, const QString& parent, const QString& name, int secLevel = 3);
   // Stores a journal entry with one debit and one credit line on the two home accounts.
   long long StoreEntry(const QString& number, const QDate& date, int moneyType = 1, const QString& amount = "100");
+  // A home's spending permission (kind 10) of one line of 100, as its own screen stores it.
+  long long StorePermission(const QString& number, const QDate& date, long home);
   // Takes away one right of the logged-in user on a screen.
   void Refuse(int screen, const char* column);
 
