@@ -23,6 +23,12 @@
 #include "YearReportScreens.h"
 #include "frmRepJournal.h"
 
+// From the screen tests' support (TestDatabase.h, whose PrintTo this fixture's header has too).
+namespace fenvaro::testing {
+bool OnServer();
+bool ReopenAsUsersRole(long long userId);
+}  // namespace fenvaro::testing
+
 namespace fenvaro::reportforms::testing {
 namespace {
 
@@ -216,6 +222,93 @@ TEST_F(ReportFigures, AQuietPeriodsStatementClosesOnItsOpening) {
   none.DTPickTo.SetValue(QDate(2026, 9, 30));
   none.cmdShowDailyRep.Press();
   EXPECT_EQ(ReportWindows(), 0);
+}
+
+// An opening entry counts from its own date: one entered late (15 September) is in no figure
+// before it, a line of the period it falls in, and part of the opening of a period starting
+// that day; the next fiscal year's of 1 July is a line of a period across that day. For each
+// period the statement, the trial balance and the account balances open and close the bank as
+// a recomputation from the lines does (from the start of the fiscal year holding From, every
+// line to the To day for the closing), and the trial balance lists the account only opening
+// entries moved. On the server each is asked for as user 1 and as a home's clerk, whose roles
+// may make no object of their own.
+TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBalanceAndBalances) {
+  WriteJournal();
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
+                      "Trans_Date) values (9919, '9919', '9919', 16, 2, '2026-09-15')"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                      "select 9919, Acc_ID, case when Acc_Code = '130199' then 1 else 0 end, 250, 'قيد افتتاحى' "
+                      "from tblAccounts where Acc_Code in ('130199', '0201')"));
+  const auto signedSum = [&](const QString& code, const QString& where) {
+    const QString sum = Scalar(QStringLiteral(
+        "select sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) from tblTransHeaders h "
+        "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID join tblAccounts a on a.Acc_ID = m.Acc_ID "
+        "where a.Acc_Code = '%1' and h.Trans_Type in (13, 16) and %2").arg(code, where));
+    return sum.isEmpty() ? 0.0 : sum.toDouble();
+  };
+  const auto day = [](const QDate& d) { return d.toString(QStringLiteral("''yyyy-MM-dd''")); };
+  // The figure on its side: debit, credit.
+  const auto sides = [](double balance) {
+    return QStringList{AmountText(QString::number(balance > 0 ? balance : 0, 'f', 4)),
+                       AmountText(QString::number(balance < 0 ? -balance : 0, 'f', 4))};
+  };
+  struct Case {
+    const char* what;
+    QDate from, to;
+    const char* bankOpening;  // the recomputation's, checked once by hand
+    const char* bankClosing;
+  };
+  const Case cases[] = {
+      {"across 1 July: the next year's opening entry is a line", {2026, 6, 1}, {2026, 12, 31}, "12,000.25", "23,722.75"},
+      {"before the late opening entry: it is in no figure", {2026, 8, 1}, {2026, 9, 10}, "11,537.25", "11,036.75"},
+      {"the late opening entry inside the period: a line", {2026, 9, 1}, {2026, 9, 30}, "11,036.75", "11,286.75"},
+      {"from the late opening entry's day: in the opening", {2026, 9, 15}, {2026, 9, 30}, "11,286.75", "11,286.75"},
+  };
+  const auto check = [&](const char* who) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(who) + ": " + c.what);
+      const QDate yearStart(c.from.month() >= 7 ? c.from.year() : c.from.year() - 1, 7, 1);
+      QList<QStringList> bank, equity;
+      for (const QString& code : {QStringLiteral("130199"), QStringLiteral("0201")}) {
+        const double opening = signedSum(code, QStringLiteral("h.Trans_Date >= %1 and ((h.MoneyType = 2 and "
+                                                              "h.Trans_Date < %2) or (h.MoneyType in (0, 1) and "
+                                                              "h.Trans_Date < %3))")
+                                                   .arg(day(yearStart), day(c.from.addDays(1)), day(c.from)));
+        const double closing = signedSum(
+            code, QStringLiteral("h.Trans_Date >= %1 and h.Trans_Date < %2").arg(day(yearStart), day(c.to.addDays(1))));
+        if (code == QLatin1String("130199")) {
+          EXPECT_EQ(sides(opening).front(), QString::fromUtf8(c.bankOpening));
+          EXPECT_EQ(sides(closing).front(), QString::fromUtf8(c.bankClosing));
+        }
+        const QList<QStringList> pages = ThreeReports(code, c.from, c.to);
+        ASSERT_EQ(pages.size(), 3);
+        for (int page = 0; page < 3; ++page) {
+          const QStringList& texts = pages.at(page);
+          ASSERT_FALSE(texts.isEmpty()) << "report " << page << ": " << answer_->Texts().join(u'|').toStdString();
+          if (page == 0) {
+            // The statement closes on debit less credit.
+            EXPECT_EQ(After(texts, QStringLiteral("الرصيد فى آخر المدة (مدين - دائن) :")),
+                      AmountText(QString::number(closing, 'f', 4)))
+                << texts.join(u'|').toStdString();
+            continue;
+          }
+          const qsizetype row = texts.indexOf(code);
+          ASSERT_GE(row, 0) << "report " << page << ": " << texts.join(u'|').toStdString();
+          const QStringList figures = texts.mid(row + 2, 6);
+          ASSERT_EQ(figures.size(), 6);
+          EXPECT_EQ((QStringList{figures.at(0), figures.at(1), figures.at(4), figures.at(5)}), sides(opening) + sides(closing))
+              << "report " << page << ": " << texts.join(u'|').toStdString();
+        }
+        forms::Form::UnloadAll();
+      }
+    }
+  };
+  check("the database's owner");
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  check("user 1");
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
+  check("a home's clerk");
 }
 
 // The one-year reports and the journal's incomes and expenses count a fiscal year (July to
