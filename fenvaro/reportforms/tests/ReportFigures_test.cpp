@@ -22,6 +22,7 @@
 #include "frmRepBalanceReviewAccount.h"
 #include "YearReportScreens.h"
 #include "frmRepJournal.h"
+#include "ControlReportForms.h"
 
 // From the screen tests' support (TestDatabase.h, whose PrintTo this fixture's header has too).
 namespace fenvaro::testing {
@@ -813,6 +814,79 @@ TEST_F(ReportFigures, CustodySettlementNamesItselfAndWhatTheHomeHolds) {
   ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
   EXPECT_TRUE(texts.contains(QStringLiteral("تسوية العهدة عن الفترة من 01/05/2031"))) << texts.join(u'|').toStdString();
   EXPECT_EQ(After(texts, QStringLiteral("المتبقى لدى الدار :")), holds);
+}
+
+// The sponsorship months collected print each month's share of the receipt that paid it, in
+// whole piastres with the last month taking what rounding leaves, so that the months of a
+// receipt add up to what it took: 1,000 over two months is 500 on each, 100 over three is
+// 33.33, 33.33 and 33.34.
+TEST_F(ReportFigures, SponsorshipMonthsCollectedPrintEachMonthsShareOfItsReceipt) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                      "Person_ID, Donation_Money, Currency_Type_ID) values (9824, '9824', 20, '2031-05-02', 9801, 9812, "
+                      "100, 1)"));
+  for (const char* month : {"2031-05-01", "2031-06-01", "2031-07-01"})
+    Exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (9824, '%1')")
+             .arg(QString::fromUtf8(month)));
+  // Per receipt, its months' shares against what it took.
+  const QString receipts = QStringLiteral("select h.Trans_Head_ID, h.Donation_Money, (select sum(q.MonthShare) from "
+                                          "QryDonatorMonthes q where q.Trans_Head_ID = h.Trans_Head_ID) from "
+                                          "tblTransHeaders h where h.Trans_Type = 20 and h.Dest_ID = 9801");
+  int checked = 0;
+  for (ado::Recordset rs = core::Conn.Execute(receipts); !rs.Eof(); rs.MoveNext(), ++checked)
+    EXPECT_EQ(AmountText(rs.Fields(2).Value().toString()), AmountText(rs.Fields(1).Value().toString()))
+        << "receipt " << rs.Fields(0).Value().toString().toStdString();
+  EXPECT_EQ(checked, 4);
+  AddShippedLayout(QStringLiteral("RepDonIncome.rpt"));
+  const QStringList texts = Shown(&ClsReport::ShowMonthDon, QStringLiteral(" and Person_ID in (9811, 9812)"));
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("500.00")), 2) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("1,000.00"))) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("33.33")), 2) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("33.34")), 1) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("100.00"))) << texts.join(u'|').toStdString();
+}
+
+// A settlement of a past period says what the home held at its end: every cheque handed and
+// every permission spent up to its last day, not what it holds on the day it is printed.
+TEST_F(ReportFigures, ASettlementOfAPastPeriodSaysWhatTheHomeHeldAtItsEnd) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date) values "
+                      "(9801, '98500', 300, '2031-04-20'), (9801, '98501', 2000, '2031-05-01'), "
+                      "(9801, '98502', 500.5, '2031-05-20'), (9801, '98503', 900, '2031-06-02')"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) "
+                      "values (9851, '9851', 10, '2031-05-10', 9801), (9852, '9852', 10, '2031-05-31', 9801), "
+                      "(9853, '9853', 10, '2031-06-01', 9801)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (9851, 750.25), "
+                      "(9852, 100), (9852, 20.5), (9853, 60)"));
+  AddShippedLayout(QStringLiteral("RepTswiaCheckData.rpt"));
+  const auto heldAtEndOf = [&](const QString& day) {
+    return Money(QStringLiteral(
+        "select (select sum(Check_Value) from tblDep_Debits where Dep_ID = 9801 and Check_Date <= '%1') - "
+        "(select sum(m.Donation_Money) from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+        "h.Trans_Head_ID where h.Dep_ID = 9801 and h.Trans_Type = 10 and h.Trans_Date <= '%1')").arg(day));
+  };
+  const struct {
+    QDate from, to;
+    QString held;
+  } cases[] = {
+      {{2031, 5, 1}, {2031, 5, 31}, QStringLiteral("1,929.75")},
+      {{2031, 5, 1}, {2031, 5, 15}, QStringLiteral("1,549.75")},
+      {{2031, 6, 1}, {2031, 6, 30}, QStringLiteral("2,769.75")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to.toString(Qt::ISODate).toStdString());
+    ASSERT_EQ(heldAtEndOf(c.to.toString(Qt::ISODate)), c.held);
+    auto& screen = Fresh<frmRepTswiaOhda>();
+    screen.DCombHome.SetBoundText(QStringLiteral("9801"));
+    screen.DTPickFrom.SetValue(c.from);
+    screen.DTPickTo.SetValue(c.to);
+    screen.cmdShowIncomeRep.Press();
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    EXPECT_EQ(After(texts, QStringLiteral("المتبقى لدى الدار :")), c.held) << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  }
 }
 
 }  // namespace
