@@ -319,9 +319,10 @@ INSERT INTO tblItemsBranched (Item_Branched_Code, Item_Branched_Name, Item_Main_
   ('070103002', 'بوتاجاز', 3, '070103', 4200, 2800, 1500, NULL);
 
 -- The permanent advance of the administration's custody: an opening-balance entry of the
--- journal, from the bank.
+-- journal, from the bank, dated the first day of the fiscal year (1 July) as an opening entry
+-- is: it counts from its own date.
 INSERT INTO tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, HeadNotes)
-VALUES ('1', '1', '2026-01-01', 16, 2, 'سلفة مستديمة لعهدة الإدارة الرئيسية');
+VALUES ('1', '1', '2025-07-01', 16, 2, 'سلفة مستديمة لعهدة الإدارة الرئيسية');
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, ReciverAcc_ID, GiverAcc_ID, Donation_Money,
                                   Currency_Type_ID, Notes)
 SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), a.Acc_ID, v.kind,

@@ -25,31 +25,24 @@ QDate dateArgument(const vb::Variant& v)
     return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-// Empties one of the connection's own tables before a procedure fills it anew. On the server
-// a temporary table is never vacuumed, so rows deleted call after call would stay behind in
-// it, and every later read of it would go through them all (a session that asks for a report
-// all day long): there it is truncated, which leaves no dead rows, and only while a query of
-// this session still reads it are its rows deleted instead.
+// Empties one of the connection's own tables before a procedure fills it anew (the embedded
+// engine's: the server keeps the rows of every session in the schema owner's tables, cleared by
+// its own functions).
 void emptyOwnTable(ado::Connection& conn, const QString& table)
 {
-    if (db::onPostgres(conn)) {
-        try {
-            conn.Execute(QStringLiteral("TRUNCATE TABLE ") + table);
-            return;
-        } catch (const ado::Error&) {
-        }
-    }
     conn.Execute(QStringLiteral("DELETE FROM ") + table);
 }
 
 // ColectBalanceReviewData year start, from, to: the balances of every account for the
-// period, into the connection's own RptVWAccountBalance1 (so two copies of the program
+// period, into the session's own rows of RptVWAccountBalance1 (so two copies of the program
 // asking for different periods at once each read their own). Per account: the opening
-// balance on its side (FrstDebit or FrstCredit: the opening-balance entries of the fiscal year
-// and the other entries from the year's start to the day before From, netted), the period's
-// movement (SumDebit, SumCredit: the other entries from From to To, both days included) and
-// the closing balance on its side (LastDebit or LastCredit); an account with accounts under it
-// carries their sums as well, Trans_Date is the From date and YearFrom the year's start.
+// balance on its side (FrstDebit or FrstCredit: the fiscal year's opening entries dated on or
+// before From and its other entries from the year's start to the day before From, netted), the
+// period's movement (SumDebit, SumCredit: the other entries from From to To, both days
+// included, and the opening entries dated after From up to To: a later fiscal year's, or one
+// entered late in the year) and the closing balance on its side (LastDebit or LastCredit); an
+// account with accounts under it carries their sums as well, Trans_Date is the From date and
+// YearFrom the year's start.
 ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
     if (args.size() != 3)
@@ -65,19 +58,29 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
         throw ado::Error(ado::hr::ErrorsInCommand,
                          QStringLiteral("ColectBalanceReviewData: the fiscal year starts after the From date."));
 
-    // The connection's own tables are schema: written in the scripts' portable form.
-    conn.ExecuteScript(QStringLiteral(
-        "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
-        "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
-        "SumCredit MONEY, Trans_Date DATETIME, LastDebit MONEY, LastCredit MONEY, YearFrom DATETIME)"));
-    emptyOwnTable(conn, QStringLiteral("RptVWAccountBalance1"));
+    // On the server the session's rows of the owner's table; on the embedded engine a table of
+    // the connection's own, made in the scripts' portable form.
+    const bool server = db::onPostgres(conn);
+    QString target = QStringLiteral("RptAccountBalanceRows");
+    if (server) {
+        conn.Execute(QStringLiteral("SELECT ClearAccountBalanceRows()"));
+    } else {
+        target = QStringLiteral("RptVWAccountBalance1");
+        conn.ExecuteScript(QStringLiteral(
+            "CREATE TEMP TABLE IF NOT EXISTS RptVWAccountBalance1 (AccCode NVARCHAR(50) COLLATE ARABIC_CI, "
+            "AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY, FrstCredit MONEY, SumDebit MONEY, "
+            "SumCredit MONEY, Trans_Date DATETIME, LastDebit MONEY, LastCredit MONEY, YearFrom DATETIME)"));
+        emptyOwnTable(conn, target);
+    }
 
-    // Day bounds as the stored date texts compare: a day's entries at any hour are in it.
-    const QDate yearEnd = yearStart.addYears(1);
-    const QDate endDay = std::max(yearEnd, to.addDays(1));
+    // Day bounds as the stored date texts compare: a day's entries at any hour are in it. An
+    // opening entry dated From is of the opening, the period's other entries of that day are
+    // its movement.
+    const QDate afterFrom = from.addDays(1);
+    const QDate endDay = std::max(afterFrom, to.addDays(1));
     const QString ys = ado::sqlDate(yearStart);
-    const QString nextYear = ado::sqlDate(yearEnd);
     const QString f = ado::sqlDate(from);
+    const QString f1 = ado::sqlDate(afterFrom);
     const QString afterTo = ado::sqlDate(to.addDays(1));
     const QString end = ado::sqlDate(endDay);
     const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
@@ -92,7 +95,7 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     // are read line by line.
     const auto month = [](const QDate& d) { return ado::sqlText(d.toString(QStringLiteral("yyyy-MM"))); };
     QStringList cutMonths, cutRanges;
-    for (const QDate& bound : {yearStart, yearEnd, from, to.addDays(1), endDay}) {
+    for (const QDate& bound : {yearStart, from, afterFrom, to.addDays(1), endDay}) {
         if (bound.day() == 1)
             continue;
         const QDate first(bound.year(), bound.month(), 1);
@@ -105,9 +108,10 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     }
     const QString monthOpening = QStringLiteral("((s.MoneyType = 2 AND s.YearMonth < %1) OR "
                                                 "(s.MoneyType IN (0, 1) AND s.YearMonth < %2))")
-                                     .arg(month(yearEnd), month(from));
-    const QString monthPeriod = QStringLiteral("(s.MoneyType IN (0, 1) AND s.YearMonth >= %1 AND s.YearMonth < %2)")
-                                    .arg(month(from), month(to.addDays(1)));
+                                     .arg(month(afterFrom), month(from));
+    const QString monthPeriod = QStringLiteral("((s.MoneyType IN (0, 1) AND s.YearMonth >= %1 AND s.YearMonth < %3) OR "
+                                               "(s.MoneyType = 2 AND s.YearMonth >= %2 AND s.YearMonth < %3))")
+                                    .arg(month(from), month(afterFrom), month(to.addDays(1)));
     QString terms = QStringLiteral("SELECT s.Acc_ID AS Acc_ID, ") +
                     sums.arg(monthOpening, monthPeriod, QStringLiteral("s.DebitUnits / 10000.0"),
                              QStringLiteral("s.CreditUnits / 10000.0")) +
@@ -119,9 +123,11 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     if (!cutRanges.isEmpty()) {
         const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < %1) OR "
                                                "(h.MoneyType < 2 AND h.Trans_Date < %2))")
-                                    .arg(nextYear, f);
+                                    .arg(f1, f);
         const QString period =
-            QStringLiteral("(h.MoneyType < 2 AND h.Trans_Date >= %1 AND h.Trans_Date < %2)").arg(f, afterTo);
+            QStringLiteral("((h.MoneyType < 2 AND h.Trans_Date >= %1 AND h.Trans_Date < %3) OR "
+                           "(h.MoneyType = 2 AND h.Trans_Date >= %2 AND h.Trans_Date < %3))")
+                .arg(f, f1, afterTo);
         terms += QStringLiteral(" UNION ALL SELECT m.Acc_ID AS Acc_ID, ") + sums.arg(opening, period, debit, credit) +
                  QStringLiteral("FROM tblTransHeaders h "
                                 "INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
@@ -138,7 +144,7 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
     // begins with its code; accounts with no figure at all are left out.
     // The opening and the closing are each one balance, on the side it stands (an opening of a
     // later month is what the account held then, not the year's debits and credits so far).
-    conn.Execute(QStringLiteral("INSERT INTO RptVWAccountBalance1 "
+    conn.Execute(QStringLiteral("INSERT INTO %4 "
                                 "(AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit, Trans_Date, "
                                 "LastDebit, LastCredit, YearFrom) "
                                 "SELECT g.Acc_Code, g.Acc_Name, "
@@ -156,7 +162,7 @@ ado::Recordset ColectBalanceReviewData(ado::Connection& conn, const std::vector<
                                 "GROUP BY p.Acc_Code, p.Acc_Name "
                                 "HAVING SUM(l.FrstDebit) <> 0 OR SUM(l.FrstCredit) <> 0 "
                                 "OR SUM(l.SumDebit) <> 0 OR SUM(l.SumCredit) <> 0) g")
-                     .arg(f, lines, ys));
+                     .arg(f, lines, ys, target));
     return {};
 }
 
@@ -225,18 +231,18 @@ std::pair<vb::Currency, vb::Currency> accountSums(ado::Connection& conn, const Q
 }
 
 // ColectAccountStatement code [, from [, to]]: the lines of one ledger account into the
-// connection's own RptOstazAccount3, in the order its statement lists them (date, entry,
+// session's own rows of RptOstazAccount3, in the order its statement lists them (date, entry,
 // line), each with the account's balance after it (Balance: the opening, then debit less
 // credit of its lines up to this one). Given a From date, only the lines from that day on
 // (to the To day, both included, when one is given) are collected, and the answer is one row:
 // the opening balance on its side (OpeningDebit or OpeningCredit, the other 0) and the day it
-// counts from (OpeningFrom). The opening counts as the trial balance's does: from the start of the fiscal
-// year that holds From, that year's opening entries and the other entries from its start to
-// the day before From; so the opening entries of that year are in the opening, never lines,
-// and those of a later fiscal year the period runs into are lines. With no fiscal year stored
-// the opening is every line before From. A period without lines of the account collects one
-// line of its opening (see below). Without a From date every line is collected and nothing is
-// answered.
+// counts from (OpeningFrom). The opening counts as the trial balance's does: from the start of
+// the fiscal year that holds From, that year's opening entries dated on or before From and the
+// other entries from its start to the day before From; an opening entry dated after From (a
+// later fiscal year's, or one entered late in the year) is a line of the period it falls in.
+// With no fiscal year stored the opening is every line before From. A period without lines of
+// the account collects one line of its opening (see below). Without a From date every line is
+// collected and nothing is answered.
 ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<vb::Variant>& args)
 {
     if (args.empty() || args.size() > 3)
@@ -251,23 +257,21 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     if (args.size() == 3 && !(to = dateArgument(args[2])).isValid())
         throw ado::Error(ado::hr::ErrorsInCommand,
                          QStringLiteral("ColectAccountStatement: the To date is not a date (yyyy-MM-dd)."));
-    // The connection's own table and view are made on its first statement; the server would
-    // otherwise make the view anew on every call (it has no IF NOT EXISTS for a view).
-    bool made = false;
-    if (db::onPostgres(conn)) {
-        ado::Recordset has = conn.Execute(QStringLiteral(
-            "SELECT CASE WHEN to_regclass('pg_temp.accountstatementlines') IS NOT NULL "
-            "AND to_regclass('pg_temp.rptostazaccount3') IS NOT NULL THEN 1 ELSE 0 END"));
-        made = has.Fields(0).Value().toInt() == 1;
-        has.Close();
-    }
-    if (!made)
+    // On the server the session's rows of the owner's table (its view reads them); on the
+    // embedded engine a table and a view of the connection's own, made on its first statement.
+    const bool server = db::onPostgres(conn);
+    const QString target = server ? QStringLiteral("RptStatementRows") : QStringLiteral("AccountStatementLines");
+    const QString mine = server ? QStringLiteral(" WHERE Session = ReportSessionKey()") : QString();
+    if (server) {
+        conn.Execute(QStringLiteral("SELECT ClearStatementRows()"));
+    } else {
         conn.ExecuteScript(QStringLiteral(
             "CREATE TEMP TABLE IF NOT EXISTS AccountStatementLines (Trans_Header_ID INTEGER, "
             "Daily_Code NVARCHAR(50) COLLATE ARABIC_CI, Trans_Date DATETIME, MoneyType SMALLINT, "
             "AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, DNValue MONEY, "
             "DDNValue MONEY, Notes NVARCHAR(500) COLLATE ARABIC_CI, Trans_Details_ID INTEGER, Balance MONEY)"));
-    emptyOwnTable(conn, QStringLiteral("AccountStatementLines"));
+        emptyOwnTable(conn, target);
+    }
 
     const QString debit = QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END");
     const QString credit = QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END");
@@ -290,13 +294,13 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     if (from.isValid()) {
         openingFrom = fiscalYearStart(conn, from);
         if (openingFrom.isValid()) {
-            const QDate yearEnd = openingFrom.addYears(1);
-            const auto [od, oc] = accountSums(conn, code, openingFrom, yearEnd, QStringLiteral("2"));
+            const QDate afterFrom = from.addDays(1);
+            const auto [od, oc] = accountSums(conn, code, openingFrom, afterFrom, QStringLiteral("2"));
             const auto [md, mc] = accountSums(conn, code, openingFrom, from, QStringLiteral("0, 1"));
             openingDebit = od + md;
             openingCredit = oc + mc;
             lines = linesBetween(from, to.isValid() ? to.addDays(1) : QDate()) +
-                    QStringLiteral(" AND NOT (h.MoneyType = 2 AND h.Trans_Date < ") + ado::sqlDate(yearEnd) +
+                    QStringLiteral(" AND NOT (h.MoneyType = 2 AND h.Trans_Date < ") + ado::sqlDate(afterFrom) +
                     QStringLiteral(")");
         } else {
             // Every line before From, whatever its kind.
@@ -312,14 +316,17 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
                                "WHERE a.Acc_Code = ") +
                 code + QStringLiteral(" AND h.Trans_Type IN (13, 16)");
     }
-    const QString insert = QStringLiteral("INSERT INTO AccountStatementLines SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, "
-                                "h.MoneyType, a.Acc_Code, a.Acc_Name, ") +
+    const QString columns = QStringLiteral(" (%1, Daily_Code, Trans_Date, MoneyType, AccCode, AccName, DNValue, DDNValue, "
+                                           "Notes, Trans_Details_ID, Balance) ")
+                                .arg(server ? QStringLiteral("Entry_ID") : QStringLiteral("Trans_Header_ID"));
+    const QString insert = QStringLiteral("INSERT INTO ") + target + columns +
+                           QStringLiteral("SELECT h.Trans_Head_ID, h.DailyCode, h.Trans_Date, h.MoneyType, a.Acc_Code, a.Acc_Name, ") +
                  debit + QStringLiteral(", ") + credit + QStringLiteral(", m.Notes, m.Trans_Details_ID, SUM(") + debit +
                  QStringLiteral(" - ") + credit +
                  QStringLiteral(") OVER (ORDER BY h.Trans_Date, h.Trans_Head_ID, m.Trans_Details_ID "
                                 "ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)") +
                  lines;
-    if (db::onPostgres(conn)) {
+    if (server) {
         // The headers of the period first, as on the embedded engine: costed for pages read
         // from disk, the planner would rather read every line of the account (a hundred
         // thousand in a busy society, ten times slower) than probe the lines of a few thousand
@@ -347,29 +354,27 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
     openingDebit = opening > vb::Currency() ? opening : vb::Currency();
     openingCredit = opening < vb::Currency() ? vb::Currency() - opening : vb::Currency();
     if (opening != vb::Currency())
-        conn.Execute(QStringLiteral("UPDATE AccountStatementLines SET Balance = Balance + ") + opening.toString());
+        conn.Execute(QStringLiteral("UPDATE ") + target + QStringLiteral(" SET Balance = Balance + ") + opening.toString() +
+                     mine);
     // A period in which the account did not move still has a statement: its opening is its
     // closing. It is one line of the opening, dated From, with no entry (-1, which the
     // statement's test of an entry keeps) and no debit or credit. An account that does not
     // exist gets none.
     if (from.isValid()) {
-        ado::Recordset any = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM AccountStatementLines"));
+        ado::Recordset any = conn.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + target + mine);
         const bool quiet = any.Fields(0).Value().toLongLong() == 0;
         any.Close();
         if (quiet)
-            conn.Execute(QStringLiteral("INSERT INTO AccountStatementLines (Trans_Header_ID, Daily_Code, Trans_Date, MoneyType, "
-                                        "AccCode, AccName, DNValue, DDNValue, Notes, Trans_Details_ID, Balance) "
-                                        "SELECT -1, NULL, %1, NULL, a.Acc_Code, a.Acc_Name, NULL, NULL, %2, NULL, %3 "
+            conn.Execute(QStringLiteral("INSERT INTO ") + target + columns +
+                         QStringLiteral("SELECT -1, NULL, %1, NULL, a.Acc_Code, a.Acc_Name, NULL, NULL, %2, NULL, %3 "
                                         "FROM tblAccounts a WHERE a.Acc_Code = %4")
                              .arg(ado::sqlDate(from), ado::sqlText(QStringLiteral("رصيد أول المدة")), opening.toString(),
                                   code));
     }
-    // The connection's own view stands before the database's of the same name on both engines.
-    const QString createView = db::onPostgres(conn) ? QStringLiteral("CREATE OR REPLACE TEMP VIEW")
-                                                    : QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS");
-    if (!made)
-        conn.ExecuteScript(createView + QStringLiteral(
-            " RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
+    // The connection's own view stands before the database's of the same name.
+    if (!server)
+        conn.ExecuteScript(QStringLiteral(
+            "CREATE TEMP VIEW IF NOT EXISTS RptOstazAccount3 AS SELECT l.Trans_Header_ID, l.Daily_Code, l.Trans_Date, "
             "l.MoneyType, l.AccCode, l.AccName, l.DNValue, l.DDNValue, l.Notes, l.Trans_Details_ID, l.Balance "
             "FROM AccountStatementLines l"));
     if (!from.isValid())

@@ -206,7 +206,8 @@ void frmRepTswiaOhda::Form_Load() {
 ReportRequest frmRepTswiaOhda::BuildRequest() const {
   ReportRequest r;
   const QString home = HomeClause(DCombHome, QStringLiteral(" and Dep_ID ="));
-  r.sqlWhere = home;
+  // What the home holds at the period's end: every cheque and spending up to its last day.
+  r.sqlWhere = home + DayClause(DTPickTo, QStringLiteral("Moved"), QStringLiteral("<="));
   r.sqlSubWhere = home;
   r.subWhere = home;
   r.sqlSubWhere += DayClauses(DTPickFrom, DTPickTo, QStringLiteral("check_Date"));

@@ -27,7 +27,7 @@ bool CollectBalances(const QDate& from, const QDate& to);
 
 // Gathers the lines of an account's statement from `from` to `to` (no end when `to` is not a
 // date) with their running balance, and answers its opening debit and credit: its lines dated
-// before `from`; none when they cannot be read.
+// before `from`; none when they cannot be worked out.
 struct OpeningFigures {
   QString debit;
   QString credit;
@@ -46,6 +46,9 @@ QString AmountText(const QString& value);
 inline const QString kNoFromDateMessage = QStringLiteral("عفوا يجب تحديد تاريخ بداية البحث ");
 inline const QString kNoYearStartMessage = QStringLiteral("عفوا يجب تحديد بداية السنة المالية");
 inline const QString kBalancesFailedMessage = QStringLiteral("عفوا تعذر حساب أرصدة الحسابات");
+// The statement's lines or opening could not be worked out: not "no data", which would say the
+// account did not move.
+inline const QString kStatementFailedMessage = QStringLiteral("عفوا تعذر حساب كشف الحساب");
 
 // A message box of these screens: right to left, right aligned, no icon, OK alone.
 void Notify(const QString& message);

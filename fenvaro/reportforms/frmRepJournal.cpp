@@ -231,7 +231,7 @@ void frmRepJournal::cmdShowDailyRep_Click() {
     // The statement opens with what the account held before the From date.
     const auto opening = AccountOpening(txtAccFrom.Text(), DTPickFrom.Value(), DTPickTo.Value());
     if (!opening) {
-      Notify(reports::kNoDataMessage);
+      Notify(kStatementFailedMessage);
       return;
     }
     HandOver(r.sqlWhere, r.repDate + CountedFromCaption(opening->countedFrom), r.repTitle, [&](reports::ClsReport& report) {

@@ -116,7 +116,11 @@ std::vector<ReportMethod> Build() {
                " order by v.Dep_ID,v.Trans_Date,v.person_Name,v.Cur_ID",
                true, {kF1Date}});
   // The settlement's title keeps its name before the period its screen asks for.
-  m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt", "select * from  vwDepData ", " Where Dep_ID>0 ", "", true,
+  // What each home still holds is added up to the last day its screen asks for.
+  m.push_back({"ShowTswiaOhdaInfo", "RepTswiaCheckData.rpt",
+               "select Dep_ID,min(Dep_Code) as Dep_Code,min(Dep_Name) as Dep_Name,sum(Received) as Received,"
+               "sum(Spent) as Spent,round(sum(Received)-sum(Spent),4) as Remaining from  vwDepMoneyMoves ",
+               " Where Dep_ID>0 ", " group by Dep_ID", true,
                {kF1Date, {true, 0, S::RepTitle, "تسوية العهدة "}},
                // Each home's cheques and spending are read as its page is laid out.
                {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false, true},

@@ -12,8 +12,11 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <ado/pgtest.h>
+#include <ado/provider.h>
 #include <ado/quote.h>
 #include <db/database.h>
+
+#include <libpq-fe.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -176,6 +179,44 @@ bool OpenProgramDatabase(const QString& path) {
   core::ConnStr = OnServer() ? ConnectionStringOf(path)
                              : QStringLiteral("Provider=SQLNCLI.1;Initial Catalog=Fenvaro;Data Source=") + path;
   return core::OpenConnection();
+}
+
+bool ReopenAsUsersRole(long long userId) {
+  if (!OnServer()) return true;
+  // The cluster's superuser on the test's database (the program's connection may already be a
+  // user's).
+  const QString server = core::WithServerLogin(
+      core::ConnStr,
+      ado::provider::connectionStringValue(ado::pgtest::serverConnectionString(), QStringLiteral("User ID")), QString());
+  const auto part = [&](const char* key) {
+    return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8();
+  };
+  QFile script(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
+  if (!script.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << FENVARO_SERVER_ROLES_SQL;
+    return false;
+  }
+  const QByteArray host = part("Host"), port = part("Port"), name = part("Database"), user = part("User ID");
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  bool secured = PQstatus(c) == CONNECTION_OK;
+  const auto run = [&](const QByteArray& sql) {
+    if (!secured) return;
+    PGresult* r = PQexec(c, sql.constData());
+    secured = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+  };
+  run("DO $owner$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_owner') THEN "
+      "EXECUTE format('CREATE ROLE %I', current_database() || '_owner'); END IF; END $owner$");
+  run(script.readAll());
+  if (!secured) ADD_FAILURE() << "securing the database: " << PQerrorMessage(c);
+  PQfinish(c);
+  if (!secured) return false;
+  CloseProgramDatabase();
+  core::ConnStr = core::WithServerLogin(server, core::ServerRoleOfUser(server, userId), QString());
+  core::Conn.Open(core::ConnStr);
+  return true;
 }
 
 void CloseProgramDatabase() {

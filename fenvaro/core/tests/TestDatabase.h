@@ -48,6 +48,13 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
 // the sanitizers. Opening it still brings it up to date, finding nothing to do.
 void StartFromPreparedDatabase(const QString& path);
 
+// On the server: the test's database secured as a served database is (tools/server-roles.sql
+// run by the cluster's superuser, the schema owner's role made first when missing), and the
+// program's connection opened again as program user `userId`'s own role, as his login opens
+// it: the server then allows what that user may do and no more. Nothing on SQLite. False, with
+// why in the test's failure, when it cannot.
+bool ReopenAsUsersRole(long long userId);
+
 // Opens the program's connection as the program opens it, on a new database at that path
 // (made and filled by the program's scripts); false, with the program's message, when it
 // cannot.

@@ -7,6 +7,7 @@
 #include "ModDataBase.h"
 #include "CallsVisitsForms.h"
 #include "ControlReportForms.h"
+#include "ReportMethods.h"
 #include "SponsorReportForms.h"
 #include "SponsorsDueForms.h"
 #include "OperationsReportsFixture.h"
@@ -196,7 +197,8 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   // Each home's cheques and spending are read as its part of the report is laid out.
   QStringList q = Queries([&] { f.cmdShowIncomeRep.Press(); });
   ASSERT_EQ(q.size(), 5);
-  EXPECT_EQ(q[0], QStringLiteral("select * from  vwDepData "));
+  const QString settlement = QString::fromUtf8(reports::ReportMethodNamed("ShowTswiaOhdaInfo").select);
+  EXPECT_EQ(q[0], settlement + QStringLiteral(" group by Dep_ID"));
   EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=2"));
   EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=2"));
   EXPECT_EQ(q[3], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=3"));
@@ -208,7 +210,7 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   f.dcMainPlace.SetBoundText(QStringLiteral("901"));
   q = Queries([&] { f.cmdShowIncomeRep.Press(); });
   ASSERT_EQ(q.size(), 3);
-  EXPECT_EQ(q[0], QStringLiteral("select * from  vwDepData  Where Dep_ID>0  and Dep_ID =2"));
+  EXPECT_EQ(q[0], settlement + QStringLiteral(" Where Dep_ID>0  and Dep_ID =2 group by Dep_ID"));
   EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID =2 and "
                                  "convert(varchar,check_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2"));
   EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID =2 and "

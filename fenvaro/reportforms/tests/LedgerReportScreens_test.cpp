@@ -319,6 +319,21 @@ TEST_F(LedgerReportScreens, TheLedgerStatementRefusesWithoutAnAccountOrAFromDate
   EXPECT_TRUE(QueriesOf(TakeSteps()).isEmpty());
 }
 
+// A statement that could not be worked out says so: "no data" would tell the user the account
+// did not move. Here the connection's table of statement lines is not the one the statement
+// writes.
+TEST_F(LedgerReportScreens, AStatementThatCannotBeWorkedOutSaysItFailed) {
+  AddShippedLayout(QStringLiteral("RepOstazAccount.rpt"));
+  Exec(QStringLiteral("create temp table AccountStatementLines (Elsewhere integer)"));
+  auto& f = forms::Form::Open<frmRepOstazAccount>();
+  f.txtAccFrom.SetText(QStringLiteral("010201"));
+  f.DTPickFrom.SetValue(QDate(2010, 8, 1));
+  f.DTPickTo.SetValue(QDate(2010, 9, 30));
+  f.cmdShowDailyRep.Press();
+  EXPECT_EQ(ReportWindows(), 0);
+  EXPECT_EQ(answer_->Last().text, QStringLiteral("عفوا تعذر حساب كشف الحساب"));
+}
+
 // The statement opens with what the account held before the From date and carries its
 // balance line by line to the closing balance.
 TEST_F(LedgerReportScreens, TheLedgerStatementOpensWithTheBalanceBeforeItsPeriod) {

@@ -22,6 +22,13 @@
 #include "frmRepBalanceReviewAccount.h"
 #include "YearReportScreens.h"
 #include "frmRepJournal.h"
+#include "ControlReportForms.h"
+
+// From the screen tests' support (TestDatabase.h, whose PrintTo this fixture's header has too).
+namespace fenvaro::testing {
+bool OnServer();
+bool ReopenAsUsersRole(long long userId);
+}  // namespace fenvaro::testing
 
 namespace fenvaro::reportforms::testing {
 namespace {
@@ -216,6 +223,93 @@ TEST_F(ReportFigures, AQuietPeriodsStatementClosesOnItsOpening) {
   none.DTPickTo.SetValue(QDate(2026, 9, 30));
   none.cmdShowDailyRep.Press();
   EXPECT_EQ(ReportWindows(), 0);
+}
+
+// An opening entry counts from its own date: one entered late (15 September) is in no figure
+// before it, a line of the period it falls in, and part of the opening of a period starting
+// that day; the next fiscal year's of 1 July is a line of a period across that day. For each
+// period the statement, the trial balance and the account balances open and close the bank as
+// a recomputation from the lines does (from the start of the fiscal year holding From, every
+// line to the To day for the closing), and the trial balance lists the account only opening
+// entries moved. On the server each is asked for as user 1 and as a home's clerk, whose roles
+// may make no object of their own.
+TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBalanceAndBalances) {
+  WriteJournal();
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
+                      "Trans_Date) values (9919, '9919', '9919', 16, 2, '2026-09-15')"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                      "select 9919, Acc_ID, case when Acc_Code = '130199' then 1 else 0 end, 250, 'قيد افتتاحى' "
+                      "from tblAccounts where Acc_Code in ('130199', '0201')"));
+  const auto signedSum = [&](const QString& code, const QString& where) {
+    const QString sum = Scalar(QStringLiteral(
+        "select sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) from tblTransHeaders h "
+        "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID join tblAccounts a on a.Acc_ID = m.Acc_ID "
+        "where a.Acc_Code = '%1' and h.Trans_Type in (13, 16) and %2").arg(code, where));
+    return sum.isEmpty() ? 0.0 : sum.toDouble();
+  };
+  const auto day = [](const QDate& d) { return d.toString(QStringLiteral("''yyyy-MM-dd''")); };
+  // The figure on its side: debit, credit.
+  const auto sides = [](double balance) {
+    return QStringList{AmountText(QString::number(balance > 0 ? balance : 0, 'f', 4)),
+                       AmountText(QString::number(balance < 0 ? -balance : 0, 'f', 4))};
+  };
+  struct Case {
+    const char* what;
+    QDate from, to;
+    const char* bankOpening;  // the recomputation's, checked once by hand
+    const char* bankClosing;
+  };
+  const Case cases[] = {
+      {"across 1 July: the next year's opening entry is a line", {2026, 6, 1}, {2026, 12, 31}, "12,000.25", "23,722.75"},
+      {"before the late opening entry: it is in no figure", {2026, 8, 1}, {2026, 9, 10}, "11,537.25", "11,036.75"},
+      {"the late opening entry inside the period: a line", {2026, 9, 1}, {2026, 9, 30}, "11,036.75", "11,286.75"},
+      {"from the late opening entry's day: in the opening", {2026, 9, 15}, {2026, 9, 30}, "11,286.75", "11,286.75"},
+  };
+  const auto check = [&](const char* who) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(who) + ": " + c.what);
+      const QDate yearStart(c.from.month() >= 7 ? c.from.year() : c.from.year() - 1, 7, 1);
+      QList<QStringList> bank, equity;
+      for (const QString& code : {QStringLiteral("130199"), QStringLiteral("0201")}) {
+        const double opening = signedSum(code, QStringLiteral("h.Trans_Date >= %1 and ((h.MoneyType = 2 and "
+                                                              "h.Trans_Date < %2) or (h.MoneyType in (0, 1) and "
+                                                              "h.Trans_Date < %3))")
+                                                   .arg(day(yearStart), day(c.from.addDays(1)), day(c.from)));
+        const double closing = signedSum(
+            code, QStringLiteral("h.Trans_Date >= %1 and h.Trans_Date < %2").arg(day(yearStart), day(c.to.addDays(1))));
+        if (code == QLatin1String("130199")) {
+          EXPECT_EQ(sides(opening).front(), QString::fromUtf8(c.bankOpening));
+          EXPECT_EQ(sides(closing).front(), QString::fromUtf8(c.bankClosing));
+        }
+        const QList<QStringList> pages = ThreeReports(code, c.from, c.to);
+        ASSERT_EQ(pages.size(), 3);
+        for (int page = 0; page < 3; ++page) {
+          const QStringList& texts = pages.at(page);
+          ASSERT_FALSE(texts.isEmpty()) << "report " << page << ": " << answer_->Texts().join(u'|').toStdString();
+          if (page == 0) {
+            // The statement closes on debit less credit.
+            EXPECT_EQ(After(texts, QStringLiteral("الرصيد فى آخر المدة (مدين - دائن) :")),
+                      AmountText(QString::number(closing, 'f', 4)))
+                << texts.join(u'|').toStdString();
+            continue;
+          }
+          const qsizetype row = texts.indexOf(code);
+          ASSERT_GE(row, 0) << "report " << page << ": " << texts.join(u'|').toStdString();
+          const QStringList figures = texts.mid(row + 2, 6);
+          ASSERT_EQ(figures.size(), 6);
+          EXPECT_EQ((QStringList{figures.at(0), figures.at(1), figures.at(4), figures.at(5)}), sides(opening) + sides(closing))
+              << "report " << page << ": " << texts.join(u'|').toStdString();
+        }
+        forms::Form::UnloadAll();
+      }
+    }
+  };
+  check("the database's owner");
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  check("user 1");
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
+  check("a home's clerk");
 }
 
 // The one-year reports and the journal's incomes and expenses count a fiscal year (July to
@@ -720,6 +814,79 @@ TEST_F(ReportFigures, CustodySettlementNamesItselfAndWhatTheHomeHolds) {
   ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
   EXPECT_TRUE(texts.contains(QStringLiteral("تسوية العهدة عن الفترة من 01/05/2031"))) << texts.join(u'|').toStdString();
   EXPECT_EQ(After(texts, QStringLiteral("المتبقى لدى الدار :")), holds);
+}
+
+// The sponsorship months collected print each month's share of the receipt that paid it, in
+// whole piastres with the last month taking what rounding leaves, so that the months of a
+// receipt add up to what it took: 1,000 over two months is 500 on each, 100 over three is
+// 33.33, 33.33 and 33.34.
+TEST_F(ReportFigures, SponsorshipMonthsCollectedPrintEachMonthsShareOfItsReceipt) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID, "
+                      "Person_ID, Donation_Money, Currency_Type_ID) values (9824, '9824', 20, '2031-05-02', 9801, 9812, "
+                      "100, 1)"));
+  for (const char* month : {"2031-05-01", "2031-06-01", "2031-07-01"})
+    Exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (9824, '%1')")
+             .arg(QString::fromUtf8(month)));
+  // Per receipt, its months' shares against what it took.
+  const QString receipts = QStringLiteral("select h.Trans_Head_ID, h.Donation_Money, (select sum(q.MonthShare) from "
+                                          "QryDonatorMonthes q where q.Trans_Head_ID = h.Trans_Head_ID) from "
+                                          "tblTransHeaders h where h.Trans_Type = 20 and h.Dest_ID = 9801");
+  int checked = 0;
+  for (ado::Recordset rs = core::Conn.Execute(receipts); !rs.Eof(); rs.MoveNext(), ++checked)
+    EXPECT_EQ(AmountText(rs.Fields(2).Value().toString()), AmountText(rs.Fields(1).Value().toString()))
+        << "receipt " << rs.Fields(0).Value().toString().toStdString();
+  EXPECT_EQ(checked, 4);
+  AddShippedLayout(QStringLiteral("RepDonIncome.rpt"));
+  const QStringList texts = Shown(&ClsReport::ShowMonthDon, QStringLiteral(" and Person_ID in (9811, 9812)"));
+  ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("500.00")), 2) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("1,000.00"))) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("33.33")), 2) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.count(QStringLiteral("33.34")), 1) << texts.join(u'|').toStdString();
+  EXPECT_FALSE(texts.contains(QStringLiteral("100.00"))) << texts.join(u'|').toStdString();
+}
+
+// A settlement of a past period says what the home held at its end: every cheque handed and
+// every permission spent up to its last day, not what it holds on the day it is printed.
+TEST_F(ReportFigures, ASettlementOfAPastPeriodSaysWhatTheHomeHeldAtItsEnd) {
+  WriteSponsorships();
+  Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date) values "
+                      "(9801, '98500', 300, '2031-04-20'), (9801, '98501', 2000, '2031-05-01'), "
+                      "(9801, '98502', 500.5, '2031-05-20'), (9801, '98503', 900, '2031-06-02')"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) "
+                      "values (9851, '9851', 10, '2031-05-10', 9801), (9852, '9852', 10, '2031-05-31', 9801), "
+                      "(9853, '9853', 10, '2031-06-01', 9801)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (9851, 750.25), "
+                      "(9852, 100), (9852, 20.5), (9853, 60)"));
+  AddShippedLayout(QStringLiteral("RepTswiaCheckData.rpt"));
+  const auto heldAtEndOf = [&](const QString& day) {
+    return Money(QStringLiteral(
+        "select (select sum(Check_Value) from tblDep_Debits where Dep_ID = 9801 and Check_Date <= '%1') - "
+        "(select sum(m.Donation_Money) from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+        "h.Trans_Head_ID where h.Dep_ID = 9801 and h.Trans_Type = 10 and h.Trans_Date <= '%1')").arg(day));
+  };
+  const struct {
+    QDate from, to;
+    QString held;
+  } cases[] = {
+      {{2031, 5, 1}, {2031, 5, 31}, QStringLiteral("1,929.75")},
+      {{2031, 5, 1}, {2031, 5, 15}, QStringLiteral("1,549.75")},
+      {{2031, 6, 1}, {2031, 6, 30}, QStringLiteral("2,769.75")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to.toString(Qt::ISODate).toStdString());
+    ASSERT_EQ(heldAtEndOf(c.to.toString(Qt::ISODate)), c.held);
+    auto& screen = Fresh<frmRepTswiaOhda>();
+    screen.DCombHome.SetBoundText(QStringLiteral("9801"));
+    screen.DTPickFrom.SetValue(c.from);
+    screen.DTPickTo.SetValue(c.to);
+    screen.cmdShowIncomeRep.Press();
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    EXPECT_EQ(After(texts, QStringLiteral("المتبقى لدى الدار :")), c.held) << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ClsReport.h"
 #include "FrmShowReport.h"
+#include "ReportMethods.h"
 #include "ReportsFixture.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
@@ -300,9 +301,10 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
       "RepSubTswiaData.rpt": {"link": {"main": "Dep_ID", "sub": "Dep_ID"},
                               "detail": {"columns": [{"header": "مصروف", "field": "Amount", "format": "money"}]}}}})");
   // Stand-ins of the settlement's views, with rows the test chooses.
-  for (const char* view : {"vwDepData", "vwDep_Debits", "vwDepMsrofatDatasum"})
+  for (const char* view : {"vwDepMoneyMoves", "vwDep_Debits", "vwDepMsrofatDatasum"})
     Exec(QStringLiteral("drop view if exists %1").arg(QString::fromLatin1(view)));
-  Exec(QStringLiteral("create table vwDepData (Dep_ID int, Dep_Name nvarchar(50), Place_ID int)"));
+  Exec(QStringLiteral("create table vwDepMoneyMoves (Dep_ID int, Dep_Code nvarchar(10), Dep_Name nvarchar(50), "
+                      "Received money, Spent money, Place_ID int)"));
   Exec(QStringLiteral("create table vwDep_Debits (Dep_ID int, Cheq_No nvarchar(10), Place_ID int)"));
   Exec(QStringLiteral("create table vwDepMsrofatDatasum (Dep_ID int, Amount money, Place_ID int)"));
   ClsReport none;
@@ -311,7 +313,8 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   EXPECT_EQ(QueriesOf(TakeSteps()).size(), 1);  // no rows in the main: no sub-report query
   EXPECT_EQ(answer_->Last().text, kNoDataMessage);
 
-  Exec(QStringLiteral("insert into vwDepData values (2, N'دار الأمل', 1), (3, N'دار النور', 2), (0, N'لا دار', 1)"));
+  Exec(QStringLiteral("insert into vwDepMoneyMoves values (2, '2', N'دار الأمل', 10, 0, 1), (3, '3', N'دار النور', 10, 0, 2), "
+                      "(0, '0', N'لا دار', 10, 0, 1)"));
   ClsReport emptySubs;
   emptySubs.ShowTswiaOhdaInfo();  // sub-reports without rows: shown all the same
   EXPECT_EQ(ReportWindows(), 1);
@@ -328,7 +331,8 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   const QStringList steps = TakeSteps();
   // Each home's cheques and spending are read as its part of the page is laid out, its key
   // added to the sub-report's filter.
-  QStringList queries{QStringLiteral("select * from  vwDepData  ORDER BY Dep_ID")};
+  QStringList queries{QStringLiteral("%1 group by Dep_ID ORDER BY Dep_ID")
+                          .arg(QString::fromUtf8(ReportMethodNamed("ShowTswiaOhdaInfo").select))};
   for (const char* home : {"0", "2", "3"})
     queries << QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1").arg(QLatin1String(home))
             << QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1").arg(QLatin1String(home));

@@ -74,7 +74,10 @@ const std::vector<QueryCase>& Cases() {
        " Where Dep_ID>0 and isvisit=1 ",
        " group by Dep_ID,person_Name,Trans_Date,Cur_ID ) v left join tblCurrencies c on c.Cur_ID = v.Cur_ID"
        " order by v.Dep_ID,v.Trans_Date,v.person_Name,v.Cur_ID"},
-      {M(ShowTswiaOhdaInfo), "select * from  vwDepData ", " Where Dep_ID>0 ", " ORDER BY Dep_ID"},
+      {M(ShowTswiaOhdaInfo),
+       "select Dep_ID,min(Dep_Code) as Dep_Code,min(Dep_Name) as Dep_Name,sum(Received) as Received,"
+       "sum(Spent) as Spent,round(sum(Received)-sum(Spent),4) as Remaining from  vwDepMoneyMoves ",
+       " Where Dep_ID>0 ", " group by Dep_ID ORDER BY Dep_ID"},
       {M(ShowVisitingInfoDetails),
        "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date,Dep_ID,Dep_Name,person_Name,Cur_Name  from "
        "VwSumDonationManyVisit ",

@@ -812,13 +812,19 @@ public:
         ready();
         const QByteArray sql = tsql::scriptForPostgres(script).toUtf8();
         catalog_.clear();
-        writing([&] { pg::run(conn_.get(), sql + "\n;" + kMoveSequences + rememberSpellings(script)); });
+        // Only a script that writes rows can leave a sequence behind the keys it wrote.
+        const bool writesRows = script.contains(QLatin1String("INSERT"), Qt::CaseInsensitive);
+        writing([&] {
+            pg::run(conn_.get(), sql + "\n;" + (writesRows ? kMoveSequences : "") + rememberSpellings(script));
+        });
         catalog_.clear();
     }
 
     // Rows written with their own keys leave the identity sequences behind: each is moved
     // past the largest key stored, so that the next row written without one gets a new key,
-    // as the embedded engine gives the largest key and one.
+    // as the embedded engine gives the largest key and one. Only the sequences the session
+    // may move: the schema's owner laying down the schema and its rows moves them all, while a
+    // program user, who may not, is not stopped by a sequence he has no business with.
     static constexpr const char* kMoveSequences = R"(
 DO $ado$
 DECLARE r record; m bigint;
@@ -828,6 +834,7 @@ BEGIN
            FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace
            WHERE a.attidentity <> '' AND a.attnum > 0 AND NOT a.attisdropped AND c.relkind IN ('r', 'p')
              AND n.nspname = ANY (current_schemas(false))
+             AND has_sequence_privilege(pg_get_serial_sequence(format('%I.%I', n.nspname, c.relname), a.attname), 'UPDATE')
   LOOP
     EXECUTE format('SELECT max(%I) FROM %I.%I', r.attname, r.nspname, r.relname) INTO m;
     IF m IS NOT NULL AND m >= 1 AND m >= COALESCE(pg_sequence_last_value(r.seq::regclass), 0) THEN

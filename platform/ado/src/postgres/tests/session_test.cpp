@@ -683,6 +683,28 @@ TEST_F(ServerSession, KeysWrittenByAScriptAreFollowedByTheNextOwnKey)
     EXPECT_EQ(rs["Kind_ID"].Value(), Variant(11LL));
 }
 
+// A user who may write the rows of one table and no sequence runs a script writing there: the
+// keys of the tables he has no business with are not his to move, and the script runs.
+TEST_F(ServerSession, AScriptOfAUserWhoMayMoveNoSequenceRuns)
+{
+    conn.ExecuteScript(QStringLiteral("CREATE TABLE tblKind (Kind_ID INTEGER PRIMARY KEY, Name NVARCHAR(20));"
+                                      "INSERT INTO tblKind VALUES (1, 'a'), (7, 'b');"
+                                      "CREATE TABLE tblNote (Note_ID INTEGER PRIMARY KEY, Name NVARCHAR(20));"));
+    const QString role = connectionStringDatabase() + QStringLiteral("_clerk");
+    exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+    exec(QStringLiteral("GRANT SELECT ON tblKind TO %1").arg(role));
+    exec(QStringLiteral("GRANT SELECT, INSERT ON tblNote TO %1").arg(role));
+    ado::Connection clerk;
+    QString asClerk = cs;
+    asClerk.replace(QRegularExpression(QStringLiteral("User ID=[^;]*")), QStringLiteral("User ID=") + role);
+    clerk.Open(asClerk);
+    EXPECT_NO_THROW(clerk.ExecuteScript(QStringLiteral("INSERT INTO tblNote VALUES (3, 'c');")));
+    EXPECT_EQ(scalar("SELECT count(*) FROM tblNote"), Variant(1LL));
+    clerk.Close();
+    exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+    exec(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
 enum class Mode { Alone, Inside, Later };
 
 // A trigger that runs after an insert may change the new row, delete it, or write other rows
