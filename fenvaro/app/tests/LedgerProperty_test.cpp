@@ -1561,7 +1561,10 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         keep();
         return fail(QStringLiteral("after %1:\n%2").arg(QString::fromLatin1(op.name), changed.join(u'\n')));
       }
+      QElapsedTimer rules;
+      rules.start();
       const QStringList broken = brokenBalances();
+      const qint64 rulesMs = rules.elapsed();
       if (!broken.isEmpty()) {
         keep();
         return fail(QStringLiteral("a rule broken after %1%2:\n%3")
@@ -1576,7 +1579,7 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         }
       }
       if (qEnvironmentVariableIsSet("LEDGERPROP_VERBOSE"))
-        h.log.last() += QStringLiteral(" [%1 ms, checks %2 ms]").arg(operationMs).arg(clock.elapsed());
+        h.log.last() += QStringLiteral(" [%1 ms, checks %2 ms, of them the rules %3 ms]").arg(operationMs).arg(clock.elapsed()).arg(rulesMs);
     }
     keep();
     return 0;
