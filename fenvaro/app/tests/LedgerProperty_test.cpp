@@ -87,8 +87,7 @@ const std::map<QString, const char*> kKnownUnfixed = {
     {"journal.dated", "the custody adds every fiscal year's lines and openings"},
     {"spend.dated", "the custody adds every fiscal year's lines and openings"},
     {"transfer.dated", "the custody adds every fiscal year's lines and openings"},
-    {"deposit.cashpound", "to be tried"},
-    {"voucher.cashpound", "to be tried"},
+    {"raw.oldyear", "a committee of a year written with a leading zero is keyed apart from its figure"},
 };
 
 // The departments, homes, staff and accounts of the fixture.
@@ -1230,6 +1229,22 @@ Outcome rawText(Hand& h) {
   return o;
 }
 
+// A committee of a year written with a leading zero ("0999"): its cheque and its home's
+// spending are one committee, whatever the engine reads the year as.
+Outcome rawOldYear(Hand& h) {
+  const long home = h.chance(50) ? kHopeHome : kMercyHome;
+  const QString code = QString::number(500000 + h.below(100000));
+  const QString cheque = QString::number(100 + h.below(500)), spent = QString::number(600 + h.below(600));
+  Outcome o{QStringLiteral("home %1 in the year 0999").arg(home)};
+  send(o, QStringLiteral("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date) values (%1, '%2', %3, '0999-03-01')")
+              .arg(home).arg(code, cheque));
+  sendTogether(o, {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (10, '%1', '0999-04-01', %2)")
+                       .arg(code).arg(home),
+                   QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) select max(Trans_Head_ID), %1 "
+                                  "from tblTransHeaders where Trans_Type = 10 and Trans_Code = '%2'").arg(spent, code)});
+  return o;
+}
+
 // A bank line below nothing: a cheque voucher's, a deposit's or an income's amount turned
 // round, or a voucher line of its own below nothing.
 Outcome rawSign(Hand& h) {
@@ -1300,7 +1315,7 @@ const std::vector<Operation>& allOperations() {
       {"cashpound.entry", cashPoundEntry},
       {"raw.kind", rawKind},                {"raw.accountlink", rawAccountLink}, {"raw.permit", rawPermit},
       {"raw.journalised", rawJournalised},  {"raw.onesided", rawOneSided},       {"raw.text", rawText},
-      {"raw.sign", rawSign},                {"raw.conversion", rawConversion},
+      {"raw.sign", rawSign},                {"raw.conversion", rawConversion},   {"raw.oldyear", rawOldYear},
   };
   return ops;
 }
@@ -1546,7 +1561,10 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         keep();
         return fail(QStringLiteral("after %1:\n%2").arg(QString::fromLatin1(op.name), changed.join(u'\n')));
       }
+      QElapsedTimer rules;
+      rules.start();
       const QStringList broken = brokenBalances();
+      const qint64 rulesMs = rules.elapsed();
       if (!broken.isEmpty()) {
         keep();
         return fail(QStringLiteral("a rule broken after %1%2:\n%3")
@@ -1561,7 +1579,7 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
         }
       }
       if (qEnvironmentVariableIsSet("LEDGERPROP_VERBOSE"))
-        h.log.last() += QStringLiteral(" [%1 ms, checks %2 ms]").arg(operationMs).arg(clock.elapsed());
+        h.log.last() += QStringLiteral(" [%1 ms, checks %2 ms, of them the rules %3 ms]").arg(operationMs).arg(clock.elapsed()).arg(rulesMs);
     }
     keep();
     return 0;
