@@ -371,7 +371,10 @@ bool refusedByABalanceRule(const std::exception& e)
     const QString what = QString::fromUtf8(e.what());
     for (const char* rule : {"custody below nothing", "committee balance overdrawn", "a store cannot give more",
                              "the items of this permit have left the store", "الرصيد الحالى لا يسمح",
-                             "an amount below nothing", "the permission is in the journal"})
+                             "an amount below nothing", "the permission is in the journal",
+                             // A document's kind fixed, a sign no document gives, a journalised permission.
+                             "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى", "عفوا لقد تمت متابعة هذا الايصال",
+                             "يرجى ادخال الكمية والقيمة بأرقام موجبة"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;
@@ -910,7 +913,10 @@ TEST_P(MoneySumsOnEngines, TheDonationsByActivityOfAPeriodAreItsReceiptsLinesWhe
     exec("update tblTransDetailsMoney set Donation_Aim_ID = 2 where Trans_Header_ID = 103 and Donation_Aim_ID = 1");
     exec("update tblTransHeaders set Currency_Type_ID = 2 where Trans_Head_ID = 106");
     exec("update tblTransHeaders set Trans_Date = '2010-08-31' where Trans_Head_ID = 104");
-    exec("update tblTransHeaders set Trans_Type = 0 where Trans_Head_ID = 107");
+    // Another income written again as a home's receipt (a document keeps its kind once stored).
+    exec("delete from tblTransHeaders where Trans_Head_ID = 107");
+    exec("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID) values (107, 0, '2010-07-10', 3)");
+    exec("insert into tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, Donation_Aim_ID, Donation_Money) values (107, 1, 1, 999)");
     exec("delete from tblTransHeaders where Trans_Head_ID = 101");
     EXPECT_EQ(shown(QDate(2010, 6, 1), QDate(2010, 8, 31)),
               (std::vector<std::string>{"3.0000|1.0000|1.0000|2.0000|1002.0000", "3.0000|2.0000|1.0000|2.0000|20.0000",
@@ -980,7 +986,10 @@ TEST_P(MoneySumsOnEngines, TheVisitsOfAHomeFollowEveryChangeOfItsReceiptsAndDono
         {"update tblTransDetailsMoney set Trans_Header_ID = 204 where Trans_Header_ID = 203", "", "a receipt's only line away"},
         {"update tblTransDetailsMoney set Currency_Type_ID = 2, Donation_Money = 12.5 where Trans_Header_ID = 201", "",
          "a line's currency and amount"},
-        {"update tblTransHeaders set Trans_Type = 20, Donation_Money = 15 where Trans_Head_ID = 204", "", "a sponsorship now"},
+        {"delete from tblTransHeaders where Trans_Head_ID = 204",
+         "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, IsVisit, Currency_Type_ID, Person_ID, "
+         "Donation_Money) values (204, 20, '2010-07-02 09:00:00', 3, 1, 2, 904, 15)",
+         "a sponsorship written in its place"},
         {"update tblTransHeaders set Trans_Type = 0 where Trans_Head_ID = 205", "", "a receipt now"},
         {"delete from tblTransDetailsMoney where Trans_Header_ID = 209", "", "a receipt's last line gone"},
         {"delete from tblTransHeaders where Trans_Head_ID = 202", "", "a receipt gone"},

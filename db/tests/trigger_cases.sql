@@ -732,3 +732,35 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, 
 UPDATE tblTransHeaders SET Trans_Date = '0999-05-01' WHERE Trans_Head_ID = 9601;
 -- rows: 1
 SELECT COUNT(*) FROM tblTransHeaders WHERE Trans_Head_ID = 9601;
+
+-- case: numbers compare and rates round alike on every engine
+-- A number as stored is the same with trailing blanks or in Arabic-Indic digits.
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9601, '77', '2031-02-01', 15);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9602, '77 ', '2031-02-01', 15);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9602, '٧٧', '2031-02-01', 15);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9603, '12', '2031-02-01', 9, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9604, '12  ', '2031-02-01', 9, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الكود من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9604, '١٢', '2031-02-01', 9, 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9605, '3', '3', '2031-02-01', 13, 0);
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9606, '3 ', '3 ', '2031-02-02', 13, 0);
+-- refused: عفوا لقد سبق تسجيل هذا القيد من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) VALUES (9606, '٣', '٣', '2031-02-02', 13, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9607, '5', '2031-03-01', 10, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9608, '5 ', '2031-04-01', 10, 9701);
+-- refused: عفوا لقد سبق تسجيل هذا الايصال من قبل
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) VALUES (9608, '٥', '2031-04-01', 10, 9701);
+-- A rate's seventh place rounds the sixth, as the server's typed column rounds it.
+INSERT INTO tblCurrencyExchange (Exc_ID, Cur_ID, Exc_Date, Exc_value) VALUES (9751, 2, '2031-02-01', 47.1234565), (9752, 2, '2031-02-01', 0.1234564);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9609, '9609', '2031-02-01', 3);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, ExchangeValue) VALUES (9701, 9609, 10, 2, 30.0000005);
+-- rows: 9751|47123457 / 9752|123456
+SELECT Exc_ID, CAST(ROUND(Exc_value * 10000000, 0) AS INTEGER) / 10 FROM tblCurrencyExchange WHERE Exc_ID IN (9751, 9752) ORDER BY Exc_ID;
+-- rows: 30000001
+SELECT CAST(ROUND(ExchangeValue * 10000000, 0) AS INTEGER) / 10 FROM tblTransDetailsMoney WHERE Trans_Details_ID = 9701;

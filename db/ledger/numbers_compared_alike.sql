@@ -1,0 +1,3 @@
+-- Numbers compared as stored compare alike on every engine: this engine's ARABIC_CI is the
+-- comparison (letter case and trailing blanks do not count, an Arabic-Indic digit is the Latin one); the
+-- server's counterpart makes its rules read numbers so.
