@@ -5,6 +5,8 @@
 --   -- case: <name>        starts a case
 --   -- refused: <message>  the next statement is refused with a message that holds <message>
 --   -- refused             the next statement is refused, whatever the message
+--   -- refused at the end  the next statement passes, but the transaction is refused when it
+--                          ends (a deferred rule); the case goes on without it
 --   -- rows: <rows>        the next statement is a query answering exactly these rows: fields
 --                          joined by "|", rows by " / ", Null as "-", nothing as ""
 -- Every other statement must pass. A statement ends with ";" at the end of its line.
@@ -442,23 +444,23 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType) V
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9601, Acc_ID, 1, 1, 100.10 FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9001';
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9602, 9, '2024-02-05', 9001);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9701, 9602, 60.05);
--- refused: custody below nothing
+-- refused at the end
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9602, 40.06);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9602, 40.05);
 -- rows: 0
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9001;
--- refused: custody below nothing
+-- refused at the end
 UPDATE tblTransDetailsMoney SET Donation_Money = 40.06 WHERE Trans_Details_ID = 9702;
--- refused: custody below nothing
+-- refused at the end
 UPDATE tblTransHeaders SET Dep_ID = 9002 WHERE Trans_Head_ID = 9602;
 DELETE FROM tblTransDetailsMoney WHERE Trans_Details_ID = 9702;
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Dest_ID) VALUES (9603, 14, '2024-02-06', 9001, 9002);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9703, 9603, 30);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9604, 9, '2024-02-07', 9002);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9704, 9604, 25);
--- refused: custody below nothing
+-- refused at the end
 DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9603;
--- refused: custody below nothing
+-- refused at the end
 UPDATE tblTransHeaders SET Dest_ID = 9001 WHERE Trans_Head_ID = 9603;
 DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9604;
 DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9603;
@@ -470,17 +472,17 @@ INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '
 INSERT INTO tblDep_Debits (Dep_ID, Check_Value, Check_Date) VALUES (9001, 100.50, '2024-03-01');
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9601, 10, '2024-05-01', 9001);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9701, 9601, 80.25);
--- refused: CHECK constraint failed: committee balance overdrawn
+-- refused at the end
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9601, 20.26);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9601, 20.25);
--- refused: CHECK constraint failed: committee balance overdrawn
+-- refused at the end
 UPDATE tblTransDetailsMoney SET Donation_Money = 20.26 WHERE Trans_Details_ID = 9702;
--- refused: CHECK constraint failed: committee balance overdrawn
+-- refused at the end
 UPDATE tblTransHeaders SET Trans_Date = '2025-05-01' WHERE Trans_Head_ID = 9601;
--- refused: CHECK constraint failed: committee balance overdrawn
+-- refused at the end
 UPDATE tblTransHeaders SET Dep_ID = 9002 WHERE Trans_Head_ID = 9601;
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9602, 10, '2024-05-01', 9002);
--- refused: CHECK constraint failed: committee balance overdrawn
+-- refused at the end
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9703, 9602, 1);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9703, 9602, 0);
 -- rows: 0
@@ -493,21 +495,78 @@ INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date) VALUES (9601, 2, '2024-03-01'), (9602, 15, '2024-03-02'), (9603, 3, '2024-03-03');
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9701, 9601, 100.10, 2, 9201);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9702, 9602, 60.05, 2, 9201, 2);
--- refused: عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ
+-- refused at the end
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9703, 9602, 40.06, 2, 9201, 2);
--- refused: عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ
+-- refused at the end
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9703, 9602, 1, 2, 9202, 2);
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9703, 9602, 40.05, 2, 9201, 2);
--- refused: عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ
+-- refused at the end
 UPDATE tblTransDetailsMoney SET Donation_Money = 40.06 WHERE Trans_Details_ID = 9703;
 UPDATE tblTransDetailsMoney SET Donation_Money = 100.10 WHERE Trans_Details_ID = 9701;
+-- refused at the end
 UPDATE tblTransDetailsMoney SET Donation_Money = 1 WHERE Trans_Details_ID = 9701;
 UPDATE tblTransDetailsMoney SET Donation_Money = 40 WHERE Trans_Details_ID = 9703;
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType) VALUES (9704, 9603, 5, 2, 9201, 2);
--- refused: عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ
+-- refused at the end
 UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9602 WHERE Trans_Details_ID = 9704;
--- rows: 9201|2|-9905
+-- rows: 9201|2|5
 SELECT Bank_Account_ID, Currency_Type_ID, CAST(ROUND(Total_Balance * 100, 0) AS INTEGER) FROM VWFinalBankBalance WHERE Bank_Account_ID = 9201;
+
+-- case: a custody counts from its account's latest opening entry and the cash-donation pound is the pound
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'إدارة العهدة', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType) VALUES (9601, 16, '2024-01-05', 2), (9603, 13, '2024-06-20', 0), (9604, 16, '2024-07-20', 2), (9605, 13, '2024-07-10', 0), (9606, 13, '2024-08-01', 0);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, a.Acc_ID, 1, 1, t.Amount FROM tblAccounts a CROSS JOIN (SELECT 9601 AS Trans_Head_ID, 100.10 AS Amount UNION ALL SELECT 9603, 7 UNION ALL SELECT 9604, 107.10 UNION ALL SELECT 9605, 3) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9001';
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, a.Acc_ID, 0, 1, t.Amount FROM tblAccounts a CROSS JOIN (SELECT 9601 AS Trans_Head_ID, 100.10 AS Amount UNION ALL SELECT 9603, 7 UNION ALL SELECT 9604, 107.10 UNION ALL SELECT 9605, 3) t WHERE a.Parent_ID = '41' AND a.RltedTblID = 'tblDepartment/9001';
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9602, 9, '2024-02-05', 9001);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9701, 9602, 60.05);
+-- The opening of 2024/25 carries the 107.10 of 2023/24 (its opening 100.10 and the 7 after): the advance is 107.10 and the 3 of July.
+-- rows: 11010|5005
+SELECT CAST(ROUND(l.Donation_Money * 100, 0) AS INTEGER), CAST(ROUND(t.CurrentValue * 100, 0) AS INTEGER) FROM VWLoanPermanent l INNER JOIN VWDepTotalMoney t ON t.Account_Code = l.ReciverAcc_ID WHERE t.Dest_ID = 9001;
+-- refused at the end
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9799, 9602, 50.06);
+-- A credit to the custody in the cash-donation pound takes from it as a pound's would.
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9606, Acc_ID, 0, 12, 50.05 FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9001';
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9606, Acc_ID, 1, 12, 50.05 FROM tblAccounts WHERE Parent_ID = '41' AND RltedTblID = 'tblDepartment/9001';
+-- rows: 0
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9001;
+-- refused at the end
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9799, 9602, 0.01);
+-- refused at the end
+UPDATE tblTransDetailsMoney SET Donation_Money = 50.06 WHERE Trans_Header_ID = 9606 AND Acc_Type = 0;
+-- A fiscal year from 15 July: the 3 of 10 July belong to 2023/24, which the opening of 20 July carries (107.10, less the 50.05 of August).
+UPDATE TblYearAccount SET YearStart = '2010-07-15';
+-- rows: 5705
+SELECT CAST(ROUND(l.Donation_Money * 100, 0) AS INTEGER) FROM VWLoanPermanent l INNER JOIN VWDepTotalMoney t ON t.Account_Code = l.ReciverAcc_ID WHERE t.Dest_ID = 9001;
+
+-- case: a bank account's pounds take in the cash-donation pound's
+INSERT INTO tblBank (Bank_ID, Bank_Code, Bank_Name) VALUES (9001, '91', 'بنك التجربة');
+INSERT INTO tblBankBranch (BankBranch_ID, Bank_ID, BankBranch_Code, BankBranch_Name) VALUES (9101, 9001, '9101', 'فرع');
+INSERT INTO tblBankAccountNo (BankBranchAccNoID, BankBranch_ID, BankBranchAccNo) VALUES (9201, 9101, '111');
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date) VALUES (9601, 11, '2024-03-01'), (9602, 11, '2024-03-02'), (9603, 8, '2024-03-03');
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9701, 9601, 20, 1, 9201), (9702, 9602, 50, 12, 9201);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9703, 9603, 70, 1, 9201);
+-- rows: 9201|1|0
+SELECT Bank_Account_ID, Currency_Type_ID, CAST(ROUND(Total_Balance * 100, 0) AS INTEGER) FROM VWFinalBankBalance WHERE Bank_Account_ID = 9201;
+-- refused at the end
+UPDATE tblTransDetailsMoney SET Donation_Money = 70.01 WHERE Trans_Details_ID = 9703;
+-- refused at the end
+UPDATE tblTransDetailsMoney SET Donation_Money = 49.99 WHERE Trans_Details_ID = 9702;
+
+-- case: an account a line names keeps its place in the chart and its owner
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'إدارة العهدة', 1);
+INSERT INTO tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) VALUES (9801, '0501990001', '0501', 'حساب له قيود', 3, 3), (9802, '0501990002', '0501', 'حساب بلا قيود', 3, 3);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType) VALUES (9601, 13, '2024-01-05', 0);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) VALUES (9601, 9801, 1, 1, 500000);
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblAccounts SET Parent_ID = '010204', RltedTblID = 'tblDepartment/9001' WHERE Acc_ID = 9801;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblAccounts SET RltedTblID = 'tblDepartment/9001' WHERE Acc_ID = 9801;
+-- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
+UPDATE tblAccounts SET Parent_ID = '0502' WHERE Acc_ID = 9801;
+UPDATE tblAccounts SET Acc_Name = 'اسم جديد' WHERE Acc_ID = 9801;
+UPDATE tblAccounts SET Parent_ID = '0502', RltedTblID = 'test/1' WHERE Acc_ID = 9802;
+-- rows: 9801|0501|-|اسم جديد / 9802|0502|test/1|حساب بلا قيود
+SELECT Acc_ID, Parent_ID, RltedTblID, Acc_Name FROM tblAccounts WHERE Acc_ID IN (9801, 9802) ORDER BY Acc_ID;
 
 -- case: the name index answers a phrase with the persons whose folded name holds it, in any letter case
 INSERT INTO tblSuppClientDonator (Person_ID, Person_Name) VALUES (9801, 'محمد أحمد السيد'), (9802, 'محمد احمد السيد'), (9803, 'إبراهيم آدم'), (9804, 'ابراهيم ادم'), (9805, 'فاطمة الزهراء'), (9806, 'فاطمه الزهراء'), (9807, 'مصطفى علي'), (9808, 'مصطفي علي'), (9809, 'Ahmed Hassan'), (9810, 'AHMED hassan'), (9811, 'ahmed  hassan'), (9812, 'O''Brien "Jr"'), (9813, '100% donor'), (9814, 'a_b c'), (9815, 'سعاد   '), (9816, 'ليلى ٱلقاضي'), (9817, 'عبد الله'), (9818, 'عبدالله');

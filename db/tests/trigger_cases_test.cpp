@@ -19,7 +19,7 @@
 namespace {
 
 struct CaseStep {
-    enum Expect { Passes, Refused, Rows } expect = Passes;
+    enum Expect { Passes, Refused, RefusedAtEnd, Rows } expect = Passes;
     QString sql;
     QString answer; // the refusal's message (may be empty), or the rows
     int line = 0;
@@ -53,6 +53,8 @@ std::vector<TriggerCase> readTriggerCases()
                     if (c.name.size() < 48)
                         c.name += word.left(1).toUpper().toStdString() + word.mid(1).toStdString();
                 out.push_back(std::move(c));
+            } else if (note.startsWith(QStringLiteral("refused at the end")) && !out.empty()) {
+                next.expect = CaseStep::RefusedAtEnd;
             } else if (note.startsWith(QStringLiteral("refused")) && !out.empty()) {
                 next.expect = CaseStep::Refused;
                 next.answer = note.mid(7).remove(0, note.mid(7).startsWith(u':') ? 1 : 0).trimmed();
@@ -112,6 +114,23 @@ QString casesDatabase()
     return database;
 }
 
+// Whether the transaction open on `conn` would be refused when it ends by a rule checked
+// then (a deferred foreign key), asked of the engine itself.
+bool deferredRulesRefuse(ado::Connection& conn)
+{
+    if (casesOnPostgres()) {
+        try {
+            conn.Execute(QStringLiteral("SET CONSTRAINTS ALL IMMEDIATE"));
+        } catch (const ado::Error&) {
+            return true;
+        }
+        conn.Execute(QStringLiteral("SET CONSTRAINTS ALL DEFERRED"));
+        return false;
+    }
+    ado::Recordset rs = conn.Execute(QStringLiteral("PRAGMA foreign_key_check"));
+    return !rs.Eof();
+}
+
 class TriggerCases : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(TriggerCases, AnswersAsWritten)
@@ -124,13 +143,27 @@ TEST_P(TriggerCases, AnswersAsWritten)
     conn.Open(casesDatabase());
     db::prepare(conn);
     conn.BeginTrans();
+    std::vector<QString> kept; // the writes that stand so far
     for (const CaseStep& step : c.steps) {
         SCOPED_TRACE("trigger_cases.sql:" + std::to_string(step.line) + ": " + step.sql.toStdString());
+        if (step.expect == CaseStep::RefusedAtEnd) {
+            // The write passes; the transaction, ended here, would be refused by a deferred
+            // rule. The case then goes on from the writes before it.
+            conn.Execute(step.sql);
+            EXPECT_TRUE(deferredRulesRefuse(conn)) << "the transaction would be kept";
+            conn.RollbackTrans();
+            conn.BeginTrans();
+            for (const QString& write : kept)
+                conn.Execute(write);
+            continue;
+        }
         try {
             ado::Recordset rs = conn.Execute(step.sql);
             EXPECT_NE(step.expect, CaseStep::Refused) << "passed";
             if (step.expect == CaseStep::Rows)
                 EXPECT_EQ(rowsOf(rs).toStdString(), step.answer.toStdString());
+            else
+                kept.push_back(step.sql);
         } catch (const ado::Error& e) {
             EXPECT_EQ(step.expect, CaseStep::Refused) << e.description().toStdString();
             if (step.expect == CaseStep::Refused) {

@@ -385,6 +385,19 @@ bool MoneyBalanceLeftShort()
     return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
 }
 
+bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2, long long key3)
+{
+    if (balance == MoneyBalance::BankAccount && key2 == 12)
+        key2 = 1;
+    ado::Recordset rs = Conn.Execute(QStringLiteral("select count(*) from tblMoneyBalances where Below is not null and "
+                                                    "Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
+                                         .arg(static_cast<int>(balance))
+                                         .arg(key1)
+                                         .arg(key2)
+                                         .arg(key3));
+    return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+}
+
 QString LockingRows(const QString& select, bool forUpdate)
 {
     if (Conn.State() != ado::adStateOpen || !db::onPostgres(Conn))

@@ -138,6 +138,16 @@ QString RefusalOf(const std::exception& e, const QStringList& refusals);
 // refuses such a transaction when it ends; a save asks first, so as to say why.
 bool MoneyBalanceLeftShort();
 
+// The balances the money rule keeps, by number, with their keys.
+enum class MoneyBalance { Custody = 1, Committee = 2, BankAccount = 3 };
+
+// Whether the writes of the transaction open on Conn leave that one balance below what the
+// rule allows: the rule's own mark, read back, so that a screen says why in its own words
+// exactly when the database would refuse the transaction. A custody is keyed by its
+// department; a committee by its home, year and governorate (0 for none); a bank account by
+// its number and currency (the cash-donation pound as the pound).
+bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2 = 0, long long key3 = 0);
+
 // `select` made to lock the rows it reads until the transaction on Conn ends, so that no
 // other workstation changes them between this save's reading and its commit: on the server
 // shared (another may lock them so too) or, with `forUpdate`, as a writer of them. The

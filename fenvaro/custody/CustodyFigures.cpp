@@ -63,8 +63,7 @@ QString CustodyCovers(long depId, const vb::Currency& asked, long ownKey, const 
 }
 
 QString CustodyNotBelowNothing(long depId, const QString& refusal) {
-  const auto left = CurrentValueOfDepartment(depId);
-  return left && *left < vb::Currency() ? refusal : QString();
+  return core::MoneyBalanceShort(core::MoneyBalance::Custody, depId) ? refusal : QString();
 }
 
 core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownKey, long depId, const vb::Currency& asked,

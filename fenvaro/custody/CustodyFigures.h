@@ -37,8 +37,9 @@ QString SpentPercent(const vb::Currency& balance, const vb::Currency& advance);
 // when it does, else `refusal`.
 QString CustodyCovers(long depId, const vb::Currency& asked, long ownKey, const QString& refusal);
 
-// The test after the writes: "" unless the department's custody, as the view counts it
-// now, is below nothing; then `refusal`.
+// The test after the writes: "" unless the money rule finds the department's custody below
+// what it allows (below nothing, or below the figure an older book left it at); then
+// `refusal`.
 QString CustodyNotBelowNothing(long depId, const QString& refusal);
 
 // A document of `kind` that takes `asked` out of the custody of department `depId`, saved so

@@ -583,10 +583,6 @@ bool FrmPermisionSafeSpendHome::Fill_Records(bool isNew) {
         },
         [&] { key = WriteDocument(isNew, oldKey, bookNo); },
         [&] { return CommitteeBalanceHolds(committee) ? QString() : kNoBalance; }, {kTaken});
-  } catch (const ado::Error& e) {
-    if (IsCommitteeBalanceRefusal(e)) return Refuse(kNoBalance, &TxtTotal, 0);
-    Say(dataentry::text::SaveFailed);
-    return false;
   } catch (const std::exception&) {
     Say(dataentry::text::SaveFailed);
     return false;

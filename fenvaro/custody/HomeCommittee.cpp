@@ -21,14 +21,7 @@ QString NextCommitteeNumber(const Committee& committee) {
 }
 
 bool CommitteeBalanceHolds(const Committee& committee) {
-  ado::Recordset rs = core::Conn.Execute(
-      QStringLiteral("select curr_Money from vwGetLgnaDataYearSum where Dep_ID=%1 and yearDate='%2' and place_id=%3")
-          .arg(committee.home)
-          .arg(committee.year)
-          .arg(committee.place));
-  if (rs.Eof()) return false;
-  const vb::Variant money = rs("curr_Money").Value();
-  return !money.isBlank() && money.toCurrency() >= vb::Currency();
+  return !core::MoneyBalanceShort(core::MoneyBalance::Committee, committee.home, committee.year, committee.place);
 }
 
 bool IsMarked(const vb::Variant& mark) { return !mark.isBlank() && mark.toDouble() != 0; }
@@ -39,8 +32,5 @@ bool IsFollowed(long key) {
   return !rs.Eof() && IsMarked(rs("IsSk").Value());
 }
 
-bool IsCommitteeBalanceRefusal(const ado::Error& e) {
-  return e.description().contains(QLatin1String("committee balance overdrawn"));
-}
 
 }  // namespace fenvaro::custody

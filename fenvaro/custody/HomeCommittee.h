@@ -30,8 +30,10 @@ struct Committee {
 // numbers cannot be read.
 QString NextCommitteeNumber(const Committee& committee);
 
-// True when the committee's balance (vwGetLgnaDataYearSum) is there and not below nothing.
-// A committee without a row there has been handed nothing to spend. Throws on a failing query.
+// The test after a permission's writes, inside their transaction: false when the money rule
+// finds the committee's balance (its cheques of the year and governorate less its
+// permissions) below nothing, as the database would refuse it when the transaction ends. A
+// committee without cheques has been handed nothing to spend. Throws on a failing query.
 bool CommitteeBalanceHolds(const Committee& committee);
 
 // True when a follow-up mark (IsSk) is set; Null counts as not followed.
@@ -39,8 +41,5 @@ bool IsMarked(const vb::Variant& mark);
 
 // True when the permission of that key is marked followed.
 bool IsFollowed(long key);
-
-// True when the database refused a write because it takes a committee below its balance.
-bool IsCommitteeBalanceRefusal(const ado::Error& e);
 
 }  // namespace fenvaro::custody

@@ -316,7 +316,7 @@ void FrmMoneyExchange::WriteRecord(bool isNew) {
 
 // The number is tested before the writes and the balance after them, in the one
 // transaction that holds the write lock: two copies converting at once cannot both take
-// the same money. The database refuses an overdrawn line as well.
+// the same money. The database refuses a transaction that overdraws the account as well.
 bool FrmMoneyExchange::Fill_Records(bool isNew) {
   if (!ConnOpen()) {
     Say(dataentry::text::SaveFailed);
@@ -327,23 +327,13 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
   try {
     result = core::SaveGuarded([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); },
                                [this] {
-                                 ado::Recordset rs = core::Conn.Execute(
-                                     QStringLiteral("select Total_Balance from VWFinalBankBalance where "
-                                                    "Bank_Account_ID=%1 and Currency_Type_ID=%2")
-                                         .arg(banks::KeyOf(DCBankAccount))
-                                         .arg(banks::KeyOf(DCombCurrency)));
-                                 const vb::Currency left =
-                                     rs.Eof() || rs.Fields(0).isNull() ? vb::Currency() : rs.Fields(0).Value().toCurrency();
-                                 if (left < vb::Currency()) return kBalanceShort;
+                                 if (core::MoneyBalanceShort(core::MoneyBalance::BankAccount, banks::KeyOf(DCBankAccount),
+                                                             banks::KeyOf(DCombCurrency)))
+                                   return kBalanceShort;
                                  // The pounds of the conversion as stored, once paid out, stay.
                                  return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
                                },
                                {kNumberTaken});
-  } catch (const ado::Error& e) {
-    if (e.description().contains(kBalanceShort))
-      result.refusal = kBalanceShort;
-    else
-      failed = true;
   } catch (const std::exception&) {
     failed = true;
   }

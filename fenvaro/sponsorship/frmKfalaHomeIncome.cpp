@@ -280,7 +280,8 @@ void frmKfalaHomeIncome::Form_Load() {
     serverDate_ = vb::CDate(now.Fields(0).Value()).date();
     now.Close();
     core::FillDataCombo(DCKnownReading, QStringLiteral("select Knowledge_ID,KnowledgeName from tblKnowledgeWay "), false);
-    core::FillDataCombo(DCombCurrency, QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies "), false);
+    // The cash-donation pound (12) is the pound: offered once, as the pound.
+    core::FillDataCombo(DCombCurrency, QStringLiteral("select Cur_ID,Cur_Name from tblCurrencies where Cur_ID <> 12 "), false);
     LoadHomes();
     OptIncomeType0.SetValue(true);
     LoadDonationAims();
@@ -666,7 +667,7 @@ void frmKfalaHomeIncome::ShowReceipt(const ado::Recordset& row) {
     chkSk.SetValue(number("IsSk") ? forms::vbChecked : forms::vbUnchecked);
     DCKnownReading.SetBoundText(KeyText(number("KnowningMethod_ID")));
     dcCaller_ID.SetBoundText(KeyText(number("Dest_Caller_ID")));
-    DCombCurrency.SetBoundText(KeyText(number("Cur_ID")));
+    DCombCurrency.SetBoundText(KeyText(number("Cur_ID") == 12 ? 1 : number("Cur_ID")));
     if (!sponsorship) {
       DCombReciever.SetBoundText(text("Dest_Employee_ID"));
       DCombDeptManager.SetBoundText(text("Dest_Manager_ID"));

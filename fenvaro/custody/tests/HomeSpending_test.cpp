@@ -225,7 +225,7 @@ TEST_F(HomeSpending, TheDatabaseRefusesLinesBeyondTheBalanceWhoeverWritesThem) {
       exec(sql);
       ADD_FAILURE() << sql.toStdString();
     } catch (const ado::Error& e) {
-      EXPECT_TRUE(IsCommitteeBalanceRefusal(e)) << e.description().toStdString();
+      EXPECT_TRUE(ado::isIntegrityViolation(e.number())) << e.description().toStdString();
     }
   }
   exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) values (%1, 1, 40)").arg(key));

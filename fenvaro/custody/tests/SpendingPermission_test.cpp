@@ -220,8 +220,11 @@ TEST_F(SpendingPermission, AnEditGivesBackItsAmountOnlyWhileItKeepsItsDepartment
   EXPECT_EQ(save(f), kSaved);
   EXPECT_EQ(currentValue(1), QStringLiteral("300"));
   EXPECT_EQ(currentValue(2), QStringLiteral("0"));
-  // A department whose custody the view does not know has nothing to spend.
-  exec(QStringLiteral("update tblAccounts set RltedTblID='none' where RltedTblID='tblDepartment/2' and Parent_ID='010204'"));
+  // A custody account its lines name stays the department's: taken away from it, its spent
+  // advance would leave the department with money from nothing; the department has nothing more to spend.
+  EXPECT_THROW(
+      exec(QStringLiteral("update tblAccounts set RltedTblID='none' where RltedTblID='tblDepartment/2' and Parent_ID='010204'")),
+      ado::Error);
   auto& g = fill(2, {"1"});
   EXPECT_EQ(g.TxtCurValue.Text(), QStringLiteral("0.00"));
   EXPECT_EQ(save(g), kNoBalance);

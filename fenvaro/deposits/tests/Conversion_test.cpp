@@ -232,7 +232,7 @@ TEST_F(Conversion, TheDatabaseRefusesAnEditedLineThatOverdraws) {
       exec(QStringLiteral("update tblTransDetailsMoney ") + c.update);
     } catch (const ado::Error& e) {
       refused = true;
-      EXPECT_TRUE(e.description().contains(kShort)) << c.what << ": " << e.description().toStdString();
+      EXPECT_TRUE(ado::isIntegrityViolation(e.number())) << c.what << ": " << e.description().toStdString();
     }
     EXPECT_EQ(refused, c.refused) << c.what;
     if (c.refused) {

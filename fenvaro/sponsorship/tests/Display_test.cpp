@@ -72,6 +72,20 @@ TEST_F(ReceiptDisplay, ADonationShowsFromItsDetailRowsASponsorshipFromItsHeaderW
   EXPECT_EQ(screen->TxtID.Text(), QString::number(keys[2]));
 }
 
+// The cash-donation pound is the pound: the list offers the pound once, and a receipt stored
+// in the cash-donation pound shows as the pound.
+TEST_F(ReceiptDisplay, TheCashDonationPoundIsOfferedAndShownAsThePound) {
+  const auto keys = threeReceipts();
+  ASSERT_EQ(count(QStringLiteral("tblCurrencies where Cur_ID=12")), 1);
+  QStringList offered;
+  for (int row = 0; row < screen->DCombCurrency.ListCount(); ++row) offered << screen->DCombCurrency.ListKey(row);
+  EXPECT_FALSE(offered.contains(QStringLiteral("12"))) << offered.join(u',').toStdString();
+  EXPECT_TRUE(offered.contains(QStringLiteral("1"))) << offered.join(u',').toStdString();
+  exec(QStringLiteral("update tblTransHeaders set Currency_Type_ID=12 where Trans_Head_ID=%1").arg(keys[0]));
+  screen->FindRec(keys[0]);
+  EXPECT_EQ(screen->DCombCurrency.BoundText(), QStringLiteral("1"));
+}
+
 TEST_F(ReceiptDisplay, AUserOfAHomeBrowsesHisHomesReceiptsInKeyOrder) {
   const auto keys = threeReceipts();
   forms::Form::UnloadAll();
