@@ -6,6 +6,7 @@
 #include <db/database.h>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -310,6 +311,31 @@ TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBala
   check("user 1");
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
   check("a home's clerk");
+}
+
+// A trial balance of more than a page says on every page what it is and for which period.
+TEST_F(ReportFigures, EveryPageOfATrialBalanceNamesItAndItsPeriod) {
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
+                      "Trans_Date) values (9931, '9931', '9931', 13, 0, '2026-09-05')"));
+  for (int i = 1; i <= 60; ++i) {
+    const QString code = QStringLiteral("1301%1").arg(500 + i);
+    Exec(QStringLiteral("insert into tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
+                        "(%1, '%2', '1301', 'حساب %3', 3, 3)").arg(9700 + i).arg(code).arg(i));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values "
+                        "(9931, %1, %2, 10)").arg(9700 + i).arg(i % 2));
+  }
+  AddShippedLayout(QStringLiteral("RptVwAccountReview.rpt"));
+  frmRepBalanceReviewAccount f;
+  f.DTPickFrom.SetValue(QDate(2026, 9, 1));
+  f.DTPickTo.SetValue(QDate(2026, 9, 30));
+  f.cmdShowDailyRep.Press();
+  const QStringList texts = ShownTexts();
+  ASSERT_TRUE(texts.contains(QStringLiteral("صفحة 2 من 2")) || texts.contains(QStringLiteral("صفحة 2 من 3")))
+      << texts.join(u'|').toStdString();
+  const qsizetype pages = texts.filter(QRegularExpression(QStringLiteral("^صفحة \\d+ من \\d+$"))).size();
+  EXPECT_EQ(texts.count(QStringLiteral("ميزان المراجعة")), pages) << texts.join(u'|').toStdString();
+  const QStringList periods = texts.filter(QStringLiteral("عن الفترة من 01/09/2026"));
+  EXPECT_EQ(periods.size(), pages) << texts.join(u'|').toStdString();
 }
 
 // The one-year reports and the journal's incomes and expenses count a fiscal year (July to

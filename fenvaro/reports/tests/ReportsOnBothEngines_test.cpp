@@ -15,6 +15,12 @@
 #include "ado/recordset.h"
 #include "db/database.h"
 
+// From the screen tests' support (TestDatabase.h, whose PrintTo this fixture's header has too).
+namespace fenvaro::testing {
+bool OnServer();
+bool ReopenAsUsersRole(long long userId);
+}  // namespace fenvaro::testing
+
 namespace fenvaro::reports::testing {
 namespace {
 
@@ -616,6 +622,154 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
     } else {
       EXPECT_TRUE(missing.isEmpty()) << "not shown: " << missing.join(u' ').toStdString() << "\nin "
                                      << texts.join(u'|').toStdString();
+    }
+    forms::Form::UnloadAll();
+  }
+}
+
+// The auditor's table for what a period makes of the documents: a trial balance and account
+// balances across 1 July (the next fiscal year's opening entry a line of the period), an
+// opening entry dated mid-year (in no figure before its date, a line of the period holding it),
+// a custody settlement of a past month (what the home held at its end) and the months of a
+// receipt paying several (each month's share). Each figure is recomputed from the documents and
+// each figure of the old reading must be gone. On the server the reports are asked for as
+// user 1's own role.
+TEST_F(ReportsOnBothEngines, EachPeriodsTotalsEqualTheirRecomputation) {
+  if (fenvaro::testing::OnServer()) {
+    ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  }
+  // The next fiscal year's opening entry of the bank, and one entered late in the year.
+  for (const auto& [day, amount] : {std::pair{"2026-07-01", "12345.5"}, std::pair{"2026-03-15", "700"}}) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
+                        "values ('2', '2', '%1', 16, 2)").arg(QString::fromUtf8(day)));
+    Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
+                        "Currency_Type_ID) select (select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 16), "
+                        "a.Acc_ID, case when a.Acc_Code = '13010101' then 1 else 0 end, %1, 1 from tblAccounts a "
+                        "where a.Acc_Code in ('13010101', '0201')").arg(QString::fromUtf8(amount)));
+  }
+  // One account's figures for a period, recomputed from the journal's lines: the opening from
+  // the fiscal year's start (its opening entries to From's day, its other lines to the day
+  // before), the period's debits and credits, the closing (every line of the year to To).
+  const QString ledger = QStringLiteral(
+      "(select a.Acc_Code as Code, h.MoneyType as Kind, h.Trans_Date as Day, case when m.Acc_Type = 1 then "
+      "m.Donation_Money else 0 end as Debit, case when m.Acc_Type = 0 then m.Donation_Money else 0 end as Credit "
+      "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID inner join "
+      "tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, 16))");
+  const auto account = [&](const char* code, const char* yearStart, const char* from, const char* afterFrom,
+                           const char* afterTo, bool statement = false) {
+    const QString mine = QStringLiteral("Code = '%1' and Day >= '%2'").arg(QLatin1String(code), QLatin1String(yearStart));
+    const QString opening = QStringLiteral("((Kind = 2 and Day < '%1') or (Kind in (0, 1) and Day < '%2'))")
+                                .arg(QLatin1String(afterFrom), QLatin1String(from));
+    const QString period = QStringLiteral("Day < '%1' and not %2").arg(QLatin1String(afterTo), opening);
+    // Each balance on its side, as the trial balance prints it; the statement closes on debit
+    // less credit.
+    const QString closing = QStringLiteral("coalesce(sum(Debit - Credit), 0)");
+    return QStringLiteral("select abs(coalesce(sum(Debit - Credit), 0)) from %1 l where %2 and %3 union all "
+                          "select coalesce(sum(Debit), 0) from %1 l where %2 and %4 union all "
+                          "select coalesce(sum(Credit), 0) from %1 l where %2 and %4 union all "
+                          "select %6 from %1 l where %2 and Day < '%5'")
+        .arg(ledger, mine, opening, period, QLatin1String(afterTo),
+             statement ? closing : QStringLiteral("abs(%1)").arg(closing));
+  };
+  // The same account's figures as the old reading gave them, which must be gone.
+  const auto oldReading = [&](const char* code, const char* yearStart, const char* nextYear, const char* from,
+                              const char* afterTo) {
+    const QString mine = QStringLiteral("Code = '%1' and Day >= '%2'").arg(QLatin1String(code), QLatin1String(yearStart));
+    return QStringLiteral("select abs(sum(Debit - Credit)) from %1 l where %2 and ((Kind = 2 and Day < '%3') or "
+                          "(Kind in (0, 1) and Day < '%4')) union all "
+                          "select abs(sum(Debit - Credit)) from %1 l where %2 and ((Kind = 2 and Day < '%3') or "
+                          "(Kind in (0, 1) and Day < '%5'))")
+        .arg(ledger, mine, QLatin1String(nextYear), QLatin1String(from), QLatin1String(afterTo));
+  };
+  const QString heldAtEndOfMay = QStringLiteral(
+      "select (select sum(Check_Value) from tblDep_Debits where Dep_ID = 2 and Check_Date < '2026-06-01') - "
+      "coalesce((select sum(m.Donation_Money) from tblTransHeaders h inner join tblTransDetailsMoney m on "
+      "m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type = 10 and h.Dep_ID = 2 and h.Trans_Date < '2026-06-01'), 0)");
+  const QString heldToday = QStringLiteral(
+      "select (select sum(Check_Value) from tblDep_Debits where Dep_ID = 2) - coalesce((select sum(m.Donation_Money) "
+      "from tblTransHeaders h inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where "
+      "h.Trans_Type = 10 and h.Dep_ID = 2), 0)");
+  const QString receipt = QStringLiteral(
+      "from tblTransKfalaMonthDetails k inner join tblTransHeaders h on h.Trans_Head_ID = k.TransHead_ID where "
+      "h.Trans_Type = 20 and h.Trans_Code = '000103'");
+  const struct {
+    const char* what;
+    QStringList prepare;
+    void (*run)(ClsReport&);
+    QString figures;  // must be shown
+    QString gone;     // must not be
+  } table[] = {
+      {"trial balance across 1 July",
+       {"exec ColectBalanceReviewData '2025-07-01','2026-06-01','2026-12-31'"},
+       [](ClsReport& r) { r.SQLWhere = QStringLiteral(" and AccCode = '13010101'"); r.Show("ShowAccountReview"); },
+       account("13010101", "2025-07-01", "2026-06-01", "2026-06-02", "2027-01-01"),
+       oldReading("13010101", "2025-07-01", "2026-07-01", "2026-06-01", "2027-01-01")},
+      {"account balances across 1 July",
+       {"exec ColectBalanceReviewData '2025-07-01','2026-06-01','2026-12-31'"},
+       [](ClsReport& r) { r.SQLWhere = QStringLiteral(" and AccCode = '13010101'"); r.Show("ShowAccountRaseid"); },
+       account("13010101", "2025-07-01", "2026-06-01", "2026-06-02", "2027-01-01"),
+       oldReading("13010101", "2025-07-01", "2026-07-01", "2026-06-01", "2027-01-01")},
+      {"trial balance before the opening entry dated mid-year",
+       {"exec ColectBalanceReviewData '2025-07-01','2026-01-01','2026-03-10'"},
+       [](ClsReport& r) { r.SQLWhere = QStringLiteral(" and AccCode = '13010101'"); r.Show("ShowAccountReview"); },
+       account("13010101", "2025-07-01", "2026-01-01", "2026-01-02", "2026-03-11"),
+       oldReading("13010101", "2025-07-01", "2026-07-01", "2026-01-01", "2026-03-11")},
+      {"statement of the month holding the opening entry dated mid-year",
+       {},
+       [](ClsReport& r) {
+         // As its screen asks: the lines gathered, the opening answered.
+         ado::Recordset opening = core::Conn.Execute(
+             QStringLiteral("exec ColectAccountStatement '13010101','2026-03-01','2026-03-31'"));
+         const auto text = [&](int i) {
+           return core::GroupedAmount(opening.Fields(i).Value().toCurrency(), 2);
+         };
+         r.ShowOstazAccount(text(0), text(1));
+       },
+       account("13010101", "2025-07-01", "2026-03-01", "2026-03-02", "2026-04-01", true),
+       oldReading("13010101", "2025-07-01", "2026-07-01", "2026-03-01", "2026-04-01")},
+      {"custody settlement of May 2026",
+       {},
+       [](ClsReport& r) {
+         r.SQLWhere = QStringLiteral(" and Dep_ID =2 and convert(varchar,Moved,111) <='2026/05/31'");
+         r.SQLSubWhere = QStringLiteral(" and Dep_ID =2");
+         r.SubWhere = r.SQLSubWhere;
+         r.ShowTswiaOhdaInfo();
+       },
+       heldAtEndOfMay, heldToday},
+      {"sponsorship months of a receipt paying two",
+       {},
+       [](ClsReport& r) { r.SQLWhere = QStringLiteral(" and Trans_Code = '000103'"); r.Show("ShowMonthDon"); },
+       QStringLiteral("select h.Donation_Money * 1.0 / (select count(*) from tblTransKfalaMonthDetails n where "
+                      "n.TransHead_ID = h.Trans_Head_ID) ") + receipt,
+       QStringLiteral("select h.Donation_Money ") + receipt},
+  };
+  const auto amounts = [](const QString& statement) {
+    QStringList shown;
+    if (statement.isEmpty()) return shown;
+    ado::Recordset rs;
+    rs.Open(statement, core::Conn);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const auto amount = vb::Currency::parse(rs.Fields(0).Value().toString());
+      if (amount) shown << core::GroupedAmount(*amount, 2);
+    }
+    return shown;
+  };
+  for (const auto& row : table) {
+    SCOPED_TRACE(row.what);
+    TakeSteps();
+    for (const QString& statement : row.prepare) Exec(statement);
+    ClsReport report;
+    row.run(report);
+    ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+    const QStringList texts = ShownTexts();
+    const QStringList expected = amounts(row.figures);
+    EXPECT_FALSE(expected.isEmpty());
+    for (const QString& figure : expected)
+      EXPECT_TRUE(texts.contains(figure)) << figure.toStdString() << " in " << texts.join(u'|').toStdString();
+    for (const QString& figure : amounts(row.gone)) {
+      if (!expected.contains(figure)) {
+        EXPECT_FALSE(texts.contains(figure)) << figure.toStdString() << " in " << texts.join(u'|').toStdString();
+      }
     }
     forms::Form::UnloadAll();
   }
