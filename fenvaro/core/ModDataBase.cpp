@@ -441,6 +441,22 @@ void ShowConnectFailure(const QString& why)
     ShowConnectionMessage(kConnectFailed + forms::vbCr + why + forms::vbCr + kCheckServer);
 }
 
+bool TellReadFailure(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const ado::Error*>(&e);
+    if (!error)
+        return false;
+    if (error->number() == ado::hr::Timeout) {
+        ShowConnectionMessage(kDatabaseBusy);
+        return true;
+    }
+    if (error->number() == ado::hr::LostConnection) {
+        ShowConnectionMessage(kServerUnreachable + forms::vbCr + kCheckServer);
+        return true;
+    }
+    return false;
+}
+
 bool OpenConnection()
 {
     try {

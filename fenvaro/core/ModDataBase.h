@@ -98,6 +98,12 @@ QString WholeNumberSql(const QString& column);
 // of times.
 bool ReConnect();
 
+// Tells the user why a reading failed where a window or list would otherwise show nothing:
+// the database was held past the time a reading waits (by another workstation's save, or a
+// table a user locked), or the server could not be reached. Answers whether it told: other
+// failures are left to the caller.
+bool TellReadFailure(const std::exception& e);
+
 // Whether Conn is open, and whether it holds provider errors; neither ever throws, so the
 // login and user screens can ask them on a connection in any state.
 bool ConnIsOpen();
