@@ -6,16 +6,19 @@
 #   tools/database-backup.sh backup DATABASE FILE
 #       the whole database (schema, rows, rights) in PostgreSQL's custom format, to FILE
 #       (readable by its owner alone), written under another name first and renamed when whole.
-#   tools/database-backup.sh restore DATABASE FILE
+#   tools/database-backup.sh restore DATABASE FILE [ROLES]
 #       the backup into a new database, all or nothing (one transaction, stopping at the first
 #       error): only when it is whole does it take DATABASE's name; the database it replaces is
 #       kept beside it as DATABASE_before_restore_<date and time>. The workstations connected
 #       to it lose their connection and connect to the restored one at their next action.
+#       ROLES, a file of SQL that sets the cluster's roles as the backup had them, runs in the
+#       transaction that gives the restored database its name: the roles change with it, or
+#       neither does.
 set -euo pipefail
 
 die() { echo "database-backup: $*" >&2; exit 1; }
-[ $# -eq 3 ] || die "usage: $0 backup|restore DATABASE FILE"
-command="$1" database="$2" file="$3"
+[ $# -eq 3 ] || { [ $# -eq 4 ] && [ "$1" = restore ]; } || die "usage: $0 backup DATABASE FILE | restore DATABASE FILE [ROLES]"
+command="$1" database="$2" file="$3" roles="${4:-}"
 [[ "$database" =~ ^[a-z_][a-z0-9_]*$ ]] || die "the database name must be plain lower-case letters, digits and _"
 
 bindir="${FENVARO_PG_BINDIR:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)}"
@@ -36,6 +39,7 @@ backup() {
 
 restore() {
   [ -r "$file" ] || die "cannot read $file"
+  [ -z "$roles" ] || [ -r "$roles" ] || die "cannot read $roles"
   "$bindir/pg_restore" --list "$file" >/dev/null 2>&1 || die "$file is no backup of a database"
   # What the backup says of its database: its name, owner, settings and rights.
   local header archived owner
@@ -62,8 +66,10 @@ restore() {
     die "the rights of the restored database could not be set; $database is as it was"
   fi
 
+  # The names change, and the roles with them, in one transaction.
+  local switch=() kept=""
   if exists "$database"; then
-    local kept="${database}_before_restore_$(date +%Y%m%d_%H%M%S)"
+    kept="${database}_before_restore_$(date +%Y%m%d_%H%M%S)"
     psql_ -d postgres -c "alter database $database allow_connections false"
     local waited=0
     while [ -n "$(psql_ -d postgres -c "select pg_terminate_backend(pid) from pg_stat_activity where datname = '$database' and pid <> pg_backend_pid()")" ]; do
@@ -74,11 +80,20 @@ restore() {
       fi
       sleep 0.2
     done
-    psql_ -d postgres -c "alter database $database rename to $kept"
+    switch+=(-c "alter database $database rename to $kept")
+  fi
+  switch+=(-c "alter database $fresh rename to $database")
+  [ -z "$roles" ] || switch+=(-f "$roles")
+  if ! psql_ -d postgres -1 "${switch[@]}"; then
+    [ -z "$kept" ] || psql_ -d postgres -c "alter database $database allow_connections true"
+    psql_ -d postgres -c "drop database if exists $fresh"
+    die "the restored database could not take its place; $database and the roles are as they were"
+  fi
+  if [ -n "$kept" ]; then
+    # The kept database takes no connection, as none of the workstations' must reach it.
     echo "The database it replaces is kept as $kept (drop it once the restored one is checked:"
     echo "  dropdb $kept)."
   fi
-  psql_ -d postgres -c "alter database $fresh rename to $database"
   echo "Restored $database from $file."
 }
 

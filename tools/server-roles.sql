@@ -35,7 +35,8 @@ BEGIN
     EXECUTE format('CREATE ROLE %I', lists);
   END IF;
   EXECUTE format('ALTER ROLE %I LOGIN NOINHERIT PASSWORD %L', lists, lists);
-  -- The owner makes and changes the users' roles, through the functions below only.
+  -- The owner makes and changes the users' roles during this script only: its end gives that
+  -- to <db>_keeper, through the users' table's triggers.
   EXECUTE format('ALTER ROLE %I NOSUPERUSER CREATEROLE', owner);
   EXECUTE format('ALTER DATABASE %I OWNER TO %I', db, owner);
 
@@ -172,9 +173,15 @@ BEGIN
     RAISE EXCEPTION 'a user keeps his number' USING ERRCODE = '23514';
   END IF;
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = role) THEN
-    EXECUTE format('CREATE ROLE %I LOGIN IN ROLE %I', role, current_database() || '_users');
+    EXECUTE format('CREATE ROLE %I LOGIN CONNECTION LIMIT 20 IN ROLE %I', role, current_database() || '_users');
   END IF;
   IF coalesce(NEW.User_Password, '') <> '' THEN
+    -- A workstation sends the server's verifier of the password, never the password: no
+    -- statement, and no log of a statement that failed, holds what was typed. (A password an
+    -- older set-up kept as typed is given by the set-up itself.)
+    IF NOT keeper AND NEW.User_Password COLLATE "C" !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+      RAISE EXCEPTION 'a password is set as the server''s verifier of it, never as typed' USING ERRCODE = '22023';
+    END IF;
     EXECUTE format('ALTER ROLE %I LOGIN PASSWORD %L', role, NEW.User_Password);
   END IF;
   NEW.User_Password := NULL;
@@ -285,3 +292,64 @@ BEGIN
   END LOOP;
 END
 $homes$;
+
+
+-- ---------------------------------------------------------------------------------------------
+-- What a login may take of the server: no login can stop the office or fill its disk.
+--   * connections: the list role 30 (each workstation at its login holds one or two), each
+--     user's role 20 (its windows' readings aside), so that neither takes every connection;
+--   * the session-level advisory locks, the large objects and the sleeps are nobody's: a lock
+--     held outside a transaction, or a session asleep, would hold every save, and a large
+--     object writes the disk full. A transaction's advisory lock stays the users' and the
+--     owner's (the data layer's write lock, the rules' own), and ends with its transaction;
+--   * temporary files: bounded per session (the server lets no one but its superuser lift it);
+--   * the list role's statements and idle transactions end early by default. A session can
+--     set those two limits of its own back (the server lets every login set them), which is
+--     why nothing that can hold others up is left to it.
+-- <db>_keeper, a role nobody logs in as, makes, changes and removes the users' roles through the
+-- users' table's triggers, which it owns; the owner, whose functions are every rule, makes
+-- no role. Every function that runs as its owner finds names in this schema only.
+DO $bounds$
+DECLARE
+  db constant text := current_database();
+  owner constant text := db || '_owner';
+  lists constant text := db || '_login';
+  users constant text := db || '_users';
+  keeper constant text := db || '_keeper';
+  r record;
+BEGIN
+  EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 30', lists);
+  EXECUTE format('ALTER ROLE %I SET statement_timeout = %L', lists, '5s');
+  EXECUTE format('ALTER ROLE %I SET idle_in_transaction_session_timeout = %L', lists, '5s');
+  EXECUTE format('ALTER ROLE %I SET temp_file_limit = %L', lists, '16MB');
+  FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ ('^' || db || '_user[0-9]{1,5}$') LOOP
+    EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 20', r.rolname);
+    EXECUTE format('ALTER ROLE %I SET temp_file_limit = %L', r.rolname, '2GB');
+  END LOOP;
+
+  FOR r IN SELECT p.oid::regprocedure AS f, p.proname FROM pg_proc p
+           WHERE p.pronamespace = 'pg_catalog'::regnamespace
+             AND (p.proname ~ '^pg_(try_)?advisory_' OR p.proname ~ '^lo_' OR p.proname IN ('loread', 'lowrite')
+                  OR p.proname ~ '^pg_sleep') LOOP
+    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', r.f);
+  END LOOP;
+  EXECUTE format('GRANT EXECUTE ON FUNCTION pg_catalog.pg_advisory_xact_lock(bigint) TO %I, %I', owner, users);
+
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = keeper) THEN
+    EXECUTE format('CREATE ROLE %I', keeper);
+  END IF;
+  EXECUTE format('ALTER ROLE %I NOLOGIN NOINHERIT NOSUPERUSER CREATEROLE', keeper);
+  EXECUTE format('GRANT USAGE ON SCHEMA public TO %I', keeper);
+  EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_session_user_id(), public.server_session_is_keeper() TO %I', keeper);
+  EXECUTE format('ALTER FUNCTION public.server_users_write() OWNER TO %I', keeper);
+  EXECUTE format('ALTER FUNCTION public.server_users_removed() OWNER TO %I', keeper);
+  EXECUTE format('ALTER ROLE %I NOCREATEROLE', owner);
+
+  -- Kept last: every function made above, and every rule, runs with this schema alone.
+  FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p
+           WHERE p.pronamespace = 'public'::regnamespace AND p.prosecdef
+             AND NOT EXISTS (SELECT 1 FROM unnest(coalesce(p.proconfig, '{}'::text[])) c WHERE c LIKE 'search_path=%') LOOP
+    EXECUTE format('ALTER FUNCTION %s SET search_path = public, pg_temp', r.f);
+  END LOOP;
+END
+$bounds$;

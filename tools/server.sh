@@ -13,7 +13,11 @@
 #   tools/server.sh restore FILE  FILE back as the database, all or nothing, its users' roles
 #                              made again with their passwords (also on a new machine, after
 #                              the set-up); the database it replaces is kept beside it
-#                              (tools/database-backup.sh)
+#                              (tools/database-backup.sh). The roles change only once the
+#                              database came back whole, in the transaction that puts it in place
+#   tools/server.sh password USER  sets program user USER's password (his number, e.g. 1, for
+#                              user 1 who forgot his own), read twice from the terminal; the
+#                              server gets its verifier, never the password
 #
 # `make server` builds the set-up program and runs the set-up. Running it again changes nothing
 # but what its settings changed (port, networks, names) and starting the cluster when it is
@@ -190,6 +194,10 @@ log_rotation_age = '1d'
 log_rotation_size = 0
 log_truncate_on_rotation = on
 EOF
+  # A wrong password costs a second: guessing one is slow, also from many connections.
+  if [ -f "$(bindir)/../lib/auth_delay.so" ]; then
+    printf "shared_preload_libraries = 'auth_delay'\nauth_delay.milliseconds = 1000\n" >>"$conf"
+  fi
   chown "$owner": "$conf"
   grep -q "^include_if_exists 'fenvaro.conf'" "$data/postgresql.conf" ||
     printf "\ninclude_if_exists 'fenvaro.conf'\n" >>"$data/postgresql.conf"
@@ -215,6 +223,20 @@ EOF
   chmod 600 "$hba"
   if [ "$old" != "$(cat "$conf")" ]; then restart_needed=1; fi
   if [ "$old_hba" != "$(cat "$hba")" ]; then reload_needed=1; fi
+}
+
+# The address workstations are told to connect to: the first the server listens on that is
+# no wildcard (one of this machine's own before a loopback one), else this machine's first.
+workstation_address() {
+  local listed="" a
+  if [ -n "${FENVARO_SERVER_LISTEN:-}" ]; then
+    listed="$(printf '%s\n' ${FENVARO_SERVER_LISTEN//,/ } | grep -vxE '\*|0\.0\.0\.0|::' || true)"
+  fi
+  a="$(printf '%s\n' $listed | grep -vxE 'localhost|127\.[0-9.]+|::1' | head -1 || true)"
+  [ -n "$a" ] || a="$(printf '%s\n' $listed | head -1)"
+  [ -n "$a" ] || a="$(own_addresses | head -1)"
+  [ -n "$a" ] || a="$(hostname -f)"
+  printf '%s\n' "$a"
 }
 
 set_up() {
@@ -282,8 +304,7 @@ set_up() {
   psql_ -d "$database" <"$here/tools/server-roles.sql" >/dev/null
 
   local address
-  address="$(own_addresses | head -1)"
-  [ -n "$address" ] || address="$(hostname -f)"
+  address="$(workstation_address)"
   cat <<EOF
 
 Fenvaro's database is ready on this machine ($address, port $port).
@@ -319,7 +340,7 @@ EOF
 # with its password verifier (never the password), the list role, the users' group and who
 # belongs to it. The schema owner's and the list role's passwords are the cluster's own set-up's.
 roles_sql() {
-  local pattern="^${database}_(owner|login|users|user[0-9]{1,5})\$"
+  local pattern="^${database}_(owner|login|users|keeper|user[0-9]{1,5})\$"
   psql_ -d postgres -v pattern="$pattern" <<'EOF'
 select stmt from (
   select 0 as step, rolname, format('DO $r$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = %L) THEN CREATE ROLE %I; END IF; END $r$;', rolname, rolname) as stmt
@@ -379,19 +400,47 @@ restore() {
   fi
   chown -R "$owner": "$work"
   chmod -R go-rwx "$work"
-  local status=0
-  # The roles first: the database's rights and rules name them.
-  if [ -f "$work/roles.sql" ] && ! psql_ -d postgres -1 <"$work/roles.sql" >/dev/null; then
-    rm -rf "$work"
-    die "the users' roles could not be made; $database is as it was"
+  local status=0 made=() r
+  # The database's rights and rules name the backup's roles: those missing are made first,
+  # without login or password, and taken away again if the database does not come back.
+  # Everything else of the roles (who logs in, with which password, who belongs to whom)
+  # changes in the transaction that puts the restored database in place.
+  if [ -f "$work/roles.sql" ]; then
+    for r in $(grep -o "rolname = '[a-z0-9_]*'" "$work/roles.sql" | sed "s/^rolname = '\(.*\)'\$/\1/" | sort -u); do
+      [[ "$r" =~ ^${database}_[a-z0-9_]+$ ]] || continue
+      if [ -z "$(psql_ -d postgres -c "select 1 from pg_roles where rolname = '$r'")" ]; then
+        psql_ -d postgres -c "create role $r nologin" && made+=("$r")
+      fi
+    done
   fi
   as_owner env PGHOST="$base" PGPORT="$(running_port)" PGUSER="$owner" FENVARO_PG_BINDIR="$(bindir)" \
-    "$here/tools/database-backup.sh" restore "$database" "$work/database.backup" || status=$?
+    "$here/tools/database-backup.sh" restore "$database" "$work/database.backup" \
+    $([ -f "$work/roles.sql" ] && echo "$work/roles.sql") || status=$?
   rm -rf "$work"
-  [ "$status" = 0 ] || return "$status"
+  if [ "$status" != 0 ]; then
+    for r in "${made[@]}"; do psql_ -d postgres -c "drop role if exists $r" || true; done
+    return "$status"
+  fi
   # The rights as this set-up gives them; a role of a user the restored database does not
   # hold logs in no more.
   psql_ -d "$database" <"$here/tools/server-roles.sql" >/dev/null || die "the rights of the restored database could not be set"
+}
+
+# Sets a program user's password on the server (user 1's, when he forgot it). psql reads the
+# new password twice from the terminal and sends the server its verifier: the password stands
+# in no command line, no statement, no log and no history, whatever it holds.
+set_password() {
+  local user="${1:-}"
+  [[ "$user" =~ ^[0-9]{1,5}$ ]] || die "usage: tools/server.sh password USER (the user's number, e.g. 1)"
+  running || die "the database server is not running: tools/server.sh start"
+  [ -n "$(psql_ -d "$database" -c "select 1 from tblUsers where User_ID = $user")" ] || die "there is no user $user"
+  local role="${database}_user$user"
+  [ -n "$(psql_ -d postgres -c "select 1 from pg_roles where rolname = '$role'")" ] ||
+    die "user $user has no role yet: run the set-up first"
+  echo "The new password of user $user, twice:"
+  as_owner "$(bindir)/psql" -X -q -h "$base" -p "$(running_port)" -d "$database" -v ON_ERROR_STOP=1 -c "\\password $role" ||
+    die "the password was not changed"
+  echo "User $user's password is changed."
 }
 
 case "${1:-set-up}" in
@@ -401,5 +450,6 @@ case "${1:-set-up}" in
   status) if running; then echo "running (port $(running_port))"; else echo "stopped"; exit 3; fi ;;
   backup) backup "${2:-}" ;;
   restore) restore "${2:-}" ;;
-  *) die "unknown command $1 (set-up, start, stop, status, backup FILE, restore FILE)" ;;
+  password) set_password "${2:-}" ;;
+  *) die "unknown command $1 (set-up, start, stop, status, backup FILE, restore FILE, password USER)" ;;
 esac

@@ -34,7 +34,8 @@ void FillList(forms::DataCombo& combo, const QString& sql, const char* key, cons
     }
     combo.SetBoundText(QString());
     combo.SetText(QString());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    core::TellReadFailure(e);
   }
 }
 

@@ -4,8 +4,12 @@
 
 #include "ado/connection.h"
 #include "ado/error.h"
+#include "ado/quote.h"
 #include "ado/recordset.h"
 #include <db/database.h>
+#include <db/passwords.h>
+
+#include <QStringList>
 
 namespace fenvaro::core {
 
@@ -19,6 +23,26 @@ long long Count(ado::Connection& c, const QString& sql) {
   } catch (...) {
     return 0;  // a table not made yet holds nothing
   }
+}
+
+// The demo's users share their documented passwords, and the demo's rows their hashes: each
+// row after the first of a hash gets one of its own, with a salt of its own, so that no row's
+// hash tells that another user's password is the same.
+void SaltEachDemoPassword(ado::Connection& c) {
+  const QStringList documented = {QStringLiteral("1234"), QStringLiteral("admin")};
+  std::vector<std::pair<long long, QString>> shared;
+  for (ado::Recordset rs = c.Execute(QStringLiteral(
+           "select u.User_ID, u.User_Password from tblUsers u where exists (select 1 from tblUsers f "
+           "where f.User_Password = u.User_Password and f.User_ID < u.User_ID) order by u.User_ID"));
+       !rs.Eof(); rs.MoveNext())
+    shared.emplace_back(rs.Fields(0).Value().toLongLong(), rs.Fields(1).Value().toString());
+  for (const auto& [user, stored] : shared)
+    for (const QString& typed : documented)
+      if (db::passwordMatches(stored, typed)) {
+        c.Execute(QStringLiteral("update tblUsers set User_Password = ") + ado::sqlText(db::hashPassword(typed)) +
+                  QStringLiteral(" where User_ID = ") + QString::number(user));
+        break;
+      }
 }
 
 bool Empty(ado::Connection& c) {
@@ -43,7 +67,10 @@ void SeedDemoDatabase(ado::Connection& connection) {
       if (db::onPostgres(connection))
         connection.Execute(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"));
       // Another copy started at the same moment may have put the rows there meanwhile.
-      if (Empty(connection)) connection.ExecuteScript(QString::fromUtf8(kDemoScript));
+      if (Empty(connection)) {
+        connection.ExecuteScript(QString::fromUtf8(kDemoScript));
+        SaltEachDemoPassword(connection);
+      }
       connection.CommitTrans();
       return;
     } catch (const ado::Error& e) {

@@ -1,5 +1,6 @@
 #include "LookupCombo.h"
 
+#include <ado/error.h>
 #include <ado/quote.h>
 #include <ado/types.h>
 #include <db/database.h>
@@ -476,6 +477,10 @@ std::shared_ptr<QueryRowSource> LongListRowsOf(const QString& sql, const QString
     const long long count = rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
     if (count <= longListRowsAtLeast) return nullptr;
     return std::make_shared<QueryRowSource>(sql, key, text, byText, count, conn);
+  } catch (const ado::Error& e) {
+    // Busy or out of reach: reading the whole list would only wait as long again.
+    if (e.number() == ado::hr::Timeout || e.number() == ado::hr::LostConnection) throw;
+    return nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -529,8 +534,11 @@ void FillDataCombo(forms::DataCombo& combo, const QString& sql, bool selectFirst
     combo.SetText(QString());
     if (combo.Source() != rows) return;  // a Change procedure filled it again: that filling stands
     if (selectFirst && rows->RowCount() > 0) combo.SetBoundText(rows->Text(0, 0));
+  } catch (const std::exception& e) {
+    // What was set stays set; the screen goes on with the combo as it is, and says why its
+    // list is empty when the database was busy or out of reach.
+    TellReadFailure(e);
   } catch (...) {
-    // What was set stays set; the screen goes on with the combo as it is.
   }
 }
 

@@ -17,6 +17,7 @@
 #include <vb/functions.h>
 
 #include <QDir>
+#include <QFile>
 #include <optional>
 #include <QFileInfo>
 #include <QSettings>
@@ -87,6 +88,11 @@ QString NextNumber(const vb::Variant& max)
     return vb::Variant(vb::Val(QStringLiteral("0") + max.toString()) + 1).toString();
 }
 
+bool OnServerProvider()
+{
+    return ado::provider::connectionStringValue(ConnStr, QStringLiteral("Provider")).compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+}
+
 void OpenConn()
 {
     forms::SetMessageText(SaveFailureTold);
@@ -105,6 +111,11 @@ void OpenConn()
             Conn.Close();
         throw;
     }
+    // The workstation's own database file holds the society's donors and books: its user's
+    // alone (its journal files take the file's permissions).
+    const QString file = ado::provider::connectionStringValue(ConnStr, QStringLiteral("Data Source"));
+    if (!OnServerProvider() && !file.isEmpty() && QFileInfo::exists(file))
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace
@@ -233,10 +244,15 @@ bool ServerChangeOwnPassword(long long userId, const QString& oldPassword, const
             return false;
         throw;
     }
-    own.Execute(QStringLiteral("update tblUsers set User_Password = ") + ado::sqlText(newPassword) + QStringLiteral(" where User_ID = ")
-                + QString::number(userId));
+    own.Execute(QStringLiteral("update tblUsers set User_Password = ") + ado::sqlText(own.PasswordVerifier(newPassword))
+                + QStringLiteral(" where User_ID = ") + QString::number(userId));
     own.Close();
     return true;
+}
+
+QString PasswordToStore(const QString& typed)
+{
+    return OnServer() ? Conn.PasswordVerifier(typed) : db::hashPassword(typed);
 }
 
 ServerLogin LogInOnServer(long long userId, const QString& password)
@@ -436,6 +452,22 @@ void ShowConnectionMessage(const QString& text)
 void ShowConnectFailure(const QString& why)
 {
     ShowConnectionMessage(kConnectFailed + forms::vbCr + why + forms::vbCr + kCheckServer);
+}
+
+bool TellReadFailure(const std::exception& e)
+{
+    const auto* error = dynamic_cast<const ado::Error*>(&e);
+    if (!error)
+        return false;
+    if (error->number() == ado::hr::Timeout) {
+        ShowConnectionMessage(kDatabaseBusy);
+        return true;
+    }
+    if (error->number() == ado::hr::LostConnection) {
+        ShowConnectionMessage(kServerUnreachable + forms::vbCr + kCheckServer);
+        return true;
+    }
+    return false;
 }
 
 bool OpenConnection()

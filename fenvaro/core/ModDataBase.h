@@ -55,6 +55,11 @@ bool ServerPasswordMatches(long long userId, const QString& password);
 // when the server refuses the old password. Throws ado::Error when the change fails.
 bool ServerChangeOwnPassword(long long userId, const QString& oldPassword, const QString& newPassword);
 ServerLogin LogInOnServer(long long userId, const QString& password);
+// What a users' row is given of a password typed on Conn: on a server its verifier (the server
+// makes it the password of the user's role, and the row keeps none), else its salted slow
+// hash. The password as typed leaves the workstation in no statement. Throws when it cannot
+// be worked out.
+QString PasswordToStore(const QString& typed);
 // Sets ConnStr for the start of the program: the server database of the settings when one is
 // set, else the built-in database file, whose folder is made for it. False after the
 // connection failure message when the settings cannot name a database.
@@ -92,6 +97,12 @@ QString WholeNumberSql(const QString& column);
 // True when Conn is open again; false after the failure message. Tries a bounded number
 // of times.
 bool ReConnect();
+
+// Tells the user why a reading failed where a window or list would otherwise show nothing:
+// the database was held past the time a reading waits (by another workstation's save, or a
+// table a user locked), or the server could not be reached. Answers whether it told: other
+// failures are left to the caller.
+bool TellReadFailure(const std::exception& e);
 
 // Whether Conn is open, and whether it holds provider errors; neither ever throws, so the
 // login and user screens can ask them on a connection in any state.

@@ -89,9 +89,19 @@ TEST_F(DataRoutines, OpenConnectionCreatesTheDatabaseOnFirstUse)
     EXPECT_EQ(Conn.CursorLocation(), ado::adUseClient);
     EXPECT_EQ(Conn.CommandTimeout(), 0);
     EXPECT_NO_THROW(Conn.Execute(QStringLiteral("select * from tblUsers")));
+    // The society's rows are its user's alone, also a file made before.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto mode = [&] {
+        return QFile::permissions(dir.filePath(QStringLiteral("data/Fenvaro.db"))) &
+               (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    };
+    EXPECT_EQ(mode(), ownerOnly);
     // The next start finds it made.
     Conn.Close();
+    QFile::setPermissions(dir.filePath(QStringLiteral("data/Fenvaro.db")), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(mode(), ownerOnly);
 }
 
 // Every box the windows write to a column names a text column this engine declares with a

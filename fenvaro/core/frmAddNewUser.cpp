@@ -10,7 +10,6 @@
 #include "ado/command.h"
 #include "ado/quote.h"
 #include "ado/recordset.h"
-#include "db/passwords.h"
 #include "forms/MsgBox.h"
 #include "vb/functions.h"
 
@@ -148,12 +147,10 @@ void frmAddNewUser::cmdAddUser_Click() {
     return;
   }
 
-  // The password is kept as its salted hash, made before the write lock is taken. On a server
-  // the password written becomes the user's role's own (the server keeps its verifier) and
-  // leaves the table, so it goes as typed.
+  // What the row keeps of the password, made before the write lock is taken.
   QString passwordHash;
   try {
-    passwordHash = OnServer() ? password : db::hashPassword(password);
+    passwordHash = PasswordToStore(password);
   } catch (...) {
     forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ"), forms::vbCritical | kRtlAddNewUser);
     return;
@@ -287,7 +284,7 @@ void frmEditUser::cmdEditUser_Click() {
       rs.Open(QStringLiteral("SELECT User_ID, User_Password From tblUsers WHERE User_ID = ") + QString::number(userId), Conn,
               ado::adOpenKeyset, ado::adLockPessimistic);
       if (rs.Eof()) return;
-      rs.Fields("User_Password").setValue(OnServer() ? newPassword : db::hashPassword(newPassword));
+      rs.Fields("User_Password").setValue(PasswordToStore(newPassword));
       rs.Update();
     }
   } catch (...) {

@@ -81,10 +81,8 @@ void LoginDialog::Wire(forms::DataCombo& homeChoice, forms::DataCombo& users, fo
 }
 
 void LoginDialog::HomeChoice_Change() {
-  try {
-    FillDataCombo(*users_, UsersOfHome(home_->BoundText()), false, Conn);
-  } catch (...) {
-  }
+  // A list that cannot be read says why (FillDataCombo tells a busy or lost database).
+  FillDataCombo(*users_, UsersOfHome(home_->BoundText()), false, Conn);
 }
 
 void LoginDialog::Form_KeyPress(int& KeyAscii) {
@@ -223,13 +221,14 @@ void frmLogin::Form_Load() {
         }
         if (!OnServer()) SaveHostSettings(rs);
       }
+    } catch (const std::exception& e) {
+      // The users' table held by another (a save, a user's lock) or the server gone: the
+      // login says so rather than opening as if nothing were wrong.
+      TellReadFailure(e);
     } catch (...) {
     }
   }
-  try {
-    FillDataCombo(dcHomeNames, QStringLiteral("select  Dep_ID,Dep_Name from tblDepartment"), false, Conn);
-  } catch (...) {
-  }
+  FillDataCombo(dcHomeNames, QStringLiteral("select  Dep_ID,Dep_Name from tblDepartment"), false, Conn);
   if (ConnIsOpen() && !OnServer()) WarmUpConnection();
 }
 
@@ -250,10 +249,7 @@ frmReLogin::frmReLogin() : LoginDialog(QStringLiteral("frmReLogin")) {
 
 void frmReLogin::Form_Load() {
   CenterOnScreen(*this);
-  try {
-    FillDataCombo(DCDepartment, QStringLiteral("select Dep_Id,Dep_Name  from tblDepartment"), false, Conn);
-  } catch (...) {
-  }
+  FillDataCombo(DCDepartment, QStringLiteral("select Dep_Id,Dep_Name  from tblDepartment"), false, Conn);
 }
 
 void frmReLogin::cmdCancel_Click() { CloseAllForms(); }

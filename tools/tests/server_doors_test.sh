@@ -29,6 +29,18 @@ trap cleanup EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The server's SCRAM verifier of a password, as a workstation sends it (never the password).
+verifier() {
+  python3 - "$1" <<'PY'
+import base64, hashlib, hmac, os, sys
+salt = os.urandom(16)
+salted = hashlib.pbkdf2_hmac("sha256", sys.argv[1].encode(), salt, 4096)
+client = hmac.new(salted, b"Client Key", "sha256").digest()
+server = hmac.new(salted, b"Server Key", "sha256").digest()
+b = lambda x: base64.b64encode(x).decode()
+print(f"SCRAM-SHA-256$4096:{b(salt)}${b(hashlib.sha256(client).digest())}:{b(server)}")
+PY
+}
 
 server() {
   FENVARO_SERVER_DIR="$base" FENVARO_SERVER_PORT="$1" FENVARO_SERVER_USER=postgres FENVARO_SERVER_LISTEN=127.0.0.1 \
@@ -176,15 +188,16 @@ EOF
 
 # What user 1 may: change a right, add a user whose role then logs in with the password given,
 # change that user's password, remove him and his role.
-out="$(as fenvaro_user1 admin <<'EOF'
+v40="$(verifier 'first pass')"
+out="$(as fenvaro_user1 admin <<EOF
 update tblJunkUsersScreens set FindRec = 1 where User_ID = 2 and ScreenID = 5;
-insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (40, 'new clerk', 'first pass', 3, 3);
+insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (40, 'new clerk', '$v40', 3, 3);
 select 'kept:' || coalesce(User_Password, 'none') from tblUsers where User_ID = 40;
 EOF
 )"
 echo "$out" | grep -q "kept:none" || fail "user 1 adding a user: $out"
 [ "$(echo "select current_user" | as fenvaro_user40 'first pass')" = fenvaro_user40 ] || fail "the new user cannot log in"
-echo "update tblUsers set User_Password = 'second' where User_ID = 40" | as fenvaro_user40 'first pass' >/dev/null ||
+echo "update tblUsers set User_Password = '$(verifier second)' where User_ID = 40" | as fenvaro_user40 'first pass' >/dev/null ||
   fail "a user cannot change his own password"
 [ "$(echo "select current_user" | as fenvaro_user40 second)" = fenvaro_user40 ] || fail "the changed password does not log in"
 echo "update tblTransHeaders set HeadNotes = HeadNotes where Dep_ID = 2" | as fenvaro_user40 second >/dev/null
@@ -197,9 +210,10 @@ out="$(echo "select 1" | as fenvaro_user40 second)"; echo "$out" | grep -qE "pas
 # add-user and edit-user screens with every right writes neither; user 1 writes both.
 echo "update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, DeleteRec = 1 where User_ID = 3 and ScreenID in (98, 99)" |
   as fenvaro_user1 admin >/dev/null
+v41="$(verifier p41)"
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
-  out="$(echo "$sql" | as "$role" "$password")"
+  out="$(echo "${sql//V41/$v41}" | as "$role" "$password")"
   echo "$out" | grep -qi -- "$expect" || fail "$role (users and rights): $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3)|only the users' administrator
@@ -209,7 +223,7 @@ fenvaro_user3|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|o
 fenvaro_user3|1234|update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
 fenvaro_user3|1234|update tblUsers set Dep_ID = 1 where User_ID = 3|only the users' administrator
 fenvaro_user3|1234|delete from tblUsers where User_ID = 2|only the users' administrator
-fenvaro_user1|admin|with t as (insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 1', 'p41', 3, 3) returning 1) select count(*) from t|^1$
+fenvaro_user1|admin|with t as (insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 1', 'V41', 3, 3) returning 1) select count(*) from t|^1$
 fenvaro_user1|admin|with t as (insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (41, 5, 1, 1) returning 1) select count(*) from t|^1$
 fenvaro_user1|admin|with t as (update tblJunkUsersScreens set FindRec = 1 where User_ID = 41 returning 1) select count(*) from t|^1$
 fenvaro_user1|admin|with t as (delete from tblJunkUsersScreens where User_ID = 41 and ScreenID = 5 returning 1) select count(*) from t|^1$
@@ -228,6 +242,63 @@ EOF
 )"
 [ "$out" = 1 ] || fail "a home's clerk cannot save her home's document: $out"
 
+# --- what no login may hold of the server ---------------------------------------------------
+# The list role and the users' roles: no advisory lock outside a transaction, no large object,
+# no sleep, a bounded number of connections and of temporary files; the data layer's write
+# lock (a transaction's) still theirs. Every function that runs as its owner finds names in
+# the schema alone; the owner makes no role; a password reaches the users' table only as the
+# server's verifier.
+while IFS='|' read -r role password sql expect; do
+  [ -z "$role" ] && continue
+  out="$(echo "$sql" | as "$role" "$password")"
+  echo "$out" | grep -qi -- "$expect" || fail "$role (holding the server): $sql -> $out (expected: $expect)"
+done <<'EOF'
+fenvaro_login|fenvaro_login|select pg_advisory_lock(5063539488418057985)|permission denied
+fenvaro_login|fenvaro_login|select pg_advisory_xact_lock(5063539488418057985)|permission denied
+fenvaro_login|fenvaro_login|select lo_from_bytea(0, 'x')|permission denied
+fenvaro_login|fenvaro_login|select pg_sleep(20)|permission denied
+fenvaro_login|fenvaro_login|set temp_file_limit = -1|permission denied
+fenvaro_login|fenvaro_login|select rolconnlimit from pg_roles where rolname = current_user|^30$
+fenvaro_login|fenvaro_login|show statement_timeout|^5s$
+fenvaro_user2|1234|select pg_advisory_lock(5063539488418057985)|permission denied
+fenvaro_user2|1234|select pg_try_advisory_lock_shared(1)|permission denied
+fenvaro_user2|1234|select pg_advisory_unlock_all()|permission denied
+fenvaro_user2|1234|select lo_create(0)|permission denied
+fenvaro_user2|1234|select pg_sleep_for('20 s')|permission denied
+fenvaro_user2|1234|set temp_file_limit = -1|permission denied
+fenvaro_user2|1234|select rolconnlimit from pg_roles where rolname = current_user|^20$
+fenvaro_user2|1234|begin; select 'held' from (select pg_advisory_xact_lock(5063539488418057985)) l; commit|^held$
+fenvaro_user1|admin|select rolconnlimit from pg_roles where rolname = current_user|^20$
+fenvaro_user1|admin|select pg_advisory_lock(1)|permission denied
+fenvaro_user2|1234|select count(*) from pg_proc where pronamespace = 'public'::regnamespace and prosecdef and not exists (select 1 from unnest(proconfig) c where c like 'search_path=%')|^0$
+fenvaro_user2|1234|select count(*) > 0 from pg_proc where pronamespace = 'public'::regnamespace and prosecdef|^t$
+fenvaro_user2|1234|select rolcreaterole from pg_roles where rolname = 'fenvaro_owner'|^f$
+fenvaro_user2|1234|update tblUsers set User_Password = 'typed' where User_ID = 2|never as typed
+fenvaro_user1|admin|update tblUsers set User_Password = 'typed' where User_ID = 2|never as typed
+EOF
+# Workstations are told the address the server listens on.
+echo "$first" | grep -qx "Server=127.0.0.1" || fail "the set-up prints $(echo "$first" | grep '^Server=')"
+# A wrong password costs about a second.
+if [ -f "$bin/../lib/auth_delay.so" ]; then
+  began=$(date +%s%N)
+  echo "select 1" | as fenvaro_user2 wrong >/dev/null
+  took=$(( ($(date +%s%N) - began) / 1000000 ))
+  [ "$took" -ge 900 ] || fail "a wrong password was answered in $took ms"
+fi
+# A user's password set on the server from the terminal, quotes and all: the server's log
+# holds nothing of it.
+password_of() {
+  printf '%s\n%s\n' "$2" "$2" | setsid -w env FENVARO_SERVER_DIR="$base" FENVARO_SERVER_PORT="$port" FENVARO_SERVER_USER=postgres \
+    bash "$here/tools/server.sh" password "$1" 2>&1
+}
+typed='it'"'"'s "new" $x; --'
+out="$(password_of 2 "$typed")" || fail "tools/server.sh password 2: $out"
+[ "$(echo "select current_user" | as fenvaro_user2 "$typed")" = fenvaro_user2 ] || fail "the password set on the server does not log in"
+out="$(echo "select 1" | as fenvaro_user2 1234)"
+echo "$out" | grep -q "password authentication failed" || fail "the old password still logs in: $out"
+grep -rqF "new\" \$x" "$base/log" && fail "the server's log holds the password"
+out="$(password_of 2 1234)" || fail "tools/server.sh password 2 (back): $out"
+
 # No password on a command line: the server's processes and the set-up's printed text.
 ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"
 
@@ -243,8 +314,20 @@ tar -xOf "$backup" roles.sql | grep -q "fenvaro_user2.*PASSWORD 'SCRAM-SHA-256" 
 tar -xOf "$backup" roles.sql | grep -qiE "1234|'admin'" && fail "the backup holds a password as typed"
 tar -xOf "$backup" roles.sql | grep -q "ROLE postgres\b" && fail "the backup makes the cluster's superuser"
 ls -ld "$base"/backup.* 2>/dev/null && fail "the backup's work folder was left behind"
+# A cut backup is refused whole, the roles included: user 2's password, changed since the
+# backup, is still the one that logs in.
+mkdir -p "$work/cut"
+tar -C "$work/cut" -xf "$backup"
+head -c 30000 "$work/cut/database.backup" >"$work/cut/database.part" && mv "$work/cut/database.part" "$work/cut/database.backup"
+tar -C "$work/cut" -cf "$work/cut.backup" database.backup roles.sql
+out="$(password_of 2 changed)" || fail "tools/server.sh password 2: $out"
+out="$(server "$port" restore "$work/cut.backup" 2>&1)" && fail "a cut backup was restored: $out"
+[ "$(echo "select current_user" | as fenvaro_user2 changed)" = fenvaro_user2 ] || fail "a refused restore took user 2's password back"
+out="$(echo "select 1" | as fenvaro_user2 1234)"
+echo "$out" | grep -q "password authentication failed" || fail "a refused restore gave user 2's old password back: $out"
+out="$(password_of 2 1234)" || fail "tools/server.sh password 2 (back): $out"
 # A user added after the backup: a restore of the backup takes his role away.
-echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (42, 'after the backup', 'p42', 3, 2)" |
+echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (42, 'after the backup', '$(verifier p42)', 3, 2)" |
   as fenvaro_user1 admin >/dev/null
 
 # A production set-up (no DEMO) makes user 1 alone, with a first password printed once.
@@ -262,7 +345,7 @@ echo "$prod2" | grep -q "first time with the password" && fail "the first passwo
 # The backup restored onto this new cluster: every user logs in with the password he had, the
 # rows are the backup's, the set-up's user 1 password gives way to the backup's, and a role of
 # a user the backup does not hold is gone.
-echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (42, 'made here', 'p42', 3, null)" |
+echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (42, 'made here', '$(verifier p42)', 3, null)" |
   as fenvaro_user1 "$pass" >/dev/null
 out="$(server "$port" restore "$backup" 2>&1)" || fail "the restore failed: $out"
 while IFS='|' read -r role password expect; do

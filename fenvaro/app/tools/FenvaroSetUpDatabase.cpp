@@ -15,12 +15,21 @@
 #include "ado/quote.h"
 #include "ado/recordset.h"
 #include "db/database.h"
+#include "db/passwords.h"
+
+#include <vector>
 
 namespace {
 
 long long CountOf(ado::Connection& c, const char* table) {
   ado::Recordset rs = c.Execute(QStringLiteral("select count(*) from ") + QString::fromLatin1(table));
   return rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+}
+
+// What a users' row is given of a password: on a server the verifier its role takes (the
+// password itself goes in no statement), else the salted hash the database file keeps.
+QString PasswordToWrite(ado::Connection& c, const QString& typed) {
+  return db::onPostgres(c) ? c.PasswordVerifier(typed) : db::hashPassword(typed);
 }
 
 // The rows a society's own database starts with: the main administration (its accounts come
@@ -33,7 +42,7 @@ bool SeedFirstUse(ado::Connection& c, const QString& firstPassword) {
                              "values (1, '060101', N'الادارة الرئيسية', 1, -1, 1)"));
     c.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) "
                              "values (1, N'مدير النظام', ") +
-              ado::sqlText(firstPassword) + QStringLiteral(", 1, null, '7.06')"));
+              ado::sqlText(PasswordToWrite(c, firstPassword)) + QStringLiteral(", 1, null, '7.06')"));
     c.CommitTrans();
   } catch (...) {
     c.RollbackTrans();
@@ -43,12 +52,18 @@ bool SeedFirstUse(ado::Connection& c, const QString& firstPassword) {
 }
 
 // The demo rows keep their passwords as hashes; on a server a password written to the users'
-// table becomes that user's role's password and leaves the table, so the demo's documented
-// passwords are written as typed for that one step. A password already taken by its role
-// (Null in the table) is left alone.
-void GiveDemoPasswordsAsTyped(ado::Connection& c) {
-  c.Execute(QStringLiteral("update tblUsers set User_Password = case when User_ID = 1 then 'admin' else '1234' end "
-                           "where User_Password like '$argon2%'"));
+// table becomes that user's role's password and leaves the table, so each demo user is given
+// the verifier of his documented password, with a salt of his own. A password already taken
+// by its role (Null in the table) is left alone.
+void GiveDemoPasswords(ado::Connection& c) {
+  std::vector<long long> users;
+  for (ado::Recordset rs = c.Execute(QStringLiteral("select User_ID from tblUsers where User_Password like '$argon2%' order by User_ID"));
+       !rs.Eof(); rs.MoveNext())
+    users.push_back(rs.Fields(0).Value().toLongLong());
+  for (const long long user : users)
+    c.Execute(QStringLiteral("update tblUsers set User_Password = ") +
+              ado::sqlText(PasswordToWrite(c, user == 1 ? QStringLiteral("admin") : QStringLiteral("1234"))) +
+              QStringLiteral(" where User_ID = ") + QString::number(user));
 }
 
 }  // namespace
@@ -74,7 +89,7 @@ int main(int argc, char** argv) {
     if (demo) {
       fenvaro::core::SeedDemoDatabase(c);
       if (connectionString.contains(QStringLiteral("Provider=PostgreSQL"), Qt::CaseInsensitive))
-        GiveDemoPasswordsAsTyped(c);
+        GiveDemoPasswords(c);
     }
     else if (SeedFirstUse(c, firstPassword))
       std::printf("user 1 made\n");

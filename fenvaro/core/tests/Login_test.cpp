@@ -111,6 +111,8 @@ TEST_F(LoginTest, PasswordsAreCheckedAgainstSaltedHashesOnly) {
   const QString plainRows = QStringLiteral("select count(*) from tblUsers where User_Password not like '$argon2id$%'");
   EXPECT_EQ(text(plainRows), "0");
   EXPECT_EQ(text(QStringLiteral("select count(distinct User_Password) from tblUsers where User_ID in (2, 3, 4)")), "3");
+  // The homes' managers share the clerks' documented password, not its salt.
+  EXPECT_EQ(text(QStringLiteral("select count(distinct User_Password) from tblUsers where User_ID between 2 and 7")), "6");
   exec(QStringLiteral("update tblUsers set User_Password=N'Clear Text' where User_ID=3"));
   exec(QStringLiteral("update tblUsers set User_Password=N'' where User_ID=4"));
   struct Refused {

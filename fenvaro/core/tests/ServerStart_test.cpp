@@ -9,6 +9,7 @@
 #include <db/database.h>
 #include <ado/recordset.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <libpq-fe.h>
 
@@ -67,8 +68,10 @@ void SecureDatabase(const QString& cs) {
   PQfinish(c);
 }
 
-TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServersHomes) {
-  // A database the server keeps, laid down by its owner, with homes and users of its own.
+// A database the server keeps, laid down by its owner, with homes and users of its own, its
+// roles set as the server's set-up sets them, and this workstation's settings pointing at it.
+// Answers the cluster superuser's connection string to it.
+QString ServerDatabaseOfTwoHomes() {
   const QString server = ado::pgtest::newDatabase();
   const auto part = [&](const QString& cs, const char* key) {
     return ado::provider::connectionStringValue(cs, QString::fromLatin1(key));
@@ -81,7 +84,7 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
                                     .arg(part(server, "Host"), part(server, "Port"), name, part(server, "User ID"))
                                     .toUtf8();
     PGconn* c = PQconnectdb(conninfo.constData());
-    ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+    EXPECT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
     PGresult* r = PQexec(c, sql.constData());
     EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
     PQclear(r);
@@ -105,6 +108,15 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
   // What an administrator writes on the workstation: no login, no password.
   const std::pair<const char*, const char*> settings[] = {{"Server", "Host"}, {"Port", "Port"}, {"Name", "Database"}};
   for (const auto& [key, from] : settings) forms::SaveSetting(QStringLiteral("Database"), QString::fromLatin1(key), part(server, from));
+  return server;
+}
+
+TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServersHomes) {
+  const QString server = ServerDatabaseOfTwoHomes();
+  const auto part = [&](const QString& cs, const char* key) {
+    return ado::provider::connectionStringValue(cs, QString::fromLatin1(key));
+  };
+  const QString name = part(server, "Database");
 
   ASSERT_TRUE(Main()) << answers->Texts().join(u'|').toStdString();
   EXPECT_TRUE(answers->Empty());
@@ -175,6 +187,56 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
   EXPECT_EQ(count(QStringLiteral("tblUsers")), 3);
   EXPECT_EQ(count(QStringLiteral("tblUsers where User_Password is not null")), 0);
   add.Unload();
+
+  // A user changes his own password: the server is sent its verifier (it refuses one sent as
+  // typed), and the new one logs in, quotes and all.
+  ado::Connection cluster;
+  cluster.Open(server);
+  const auto verifierOf2 = [&] {
+    return cluster.Execute(QStringLiteral("select rolpassword from pg_authid where rolname = '%1_user2'").arg(name))
+        .Fields(0).Value().toString();
+  };
+  const QString before = verifierOf2();
+  const QString chosen = QStringLiteral("it's \"mine\"");
+  EXPECT_TRUE(ServerChangeOwnPassword(2, QStringLiteral("on the server"), chosen));
+  EXPECT_TRUE(verifierOf2().startsWith(QStringLiteral("SCRAM-SHA-256$")));
+  EXPECT_NE(verifierOf2(), before);
+  cluster.Close();
+  ado::Connection asUser2;
+  asUser2.Open(WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, 2), chosen));
+  EXPECT_THROW(asUser2.Execute(QStringLiteral("update tblUsers set User_Password = 'typed' where User_ID = 2")), ado::Error);
+  asUser2.Close();
+}
+
+// A workstation starting while the users' table is locked (a user's LOCK TABLE left open)
+// says so at its login within the time a reading waits, and its users' list says so too,
+// instead of standing on its splash or showing an empty list.
+TEST_F(ServerStart, ALoginWhileTheUsersTableIsHeldSaysTheDatabaseIsBusy) {
+  const QString server = ServerDatabaseOfTwoHomes();
+  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8(); };
+  const QByteArray conninfo = "host=" + part("Host") + " port=" + part("Port") + " dbname=" + part("Database") + " user=" + part("User ID");
+  std::unique_ptr<PGconn, decltype(&PQfinish)> holder(PQconnectdb(conninfo.constData()), &PQfinish);
+  ASSERT_EQ(PQstatus(holder.get()), CONNECTION_OK);
+  // The holder lets go by itself after 60 s: a wait without end shows as a late login.
+  PQclear(PQexec(holder.get(), "SET idle_in_transaction_session_timeout = '60s'"));
+  PGresult* locked = PQexec(holder.get(), "BEGIN; LOCK TABLE tblUsers IN ACCESS EXCLUSIVE MODE");
+  ASSERT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK) << PQerrorMessage(holder.get());
+  PQclear(locked);
+
+  const QString busy = QStringLiteral("قاعدة البيانات مشغولة حاليا، يرجى المحاولة مرة أخرى");
+  QElapsedTimer waited;
+  waited.start();
+  ASSERT_TRUE(Main()) << answers->Texts().join(u'|').toStdString();
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+  frmLogin& login = forms::Form::Instance<frmLogin>();
+  login.Load();
+  EXPECT_EQ(answers->Texts().filter(busy).size(), 1) << answers->Texts().join(u'|').toStdString();
+  answers->Clear();
+  login.dcHomeNames.SetBoundText(QStringLiteral("2"));
+  EXPECT_FALSE(answers->Texts().filter(busy).isEmpty()) << answers->Texts().join(u'|').toStdString();
+  EXPECT_LT(waited.elapsed(), 45000);
+  login.Unload();
 }
 
 }  // namespace

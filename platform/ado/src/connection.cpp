@@ -230,6 +230,14 @@ void Connection::ExecuteScript(const QString& script)
     d_->guarded([&] { s.executeScript(script); });
 }
 
+QString Connection::PasswordVerifier(const QString& password)
+{
+    auto& s = d_->live();
+    QString verifier;
+    d_->guarded([&] { verifier = s.passwordVerifier(password); });
+    return verifier;
+}
+
 WriteLater::WriteLater(const Connection& connection) : d_(connection.data())
 {
     if (eachWriteWaits) {

@@ -159,10 +159,10 @@ TEST_F(Errors, ALostLinkIsOpenedAgainByTheNextCallOutsideATransactionOnly)
     EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(3));
 }
 
-// The server restarted under two workstations, one of them inside a save: each meets the
-// loss once, at its next call; the save's rows are gone and are not written again; each
-// workstation's next call after that works on a link of its own.
-TEST_F(Errors, AServerRestartedUnderTwoWorkstationsCostsEachOneCallOnly)
+// The server restarted under two workstations, one of them inside a save: the saving one
+// meets the loss once, at its next call, and the save's rows are gone and are not written
+// again; the idle one meets nothing. Each works on a link of its own afterwards.
+TEST_F(Errors, AServerRestartedUnderTwoWorkstationsCostsOnlyTheCallOfAnOpenTransaction)
 {
     if (!onPostgres())
         GTEST_SKIP() << "a database file has no server to restart";
@@ -175,9 +175,10 @@ TEST_F(Errors, AServerRestartedUnderTwoWorkstationsCostsEachOneCallOnly)
     ado::pgtest::restartServer();
     EXPECT_EQ(errorOf([&] { exec("insert into tblDepartment values (4, 'Fourth')"); }), ado::hr::LostConnection);
     conn.RollbackTrans();
-    EXPECT_EQ(errorOf([&] { other.Execute(QStringLiteral("select count(*) from tblDepartment")); }), ado::hr::LostConnection);
-    EXPECT_EQ(ado::LastFailure(other), ado::hr::LostConnection);
+    // The workstation that stood idle meanwhile loses nothing: its link is opened again for
+    // its next call, which goes through.
     EXPECT_EQ(other.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).Value(), Variant(2));
+    EXPECT_EQ(other.Errors().Count(), 0);
     conn.BeginTrans();
     exec("insert into tblDepartment values (4, 'Fourth')");
     conn.CommitTrans();

@@ -63,6 +63,11 @@ public:
     // Runs a script in the engine's own dialect (for db/ only: schema and seed rows).
     void ExecuteScript(const QString& script);
 
+    // The server's verifier of `password` for a statement that sets a login's password: the
+    // password itself never leaves the workstation. Throws ado::Error on an engine without
+    // logins (the database file).
+    QString PasswordVerifier(const QString& password);
+
     // Tests: the link to the database is lost; every call fails with hr::LostConnection until
     // the connection is closed and opened again.
     void simulateLostConnection();

@@ -248,6 +248,15 @@ public:
     // Reads the answers of the rows sent; throws the first failure among them. Throws ado::Error.
     virtual void settle() {}
 
+    // What the server keeps of `password` as a login's password (its SCRAM verifier), worked
+    // out here, so that a statement that sets a password carries that and never the password.
+    // Throws hr::ArgumentsWrong on an engine that keeps no logins' passwords.
+    virtual QString passwordVerifier(const QString& password)
+    {
+        (void)password;
+        throw Error(hr::ArgumentsWrong, QStringLiteral("This database keeps no logins' passwords."));
+    }
+
     // A test's way to lose the connection: every call then fails with hr::LostConnection.
     virtual void breakLink() = 0;
     virtual void setCommandTimeout(int seconds) = 0;

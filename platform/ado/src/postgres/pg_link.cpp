@@ -1,5 +1,9 @@
 #include "pg_link.h"
 
+#include <poll.h>
+
+#include <cstring>
+
 #include <algorithm>
 #include <optional>
 
@@ -33,12 +37,18 @@ LinkParameters::LinkParameters(const QString& cs)
     values_.emplace_back("connect_timeout", "10");
 }
 
-PGconn* LinkParameters::connect() const
+PGconn* LinkParameters::connect(long long lockTimeoutMs) const
 {
     std::vector<const char*> keywords, values;
+    QByteArray options;
     for (const auto& [k, v] : values_) {
         keywords.push_back(k.constData());
-        values.push_back(v.constData());
+        if (k == "options" && lockTimeoutMs > 0) {
+            options = v + " -c lock_timeout=" + QByteArray::number(lockTimeoutMs);
+            values.push_back(options.constData());
+        } else {
+            values.push_back(v.constData());
+        }
     }
     keywords.push_back(nullptr);
     values.push_back(nullptr);
@@ -54,6 +64,7 @@ PGconn* LinkParameters::connect() const
             e.SQLState = QString::fromLatin1(kPasswordRefused);
         throw Error(e);
     }
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
     return c;
 }
 
@@ -77,13 +88,27 @@ SpareLinks::~SpareLinks()
         warmer_.join();
 }
 
+void SpareLinks::setLockTimeout(long long ms)
+{
+    std::vector<Link> dropped;
+    {
+        const std::lock_guard lock(m_);
+        if (ms == lockMs_)
+            return;
+        lockMs_ = ms;
+        dropped.swap(idle_);
+    }
+}
+
 Link SpareLinks::take()
 {
+    long long lockMs = 0;
     for (;;) {
         Link l;
         {
             std::unique_lock lock(m_);
             warmed_.wait(lock, [this] { return !warming_; });
+            lockMs = lockMs_;
             if (idle_.empty())
                 break;
             l = std::move(idle_.back());
@@ -92,10 +117,10 @@ Link SpareLinks::take()
         // An answer still to come (a transaction's end sent without waiting) is read first.
         while (PGresult* r = PQgetResult(l.get()))
             PQclear(r);
-        if (PQstatus(l.get()) == CONNECTION_OK && PQtransactionStatus(l.get()) == PQTRANS_IDLE)
+        if (PQstatus(l.get()) == CONNECTION_OK && PQtransactionStatus(l.get()) == PQTRANS_IDLE && !endedWhileIdle(l.get()))
             return l;
     }
-    return Link(parameters_.connect());
+    return Link(parameters_.connect(lockMs));
 }
 
 void SpareLinks::give(Link link, bool answerPending)
@@ -116,12 +141,18 @@ void SpareLinks::warm(std::vector<QByteArray> sql)
     if (warmer_.joinable())
         warmer_.join();
     warming_ = true;
-    warmer_ = std::thread([this, sql = std::move(sql)] {
+    warmer_ = std::thread([this, sql = std::move(sql), lockMs = lockMs_] {
         Link link;
         try {
-            link.reset(parameters_.connect());
-            for (const QByteArray& statement : sql)
-                PQclear(PQexec(link.get(), statement.constData()));
+            link.reset(parameters_.connect(lockMs));
+            for (const QByteArray& statement : sql) {
+                const Result r(PQexec(link.get(), statement.constData()));
+                // A table held by another: the next statements would wait as long each, while
+                // the reading that needs this connection waits for them.
+                const char* state = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+                if (state && QByteArray(state) == "55P03")
+                    break;
+            }
         } catch (...) {
             link.reset(); // the reading that needs one connects then and says why it cannot
         }
@@ -275,6 +306,39 @@ bool inTransaction(PGconn* conn)
 {
     const auto t = conn ? PQtransactionStatus(conn) : PQTRANS_UNKNOWN;
     return t == PQTRANS_INTRANS || t == PQTRANS_INERROR || t == PQTRANS_ACTIVE;
+}
+
+bool endedWhileIdle(PGconn* conn)
+{
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        return true;
+    // The server's last word to a session it ends (a restart, a session ended) comes as a
+    // fatal error while nothing was asked; the end of the connection follows it. A few reads
+    // at most, none waiting.
+    bool ended = false;
+    const PQnoticeReceiver before = PQsetNoticeReceiver(
+        conn,
+        [](void* told, const PGresult* r) {
+            const char* severity = PQresultErrorField(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (severity && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0))
+                *static_cast<bool*>(told) = true;
+        },
+        &ended);
+    for (int i = 0; i < 4 && !ended; ++i) {
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0)
+            break;
+        if (!PQconsumeInput(conn)) {
+            ended = true;
+            break;
+        }
+        PQisBusy(conn); // parses what came
+        if (PQstatus(conn) != CONNECTION_OK)
+            ended = true;
+    }
+    // The library's own receiver, which passes notices on to the connection's processor.
+    PQsetNoticeReceiver(conn, before, nullptr);
+    return ended;
 }
 
 // Rolls back to the statement's savepoint after a failure, if the transaction is still there.

@@ -34,8 +34,9 @@ inline constexpr const char* kPasswordRefused = "28P01";
 class LinkParameters {
 public:
     explicit LinkParameters(const QString& connectionString);
-    // Connects; throws hr::Fail with the server's reason when it cannot.
-    PGconn* connect() const;
+    // Connects; throws hr::Fail with the server's reason when it cannot. With lockTimeoutMs
+    // above 0 the connection waits that long at most for a lock from its first statement on.
+    PGconn* connect(long long lockTimeoutMs = 0) const;
     QString where() const; // host and port, for messages
 
 private:
@@ -58,6 +59,10 @@ class SpareLinks {
 public:
     explicit SpareLinks(LinkParameters parameters) : parameters_(std::move(parameters)) {}
     ~SpareLinks();
+    // The longest a spare connection waits for a lock (another workstation's, or a table a
+    // user locked), from the first statement on: a reading aside never waits without end.
+    // Spares kept with another limit are let go.
+    void setLockTimeout(long long ms);
     // A spare connection, or a new one; one being made by warm() is waited for. Throws as
     // LinkParameters::connect.
     Link take();
@@ -83,6 +88,7 @@ public:
 private:
     LinkParameters parameters_;
     std::mutex m_;
+    long long lockMs_ = 10000; // under m_
     std::vector<Link> idle_;
     PGconn* own_ = nullptr;
     std::condition_variable warmed_; // warming_ went false
@@ -149,6 +155,10 @@ Result describeStatement(PGconn* conn, const QByteArray& sql);
 
 bool inTransaction(PGconn* conn);
 void undoStatement(PGconn* conn);
+// Whether the server ended a connection that has nothing outstanding (a restart, the session
+// ended): what the server sent since is taken in without waiting, so that a statement is
+// never sent into a connection known to be gone.
+bool endedWhileIdle(PGconn* conn);
 
 // Runs f, one statement's work, so that its failure inside a transaction leaves the
 // transaction usable (the server would refuse every statement after it until the end).

@@ -1254,6 +1254,20 @@ $ado$)";
             PQexitPipelineMode(c);
     }
 
+    QString passwordVerifier(const QString& password) override
+    {
+        checkLink();
+        const QByteArray typed = password.toUtf8();
+        // The user's name plays no part in a SCRAM verifier; the server's own iterations and
+        // a salt of its own are taken for it.
+        char* verifier = PQencryptPasswordConn(conn_.get(), typed.constData(), "", "scram-sha-256");
+        if (!verifier)
+            throw Error(hr::Fail, QString::fromUtf8(PQerrorMessage(conn_.get())).trimmed());
+        const QString answer = QString::fromLatin1(verifier);
+        PQfreemem(verifier);
+        return answer;
+    }
+
     void awaitWarmUp() override
     {
         settleWarmUp();
@@ -1292,6 +1306,7 @@ $ado$)";
         const long long statementMs = seconds <= 0 ? 0 : seconds * 1000LL;
         const long long lockMs = lowest(seconds <= 0 ? kLongestLockWaitMs : seconds * 1000LL, ownLockMs_);
         const long long idleMs = lowest(std::max<long long>(kLongestLockWaitMs, statementMs), ownIdleMs_);
+        spares_->setLockTimeout(lockMs);
         pg::run(conn_.get(), "SET statement_timeout = " + QByteArray::number(statementMs) + "; SET lock_timeout = " + QByteArray::number(lockMs) +
                                  "; SET idle_in_transaction_session_timeout = " + QByteArray::number(idleMs));
     }
@@ -1575,8 +1590,35 @@ private:
     void checkLink()
     {
         settleWarmUp();
+        reopenIfEnded();
         if (broken_ || !conn_ || PQstatus(conn_.get()) != CONNECTION_OK)
             throw Error(hr::LostConnection, QString::fromUtf8(kLostLink));
+    }
+
+    // A connection the server ended while it was idle outside a transaction (the server was
+    // restarted, or a restore ended its sessions) is opened again for the call that finds it:
+    // nothing of that call, and nothing unfinished, was on it. Inside a transaction the loss
+    // stands: what the transaction wrote is gone, and the caller must know.
+    void reopenIfEnded()
+    {
+        if (broken_ || !conn_ || transactionOpen_ || piping_ || failedLater_ || !sent_.empty())
+            return;
+        if (PQtransactionStatus(conn_.get()) != PQTRANS_IDLE && PQstatus(conn_.get()) == CONNECTION_OK)
+            return;
+        if (!pg::endedWhileIdle(conn_.get()))
+            return;
+        Link fresh;
+        try {
+            fresh.reset(link_.connect());
+        } catch (const Error&) {
+            return; // the caller's call fails as the link does, and the next one tries again
+        }
+        spares_->setOwn(nullptr);
+        conn_ = std::move(fresh);
+        spares_->setOwn(conn_.get());
+        preparedLetGo();
+        readFirst();
+        setCommandTimeout(commandTimeout_);
     }
 
     tsql::Statement translated(const QString& commandText)

@@ -182,6 +182,68 @@ TEST_F(ServerSession, ATransactionHoldsTheWriteLockAgainstAnotherWorkstation)
     other.CommitTrans();
 }
 
+// A table another session holds (a user's LOCK TABLE left open) stops a reading no longer than
+// a save waits for the write lock, also on the spare connection a result read once is read
+// through: the reading fails as busy, it does not wait for the holder to let go.
+TEST_F(ServerSession, AReadingWaitsForALockedTableNoLongerThanASaveWaits)
+{
+    exec("CREATE TABLE tblHeld (ID INTEGER PRIMARY KEY)");
+    exec("INSERT INTO tblHeld VALUES (1)");
+    conn.setCommandTimeout(0); // as the program runs: no limit on a statement, 10 s on a lock
+    conn.Close();
+    conn.Open(cs);
+    std::unique_ptr<PGconn, decltype(&PQfinish)> holder(ado::provider::pg::LinkParameters(cs).connect(), &PQfinish);
+    // The holder lets go by itself after 30 s, so that a wait without end shows as a late read.
+    ado::provider::pg::run(holder.get(), "SET idle_in_transaction_session_timeout = '30s'; BEGIN; LOCK TABLE tblHeld IN ACCESS EXCLUSIVE MODE");
+    QElapsedTimer waited;
+    waited.start();
+    const auto failed = errorOf([&] {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT ID FROM tblHeld"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    });
+    EXPECT_EQ(failed, ado::hr::Timeout);
+    EXPECT_LT(waited.elapsed(), 20000);
+}
+
+// A connection the server ended while it stood idle (a restart, a restore ending the sessions)
+// is opened again for the call that finds it, which then runs once; inside a transaction the
+// loss stands, and the transaction's writes are gone.
+TEST_F(ServerSession, ALinkTheServerEndedWhileIdleIsOpenedAgainForTheCallThatFindsIt)
+{
+    exec("CREATE TABLE tblSaved (ID INTEGER PRIMARY KEY)");
+    std::unique_ptr<PGconn, decltype(&PQfinish)> side(ado::provider::pg::LinkParameters(cs).connect(), &PQfinish);
+    const auto endSessions = [&] {
+        ado::provider::pg::run(side.get(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                           "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        for (int i = 0; i < 100; ++i) {
+            const auto r = ado::provider::pg::query(side.get(), "SELECT count(*) FROM pg_stat_activity "
+                                                                "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+            if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "0")
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    // A reading aside leaves its spare connection kept; both are ended.
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT ID FROM tblSaved"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    }
+    endSessions();
+    exec("INSERT INTO tblSaved VALUES (1)");
+    {
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT count(*) FROM tblSaved"), conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+        EXPECT_EQ(rs.Fields(0).Value(), Variant(1LL));
+    }
+    endSessions();
+    conn.BeginTrans();
+    exec("INSERT INTO tblSaved VALUES (2)");
+    endSessions();
+    EXPECT_EQ(errorOf([&] { conn.CommitTrans(); }), ado::hr::LostConnection);
+    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_EQ(scalar("SELECT count(*) FROM tblSaved"), Variant(1LL));
+}
+
 // The server refuses VACUUM, CREATE DATABASE and the like inside a transaction block: sent
 // outside one they run alone, not wrapped in the write lock's transaction as a write is, and
 // while another workstation holds that lock; inside one they fail and the transaction goes on.
@@ -939,7 +1001,7 @@ TEST_F(ServerWarmUp, WhatCannotBePlannedIsPassedOverUnseenAndNothingIsRun)
               }));
 }
 
-TEST_F(ServerWarmUp, TheServerGoneDuringTheWarmUpFailsTheNextStatementAsWithoutIt)
+TEST_F(ServerWarmUp, TheServerGoneDuringTheWarmUpLeavesTheNextStatementAsWithoutIt)
 {
     using namespace ado::provider::pg;
     std::int32_t failed[2] = {};
@@ -950,13 +1012,17 @@ TEST_F(ServerWarmUp, TheServerGoneDuringTheWarmUpFailsTheNextStatementAsWithoutI
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         run(side.get(), "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
                         "AND pid <> pg_backend_pid()");
-        failed[warmed] = errorOf([&] { exec(QStringLiteral("SELECT count(*) FROM tblDoc")); });
-        EXPECT_NE(failed[warmed], 0);
+        // Once the session is gone the next statement runs on a connection opened again for it.
+        for (int i = 0; i < 100; ++i) {
+            const Result r = query(side.get(), "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                               "AND pid <> pg_backend_pid()");
+            if (QByteArray(PQgetvalue(r.get(), 0, 0)) == "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        failed[warmed] = errorOf([&] { EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL)); });
+        EXPECT_EQ(failed[warmed], 0);
         EXPECT_FALSE(conn.InTransaction());
-        // Reopened as the program reconnects.
-        conn.Close();
-        conn.Open(cs);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM tblDoc")), Variant(2LL));
     }
     EXPECT_EQ(failed[1], failed[0]);
 }
