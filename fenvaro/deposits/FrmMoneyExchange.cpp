@@ -325,7 +325,10 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
   core::GuardedSave result;
   bool failed = false;
   try {
-    result = core::SaveGuarded([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); },
+    core::BalanceMessages messages;
+    messages.bank = kBalanceShort;
+    // Then the pounds of the conversion as stored, once paid out, stay.
+    result = core::SaveGuardedByBalances([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); },
                                [this] {
                                  ado::Recordset rs = core::Conn.Execute(
                                      QStringLiteral("select Total_Balance from VWFinalBankBalance where "
@@ -334,11 +337,9 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
                                          .arg(banks::KeyOf(DCombCurrency)));
                                  const vb::Currency left =
                                      rs.Eof() || rs.Fields(0).isNull() ? vb::Currency() : rs.Fields(0).Value().toCurrency();
-                                 if (left < vb::Currency()) return kBalanceShort;
-                                 // The pounds of the conversion as stored, once paid out, stay.
-                                 return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
+                                 return left < vb::Currency() ? kBalanceShort : QString();
                                },
-                               {kNumberTaken});
+                               messages, {kNumberTaken});
   } catch (const ado::Error& e) {
     if (e.description().contains(kBalanceShort))
       result.refusal = kBalanceShort;
