@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QTabWidget>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QAbstractButton>
@@ -21,6 +23,7 @@
 #include <map>
 
 #include "ColumnLengths.h"
+#include "CommandKeys.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
@@ -167,6 +170,57 @@ TEST(ProgramWindows, EveryGridShowsTheRowsOfTheFirstDemoRecordWhole) {
     form->Unload();
     forms::App::DoEvents();
   }
+  fenvaro::app::EndReviewSession();
+}
+
+// One key, one command: on every window, and on each page of its page controls, no two shown
+// buttons share an access key, no delete has one, and each command the windows share has the
+// one key it has everywhere (Alt+ح saves, Alt+ج makes a new record, Alt+ر undoes); a second
+// command of a kind shown beside the first (two "عرض ..." of two reports) has a key of its own.
+TEST(ProgramWindows, EveryWindowGivesEachCommandItsOneKeyAndNoneToADelete) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  QStringList wrong;
+  int commands = 0;
+  const auto check = [&](const QString& name, forms::Form& form) {
+    QWidget* outer = form.Window();
+    std::map<QChar, QString> taken;
+    for (const auto& [button, key] : form.AccessKeys()) {
+      if (!button->button()->isVisibleTo(outer)) continue;
+      const QString caption = button->button()->text();
+      if (const auto want = fenvaro::core::CommandKey(caption)) {
+        ++commands;
+        const bool second = !want->isNull() && taken.count(*want) && !key.isNull();
+        if (key != *want && !second)
+          wrong << QStringLiteral("%1: \"%2\" has %3, not %4")
+                       .arg(name, caption, key.isNull() ? QStringLiteral("no key") : QString(key),
+                            want->isNull() ? QStringLiteral("no key") : QString(*want));
+      }
+      if (key.isNull()) continue;
+      if (auto at = taken.find(key); at != taken.end())
+        wrong << QStringLiteral("%1: \"%2\" and \"%3\" share %4").arg(name, at->second, caption, QString(key));
+      taken[key] = caption;
+    }
+  };
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    check(name, *form);
+    for (QTabWidget* pages : form->Window()->findChildren<QTabWidget*>()) {
+      const int shown = pages->currentIndex();
+      for (int page = 0; page < pages->count(); ++page) {
+        if (page == shown || !pages->isTabVisible(page)) continue;
+        pages->setCurrentIndex(page);
+        check(name + QStringLiteral(" (") + pages->tabText(page) + QStringLiteral(")"), *form);
+      }
+      pages->setCurrentIndex(shown);
+    }
+    form->Unload();
+    forms::App::DoEvents();
+  }
+  EXPECT_GT(commands, 300);
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
   fenvaro::app::EndReviewSession();
 }
 

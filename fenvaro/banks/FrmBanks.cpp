@@ -77,7 +77,8 @@ FrmBanks::FrmBanks()
   CmdDelBranch.Click += [this] { CmdDelBranch_Click(); };
   Flex.KeyPressEdit += [this](int, int col, int& key) {
     const QString k = Flex.ColKey(col);
-    if (k == QLatin1String("BankBranchName") || k == QLatin1String("BankBranchAddress"))
+    // The address is stored as typed; the branch's name keeps the names' filter.
+    if (k == QLatin1String("BankBranchName"))
       key = core::KeyFilter(core::kFreeText, key);
     else if (k == QLatin1String("BankBranchPhone"))
       key = core::KeyFilter(core::kPhone, key);

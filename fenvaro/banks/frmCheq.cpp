@@ -52,7 +52,7 @@ frmCheq::frmCheq()
   };
   CmdSave.Click += [this] { CmdSave_Click(); };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
-  CmdExit.Click += [this] { Unload(); };
+  CmdExit.Click += [this] { unsaved_.Close(); };
   FrameInfo.Arrange("lblDocNo TxtCode");
   Arrange(R"(FrameInfo
              FlexGrid

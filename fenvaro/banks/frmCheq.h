@@ -4,6 +4,7 @@
 
 #include "forms/Controls.h"
 #include "forms/FlexGrid.h"
+#include "ModFormUtils.h"
 #include "forms/Form.h"
 
 namespace fenvaro::banks {
@@ -36,6 +37,7 @@ class frmCheq : public forms::Form {
 
   bool unsavedTicks_ = false;
   bool loading_ = false;
+  core::UnsavedWork unsaved_{*this, [this] { return unsavedTicks_; }, [this] { CmdSave_Click(); }};
 };
 
 }  // namespace fenvaro::banks

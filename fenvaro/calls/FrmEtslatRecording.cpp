@@ -137,7 +137,7 @@ void EtslatRecording::Form_Load() {
 }
 
 void EtslatRecording::Form_KeyDown(int& KeyCode, int) {
-  dataentry::EnterWalksEscapeCloses(*this, KeyCode, [this] { Unload(); });
+  dataentry::EnterWalksEscapeCloses(*this, KeyCode, [this] { unsaved_.Close(); });
 }
 
 void EtslatRecording::DCombHome_Change() {
@@ -162,6 +162,7 @@ void EtslatRecording::CmdNew_Click() {
     DCombHome.SetFocus();
   else
     TxtPersonName.SetFocus();
+  unsaved_.MarkUnchanged();
 }
 
 bool EtslatRecording::CheckEntry() {

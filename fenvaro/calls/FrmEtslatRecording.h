@@ -9,6 +9,7 @@
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
+#include "ModFormUtils.h"
 #include "forms/Form.h"
 #include "forms/TabControl.h"
 
@@ -89,6 +90,8 @@ class EtslatRecording : public forms::Form {
 
   QDate loadDate_;
   long shownHome_ = -1;
+  // A call typed and not saved.
+  core::UnsavedWork unsaved_{*this, [this] { CmdSave_Click(); }};
 };
 
 class FrmEtslatRecording : public EtslatRecording {

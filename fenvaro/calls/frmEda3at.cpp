@@ -186,7 +186,7 @@ frmEda3at::frmEda3at()
       CmdExit(framCtrl, QStringLiteral("CmdExit"), QStringLiteral("&خروج")),
       CmdSave(framCtrl, QStringLiteral("CmdSave"), QStringLiteral("&حفظ")),
       CmdFind(framCtrl, QStringLiteral("CmdFind"), QStringLiteral("&بحث")),
-      CmdDelete(framCtrl, QStringLiteral("CmdDelete"), QStringLiteral("ح&ذف")),
+      CmdDelete(framCtrl, QStringLiteral("CmdDelete"), QStringLiteral("حذف")),
       CmdNew(framCtrl, QStringLiteral("CmdNew"), QStringLiteral("&جديد")) {
   SetCaption(QStringLiteral("ربط الدفاتر بالايداعات"));
   Label2_0.SetIndex(0);
@@ -220,7 +220,7 @@ frmEda3at::frmEda3at()
   CmdDelete.Click += [this] { CmdDelete_Click(); };
   CmdNew.Click += [this] { CmdNew_Click(); };
   CmdFind.Click += [this] { CmdFind_Click(); };
-  CmdExit.Click += [this] { Unload(); };
+  CmdExit.Click += [this] { unsaved_.Close(); };
 
   fraBooks.Arrange(R"(Label2_0
                       flxBooksNoList ~
@@ -285,6 +285,7 @@ void frmEda3at::ForgetLink() {
   txtJunkNO.SetText(QString());
   txtJunkNOOld.SetText(QString());
   loaded_.reset();
+  unsaved_.MarkUnchanged();
 }
 
 void frmEda3at::CmdRefresh_Click() {
@@ -460,6 +461,7 @@ void frmEda3at::FindRec(const QString& recID, short DepID, int TransYear) {
     txtJunkNOOld.SetText(link.code);
     loaded_ = link;
   }
+  unsaved_.MarkUnchanged();
 }
 
 }  // namespace fenvaro::calls

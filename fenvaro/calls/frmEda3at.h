@@ -11,6 +11,7 @@
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
 #include "forms/FlexGrid.h"
+#include "ModFormUtils.h"
 #include "forms/Form.h"
 
 namespace fenvaro::calls {
@@ -105,6 +106,8 @@ class frmEda3at : public forms::Form {
 
   long shownHome_ = 0;
   std::optional<LoadedLink> loaded_;
+  // Books and deposits chosen for a link, or its number, and not saved.
+  core::UnsavedWork unsaved_{*this, [this] { CmdSave_Click(); }, {&txtJunkNO, &flxBookesNoListSaved, &flxEda3NoListSaved}};
 };
 
 }  // namespace fenvaro::calls

@@ -41,7 +41,7 @@ frmEditBookNo::frmEditBookNo()
   flxData.KeyPressEdit += [](int, int, int& k) { k = core::KeyFilter(core::kCode, k); };
   cmdNew.Click += [this] { cmdNew_Click(); };
   cmdExecute.Click += [this] { cmdExecute_Click(); };
-  cmdExit.Click += [this] { Unload(); };
+  cmdExit.Click += [this] { unsaved_.Close(); };
   Arrange(R"(lblBookNo txtBookNo lblDate dtDate
              flxData:4 ~
              > cmdNew cmdExecute cmdExit)");
@@ -60,6 +60,7 @@ void frmEditBookNo::cmdNew_Click() {
   flxData.SetRows(kEntryRows + 1);
   for (int row = 1; row <= kEntryRows; ++row) flxData.SetTextMatrix(row, QStringLiteral("colSer"), QString::number(row));
   txtBookNo.SetText(QString());
+  unsaved_.MarkUnchanged();
 }
 
 void frmEditBookNo::cmdExecute_Click() {
@@ -104,6 +105,7 @@ void frmEditBookNo::cmdExecute_Click() {
     }
   }
   forms::App::EndHourglass();
+  unsaved_.MarkUnchanged();
   forms::MsgBox(marked == 0 ? booktext::Updated : booktext::PartlyUpdated(updated, marked));
 }
 

@@ -7,6 +7,7 @@
 #include "forms/Controls.h"
 #include "forms/DTPicker.h"
 #include "forms/FlexGrid.h"
+#include "ModFormUtils.h"
 #include "forms/Form.h"
 
 namespace fenvaro::calls {
@@ -39,6 +40,10 @@ class frmEditBookNo : public forms::Form {
 
  protected:
   void Form_Load() override;
+
+ private:
+  // Receipt numbers typed and not yet given their book.
+  core::UnsavedWork unsaved_{*this, [this] { cmdExecute_Click(); }, {&txtBookNo, &flxData}};
 };
 
 }  // namespace fenvaro::calls

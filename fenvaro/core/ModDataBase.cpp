@@ -1,5 +1,6 @@
 #include "ModDataBase.h"
 #include "ColumnLengths.h"
+#include "CommandKeys.h"
 #include "SessionWarmUp.h"
 #include "UserPasswords.h"
 
@@ -15,6 +16,8 @@
 #include <forms/MessageText.h>
 #include <forms/MsgBox.h>
 #include <vb/functions.h>
+
+#include "Amounts.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +107,7 @@ void OpenConn()
     // declares them.
     ForgetColumnLengths();
     LimitStoredBoxesOfEveryWindow();
+    CommandKeysOnEveryWindow();
     try {
         db::prepare(Conn);
     } catch (...) {
@@ -412,6 +416,86 @@ bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2, lon
                                          .arg(key2)
                                          .arg(key3));
     return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+}
+
+ShortBalance BalanceLeftShort()
+{
+    ado::Recordset rs = Conn.Execute(QStringLiteral(
+        "select Balance, Key1, Key2, Key3 from tblMoneyBalances where Below is not null order by Balance, Key1, Key2, Key3"));
+    if (rs.Eof())
+        return {};
+    return {static_cast<int>(rs.Fields(0).Value().toLongLong()), rs.Fields(1).Value().toLongLong(),
+            rs.Fields(2).Value().toLongLong(), rs.Fields(3).Value().toLongLong()};
+}
+
+namespace {
+
+// The first column of the query's first row as text, "" when there is none.
+QString FirstText(const QString& sql)
+{
+    try {
+        ado::Recordset rs = Conn.Execute(sql);
+        if (!rs.Eof() && !rs.Fields(0).Value().isNull())
+            return rs.Fields(0).Value().toString().trimmed();
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+}  // namespace
+
+QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages)
+{
+    QString message, whose;
+    const QString home = FirstText(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=%1").arg(left.key1));
+    switch (left.balance) {
+    case 1:
+        message = messages.custody;
+        whose = QStringLiteral("رصيد عهدة %1").arg(home);
+        break;
+    case 2:
+        message = messages.committee;
+        whose = QStringLiteral("رصيد عهدة %1 لسنة %2").arg(home).arg(left.key2);
+        break;
+    default:
+        message = messages.bank;
+        whose = QStringLiteral("رصيد حساب البنك %1")
+                    .arg(FirstText(QStringLiteral("select BankBranchAccNo from tblBankAccountNo where BankBranchAccNoID=%1")
+                                       .arg(left.key1)));
+        break;
+    }
+    // What the balance holds now, the refused save's writes rolled back: a balance no
+    // document has moved yet holds nothing.
+    vb::Currency holds;
+    try {
+        ado::Recordset rs = Conn.Execute(
+            QStringLiteral("select Units from VWMoneyBalanceUnits where Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
+                .arg(left.balance)
+                .arg(left.key1)
+                .arg(left.key2)
+                .arg(left.key3));
+        if (!rs.Eof() && !rs.Fields(0).Value().isNull())
+            holds = vb::Currency::fromScaled(rs.Fields(0).Value().toLongLong());
+    } catch (const std::exception&) {
+    }
+    return message + forms::vbCrLf + whose.simplified() + QStringLiteral(" : ") + GroupedAmount(holds, 2);
+}
+
+GuardedSave SaveGuardedByBalances(const std::function<QString()>& before, const std::function<void()>& write,
+                                  const std::function<QString()>& after, const BalanceMessages& messages,
+                                  const QStringList& refusals)
+{
+    ShortBalance left;
+    GuardedSave saved = SaveGuarded(before, write, [&] {
+        const QString own = after ? after() : QString();
+        if (!own.isEmpty())
+            return own;
+        left = BalanceLeftShort();
+        return left ? QStringLiteral("balance") : QString();
+    }, refusals);
+    if (!saved && left)
+        saved.refusal = BalanceRefusal(left, messages);
+    return saved;
 }
 
 QString LockingRows(const QString& select, bool forUpdate)

@@ -159,6 +159,36 @@ enum class MoneyBalance { Custody = 1, Committee = 2, BankAccount = 3 };
 // its number and currency (the cash-donation pound as the pound).
 bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2 = 0, long long key3 = 0);
 
+// A money balance the writes of the transaction open on Conn leave below nothing: which one
+// (1 a department's custody: key1 the department; 2 a home's committee: key1 the home, key2
+// the year, key3 the governorate; 3 a bank account: key1 the account, key2 the currency) or
+// none (balance 0).
+struct ShortBalance {
+    int balance = 0;
+    long long key1 = 0, key2 = 0, key3 = 0;
+    explicit operator bool() const { return balance != 0; }
+};
+ShortBalance BalanceLeftShort();
+
+// What a screen says when a balance refuses its save, by the balance: each screen may give
+// its own words for the balances its documents move; the others keep these.
+struct BalanceMessages {
+    QString custody = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ");
+    QString committee = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ");
+    QString bank = QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح ");
+};
+
+// The refusal of a save by the balance `left`, read once the save's transaction has ended:
+// the screen's words for that balance, then whose balance it is and what it holds now
+// ("رصيد عهدة دار الامل : 3,000.00").
+QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages);
+
+// SaveGuarded whose last test is every money balance: a save whose writes leave a balance
+// below nothing is refused with BalanceRefusal, after the save's own `after` test passed.
+GuardedSave SaveGuardedByBalances(const std::function<QString()>& before, const std::function<void()>& write,
+                                  const std::function<QString()>& after, const BalanceMessages& messages,
+                                  const QStringList& refusals = {});
+
 // `select` made to lock the rows it reads until the transaction on Conn ends, so that no
 // other workstation changes them between this save's reading and its commit: on the server
 // shared (another may lock them so too) or, with `forUpdate`, as a writer of them. The

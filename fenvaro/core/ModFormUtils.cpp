@@ -109,10 +109,12 @@ void ClearControls(Form& window) {
   }
 }
 
-QString ControlValues(const Form& window) {
+QString ControlValues(const Form& window) { return ControlValues(window.Controls()); }
+
+QString ControlValues(const std::vector<Control*>& controls) {
   QString values;
   const QChar sep(0x1F);
-  for (Control* c : window.Controls()) {
+  for (Control* c : controls) {
     QString v;
     switch (c->Kind()) {
       case ControlKind::TextBox: v = static_cast<TextBox*>(c)->Text(); break;
@@ -144,7 +146,8 @@ QString ControlValues(const Form& window) {
 
 bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save) {
   if (!changed()) return true;
-  switch (MsgBox(QStringLiteral("هل تريد حفظ التغييرات؟"), vbYesNoCancel | vbQuestion | vbMsgBoxRtlReading | vbMsgBoxRight)) {
+  switch (MsgBox(QStringLiteral("هل تريد حفظ التغييرات؟"),
+                 vbYesNoCancel | vbQuestion | vbMsgBoxRtlReading | vbMsgBoxRight)) {
     case vbYes:
       save();
       return !changed();  // a refused save keeps the window and what it holds
@@ -153,14 +156,61 @@ bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::functi
   }
 }
 
-UnsavedWork::UnsavedWork(Form& window, const TextBox& state, std::function<void()> save)
-    : window_(window), state_(state), save_(std::move(save)) {}
+namespace {
+// Every window's typed work, asked through the forms' one close question.
+std::vector<UnsavedWork*>& Works() {
+  static std::vector<UnsavedWork*> works;
+  return works;
+}
 
-void UnsavedWork::MarkUnchanged() { unchanged_ = ControlValues(window_); }
+void AskAboutTypedWork() {
+  static const bool installed = [] {
+    Form::SetCloseQuestion([](Form& window) {
+      for (UnsavedWork* work : std::vector<UnsavedWork*>(Works()))
+        if (work->IsOf(window) && !work->MayClose()) return false;
+      return true;
+    });
+    return true;
+  }();
+  (void)installed;
+}
+}  // namespace
+
+UnsavedWork::UnsavedWork(Form& window, const TextBox& state, std::function<void()> save)
+    : window_(window), state_(&state), save_(std::move(save)) {
+  AskAboutTypedWork();
+  Works().push_back(this);
+}
+
+UnsavedWork::UnsavedWork(Form& window, std::function<void()> save, std::vector<Control*> work)
+    : window_(window), save_(std::move(save)), work_(std::move(work)) {
+  AskAboutTypedWork();
+  Works().push_back(this);
+  loaded_ = window_.Loaded.Subscribe([this] { MarkUnchanged(); });
+}
+
+UnsavedWork::UnsavedWork(Form& window, std::function<bool()> changed, std::function<void()> save)
+    : window_(window), changed_(std::move(changed)), save_(std::move(save)) {
+  AskAboutTypedWork();
+  Works().push_back(this);
+}
+
+UnsavedWork::~UnsavedWork() { std::erase(Works(), this); }
+
+QString UnsavedWork::Values() const { return work_.empty() ? ControlValues(window_) : ControlValues(work_); }
+
+void UnsavedWork::MarkUnchanged() {
+  unchanged_ = Values();
+  marked_ = true;
+}
 
 bool UnsavedWork::HasChanges() const {
-  const QString state = state_.Text();
-  return (state == QLatin1String("N") || state == QLatin1String("E")) && ControlValues(window_) != unchanged_;
+  if (changed_) return changed_();
+  if (state_) {
+    const QString state = state_->Text();
+    if (state != QLatin1String("N") && state != QLatin1String("E")) return false;
+  }
+  return marked_ && Values() != unchanged_;
 }
 
 bool UnsavedWork::MayClose() {
@@ -169,16 +219,8 @@ bool UnsavedWork::MayClose() {
 
 void UnsavedWork::Close() {
   if (!MayClose()) return;
-  asked_ = true;
+  // Asked: the unload from code asks nothing again.
   window_.Unload();
-  asked_ = false;
-}
-
-void UnsavedWork::QueryUnload(int& Cancel, int UnloadMode) {
-  // Only the user closing the window or the main window asks here: Close asked already, and
-  // the program unloading a window (another user logging in) has asked nobody to type.
-  if (asked_ || (UnloadMode != vbFormControlMenu && UnloadMode != vbFormMDIForm)) return;
-  if (!MayClose()) Cancel = 1;
 }
 
 int KeyFilter(short kind, int keyAscii) {

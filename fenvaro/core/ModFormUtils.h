@@ -6,8 +6,12 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <vector>
+
+#include "forms/Event.h"
 
 namespace forms {
+class Control;
 class Form;
 class FlexGrid;
 class TextBox;
@@ -39,33 +43,54 @@ void ClearControls(forms::Form& window);
 // What the window's entry controls hold (texts, choices, ticks, dates, grid cells), as
 // one text: equal texts mean nothing was changed between them.
 QString ControlValues(const forms::Form& window);
+// The same over the given controls alone.
+QString ControlValues(const std::vector<forms::Control*>& controls);
 
 // Before a window drops a record with changes (`changed`): "هل تريد حفظ التغييرات؟" with
-// نعم / لا / إلغاء. Yes saves (`save`) and lets the window close unless the save was refused;
-// No drops the changes; Cancel keeps the window. True when the window may close.
+// نعم / لا / إلغاء, نعم the default: Enter keeps what was typed. Yes saves (`save`) and lets
+// the window close unless the save was refused; No drops the changes; Cancel keeps the
+// window. True when the window may close.
 bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save);
 
-// The unsaved work of a window that enters records, its state letter in a hidden box ("N" new,
-// "E" editing): what the controls hold when a new record is ready or an edit begins is the
-// unchanged record, and closing the window while they hold anything else asks first, once,
-// through MayCloseAfterAsking. Esc and the exit button close through Close; the window's
-// Form_QueryUnload hands its arguments to QueryUnload for its close box and the main window's.
+// The work typed into a window and not yet stored. A window that takes typed work holds one,
+// and every way of closing it asks through MayCloseAfterAsking first, once: its close box,
+// Ctrl+F4, the main window closing and another user logging in (the forms' close question,
+// which this class answers for every window holding one), and Esc and the exit button through
+// Close. What the window's boxes hold when its work begins (it was loaded, a new record was
+// made ready, a stored one shown for editing, the work was saved: MarkUnchanged) is the
+// unchanged work; anything else they hold then is typed work.
 class UnsavedWork {
  public:
+  // A window that enters records, its state letter in a hidden box: only a record new ("N")
+  // or being edited ("E") holds typed work.
   UnsavedWork(forms::Form& window, const forms::TextBox& state, std::function<void()> save);
+  // A window whose boxes always take work (the given controls, or all of them when none are
+  // given): its work is unchanged as it finishes loading.
+  UnsavedWork(forms::Form& window, std::function<void()> save, std::vector<forms::Control*> work = {});
+  // A window that knows by itself whether it holds work not stored (ticks not yet saved).
+  UnsavedWork(forms::Form& window, std::function<bool()> changed, std::function<void()> save);
+  ~UnsavedWork();
+  UnsavedWork(const UnsavedWork&) = delete;
+  UnsavedWork& operator=(const UnsavedWork&) = delete;
+
   void MarkUnchanged();
   bool HasChanges() const;
   bool MayClose();
   // Asks when there are changes, then unloads the window without asking again.
   void Close();
-  void QueryUnload(int& Cancel, int UnloadMode);
+  bool IsOf(const forms::Form& window) const { return &window_ == &window; }
 
  private:
+  QString Values() const;
+
   forms::Form& window_;
-  const forms::TextBox& state_;
+  const forms::TextBox* state_ = nullptr;
+  std::function<bool()> changed_;
   std::function<void()> save_;
+  std::vector<forms::Control*> work_;
   QString unchanged_;
-  bool asked_ = false;
+  bool marked_ = false;
+  forms::Subscription loaded_;
 };
 
 // The key to use for a key typed into a field of the given kind: the key itself, another

@@ -362,15 +362,11 @@ TEST_F(FormUtilsTest, UnsavedWorkAsksOnceOnlyWhenTheRecordChangedAndYesSaves) {
     EXPECT_EQ(saved, c.saved) << c.how;
     EXPECT_EQ(!f.IsLoaded(), c.closed) << c.how;
     if (f.IsLoaded()) {
-      // The close box asks through QueryUnload; the program's own unloading does not.
+      // The close box asks; the program's own unloading does not.
       answerer.Clear();
-      int cancel = 0;
       answerer.Answer(vbCancel);
-      unsaved.QueryUnload(cancel, vbFormControlMenu);
-      EXPECT_EQ(cancel, 1) << c.how;
-      cancel = 0;
-      unsaved.QueryUnload(cancel, vbFormCode);
-      EXPECT_EQ(cancel, 0) << c.how;
+      EXPECT_FALSE(f.QueryUnload(vbFormControlMenu)) << c.how;
+      EXPECT_TRUE(f.QueryUnload(vbFormCode)) << c.how;
       EXPECT_EQ(answerer.Messages().size(), 1u) << c.how;
       f.TxtModFlag.SetText("R");
       f.Unload();

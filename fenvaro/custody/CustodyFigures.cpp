@@ -70,7 +70,9 @@ core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownK
                                       const QString& numberUsed, const QString& noBalance, const std::function<void()>& write) {
   try {
     if (core::Conn.State() != ado::adStateOpen) return {};
-    return core::SaveGuarded(
+    core::BalanceMessages messages;
+    messages.custody = noBalance;
+    return core::SaveGuardedByBalances(
         [&] {
           if (core::IsRecordExist(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), number,
                                   QStringLiteral("Trans_Type=%1 and Trans_Head_ID<>%2").arg(kind).arg(ownKey)) !=
@@ -78,13 +80,8 @@ core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownK
             return numberUsed;
           return CustodyCovers(depId, asked, ownKey, noBalance);
         },
-        write, [&] {
-          const QString short_ = CustodyNotBelowNothing(depId, noBalance);
-          if (!short_.isEmpty()) return short_;
-          // Another balance the document fed (a transfer's receiver that has spent it).
-          return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
-        },
-        {numberUsed});
+        // Then another balance the document fed (a transfer's receiver that has spent it).
+        write, [&] { return CustodyNotBelowNothing(depId, noBalance); }, messages, {numberUsed});
   } catch (const std::exception&) {
     return {};
   }

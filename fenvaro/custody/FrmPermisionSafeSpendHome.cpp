@@ -120,10 +120,9 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
   dcPlace.KeyPress += [](int& k) { k = 0; };
   const auto gridKey = [this](int col, int& k) {
     const QString key = Flex.ColKey(col);
+    // The statement is stored as typed: its colons, semicolons and hamzas are the clerk's.
     if (key == QLatin1String("Value"))
       k = core::KeyFilter(core::kAmount, k);
-    else if (key == QLatin1String("Note"))
-      k = core::KeyFilter(core::kFreeText, k);
     else if (key == QLatin1String("CheckNo"))
       k = core::KeyFilter(core::kCode, k);
   };

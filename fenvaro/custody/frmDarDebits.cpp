@@ -67,7 +67,7 @@ frmDarDebits::frmDarDebits()
   CmdNew.Click += [this] { CmdNew_Click(); };
   CmdSave.Click += [this] { CmdSave_Click(); };
   cmdSearch.Click += [this] { cmdSearch_Click(); };
-  CmdExit.Click += [this] { Unload(); };
+  CmdExit.Click += [this] { unsaved_.Close(); };
   Arrange(R"(lblHome DCombHome:3 lblEmpName dcEmpName:2
              lblBankNames DcBankNames:3 lblBankBranchesName dcBankBranchesName:2
              lblchecksNo txtchecksNo lblChecksValue txtChecksValue lblChecksDate dtChecksDate
@@ -115,6 +115,7 @@ void frmDarDebits::CmdNew_Click() {
   core::ClearControls(*this);
   TxtModFlag.SetText(QStringLiteral("N"));
   txtchecksNo.SetFocus();
+  unsaved_.MarkUnchanged();
 }
 
 void frmDarDebits::cmdSearch_Click() {
@@ -149,7 +150,7 @@ void frmDarDebits::CmdSave_Click() {
   // and governorate).
   core::GuardedSave saved;
   try {
-    saved = core::SaveGuarded(
+    saved = core::SaveGuardedByBalances(
         {},
         [&] {
           ado::Recordset rs;
@@ -167,7 +168,7 @@ void frmDarDebits::CmdSave_Click() {
           rs.Update();
           rs.Close();
         },
-        [] { return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString(); });
+        {}, core::BalanceMessages{});
   } catch (const std::exception&) {
     forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ "), forms::vbExclamation | kBox);
     return;
@@ -200,6 +201,7 @@ void frmDarDebits::retriveData(long recID) {
     TxtModFlag.SetText(QStringLiteral("E"));
   } catch (const std::exception&) {
   }
+  unsaved_.MarkUnchanged();
 }
 
 }  // namespace fenvaro::custody

@@ -5,6 +5,7 @@
 #include "forms/Controls.h"
 #include "forms/DTPicker.h"
 #include "forms/DataCombo.h"
+#include "ModFormUtils.h"
 #include "forms/Form.h"
 
 namespace fenvaro::custody {
@@ -58,6 +59,9 @@ class frmDarDebits : public forms::Form {
   bool Refuse(const QString& message, forms::Control& focus);
   void FillEmployees();
   void FillBranches();
+
+  // A cheque typed, or a stored one changed, and not saved.
+  core::UnsavedWork unsaved_{*this, [this] { CmdSave_Click(); }};
 };
 
 }  // namespace fenvaro::custody

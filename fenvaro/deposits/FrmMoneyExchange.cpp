@@ -325,7 +325,9 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
   core::GuardedSave result;
   bool failed = false;
   try {
-    result = core::SaveGuarded([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); },
+    core::BalanceMessages messages;
+    messages.bank = kBalanceShort;
+    result = core::SaveGuardedByBalances([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); },
                                [this] {
                                  if (core::MoneyBalanceShort(core::MoneyBalance::BankAccount, banks::KeyOf(DCBankAccount),
                                                              banks::KeyOf(DCombCurrency)))
@@ -333,7 +335,12 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
                                  // The pounds of the conversion as stored, once paid out, stay.
                                  return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
                                },
-                               {kNumberTaken});
+                               messages, {kNumberTaken});
+  } catch (const ado::Error& e) {
+    if (e.description().contains(kBalanceShort))
+      result.refusal = kBalanceShort;
+    else
+      failed = true;
   } catch (const std::exception&) {
     failed = true;
   }

@@ -252,7 +252,6 @@ void FrmDaily::Form_KeyPress(int& KeyAscii) {
   CmdExit_Click();
 }
 
-void FrmDaily::Form_QueryUnload(int& Cancel, int UnloadMode) { unsaved_.QueryUnload(Cancel, UnloadMode); }
 
 void FrmDaily::Form_Unload(int& /*Cancel*/) {
   // A prefilled entry left unsaved must not mark its spending document later.
@@ -783,7 +782,7 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
     // can store it between the test and the write.
     // So are the permission it journalises, still not taken into the journal, and the
     // balances it leaves: an advance a custody has spent since stays.
-    const core::GuardedSave saved = core::SaveGuarded(
+    const core::GuardedSave saved = core::SaveGuardedByBalances(
         [this] {
           // The permission is marked first, and only while no other entry has taken it: the
           // mark holds it against every other writer of it until the commit, so that what it
@@ -798,8 +797,7 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
           }
           return NumberTaken() ? kDuplicate : QString();
         },
-        [this] { WriteEntry(); },
-        [] { return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString(); }, {kDuplicate});
+        [this] { WriteEntry(); }, {}, core::BalanceMessages{}, {kDuplicate});
     if (!saved) {
       CancelPendingRow();
       forms::MsgBox(saved.refusal, kRtlDaily);

@@ -103,7 +103,6 @@ class FrmDaily : public forms::Form {
  protected:
   void Form_Load() override;
   void Form_KeyPress(int& KeyAscii) override;
-  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
   void Form_Resize() override;
 

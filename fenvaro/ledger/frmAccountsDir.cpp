@@ -230,6 +230,7 @@ void frmAccountsDir::CmdNew_Click() {
   if (!core::CheckPermission(PermissionKind::NewRec, kScreen, false)) return;
   core::ClearControls(*this);
   TxtModFlag.SetText(QStringLiteral("N"));
+  unsaved_.MarkUnchanged();
 }
 
 void frmAccountsDir::cmdEdit_Click() {
@@ -239,6 +240,7 @@ void frmAccountsDir::cmdEdit_Click() {
   } catch (...) {
   }
   TxtModFlag.SetText(QStringLiteral("E"));
+  unsaved_.MarkUnchanged();
 }
 
 void frmAccountsDir::LoadAccountForEdit() {
@@ -469,7 +471,7 @@ void frmAccountsDir::cmdDelete_Click() {
   RebuildTree();
 }
 
-void frmAccountsDir::cmdCancel_Click() { Unload(); }
+void frmAccountsDir::cmdCancel_Click() { unsaved_.Close(); }
 
 void frmAccountsDir::cmdSearch_Click() {
   if (txtSearchStr.Text().isEmpty()) {

@@ -7,6 +7,7 @@
 
 #include "TreeViewHelper.h"
 #include "forms/Controls.h"
+#include "ModFormUtils.h"
 #include "forms/Form.h"
 #include "forms/TreeView.h"
 
@@ -76,6 +77,8 @@ class frmAccountsDir : public forms::Form {
 
   TreeViewHelper helper_;
   std::vector<QString> nodeKeys_;  // the key of each node, by its index from 1
+  // An account typed or changed and not saved.
+  core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { cmdAdd_Click(); }};
 };
 
 }  // namespace fenvaro::ledger

@@ -63,8 +63,8 @@ DataEntryScreen::DataEntryScreen(const QString& name, ScreenSettings settings)
       cmdNew(*this, QStringLiteral("cmdNew"), QStringLiteral("&جديد")),
       cmdSave(*this, QStringLiteral("cmdSave"), QStringLiteral("&حفظ")),
       CmdEdit(*this, QStringLiteral("CmdEdit"), QStringLiteral("&تعديل")),
-      CmdUndo(*this, QStringLiteral("CmdUndo"), QStringLiteral("ترا&جع")),
-      CmdDelete(*this, QStringLiteral("CmdDelete"), QStringLiteral("ح&ذف")),
+      CmdUndo(*this, QStringLiteral("CmdUndo"), QStringLiteral("تراجع")),
+      CmdDelete(*this, QStringLiteral("CmdDelete"), QStringLiteral("حذف")),
       CmdSearch(*this, QStringLiteral("CmdSearch"), QStringLiteral("&بحث")),
       cmdExit(*this, QStringLiteral("cmdExit"), QStringLiteral("&خروج")),
       CmdFrist(*this, QStringLiteral("CmdFrist")),
@@ -223,7 +223,6 @@ bool DataEntryScreen::HasUnsavedChanges() const { return unsaved_.HasChanges(); 
 
 bool DataEntryScreen::MayCloseAfterAsking() { return unsaved_.MayClose(); }
 
-void DataEntryScreen::Form_QueryUnload(int& Cancel, int UnloadMode) { unsaved_.QueryUnload(Cancel, UnloadMode); }
 
 void DataEntryScreen::Form_Unload(int& /*Cancel*/) {
   try {
@@ -551,6 +550,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   bool refused = false;
   SaveRefused refusal;
   QString failure;
+  core::ShortBalance shortBalance;
   try {
     conn.BeginTrans();
     // The writes whose answers nothing reads go out without waiting for each one (on the
@@ -563,6 +563,10 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
       WriteRecord(isNew);
       written = !OneRow();
       AfterWrite();
+      // A money balance the writes leave below nothing refuses the save, in its own words
+      // once the transaction has ended (the database would refuse the commit).
+      shortBalance = core::BalanceLeftShort();
+      if (shortBalance) throw SaveRefused(QStringLiteral("balance"));
       conn.CommitTrans();
     } catch (...) {
       later.End();
@@ -611,6 +615,7 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     }
   } catch (const std::exception&) {
   }
+  if (shortBalance) refusal = SaveRefused(core::BalanceRefusal(shortBalance, BalanceWords()), nullptr, forms::vbExclamation);
   if (!refused)
     ReportSaveFailure(failure);
   else if (!refusal.message.isEmpty())

@@ -85,7 +85,8 @@ FrmPersonsDonator::FrmPersonsDonator()
     c->SetVisible(false);
 
   FilterKeys(core::kCode, {&TxtPersonCode});
-  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtAddress, &TxtPhoneHome, &TxtMobile, &TxtPhoneWork});
+  // The address is stored as typed; names and phones keep their filter.
+  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtPhoneHome, &TxtMobile, &TxtPhoneWork});
   FilterKeys(core::kName, {&DCGovern, &DCCity, &DCJobs, &DCKnownReading, &DCKnownVisible, &DCKnownAudio, &DCDonatNtur,
                            &DCDonatStatus});
 

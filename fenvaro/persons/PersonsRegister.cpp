@@ -82,7 +82,8 @@ PersonsRegister::PersonsRegister(const PersonKind& kind)
   // No search window exists for these registers.
   CmdSearch.SetVisible(false);
   FilterKeys(core::kCode, {&TxtPersonCode});
-  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile, &TxtAddress});
+  // The address is stored as typed; names and phones keep their filter.
+  FilterKeys(core::kFreeText, {&TxtPersonName, &TxtPhoneHome, &TxtPhoneWork, &TxtMobile});
   FilterKeys(core::kName, {&DCJobs, &DCGovern, &DCCity});
   cmdJobs.Click += [] { core::CheckPermission(3, kJobsScreen, false); };
   cmdPlaces.Click += [] { core::CheckPermission(3, kGovernoratesScreenPersonsRegister, false); };

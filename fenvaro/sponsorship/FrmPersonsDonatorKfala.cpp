@@ -94,9 +94,8 @@ FrmPersonsDonatorKfala::FrmPersonsDonatorKfala()
   for (forms::Control* c : {static_cast<forms::Control*>(&TxtPersonCode), static_cast<forms::Control*>(&TxtPhoneHome),
                             static_cast<forms::Control*>(&TxtPhoneWork), static_cast<forms::Control*>(&TxtMobile)})
     filter(*c, core::kCode);
-  for (forms::Control* c : {static_cast<forms::Control*>(&TxtPersonName), static_cast<forms::Control*>(&TxtAddress),
-                            static_cast<forms::Control*>(&TxtNotes)})
-    filter(*c, core::kFreeText);
+  // The address and the notes are stored as typed; the name keeps the names' filter.
+  filter(TxtPersonName, core::kFreeText);
   core::AmountBox(txtKfalaValue);
   for (forms::Control* c : {&DCJobs, &DCGovern, &DCCity, &DCKnownReading}) filter(*c, core::kName);
 

@@ -100,7 +100,6 @@ FrmTwreedOrder::FrmTwreedOrder()
   core::FilterInput(txtCode, core::kCode);
   core::FilterInput(txtSuppCode, core::kCode);
   core::AmountBox(txtFineLate);
-  core::FilterInput(txtSurrnderCondition, core::kFreeText);
   DCSupplier.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
 
   // The widest status ("مستعمل جديد") shows whole.

@@ -264,7 +264,6 @@ class frmHalfTyped : public forms::Form {
     unsaved.MarkUnchanged();
     txtNote.SetText(QStringLiteral("3,000"));
   }
-  void Form_QueryUnload(int& Cancel, int UnloadMode) override { unsaved.QueryUnload(Cancel, UnloadMode); }
   forms::TextBox TxtModFlag{*this, "TxtModFlag"};
   forms::TextBox txtNote{*this, "txtNote"};
   static inline int saves = 0;

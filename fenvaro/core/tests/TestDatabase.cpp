@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "ColumnLengths.h"
+#include "CommandKeys.h"
 
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -250,6 +251,7 @@ void DatabaseTest::openDatabase(const QString& fileName) {
   // As the program's own opening does: the windows' boxes as long as this database's columns.
   core::ForgetColumnLengths();
   core::LimitStoredBoxesOfEveryWindow();
+  core::CommandKeysOnEveryWindow();
 }
 
 bool DatabaseTest::startProgramDatabase(const QString& fileName) {

@@ -696,3 +696,25 @@ TEST_F(HomeSpending, ASecondLineIsAddedAndSavedWithKeysAlone) {
                        .arg(lastPermission())),
             QStringLiteral("5|40|null,6|60|302"));
 }
+
+// A line's statement is the clerk's own text: its colons, semicolons and hamzas, typed in
+// the cell from the keyboard, are stored as typed.
+TEST_F(HomeSpending, ALinesStatementIsStoredAsTyped) {
+  addCheque(kHome, "1000", "2026-01-01");
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1),
+                           {{QStringLiteral("5"), QStringLiteral("40")}, {QStringLiteral("6"), QStringLiteral("60")}});
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const QStringList statements = {QStringLiteral("شراء أغذية: ديسمبر"), QStringLiteral("فاتورة; نوفمبر")};
+  for (int line = 1; line <= 2; ++line) {
+    f.Flex.Select(line, f.Flex.ColIndex(QStringLiteral("Note")));
+    f.Flex.SetFocus();
+    forms::keyboard::TypeArabic(statements[line - 1]);
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+  }
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  EXPECT_EQ(rowsOf(QStringLiteral("select Notes from tblTransDetailsMoney where Trans_Header_ID=%1 order by Trans_Details_ID")
+                       .arg(lastPermission())),
+            statements.join(QLatin1Char(',')));
+}

@@ -221,12 +221,15 @@ TEST_F(MoneyTransfer, ATransferItsReceiverSpentIsNotLoweredBelowTheSpending) {
   struct Case {
     const char* amount;
     long receiver;
-    const char* message;
+    QString message;
   };
+  // The receiver's custody holds what is left of the transfer: 300 less the 250 spent.
+  const QString receiverShort = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ\r\nرصيد عهدة %1 : 50.00")
+                                    .arg(text(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=2")));
   const Case cases[] = {
-      {"100", 2, "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
-      {"249.9999", 2, "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
-      {"300.0001", 2, "عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ"},
+      {"100", 2, receiverShort},
+      {"249.9999", 2, receiverShort},
+      {"300.0001", 2, QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ")},
   };
   for (const Case& c : cases) {
     f.CmdLast_Click();
@@ -234,7 +237,7 @@ TEST_F(MoneyTransfer, ATransferItsReceiverSpentIsNotLoweredBelowTheSpending) {
     f.TxtValue.SetText(QString::fromUtf8(c.amount));
     f.DCDepTo.SetBoundText(QString::number(c.receiver));
     f.DCDepToEmp.SetBoundText(QString::number(Staff(c.receiver, 5)));
-    EXPECT_EQ(save(f), QString::fromUtf8(c.message)) << c.amount;
+    EXPECT_EQ(save(f), c.message) << c.amount;
     EXPECT_EQ(answers->Messages().size(), 1u);
     f.CmdUndo_Click();
     EXPECT_EQ(currentValue(1), QStringLiteral("0"));

@@ -309,8 +309,8 @@ TEST_F(Conversion, EightCopiesTakingOneNumberAtOnceStoreItOnce) {
 namespace {
 
 // Once its pounds were paid out by a cheque voucher, a conversion keeps them: an edit that
-// gives fewer pounds, or its delete, is refused with the linked-record message once the
-// transaction is over, and the account's pounds stay as they were.
+// gives fewer pounds is refused naming the account and the pounds it holds, its delete with
+// the linked-record message, once the transaction is over; the pounds stay as they were.
 TEST_F(Conversion, AConversionWhosePoundsWerePaidOutKeepsThem) {
   addMoney(1, QStringLiteral("1000"), 2);
   auto& f = newConversion(QStringLiteral("100"), QStringLiteral("30"));
@@ -324,10 +324,13 @@ TEST_F(Conversion, AConversionWhosePoundsWerePaidOutKeepsThem) {
     const char* rate;
     QString message;
   };
+  // The account's pounds hold what is left of the conversion: 3,000 less the 2,950 paid out.
+  const QString poundsShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ\r\nرصيد حساب البنك %1 : 50.00")
+                                  .arg(text(QStringLiteral("select BankBranchAccNo from tblBankAccountNo where BankBranchAccNoID=1")));
   const Case cases[] = {
-      {"100", "1", QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى")},
-      {"98", "30", QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى")},
-      {"100", "29.4999", QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى")},
+      {"100", "1", poundsShort},
+      {"98", "30", poundsShort},
+      {"100", "29.4999", poundsShort},
       {"100", "30", kSaved},
       {"100", "29.5", kSaved},
   };

@@ -266,13 +266,15 @@ TEST_F(JournalSave, AnAdvanceItsCustodyHasSpentIsNeitherLoweredNorDeleted) {
   const QString stored = "select sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=" + QString::number(id);
   struct Case {
     const char* amount;
-    const char* message;
+    QString message;
   };
+  // The custody holds what is left of the advance: 1,000 less the 800 spent.
+  const QString custodyShort = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ\r\nرصيد عهدة إدارة العهدة : 200.00");
   const Case cases[] = {
-      {"100", "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
-      {"799.9999", "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى"},
-      {"1000", "لقد تمت عملية الحفظ بنجاح"},
-      {"800", "لقد تمت عملية الحفظ بنجاح"},
+      {"100", custodyShort},
+      {"799.9999", custodyShort},
+      {"1000", QStringLiteral("لقد تمت عملية الحفظ بنجاح")},
+      {"800", QStringLiteral("لقد تمت عملية الحفظ بنجاح")},
   };
   for (const Case& c : cases) {
     daily_->FindRec(static_cast<int>(id));
@@ -281,7 +283,7 @@ TEST_F(JournalSave, AnAdvanceItsCustodyHasSpentIsNeitherLoweredNorDeleted) {
     Type(2, "Daen", QString::fromUtf8(c.amount));
     answers->Clear();
     daily_->CmdSave_Click();
-    EXPECT_EQ(answers->Last().text, QString::fromUtf8(c.message)) << c.amount;
+    EXPECT_EQ(answers->Last().text, c.message) << c.amount;
     EXPECT_EQ(answers->Messages().size(), 1u);
   }
   EXPECT_EQ(text(stored), QStringLiteral("1600"));
@@ -291,6 +293,34 @@ TEST_F(JournalSave, AnAdvanceItsCustodyHasSpentIsNeitherLoweredNorDeleted) {
   daily_->CmdDelete_Click();
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى"));
   EXPECT_EQ(Entries(), 1);
+  EXPECT_EQ(Count("select count(*) from tblMoneyBalances where Below is not null"), 0);
+}
+
+// A new entry whose credit would take a custody below nothing is refused in the custody's
+// words, naming the custody and what it holds; nothing of it is stored.
+TEST_F(JournalSave, AnEntryThatWouldOverdrawACustodyNamesTheCustodyAndWhatItHolds) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
+  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  ASSERT_FALSE(custody.isEmpty());
+  daily_->CmdNew_Click();
+  Lines({{custody, QStringLiteral("3000"), QString()}, {cashCode_, QString(), QStringLiteral("3000")}});
+  daily_->CmbMoneyType.SetListIndex(2);
+  daily_->CmdSave_Click();
+  ASSERT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  const long long before = Entries();
+
+  daily_->CmdNew_Click();
+  Lines({{expenseCode_, QStringLiteral("3000"), QString()},
+         {expenseCode_, QStringLiteral("1500"), QString()},
+         {custody, QString(), QStringLiteral("4500")}});
+  daily_->CmbMoneyType.SetListIndex(2);
+  answers->Clear();
+  daily_->CmdSave_Click();
+  ASSERT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(answers->Last().text,
+            QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ\r\nرصيد عهدة دار النور : 3,000.00"));
+  EXPECT_EQ(Entries(), before);
+  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("N")) << "the entry stays as typed";
   EXPECT_EQ(Count("select count(*) from tblMoneyBalances where Below is not null"), 0);
 }
 

@@ -146,7 +146,7 @@ class AccessKeys : public QObject {
           !qobject_cast<QMdiSubWindow*>(form->Window()))
         return false;
       e->accept();
-      if (e->type() == QEvent::KeyPress) form->Unload();
+      if (e->type() == QEvent::KeyPress) form->Unload(vbFormControlMenu);
       return true;
     }
     const QChar letter = AltLetter(ke);
@@ -368,6 +368,7 @@ void Form::Load() {
   Opened().push_back(this);
   for (const auto& hook : LoadHooks()) hook(*this);
   Form_Load();
+  if (loaded_) Loaded();
 }
 
 void Form::Attach() {
@@ -515,6 +516,23 @@ void Form::BringToFront() {
   HandleActivate();
 }
 
+namespace {
+Form::CloseQuestion& CloseQuestionStore() {
+  static Form::CloseQuestion question;
+  return question;
+}
+
+// The user closing the window, or the main window or his session taking it with them: what
+// the window holds is asked about first.
+bool AsksBeforeClosing(UnloadMode mode) { return mode == vbFormControlMenu || mode == vbFormMDIForm; }
+}  // namespace
+
+Form::CloseQuestion Form::SetCloseQuestion(CloseQuestion question) {
+  CloseQuestion previous = std::move(CloseQuestionStore());
+  CloseQuestionStore() = std::move(question);
+  return previous;
+}
+
 bool Form::Unload(UnloadMode mode) {
   if (!loaded_ || unloading_) {
     Hide();
@@ -525,7 +543,8 @@ bool Form::Unload(UnloadMode mode) {
   if (asking_) return true;
   asking_ = true;
   int cancel = 0;
-  Form_QueryUnload(cancel, mode);
+  if (AsksBeforeClosing(mode) && CloseQuestionStore() && !CloseQuestionStore()(*this)) cancel = 1;
+  if (!cancel) Form_QueryUnload(cancel, mode);
   if (!cancel && style_ == FormStyle::MdiParent) {
     // The main window takes its child windows with it, newest first; one that refuses
     // keeps the main window open.
@@ -547,7 +566,8 @@ bool Form::QueryUnload(UnloadMode mode) {
   if (!loaded_ || unloading_ || asking_) return true;
   asking_ = true;
   int cancel = 0;
-  Form_QueryUnload(cancel, mode);
+  if (AsksBeforeClosing(mode) && CloseQuestionStore() && !CloseQuestionStore()(*this)) cancel = 1;
+  if (!cancel) Form_QueryUnload(cancel, mode);
   asking_ = false;
   return cancel == 0;
 }
@@ -635,21 +655,40 @@ CommandButton* Form::DefaultButton() const {
 }
 
 namespace {
-// The access key of every button of a window: the letter its caption marks with "&"; a
-// button whose caption marks none takes the first letter of its caption that no marked
-// button and no button before it has taken, so that every button has one ("حفظ" ح,
-// then "حذف" ذ). Hidden buttons keep theirs, so a key does not move as buttons show and hide.
+Form::CommandKeyRule& CommandKeyRuleStore() {
+  static Form::CommandKeyRule rule;
+  return rule;
+}
+
+bool Shown(const CommandButton* b) { return b->button()->isVisibleTo(b->button()->window()); }
+
+// The access key of every button of a window: a command the program's rule knows has the
+// rule's key (or none), unless a shown button before it has that key already (a second
+// "عرض ..." beside the first); another, the letter its caption marks with "&"; a button
+// whose caption marks none takes the first letter of its caption that no such button and no
+// button before it has taken, so that every button has one. Hidden buttons keep theirs, so
+// a key does not move as buttons show and hide, and buttons never shown together (on two
+// pages) may share one.
 std::vector<std::pair<CommandButton*, QChar>> AccessKeysOf(const std::vector<Control*>& controls) {
   std::vector<std::pair<CommandButton*, QChar>> keys;
-  QString taken;
+  std::vector<bool> settled;
+  QString taken, shownKeys;
   for (Control* c : controls)
     if (c->Kind() == ControlKind::CommandButton) {
       auto* b = static_cast<CommandButton*>(c);
-      keys.emplace_back(b, b->AccessKey());
-      if (!b->AccessKey().isNull()) taken += b->AccessKey();
+      std::optional<QChar> key;
+      if (CommandKeyRuleStore()) key = CommandKeyRuleStore()(b->button()->text());
+      if (key && !key->isNull() && Shown(b)) {
+        if (shownKeys.contains(*key)) key.reset();
+        else shownKeys += *key;
+      }
+      settled.push_back(key.has_value() || !b->AccessKey().isNull());
+      keys.emplace_back(b, key.value_or(b->AccessKey()));
+      if (!keys.back().second.isNull()) taken += keys.back().second;
     }
-  for (auto& [b, key] : keys) {
-    if (!key.isNull()) continue;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    auto& [b, key] = keys[i];
+    if (settled[i]) continue;
     for (QChar ch : b->Caption()) {
       const QChar upper = ch.toUpper();
       if (!ch.isLetterOrNumber() || taken.contains(upper)) continue;
@@ -670,6 +709,10 @@ std::vector<CommandButton*> ButtonsWithKey(const std::vector<Control*>& controls
 }  // namespace
 
 bool Form::HasAccessKey(QChar letter) const { return !ButtonsWithKey(controls_, letter.toUpper()).empty(); }
+
+std::vector<std::pair<CommandButton*, QChar>> Form::AccessKeys() const { return AccessKeysOf(controls_); }
+
+void Form::SetCommandKeyRule(CommandKeyRule rule) { CommandKeyRuleStore() = std::move(rule); }
 
 bool Form::PressAccessKey(QChar letter) {
   const std::vector<CommandButton*> found = ButtonsWithKey(controls_, letter.toUpper());

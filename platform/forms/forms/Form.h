@@ -149,6 +149,12 @@ class Form : public Container {
   // Form::Unload of every open window, newest first (closing the program). Stops and
   // answers false at the first window that refuses.
   static bool UnloadAll(UnloadMode mode = vbFormCode);
+  // What the program asks before a window that the user closes (its close box, Ctrl+F4),
+  // or that goes with the main window or with its user, drops what it holds: answers false
+  // to keep the window open. Asked of every window before its own Form_QueryUnload; an
+  // unload from code asks nothing. Answers the question it replaces.
+  using CloseQuestion = std::function<bool(Form&)>;
+  static CloseQuestion SetCloseQuestion(CloseQuestion question);
 
   // The controls, in the order they were declared.
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -159,6 +165,13 @@ class Form : public Container {
   // pressing it (with several such buttons, the focus moves to the next of them instead).
   bool HasAccessKey(QChar letter) const;
   bool PressAccessKey(QChar letter);
+  // The access key of every button of the window (null: none), in the order declared.
+  std::vector<std::pair<CommandButton*, QChar>> AccessKeys() const;
+  // The program's own keys for the commands every window shares: given a button's caption
+  // as shown, the letter that presses it, a null letter for a command no key may press, or
+  // nothing for a caption that is no such command (its "&" or its first free letter then).
+  using CommandKeyRule = std::function<std::optional<QChar>(const QString& caption)>;
+  static void SetCommandKeyRule(CommandKeyRule rule);
 
   // The open (loaded) forms, oldest first.
   static std::vector<Form*> OpenForms();
@@ -201,6 +214,7 @@ class Form : public Container {
   // test program.
   static void End(int exitCode = 0);
 
+  Event<> Loaded;     // after Form_Load, the window still loaded
   Event<> Activated;  // after Form_Activate
   Event<> Unloaded;   // after the form was unloaded
 
