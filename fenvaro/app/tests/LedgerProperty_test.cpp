@@ -491,7 +491,7 @@ Outcome journalNew(Hand& h, bool giveBack) {
   Outcome o{QStringLiteral("%1 %2 custody of department %3%4")
                 .arg(giveBack ? QStringLiteral("gives back") : QStringLiteral("advances"), value)
                 .arg(dep)
-                .arg(h.dated ? QStringLiteral(" on ") + f.DTDate.Value().toString(Qt::ISODate) : QString())};
+                .arg(QStringLiteral(" on ") + f.DTDate.Value().toString(Qt::ISODate))};
   o.said = lastSaid();
   o.stored = o.said == kSaved;
   if (f.TxtModFlag.Text() == QLatin1String("E")) f.CmdUndo_Click();
