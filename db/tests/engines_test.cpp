@@ -227,9 +227,11 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Bank_ID, Bank_Branch_ID, "
         "Bank_Account_ID, Bank_Income_Type, Donator_ID, Notes) values (66, 75.5, 1, '0013', 1, 1, 1, 0, 1, 'شهرى')",
         "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code, Dep_ID, Place_ID, ReciverName, IsSk) values "
-        "(67, 10, '2011-04-01', '1', 3, NULL, 'لجنة الشراء', 0), (68, 10, '2012-06-01', '2', 3, 1, NULL, 1)",
+        "(67, 10, '2011-04-01', '1', 3, NULL, 'لجنة الشراء', 0), (68, 10, '2012-06-01', '2', 3, 1, NULL, 0)",
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Msroof_ID) values "
         "(67, 10.5, 1, 13), (67, 4.25, 1, 13), (67, 3, 1, NULL), (68, 20, 1, 13)",
+        // Followed once its lines are written: a followed permission takes no new line.
+        "update tblTransHeaders set IsSk = 1 where Trans_Head_ID = 68",
     };
     for (const char* sql : more)
         conn.Execute(QString::fromUtf8(sql));
