@@ -227,11 +227,9 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Bank_ID, Bank_Branch_ID, "
         "Bank_Account_ID, Bank_Income_Type, Donator_ID, Notes) values (66, 75.5, 1, '0013', 1, 1, 1, 0, 1, 'شهرى')",
         "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code, Dep_ID, Place_ID, ReciverName, IsSk) values "
-        "(67, 10, '2011-04-01', '1', 3, NULL, 'لجنة الشراء', 0), (68, 10, '2012-06-01', '2', 3, 1, NULL, 0)",
+        "(67, 10, '2011-04-01', '1', 3, NULL, 'لجنة الشراء', 0), (68, 10, '2012-06-01', '2', 3, 1, NULL, 1)",
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Msroof_ID) values "
         "(67, 10.5, 1, 13), (67, 4.25, 1, 13), (67, 3, 1, NULL), (68, 20, 1, 13)",
-        // Followed once its lines are written: a followed permission takes no new line.
-        "update tblTransHeaders set IsSk = 1 where Trans_Head_ID = 68",
     };
     for (const char* sql : more)
         conn.Execute(QString::fromUtf8(sql));
@@ -347,7 +345,9 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
 
     // A conversion of two foreign lines (one naming no bank) and two local ones (one of them of
     // the cash-donation pound) gives each foreign line beside each local one, as the joins did,
-    // the pound named as the pound.
+    // the pound named as the pound. (No conversion is stored so: the database refuses it when the
+    // transaction ends, so the views read it inside one.)
+    conn.BeginTrans();
     conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code) values "
                                 "(69, 15, '2011-05-10', '9')"));
     conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, "
@@ -360,6 +360,7 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
                                               "where Trans_Head_ID = 69")),
               (std::vector<std::string>{"NULL|3.0000|335.0000|" + pound, "NULL|3.0000|670.0000|" + pound,
                                         "البنك|3.0000|335.0000|" + pound, "البنك|3.0000|670.0000|" + pound}));
+    conn.RollbackTrans();
 }
 
 // Eight copies of the program starting at once on a new database: each brings it up to date
