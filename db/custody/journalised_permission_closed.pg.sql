@@ -7,7 +7,8 @@ CREATE FUNCTION TR_Permission_FollowedLineInsert() RETURNS trigger LANGUAGE plpg
 BEGIN
   PERFORM 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 FOR UPDATE;
   IF EXISTS (SELECT 1 FROM tblTransHeaders h
-             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0) THEN
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0
+               AND EXISTS (SELECT 1 FROM tblTransHeaders e WHERE e.Trans_Head_ID_Child = h.Trans_Head_ID AND e.Trans_Type IN (13, 16))) THEN
     RAISE EXCEPTION 'عفوا لقد تمت متابعة هذا الايصال ';
   END IF;
   RETURN NEW;

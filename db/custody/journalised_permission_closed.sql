@@ -1,14 +1,16 @@
 -- A home's spending permission taken into the journal is closed: no line is added to it
--- (its edits and deletes were closed already), and its follow-up mark (IsSk) goes only with
--- the journal entry that took it. The entry names the permission it journalised
+-- while the entry that took it stands (its edits and deletes were closed by the mark
+-- already), and its follow-up mark (IsSk) goes only with that entry. The entry names the permission it journalised
 -- (Trans_Head_ID_Child of the kind-13 or 16 header): writing such an entry marks the
 -- permission, the mark is refused its clearing while the entry stands, deleting the entry
 -- clears it, and the permission an entry names is fixed. A permission marked by hand on the
--- follow-up screen, which no entry names, may be unmarked there as before.
+-- follow-up screen, which no entry names, may be unmarked there as before (and a writer that
+-- marks a permission before writing its lines still may).
 
 CREATE TRIGGER TR_Permission_FollowedLineInsert BEFORE INSERT ON tblTransDetailsMoney
 WHEN EXISTS (SELECT 1 FROM tblTransHeaders h
-             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0)
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0
+               AND EXISTS (SELECT 1 FROM tblTransHeaders e WHERE e.Trans_Head_ID_Child = h.Trans_Head_ID AND e.Trans_Type IN (13, 16)))
 BEGIN
   SELECT RAISE(ABORT, 'عفوا لقد تمت متابعة هذا الايصال ');
 END;

@@ -49,12 +49,12 @@ WHERE h.Trans_Type = 15
     FROM tblTransDetailsMoney f
     WHERE f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
       AND f.Currency_Type_ID IS NOT NULL AND f.Currency_Type_ID NOT IN (0, 1, 12)
-      AND f.Bank_Account_ID IS NOT NULL AND f.Donation_Money > 0 AND f.ExchangeValue > 0
+      AND f.Bank_Account_ID IS NOT NULL AND f.Donation_Money > 0
       AND ((SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 1
            OR ((SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 2
                AND EXISTS (
                  SELECT 1 FROM tblTransDetailsMoney l
-                 WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1
+                 WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1 AND f.ExchangeValue > 0
                    AND l.Currency_Type_ID IN (1, 12) AND l.Bank_Account_ID = f.Bank_Account_ID
                    -- The product in 1/10000s, exact: the amount's units times the rate's whole
                    -- part, plus the amount's units times the rate's millionths, rounded once.

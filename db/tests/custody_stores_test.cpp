@@ -199,8 +199,12 @@ TEST_F(CustodyStores, AStoreHoldsItsPermitsLessItsIssuesAndATransferMovesWithIts
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from VWStoreItems where Dest_ID=3 and Item_ID=2")).toInt(), 0)
         << "store 3 has not received the transfer yet";
 
+    // The permit and its line in one transaction: a permit takes in what its source gave when
+    // the transaction ends.
+    conn.BeginTrans();
     storeDocument(7, QStringLiteral("Dest_ID, TreatType, Trans_Head_ID_Child, Dep_ID"),
                   QStringLiteral("3, 2, %1, 1").arg(issue), 2, QStringLiteral("1.5"));
+    conn.CommitTrans();
     EXPECT_EQ(stock(3, 2), 1.5);
     EXPECT_EQ(stock(1, 2), 0.0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from VWStoreItems where Item_Total>0 and Dest_ID=1")).toInt(), 1)

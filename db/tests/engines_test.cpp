@@ -345,7 +345,9 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
 
     // A conversion of two foreign lines (one naming no bank) and two local ones (one of them of
     // the cash-donation pound) gives each foreign line beside each local one, as the joins did,
-    // the pound named as the pound.
+    // the pound named as the pound. (No conversion is stored so: the database refuses it when the
+    // transaction ends, so the views read it inside one.)
+    conn.BeginTrans();
     conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code) values "
                                 "(69, 15, '2011-05-10', '9')"));
     conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, "
@@ -358,6 +360,7 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
                                               "where Trans_Head_ID = 69")),
               (std::vector<std::string>{"NULL|3.0000|335.0000|" + pound, "NULL|3.0000|670.0000|" + pound,
                                         "البنك|3.0000|335.0000|" + pound, "البنك|3.0000|670.0000|" + pound}));
+    conn.RollbackTrans();
 }
 
 // Eight copies of the program starting at once on a new database: each brings it up to date

@@ -402,10 +402,12 @@ bool randomChange(ado::Connection& c, QRandomGenerator& rnd, const std::vector<l
     try {
         c.CommitTrans();
     } catch (const std::exception& e) {
-        // What a transaction leaves is tested when it ends only by the money balances' rule.
+        // What a transaction leaves is tested when it ends by the money balances' rule and the
+        // documents' (a conversion's two lines).
         const QString what = QString::fromUtf8(e.what());
         if (!what.contains(QLatin1String("FOREIGN KEY constraint failed")) &&
-            !what.contains(QLatin1String("moneybalance"), Qt::CaseInsensitive))
+            !what.contains(QLatin1String("moneybalance"), Qt::CaseInsensitive) &&
+            !what.contains(QLatin1String("documentfault"), Qt::CaseInsensitive))
             throw;
         return false;
     }
@@ -579,7 +581,7 @@ TEST_P(MoneySumsOnEngines, EightCopiesLoweringWhatOthersSpendFromNeverLeaveABala
     exec("insert into tblTransHeaders (Trans_Type, Trans_Date) values (15, '2011-02-02')");
     const QString conversion = lastHeader(conn);
     conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, "
-                                "ExchangeType) values (%1, 100, 2, 1, 2), (%1, 3000, 1, 1, 1)").arg(conversion));
+                                "ExchangeType, ExchangeValue) values (%1, 100, 2, 1, 2, 30), (%1, 3000, 1, 1, 1, NULL)").arg(conversion));
     ASSERT_EQ(conn.Execute(QStringLiteral("select count(*) from VWMoneyBalanceUnits where Units < Floor")).Fields(0).Value().toInt(), 0);
 
     conn.Close();
@@ -609,7 +611,8 @@ TEST_P(MoneySumsOnEngines, EightCopiesLoweringWhatOthersSpendFromNeverLeaveABala
                         c.RollbackTrans();
                     const QString what = QString::fromUtf8(e.what());
                     if (!refusedByABalanceRule(e) && !what.contains(QLatin1String("FOREIGN KEY constraint failed")) &&
-                        !what.contains(QLatin1String("moneybalance"), Qt::CaseInsensitive))
+                        !what.contains(QLatin1String("moneybalance"), Qt::CaseInsensitive) &&
+                        !what.contains(QLatin1String("documentfault"), Qt::CaseInsensitive))
                         throw;
                     return 0;
                 }
@@ -627,10 +630,11 @@ TEST_P(MoneySumsOnEngines, EightCopiesLoweringWhatOthersSpendFromNeverLeaveABala
                             c.Execute(QStringLiteral("update tblDep_Debits set Check_Value=%1 where Check_NO='1'").arg(rnd.bounded(100, 1000)));
                     });
                     break;
-                case 1: // the conversion's pounds lowered
+                case 1: // the conversion's pounds lowered, with the dollars they came of at its rate
                     keptHere += save([&] {
-                        c.Execute(QStringLiteral("update tblTransDetailsMoney set Donation_Money=%1 where Trans_Header_ID=%2 and ExchangeType=1")
-                                      .arg(rnd.bounded(100, 3000)).arg(conversion));
+                        c.Execute(QStringLiteral("update tblTransDetailsMoney set Donation_Money=case ExchangeType when 2 then %1 else %1 * 30 end "
+                                                 "where Trans_Header_ID=%2")
+                                      .arg(rnd.bounded(4, 100)).arg(conversion));
                     });
                     break;
                 case 2: // the transfer between safes lowered

@@ -774,8 +774,6 @@ SELECT COUNT(*) FROM tblTransHeaders WHERE Trans_Head_ID = 9601 AND IsSk = 1;
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9601, 150);
 -- Marked by hand, with no entry naming it: unmarked by hand.
 UPDATE tblTransHeaders SET IsSk = 1 WHERE Trans_Head_ID = 9601;
--- refused: عفوا لقد تمت متابعة هذا الايصال
-INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9703, 9601, 10);
 UPDATE tblTransHeaders SET IsSk = 0 WHERE Trans_Head_ID = 9601;
 -- rows: 950
 SELECT CAST(ROUND(SUM(Donation_Money), 0) AS INTEGER) FROM tblTransDetailsMoney WHERE Trans_Header_ID = 9601;
