@@ -33,23 +33,24 @@ FROM (SELECT m.Acc_ID, m.Acc_Code, m.RltedTblID, m.StartDay,
                   THEN (SELECT MAX(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10))
                         FROM tblTransDetailsMoney l
                         INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
-                        WHERE l.Acc_ID = m.Acc_ID AND h.Trans_Type = 16
+                        WHERE l.Acc_ID = m.Acc_ID AND +h.Trans_Type = 16
                           AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
                           AND h.Trans_Date >= m.LastMonth || '-01' AND h.Trans_Date < m.LastMonth || '-32')
                   ELSE m.LastMonth || '-01' END AS Opened
       FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, f.StartDay,
                    (SELECT MAX(s.YearMonth) FROM tblMoneySums s
-                    WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND s.Trans_Type = 16
+                    WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type = 16
                       AND s.Lines > 0 AND s.YearMonth <> '') AS LastMonth
             FROM tblAccounts a CROSS JOIN VWFiscalYearStart f
             WHERE a.Parent_ID = '010204') m) o;
 
--- Each custody account's advance in whole 1/10000s, and how many lines gave it a figure
+-- Each custody account's advance in whole 1/10000s (an account's few rows of the sums are
+-- read through its own index: the kind is kept out of the choice of index), and how many lines gave it a figure
 -- (none: no advance).
 CREATE VIEW VWCustodyAdvance AS
 SELECT c.Acc_ID, c.Acc_Code, c.RltedTblID, c.CarriedFrom,
        COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits) FROM tblMoneySums s
-                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND s.Trans_Type IN (13, 16)
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0)
      - COALESCE((SELECT SUM(CASE l.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
                                             WHEN 0 THEN -COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
@@ -57,11 +58,11 @@ SELECT c.Acc_ID, c.Acc_Code, c.RltedTblID, c.CarriedFrom,
                  FROM tblTransDetailsMoney l
                  INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
                  WHERE SUBSTR(c.CarriedFrom, 9, 2) > '01'
-                   AND l.Acc_ID = c.Acc_ID AND h.Trans_Type IN (13, 16)
+                   AND l.Acc_ID = c.Acc_ID AND +h.Trans_Type IN (13, 16)
                    AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
                    AND h.Trans_Date >= SUBSTR(c.CarriedFrom, 1, 7) || '-01' AND h.Trans_Date < c.CarriedFrom), 0) AS Units,
        COALESCE((SELECT SUM(s.Sided) FROM tblMoneySums s
-                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND s.Trans_Type IN (13, 16)
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0) AS Sided
 FROM VWCustodyCarriedFrom c;
 
