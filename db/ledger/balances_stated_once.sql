@@ -17,39 +17,16 @@
 -- ledger/money_balances.sql refuses every write they refused, whatever wrote it, when the
 -- transaction ends; the screens test the rule's marks inside their transaction and say why.
 
--- The day each custody account's figure counts from: the start of the fiscal year holding
--- its latest opening entry ('' when it has none). The running sums are kept by month; only in
--- the month a fiscal year starts in, when the start is not the month's first day, is the
--- entry's own day read.
-CREATE VIEW VWCustodyCarriedFrom AS
-SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
-       CASE WHEN o.Opened IS NULL THEN ''
-            ELSE CAST(CAST(SUBSTR(o.Opened, 1, 4) AS INTEGER)
-                      - CASE WHEN SUBSTR(o.Opened, 6, 5) < o.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
-                 || '-' || o.StartDay END AS CarriedFrom
-FROM (SELECT m.Acc_ID, m.Acc_Code, m.RltedTblID, m.StartDay,
-             CASE WHEN m.LastMonth IS NULL THEN NULL
-                  WHEN SUBSTR(m.StartDay, 4, 2) <> '01' AND SUBSTR(m.LastMonth, 6, 2) = SUBSTR(m.StartDay, 1, 2)
-                  THEN (SELECT MAX(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10))
-                        FROM tblTransDetailsMoney l
-                        INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
-                        WHERE l.Acc_ID = m.Acc_ID AND h.Trans_Type = 16
-                          AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
-                          AND h.Trans_Date >= m.LastMonth || '-01' AND h.Trans_Date < m.LastMonth || '-32')
-                  ELSE m.LastMonth || '-01' END AS Opened
-      FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, f.StartDay,
-                   (SELECT MAX(s.YearMonth) FROM tblMoneySums s
-                    WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND s.Trans_Type = 16
-                      AND s.Lines > 0 AND s.YearMonth <> '') AS LastMonth
-            FROM tblAccounts a CROSS JOIN VWFiscalYearStart f
-            WHERE a.Parent_ID = '010204') m) o;
-
 -- Each custody account's advance in whole 1/10000s, and how many lines gave it a figure
--- (none: no advance).
+-- (none: no advance), counted from the day its figure counts from (CarriedFrom): the start
+-- of the fiscal year holding its latest opening entry ('' when it has none). The running sums
+-- are kept by month; only in the month a fiscal year starts in, when the start is not the
+-- month's first day, are the lines' own days read. An account's few rows of the sums are
+-- read through its own index: the kind is kept out of the choice of index.
 CREATE VIEW VWCustodyAdvance AS
-SELECT c.Acc_ID, c.Acc_Code, c.RltedTblID, c.CarriedFrom,
+SELECT c.Acc_Code, c.RltedTblID, c.CarriedFrom,
        COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits) FROM tblMoneySums s
-                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND s.Trans_Type IN (13, 16)
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0)
      - COALESCE((SELECT SUM(CASE l.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
                                             WHEN 0 THEN -COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
@@ -57,13 +34,33 @@ SELECT c.Acc_ID, c.Acc_Code, c.RltedTblID, c.CarriedFrom,
                  FROM tblTransDetailsMoney l
                  INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
                  WHERE SUBSTR(c.CarriedFrom, 9, 2) > '01'
-                   AND l.Acc_ID = c.Acc_ID AND h.Trans_Type IN (13, 16)
+                   AND l.Acc_ID = c.Acc_ID AND +h.Trans_Type IN (13, 16)
                    AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
                    AND h.Trans_Date >= SUBSTR(c.CarriedFrom, 1, 7) || '-01' AND h.Trans_Date < c.CarriedFrom), 0) AS Units,
        COALESCE((SELECT SUM(s.Sided) FROM tblMoneySums s
-                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND s.Trans_Type IN (13, 16)
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0) AS Sided
-FROM VWCustodyCarriedFrom c;
+FROM (SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
+             CASE WHEN o.Opened IS NULL THEN ''
+                  ELSE CAST(CAST(SUBSTR(o.Opened, 1, 4) AS INTEGER)
+                            - CASE WHEN SUBSTR(o.Opened, 6, 5) < o.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+                       || '-' || o.StartDay END AS CarriedFrom
+      FROM (SELECT m.Acc_ID, m.Acc_Code, m.RltedTblID, m.StartDay,
+                   CASE WHEN m.LastMonth IS NULL THEN NULL
+                        WHEN SUBSTR(m.StartDay, 4, 2) <> '01' AND SUBSTR(m.LastMonth, 6, 2) = SUBSTR(m.StartDay, 1, 2)
+                        THEN (SELECT MAX(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10))
+                              FROM tblTransDetailsMoney l
+                              INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+                              WHERE l.Acc_ID = m.Acc_ID AND +h.Trans_Type = 16
+                                AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
+                                AND h.Trans_Date >= m.LastMonth || '-01' AND h.Trans_Date < m.LastMonth || '-32')
+                        ELSE m.LastMonth || '-01' END AS Opened
+            FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, f.StartDay,
+                         (SELECT MAX(s.YearMonth) FROM tblMoneySums s
+                          WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type = 16
+                            AND s.Lines > 0 AND s.YearMonth <> '') AS LastMonth
+                  FROM tblAccounts a CROSS JOIN VWFiscalYearStart f
+                  WHERE a.Parent_ID = '010204') m) o) c;
 
 -- The money in each department's custody now, in whole 1/10000s.
 CREATE VIEW VWCustodyMoney AS

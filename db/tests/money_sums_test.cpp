@@ -745,14 +745,23 @@ TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerF
          QStringLiteral("500"), QStringLiteral("500.5"),
          QStringLiteral("select Total_Balance from VWFinalBankBalance where Bank_Account_ID=1 and Currency_Type_ID=2")},
     };
+    // Refused at once (the stock rule), or left for the money rule to refuse when the
+    // transaction ends (a balance marked below nothing): either way the write is undone.
     auto refused = [&](const QString& sql) {
+        conn.Execute(QStringLiteral("SAVEPOINT rule_step"));
+        bool out = false;
         try {
             conn.Execute(sql);
+            out = conn.Execute(QStringLiteral("select count(*) from tblMoneyBalances where Below is not null"))
+                      .Fields(0).Value().toLongLong() > 0;
         } catch (const std::exception& e) {
             EXPECT_TRUE(refusedByABalanceRule(e)) << e.what();
-            return true;
+            out = true;
         }
-        return false;
+        if (out)
+            conn.Execute(QStringLiteral("ROLLBACK TO rule_step"));
+        conn.Execute(QStringLiteral("RELEASE rule_step"));
+        return out;
     };
     for (const bool rulesMadeLast : {false, true}) {
         if (rulesMadeLast) {

@@ -1,0 +1,79 @@
+// The year-end on the demo books: the next fiscal year's opening entries, carrying every
+// account's balance forward as the journal screen's opening type writes them, change no
+// custody, advance, committee or bank figure that the screens, the reports and the money
+// rule read, and a custody cannot spend its advance a second time.
+#include <db/database.h>
+
+#include "DemoDatabase.h"
+#include "ModDataBase.h"
+#include "TestDatabase.h"
+
+namespace {
+
+class YearEnd : public fenvaro::testing::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    startFromPreparedDatabase(QStringLiteral("demo.db"));
+    openDatabase(QStringLiteral("demo.db"));
+    db::prepare(conn());
+    fenvaro::core::SeedDemoDatabase(conn());
+  }
+
+  QString rowsOf(const QString& sql) {
+    QStringList rows;
+    for (ado::Recordset rs = conn().Execute(sql); !rs.Eof(); rs.MoveNext()) {
+      QStringList fields;
+      for (int i = 0; i < rs.Fields().Count(); ++i) fields << rs.Fields(i).Value().toString();
+      rows << fields.join(u'|');
+    }
+    return rows.join(u'\n');
+  }
+
+  // Every figure a custody, an advance, a committee or a bank account is read by.
+  QString figures() {
+    return rowsOf(QStringLiteral("select Dest_ID, Account_Code, CurrentValue from VWDepTotalMoney order by Dest_ID, Account_Code")) +
+           u'\n' + rowsOf(QStringLiteral("select ReciverAcc_ID, Donation_Money from VWLoanPermanent order by ReciverAcc_ID")) +
+           u'\n' + rowsOf(QStringLiteral("select Dep_ID, Account_Code, Donation_Money, CurrentValue from RptVwLoanPermenant2 order by Dep_ID")) +
+           u'\n' + rowsOf(QStringLiteral("select Dep_ID, yearDate, place_id, curr_Money from vwGetLgnaDataYearSum order by Dep_ID, yearDate, place_id")) +
+           u'\n' + rowsOf(QStringLiteral("select Bank_Account_ID, Currency_Type_ID, Total_Balance from VWFinalBankBalance "
+                                         "order by Bank_Account_ID, Currency_Type_ID")) +
+           u'\n' + rowsOf(QStringLiteral("select Balance, Key1, Key2, Key3, Units from VWMoneyBalanceUnits order by Balance, Key1, Key2, Key3")) +
+           u'\n' + rowsOf(QStringLiteral("select AccCode, Debit, Credit from VWRevBalance2 where AccntYear=2025 order by AccCode"));
+  }
+};
+
+TEST_F(YearEnd, TheNextYearsOpeningEntriesChangeNoBalance) {
+  const QString before = figures();
+  ASSERT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("14729.5"));
+  ASSERT_EQ(text(QStringLiteral("select Donation_Money from VWLoanPermanent where ReciverAcc_ID='01020401'")), QStringLiteral("20000"));
+
+  conn().BeginTrans();
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType) values ('901', '2026-07-01', 16, 2)"));
+  const QString entry = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+  exec(QStringLiteral(
+           "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+           "select %1, x.Acc_ID, case when x.Balance > 0 then 1 else 0 end, 1, abs(x.Balance) "
+           "from (select m.Acc_ID as Acc_ID, sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) as Balance "
+           "      from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+           "      where h.Trans_Type in (13, 16) and h.Trans_Date < '2026-07-01' group by m.Acc_ID) x "
+           "where x.Balance <> 0")
+           .arg(entry));
+  ASSERT_GT(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=") + entry), 1);
+  EXPECT_FALSE(fenvaro::core::MoneyBalanceLeftShort());
+  conn().CommitTrans();
+
+  EXPECT_EQ(figures().toStdString(), before.toStdString());
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("14729.5"));
+
+  // What the custody holds may be spent, and not a piaster more.
+  conn().BeginTrans();
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) values ('901', '2026-07-02', 9, 1)"));
+  const QString permission = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+  exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, 14729.51)").arg(permission));
+  EXPECT_TRUE(fenvaro::core::MoneyBalanceShort(fenvaro::core::MoneyBalance::Custody, 1));
+  EXPECT_THROW(conn().CommitTrans(), ado::Error);
+  fenvaro::core::RollBackQuietly();
+}
+
+}  // namespace
