@@ -844,15 +844,17 @@ TEST_P(MoneySumsOnEngines, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
     for (const Period& p : periods) {
         conn.Execute(QStringLiteral("exec ColectBalanceReviewData '%1','%2','%3'")
                          .arg(QLatin1String(p.yearStart), QLatin1String(p.from), QLatin1String(p.to)));
+        // An opening entry dated on or before From is of the opening, one dated later a line of
+        // the period.
         const QString ys = QString::fromLatin1(p.yearStart);
-        const QDate start = QDate::fromString(ys, Qt::ISODate);
-        const QString nextYear = start.addYears(1).toString(Qt::ISODate);
+        const QString afterFrom = QDate::fromString(QLatin1String(p.from), Qt::ISODate).addDays(1).toString(Qt::ISODate);
         const QString afterTo = QDate::fromString(QLatin1String(p.to), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-        const QString end = std::max(nextYear, afterTo);
+        const QString end = std::max(afterFrom, afterTo);
         const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < '%1') OR (h.MoneyType < 2 AND h.Trans_Date < '%2'))")
-                                    .arg(nextYear, QLatin1String(p.from));
-        const QString period = QStringLiteral("(h.MoneyType < 2 AND h.Trans_Date >= '%1' AND h.Trans_Date < '%2')")
-                                   .arg(QLatin1String(p.from), afterTo);
+                                    .arg(afterFrom, QLatin1String(p.from));
+        const QString period = QStringLiteral("((h.MoneyType < 2 AND h.Trans_Date >= '%1' AND h.Trans_Date < '%3') OR "
+                                              "(h.MoneyType = 2 AND h.Trans_Date >= '%2' AND h.Trans_Date < '%3'))")
+                                   .arg(QLatin1String(p.from), afterFrom, afterTo);
         const QString lines = QStringLiteral(
             "SELECT a.Acc_Code AS Acc_Code, "
             "SUM(CASE WHEN %1 THEN CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS FrstDebit, "

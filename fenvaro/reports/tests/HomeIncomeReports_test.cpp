@@ -52,7 +52,7 @@ TEST_F(HomeIncomeReportsTest, EachLayoutListsTheReceiptsByNumberWithTheColumnsIt
 
 TEST_F(HomeIncomeReportsTest, TheSponsorshipCollectionListsEachPaidMonthOfTheChosenSponsor) {
   Exec(QStringLiteral("insert into tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, DepID, "
-                      "KfalaValue) values (9403, '902', N'هدى الكفيلة', 1, 1, 150)"));
+                      "KfalaValue) values (9403, '902', N'هدى الكفيلة', 1, 1, 120)"));
   Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, "
                       "Person_ID, Donation_Money) values (9421, '77', '2010-05-03', 20, 1, 9403, 300)"));
   Exec(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values "
@@ -65,10 +65,12 @@ TEST_F(HomeIncomeReportsTest, TheSponsorshipCollectionListsEachPaidMonthOfTheCho
   EXPECT_EQ(texts.count(QStringLiteral("هدى الكفيلة")), 2);
   EXPECT_TRUE(texts.contains(QStringLiteral("4/2010")));
   EXPECT_TRUE(texts.contains(QStringLiteral("5/2010")));
-  // What the receipt took in, in its currency (none named: the pound), not the pledge.
-  EXPECT_EQ(texts.count(QStringLiteral("300.00")), 2);
+  // What the receipt took in for each month, in its currency (none named: the pound), not the
+  // pledge nor the whole receipt on each month.
+  EXPECT_EQ(texts.count(QStringLiteral("150.00")), 2);
   EXPECT_EQ(texts.count(Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"))), 2);
-  EXPECT_FALSE(texts.contains(QStringLiteral("150.00")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("300.00")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("120.00")));
   EXPECT_FALSE(texts.contains(QStringLiteral("كريم المتبرع")));
 }
 

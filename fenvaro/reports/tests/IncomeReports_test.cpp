@@ -87,7 +87,8 @@ TEST_F(IncomeReportsTest, OtherIncomesListTheirCustomersByDepartmentWithTheirTot
   for (const char* s : {"شركة الضياء", "953", "إيجار قاعة", "1,200.00", "1,500.00", "منى عبد الله", "احمد محمود"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   EXPECT_FALSE(texts.contains(QStringLiteral("45.00")));
-  EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 2);  // the department's total and the report's
+  // The report of one department prints its total once, not again as the report's.
+  EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 1);
 }
 
 TEST_F(IncomeReportsTest, MoneyGatheringReceiptsAreGroupedUnderTheirLicenceWithinThePeriod) {

@@ -204,6 +204,7 @@ TEST_F(LauncherTest, TextsReachTheReportBeforeOrAfterItsRowsAsEachReportTakesThe
   Exec(QStringLiteral("drop view if exists RptVWEradDar"));
   Exec(QStringLiteral("create table RptVWEradDar (trans_code nvarchar(10), Dep_ID int)"));
   Exec(QStringLiteral("insert into RptVWEradDar values ('10', 2), ('9', 2)"));
+  Exec(QStringLiteral("drop view RptVWAccountBalance1"));  // a stand-in with one account of its own
   Exec(QStringLiteral("create table RptVWAccountBalance1 (AccCode nvarchar(20), AccName nvarchar(50), FrstDebit money, "
                       "FrstCredit money, SumDebit money, SumCredit money, LastDebit money, LastCredit money)"));
   Exec(QStringLiteral("insert into RptVWAccountBalance1 values ('01', N'الأصول', 1, 0, 2, 0, 3, 0)"));

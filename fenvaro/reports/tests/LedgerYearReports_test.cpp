@@ -68,9 +68,10 @@ TEST_F(LedgerYearReportsTest, TheTrialBalanceOfAYearListsEveryAccountMovedAndBal
   EXPECT_TRUE(texts.contains(expense_));
   EXPECT_FALSE(texts.contains(QStringLiteral("70.00")));  // 2009's revenue
   // Debit and credit 1700 each; the balances 1500 each (cash 1300 and expenses 200 against
-  // the creditors 1000 and the revenue 500); each total twice, for the year and the report.
-  EXPECT_EQ(texts.count(QStringLiteral("1,700.00")), 4);
-  EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 5);  // the cash's debit besides
+  // the creditors 1000 and the revenue 500); each total once: the report of one year prints
+  // the year's totals, not the same figures again as the report's.
+  EXPECT_EQ(texts.count(QStringLiteral("1,700.00")), 2);
+  EXPECT_EQ(texts.count(QStringLiteral("1,500.00")), 3);  // the cash's debit besides
 }
 
 TEST_F(LedgerYearReportsTest, TheBalanceSheetCountsTheYearFromItsOpeningAndMeetsOnBothSides) {

@@ -778,14 +778,16 @@ TEST_F(ReportsOnBothEngines, EachPeriodsTotalsEqualTheirRecomputation) {
 // What the pages say: the administrations' incomes are titled as theirs (their layout is the
 // homes'), the departments' spending names its expense type, the visits in detail say which
 // receipts were taken on a visit, and the sponsorship months show what each receipt took in
-// and in which currency rather than the sponsor's pledge.
+// for them and in which currency rather than the sponsor's pledge.
 TEST_F(ReportsOnBothEngines, ThePagesNameWhatTheyShow) {
   const QString receipt = Scalar(QStringLiteral(
       "select min(h.Trans_Head_ID) from tblTransHeaders h inner join tblTransKfalaMonthDetails k on "
       "k.TransHead_ID = h.Trans_Head_ID where h.Trans_Type = 20 and h.Person_ID is not null"));
   ASSERT_FALSE(receipt.isEmpty()) << "the demo holds a sponsorship receipt";
-  const auto amount = vb::Currency::parse(
-      Scalar(QStringLiteral("select Donation_Money from tblTransHeaders where Trans_Head_ID = ") + receipt));
+  // Each month shows its share of what the receipt took in.
+  const auto amount = vb::Currency::parse(Scalar(
+      QStringLiteral("select Donation_Money * 1.0 / (select count(*) from tblTransKfalaMonthDetails k where "
+                     "k.TransHead_ID = h.Trans_Head_ID) from tblTransHeaders h where Trans_Head_ID = ") + receipt));
   ASSERT_TRUE(amount.has_value());
   const QString currency = Scalar(QStringLiteral(
       "select c.Cur_Name from tblTransHeaders h inner join tblCurrencies c on c.Cur_ID = "

@@ -858,6 +858,7 @@ class Layouter {
     std::vector<QVariant> prevGroupValues;  // the group fields' values of the row `prev`
     std::vector<QVariant> groupValues;      // the same of the row being laid out
     RowFigures figures;                     // the row being laid out, as its scopes count it
+    bool severalOuterGroups = false;        // an outermost group closed before the last row
   };
 
   // The row laid out at a position of the flow; false past its last.
@@ -969,8 +970,10 @@ class Layouter {
     } else {
       breakAt = 0;
     }
-    if (prev >= 0)
+    if (prev >= 0) {
       for (size_t g = levels; g-- > breakAt;) closeGroup(def, data, g, prev, f.groupTotals, all(f));
+      if (breakAt == 0 && levels > 0) f.severalOuterGroups = true;
+    }
     if (f.isMain) currentRow_ = r;
     // The headings that open here go over to the next page with their first row rather than
     // stand alone at the foot of this one.
@@ -1003,7 +1006,9 @@ class Layouter {
     if (f.prev >= 0)
       for (size_t g = def.groups.size(); g-- > 0;) closeGroup(def, data, g, f.prev, f.groupTotals, all(f));
     const Totals& totals = all(f);
-    emitTotalsRow(def, data, totals);
+    // The totals of a report of one outermost group are that group's, printed as it closed:
+    // not printed a second time.
+    if (def.groups.empty() || f.severalOuterGroups || f.prev < 0) emitTotalsRow(def, data, totals);
     emitFooter(def.reportFooter, {&def, &data, f.prev, nullptr, &totals});
   }
 

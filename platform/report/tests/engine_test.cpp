@@ -188,6 +188,32 @@ TEST_F(EngineTest, RowsOfAGroupThatComeApartInTheDataPrintUnderOneHeaderWithOneS
                ReportError);
 }
 
+// A report whose rows are all of one group prints its totals once, as the group closes: the
+// report's totals row would repeat the same figures. Of two groups, both and the report's.
+TEST_F(EngineTest, TheTotalsOfAReportOfOneGroupArePrintedOnce) {
+  const QString amal = QStringLiteral("دار الأمل"), nour = QStringLiteral("دار النور");
+  const struct {
+    QStringList homes;
+    qsizetype sevens;  // how many times 7.00 (1 + 2 + 4, the report's total) is printed
+  } cases[] = {{{amal, amal, amal}, 1}, {{amal, amal, nour}, 1}, {{amal, nour, nour}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.homes.join(u',').toStdString());
+    ReportData data;
+    data.columns = {QStringLiteral("Dep_Name"), QStringLiteral("Person_Name"), QStringLiteral("Amount")};
+    for (int i = 0; i < 3; ++i) data.addRow({c.homes[i], QStringLiteral("متبرع %1").arg(i + 1), 1 << i});
+    auto rep = app.OpenReport(writeFile(dir, QStringLiteral("Once.rpt"), R"({
+      "format": "fenvaro-report/1", "page": {"size": [100, 80], "margins": [5, 5, 5, 5]}, "title": "جملة الدور",
+      "groups": [{"field": "Dep_Name", "header": {"height": 5, "items": [{"type": "field", "field": "Dep_Name",
+                                                                          "rect": [0, 0, 60, 5]}]}}],
+      "detail": {"rowHeight": 5, "headerHeight": 5, "columns": [
+        {"header": "الاسم", "field": "Person_Name", "width": 50},
+        {"header": "المبلغ", "field": "Amount", "width": 40, "format": "money", "total": "sum"}]}})"));
+    rep->Database().SetData(std::move(data));
+    const QStringList texts = allTexts(*rep->Render());
+    EXPECT_EQ(texts.count(QStringLiteral("7.00")), c.sevens) << texts.join(u'|').toStdString();
+  }
+}
+
 TEST_F(EngineTest, AnInnerGroupIsOrderedWithinEachOuterGroup) {
   const QString path = writeFile(dir, QStringLiteral("TwoLevels.rpt"), R"({
     "format": "fenvaro-report/1",
