@@ -550,7 +550,6 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
   bool refused = false;
   SaveRefused refusal;
   QString failure;
-  core::ShortBalance shortBalance;
   try {
     conn.BeginTrans();
     // The writes whose answers nothing reads go out without waiting for each one (on the
@@ -563,10 +562,6 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
       WriteRecord(isNew);
       written = !OneRow();
       AfterWrite();
-      // A money balance the writes leave below nothing refuses the save, in its own words
-      // once the transaction has ended (the database would refuse the commit).
-      shortBalance = core::BalanceLeftShort();
-      if (shortBalance) throw SaveRefused(QStringLiteral("balance"));
       conn.CommitTrans();
     } catch (...) {
       later.End();
@@ -615,7 +610,6 @@ bool DataEntryScreen::Fill_Records(bool isNew) {
     }
   } catch (const std::exception&) {
   }
-  if (shortBalance) refusal = SaveRefused(core::BalanceRefusal(shortBalance, BalanceWords()), nullptr, forms::vbExclamation);
   if (!refused)
     ReportSaveFailure(failure);
   else if (!refusal.message.isEmpty())

@@ -19,7 +19,6 @@
 
 #include <vector>
 
-#include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "forms/Controls.h"
 #include "forms/DataCombo.h"
@@ -228,9 +227,6 @@ class DataEntryScreen : public forms::Form {
   virtual void NewRecordCode() {}
   // After the row's update inside the save transaction (a screen that shows the new key).
   virtual void AfterWrite() {}
-  // What the screen says when its save would leave a money balance below nothing, by the
-  // balance (a custody, a home's committee, a bank account).
-  virtual core::BalanceMessages BalanceWords() const { return {}; }
   // The writes of a save that passed its checks: by default the form recordset's new or
   // current row through WriteFields and AfterWrite, in one transaction, with the success
   // or failure message. A screen whose record is not one row of its recordset writes its

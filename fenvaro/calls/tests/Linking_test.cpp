@@ -1,4 +1,5 @@
 // Linking receipt books to bank deposits, and the link search.
+#include <algorithm>
 #include <QApplication>
 
 #include "CallsFixture.h"
@@ -164,7 +165,8 @@ TEST_F(Linking, TotalsAreExactAndTheSidesMustAgree) {
 }
 
 // Alt+ح saves the link, as on every other screen, from wherever the cursor stands: it took
-// "حذف ▲" (the first button whose caption holds a ح) and dropped the book picked last.
+// "حذف ▲" (the first button whose caption holds a ح) and dropped the book picked last. No key
+// deletes the link.
 TEST_F(Linking, AltHahSavesTheLinkAndTheCommandsKeepTheKeysOfEveryScreen) {
   auto& f = linking(2, 2026);
   f.Show();
@@ -176,9 +178,14 @@ TEST_F(Linking, AltHahSavesTheLinkAndTheCommandsKeepTheKeysOfEveryScreen) {
   EXPECT_EQ(lastText(), linktext::Saved);
   EXPECT_EQ(storedBooks(2), QStringList({"1:7:1000:2026", "1:8:500:2026"}));
   const std::pair<forms::CommandButton*, QChar> keys[] = {
-      {&f.CmdNew, QChar(0x062C)}, {&f.CmdDelete, QChar(0x0630)}, {&f.CmdFind, QChar(0x0628)},
+      {&f.CmdNew, QChar(0x062C)}, {&f.CmdDelete, QChar()}, {&f.CmdFind, QChar(0x0628)},
       {&f.CmdSave, QChar(0x062D)}, {&f.CmdExit, QChar(0x062E)}};
-  for (const auto& [button, key] : keys) EXPECT_EQ(button->AccessKey(), key) << button->Name().toStdString();
+  const auto held = f.AccessKeys();
+  for (const auto& [button, key] : keys) {
+    const auto at = std::find_if(held.begin(), held.end(), [&](const auto& k) { return k.first == button; });
+    ASSERT_NE(at, held.end());
+    EXPECT_EQ(at->second, key) << button->Name().toStdString();
+  }
 }
 
 TEST_F(Linking, TheChecksOfASaveComeInOrderWithTheirFocus) {

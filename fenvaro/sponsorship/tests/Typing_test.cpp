@@ -119,13 +119,14 @@ TEST_F(ReceiptTyping, AltAndAnArabicAccessKeyPressesTheButtonShownWithoutItsMark
   PressFocused(0, Qt::AltModifier, QStringLiteral("ح"));
   ASSERT_FALSE(answers->Empty());
   EXPECT_EQ(answers->Last().text.toStdString(), "يرجى تحديد رقم الدفتر");
-  // Alt+ج is "ترا&جع" while a receipt is entered (new is disabled then) ...
+  // Alt+ر is "تراجع", and Alt+ج never is: it is "جديد" alone.
   answers->Clear();
   screen->txtMoneyDeliveryCode.SetFocus();
   PressFocused(0x062C, Qt::AltModifier, QStringLiteral("ج"));
+  EXPECT_TRUE(screen->cmdSave.button()->isEnabled()) << "new is disabled while a receipt is entered";
+  PressFocused(0x0631, Qt::AltModifier, QStringLiteral("ر"));
   EXPECT_TRUE(screen->cmdNew.button()->isEnabled());
   EXPECT_FALSE(screen->cmdSave.button()->isEnabled());
-  // ... and "&جديد" after it.
   PressFocused(0x062C, Qt::AltModifier, QStringLiteral("ج"));
   EXPECT_EQ(screen->TxtModFlag.Text(), QStringLiteral("N"));
 }
