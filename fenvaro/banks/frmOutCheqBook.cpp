@@ -135,14 +135,13 @@ frmOutCheqBook::frmOutCheqBook()
   VSGrid.SetColEditable(VSGrid.ColIndex(QStringLiteral("EarnDate")), false);
   VSGrid.SetColOverlay(VSGrid.ColIndex(QStringLiteral("EarnDate")), DTPickEarn);
   // Amounts show grouped in thousands, as every amount on screen does.
-  VSGrid.SetColFormat(VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
+  core::AmountColumn(VSGrid, QStringLiteral("Value"), false);
 
   cmbTypes.Click += [this] { cmbTypes_Click(); };
   DCombHome.Change += [this] { DCombHome_Change(); };
   DCBankName.Change += [this] { DCBankName_Change(); };
   DCombBankBranch.Change += [this] { DCombBankBranch_Change(); };
-  for (forms::TextBox* t : {&txtBankCode, &txtBankBranchCode})
-    t->KeyPress += [](int& k) { k = core::KeyFilter(core::kCode, k); };
+  for (forms::TextBox* t : {&TxtCode, &txtBankCode, &txtBankBranchCode}) core::FilterInput(*t, core::kCode);
   txtBankCode.KeyUp += [this](int&, int) { txtBankCode_KeyUp(); };
   txtBankBranchCode.KeyUp += [this](int&, int) { txtBankBranchCode_KeyUp(); };
   CmdAddBranch.Click += [this] { CmdAddBranch_Click(); };
@@ -168,13 +167,6 @@ frmOutCheqBook::frmOutCheqBook()
     const QString key = VSGrid.ColKey(col);
     if (key == QLatin1String("Value")) RecomputeTotal();
     if (key == QLatin1String("OldValue")) RecomputeTotal();
-  };
-  // A typed amount is kept as the number it reads as ("1,500" is 1500), and so shown
-  // grouped; one that reads as no amount stays as typed, for the save to refuse.
-  VSGrid.AfterEdit += [this](int row, int col) {
-    if (VSGrid.ColKey(col) != QLatin1String("Value")) return;
-    if (const auto amount = core::ReadFilledAmount(VSGrid.TextMatrix(row, col)))
-      VSGrid.SetTextMatrix(row, col, amount->toString());
   };
   VSGrid.KeyPressEdit += [this](int, int col, int& key) {
     const QString k = VSGrid.ColKey(col);

@@ -17,6 +17,30 @@ namespace fenvaro::calls {
 QString booktext::PartlyUpdated(int updated, int marked) {
   return QStringLiteral("تم تحديث %1 ايصال ولم يتم العثور على %2 ايصال (المميزة بعلامة X)").arg(updated).arg(marked);
 }
+QString booktext::LinkedBookOf(const QString& receipt, const QString& book) {
+  return QStringLiteral("عفوا لا يجوز تعديل رقم دفتر الايصال %1 لارتباط الدفتر %2 بإيداع بنكى").arg(receipt, book);
+}
+QString booktext::LinkedBook(const QString& book) {
+  return QStringLiteral("عفوا لا يجوز نقل ايصالات الى الدفتر %1 لارتباطه بإيداع بنكى").arg(book);
+}
+
+namespace {
+// The receipts the run changes: the home's donation and sponsorship receipts of that number
+// in the month of the date.
+QString ReceiptsOf(const QString& receipt, const QDate& date) {
+  return QStringLiteral("Dest_ID=%1 and Trans_Code=%2 and month(Trans_Date)=%3 and year(Trans_Date)=%4 and Trans_Type in (0,20)")
+      .arg(dataentry::Val(core::CurrentDepID))
+      .arg(ado::sqlText(receipt))
+      .arg(date.month())
+      .arg(date.year());
+}
+// A link of the home holding that book in that year.
+QString LinkHolds(const QString& book, const QString& year) {
+  return QStringLiteral("select 1 from tblJunkBooksNo j where j.Dep_ID=%1 and j.Book_NO=%2 and year(j.Junk_Date)=%3")
+      .arg(dataentry::Val(core::CurrentDepID))
+      .arg(book, year);
+}
+}  // namespace
 
 frmEditBookNo::frmEditBookNo()
     : forms::Form(QStringLiteral("frmEditBookNo")),
@@ -77,6 +101,11 @@ void frmEditBookNo::cmdExecute_Click() {
     return;
   }
   flxData.CommitEdit();
+  if (const QString refusal = LinkedBookRefusal(date); !refusal.isEmpty()) {
+    forms::MsgBox(refusal, style);
+    flxData.SetFocus();
+    return;
+  }
   forms::App::BeginHourglass();
   int updated = 0, marked = 0;
   for (int row = 1; row < flxData.Rows(); ++row) {
@@ -86,13 +115,8 @@ void frmEditBookNo::cmdExecute_Click() {
     try {
       // Only the home's receipts carry a book number; a document of another kind with the
       // same number in that month is left alone.
-      core::Conn.Execute(QStringLiteral("update tblTransHeaders set BookNo=%1 where Dest_ID=%2 and Trans_Code=%3 and "
-                                        "month(Trans_Date)=%4 and year(Trans_Date)=%5 and Trans_Type in (0,20)")
-                             .arg(ado::sqlText(txtBookNo.Text().trimmed()))
-                             .arg(dataentry::Val(core::CurrentDepID))
-                             .arg(ado::sqlText(receipt))
-                             .arg(date.month())
-                             .arg(date.year()),
+      core::Conn.Execute(QStringLiteral("update tblTransHeaders set BookNo=%1 where ")
+                             .arg(ado::sqlText(txtBookNo.Text().trimmed())) + ReceiptsOf(receipt, date),
                          &changed);
     } catch (const std::exception&) {
       changed = 0;
@@ -107,6 +131,27 @@ void frmEditBookNo::cmdExecute_Click() {
   forms::App::EndHourglass();
   unsaved_.MarkUnchanged();
   forms::MsgBox(marked == 0 ? booktext::Updated : booktext::PartlyUpdated(updated, marked));
+}
+
+QString frmEditBookNo::LinkedBookRefusal(const QDate& date) {
+  const QString book = ado::sqlText(txtBookNo.Text().trimmed());
+  try {
+    if (!core::Conn.Execute(LinkHolds(book, QString::number(date.year()))).Eof())
+      return booktext::LinkedBook(txtBookNo.Text().trimmed());
+    for (int row = 1; row < flxData.Rows(); ++row) {
+      const QString receipt = flxData.TextMatrix(row, QStringLiteral("colEsalNo")).trimmed();
+      if (receipt.isEmpty()) continue;
+      ado::Recordset linked = core::Conn.Execute(
+          QStringLiteral("select h.BookNo from tblTransHeaders h where %1 and h.BookNo<>%2 and exists (%3)")
+              .arg(ReceiptsOf(receipt, date), book, LinkHolds(QStringLiteral("h.BookNo"), QStringLiteral("year(h.Trans_Date)"))));
+      if (linked.Eof()) continue;
+      flxData.Select(row, flxData.ColIndex(QStringLiteral("colEsalNo")));
+      return booktext::LinkedBookOf(receipt, linked("BookNo").toString());
+    }
+  } catch (const std::exception&) {
+    // A check that cannot run leaves the refusal to the database.
+  }
+  return {};
 }
 
 }  // namespace fenvaro::calls

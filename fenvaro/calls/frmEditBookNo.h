@@ -18,6 +18,10 @@ inline const QString NoDate = QStringLiteral("عفوا يرجى تحديد تا�
 inline const QString Updated = QStringLiteral("لقد تمت عملية التحديث بنجاح");
 // Some rows changed no receipt: how many were updated and how many were not.
 QString PartlyUpdated(int updated, int marked);
+// A book linked to a bank deposit keeps the receipts the link counted: none leaves it, none
+// joins it.
+QString LinkedBookOf(const QString& receipt, const QString& book);
+QString LinkedBook(const QString& book);
 }  // namespace booktext
 
 class frmEditBookNo : public forms::Form {
@@ -39,6 +43,9 @@ class frmEditBookNo : public forms::Form {
   void cmdExecute_Click();
 
  protected:
+  // The message refusing the run when a receipt typed is in a book linked to a deposit, or the
+  // book typed is linked, in the year of the date; empty when none is. Its row is selected.
+  QString LinkedBookRefusal(const QDate& date);
   void Form_Load() override;
 
  private:

@@ -284,6 +284,21 @@ void AmountBox(TextBox& box) {
   };
 }
 
+void AmountColumn(FlexGrid& grid, const QString& colKey, bool filterKeys) {
+  const int col = grid.ColIndexOrThrow(colKey);
+  grid.SetColFormat(col, QStringLiteral("#,##0.00##"));
+  grid.SetColAlignment(col, forms::flexAlignRightCenter);
+  if (filterKeys)
+    grid.KeyPressEdit += [col](int, int at, int& key) {
+      if (at == col) key = KeyFilter(kAmount, key);
+    };
+  grid.AfterEdit += [&grid, col](int row, int at) {
+    if (at != col) return;
+    if (const auto amount = ReadFilledAmount(grid.TextMatrix(row, col)))
+      grid.SetTextMatrix(row, col, amount->toString());
+  };
+}
+
 void RateBox(TextBox& box) {
   FilterInput(box, kAmount);
   box.SetAlignment(vbRightJustify);

@@ -109,6 +109,12 @@ void FilterInput(forms::TextBox& box, short kind);
 // program puts one in while the box is not being typed in. A text that is no amount stays as
 // typed, for the save to refuse with the window's own message.
 void AmountBox(forms::TextBox& box);
+// A grid column of amounts of money: a cell shows its amount grouped with two decimals, and
+// what is typed in it is kept as the amount core::ReadAmount reads ("٣٠٠٠" and "3,000" are
+// 3000, shown "3,000.00"); a text that is no amount stays as typed, for the save to refuse.
+// Keys typed on its cells pass as an amount's unless `filterKeys` is false (the window filters
+// them itself).
+void AmountColumn(forms::FlexGrid& grid, const QString& colKey, bool filterKeys = true);
 // A box that holds a figure that is no sum of money (a rate of exchange, an interest rate):
 // its keys pass as an amount's, and it stands right as every figure of the program does; it
 // shows what was typed.

@@ -132,6 +132,38 @@ class FormUtilsTest : public ::testing::Test {
   TestAnswerer answerer;
 };
 
+// A grid's column of amounts: what is typed in a cell on an Arabic keyboard is kept as the
+// amount it reads as and shown grouped, as every amount on screen; what is no amount stays
+// as typed for the save to refuse.
+TEST_F(FormUtilsTest, AnAmountColumnKeepsTheAmountTypedAndShowsItGrouped) {
+  frmClear f;
+  fenvaro::core::AmountColumn(f.Flex, "Value");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const struct {
+    const char* typed;
+    const char* kept;
+    const char* shown;
+  } cases[] = {
+      {"٣٠٠٠", "3000", "3,000.00"},
+      {"١٬٥٠٠٫٢٥", "1500.25", "1,500.25"},
+      {"3,000", "3000", "3,000.00"},
+      {"1,50", "1,50", "1,50"},
+  };
+  for (const auto& c : cases) {
+    f.Flex.SetTextMatrix(1, 1, QString());
+    f.Flex.Select(1, 1);
+    f.Flex.SetFocus();
+    keyboard::TypeArabic(QString::fromUtf8(c.typed));
+    f.Flex.CommitEdit();
+    EXPECT_EQ(f.Flex.TextMatrix(1, 1), QString::fromUtf8(c.kept)) << c.typed;
+    EXPECT_EQ(f.Flex.DisplayText(1, 1), QString::fromUtf8(c.shown)) << c.typed;
+  }
+  f.Flex.SetTextMatrix(2, 1, "250000");
+  EXPECT_EQ(f.Flex.DisplayText(2, 1), "250,000.00") << "a stored amount shows grouped too";
+}
+
 TEST_F(FormUtilsTest, ClearControlsSparesOnlyTheNotMark) {
   frmClear f;
   ClearControls(f);

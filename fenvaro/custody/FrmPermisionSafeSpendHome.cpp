@@ -117,7 +117,7 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
   for (forms::TextBox* t : {&txtBookNo, &txtCode}) core::FilterInput(*t, core::kCode);
   DCombHome.KeyPress += [](int& k) { k = core::KeyFilter(core::kFreeText, k); };
   DCEmp.KeyPress += [](int& k) { k = core::KeyFilter(core::kFreeText, k); };
-  dcPlace.KeyPress += [](int& k) { k = 0; };
+  dcPlace.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
   const auto gridKey = [this](int col, int& k) {
     const QString key = Flex.ColKey(col);
     // The statement is stored as typed: its colons, semicolons and hamzas are the clerk's.
@@ -277,8 +277,12 @@ void FrmPermisionSafeSpendHome::StateChanged(const QString& state) {
 }
 
 void FrmPermisionSafeSpendHome::ApplyFollowedRule() {
-  if (!Followed()) return;
-  for (forms::CommandButton* b : {&cmdDaily, &CmdEdit, &CmdDelete}) b->SetEnabled(false);
+  // A button greyed by the journal's mark says why, in the words the save refuses with.
+  const bool followed = Followed();
+  for (forms::CommandButton* b : {&cmdDaily, &CmdEdit, &CmdDelete}) {
+    b->SetToolTipText(followed ? kFollowed.trimmed() : QString());
+    if (followed) b->SetEnabled(false);
+  }
 }
 
 void FrmPermisionSafeSpendHome::NewRecordDefaults() {

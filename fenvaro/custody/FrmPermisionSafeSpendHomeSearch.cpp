@@ -54,6 +54,13 @@ FrmPermisionSafeSpendHomeSearch::FrmPermisionSafeSpendHomeSearch()
   CmdFind.Click += [this] { CmdFind_Click(); };
   CmdExit.Click += [this] { Unload(); };
   Flex.Click += [this] { Flex_Click(); };
+  // The line chosen by the keyboard is shown as a click shows it: by "عرض" or by Enter on it.
+  CmdShow.Click += [this] { Flex_Click(); };
+  Flex.KeyDown += [this](int& KeyCode, int) {
+    if (KeyCode != forms::vbKeyReturn) return;
+    KeyCode = 0;
+    Flex_Click();
+  };
   Arrange(R"(lblHome DCombHome:3
              lblEsalNO txtEsalNO lblEsalNOTo txtEsalNOTo
              lblRecivier txtRecivier lblDate DTPick

@@ -1,7 +1,10 @@
 #include "ItemLists.h"
 
+#include <QComboBox>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include <ado/error.h>
@@ -56,6 +59,17 @@ long WholeColumnTotal(const forms::FlexGrid& grid, const QString& colKey) {
 
 long WholeNumberOf(const QString& number) {
   return static_cast<long>(std::nearbyint(LeadingNumber(number)));
+}
+
+void FitColumnToChoices(forms::FlexGrid& grid, const QString& colKey) {
+  const int col = grid.ColIndexOrThrow(colKey);
+  // As wide as the list opened on the cell asks to be, its arrow and frame beside the longest
+  // choice: the cell then shows every choice whole too.
+  QComboBox list;
+  list.setFont(grid.table()->font());
+  list.setStyle(grid.table()->style());
+  list.addItems(grid.ComboTexts(col));
+  grid.SetColWidth(col, std::max(grid.ColWidth(col), list.sizeHint().width()));
 }
 
 }  // namespace fenvaro::inkind

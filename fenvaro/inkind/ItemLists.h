@@ -63,4 +63,8 @@ long WholeColumnTotal(const forms::FlexGrid& grid, const QString& colKey);
 // ("12.5" is 12, "13.5" is 14).
 long WholeNumberOf(const QString& number);
 
+// Gives a column of choices room for its longest choice ("مستعمل جديد") in the grid's font,
+// in its cell and in the list opened on it.
+void FitColumnToChoices(forms::FlexGrid& grid, const QString& colKey);
+
 }  // namespace fenvaro::inkind

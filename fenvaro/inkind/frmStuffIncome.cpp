@@ -121,6 +121,7 @@ frmStuffIncome::frmStuffIncome()
   for (const char* key : {"Item_Price", "Item_Value"})
     VSGrid.SetColFormat(VSGrid.ColIndex(QString::fromLatin1(key)), QStringLiteral("#,##0.00##"));
   VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Status")), ledger::ItemStatusList);
+  FitColumnToChoices(VSGrid, QStringLiteral("Item_Status"));
   VSGrid.SetExtendLastCol(true);
   VSGrid.widget()->setMinimumHeight(220);
 
@@ -177,8 +178,10 @@ frmStuffIncome::frmStuffIncome()
       "lblNotes txtNotes:3\n"
       "CmdAddBranch CmdDelBranch . .");
   ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid\n>lblTotalItems txtTotalItems"), QStringLiteral("CmdUpdate"));
+  // "+" follows the lines: Tab past the last line's last cell reaches it, and Space there
+  // starts the next line with the keyboard in its first cell.
   TabOrder({&txtDocCode, &DTPick, &DCombHome, &txtDonatorName, &DCombDonatorName, &DCombReciever, &DCombManager, &txtNotes,
-            &CmdAddBranch, &VSGrid, &cmdSave});
+            &VSGrid, &CmdAddBranch, &cmdSave});
 }
 
 QString frmStuffIncome::Cell(int row, const char* key) const { return VSGrid.TextMatrix(row, QString::fromLatin1(key)); }

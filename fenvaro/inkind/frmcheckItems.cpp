@@ -129,11 +129,14 @@ frmcheckItems::frmcheckItems()
                         {"ModFlag", "ModFlag", 960, true}},
                        1, true);
   VSGrid.SetColComboList(VSGrid.ColIndex(QStringLiteral("Item_Status")), ledger::ItemStatusList);
+  FitColumnToChoices(VSGrid, QStringLiteral("Item_Status"));
   for (const char* key : {"Item_Quantity", "ItemValue"})
     VSGrid.SetColAlignment(VSGrid.ColIndex(QString::fromLatin1(key)), forms::flexAlignRightCenter);
   VSGrid.SetColFormat(VSGrid.ColIndex(QStringLiteral("ItemValue")), QStringLiteral("#,##0.00##"));
   VSGrid.SetExtendLastCol(true);
-  VSGrid.widget()->setMinimumHeight(200);
+  // Four lines at the least: the header's rows above take the rest of a 768-pixel screen
+  // whole, none pressed under another.
+  VSGrid.widget()->setMinimumHeight(120);
   VSGrid.KeyPressEdit += [this](int, int col, int& key) {
     const QString k = VSGrid.ColKey(col);
     if (k == QLatin1String("Item_Quantity")) key = core::KeyFilter(core::kCode, key);
@@ -176,8 +179,10 @@ frmcheckItems::frmcheckItems()
       "CmdAddBranch CmdDelBranch . lblTotalItems txtTotalItems:2\n"
       "lblMoneyAlpha txtMoneyAlpha:5");
   ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid"), QStringLiteral("CmdUpdate"));
+  // "+" follows the lines: Tab past the last line's last cell reaches it, and Space there
+  // starts the next line with the keyboard in its first cell.
   TabOrder({&txtDocCode, &DTAddingDate, &TxtDocAddNo, &CmbTreatType, &DCDonatorDep, &DCDepEmp, &DCDestDep, &DCMang_ID,
-            &DCSecEmpID, &DCDestRevisorID, &DCDestStoreKeeper, &txtNotes, &CmdAddBranch, &VSGrid, &cmdSave});
+            &DCSecEmpID, &DCDestRevisorID, &DCDestStoreKeeper, &txtNotes, &VSGrid, &CmdAddBranch, &cmdSave});
 }
 
 QString frmcheckItems::Cell(int row, const char* key) const { return VSGrid.TextMatrix(row, QString::fromLatin1(key)); }
@@ -431,6 +436,8 @@ void frmcheckItems::CmdAddBranch_Click() {
   VSGrid.SetRows(row + 1);
   SetCell(row, "ModFlag", dataentry::MarkedRows::Added);
   NumberRows();
+  // The new line is typed at once, the keyboard in its first cell.
+  VSGrid.EnterLine(row);
 }
 
 void frmcheckItems::CmdDelBranch_Click() {

@@ -138,6 +138,8 @@ FrmDaily::FrmDaily() : forms::Form(QStringLiteral("FrmDaily")) {
   Flex.SetColWidth(Col("Acc_Name"), 300);
   Flex.SetColWidth(Col("Mdeen"), 110);
   Flex.SetColWidth(Col("Daen"), 110);
+  // Debits and credits show grouped as every amount does; the keys are filtered below.
+  for (const char* side : {"Mdeen", "Daen"}) core::AmountColumn(Flex, QString::fromLatin1(side), false);
   Flex.SetExtendLastCol(true);
 
   FrmNum.Arrange("TxtDlyNo1 LabMonth");

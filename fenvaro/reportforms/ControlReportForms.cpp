@@ -184,8 +184,8 @@ frmRepTswiaOhda::frmRepTswiaOhda()
       cmdShowIncomeRep(*this, QStringLiteral("cmdShowIncomeRep"), QStringLiteral("تقرير")) {
   SetUpPeriodFrame(Frame2, DTPickFrom, DTPickTo);
   UsesHomeList(DCombHome, HomeList::AllDepartments);
-  // A governorate is picked from its list only.
-  dcMainPlace.KeyPress += [](int& k) { k = 0; };
+  // A governorate is found by the letters of its name, as every list of names is.
+  dcMainPlace.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
   cmdShowIncomeRep.Click += [this] { cmdShowIncomeRep_Click(); };
   Arrange("Frame2:4\nlblHome DCombHome lblMainPlace dcMainPlace\n> cmdShowIncomeRep");
   Resize(560, 170);

@@ -118,7 +118,7 @@ frmSpendPermission::frmSpendPermission()
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("ItemName")), false);
   FlexGrid.SetColOverlay(FlexGrid.ColIndex(QStringLiteral("ItemName")), DCSubItems);
   FlexGrid.SetColEditable(FlexGrid.ColIndex(QStringLiteral("Serial")), false);
-  FlexGrid.SetColFormat(FlexGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("#,##0.00##"));
+  core::AmountColumn(FlexGrid, QStringLiteral("Value"));
 
   txtHomeCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };
   txtPermissionCode.KeyPress += [](int& k) { k = core::KeyFilter(3, k); };

@@ -1,11 +1,13 @@
 // The outgoing cheque voucher on screen: its checks in order, the save's number, cheque and
 // balance rules as the user meets them, the payee kinds, and a stored voucher shown again.
+#include <QTest>
 #include <ado/ado.h>
 
 #include "BankDocuments.h"
 #include "BanksFixture.h"
 #include "CopiesAtOnce.h"
 #include "DataEntryScreen.h"
+#include "forms/Keyboard.h"
 #include "frmOutCheqBook.h"
 
 namespace {
@@ -259,6 +261,28 @@ TEST_F(Voucher, AmountsAreReadWholeAndShownGroupedInThousands) {
   EXPECT_EQ(f.VSGrid.DisplayText(2, value), QStringLiteral("2,000.25"));
   EXPECT_EQ(f.txtTotal.Text(), QStringLiteral("3,500.25"));
   EXPECT_EQ(f.TxtOldValue.Text(), QStringLiteral("3,500.25"));
+}
+
+// The keyboard reaches every box of the voucher: Arabic-Indic digits are the number's digits,
+// and the expense type's list opens by F4 on its cell.
+TEST_F(Voucher, TheNumberTakesArabicDigitsAndTheExpenseTypeOpensFromTheKeyboard) {
+  auto& f = complete(QString(), QStringLiteral("100"), QStringLiteral("77"));
+  f.TxtCode.SetFocus();
+  forms::keyboard::Type(f.TxtCode, QStringLiteral("٩٠١"));
+  EXPECT_EQ(f.TxtCode.Text(), QStringLiteral("901"));
+  EXPECT_EQ(save(f), text::Saved);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=8 and Trans_Code='901'")), 1);
+
+  f.cmdNew.Press();
+  f.cmbTypes.SetListIndex(0);
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.VSGrid.Select(1, f.VSGrid.ColIndex(QStringLiteral("MsroofType")));
+  f.VSGrid.SetFocus();
+  ASSERT_TRUE(f.VSGrid.HasFocus());
+  forms::keyboard::PressFocused(Qt::Key_F4);
+  EXPECT_TRUE(f.VSGrid.IsEditing()) << "the list of expense types is open on the cell";
+  f.CmdUndo.Press();
 }
 
 // Eight clerks at eight workstations each save a voucher of 200 from the account's 1000 at

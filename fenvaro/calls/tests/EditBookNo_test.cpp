@@ -106,6 +106,51 @@ TEST_F(EditBookNo, ABookNumberAndADateAreNeeded) {
   fenvaro::core::CurrentDepID = QStringLiteral("0");
 }
 
+// A book linked to a deposit keeps the receipts the link counted: the screen refuses a run
+// that moves one out of it or into it, naming the receipt or the book, and writes nothing;
+// the database refuses the same move made by any other writer.
+TEST_F(EditBookNo, AReceiptOfABookLinkedToADepositKeepsItsBook) {
+  loginAs(2, 2);
+  addDonation(2, QStringLiteral("000201"), QStringLiteral("2026-03-05"), QStringLiteral("3"), QStringLiteral("1250"));
+  addDonation(2, QStringLiteral("000202"), QStringLiteral("2026-03-06"), QStringLiteral("7"), QStringLiteral("50"));
+  addDeposit(2, QStringLiteral("41"), QStringLiteral("2026-03-10"), QStringLiteral("1250"));
+  addLink(2, QStringLiteral("1"), QStringLiteral("2026-03-10"), {{"3", "1250"}}, {{"41", "1250"}});
+  const struct {
+    const char* book;
+    QStringList receipts;
+    QString message;
+  } cases[] = {
+      {"5", {"000101", "000201"}, booktext::LinkedBookOf(QStringLiteral("000201"), QStringLiteral("3"))},
+      {"3", {"000202"}, booktext::LinkedBook(QStringLiteral("3"))},
+  };
+  for (const auto& c : cases) {
+    auto& f = entered(QString::fromLatin1(c.book), c.receipts);
+    answers->Clear();
+    f.cmdExecute_Click();
+    EXPECT_EQ(lastText(), c.message) << c.book;
+    EXPECT_EQ(answers->Messages().size(), 1u) << c.book;
+    f.cmdNew_Click();
+  }
+  EXPECT_EQ(bookOf(QStringLiteral("000201"), 0, 2), QStringLiteral("3"));
+  EXPECT_EQ(bookOf(QStringLiteral("000202"), 0, 2), QStringLiteral("7"));
+  EXPECT_EQ(bookOf(QStringLiteral("000101"), 0, 2), QStringLiteral("1")) << "nothing of a refused run is written";
+
+  // Straight to the database: out of the book, into it, or out of its year or home.
+  for (const char* change : {"BookNo='5' where Trans_Code='000201'", "BookNo='3' where Trans_Code='000202'",
+                             "Trans_Date='2027-03-05' where Trans_Code='000201'", "Dest_ID=3 where Trans_Code='000201'"})
+    EXPECT_THROW(exec(QStringLiteral("update tblTransHeaders set %1").arg(QString::fromLatin1(change))), std::exception) << change;
+  EXPECT_EQ(bookOf(QStringLiteral("000201"), 0, 2), QStringLiteral("3"));
+  // What the link does not count moves freely, and the linked receipt keeps its other columns.
+  exec(QStringLiteral("update tblTransHeaders set BookNo='8' where Trans_Code='000202'"));
+  exec(QStringLiteral("update tblTransHeaders set HeadNotes='ملاحظة' where Trans_Code='000201'"));
+  auto& f = entered(QStringLiteral("9"), {"000202"});
+  answers->Clear();
+  f.cmdExecute_Click();
+  EXPECT_EQ(lastText(), booktext::Updated);
+  EXPECT_EQ(bookOf(QStringLiteral("000202"), 0, 2), QStringLiteral("9"));
+  fenvaro::core::CurrentDepID = QStringLiteral("0");
+}
+
 TEST_F(EditBookNo, TheLoadedScreenHasNoDateAndItsCellsTakeDigitsOnly) {
   auto& f = open<frmEditBookNo>();
   EXPECT_FALSE(f.dtDate.Value().isValid());

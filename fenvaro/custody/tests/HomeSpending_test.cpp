@@ -171,6 +171,19 @@ TEST_F(HomeSpending, TheBalanceIsTheHomesChequesOfTheYearAndGovernorateLessItsPe
             QStringLiteral("0"));
 }
 
+// The home whose committees are by governorate chooses the governorate by typing its name.
+TEST_F(HomeSpending, TheGovernorateIsChosenByTypingItsName) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (51, '51', N'دار المحافظات', 2)"));
+  fenvaro::core::CurrentDepID = QStringLiteral("51");
+  auto& f = open<FrmPermisionSafeSpendHome>();
+  const QString name = text(QStringLiteral("select Place_Name from tblPlaces where Place_ID=%1").arg(kCairo));
+  ASSERT_FALSE(name.isEmpty());
+  f.dcPlace.SetFocus();
+  forms::keyboard::Type(f.dcPlace, name);
+  EXPECT_EQ(f.dcPlace.BoundText(), QString::number(kCairo));
+  fenvaro::core::CurrentDepID = QStringLiteral("0");
+}
+
 TEST_F(HomeSpending, AnEditGivesBackItsOwnTotalOnlyWhileItStaysWithItsCommittee) {
   addCheque(kHome, "1000", "2026-01-01");
   addCheque(kHome, "100", "2025-01-01");
@@ -363,7 +376,13 @@ TEST_F(HomeSpending, TheJournalIsPrefilledPerExpenseAccountAndItsSaveMarksThatPe
   f.cmdNew_Click();
   f.FindRec(key);
   EXPECT_EQ(f.chkFollow.Value(), forms::vbChecked);
-  for (const forms::CommandButton* button : {&f.cmdDaily, &f.CmdEdit, &f.CmdDelete}) EXPECT_FALSE(button->Enabled());
+  for (const forms::CommandButton* button : {&f.cmdDaily, &f.CmdEdit, &f.CmdDelete}) {
+    EXPECT_FALSE(button->Enabled());
+    EXPECT_EQ(button->widget()->toolTip(), kFollowed.trimmed()) << "a greyed button says why";
+  }
+  f.cmdNew_Click();
+  EXPECT_EQ(f.CmdEdit.widget()->toolTip(), QString()) << "nothing is said of a permission not followed";
+  f.FindRec(key);
   f.TxtModFlag.SetText(QStringLiteral("E"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kFollowed);
@@ -611,6 +630,20 @@ TEST_F(HomeSpending, TheSearchComparesNumbersAsTextAndNamesAsTyped) {
   search->Flex.SetRow(1);
   search->Flex_Click();
   EXPECT_EQ(screen.txtBookNo.Text(), QStringLiteral("7"));
+  // The keyboard shows a line as the click does: "عرض", or Enter on the line.
+  search->txtEsalNO.SetText(QStringLiteral("8"));
+  search->txtEsalNOTo.SetText(QStringLiteral("9"));
+  search->txtRecivier.SetText(QString());
+  search->CmdFind_Click();
+  ASSERT_EQ(search->Flex.Rows(), 3);
+  search->Flex.SetRow(1);
+  search->CmdShow.Press();
+  EXPECT_EQ(screen.txtBookNo.Text(), search->Flex.TextMatrix(1, QStringLiteral("Trans_Code")));
+  search->Flex.SetRow(2);
+  search->Flex.SetFocus();
+  forms::keyboard::Press(search->Flex, Qt::Key_Return);
+  EXPECT_EQ(screen.txtBookNo.Text(), search->Flex.TextMatrix(2, QStringLiteral("Trans_Code")));
+  EXPECT_NE(search->Flex.TextMatrix(1, QStringLiteral("Trans_Code")), search->Flex.TextMatrix(2, QStringLiteral("Trans_Code")));
   screen.cmdExit_Click();
   EXPECT_EQ(forms::Form::Find<FrmPermisionSafeSpendHomeSearch>(), nullptr) << "the search closes with its screen";
 }

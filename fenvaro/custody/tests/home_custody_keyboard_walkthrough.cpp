@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
   if (!mdi) return 1;
   const long lastCheque = Max("select coalesce(max(rec_ID),0) from tblDep_Debits");
   const long lastDocument = Max("select coalesce(max(Trans_Head_ID),0) from tblTransHeaders");
+  {
+    ado::Recordset custody = core::Conn.Execute(
+        QStringLiteral("select Acc_Code, Acc_Name from tblAccounts where RltedTblID = 'tblDepartment/2' and Parent_ID = '010204'"));
+    if (!custody.Eof())
+      std::printf("the home's custody: %s %s\n", qPrintable(custody("Acc_Code").toString()), qPrintable(custody("Acc_Name").toString()));
+  }
   SayReady();
 
   ListenUntilDone(answer);
@@ -70,6 +76,19 @@ int main(int argc, char** argv) {
                   qPrintable(lines("Earn_Date").toString()), qPrintable(lines("Bank_Name").toString()),
                   qPrintable(lines("Notes").toString()));
   }
+  rs = core::Conn.Execute(
+      QStringLiteral("select h.Trans_Code, m.Acc_Type, m.Donation_Money, a.Acc_Code, a.Acc_Name from tblTransHeaders h "
+                     "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID left join tblAccounts a on a.Acc_ID = m.Acc_ID "
+                     "where h.Trans_Type = 13 and h.Trans_Head_ID > %1 order by m.Trans_Details_ID")
+          .arg(lastDocument));
+  if (rs.Eof()) std::printf("stored: no journal entry\n");
+  for (; !rs.Eof(); rs.MoveNext())
+    std::printf("stored journal entry %s: %s %s on %s %s\n", qPrintable(rs("Trans_Code").toString()),
+                rs("Acc_Type").toString() == QLatin1String("1") ? "debit" : "credit", qPrintable(rs("Donation_Money").toString()),
+                qPrintable(rs("Acc_Code").toString()), qPrintable(rs("Acc_Name").toString()));
+  rs = core::Conn.Execute(QStringLiteral("select count(*) from tblTransHeaders where Trans_Type = 10 and IsSk = 1 and Trans_Head_ID > %1")
+                              .arg(lastDocument));
+  std::printf("permissions marked journalised: %s\n", qPrintable(rs.Fields(0).toString()));
   rs.Close();
   core::CloseAllForms();
   return 0;

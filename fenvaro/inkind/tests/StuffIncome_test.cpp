@@ -4,6 +4,8 @@
 #include <db/database.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QTest>
 
 #include "CopiesAtOnce.h"
@@ -208,8 +210,7 @@ TEST_F(StuffIncome, TabWalksTheReceiptInReadingOrder) {
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
   const std::vector<forms::Control*> walk = {&f.txtDocCode,    &f.DTPick,       &f.DCombHome, &f.txtDonatorName,
-                                             &f.DCombReciever, &f.DCombManager, &f.txtNotes,  &f.CmdAddBranch,
-                                             &f.VSGrid};
+                                             &f.DCombReciever, &f.DCombManager, &f.txtNotes,  &f.VSGrid};
   f.txtDocCode.SetFocus();
   for (std::size_t i = 1; i < walk.size(); ++i) {
     forms::keyboard::PressFocused(Qt::Key_Tab);
@@ -273,6 +274,39 @@ TEST_F(StuffIncome, ALineAndTheNotesAreTypedWithKeysAlone) {
             QStringLiteral("1,31,12,2"));
   EXPECT_EQ(scalar(QStringLiteral("select HeadNotes from tblTransHeaders where Trans_Head_ID=%1").arg(key)).toString(),
             QStringLiteral("فحص اللجنة: الأصناف 'سليمة'; \"تم\""));
+}
+
+// Keys alone reach every line: Tab into the grid stands on its line's first cell even where
+// the sub-item was chosen last, a condition of two words is typed whole and shown whole, and
+// Tab past the last cell reaches "+", where Space starts a new line with the keyboard in its
+// first cell.
+TEST_F(StuffIncome, LinesAreReachedAndAddedWithKeysAlone) {
+  auto& f = newReceipt();
+  setCellEmpty(f, 1, "Item_Status");
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const auto col = [&] { return f.VSGrid.ColKey(f.VSGrid.Col()); };
+  const int status = f.VSGrid.ColIndex(QStringLiteral("Item_Status"));
+  f.VSGrid.Select(1, f.VSGrid.ColIndex(QStringLiteral("Item_Name")));
+  f.txtNotes.SetFocus();
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  ASSERT_TRUE(f.VSGrid.HasFocus());
+  EXPECT_EQ(col(), QStringLiteral("Main_Item_Name"));
+
+  f.VSGrid.Select(1, status);
+  forms::keyboard::TypeArabic(QStringLiteral("مستعمل جديد"));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(cell(f, 1, "Item_Status"), QStringLiteral("1")) << "both words typed";
+  QComboBox list;
+  list.setFont(f.VSGrid.table()->font());
+  list.addItem(f.VSGrid.DisplayText(1, status));
+  EXPECT_GE(f.VSGrid.ColWidth(status), list.sizeHint().width()) << "the condition shows whole, in its list too";
+  ASSERT_TRUE(f.CmdAddBranch.HasFocus()) << "Tab past the last cell reaches \"+\"";
+  forms::keyboard::PressFocused(Qt::Key_Space);
+  ASSERT_EQ(f.VSGrid.Rows(), 3);
+  EXPECT_TRUE(f.VSGrid.HasFocus());
+  EXPECT_EQ(f.VSGrid.Row(), 2);
+  EXPECT_EQ(col(), QStringLiteral("Main_Item_Name"));
 }
 
 TEST_F(StuffIncome, AFailedWriteKeepsTheReceiptOnTheScreenAndStoresNothing) {

@@ -2,8 +2,8 @@
 // demo's administrator, opens the receipt screen from its menu with the receipt's number, home,
 // donor, receiver and manager filled and one empty line, puts the focus on the line's main item
 // and then only listens, while tools/stuffincome_keyboard_walkthrough.sh types the line (main
-// item, sub-item, quantity, condition) at the X server with an Arabic layout and
-// saves with Alt+ح, taking the screenshots. When the file "done" appears in the shots folder
+// item, sub-item, quantity, condition) and a second one at the X server with an Arabic layout
+// and saves with Alt+ح, taking the screenshots. When the file "done" appears in the shots folder
 // the receipt's stored lines are printed.
 #include <ado/recordset.h>
 #include <cstdio>

@@ -171,6 +171,17 @@ TEST_F(JournalEntry, AnAmountTakesOnePointAndDigitsOnly) {
   daily_->Flex.CommitEdit();
 }
 
+// Debits and credits show grouped as every amount does; what is typed is kept as its amount.
+TEST_F(JournalEntry, AmountsAreShownGroupedAndKeptAsTheyRead) {
+  for (const char* side : {"Mdeen", "Daen"}) {
+    const int col = daily_->Col(side);
+    daily_->Flex.CommitEditorText(1, col, QStringLiteral("٣٠٠٠"));
+    EXPECT_EQ(daily_->Flex.TextMatrix(1, col), QStringLiteral("3000")) << side;
+    EXPECT_EQ(daily_->Flex.DisplayText(1, col), QStringLiteral("3,000.00")) << side;
+    daily_->Flex.SetTextMatrix(1, col, QString());
+  }
+}
+
 TEST_F(JournalEntry, TheSpaceKeyInACodeCellOpensTheAccountSearch) {
   daily_->Flex.Select(1, daily_->Col("Acc_Num"));
   daily_->Flex.EditCell();

@@ -191,8 +191,15 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   const QDate yearStart(today.month() >= 7 ? today.year() : today.year() - 1, 7, 1);
   EXPECT_EQ(f.DTPickFrom.Value(), yearStart);
   EXPECT_EQ(f.DTPickTo.Value(), QDate(yearStart.year() + 1, 6, 30));
+  // A governorate is chosen by typing its name; what no governorate is called chooses none.
+  const QString governorate = text(QStringLiteral("select Place_Name from tblPlaces where parentPlace_ID is null order by Place_ID"));
+  forms::keyboard::Type(f.dcMainPlace, governorate);
+  EXPECT_EQ(f.dcMainPlace.BoundText(),
+            text(QStringLiteral("select min(Place_ID) from tblPlaces where parentPlace_ID is null")));
+  f.dcMainPlace.SetText(QString());
   forms::keyboard::Type(f.dcMainPlace, QStringLiteral("abc"));
-  EXPECT_EQ(f.dcMainPlace.Text(), QString()) << "a governorate comes from the list only";
+  EXPECT_EQ(f.dcMainPlace.BoundText(), QString()) << "a governorate comes from the list only";
+  f.dcMainPlace.SetText(QString());
   NoDatesControlReportForms(f.DTPickFrom, f.DTPickTo);
   // Each home's cheques and spending are read as its part of the report is laid out.
   QStringList q = Queries([&] { f.cmdShowIncomeRep.Press(); });

@@ -211,6 +211,12 @@ TEST_F(StoreScreens, PermitTotalsReadAValueTypedInThousandsWhole) {
   issuing.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("1,500"));
   issuing.FlexGrid.SetTextMatrix(2, QStringLiteral("Value"), QStringLiteral("250"));
   EXPECT_EQ(issuing.GridValueTotal(), 1750);
+  // A value typed on an Arabic keyboard is kept as its amount and shown grouped.
+  const int value = issuing.FlexGrid.ColIndex(QStringLiteral("Value"));
+  issuing.FlexGrid.CommitEditorText(2, value, QStringLiteral("٣٠٠٠"));
+  EXPECT_EQ(issuing.FlexGrid.TextMatrix(2, value), QStringLiteral("3000"));
+  EXPECT_EQ(issuing.FlexGrid.DisplayText(2, value), QStringLiteral("3,000.00"));
+  EXPECT_EQ(issuing.GridValueTotal(), 4500);
 }
 
 TEST_F(StoreScreens, AnIssueIsCheckedInOrderAndLeavesItsRemovedRowsOut) {

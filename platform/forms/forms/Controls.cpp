@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "forms/ListCombo.h"
+
 namespace forms {
 
 QColor ColorOf(unsigned bgr);
@@ -393,7 +395,7 @@ void Frame::SetCaption(const QString& caption) { box_->setTitle(caption); }
 // ---- ComboBox ----
 
 ComboBox::ComboBox(Container& parent, const QString& name, ComboStyle style)
-    : Control(parent, name, ControlKind::ComboBox, new QComboBox(parent.Body())), style_(style) {
+    : Control(parent, name, ControlKind::ComboBox, new ListCombo(parent.Body())), style_(style) {
   combo_ = static_cast<QComboBox*>(widget());
   combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   ReadableWhenDisabled(combo_);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -65,12 +66,26 @@ class DateBox : public QDateEdit {
       return;
     }
     const Section before = currentSection();
+    const QString shown = this->text();
+    const bool digit = text.size() == 1 && text.at(0).isDigit();
+    const bool pastTheEnd = !lineEdit()->hasSelectedText() && lineEdit()->cursorPosition() == shown.size();
     // The group switch only says which layout level typed the key (an Arabic layout's digits
     // are on the third): the box takes the digit as typed plainly, so that a part typed whole
     // still moves on to the next instead of keeping the rest of the date out.
     QKeyEvent typed(e->type(), key, e->modifiers() & ~Qt::GroupSwitchModifier, text, e->isAutoRepeat(),
                     static_cast<ushort>(e->count()));
     QDateEdit::keyPressEvent(&typed);
+    if (digit && pastTheEnd && this->text() == shown) {
+      // The cursor stood past a date typed whole, the box keeping the keyboard through the
+      // window's refusal of that date: the digit begins the date afresh, as in a box just
+      // entered, instead of being lost.
+      setCurrentSectionIndex(0);
+      setSelectedSection(currentSection());
+      QKeyEvent again(e->type(), key, e->modifiers() & ~Qt::GroupSwitchModifier, text, e->isAutoRepeat(),
+                      static_cast<ushort>(e->count()));
+      QDateEdit::keyPressEvent(&again);
+      typed.setAccepted(again.isAccepted());
+    }
     e->setAccepted(typed.isAccepted());
     movedOn_ = text.size() == 1 && text.at(0).isDigit() && currentSection() != before;
   }

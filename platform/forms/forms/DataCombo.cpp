@@ -7,14 +7,16 @@
 #include <QWheelEvent>
 #include <functional>
 
+#include "forms/ListCombo.h"
+
 namespace forms {
 
 namespace {
 // A combo that opens no list while the lookup is locked, and lets its owner find the chosen
 // row's place in the list before the list is shown or walked.
-class LookupCombo : public QComboBox {
+class LookupCombo : public ListCombo {
  public:
-  using QComboBox::QComboBox;
+  using ListCombo::ListCombo;
   bool locked = false;
   bool removing = false;  // the key being handled takes text away (Backspace, Delete, Ctrl+X)
   std::function<void()> beforeList;
@@ -37,7 +39,7 @@ class LookupCombo : public QComboBox {
         break;
     }
     removing = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || (e->modifiers() & Qt::ControlModifier);
-    QComboBox::keyPressEvent(e);
+    ListCombo::keyPressEvent(e);
     removing = false;
   }
   void wheelEvent(QWheelEvent* e) override {

@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "forms/ListCombo.h"
+
 namespace forms {
 
 QColor ColorOf(unsigned bgr);
@@ -531,26 +533,29 @@ class FlexTable : public QTableView {
     }
   }
 
+ public:
   // Entered by Tab the grid stands on the first cell of its line a user types in (by
-  // Shift+Tab on the last), never on a serial number or a column only shown.
-  void focusInEvent(QFocusEvent* e) override {
-    const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+  // Shift+Tab on the last), never on a serial number or a column only shown, nor on a cell
+  // chosen on a control laid over it, which would take the keyboard on past the line's start.
+  // Done before the control hears that it has the focus (TabEntry): a screen that lays its
+  // control over the current cell then finds the cell the grid stands on.
+  void EnterByTab(bool forward) {
     const QModelIndex cur = currentIndex();
-    if (tab && !quietFocus_ && rowCount() > 0 &&
-        (!cur.isValid() || isColumnHidden(cur.column()) || !grid_->ColTakesInput(grid_->VbCol(cur.column())))) {
-      const bool forward = e->reason() == Qt::TabFocusReason;
-      const int row = cur.isValid() ? cur.row() : 0;
-      for (int i = 0; i < columnCount(); ++i) {
-        const int col = forward ? i : columnCount() - 1 - i;
-        if (!isColumnHidden(col) && grid_->ColTakesInput(grid_->VbCol(col))) {
-          setCurrentIndex(model()->index(row, col));
-          break;
-        }
+    if (quietFocus_ || rowCount() == 0) return;
+    if (cur.isValid() && !isColumnHidden(cur.column()) && grid_->ColTakesInput(grid_->VbCol(cur.column())) &&
+        grid_->ColOverlay(grid_->VbCol(cur.column())) == nullptr)
+      return;
+    const int row = cur.isValid() ? cur.row() : 0;
+    for (int i = 0; i < columnCount(); ++i) {
+      const int col = forward ? i : columnCount() - 1 - i;
+      if (!isColumnHidden(col) && grid_->ColTakesInput(grid_->VbCol(col))) {
+        setCurrentIndex(model()->index(row, col));
+        break;
       }
     }
-    QTableView::focusInEvent(e);
   }
 
+ protected:
   // A key typed on a cell chosen on its overlay goes to the overlay while it stands there.
   // Tab and Shift+Tab on a cell (not typing in it) go to the next cell of the walk; past the
   // last cell of the last line (where the screen added no line) or before the first, the
@@ -569,6 +574,16 @@ class FlexTable : public QTableView {
       } else {
         e->ignore();
       }
+      return;
+    }
+    // F4 or Alt+Down on a cell chosen from a list opens the list there, as on any list box.
+    const bool listKey = e->key() == Qt::Key_F4 || ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) &&
+                                                    (e->modifiers() & Qt::AltModifier));
+    if (listKey && cur.isValid() && state() != EditingState && grid_->ColHasChoices(grid_->VbCol(cur.column()))) {
+      e->accept();
+      if (edit(cur, AllEditTriggers, nullptr))
+        for (QComboBox* combo : viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+          if (combo->isVisible()) combo->showPopup();
       return;
     }
     const bool typed = !e->text().isEmpty() && e->text().at(0).isPrint() &&
@@ -624,6 +639,21 @@ class FlexTable : public QTableView {
 };
 
 namespace {
+
+// Entered by Tab or Shift+Tab, the grid first stands on the cell the keyboard enters it at.
+class TabEntry : public QObject {
+ public:
+  explicit TabEntry(FlexTable* table) : QObject(table), table_(table) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) table_->EnterByTab(reason == Qt::TabFocusReason);
+    return false;
+  }
+
+ private:
+  FlexTable* table_;
+};
 
 // The focus the grid takes back from a control laid over a cell is no entering of the grid.
 class QuietFocusIn : public QObject {
@@ -729,7 +759,7 @@ class FlexDelegate : public QStyledItemDelegate {
       editor = box;
       keys = line;
     } else if (grid_->ColHasChoices(col)) {
-      auto* combo = new QComboBox(parent);
+      auto* combo = new ListCombo(parent);
       grid_->ShowChoicesIn(col, *combo);
       editor = combo;
       keys = combo;
@@ -799,7 +829,8 @@ FlexGrid::FlexGrid(Container& parent, const QString& name)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   WatchInput(table_);
-  table_->installEventFilter(new QuietFocusIn(table_));  // after: it goes first
+  table_->installEventFilter(new TabEntry(table_));      // after: before the control hears of the focus
+  table_->installEventFilter(new QuietFocusIn(table_));  // last: it goes first
 
   QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, table_,
                    [this](const QModelIndex& current, const QModelIndex& previous) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -601,13 +602,14 @@ TEST_F(FlexGridTest, KeysAloneWalkTypeAndChooseInEveryCell) {
 // of texts and a list served from rows alike.
 TEST_F(FlexGridTest, TypedLettersFindNamesWithHamzaAndDigitsFindNumbersInACellsList) {
   AddRows(1);
-  f.Flex.SetColComboList(1, "#1;بنك مصر|#2;أغذية دار الامل|#3;5501 صندوق|#4;5502 خزينة|#5;إيجار");
+  f.Flex.SetColComboList(1, "#1;بنك مصر|#2;أغذية دار الامل|#3;5501 صندوق|#4;5502 خزينة|#5;إيجار|#6;بنك القاهرة");
   f.Flex.SetColRowSource(2,
                          std::make_shared<TableRowSource>(QStringList{"Acc_ID", "Acc_Name"},
                                                           std::vector<QStringList>{{"10", "بنك مصر"},
                                                                                    {"11", "أغذية دار الامل"},
                                                                                    {"12", "5502"},
-                                                                                   {"13", "آلات"}}),
+                                                                                   {"13", "آلات"},
+                                                                                   {"14", "بنك القاهرة"}}),
                          "Acc_ID", "Acc_Name");
   f.Flex.SetEditable(flexEDKbdMouse);
   f.Body()->window()->activateWindow();
@@ -619,6 +621,8 @@ TEST_F(FlexGridTest, TypedLettersFindNamesWithHamzaAndDigitsFindNumbersInACellsL
   } cases[] = {
       {1, "اغ", "2"}, {1, "أغ", "2"}, {1, "٥٥٠٢", "4"}, {1, "٥٥٠١", "3"}, {1, "اي", "5"}, {1, "بن", "1"},
       {2, "اغ", "11"}, {2, "٥٥٠", "12"}, {2, "ال", "13"}, {2, "ب", "10"},
+      // A space is one of the letters of a name of two words, not the key that opens the list.
+      {1, "بنك ا", "6"}, {2, "بنك ا", "14"},
   };
   for (const auto& c : cases) {
     f.Flex.SetTextMatrix(1, c.col, QString());
@@ -629,6 +633,33 @@ TEST_F(FlexGridTest, TypedLettersFindNamesWithHamzaAndDigitsFindNumbersInACellsL
     f.Flex.CommitEdit();
     EXPECT_EQ(f.Flex.TextMatrix(1, c.col), QString::fromLatin1(c.stored)) << c.col << " " << c.typed;
   }
+}
+
+// F4 and Alt+Down on a cell chosen from a list open the list there, as on a list box.
+TEST_F(FlexGridTest, F4OrAltDownOpensACellsList) {
+  AddRows(1);
+  f.Flex.SetColComboList(1, "#1;صندوق|#2;بنك");
+  f.Flex.SetEditable(flexEDKbdMouse);
+  f.Body()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Body()->window()));
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    f.Flex.Select(1, 1);
+    f.Flex.SetFocus();
+    keyboard::PressFocused(key, modifiers);
+    ASSERT_TRUE(f.Flex.IsEditing()) << key;
+    QComboBox* list = nullptr;
+    for (QComboBox* c : f.Flex.table()->viewport()->findChildren<QComboBox*>())
+      if (c->isVisible()) list = c;
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->view()->isVisible()) << "the list is open";
+    list->hidePopup();
+    f.Flex.CommitEdit();
+  }
+  f.Flex.Select(1, 2);
+  f.Flex.SetFocus();
+  keyboard::PressFocused(Qt::Key_F4);
+  EXPECT_FALSE(f.Flex.IsEditing()) << "a cell typed in opens nothing";
 }
 
 TEST_F(FlexGridTest, CellEditorsOpenAndCloseWithoutQtWarnings) {

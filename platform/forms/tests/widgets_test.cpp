@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -222,6 +223,28 @@ TEST_F(WidgetsTest, DataComboCompletesNamesWithHamzaAndNumbersFromArabicDigits) 
   }
 }
 
+// A list that takes no typing finds its row by the letters typed, a space among them: the
+// space opens no list that would take the rest of the name away from the box.
+TEST_F(WidgetsTest, ASpaceTypedOnAListIsPartOfTheNameSearchedFor) {
+  auto& dc = f.DCDepartment;
+  dc.SetStyle(dbcDropdownList);
+  dc.SetRowSource(Departments());
+  dc.SetBoundColumn("Dep_ID");
+  dc.SetListField("Dep_Name");
+  ComboBox kinds{f, "cmbKinds", vbComboDropdownList};
+  for (const char* k : {"دار البنين", "دار البنات"}) kinds.AddItem(QString::fromUtf8(k));
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  dc.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("دار البنا"));
+  EXPECT_EQ(dc.BoundText(), "3");
+  EXPECT_FALSE(static_cast<QComboBox*>(dc.widget())->view()->isVisible());
+  kinds.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("دار البنا"));
+  EXPECT_EQ(kinds.ListIndex(), 1);
+  EXPECT_FALSE(static_cast<QComboBox*>(kinds.widget())->view()->isVisible());
+}
+
 TEST_F(WidgetsTest, DataComboChangeSeesTheKeyOfARowChosenByKeyboard) {
   // Screens read BoundText in their Change procedure (the login's users list follows the
   // chosen home): the key must already be the new row's when Change runs.
@@ -335,6 +358,23 @@ TEST_F(WidgetsTest, DatePickerTakesADateTypedPartAfterPart) {
     }
     EXPECT_EQ(d.Value(), QDate(2025, 3, 15)) << d.Text().toStdString();
   }
+}
+
+// A date refused by its window (the box kept the keyboard through the message) is typed
+// again at once: the first digit after a date typed whole begins it afresh.
+TEST_F(WidgetsTest, ADateTypedWholeIsTypedAgainAtOnce) {
+  auto& d = f.dtpDate;
+  d.SetCustomFormat("dd/MM/yyyy");
+  d.SetValue(QDate(2026, 12, 14));
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  auto* edit = d.widget()->findChild<QDateEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus(Qt::TabFocusReason);
+  keyboard::TypeArabic(QStringLiteral("٣١١٢٢٠٢٧"));
+  ASSERT_EQ(d.Value(), QDate(2027, 12, 31));
+  keyboard::TypeArabic(QStringLiteral("٠١٠٦٢٠٢٦"));
+  EXPECT_EQ(d.Value(), QDate(2026, 6, 1));
 }
 
 // A date typed on an Arabic layout, as the X server delivers its digits: Latin key codes,
