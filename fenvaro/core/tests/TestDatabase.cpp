@@ -12,12 +12,14 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <ado/pgtest.h>
+#include <ado/provider.h>
 #include <ado/quote.h>
 #include <db/database.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -160,6 +162,25 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
   }
   conn.ExecuteScript(
       QStringLiteral("drop trigger %1 on %2;\ndrop function %1_refuses();").arg(name, table));
+}
+
+void RunServerRolesScript(const QString& superuserConnection) {
+  QFile script(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << FENVARO_SERVER_ROLES_SQL;
+  const auto part = [&](const char* key) {
+    return ado::provider::connectionStringValue(superuserConnection, QString::fromLatin1(key)).toUtf8();
+  };
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const QByteArray host = part("Host"), port = part("Port"), db = part("Database"), user = part("User ID");
+  const char* values[] = {host.constData(), port.constData(), db.constData(), user.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+  PGresult* r = PQexec(c, script.readAll().constData());
+  const ExecStatusType status = PQresultStatus(r);
+  EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
 }
 
 void StartFromPreparedDatabase(const QString& path) {

@@ -48,6 +48,11 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
 // the sanitizers. Opening it still brings it up to date, finding nothing to do.
 void StartFromPreparedDatabase(const QString& path);
 
+// Runs the server set-up's roles script (tools/server-roles.sql) in the server database the
+// connection string names, as the cluster's superuser the string connects as: the owner
+// `<database>_owner` must own the database already. Fails the test when the script fails.
+void RunServerRolesScript(const QString& superuserConnection);
+
 // Opens the program's connection as the program opens it, on a new database at that path
 // (made and filled by the program's scripts); false, with the program's message, when it
 // cannot.
