@@ -188,6 +188,10 @@ $$;
 CREATE OR REPLACE FUNCTION server_users_removed() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 BEGIN
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_user' || OLD.User_ID) THEN
+    -- The writes of his screens go first: a role holding a right cannot be dropped.
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', current_database() || '_user' || OLD.User_ID);
+  END IF;
   EXECUTE format('DROP ROLE IF EXISTS %I', current_database() || '_user' || OLD.User_ID);
   RETURN NULL;
 END
@@ -245,6 +249,7 @@ BEGIN
   FOR r IN SELECT rolname FROM pg_roles
            WHERE rolname ~ ('^' || current_database() || '_user[0-9]{1,5}$')
              AND NOT EXISTS (SELECT 1 FROM tblUsers u WHERE rolname = current_database() || '_user' || u.User_ID) LOOP
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r.rolname);
     EXECUTE format('DROP ROLE %I', r.rolname);
   END LOOP;
 END
@@ -535,7 +540,7 @@ BEGIN
       -- The users' names and homes are the login's lists, which anyone reaching the server
       -- reads; the users' own trigger says who writes what.
       reads := 'true';
-      writes := format('%s IS NULL OR User_ID = public.server_session_user_id()', home);
+      writes := 'true';
     ELSIF r.name = 'tbljunkusersscreens' THEN
       reads := format('%s IS NULL OR User_ID = public.server_session_user_id()', home);
       writes := 'true';

@@ -189,6 +189,8 @@ EOF
 )"
 echo "$out" | grep -q "kept:none" || fail "user 1 adding a user: $out"
 [ "$(echo "select current_user" | as fenvaro_user40 'first pass')" = fenvaro_user40 ] || fail "the new user cannot log in"
+echo "insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec) values (40, 21, 1, 1, 1, 1)" |
+  as fenvaro_user1 admin >/dev/null
 echo "update tblUsers set User_Password = 'second' where User_ID = 40" | as fenvaro_user40 'first pass' >/dev/null ||
   fail "a user cannot change his own password"
 [ "$(echo "select current_user" | as fenvaro_user40 second)" = fenvaro_user40 ] || fail "the changed password does not log in"
@@ -210,7 +212,8 @@ done <<'EOF'
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3)|only the users' administrator
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 1)|only the users' administrator
 fenvaro_user3|1234|insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (2, 500, 0, 0)|only the users' administrator
-fenvaro_user3|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
+fenvaro_user3|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 3|only the users' administrator
+fenvaro_user3|1234|with t as (update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2 returning 1) select count(*) from t|^0$
 fenvaro_user3|1234|update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
 fenvaro_user3|1234|update tblUsers set Dep_ID = 1 where User_ID = 3|only the users' administrator
 fenvaro_user3|1234|delete from tblUsers where User_ID = 2|only the users' administrator

@@ -169,6 +169,8 @@ TEST_F(ServerHomes, OnlyTheAdministrationsHolderOfTheScreenWritesTheDepartments)
       {kClerk, "update tblAccounts set RltedTblID = 'tblDepartment/2' where RltedTblID = 'tblDepartment/3'", "refused"},
       {kAdministration, "select coalesce(server_session_home()::text, 'every home')", "every home"},
       {kAdministration, "with t as (update tblDepartment set Dep_Phone = '1' where Dep_ID = 2 returning 1) select count(*) from t", "1"},
+      // A user's removal takes his role, and the writes his screens gave it, away.
+      {kUserOne, "with t as (delete from tblUsers where User_ID = 4 returning 1) select count(*) from t", "1"},
       // The administration's user holds no screen of the banks.
       {kAdministration, "update tblBank set Bank_Name = 'x'", "refused"},
       {kUserOne, "with t as (update tblDepartment set Dep_Phone = '1' where Dep_ID = 2 returning 1) select count(*) from t", "1"},
