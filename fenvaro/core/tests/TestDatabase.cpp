@@ -116,6 +116,10 @@ QString SecureServerCopy(const QString& superuserConnection) {
     super.Execute(QStringLiteral("select server_user_writes(1)"));
     // The rules' functions run as the role that made them; the schema is the new owner's.
     super.Execute(QStringLiteral("grant usage, create on schema public to %1").arg(kSchemaRole));
+    // What a test makes itself (a table, a view standing in for one) the users read, as the
+    // next set-up would grant it.
+    super.Execute(QStringLiteral("alter default privileges for role \"%1_owner\" in schema public "
+                                 "grant select on tables to \"%1_users\"").arg(name));
     super.Close();
   }
   return core::WithServerLogin(superuserConnection, name + QStringLiteral("_user1"), QString());
