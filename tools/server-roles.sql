@@ -325,7 +325,9 @@ END
 $sides$;
 
 -- Which tables each screen writes (the rights' ScreenID): a user's role writes a table only
--- when he may enter one of its screens (Log_IN; user 1 holds them all). The documents' tables are every
+-- when he may enter one of its screens (Log_IN; user 1 holds them all). Screen 0 stands for
+-- the menu commands every user may open (reports without a right of their own keep the range
+-- they were asked for there). The documents' tables are every
 -- document screen's; the rows a screen reaches within them are the home rules' below.
 CREATE TABLE IF NOT EXISTS server_screen_tables (
   ScreenID   integer NOT NULL,
@@ -350,7 +352,8 @@ SELECT s.ScreenID, lower(t.name) FROM (VALUES
   (33, 'documents'), (34, 'documents'), (35, 'tblDeposits tblDepositsTime'), (36, 'documents'),
   (38, 'documents'), (39, 'tblJunkBooksNo tblJunkEda3No'), (40, 'documents'), (41, 'documents'),
   (42, 'documents'), (43, 'documents'), (44, 'tblAccounts'),
-  (45, 'tblCaller_Details tblSuggestPersonData'), (46, 'tblDep_Debits')
+  (45, 'tblCaller_Details tblSuggestPersonData'), (46, 'tblDep_Debits'),
+  (0, 'tblDateRange tblDateComp tblEsalRange')
 ) AS s (ScreenID, tables),
 LATERAL unnest(CASE WHEN s.tables LIKE 'documents%'
                     THEN string_to_array('tblTransHeaders tblTransDetailsMoney tblTransDetailsItems tblDetailsDep '
@@ -370,6 +373,8 @@ BEGIN
   END IF;
   FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name,
                   who = 1 OR EXISTS (SELECT 1 FROM public.server_screen_tables m
+                                     WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = 0)
+                          OR EXISTS (SELECT 1 FROM public.server_screen_tables m
                                      JOIN public.tblJunkUsersScreens j ON j.ScreenID = m.ScreenID
                                      WHERE m.Table_Name = lower(c.relname) AND j.User_ID = who
                                        AND j.Log_IN = 1) AS held
@@ -518,7 +523,11 @@ BEGIN
     ELSIF r.name = 'personnamesearch' THEN
       reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblSuppClientDonator p WHERE p.Person_ID = RowID)', home);
       writes := 'false';
-    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no') THEN
+    ELSIF r.name IN ('tbldatecomp', 'tblesalrange') THEN
+      -- The single row of a report's parameters, kept by whoever runs it.
+      reads := 'true';
+      writes := 'true';
+    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no', 'tbldaterange') THEN
       reads := format('%1$s IS NULL OR Dep_ID = %1$s', home);
       writes := reads;
     ELSIF r.name = 'tbldep_debits' THEN

@@ -227,6 +227,9 @@ TEST_F(ServerHomes, RulesTablesAndTablesOfNoScreenHeldAreNotWritten) {
       {kClerk, "update tblDeposits set Deposit_Value = 1", "refused"},
       {kClerk, "insert into tblDep_Debits (Dep_ID, Check_Value, Check_Date) values (2, 1000000, '2026-01-01')", "refused"},
       {kClerk, "update tblItems set Item_Name = 'x'", "refused"},
+      // The range a report of hers was asked for she keeps, for her home alone.
+      {kClerk, "with t as (insert into tblDateRange (Dep_ID, Date_From, Date_To) values (2, '2026-01-01', '2026-02-01') returning 1) select count(*) from t", "1"},
+      {kClerk, "insert into tblDateRange (Dep_ID, Date_From, Date_To) values (3, '2026-01-01', '2026-02-01')", "refused"},
       // Her home's donors she keeps; another home's she neither reads nor writes.
       {kClerk, "select count(*) from tblSuppClientDonator where DepID = 3", "0"},
       {kClerk, "with t as (update tblSuppClientDonator set Person_Name = 'x' where DepID = 3 returning 1) select count(*) from t", "0"},
