@@ -229,6 +229,8 @@ void RunServerRolesScript(const QString& superuserConnection) {
   PQfinish(c);
 }
 
+void StartFromPreparedDatabase(const QString& path) { StartFromPreparedDatabase(path, true); }
+
 void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp) {
   if (OnServer()) {
     ServerDatabaseOf(path, PreparedServerDatabase(), asServerSetsUp);

@@ -48,7 +48,8 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
 // the sanitizers. Opening it still brings it up to date, finding nothing to do.
 // On the server the copy is made as the server's set-up makes a database (its owner, the
 // roles script, user 1's role) unless `asServerSetsUp` is false.
-void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp = true);
+void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp);
+void StartFromPreparedDatabase(const QString& path);  // as the server's set-up makes it
 
 // Runs the server set-up's roles script (tools/server-roles.sql) in the server database the
 // connection string names, as the cluster's superuser the string connects as: the owner
