@@ -47,12 +47,15 @@ BEGIN
   REVOKE ALL ON SCHEMA public FROM PUBLIC;
   EXECUTE format('GRANT USAGE ON SCHEMA public TO %I, %I', lists, users);
 
-  -- Rows of every table and view, read and written.
+  -- Rows of every table and view, read. What a user writes is granted to his own role, by
+  -- the screens he holds (server_user_writes below); no user writes through a view.
   FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
     EXECUTE format('REVOKE ALL ON %s FROM PUBLIC, %I, %I', r.t, lists, users);
-    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON %s TO %I', r.t, users);
+    EXECUTE format('GRANT SELECT ON %s TO %I', r.t, users);
   END LOOP;
+  -- The users' table and the rights: their own triggers say who writes which row.
+  EXECUTE format('GRANT INSERT, UPDATE, DELETE ON tblUsers, tblJunkUsersScreens TO %I', users);
   -- What the rules keep (running sums, the names' index) and what the set-up writes: read only.
   FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v')
@@ -192,6 +195,10 @@ $$;
 CREATE OR REPLACE FUNCTION server_users_removed() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 BEGIN
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_user' || OLD.User_ID) THEN
+    -- The writes of his screens go first: a role holding a right cannot be dropped.
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', current_database() || '_user' || OLD.User_ID);
+  END IF;
   EXECUTE format('DROP ROLE IF EXISTS %I', current_database() || '_user' || OLD.User_ID);
   RETURN NULL;
 END
@@ -249,46 +256,326 @@ BEGIN
   FOR r IN SELECT rolname FROM pg_roles
            WHERE rolname ~ ('^' || current_database() || '_user[0-9]{1,5}$')
              AND NOT EXISTS (SELECT 1 FROM tblUsers u WHERE rolname = current_database() || '_user' || u.User_ID) LOOP
+    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r.rolname);
     EXECUTE format('DROP ROLE %I', r.rolname);
   END LOOP;
 END
 $gone$;
 
--- A home's users write only rows of their home: its documents (as the issuing or the
--- receiving home), their lines, its calls, its books of numbers, its staff and its debits.
--- Every user reads every row, as the reports of every home need.
+-- ===========================================================================================
+-- Homes and screens: which rows a user reads and writes, and which tables.
+--
+-- A home's users read and write their home's rows; the administration's users (and user 1)
+-- every row. A document belongs, for this, to the home it takes money or goods from, or, for a
+-- receipt, to the home that takes them in; the home on its other side (the one a transfer or
+-- an issue reaches) reads it too, never writes it. A table without a home is written by the
+-- administration alone; a table a rule keeps, by the rule alone (its triggers run as the
+-- owner). A user's role writes a table only where a screen he holds rights to writes it.
+-- ===========================================================================================
+
+-- Each kind of document: the column holding the home it belongs to (Takes: the home money or
+-- goods leave, or, for a receipt, the home taking them in) and the column holding the home on
+-- its other side (Reaches), Null where there is none. A row with a TreatType holds for that
+-- treatment only, before the kind's row without one. A kind without a row, or without Takes
+-- (the bank's and the journal's documents), belongs to the administration.
+CREATE TABLE IF NOT EXISTS server_document_homes (
+  Trans_Type integer NOT NULL,
+  TreatType  integer,
+  Takes      text CHECK (Takes IN ('Dep_ID', 'Dest_ID')),
+  Reaches    text CHECK (Reaches IN ('Dep_ID', 'Dest_ID')),
+  UNIQUE (Trans_Type, TreatType)
+);
+DELETE FROM server_document_homes;
+INSERT INTO server_document_homes (Trans_Type, TreatType, Takes, Reaches) VALUES
+  (0, NULL, 'Dest_ID', NULL),    -- a home's cash donation receipt: the home taking it in
+  (20, NULL, 'Dest_ID', NULL),   -- a sponsorship receipt: the same
+  (1, NULL, 'Dest_ID', NULL),    -- a department's income: the department taking it in
+  (2, NULL, 'Dest_ID', NULL),    -- a bank income: the department it is booked to
+  (3, NULL, 'Dest_ID', NULL),    -- another income: the same
+  (4, NULL, 'Dest_ID', NULL),    -- a money-gathering income: the same
+  (5, NULL, 'Dest_ID', 'Dep_ID'),  -- an in-kind receipt: the receiving home; a giving department
+  (7, NULL, 'Dest_ID', 'Dep_ID'),  -- a store addition: the store taking the items in
+  (12, NULL, 'Dest_ID', NULL),   -- a supply order: the store supplied
+  (17, NULL, 'Dest_ID', 'Dep_ID'), -- an inspection report: the receiving home
+  (6, 0, 'Dep_ID', NULL),        -- an issue to a beneficiary: the store; Dest_ID is a person
+  (6, NULL, 'Dep_ID', 'Dest_ID'),  -- another issue: the store, and the home it goes to
+  (9, NULL, 'Dep_ID', NULL),     -- a department's spending permission: its custody
+  (10, NULL, 'Dep_ID', NULL),    -- a home's spending permission: its committee
+  (11, NULL, 'Dep_ID', NULL),    -- a bank deposit: the home depositing its cash
+  (14, NULL, 'Dep_ID', 'Dest_ID'), -- a transfer between safes: the giving safe, then the receiving
+  (8, NULL, NULL, 'Dest_ID'),    -- an outgoing cheques voucher: the department it pays
+  (13, NULL, NULL, NULL),        -- a journal entry
+  (15, NULL, NULL, NULL),        -- a currency conversion
+  (16, NULL, NULL, NULL);        -- an opening-balance entry
+
+-- The home a document belongs to and the home on its other side, read from the table above:
+-- made again from it on every run, as plain expressions the planner folds into a query.
+DO $sides$
+DECLARE
+  takes text := '';
+  reaches text := '';
+  r record;
+BEGIN
+  FOR r IN SELECT * FROM server_document_homes ORDER BY Trans_Type, TreatType NULLS LAST LOOP
+    takes := takes || format(' WHEN kind = %s%s THEN %s', r.Trans_Type,
+                             CASE WHEN r.TreatType IS NULL THEN '' ELSE format(' AND treatment = %s', r.TreatType) END,
+                             CASE r.Takes WHEN 'Dep_ID' THEN 'dep' WHEN 'Dest_ID' THEN 'dest' ELSE 'NULL' END);
+    reaches := reaches || format(' WHEN kind = %s%s THEN %s', r.Trans_Type,
+                                 CASE WHEN r.TreatType IS NULL THEN '' ELSE format(' AND treatment = %s', r.TreatType) END,
+                                 CASE r.Reaches WHEN 'Dep_ID' THEN 'dep' WHEN 'Dest_ID' THEN 'dest' ELSE 'NULL' END);
+  END LOOP;
+  EXECUTE format('CREATE OR REPLACE FUNCTION server_document_takes(kind integer, treatment integer, dep integer, dest integer) '
+                 'RETURNS integer LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE%s END $f$', takes);
+  EXECUTE format('CREATE OR REPLACE FUNCTION server_document_reaches(kind integer, treatment integer, dep integer, dest integer) '
+                 'RETURNS integer LANGUAGE sql IMMUTABLE AS $f$ SELECT CASE%s END $f$', reaches);
+END
+$sides$;
+
+-- Which tables each screen writes (the rights' ScreenID): a user's role writes a table only
+-- when he may enter one of its screens (Log_IN; user 1 holds them all). Screen 0 stands for
+-- the menu commands every user may open (reports without a right of their own keep the range
+-- they were asked for there). The documents' tables are every
+-- document screen's; the rows a screen reaches within them are the home rules' below.
+CREATE TABLE IF NOT EXISTS server_screen_tables (
+  ScreenID   integer NOT NULL,
+  Table_Name text NOT NULL,
+  PRIMARY KEY (ScreenID, Table_Name)
+);
+DELETE FROM server_screen_tables;
+INSERT INTO server_screen_tables (ScreenID, Table_Name)
+SELECT s.ScreenID, lower(t.name) FROM (VALUES
+  (1, 'tblBank tblBankBranch tblAccounts'),
+  (2, 'tblBankAccountNo tblAccounts'),
+  (3, 'tblDepartment tblAccounts'),
+  (4, 'tblEmployees'),
+  (5, 'tblSuppClientDonator'), (6, 'tblSuppClientDonator'), (7, 'tblSuppClientDonator'),
+  (8, 'tblSuppClientDonator'), (9, 'tblSuppClientDonator'),
+  (10, 'tblDonatNature'), (11, 'tblDonatStatus'), (12, 'tblDonPostion'), (13, 'tblKnowledgeWay'),
+  (14, 'tblPlaces'), (15, 'tblPlaces'), (16, 'tblMoneyLicense'), (17, 'tblDonations'),
+  (18, 'tblItems'), (19, 'tblItemsBranched'), (20, 'tblMsroofatType'),
+  (21, 'documents tblSuppClientDonator OldCalls'),
+  (22, 'documents'), (23, 'documents'), (24, 'documents'), (25, 'documents'),
+  (26, 'documents'), (27, 'documents'), (28, 'documents'), (29, 'documents'), (32, 'documents'),
+  (33, 'documents'), (34, 'documents'), (35, 'tblDeposits tblDepositsTime'), (36, 'documents'),
+  (38, 'documents'), (39, 'tblJunkBooksNo tblJunkEda3No'), (40, 'documents'), (41, 'documents'),
+  (42, 'documents'), (43, 'documents'), (44, 'tblAccounts'),
+  (45, 'tblCaller_Details tblSuggestPersonData'), (46, 'tblDep_Debits'),
+  (0, 'tblDateRange tblDateComp tblEsalRange')
+) AS s (ScreenID, tables),
+LATERAL unnest(CASE WHEN s.tables LIKE 'documents%'
+                    THEN string_to_array('tblTransHeaders tblTransDetailsMoney tblTransDetailsItems tblDetailsDep '
+                                         'tblDetailsDest tblTransKfalaMonthDetails' || substr(s.tables, 10), ' ')
+                    ELSE string_to_array(s.tables, ' ') END) AS t (name)
+WHERE t.name <> '';
+
+-- Gives user N's role the writes of the screens he holds, and takes away the others.
+CREATE OR REPLACE FUNCTION server_user_writes(who integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  role constant text := current_database() || '_user' || who;
+  r record;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = role) THEN
+    RETURN;
+  END IF;
+  FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name,
+                  who = 1 OR EXISTS (SELECT 1 FROM public.server_screen_tables m
+                                     WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = 0)
+                          OR EXISTS (SELECT 1 FROM public.server_screen_tables m
+                                     JOIN public.tblJunkUsersScreens j ON j.ScreenID = m.ScreenID
+                                     WHERE m.Table_Name = lower(c.relname) AND j.User_ID = who
+                                       AND j.Log_IN = 1) AS held
+           FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
+    IF r.held AND EXISTS (SELECT 1 FROM public.server_screen_tables m WHERE m.Table_Name = r.name) THEN
+      EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
+    ELSE
+      EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON %s FROM %I', r.t, role);
+    END IF;
+  END LOOP;
+END
+$$;
+
+-- The rights a statement changed give their users' roles their writes again.
+CREATE OR REPLACE FUNCTION server_rights_writes() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  who integer;
+BEGIN
+  FOR who IN SELECT User_ID FROM changed_new UNION SELECT User_ID FROM changed_old LOOP
+    PERFORM public.server_user_writes(who);
+  END LOOP;
+  RETURN NULL;
+END
+$$;
+-- One function for the three events: each trigger names both tables, an event without one
+-- reading an empty table of its own.
+CREATE OR REPLACE FUNCTION server_rights_added() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  who integer;
+BEGIN
+  FOR who IN SELECT DISTINCT User_ID FROM changed_new LOOP
+    PERFORM public.server_user_writes(who);
+  END LOOP;
+  RETURN NULL;
+END
+$$;
+CREATE OR REPLACE FUNCTION server_rights_removed() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  who integer;
+BEGIN
+  FOR who IN SELECT DISTINCT User_ID FROM changed_old LOOP
+    PERFORM public.server_user_writes(who);
+  END LOOP;
+  RETURN NULL;
+END
+$$;
+DROP TRIGGER IF EXISTS server_rights_added ON tblJunkUsersScreens;
+CREATE TRIGGER server_rights_added AFTER INSERT ON tblJunkUsersScreens
+  REFERENCING NEW TABLE AS changed_new FOR EACH STATEMENT EXECUTE FUNCTION server_rights_added();
+DROP TRIGGER IF EXISTS server_rights_changed ON tblJunkUsersScreens;
+CREATE TRIGGER server_rights_changed AFTER UPDATE ON tblJunkUsersScreens
+  REFERENCING NEW TABLE AS changed_new OLD TABLE AS changed_old FOR EACH STATEMENT EXECUTE FUNCTION server_rights_writes();
+DROP TRIGGER IF EXISTS server_rights_removed ON tblJunkUsersScreens;
+CREATE TRIGGER server_rights_removed AFTER DELETE ON tblJunkUsersScreens
+  REFERENCING OLD TABLE AS changed_old FOR EACH STATEMENT EXECUTE FUNCTION server_rights_removed();
+
+-- A user just added gets the writes of his rights (none yet, unless given in the same go).
+CREATE OR REPLACE FUNCTION server_user_added() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+  PERFORM public.server_user_writes(NEW.User_ID);
+  RETURN NULL;
+END
+$$;
+DROP TRIGGER IF EXISTS server_user_added ON tblUsers;
+CREATE TRIGGER server_user_added AFTER INSERT ON tblUsers
+  FOR EACH ROW EXECUTE FUNCTION server_user_added();
+
+DO $owned2$
+DECLARE
+  owner constant text := current_database() || '_owner';
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['server_document_takes(integer, integer, integer, integer)',
+                           'server_document_reaches(integer, integer, integer, integer)',
+                           'server_user_writes(integer)', 'server_rights_writes()', 'server_rights_added()',
+                           'server_rights_removed()', 'server_user_added()'] LOOP
+    EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, owner);
+    EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION public.%s TO %I', f, current_database() || '_users');
+  END LOOP;
+  EXECUTE format('ALTER TABLE server_document_homes OWNER TO %I', owner);
+  EXECUTE format('ALTER TABLE server_screen_tables OWNER TO %I', owner);
+  EXECUTE format('REVOKE ALL ON server_document_homes, server_screen_tables FROM PUBLIC');
+  EXECUTE format('GRANT SELECT ON server_document_homes, server_screen_tables TO %I', current_database() || '_users');
+END
+$owned2$;
+
+-- Every user's role: the writes of his screens, as the map says now.
+SELECT server_user_writes(User_ID) FROM tblUsers;
+
+-- Views read their tables as the user reading them, so that the tables' home rules hold
+-- through them too.
+DO $views$
+DECLARE
+  r record;
+BEGIN
+  FOR r IN SELECT c.oid::regclass AS v FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'v' LOOP
+    EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', r.v);
+  END LOOP;
+END
+$views$;
+
+-- The rows each user reads and writes: a policy for reading, one for writing, per table.
+-- `home` below is the session's home, asked once per statement (Null: every home).
 DO $homes$
 DECLARE
   users constant text := current_database() || '_users';
-  mine text;
+  lists constant text := current_database() || '_login';
+  home constant text := '(SELECT public.server_session_home())';
+  every constant text := format('%s IS NULL', home);
+  header_reads text;
+  header_writes text;
+  reads text;
+  writes text;
   r record;
+  p record;
 BEGIN
+  header_reads := format('%1$s IS NULL OR public.server_document_takes(h.Trans_Type, h.TreatType, h.Dep_ID, h.Dest_ID) = %1$s '
+                         'OR public.server_document_reaches(h.Trans_Type, h.TreatType, h.Dep_ID, h.Dest_ID) = %1$s', home);
+  header_writes := format('%1$s IS NULL OR public.server_document_takes(h.Trans_Type, h.TreatType, h.Dep_ID, h.Dest_ID) = %1$s', home);
   FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name,
                   (SELECT lower(a.attname) FROM pg_attribute a
                    WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped
                      AND lower(a.attname) IN ('trans_header_id', 'transhead_id') LIMIT 1) AS header
            FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r' LOOP
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
+             AND c.relname NOT IN ('server_document_homes', 'server_screen_tables') LOOP
     IF r.name = 'tbltransheaders' THEN
-      mine := 'public.server_session_home() IS NULL OR Dep_ID = public.server_session_home() OR Dest_ID = public.server_session_home()';
-    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no', 'tbldep_debits', 'tblemployees') THEN
-      mine := 'public.server_session_home() IS NULL OR Dep_ID = public.server_session_home()';
-    ELSIF r.header IS NOT NULL THEN
-      mine := format('public.server_session_home() IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h '
-                     'WHERE h.Trans_Head_ID = %I AND (h.Dep_ID = public.server_session_home() '
-                     'OR h.Dest_ID = public.server_session_home()))', r.header);
+      reads := replace(header_reads, 'h.', '');
+      writes := replace(header_writes, 'h.', '');
+    ELSIF r.header IS NOT NULL AND r.name NOT IN ('tblspendingsums') THEN
+      reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
+                      home, r.header, header_reads);
+      writes := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
+                       home, r.header, header_writes);
+    ELSIF r.name IN ('tblsuppclientdonator') THEN
+      -- A home's donors; persons of no home (suppliers, customers, beneficiaries) are read by all.
+      reads := format('%1$s IS NULL OR DepID = %1$s OR DepID IS NULL', home);
+      writes := format('%1$s IS NULL OR DepID = %1$s', home);
+    ELSIF r.name = 'personnamesearch' THEN
+      reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblSuppClientDonator p WHERE p.Person_ID = RowID)', home);
+      writes := 'false';
+    ELSIF r.name IN ('tbldatecomp', 'tblesalrange') THEN
+      -- The single row of a report's parameters, kept by whoever runs it.
+      reads := 'true';
+      writes := 'true';
+    ELSIF r.name IN ('tblcaller_details', 'tbljunkbooksno', 'tbljunkeda3no', 'tbldaterange') THEN
+      reads := format('%1$s IS NULL OR Dep_ID = %1$s', home);
+      writes := reads;
+    ELSIF r.name = 'tbldep_debits' THEN
+      -- The cheques the administration hands a home: the home reads its own.
+      reads := format('%1$s IS NULL OR Dep_ID = %1$s', home);
+      writes := every;
+    ELSIF r.name = 'tblemployees' THEN
+      -- Every department's staff are named on other homes' documents.
+      reads := 'true';
+      writes := format('%1$s IS NULL OR Dep_ID = %1$s', home);
+    ELSIF r.name = 'offices' THEN
+      reads := format('%1$s IS NULL OR dovekid = %1$s', home);
+      writes := every;
+    ELSIF r.name = 'oldcalls' THEN
+      reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.Offices o WHERE o.officeid = OldCalls.officeid AND o.dovekid = %s)',
+                      home, home);
+      writes := reads;
+    ELSIF r.name = 'tblusers' THEN
+      -- The users' names and homes are the login's lists, which anyone reaching the server
+      -- reads; the users' own trigger says who writes what.
+      reads := 'true';
+      writes := 'true';
+    ELSIF r.name = 'tbljunkusersscreens' THEN
+      reads := format('%s IS NULL OR User_ID = public.server_session_user_id()', home);
+      writes := 'true';
     ELSE
-      CONTINUE;
+      -- No home: read by all, written by the administration (a rule's own table by the rule).
+      reads := 'true';
+      writes := every;
     END IF;
     EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', r.t);
-    EXECUTE format('DROP POLICY IF EXISTS home_reads ON %s', r.t);
-    EXECUTE format('DROP POLICY IF EXISTS home_adds ON %s', r.t);
-    EXECUTE format('DROP POLICY IF EXISTS home_changes ON %s', r.t);
-    EXECUTE format('DROP POLICY IF EXISTS home_removes ON %s', r.t);
-    EXECUTE format('CREATE POLICY home_reads ON %s FOR SELECT TO %I USING (true)', r.t, users);
-    EXECUTE format('CREATE POLICY home_adds ON %s FOR INSERT TO %I WITH CHECK (%s)', r.t, users, mine);
-    EXECUTE format('CREATE POLICY home_changes ON %s FOR UPDATE TO %I USING (%s) WITH CHECK (%s)', r.t, users, mine, mine);
-    EXECUTE format('CREATE POLICY home_removes ON %s FOR DELETE TO %I USING (%s)', r.t, users, mine);
+    FOR p IN SELECT polname FROM pg_policy WHERE polrelid = r.t::oid LOOP
+      EXECUTE format('DROP POLICY %I ON %s', p.polname, r.t);
+    END LOOP;
+    EXECUTE format('CREATE POLICY home_reads ON %s FOR SELECT TO %I USING (%s)', r.t, users, reads);
+    EXECUTE format('CREATE POLICY home_adds ON %s FOR INSERT TO %I WITH CHECK (%s)', r.t, users, writes);
+    EXECUTE format('CREATE POLICY home_changes ON %s FOR UPDATE TO %I USING (%s) WITH CHECK (%s)', r.t, users, writes, writes);
+    EXECUTE format('CREATE POLICY home_removes ON %s FOR DELETE TO %I USING (%s)', r.t, users, writes);
+    IF r.name IN ('tbldepartment', 'tblusers', 'schemascripts') THEN
+      EXECUTE format('CREATE POLICY lists_read ON %s FOR SELECT TO %I USING (true)', r.t, lists);
+    END IF;
   END LOOP;
 END
 $homes$;

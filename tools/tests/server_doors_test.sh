@@ -178,7 +178,12 @@ fenvaro_user2|1234|with t as (update tblTransHeaders set HeadNotes = 'x' where D
 fenvaro_user2|1234|with t as (delete from tblTransHeaders where Dep_ID = 3 and coalesce(Dest_ID, 3) = 3 returning 1) select count(*) from t|^0$
 fenvaro_user2|1234|insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990001', '2026-01-01', 3)|row-level security
 fenvaro_user2|1234|update tblTransHeaders set Dep_ID = 3 where Dep_ID = 2|row-level security
-fenvaro_user2|1234|select count(*) > 0 from tblTransHeaders where Dep_ID = 3|t
+fenvaro_user2|1234|select count(*) from tblTransHeaders where Trans_Type in (0, 20) and Dest_ID = 3|^0$
+fenvaro_user2|1234|update vwtransdep set dep_id = 2, trans_date = '2026-01-01' where dep_id = 3|permission denied\|cannot update view
+fenvaro_user2|1234|update tblDepartment set Dep_Type = 1 where Dep_ID = 2|permission denied
+fenvaro_user2|1234|insert into tblMoneyBalanceShort values (1)|permission denied
+fenvaro_user2|1234|insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (14, '990009', '2026-01-01', 1, 2)|row-level security
+fenvaro_user2|1234|select count(*) from tblSuppClientDonator where DepID = 3|^0$
 fenvaro_user1|admin|select rolpassword from pg_authid|permission denied
 fenvaro_user1|admin|delete from tblUsers where User_ID = 1|only the users' administrator
 fenvaro_user1|admin|alter table tblTransDetailsMoney disable trigger user|must be owner
@@ -197,6 +202,8 @@ EOF
 )"
 echo "$out" | grep -q "kept:none" || fail "user 1 adding a user: $out"
 [ "$(echo "select current_user" | as fenvaro_user40 'first pass')" = fenvaro_user40 ] || fail "the new user cannot log in"
+echo "insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec) values (40, 21, 1, 1, 1, 1)" |
+  as fenvaro_user1 admin >/dev/null
 echo "update tblUsers set User_Password = '$(verifier second)' where User_ID = 40" | as fenvaro_user40 'first pass' >/dev/null ||
   fail "a user cannot change his own password"
 [ "$(echo "select current_user" | as fenvaro_user40 second)" = fenvaro_user40 ] || fail "the changed password does not log in"
@@ -219,7 +226,8 @@ done <<'EOF'
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3)|only the users' administrator
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 1)|only the users' administrator
 fenvaro_user3|1234|insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec) values (2, 500, 0, 0)|only the users' administrator
-fenvaro_user3|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
+fenvaro_user3|1234|update tblJunkUsersScreens set Log_IN = 1 where User_ID = 3|only the users' administrator
+fenvaro_user3|1234|with t as (update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2 returning 1) select count(*) from t|^0$
 fenvaro_user3|1234|update tblUsers set User_Password = 'taken over' where User_ID = 1|only the users' administrator
 fenvaro_user3|1234|update tblUsers set Dep_ID = 1 where User_ID = 3|only the users' administrator
 fenvaro_user3|1234|delete from tblUsers where User_ID = 2|only the users' administrator
@@ -235,7 +243,7 @@ EOF
 # are written for her.
 out="$(as fenvaro_user2 1234 <<'EOF'
 begin;
-insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990002', '2026-01-02', 2);
+insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '990002', '2026-01-02', 2, 2);
 select count(*) from tblTransHeaders where Trans_Code = '990002';
 rollback;
 EOF
@@ -378,7 +386,7 @@ done <<'EOF'
 alter table tblTransDetailsMoney disable trigger user|must be owner
 update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
 insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990003', '2026-01-01', 3)|row-level security
-with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (1, '990003', '2026-01-03', 2) returning 1) select count(*) from t|^1$
+with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '990003', '2026-01-03', 2, 2) returning 1) select count(*) from t|^1$
 EOF
 ls -ld "$base"/restore.* 2>/dev/null && fail "the restore's work folder was left behind"
 

@@ -30,7 +30,7 @@ class ListsOnActivation : public fenvaro::testing::DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-    core::SeedDemoDatabase(conn());
+    core::SeedDemoDatabase(fixture());
     core::CurrentUserID = QStringLiteral("1");
   }
 };

@@ -504,7 +504,8 @@ TEST(BankDemo, TheDemoDatabaseHoldsBanksADepositAndACheque) {
   QTemporaryDir dir;
   ado::Connection c;
   fenvaro::testing::StartFromPreparedDatabase(dir.filePath(QStringLiteral("demo.db")));
-  c.Open(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db"))));
+  // The demo rows as the set-up lays them down: by the database's owner.
+  c.Open(fenvaro::testing::OwnerConnectionString(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db")))));
   db::prepare(c);
   fenvaro::core::SeedDemoDatabase(c);
   auto one = [&](const char* sql) { return c.Execute(QString::fromUtf8(sql)).Fields(0).Value().toString(); };

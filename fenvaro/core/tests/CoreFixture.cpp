@@ -18,7 +18,7 @@ void CoreFixture::SetUp() {
   AccountsGuideRequested = false;
   AppVersion = QString::fromLatin1(kProgramVersion);
   ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-  SeedDemoDatabase(Conn);
+  SeedDemoDatabase(fixture());
   RegisterCoreWindows();
 }
 

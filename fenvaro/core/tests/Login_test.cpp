@@ -23,6 +23,7 @@ namespace {
 
 class LoginTest : public CoreFixture {
  protected:
+  LoginTest() { programChecksPasswords = true; }
   frmLogin& OpenLogin() {
     frmLogin& f = forms::Form::Instance<frmLogin>();
     f.Load();

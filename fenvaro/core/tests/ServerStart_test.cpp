@@ -52,22 +52,6 @@ class ServerStart : public fenvaro::testing::DatabaseTest {
   int ended_ = 0;  // how many times the program would have ended
 };
 
-// Runs the server's roles script in the database `cs` names, as the cluster's superuser.
-void SecureDatabase(const QString& cs) {
-  QFile script(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
-  ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(cs, QString::fromLatin1(key)).toUtf8(); };
-  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
-  const QByteArray host = part("Host"), port = part("Port"), db = part("Database"), user = part("User ID");
-  const char* values[] = {host.constData(), port.constData(), db.constData(), user.constData(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 0);
-  ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
-  PGresult* r = PQexec(c, script.readAll().constData());
-  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
-  PQclear(r);
-  PQfinish(c);
-}
-
 // A database the server keeps, laid down by its owner, with homes and users of its own, its
 // roles set as the server's set-up sets them, and this workstation's settings pointing at it.
 // Answers the cluster superuser's connection string to it.
@@ -100,11 +84,14 @@ QString ServerDatabaseOfTwoHomes() {
     owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, AppVerision) values "
                                  "(1, N'مدير النظام', N'admin', 1, null, '7.06'), (2, N'مستخدم الدار', N'on the server', 3, 2, null)"));
     owner.Execute(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Dep_ID) values (7, '7', N'موظفة الدار', 2)"));
+    // The home's user enters the bank deposits' screen.
+    owner.Execute(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, "
+                                 "FindRec, Auth_Dep) values (2, 33, 1, 1, 1, 0, 0, 0, 0)"));
     // The next user added takes the number after theirs, as on a database the set-up filled.
     owner.Execute(QStringLiteral("select setval(pg_get_serial_sequence('tblusers', 'user_id'), 2)"));
     owner.Close();
   }
-  SecureDatabase(server);
+  fenvaro::testing::RunServerRolesScript(server);
   // What an administrator writes on the workstation: no login, no password.
   const std::pair<const char*, const char*> settings[] = {{"Server", "Host"}, {"Port", "Port"}, {"Name", "Database"}};
   for (const auto& [key, from] : settings) forms::SaveSetting(QStringLiteral("Database"), QString::fromLatin1(key), part(server, from));

@@ -22,12 +22,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace fenvaro::testing {
 
 namespace {
+
+// The role that lays the prepared server database down.
+constexpr auto kSchemaRole = "fenvaro_tests_schema";
 
 // Making a database from the program's scripts is most of what a screen test costs under the
 // sanitizers, and ctest starts the test program anew for every test. The scripts run once per
@@ -71,8 +75,19 @@ QString PreparedServerDatabase() {
     const QString key =
         QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
     return ado::pgtest::preparedDatabase(QStringLiteral("prepared_") + key, [](const QString& connection) {
+      // Laid down by a role that is no superuser, as the server's owner is: each test's copy
+      // gets an owner of its own who holds that role's rights (SecureServerCopy).
+      {
+        ado::Connection super;
+        super.Open(connection);
+        super.Execute(QStringLiteral("do $r$ begin create role %1 login; exception when duplicate_object then null; end $r$")
+                          .arg(kSchemaRole));
+        super.Execute(QStringLiteral("alter database \"%1\" owner to %2")
+                          .arg(ado::provider::connectionStringValue(connection, QStringLiteral("Database")), kSchemaRole));
+        super.Close();
+      }
       ado::Connection c;
-      c.Open(connection);
+      c.Open(core::WithServerLogin(connection, kSchemaRole, QString()));
       db::prepare(c);
       c.Close();
     });
@@ -81,6 +96,37 @@ QString PreparedServerDatabase() {
 }
 
 QString ServerNoteOf(const QString& path) { return path + QStringLiteral(".server"); }
+
+// A copy of the prepared database made as the server's set-up makes one: owned by an owner
+// of its own (who holds the rights of the role that laid the schema down), with the set-up's
+// roles script run, and user 1's role there. Answers the connection string of user 1's role:
+// the program's connection on it works with user 1's rights, never the owner's.
+QString SecureServerCopy(const QString& superuserConnection) {
+  const QString name = ado::provider::connectionStringValue(superuserConnection, QStringLiteral("Database"));
+  {
+    ado::Connection super;
+    super.Open(superuserConnection);
+    super.Execute(QStringLiteral("create role \"%1_owner\" login in role %2").arg(name, kSchemaRole));
+    super.Execute(QStringLiteral("alter database \"%1\" owner to \"%1_owner\"").arg(name));
+    super.Close();
+  }
+  RunServerRolesScript(superuserConnection);
+  {
+    ado::Connection super;
+    super.Open(superuserConnection);
+    super.Execute(QStringLiteral("do $r$ begin create role \"%1_user1\" login in role \"%1_users\"; "
+                                 "exception when duplicate_object then null; end $r$").arg(name));
+    super.Execute(QStringLiteral("select server_user_writes(1)"));
+    // The rules' functions run as the role that made them; the schema is the new owner's.
+    super.Execute(QStringLiteral("grant usage, create on schema public to %1").arg(kSchemaRole));
+    // What a test makes itself (a table, a view standing in for one) the users read, as the
+    // next set-up would grant it.
+    super.Execute(QStringLiteral("alter default privileges for role \"%1_owner\" in schema public "
+                                 "grant select on tables to \"%1_users\"").arg(name));
+    super.Close();
+  }
+  return core::WithServerLogin(superuserConnection, name + QStringLiteral("_user1"), QString());
+}
 
 // Holds the folder of `path` alone while it lives: copies of the program started together on
 // a new path take turns at its note.
@@ -105,12 +151,13 @@ class FolderLock {
 // The server database standing for `path`: made (a copy of `templateName`, or empty) and noted
 // beside the path when there is none yet. Copies asking at once for the same new path get the
 // same database, as copies opening one new file get the same file.
-QString ServerDatabaseOf(const QString& path, const QString& templateName) {
+QString ServerDatabaseOf(const QString& path, const QString& templateName, bool asServerSetsUp = true) {
   const FolderLock alone(path);
   QFile note(ServerNoteOf(path));
   if (note.open(QIODevice::ReadOnly)) return QString::fromUtf8(note.readAll());
-  const QString connection =
-      templateName.isEmpty() ? ado::pgtest::newDatabase() : ado::pgtest::newDatabaseFrom(templateName);
+  const QString connection = templateName.isEmpty() ? ado::pgtest::newDatabase()
+                             : asServerSetsUp       ? SecureServerCopy(ado::pgtest::newDatabaseFrom(templateName))
+                                                    : ado::pgtest::newDatabaseFrom(templateName);
   QSaveFile made(note.fileName());
   if (made.open(QIODevice::WriteOnly)) {
     made.write(connection.toUtf8());
@@ -166,9 +213,30 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
       QStringLiteral("drop trigger %1 on %2;\ndrop function %1_refuses();").arg(name, table));
 }
 
-void StartFromPreparedDatabase(const QString& path) {
+void RunServerRolesScript(const QString& superuserConnection) {
+  QFile script(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
+  ASSERT_TRUE(script.open(QIODevice::ReadOnly)) << FENVARO_SERVER_ROLES_SQL;
+  const auto part = [&](const char* key) {
+    return ado::provider::connectionStringValue(superuserConnection, QString::fromLatin1(key)).toUtf8();
+  };
+  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+  const QByteArray host = part("Host"), port = part("Port"), db = part("Database"), user = part("User ID");
+  const char* values[] = {host.constData(), port.constData(), db.constData(), user.constData(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  ASSERT_EQ(PQstatus(c), CONNECTION_OK) << PQerrorMessage(c);
+  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+  PGresult* r = PQexec(c, script.readAll().constData());
+  const ExecStatusType status = PQresultStatus(r);
+  EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQerrorMessage(c);
+  PQclear(r);
+  PQfinish(c);
+}
+
+void StartFromPreparedDatabase(const QString& path) { StartFromPreparedDatabase(path, true); }
+
+void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp) {
   if (OnServer()) {
-    ServerDatabaseOf(path, PreparedServerDatabase());
+    ServerDatabaseOf(path, PreparedServerDatabase(), asServerSetsUp);
     return;
   }
   if (QFileInfo::exists(path)) return;
@@ -242,6 +310,8 @@ void DatabaseTest::TearDown() {
   forms::App::DoEvents();
   forms::App::DoEvents();
   CloseProgramDatabase();
+  if (owner_ && owner_->State() == ado::adStateOpen) owner_->Close();
+  owner_.reset();
   answers.reset();
 }
 
@@ -270,7 +340,27 @@ void DatabaseTest::loginAdministrator() {
 
 ado::Connection& DatabaseTest::conn() { return core::Conn; }
 
-void DatabaseTest::exec(const QString& sql) { conn().Execute(sql); }
+QString OwnerConnectionString(const QString& programConnection) {
+  if (!programConnection.contains(QStringLiteral("Provider=PostgreSQL"), Qt::CaseInsensitive)) return programConnection;
+  const QString database = ado::provider::connectionStringValue(programConnection, QStringLiteral("Database"));
+  const QString role = ado::provider::connectionStringValue(programConnection, QStringLiteral("User ID"));
+  if (!role.startsWith(database + QStringLiteral("_user"))) return programConnection;
+  return core::WithServerLogin(programConnection, database + QStringLiteral("_owner"), QString());
+}
+
+ado::Connection& DatabaseTest::fixture() {
+  if (!OnServer() || conn().State() != ado::adStateOpen || conn().InTransaction()) return conn();
+  const QString program = conn().ConnectionString();
+  const QString owner = OwnerConnectionString(program);
+  if (owner == program) return conn();  // the test opened it as its owner
+  if (!owner_ || owner_->State() != ado::adStateOpen || owner_->ConnectionString() != owner) {
+    owner_ = std::make_unique<ado::Connection>();
+    owner_->Open(owner);
+  }
+  return *owner_;
+}
+
+void DatabaseTest::exec(const QString& sql) { fixture().Execute(sql); }
 
 vb::Variant DatabaseTest::scalar(const QString& sql) {
   auto rs = conn().Execute(sql);

@@ -46,7 +46,21 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
 // A database file that is not at that path yet starts as what the program's scripts make on a
 // new file, made once per test program: running the scripts is most of what a test costs under
 // the sanitizers. Opening it still brings it up to date, finding nothing to do.
-void StartFromPreparedDatabase(const QString& path);
+// On the server the copy is made as the server's set-up makes a database (its owner, the
+// roles script, user 1's role) unless `asServerSetsUp` is false.
+void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp);
+void StartFromPreparedDatabase(const QString& path);  // as the server's set-up makes it
+
+// Runs the server set-up's roles script (tools/server-roles.sql) in the server database the
+// connection string names, as the cluster's superuser the string connects as: the owner
+// `<database>_owner` must own the database already. Fails the test when the script fails.
+void RunServerRolesScript(const QString& superuserConnection);
+
+// The database owner's connection string for a test database the program reaches through
+// `programConnection`: on the server, where the program works as user 1's role, the owner's;
+// otherwise the same string. A test's own rows (the demo's, rows of tables no screen writes)
+// are written through it.
+QString OwnerConnectionString(const QString& programConnection);
 
 // On the server: the test's database secured as a served database is (tools/server-roles.sql
 // run by the cluster's superuser, the schema owner's role made first when missing), and the
@@ -58,6 +72,8 @@ bool ReopenAsUsersRole(long long userId);
 // Opens the program's connection as the program opens it, on a new database at that path
 // (made and filled by the program's scripts); false, with the program's message, when it
 // cannot.
+// On the server the program connects as user 1's role, as a workstation does, on a database
+// the server's set-up made.
 bool OpenProgramDatabase(const QString& path);
 // Rolls back a transaction left open and closes the program's connection.
 void CloseProgramDatabase();
@@ -70,7 +86,9 @@ class DatabaseTest : public ::testing::Test {
   // Opens the program's connection on a new database of that name in the test's folder.
   void openDatabase(const QString& fileName);
   // The file of that name in the test's folder, not there yet, starts as the prepared database.
-  void startFromPreparedDatabase(const QString& fileName) { StartFromPreparedDatabase(dir.filePath(fileName)); }
+  void startFromPreparedDatabase(const QString& fileName) {
+    StartFromPreparedDatabase(dir.filePath(fileName), !programChecksPasswords);
+  }
   // The program as it starts, on a new database of that name in the test's folder: settings
   // of the test's own, the program's title on the boxes, and OpenProgramDatabase (on the
   // prepared database, when the file is not there yet).
@@ -81,12 +99,18 @@ class DatabaseTest : public ::testing::Test {
   // Refusals on the program's connection; see AddRefusal.
   void addRefusal(const QString& name, const QString& table, const QString& event, const QString& message,
                   const QString& condition = {}) {
-    AddRefusal(conn(), name, table, event, message, condition);
+    AddRefusal(fixture(), name, table, event, message, condition);
   }
-  void dropRefusal(const QString& name, const QString& table) { DropRefusal(conn(), name, table); }
+  void dropRefusal(const QString& name, const QString& table) { DropRefusal(fixture(), name, table); }
 
   ado::Connection& conn();
-  void exec(const QString& sql);
+  // The connection a test's own rows are written through. On the server the program works as
+  // user 1's role, which writes only what user 1's screens write; a test's fixtures (rows of
+  // tables no screen writes, refusals, triggers) go through the database owner's connection
+  // instead, while the program holds no transaction open (within one, through the program's).
+  // On SQLite it is the program's connection.
+  ado::Connection& fixture();
+  void exec(const QString& sql);  // through fixture()
   vb::Variant scalar(const QString& sql);
   QString text(const QString& sql) { return scalar(sql).toString(); }  // "" when there is no row
   long long count(const QString& sqlFrom);  // "tblDepartment where ..." -> count(*)
@@ -101,6 +125,15 @@ class DatabaseTest : public ::testing::Test {
 
   QTemporaryDir dir;
   std::unique_ptr<forms::TestAnswerer> answers;
+  // Set by a test of the program's own password checks (the database file's): the test
+  // cluster lets any password in and the server keeps no password in the users' table, so on
+  // the server such a test runs on a copy without the server's roles, as the cluster's
+  // superuser, where the program compares passwords as on the file. The server's own checks
+  // are tried by the server start's and the doors' tests.
+  bool programChecksPasswords = false;
+
+ private:
+  std::unique_ptr<ado::Connection> owner_;  // fixture() on the server
 };
 
 }  // namespace fenvaro::testing

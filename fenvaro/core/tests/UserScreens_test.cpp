@@ -33,6 +33,7 @@ const QString kMissing = QStringLiteral("يجب ادخال البيانات ال
 
 class AddUserTest : public CoreFixture {
  protected:
+  AddUserTest() { programChecksPasswords = true; }
   frmAddNewUser& Open() {
     frmAddNewUser& f = forms::Form::Instance<frmAddNewUser>();
     f.Load();
@@ -189,6 +190,7 @@ TEST_F(AddUserTest, WithoutTheDepartmentRightTheUsersOwnDepartmentIsFixed) {
 
 class EditUserTest : public CoreFixture {
  protected:
+  EditUserTest() { programChecksPasswords = true; }
   frmEditUser& Open() {
     frmEditUser& f = forms::Form::Instance<frmEditUser>();
     f.Load();
@@ -298,7 +300,7 @@ TEST_F(DelUserTest, DepartmentWithoutUsersSaysSo) {
 }
 
 TEST_F(DelUserTest, UserThatOtherRowsNameIsKept) {
-  conn().ExecuteScript(
+  fixture().ExecuteScript(
       QStringLiteral("create table tblNotes (Note_ID integer primary key, User_ID integer references tblUsers (User_ID));"));
   exec(QStringLiteral("insert into tblNotes (User_ID) values (2)"));
   frmDelUser& f = Open();

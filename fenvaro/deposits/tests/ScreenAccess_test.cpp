@@ -36,7 +36,7 @@ class ScreenAccess : public fenvaro::testing::DatabaseTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     ASSERT_TRUE(startProgramDatabase(QStringLiteral("access.db")));
-    core::SeedDemoDatabase(conn());
+    core::SeedDemoDatabase(fixture());
     core::UnregisterWindowsForTest();
     custody::RegisterCustodyWindows();
     custody::RegisterHomeCustodyWindows();

@@ -21,7 +21,7 @@ class IncomeDemo : public IncomesTest {
     DatabaseTest::SetUp();
     // Settings of the test's own: tests running side by side share none.
     ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-    fenvaro::core::SeedDemoDatabase(conn());
+    fenvaro::core::SeedDemoDatabase(fixture());
     fenvaro::core::CurrentUserID = QStringLiteral("1");
     fenvaro::core::CurrentDepID = QStringLiteral("0");
     RegisterIncomeWindows();

@@ -24,7 +24,7 @@ class CatalogueDemo : public fenvaro::testing::DatabaseTest {
     startFromPreparedDatabase(QStringLiteral("demo.db"));
     openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
-    fenvaro::core::SeedDemoDatabase(conn());
+    fenvaro::core::SeedDemoDatabase(fixture());
     fenvaro::core::CurrentUserID = QStringLiteral("1");
     fenvaro::core::CurrentDepID = QStringLiteral("0");
     RegisterInKindWindows();

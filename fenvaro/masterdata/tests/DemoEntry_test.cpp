@@ -23,7 +23,7 @@ class DemoEntry : public MasterDataTest {
     startFromPreparedDatabase(QStringLiteral("demo.db"));
     openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
-    fenvaro::core::SeedDemoDatabase(conn());
+    fenvaro::core::SeedDemoDatabase(fixture());
   }
 };
 

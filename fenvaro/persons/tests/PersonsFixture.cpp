@@ -37,7 +37,7 @@ void PersonsTest::restartKeys(std::initializer_list<const char*> tables) {
     return;
   }
   // The server numbers the keys with identity columns; their names are lower case there.
-  conn().ExecuteScript(
+  fixture().ExecuteScript(
       QStringLiteral("DO $body$ DECLARE r record; BEGIN "
                      "FOR r IN SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                      "WHERE a.attidentity <> '' AND pg_table_is_visible(c.oid) AND c.relname IN (%1) LOOP "

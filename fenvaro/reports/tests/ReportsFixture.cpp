@@ -21,6 +21,7 @@
 namespace fenvaro::testing {
 QString ConnectionStringOf(const QString& path);
 void StartFromPreparedDatabase(const QString& path);
+QString OwnerConnectionString(const QString& programConnection);
 }  // namespace fenvaro::testing
 
 namespace fenvaro::reports::testing {
@@ -41,7 +42,15 @@ void ReportsFixture::SetUp() {
   fenvaro::testing::StartFromPreparedDatabase(database);
   core::ConnStr = fenvaro::testing::ConnectionStringOf(database);
   ASSERT_TRUE(core::OpenConnection());
-  core::SeedDemoDatabase(core::Conn);
+  if (const QString owner = fenvaro::testing::OwnerConnectionString(core::ConnStr); owner != core::ConnStr) {
+    // On the server as its set-up lays them down: by the database's owner, never a user.
+    ado::Connection c;
+    c.Open(owner);
+    core::SeedDemoDatabase(c);
+    c.Close();
+  } else {
+    core::SeedDemoDatabase(core::Conn);
+  }
   core::AppFolder = core::MakeAppFolder(dir_.path());
   repFiles_ = dir_.filePath(QStringLiteral("Rep Files"));
   QDir().mkpath(repFiles_);

@@ -381,7 +381,7 @@ class DemoReceipts : public ReceiptTest {
     DatabaseTest::SetUp();
     forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
     ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-    core::SeedDemoDatabase(conn());
+    core::SeedDemoDatabase(fixture());
     login(0, 1, 1);
     RegisterSponsorshipWindows();
   }

@@ -198,6 +198,11 @@ void dropCreated()
     for (const QString& name : mine) {
         try {
             maintenance(*joined, QStringLiteral("drop database if exists \"%1\" with (force)").arg(name));
+            // The roles a test made for its database alone (named after it) go with it.
+            maintenance(*joined, QStringLiteral("do $r$ declare r record; begin "
+                                                "for r in select rolname from pg_roles where rolname like '%1\\_%' loop "
+                                                "execute format('drop role %I', r.rolname); end loop; end $r$")
+                                     .arg(name));
         } catch (const std::exception&) {
         }
     }

@@ -1,0 +1,259 @@
+// The server's rules of homes and screens, tried as the users themselves: a clerk of one home, a
+// manager of that home, a user of the administration and user 1, each connecting as his own
+// role (never the owner's), through the client library as psql would and through the data
+// layer as the program does. What a user may not reach is refused, or reaches no row.
+#include <gtest/gtest.h>
+
+#include <ado/pgtest.h>
+#include <ado/provider.h>
+#include <ado/recordset.h>
+#include <db/database.h>
+
+#include <QStringList>
+#include <libpq-fe.h>
+
+#include "DemoDatabase.h"
+#include "ModDataBase.h"
+#include "TestDatabase.h"
+
+namespace {
+namespace homes {
+
+bool ServerRun() {
+  return (qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres") &&
+         ado::pgtest::available();
+}
+
+QString Value(const QString& connection, const char* key) {
+  return ado::provider::connectionStringValue(connection, QString::fromLatin1(key));
+}
+
+// What a statement answered: its first value ("" for none), or "refused" when the server
+// refused it.
+QString ThroughLibpq(const QString& connection, const QString& role, const QString& sql) {
+  const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                  .arg(Value(connection, "Host"), Value(connection, "Port"), Value(connection, "Database"), role)
+                                  .toUtf8();
+  PGconn* c = PQconnectdb(conninfo.constData());
+  if (PQstatus(c) != CONNECTION_OK) {
+    const QString why = QString::fromUtf8(PQerrorMessage(c));
+    PQfinish(c);
+    return QStringLiteral("no connection: ") + why;
+  }
+  PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+  PQclear(PQexec(c, "begin"));
+  PGresult* r = PQexec(c, sql.toUtf8().constData());
+  const ExecStatusType status = PQresultStatus(r);
+  QString answer;
+  if (status == PGRES_TUPLES_OK)
+    answer = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+  else if (status != PGRES_COMMAND_OK)
+    answer = QStringLiteral("refused");
+  PQclear(r);
+  PQclear(PQexec(c, "rollback"));
+  PQfinish(c);
+  return answer;
+}
+
+QString ThroughDataLayer(const QString& connection, const QString& role, const QString& sql) {
+  ado::Connection c;
+  try {
+    c.Open(fenvaro::core::WithServerLogin(connection, role, QString()));
+  } catch (const ado::Error& e) {
+    return QStringLiteral("no connection: ") + e.description();
+  }
+  QString answer;
+  c.BeginTrans();
+  try {
+    ado::Recordset rs = c.Execute(sql);
+    if (rs.State() == ado::adStateOpen && !rs.Eof()) answer = rs.Fields(0).Value().toString();
+  } catch (const ado::Error&) {
+    answer = QStringLiteral("refused");
+  }
+  c.RollbackTrans();
+  c.Close();
+  return answer;
+}
+
+// The demo database on the server as its set-up leaves it: laid down and filled by its owner,
+// the roles script run by the cluster's superuser. Besides the demo's users (2 the clerk of
+// home 2, 5 that home's manager, 3 the clerk of home 3), user 8 of the administration holds
+// the departments' and the receipts' screens; a transfer from the administration to home 3,
+// an issue from home 3's store to home 4 and one to a beneficiary whose number is 2 are there.
+class ServerHomes : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ServerRun()) return;
+    server_ = new QString(ado::pgtest::newDatabase());
+    const QString name = Value(*server_, "Database");
+    ado::Connection super;
+    super.Open(*server_);
+    super.Execute(QStringLiteral("create role %1_owner login").arg(name));
+    super.Execute(QStringLiteral("alter database %1 owner to %1_owner").arg(name));
+    super.Close();
+    ado::Connection owner;
+    owner.Open(fenvaro::core::WithServerLogin(*server_, name + QStringLiteral("_owner"), QString()));
+    db::prepare(owner);
+    fenvaro::core::SeedDemoDatabase(owner);
+    owner.Execute(QStringLiteral(
+        "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (8, N'موظف الادارة', null, 2, 1)"));
+    owner.Execute(QStringLiteral(
+        "insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, Auth_Dep) "
+        "values (8, 3, 1, 1, 1, 1, 1, 1, 1), (8, 21, 1, 1, 1, 1, 1, 1, 1)"));
+    owner.Execute(QStringLiteral(
+        "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('9001', '2026-05-20', 14, 1, 3)"));
+    owner.Execute(QStringLiteral(
+        "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
+        "('9002', '2026-05-21', 6, 1, 3, 4)"));
+    owner.Execute(QStringLiteral(
+        "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
+        "('9003', '2026-05-22', 6, 0, 3, 2)"));
+    owner.Close();
+    fenvaro::testing::RunServerRolesScript(*server_);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ServerRun()) GTEST_SKIP() << "the run on the shared test cluster serves it";
+    ASSERT_NE(server_, nullptr);
+  }
+  static QString RoleOf(int user) { return Value(*server_, "Database") + QStringLiteral("_user") + QString::number(user); }
+
+  struct Case {
+    int user;
+    const char* sql;
+    const char* expected;  // the first value answered, or "refused"
+  };
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const QString sql = QString::fromUtf8(c.sql);
+      EXPECT_EQ(ThroughLibpq(*server_, RoleOf(c.user), sql), QString::fromUtf8(c.expected))
+          << "user " << c.user << " through the client library: " << c.sql;
+      EXPECT_EQ(ThroughDataLayer(*server_, RoleOf(c.user), sql), QString::fromUtf8(c.expected))
+          << "user " << c.user << " through the data layer: " << c.sql;
+    }
+  }
+
+  static QString* server_;
+};
+QString* ServerHomes::server_ = nullptr;
+
+constexpr int kClerk = 2, kManager = 5, kAdministration = 8, kUserOne = 1;
+
+TEST_F(ServerHomes, NoUserWritesThroughAView) {
+  // Every view any of them may write, by name: none. A view reads its tables as the reader, so
+  // a home's rows reach nobody else through one either.
+  for (int user : {kClerk, kManager, kAdministration, kUserOne}) {
+    const char* views =
+        "select coalesce(string_agg(relname, ','), '') from pg_class where relnamespace = 'public'::regnamespace "
+        "and relkind = 'v' and (has_table_privilege(oid, 'INSERT') or has_table_privilege(oid, 'UPDATE') "
+        "or has_table_privilege(oid, 'DELETE'))";
+    Check({{user, views, ""},
+           {user, "update VWTransDep set Dep_ID = 2, Trans_Date = '2026-01-01' where Dep_ID = 3", "refused"},
+           {user, "delete from VWFindDailyGornal", "refused"},
+           {user, "delete from VWTransactions where Trans_Type = 0", "refused"}});
+  }
+  Check({{kClerk, "select count(*) from VWTransactions where Trans_Type in (0, 20) and Dest_ID = 3", "0"},
+         {kUserOne, "select sign(count(*)) from VWTransactions where Trans_Type in (0, 20) and Dest_ID = 3", "1"}});
+}
+
+TEST_F(ServerHomes, OnlyTheAdministrationsHolderOfTheScreenWritesTheDepartments) {
+  Check({
+      {kClerk, "update tblDepartment set Dep_Type = 1 where Dep_ID = 2", "refused"},
+      {kClerk, "insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '069', 'x', 1)", "refused"},
+      {kManager, "update tblDepartment set Dep_Type = 1 where Dep_ID = 2", "refused"},
+      {kClerk, "select server_session_home()", "2"},
+      {kManager, "select server_session_home()", "2"},
+      {kClerk, "update tblAccounts set RltedTblID = 'tblDepartment/2' where RltedTblID = 'tblDepartment/3'", "refused"},
+      {kAdministration, "select coalesce(server_session_home()::text, 'every home')", "every home"},
+      {kAdministration, "with t as (update tblDepartment set Dep_Phone = '1' where Dep_ID = 2 returning 1) select count(*) from t", "1"},
+      // A user's removal takes his role, and the writes his screens gave it, away.
+      {kUserOne, "with t as (delete from tblUsers where User_ID = 4 returning 1) select count(*) from t", "1"},
+      // The administration's user holds no screen of the banks.
+      {kAdministration, "update tblBank set Bank_Name = 'x'", "refused"},
+      {kUserOne, "with t as (update tblDepartment set Dep_Phone = '1' where Dep_ID = 2 returning 1) select count(*) from t", "1"},
+  });
+}
+
+TEST_F(ServerHomes, ADocumentBelongsToTheHomeItTakesFrom) {
+  Check({
+      // A transfer from the administration's safe into her home.
+      {kClerk, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('77', '2026-05-01', 14, 1, 2)", "refused"},
+      // A spending permission of another home's committee naming her home.
+      {kClerk, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('77', '2026-05-01', 10, 3, 2)", "refused"},
+      // An issue from another home's store to hers, and one to a beneficiary numbered as her home.
+      {kClerk, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('77', '2026-05-01', 6, 3, 2)", "refused"},
+      {kClerk, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values ('77', '2026-05-01', 6, 0, 3, 2)", "refused"},
+      {kManager, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('77', '2026-05-01', 14, 1, 2)", "refused"},
+      // A receipt of another home, and one moved into hers.
+      {kClerk, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('77', '2026-05-01', 0, 2, 3)", "refused"},
+      {kClerk, "with t as (update tblTransHeaders set Dest_ID = 2, Dep_ID = 2 where Trans_Type in (0, 20) and Dest_ID = 3 returning 1) select count(*) from t", "0"},
+      {kClerk, "with t as (delete from tblTransDetailsMoney where Trans_Header_ID not in (select Trans_Head_ID from tblTransHeaders) returning 1) select count(*) from t", "0"},
+      {kUserOne, "select sign(count(*)) from tblTransDetailsMoney where Trans_Header_ID not in (select Trans_Head_ID from tblTransHeaders where Dep_ID = 2 or Dest_ID = 2)", "1"},
+      // The voucher paying her home reaches her: she reads it, and may not change it.
+      {kClerk, "select count(*) from tblTransHeaders where Trans_Type = 8 and Dest_ID = 2", "1"},
+      {kClerk, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Type = 8 returning 1) select count(*) from t", "0"},
+      // The issue to a beneficiary numbered 2 is not her home's.
+      {kClerk, "select count(*) from tblTransHeaders where Trans_Code = '9003'", "0"},
+      // Her own: a receipt of her home, with its line, and a transfer out of her safe.
+      {kClerk, "with t as (insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('78', '2026-05-01', 0, 2, 2) returning 1) select count(*) from t", "1"},
+      {kManager, "with t as (insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('78', '2026-05-01', 14, 2, 3) returning 1) select count(*) from t", "1"},
+      // Home 3's clerk reads the transfer she received; she may not change it.
+      {3, "select count(*) from tblTransHeaders where Trans_Code = '9001'", "1"},
+      {3, "with t as (update tblTransHeaders set Dep_ID = 3 where Trans_Code = '9001' returning 1) select count(*) from t", "0"},
+      {3, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Code = '9002' returning 1) select count(*) from t", "1"},
+      {kAdministration, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Code in ('9001', '9002', '9003') returning 1) select count(*) from t", "3"},
+  });
+}
+
+TEST_F(ServerHomes, RulesTablesAndTablesOfNoScreenHeldAreNotWritten) {
+  for (int user : {kClerk, kManager, kAdministration, kUserOne}) {
+    Check({
+        {user, "insert into tblMoneyBalanceShort values (1)", "refused"},
+        {user, "update tblMoneyBalances set Floor = -100000000000", "refused"},
+        {user, "update tblMoneyBalances set Below = null", "refused"},
+        {user, "delete from tblMoneyBalances", "refused"},
+        {user, "update tblMoneySums set AmountUnits = 0", "refused"},
+        {user, "delete from tblStockSums", "refused"},
+        {user, "delete from server_screen_tables", "refused"},
+        {user, "update server_document_homes set Takes = 'Dest_ID'", "refused"},
+    });
+  }
+  Check({
+      // The clerk holds the donors' and the receipts' screens only.
+      {kClerk, "insert into tblBank (Bank_ID, Bank_Code, Bank_Name) values (9, '1309', 'x')", "refused"},
+      {kClerk, "update tblDeposits set Deposit_Value = 1", "refused"},
+      {kClerk, "insert into tblDep_Debits (Dep_ID, Check_Value, Check_Date) values (2, 1000000, '2026-01-01')", "refused"},
+      {kClerk, "update tblItems set Item_Name = 'x'", "refused"},
+      // The range a report of hers was asked for she keeps, for her home alone.
+      {kClerk, "with t as (insert into tblDateRange (Dep_ID, Date_From, Date_To) values (2, '2026-01-01', '2026-02-01') returning 1) select count(*) from t", "1"},
+      {kClerk, "insert into tblDateRange (Dep_ID, Date_From, Date_To) values (3, '2026-01-01', '2026-02-01')", "refused"},
+      // Her home's donors she keeps; another home's she neither reads nor writes.
+      {kClerk, "select count(*) from tblSuppClientDonator where DepID = 3", "0"},
+      {kClerk, "with t as (update tblSuppClientDonator set Person_Name = 'x' where DepID = 3 returning 1) select count(*) from t", "0"},
+      {kClerk, "insert into tblSuppClientDonator (Person_Code, Person_Name, IsDonator, DepID) values ('99', 'x', 1, 3)", "refused"},
+      {kClerk, "with t as (update tblSuppClientDonator set Notes = 'x' where DepID = 2 returning 1) select sign(count(*)) from t", "1"},
+      {kUserOne, "with t as (update tblSuppClientDonator set Notes = 'x' where DepID = 3 returning 1) select sign(count(*)) from t", "1"},
+  });
+}
+
+TEST_F(ServerHomes, AHomesUsersReadTheirHomesRows) {
+  Check({
+      {kClerk, "select count(*) from tblTransHeaders where coalesce(Dep_ID, 0) not in (2) and coalesce(Dest_ID, 0) not in (2)", "0"},
+      {kManager, "select count(*) from tblTransHeaders where coalesce(Dep_ID, 0) not in (2) and coalesce(Dest_ID, 0) not in (2)", "0"},
+      {kClerk, "select count(*) from tblSuppClientDonator where DepID <> 2", "0"},
+      // The names' index of another home's donors (the demo's 4 and 5 are home 3's).
+      {kClerk, "select count(*) from PersonNameSearch where RowID in (4, 5)", "0"},
+      {kUserOne, "select count(*) from PersonNameSearch where RowID in (4, 5)", "2"},
+      {kClerk, "select count(distinct User_ID) from tblJunkUsersScreens", "1"},
+      {kClerk, "select count(*) from tblDep_Debits where Dep_ID <> 2", "0"},
+      {kAdministration, "select sign(count(distinct DepID) - 2) from tblSuppClientDonator", "1"},
+      {kAdministration, "select sign(count(distinct User_ID) - 2) from tblJunkUsersScreens", "1"},
+      {kUserOne, "select sign(count(distinct coalesce(Dest_ID, Dep_ID)) - 2) from tblTransHeaders", "1"},
+  });
+}
+
+}  // namespace homes
+}  // namespace
