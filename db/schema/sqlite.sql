@@ -255,6 +255,14 @@ CREATE TABLE tblDetailsDest (
   Dest_Sec_Emp_ID     INTEGER REFERENCES tblEmployees (Emp_ID)
 );
 
+-- table tblDocumentFaults
+CREATE TABLE tblDocumentFaults (
+  Trans_Head_ID INTEGER NOT NULL PRIMARY KEY,
+  Fault         INTEGER NOT NULL,
+  CONSTRAINT FK_DocumentFault_Unmended FOREIGN KEY (Fault) REFERENCES tblMoneyBalanceShort (Short_ID)
+    DEFERRABLE INITIALLY DEFERRED
+);
+
 -- table tblDonPostion
 CREATE TABLE tblDonPostion (
   Pos_ID   INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -743,9 +751,15 @@ SELECT h.Person_ID        AS Person_ID,
        p.Person_Name      AS Person_Name,
        p.RecordDate       AS RecordDate,
        c.Cur_ID           AS Cur_ID,
-       c.Cur_Name         AS Cur_Name
+       c.Cur_Name         AS Cur_Name,
+       CASE WHEN n.Months = 1 THEN h.Donation_Money
+            WHEN k.KfalaMonth = n.LastMonth
+              THEN ROUND(h.Donation_Money - (n.Months - 1) * ROUND(h.Donation_Money * 1.0 / n.Months, 2), 4)
+            ELSE ROUND(h.Donation_Money * 1.0 / n.Months, 2) END AS MonthShare
 FROM tblTransKfalaMonthDetails k
 JOIN tblTransHeaders h ON h.Trans_Head_ID = k.TransHead_ID
+JOIN (SELECT TransHead_ID AS TransHead_ID, COUNT(*) AS Months, MAX(KfalaMonth) AS LastMonth
+      FROM tblTransKfalaMonthDetails GROUP BY TransHead_ID) n ON n.TransHead_ID = k.TransHead_ID
 LEFT JOIN tblSuppClientDonator p ON p.Person_ID = h.Person_ID
 LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
 LEFT JOIN tblDonatStatus s ON s.DonStatus_ID = h.Donation_Aim_ID
@@ -1057,7 +1071,8 @@ SELECT h.Trans_Head_ID                                             AS Trans_Head
        CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END   AS DNValue,
        CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END   AS DDNValue,
        m.Notes                                                     AS Notes,
-       m.Trans_Details_ID                                          AS Trans_Details_ID
+       m.Trans_Details_ID                                          AS Trans_Details_ID,
+       NULL                                                        AS Balance
 FROM tblTransHeaders h
 INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
 INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID
@@ -1269,6 +1284,14 @@ LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dest_ID
 LEFT JOIN tblItemsBranched b ON b.Item_Branched_ID = i.Item_ID
 LEFT JOIN tblItems mi ON mi.Item_ID = b.Item_Main_ID
 WHERE h.Trans_Type = 12;
+
+-- view RptVWAccountBalance1
+CREATE VIEW RptVWAccountBalance1 AS
+SELECT CAST(NULL AS NVARCHAR(50)) AS AccCode, CAST(NULL AS NVARCHAR(200)) AS AccName, CAST(NULL AS MONEY) AS FrstDebit,
+       CAST(NULL AS MONEY) AS FrstCredit, CAST(NULL AS MONEY) AS SumDebit, CAST(NULL AS MONEY) AS SumCredit,
+       CAST(NULL AS DATETIME) AS Trans_Date, CAST(NULL AS MONEY) AS LastDebit, CAST(NULL AS MONEY) AS LastCredit,
+       CAST(NULL AS DATETIME) AS YearFrom
+WHERE 0 = 1;
 
 -- view RptVWBankInfo
 CREATE VIEW RptVWBankInfo AS
@@ -1634,6 +1657,19 @@ SELECT a.BankBranch_ID     AS BankBranch_ID,
 FROM tblBankAccountNo a
 INNER JOIN tblBankBranch r ON r.BankBranch_ID = a.BankBranch_ID;
 
+-- view VWBankBalanceMoves
+CREATE VIEW VWBankBalanceMoves AS
+SELECT s.Bank_Account_ID,
+       CASE WHEN s.Currency_Type_ID = 12 THEN 1 ELSE s.Currency_Type_ID END AS Currency_Type_ID,
+       s.Lines,
+       CASE WHEN s.Trans_Type IN (2, 11) THEN s.AmountUnits
+            WHEN s.Trans_Type = 8 THEN -s.AmountUnits
+            WHEN s.Trans_Type = 15 AND s.ExchangeType = 1 THEN s.AmountUnits
+            WHEN s.Trans_Type = 15 AND s.ExchangeType = 2 THEN -s.AmountUnits
+            ELSE 0 END AS Units
+FROM tblMoneySums s
+WHERE s.Trans_Type IN (2, 8, 11, 15) AND s.Bank_Account_ID <> 0 AND s.Currency_Type_ID <> 0;
+
 -- view VWBankBranchDetails
 CREATE VIEW VWBankBranchDetails AS
 SELECT b.Bank_ID           AS Bank_ID,
@@ -1667,6 +1703,56 @@ WHERE h.Trans_Type IN (2, 8, 11, 15)
   AND m.Bank_Account_ID IS NOT NULL
   AND m.Currency_Type_ID IS NOT NULL;
 
+-- view VWCustodyAdvance
+CREATE VIEW VWCustodyAdvance AS
+SELECT c.Acc_Code, c.RltedTblID, c.CarriedFrom,
+       COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits) FROM tblMoneySums s
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
+                   AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0)
+     - COALESCE((SELECT SUM(CASE l.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
+                                            WHEN 0 THEN -COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
+                                            ELSE 0 END)
+                 FROM tblTransDetailsMoney l
+                 INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+                 WHERE SUBSTR(c.CarriedFrom, 9, 2) > '01'
+                   AND l.Acc_ID = c.Acc_ID AND +h.Trans_Type IN (13, 16)
+                   AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
+                   AND h.Trans_Date >= SUBSTR(c.CarriedFrom, 1, 7) || '-01' AND h.Trans_Date < c.CarriedFrom), 0) AS Units,
+       COALESCE((SELECT SUM(s.Sided) FROM tblMoneySums s
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
+                   AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0) AS Sided
+FROM (SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
+             CASE WHEN o.Opened IS NULL THEN ''
+                  ELSE CAST(CAST(SUBSTR(o.Opened, 1, 4) AS INTEGER)
+                            - CASE WHEN SUBSTR(o.Opened, 6, 5) < o.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+                       || '-' || o.StartDay END AS CarriedFrom
+      FROM (SELECT m.Acc_ID, m.Acc_Code, m.RltedTblID, m.StartDay,
+                   CASE WHEN m.LastMonth IS NULL THEN NULL
+                        WHEN SUBSTR(m.StartDay, 4, 2) <> '01' AND SUBSTR(m.LastMonth, 6, 2) = SUBSTR(m.StartDay, 1, 2)
+                        THEN (SELECT MAX(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10))
+                              FROM tblTransDetailsMoney l
+                              INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+                              WHERE l.Acc_ID = m.Acc_ID AND +h.Trans_Type = 16
+                                AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
+                                AND h.Trans_Date >= m.LastMonth || '-01' AND h.Trans_Date < m.LastMonth || '-32')
+                        ELSE m.LastMonth || '-01' END AS Opened
+            FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, f.StartDay,
+                         (SELECT MAX(s.YearMonth) FROM tblMoneySums s
+                          WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type = 16
+                            AND s.Lines > 0 AND s.YearMonth <> '') AS LastMonth
+                  FROM tblAccounts a CROSS JOIN VWFiscalYearStart f
+                  WHERE a.Parent_ID = '010204') m) o) c;
+
+-- view VWCustodyMoney
+CREATE VIEW VWCustodyMoney AS
+SELECT d.Dep_ID,
+       COALESCE((SELECT SUM(v.Units) FROM VWCustodyAdvance v WHERE v.RltedTblID = 'tblDepartment/' || d.Dep_ID), 0)
+     - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
+                 WHERE s.Dep_ID = d.Dep_ID AND s.Trans_Type IN (9, 14)), 0)
+     + COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
+                 WHERE s.Dest_ID = d.Dep_ID AND s.Trans_Type = 14), 0) AS Units
+FROM tblDepartment d;
+
 -- view VWDepDonationBalance
 CREATE VIEW VWDepDonationBalance AS
 SELECT a.Acc_Code AS Acc_Code,
@@ -1685,19 +1771,60 @@ WHERE EXISTS (SELECT 1 FROM tblMoneySums s
 
 -- view VWDepTotalMoney
 CREATE VIEW VWDepTotalMoney AS
-SELECT x.Dest_ID, x.Account_Code,
-       CASE WHEN x.Units % 10000 = 0 THEN x.Units / 10000 ELSE x.Units / 10000.0 END AS CurrentValue
-FROM (SELECT d.Dep_ID   AS Dest_ID,
-             a.Acc_Code AS Account_Code,
-             COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits) FROM tblMoneySums s
-                       WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1) AND s.Trans_Type IN (13, 16)), 0)
-           - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                       WHERE s.Dep_ID = d.Dep_ID AND s.Trans_Type IN (9, 14)), 0)
-           + COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                       WHERE s.Dest_ID = d.Dep_ID AND s.Trans_Type = 14), 0) AS Units
-      FROM tblAccounts a
-      INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-      WHERE a.Parent_ID = '010204') x;
+SELECT d.Dep_ID   AS Dest_ID,
+       a.Acc_Code AS Account_Code,
+       CASE WHEN c.Units % 10000 = 0 THEN c.Units / 10000 ELSE c.Units / 10000.0 END AS CurrentValue
+FROM tblAccounts a
+INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+INNER JOIN VWCustodyMoney c ON c.Dep_ID = d.Dep_ID
+WHERE a.Parent_ID = '010204';
+
+-- view VWDocumentFaults
+CREATE VIEW VWDocumentFaults AS
+SELECT h.Trans_Head_ID AS Trans_Head_ID, 1 AS Fault
+FROM tblTransHeaders h
+WHERE h.Trans_Type = 7 AND COALESCE(h.Trans_Head_ID_Child, 0) <> 0
+  AND (EXISTS (SELECT l.Item_ID, SUM(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT))
+               FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.Item_ID IS NOT NULL
+               GROUP BY l.Item_ID
+               EXCEPT
+               SELECT s.Item_ID, SUM(CAST(ROUND(s.Item_Quantity * 10000, 0) AS BIGINT))
+               FROM tblTransDetailsItems s WHERE s.Trans_Header_ID = h.Trans_Head_ID_Child AND s.Item_ID IS NOT NULL
+               GROUP BY s.Item_ID)
+       OR EXISTS (SELECT s.Item_ID, SUM(CAST(ROUND(s.Item_Quantity * 10000, 0) AS BIGINT))
+                  FROM tblTransDetailsItems s WHERE s.Trans_Header_ID = h.Trans_Head_ID_Child AND s.Item_ID IS NOT NULL
+                  GROUP BY s.Item_ID
+                  EXCEPT
+                  SELECT l.Item_ID, SUM(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT))
+                  FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.Item_ID IS NOT NULL
+                  GROUP BY l.Item_ID))
+UNION ALL
+SELECT h.Trans_Head_ID, 2
+FROM tblTransHeaders h
+WHERE h.Trans_Type = 15
+  AND EXISTS (SELECT 1 FROM tblTransDetailsMoney m WHERE m.Trans_Header_ID = h.Trans_Head_ID)
+  AND NOT EXISTS (
+    SELECT 1
+    FROM tblTransDetailsMoney f
+    WHERE f.Trans_Header_ID = h.Trans_Head_ID AND f.ExchangeType = 2
+      AND f.Currency_Type_ID IS NOT NULL AND f.Currency_Type_ID NOT IN (0, 1, 12)
+      AND f.Bank_Account_ID IS NOT NULL AND f.Donation_Money > 0
+      AND ((SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 1
+           OR ((SELECT COUNT(*) FROM tblTransDetailsMoney c WHERE c.Trans_Header_ID = h.Trans_Head_ID) = 2
+               AND EXISTS (
+                 SELECT 1 FROM tblTransDetailsMoney l
+                 WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.ExchangeType = 1 AND f.ExchangeValue > 0
+                   AND l.Currency_Type_ID IN (1, 12) AND l.Bank_Account_ID = f.Bank_Account_ID
+                   -- The product in 1/10000s, exact: the amount's units times the rate's whole
+                   -- part, plus the amount's units times the rate's millionths, rounded once.
+                   AND CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT)
+                       = CAST(ROUND(f.Donation_Money * 10000, 0) AS BIGINT) * (CAST(ROUND(f.ExchangeValue * 1000000, 0) AS BIGINT) / 1000000)
+                         + (CAST(ROUND(f.Donation_Money * 10000, 0) AS BIGINT) * (CAST(ROUND(f.ExchangeValue * 1000000, 0) AS BIGINT) % 1000000)
+                            + 500000) / 1000000))));
+
+-- view VWDocumentTouched
+CREATE VIEW VWDocumentTouched AS
+SELECT Trans_Head_ID FROM tblDocumentFaults WHERE 1 = 0;
 
 -- view VWEradat
 CREATE VIEW VWEradat AS
@@ -1787,19 +1914,13 @@ SELECT x.Bank_ID, x.Bank_Branch_ID, x.Bank_Account_ID, x.Currency_Type_ID,
 FROM (SELECT r.Bank_ID           AS Bank_ID,
              a.BankBranch_ID     AS Bank_Branch_ID,
              a.BankBranchAccNoID AS Bank_Account_ID,
-             s.Currency_Type_ID  AS Currency_Type_ID,
-             SUM(CASE
-                   WHEN s.Trans_Type IN (2, 11) THEN s.AmountUnits
-                   WHEN s.Trans_Type = 8 THEN -s.AmountUnits
-                   WHEN s.Trans_Type = 15 AND s.ExchangeType = 1 THEN s.AmountUnits
-                   WHEN s.Trans_Type = 15 AND s.ExchangeType = 2 THEN -s.AmountUnits
-                   ELSE 0
-                 END)            AS Units
-      FROM tblMoneySums s
-      INNER JOIN tblBankAccountNo a ON a.BankBranchAccNoID = s.Bank_Account_ID
+             m.Currency_Type_ID  AS Currency_Type_ID,
+             SUM(m.Units)        AS Units
+      FROM VWBankBalanceMoves m
+      INNER JOIN tblBankAccountNo a ON a.BankBranchAccNoID = m.Bank_Account_ID
       INNER JOIN tblBankBranch r ON r.BankBranch_ID = a.BankBranch_ID
-      WHERE s.Trans_Type IN (2, 8, 11, 15) AND s.Currency_Type_ID <> 0 AND s.Lines > 0
-      GROUP BY r.Bank_ID, a.BankBranch_ID, a.BankBranchAccNoID, s.Currency_Type_ID) x;
+      WHERE m.Lines > 0
+      GROUP BY r.Bank_ID, a.BankBranch_ID, a.BankBranchAccNoID, m.Currency_Type_ID) x;
 
 -- view VWFindDailyGornal
 CREATE VIEW VWFindDailyGornal AS
@@ -1961,15 +2082,10 @@ FROM tblMoneyLicense l;
 
 -- view VWLoanPermanent
 CREATE VIEW VWLoanPermanent AS
-SELECT a.Acc_Code AS ReciverAcc_ID,
-       (SELECT CASE WHEN SUM(s.Sided) > 0 THEN
-                 CASE WHEN SUM(s.DebitUnits - s.CreditUnits) % 10000 = 0 THEN SUM(s.DebitUnits - s.CreditUnits) / 10000
-                      ELSE SUM(s.DebitUnits - s.CreditUnits) / 10000.0 END
-               END
-        FROM tblMoneySums s
-        WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1) AND s.Trans_Type IN (13, 16)) AS Donation_Money
-FROM tblAccounts a
-WHERE a.Parent_ID = '010204';
+SELECT v.Acc_Code AS ReciverAcc_ID,
+       CASE WHEN v.Sided = 0 THEN NULL
+            WHEN v.Units % 10000 = 0 THEN v.Units / 10000 ELSE v.Units / 10000.0 END AS Donation_Money
+FROM VWCustodyAdvance v;
 
 -- view VWMoneyBalanceMoved
 CREATE VIEW VWMoneyBalanceMoved AS
@@ -1980,14 +2096,7 @@ CREATE VIEW VWMoneyBalanceUnits AS
 SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Floor, b.Below,
        CASE b.Balance
          WHEN 1 THEN
-             COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits)
-                       FROM tblAccounts a INNER JOIN tblMoneySums s ON s.Acc_ID = a.Acc_ID
-                       WHERE a.RltedTblID = 'tblDepartment/' || b.Key1 AND a.Parent_ID = '010204'
-                         AND s.Currency_Type_ID IN (0, 1) AND s.Trans_Type IN (13, 16)), 0)
-           - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                       WHERE s.Dep_ID = b.Key1 AND s.Trans_Type IN (9, 14)), 0)
-           + COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                       WHERE s.Dest_ID = b.Key1 AND s.Trans_Type = 14), 0)
+           COALESCE((SELECT c.Units FROM VWCustodyMoney c WHERE c.Dep_ID = b.Key1), 0)
          WHEN 2 THEN
              COALESCE((SELECT SUM(CAST(ROUND(c.Check_Value * 10000, 0) AS BIGINT)) FROM tblDep_Debits c
                        WHERE c.Dep_ID = b.Key1
@@ -1999,16 +2108,8 @@ SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Floor, b.Below,
                        WHERE s.Dep_ID = b.Key1 AND s.Trans_Type = 10
                          AND SUBSTR(s.YearMonth, 1, 4) = b.yearDate AND s.Place_ID = b.Key3), 0)
          WHEN 3 THEN
-           COALESCE((SELECT SUM(CASE
-                                  WHEN s.Trans_Type IN (2, 11) THEN s.AmountUnits
-                                  WHEN s.Trans_Type = 8 THEN -s.AmountUnits
-                                  WHEN s.Trans_Type = 15 AND s.ExchangeType = 1 THEN s.AmountUnits
-                                  WHEN s.Trans_Type = 15 AND s.ExchangeType = 2 THEN -s.AmountUnits
-                                  ELSE 0
-                                END)
-                     FROM tblMoneySums s
-                     WHERE s.Bank_Account_ID = b.Key1 AND s.Currency_Type_ID = b.Key2
-                       AND s.Trans_Type IN (2, 8, 11, 15)), 0)
+           COALESCE((SELECT SUM(m.Units) FROM VWBankBalanceMoves m
+                     WHERE m.Bank_Account_ID = b.Key1 AND m.Currency_Type_ID = b.Key2), 0)
        END AS Units
 FROM (SELECT x.Balance, x.Key1, x.Key2, x.Key3, x.Floor, x.Below, CAST(x.Key2 AS VARCHAR(4)) AS yearDate
       FROM tblMoneyBalances x) b;
@@ -2028,14 +2129,14 @@ SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.D
 FROM tblMoneySums s
 INNER JOIN tblAccounts a ON a.Acc_ID = s.Acc_ID AND a.Parent_ID = '010204'
 INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-WHERE s.Trans_Type IN (13, 16) AND s.Currency_Type_ID IN (0, 1)
+WHERE s.Trans_Type IN (13, 16) AND s.Currency_Type_ID IN (0, 1, 12)
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
        s.Bank_Account_ID, s.ExchangeType, 2, s.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(s.YearMonth, 1, 4), ''), '0') AS INTEGER), s.Place_ID
 FROM tblMoneySums s WHERE s.Trans_Type = 10 AND s.Dep_ID <> 0
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
-       s.Bank_Account_ID, s.ExchangeType, 3, s.Bank_Account_ID, s.Currency_Type_ID, 0
+       s.Bank_Account_ID, s.ExchangeType, 3, s.Bank_Account_ID, CASE WHEN s.Currency_Type_ID = 12 THEN 1 ELSE s.Currency_Type_ID END, 0
 FROM tblMoneySums s WHERE s.Trans_Type IN (2, 8, 11, 15) AND s.Bank_Account_ID <> 0 AND s.Currency_Type_ID <> 0;
 
 -- view VWMoneySumMoves
@@ -2475,6 +2576,19 @@ FROM n
 CROSS JOIN tblDepartment d
 WHERE d.Dep_Type = 2;
 
+-- view vwDepMoneyMoves
+CREATE VIEW vwDepMoneyMoves AS
+SELECT d.Dep_ID AS Dep_ID, d.Dep_Code AS Dep_Code, d.Dep_Name AS Dep_Name, c.Check_Date AS Moved,
+       c.Check_Value AS Received, 0 AS Spent
+FROM tblDep_Debits c
+INNER JOIN tblDepartment d ON d.Dep_ID = c.Dep_ID
+UNION ALL
+SELECT d.Dep_ID, d.Dep_Code, d.Dep_Name, h.Trans_Date, 0, m.Donation_Money
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+INNER JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
+WHERE h.Trans_Type = 10;
+
 -- view vwDepMsrofatDatasum
 CREATE VIEW vwDepMsrofatDatasum AS
 SELECT g.Trans_Head_ID          AS Trans_Head_ID,
@@ -2688,26 +2802,6 @@ SELECT e.Dep_ID                                   AS Dep_ID,
           AND SUBSTR(h.Trans_Date, 1, 4) = SUBSTR(e.Junk_Date, 1, 4)) AS Eda3_Date
 FROM tblJunkEda3No e;
 
--- view vwPermissionCommitteeBalance
-CREATE VIEW vwPermissionCommitteeBalance AS
-SELECT k.Trans_Head_ID,
-       (SELECT CASE WHEN COUNT(*) = 0 THEN NULL
-                    ELSE COALESCE(SUM(CAST(ROUND(c.Check_Value * 10000, 0) AS BIGINT)), 0) END
-        FROM tblDep_Debits c
-        WHERE c.Dep_ID = k.Dep_ID
-          AND c.Check_Date >= k.yearDate || '-01-01'
-          AND c.Check_Date < (CAST(k.yearDate AS INTEGER) + 1) || '-01-01'
-          AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) = k.yearDate
-          AND COALESCE(c.Place_ID, 0) = k.place_id)
-     - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                 WHERE s.Dep_ID = k.Dep_ID AND s.Trans_Type = 10
-                   AND SUBSTR(s.YearMonth, 1, 4) = k.yearDate AND s.Place_ID = k.place_id), 0) AS Units
-FROM (SELECT h.Trans_Head_ID, h.Dep_ID,
-             SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) AS yearDate,
-             COALESCE(h.Place_ID, 0) AS place_id
-      FROM tblTransHeaders h
-      WHERE h.Trans_Type = 10) k;
-
 -- view vwTransDep
 CREATE VIEW vwTransDep AS
 SELECT CAST(h.Trans_Code AS INTEGER) AS transcode,
@@ -2788,32 +2882,6 @@ BEGIN
                 MoneyUnits = MoneyUnits + excluded.MoneyUnits;
 END;
 
--- trigger TR_Conversion_Balance
-CREATE TRIGGER TR_Conversion_Balance
-AFTER INSERT ON tblTransDetailsMoney
-WHEN NEW.ExchangeType = 2
- AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 15)
- AND (SELECT ROUND(COALESCE(SUM(b.Total_Balance), 0), 4) FROM VWFinalBankBalance b
-      WHERE b.Bank_Account_ID = NEW.Bank_Account_ID AND b.Currency_Type_ID = NEW.Currency_Type_ID) < 0
-BEGIN
-  SELECT RAISE(ABORT, 'عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ');
-END;
-
--- trigger TR_Conversion_Balance_Edit
-CREATE TRIGGER TR_Conversion_Balance_Edit
-AFTER UPDATE OF Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType ON tblTransDetailsMoney
-WHEN NEW.ExchangeType = 2
- AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 15)
- AND NOT (OLD.ExchangeType IS 2
-          AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Type = 15)
-          AND OLD.Bank_Account_ID IS NEW.Bank_Account_ID AND OLD.Currency_Type_ID IS NEW.Currency_Type_ID
-          AND COALESCE(NEW.Donation_Money, 0) <= COALESCE(OLD.Donation_Money, 0))
- AND (SELECT ROUND(COALESCE(SUM(b.Total_Balance), 0), 4) FROM VWFinalBankBalance b
-      WHERE b.Bank_Account_ID = NEW.Bank_Account_ID AND b.Currency_Type_ID = NEW.Currency_Type_ID) < 0
-BEGIN
-  SELECT RAISE(ABORT, 'عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ');
-END;
-
 -- trigger TR_Conversion_SignInsert
 CREATE TRIGGER TR_Conversion_SignInsert BEFORE INSERT ON tblTransDetailsMoney
 WHEN (NEW.Donation_Money <= 0 OR NEW.ExchangeValue <= 0)
@@ -2845,48 +2913,34 @@ BEGIN
   SELECT RAISE(ABORT, 'CHECK constraint failed: an exchange rate is above nothing');
 END;
 
--- trigger TR_Custody_DocumentMoved
-CREATE TRIGGER TR_Custody_DocumentMoved AFTER UPDATE OF Dep_ID, Dest_ID, Trans_Type ON tblTransHeaders
-WHEN NEW.Trans_Type IN (9, 14) OR OLD.Trans_Type = 14
+-- trigger TR_Dated_ChequeInsert
+CREATE TRIGGER TR_Dated_ChequeInsert BEFORE INSERT ON tblDep_Debits
+WHEN NEW.Check_Date IS NOT NULL AND CAST(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER) < 1000
 BEGIN
-  SELECT RAISE(ABORT, 'custody below nothing')
-  FROM VWDepTotalMoney v
-  WHERE ((NEW.Trans_Type IN (9, 14) AND v.Dest_ID = NEW.Dep_ID)
-         OR (OLD.Trans_Type = 14 AND v.Dest_ID = OLD.Dest_ID))
-    AND v.CurrentValue < 0;
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
 END;
 
--- trigger TR_Custody_LineAdded
-CREATE TRIGGER TR_Custody_LineAdded AFTER INSERT ON tblTransDetailsMoney
-WHEN NEW.Trans_Header_ID IS NOT NULL
+-- trigger TR_Dated_ChequeUpdate
+CREATE TRIGGER TR_Dated_ChequeUpdate BEFORE UPDATE OF Check_Date ON tblDep_Debits
+WHEN NEW.Check_Date IS NOT NULL AND NEW.Check_Date IS NOT OLD.Check_Date
+ AND CAST(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4) AS INTEGER) < 1000
 BEGIN
-  SELECT RAISE(ABORT, 'custody below nothing')
-  FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (9, 14)
-    AND COALESCE((SELECT v.CurrentValue FROM VWDepTotalMoney v WHERE v.Dest_ID = h.Dep_ID),
-                 -COALESCE(NEW.Donation_Money, 0)) < 0;
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
 END;
 
--- trigger TR_Custody_LineChanged
-CREATE TRIGGER TR_Custody_LineChanged AFTER UPDATE OF Donation_Money, Trans_Header_ID ON tblTransDetailsMoney
-WHEN NEW.Trans_Header_ID IS NOT NULL
+-- trigger TR_Dated_HeaderInsert
+CREATE TRIGGER TR_Dated_HeaderInsert BEFORE INSERT ON tblTransHeaders
+WHEN NEW.Trans_Date IS NOT NULL AND CAST(SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 4) AS INTEGER) < 1000
 BEGIN
-  SELECT RAISE(ABORT, 'custody below nothing')
-  FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (9, 14)
-    AND COALESCE((SELECT v.CurrentValue FROM VWDepTotalMoney v WHERE v.Dest_ID = h.Dep_ID),
-                 -COALESCE(NEW.Donation_Money, 0)) < 0;
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
 END;
 
--- trigger TR_Custody_TransferDeleted
-CREATE TRIGGER TR_Custody_TransferDeleted BEFORE DELETE ON tblTransHeaders
-WHEN OLD.Trans_Type = 14 AND OLD.Dest_ID IS NOT NULL
+-- trigger TR_Dated_HeaderUpdate
+CREATE TRIGGER TR_Dated_HeaderUpdate BEFORE UPDATE OF Trans_Date ON tblTransHeaders
+WHEN NEW.Trans_Date IS NOT NULL AND NEW.Trans_Date IS NOT OLD.Trans_Date
+ AND CAST(SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 4) AS INTEGER) < 1000
 BEGIN
-  SELECT RAISE(ABORT, 'custody below nothing')
-  FROM VWDepTotalMoney v
-  WHERE v.Dest_ID = OLD.Dest_ID
-    AND v.CurrentValue - COALESCE((SELECT SUM(m.Donation_Money) FROM tblTransDetailsMoney m
-                                   WHERE m.Trans_Header_ID = OLD.Trans_Head_ID), 0) < 0;
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
 END;
 
 -- trigger TR_DepDebit_Signed
@@ -2901,6 +2955,181 @@ CREATE TRIGGER TR_DepDebit_SignedEdit BEFORE UPDATE OF Check_Value ON tblDep_Deb
 WHEN NEW.Check_Value < 0
 BEGIN
   SELECT RAISE(ABORT, 'CHECK constraint failed: an amount below nothing');
+END;
+
+-- trigger TR_Deposit_Signed
+CREATE TRIGGER TR_Deposit_Signed BEFORE INSERT ON tblDeposits
+WHEN NEW.Deposit_Value < 0 OR NEW.Deposit_Percentage < 0 OR NEW.Deposit_Returns < 0
+BEGIN
+  SELECT RAISE(ABORT, 'يرجى ادخال قيمة الوديعة بقيمة عددية') WHERE NEW.Deposit_Value < 0;
+  SELECT RAISE(ABORT, 'يرجى ادخال نسبة الفائدة على الوديعة بقيمة عددية') WHERE NEW.Deposit_Percentage < 0;
+  SELECT RAISE(ABORT, 'يرجى ادخال قيمة عائد الوديعة بقيمة عددية');
+END;
+
+-- trigger TR_Deposit_SignedEdit
+CREATE TRIGGER TR_Deposit_SignedEdit BEFORE UPDATE OF Deposit_Value, Deposit_Percentage, Deposit_Returns ON tblDeposits
+WHEN (NEW.Deposit_Value < 0 AND NEW.Deposit_Value IS NOT OLD.Deposit_Value)
+  OR (NEW.Deposit_Percentage < 0 AND NEW.Deposit_Percentage IS NOT OLD.Deposit_Percentage)
+  OR (NEW.Deposit_Returns < 0 AND NEW.Deposit_Returns IS NOT OLD.Deposit_Returns)
+BEGIN
+  SELECT RAISE(ABORT, 'يرجى ادخال قيمة الوديعة بقيمة عددية') WHERE NEW.Deposit_Value < 0;
+  SELECT RAISE(ABORT, 'يرجى ادخال نسبة الفائدة على الوديعة بقيمة عددية') WHERE NEW.Deposit_Percentage < 0;
+  SELECT RAISE(ABORT, 'يرجى ادخال قيمة عائد الوديعة بقيمة عددية');
+END;
+
+-- trigger TR_DocumentFaults_HeaderDelete
+CREATE TRIGGER TR_DocumentFaults_HeaderDelete AFTER DELETE ON tblTransHeaders
+BEGIN
+  DELETE FROM tblDocumentFaults WHERE Trans_Head_ID = OLD.Trans_Head_ID;
+END;
+
+-- trigger TR_DocumentFaults_HeaderInsert
+CREATE TRIGGER TR_DocumentFaults_HeaderInsert AFTER INSERT ON tblTransHeaders
+WHEN NEW.Trans_Type = 7 AND COALESCE(NEW.Trans_Head_ID_Child, 0) <> 0
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (NEW.Trans_Head_ID);
+END;
+
+-- trigger TR_DocumentFaults_HeaderUpdate
+CREATE TRIGGER TR_DocumentFaults_HeaderUpdate AFTER UPDATE OF Trans_Type, Trans_Head_ID_Child ON tblTransHeaders
+WHEN NEW.Trans_Type IN (7, 15)
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (NEW.Trans_Head_ID);
+END;
+
+-- trigger TR_DocumentFaults_ItemLineDelete
+CREATE TRIGGER TR_DocumentFaults_ItemLineDelete AFTER DELETE ON tblTransDetailsItems
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Type = 7)
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (OLD.Trans_Header_ID);
+END;
+
+-- trigger TR_DocumentFaults_ItemLineInsert
+CREATE TRIGGER TR_DocumentFaults_ItemLineInsert AFTER INSERT ON tblTransDetailsItems
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 7)
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (NEW.Trans_Header_ID);
+END;
+
+-- trigger TR_DocumentFaults_ItemLineUpdate
+CREATE TRIGGER TR_DocumentFaults_ItemLineUpdate AFTER UPDATE OF Trans_Header_ID, Item_ID, Item_Quantity ON tblTransDetailsItems
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID)
+  SELECT h.Trans_Head_ID FROM tblTransHeaders h
+  WHERE h.Trans_Head_ID IN (OLD.Trans_Header_ID, NEW.Trans_Header_ID) AND h.Trans_Type = 7;
+END;
+
+-- trigger TR_DocumentFaults_MoneyLineDelete
+CREATE TRIGGER TR_DocumentFaults_MoneyLineDelete AFTER DELETE ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Type = 15)
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (OLD.Trans_Header_ID);
+END;
+
+-- trigger TR_DocumentFaults_MoneyLineInsert
+CREATE TRIGGER TR_DocumentFaults_MoneyLineInsert AFTER INSERT ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 15)
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (NEW.Trans_Header_ID);
+END;
+
+-- trigger TR_DocumentFaults_MoneyLineUpdate
+CREATE TRIGGER TR_DocumentFaults_MoneyLineUpdate AFTER UPDATE OF Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, ExchangeType, ExchangeValue ON tblTransDetailsMoney
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID)
+  SELECT h.Trans_Head_ID FROM tblTransHeaders h
+  WHERE h.Trans_Head_ID IN (OLD.Trans_Header_ID, NEW.Trans_Header_ID) AND h.Trans_Type = 15;
+END;
+
+-- trigger TR_DocumentFaults_Touched
+CREATE TRIGGER TR_DocumentFaults_Touched INSTEAD OF INSERT ON VWDocumentTouched
+BEGIN
+  DELETE FROM tblDocumentFaults WHERE Trans_Head_ID = NEW.Trans_Head_ID;
+  INSERT INTO tblDocumentFaults (Trans_Head_ID, Fault)
+  SELECT f.Trans_Head_ID, f.Fault FROM VWDocumentFaults f WHERE f.Trans_Head_ID = NEW.Trans_Head_ID;
+END;
+
+-- trigger TR_DocumentFaults_Unchecked
+CREATE TRIGGER TR_DocumentFaults_Unchecked BEFORE INSERT ON tblDocumentFaults
+WHEN (SELECT foreign_keys FROM pragma_foreign_keys) = 0
+BEGIN
+  SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: a document that does not agree with itself or its source');
+END;
+
+-- trigger TR_Document_KindFixed
+CREATE TRIGGER TR_Document_KindFixed BEFORE UPDATE OF Trans_Type ON tblTransHeaders
+WHEN OLD.Trans_Type IS NOT NEW.Trans_Type
+ AND NOT (OLD.Trans_Type IN (13, 16) AND NEW.Trans_Type IN (13, 16))
+ AND NOT (OLD.Trans_Type IN (0, 20) AND NEW.Trans_Type IN (0, 20))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
+-- trigger TR_ItemLine_SignedByKind
+CREATE TRIGGER TR_ItemLine_SignedByKind BEFORE INSERT ON tblTransDetailsItems
+WHEN (NEW.Item_Quantity < 0 OR NEW.Item_Value < 0)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (12, 17))
+BEGIN
+  SELECT RAISE(ABORT, 'يرجى ادخال الكمية والقيمة بأرقام موجبة');
+END;
+
+-- trigger TR_ItemLine_SignedByKindEdit
+CREATE TRIGGER TR_ItemLine_SignedByKindEdit BEFORE UPDATE OF Item_Quantity, Item_Value, Trans_Header_ID ON tblTransDetailsItems
+WHEN ((NEW.Item_Quantity < 0 AND (NEW.Item_Quantity IS NOT OLD.Item_Quantity OR NEW.Trans_Header_ID IS NOT OLD.Trans_Header_ID))
+      OR (NEW.Item_Value < 0 AND (NEW.Item_Value IS NOT OLD.Item_Value OR NEW.Trans_Header_ID IS NOT OLD.Trans_Header_ID)))
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (12, 17))
+BEGIN
+  SELECT RAISE(ABORT, 'يرجى ادخال الكمية والقيمة بأرقام موجبة');
+END;
+
+-- trigger TR_JournalEntry_MarksPermission
+CREATE TRIGGER TR_JournalEntry_MarksPermission AFTER INSERT ON tblTransHeaders
+WHEN NEW.Trans_Type IN (13, 16) AND COALESCE(NEW.Trans_Head_ID_Child, 0) <> 0
+BEGIN
+  UPDATE tblTransHeaders SET IsSk = 1
+  WHERE Trans_Head_ID = NEW.Trans_Head_ID_Child AND Trans_Type = 10 AND COALESCE(IsSk, 0) = 0;
+END;
+
+-- trigger TR_JournalEntry_MarksPermissionEdit
+CREATE TRIGGER TR_JournalEntry_MarksPermissionEdit AFTER UPDATE OF Trans_Head_ID_Child ON tblTransHeaders
+WHEN NEW.Trans_Type IN (13, 16) AND COALESCE(NEW.Trans_Head_ID_Child, 0) <> 0
+BEGIN
+  UPDATE tblTransHeaders SET IsSk = 1
+  WHERE Trans_Head_ID = NEW.Trans_Head_ID_Child AND Trans_Type = 10 AND COALESCE(IsSk, 0) = 0;
+END;
+
+-- trigger TR_JournalEntry_PermissionFixed
+CREATE TRIGGER TR_JournalEntry_PermissionFixed BEFORE UPDATE OF Trans_Head_ID_Child ON tblTransHeaders
+WHEN OLD.Trans_Type IN (13, 16) AND COALESCE(OLD.Trans_Head_ID_Child, 0) <> 0
+ AND COALESCE(NEW.Trans_Head_ID_Child, 0) IS NOT OLD.Trans_Head_ID_Child
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
+-- trigger TR_JournalEntry_UnmarksPermission
+CREATE TRIGGER TR_JournalEntry_UnmarksPermission AFTER DELETE ON tblTransHeaders
+WHEN OLD.Trans_Type IN (13, 16) AND COALESCE(OLD.Trans_Head_ID_Child, 0) <> 0
+BEGIN
+  UPDATE tblTransHeaders SET IsSk = 0
+  WHERE Trans_Head_ID = OLD.Trans_Head_ID_Child AND Trans_Type = 10
+    AND NOT EXISTS (SELECT 1 FROM tblTransHeaders e
+                    WHERE e.Trans_Head_ID_Child = OLD.Trans_Head_ID_Child AND e.Trans_Type IN (13, 16));
+END;
+
+-- trigger TR_LinkedBook_KeepsReceipts
+CREATE TRIGGER TR_LinkedBook_KeepsReceipts BEFORE UPDATE OF BookNo, Dest_ID, Trans_Date, Trans_Type ON tblTransHeaders
+WHEN (NEW.BookNo IS NOT OLD.BookNo OR NEW.Dest_ID IS NOT OLD.Dest_ID OR NEW.Trans_Type IS NOT OLD.Trans_Type
+      OR SUBSTR(NEW.Trans_Date, 1, 4) IS NOT SUBSTR(OLD.Trans_Date, 1, 4))
+ AND ((OLD.Trans_Type IN (0, 20)
+       AND EXISTS (SELECT 1 FROM tblJunkBooksNo j
+                   WHERE j.Dep_ID = OLD.Dest_ID AND j.Book_NO = OLD.BookNo
+                     AND SUBSTR(j.Junk_Date, 1, 4) = SUBSTR(OLD.Trans_Date, 1, 4)))
+   OR (NEW.Trans_Type IN (0, 20)
+       AND EXISTS (SELECT 1 FROM tblJunkBooksNo j
+                   WHERE j.Dep_ID = NEW.Dest_ID AND j.Book_NO = NEW.BookNo
+                     AND SUBSTR(j.Junk_Date, 1, 4) = SUBSTR(NEW.Trans_Date, 1, 4))))
+BEGIN
+  SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: the receipt''s book is linked to a bank deposit');
 END;
 
 -- trigger TR_MoneyBalances_ChequeChanged
@@ -2970,6 +3199,13 @@ BEGIN
     AND k.ExchangeType = NEW.ExchangeType;
 END;
 
+-- trigger TR_MoneyBalances_Unchecked
+CREATE TRIGGER TR_MoneyBalances_Unchecked BEFORE UPDATE OF Below ON tblMoneyBalances
+WHEN NEW.Below IS NOT NULL AND (SELECT foreign_keys FROM pragma_foreign_keys) = 0
+BEGIN
+  SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: a money balance below nothing');
+END;
+
 -- trigger TR_MoneyDocument_Signed
 CREATE TRIGGER TR_MoneyDocument_Signed BEFORE UPDATE OF Trans_Type ON tblTransHeaders
 WHEN NEW.Trans_Type IN (9, 10, 14)
@@ -2984,6 +3220,25 @@ WHEN NEW.Donation_Money < 0
  AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (9, 10, 14))
 BEGIN
   SELECT RAISE(ABORT, 'CHECK constraint failed: an amount below nothing');
+END;
+
+-- trigger TR_MoneyLine_SignedByKind
+CREATE TRIGGER TR_MoneyLine_SignedByKind BEFORE INSERT ON tblTransDetailsMoney
+WHEN NEW.Donation_Money < 0
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (0, 1, 2, 3, 4, 8, 11, 12, 13, 16))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
+-- trigger TR_MoneyLine_SignedByKindEdit
+CREATE TRIGGER TR_MoneyLine_SignedByKindEdit BEFORE UPDATE OF Donation_Money, Trans_Header_ID ON tblTransDetailsMoney
+WHEN NEW.Donation_Money < 0
+ AND (NEW.Donation_Money IS NOT OLD.Donation_Money OR NEW.Trans_Header_ID IS NOT OLD.Trans_Header_ID)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (0, 1, 2, 3, 4, 8, 11, 12, 13, 16))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
 END;
 
 -- trigger TR_MoneyLine_SignedEdit
@@ -3486,6 +3741,64 @@ BEGIN
   SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: the permission is in the journal');
 END;
 
+-- trigger TR_Permission_FollowedLineInsert
+CREATE TRIGGER TR_Permission_FollowedLineInsert BEFORE INSERT ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10 AND COALESCE(h.IsSk, 0) <> 0
+               AND EXISTS (SELECT 1 FROM tblTransHeaders e WHERE e.Trans_Head_ID_Child = h.Trans_Head_ID AND e.Trans_Type IN (13, 16)))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لقد تمت متابعة هذا الايصال ');
+END;
+
+-- trigger TR_Permission_MarkKept
+CREATE TRIGGER TR_Permission_MarkKept BEFORE UPDATE OF IsSk ON tblTransHeaders
+WHEN OLD.Trans_Type = 10 AND COALESCE(OLD.IsSk, 0) <> 0 AND COALESCE(NEW.IsSk, 0) = 0
+ AND EXISTS (SELECT 1 FROM tblTransHeaders e WHERE e.Trans_Head_ID_Child = OLD.Trans_Head_ID AND e.Trans_Type IN (13, 16))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
+-- trigger TR_Permit_SourceFixed
+CREATE TRIGGER TR_Permit_SourceFixed BEFORE UPDATE OF Trans_Head_ID_Child, Trans_Type ON tblTransHeaders
+WHEN OLD.Trans_Type = 7 AND COALESCE(OLD.Trans_Head_ID_Child, 0) <> 0
+ AND COALESCE(NEW.Trans_Head_ID_Child, 0) IS NOT OLD.Trans_Head_ID_Child
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
+-- trigger TR_Permit_SourceOnceInsert
+CREATE TRIGGER TR_Permit_SourceOnceInsert BEFORE INSERT ON tblTransHeaders
+WHEN NEW.Trans_Type = 7 AND COALESCE(NEW.Trans_Head_ID_Child, 0) <> 0
+ AND EXISTS (SELECT 1 FROM tblTransHeaders p WHERE p.Trans_Head_ID_Child = NEW.Trans_Head_ID_Child AND p.Trans_Type = 7)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لقد سبق تسجيل هذا الايصال من قبل');
+END;
+
+-- trigger TR_Permit_SourceOnceUpdate
+CREATE TRIGGER TR_Permit_SourceOnceUpdate BEFORE UPDATE OF Trans_Head_ID_Child, Trans_Type ON tblTransHeaders
+WHEN NEW.Trans_Type = 7 AND COALESCE(NEW.Trans_Head_ID_Child, 0) <> 0
+ AND (NEW.Trans_Head_ID_Child IS NOT OLD.Trans_Head_ID_Child OR NEW.Trans_Type IS NOT OLD.Trans_Type)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders p
+             WHERE p.Trans_Head_ID_Child = NEW.Trans_Head_ID_Child AND p.Trans_Type = 7 AND p.Trans_Head_ID <> OLD.Trans_Head_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لقد سبق تسجيل هذا الايصال من قبل');
+END;
+
+-- trigger TR_Sponsorship_Signed
+CREATE TRIGGER TR_Sponsorship_Signed BEFORE INSERT ON tblTransHeaders
+WHEN NEW.Trans_Type = 20 AND NEW.Donation_Money < 0
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
+-- trigger TR_Sponsorship_SignedEdit
+CREATE TRIGGER TR_Sponsorship_SignedEdit BEFORE UPDATE OF Donation_Money, Trans_Type ON tblTransHeaders
+WHEN NEW.Trans_Type = 20 AND NEW.Donation_Money < 0
+ AND (NEW.Donation_Money IS NOT OLD.Donation_Money OR NEW.Trans_Type IS NOT OLD.Trans_Type)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
 -- trigger TR_StockSums_LineDelete
 CREATE TRIGGER TR_StockSums_LineDelete BEFORE DELETE ON tblTransDetailsItems
 BEGIN
@@ -3682,6 +3995,140 @@ BEGIN
   UNION ALL
   SELECT 1, NEW.Trans_Type, NEW.Dep_ID, NEW.Dest_ID, i.Item_ID, i.Item_Quantity
   FROM tblTransDetailsItems i WHERE i.Trans_Header_ID = OLD.Trans_Head_ID;
+END;
+
+-- trigger TR_Typed_ChequeInsert
+CREATE TRIGGER TR_Typed_ChequeInsert BEFORE INSERT ON tblDep_Debits
+WHEN typeof(NEW.Check_Value) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_ChequeUpdate
+CREATE TRIGGER TR_Typed_ChequeUpdate BEFORE UPDATE OF Check_Value ON tblDep_Debits
+WHEN typeof(NEW.Check_Value) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_DepositInsert
+CREATE TRIGGER TR_Typed_DepositInsert BEFORE INSERT ON tblDeposits
+WHEN typeof(NEW.Deposit_Value) NOT IN ('integer', 'real', 'null') OR typeof(NEW.Deposit_Percentage) NOT IN ('integer', 'real', 'null')
+  OR typeof(NEW.Deposit_Returns) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_DepositUpdate
+CREATE TRIGGER TR_Typed_DepositUpdate BEFORE UPDATE OF Deposit_Value, Deposit_Percentage, Deposit_Returns ON tblDeposits
+WHEN typeof(NEW.Deposit_Value) NOT IN ('integer', 'real', 'null') OR typeof(NEW.Deposit_Percentage) NOT IN ('integer', 'real', 'null')
+  OR typeof(NEW.Deposit_Returns) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_HeaderInsert
+CREATE TRIGGER TR_Typed_HeaderInsert BEFORE INSERT ON tblTransHeaders
+WHEN typeof(NEW.Trans_Type) NOT IN ('integer', 'null') OR typeof(NEW.Donation_Money) NOT IN ('integer', 'real', 'null')
+  OR typeof(NEW.MoneyType) NOT IN ('integer', 'null') OR typeof(NEW.IsSk) NOT IN ('integer', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_HeaderUpdate
+CREATE TRIGGER TR_Typed_HeaderUpdate BEFORE UPDATE OF Trans_Type, Donation_Money, MoneyType, IsSk ON tblTransHeaders
+WHEN typeof(NEW.Trans_Type) NOT IN ('integer', 'null') OR typeof(NEW.Donation_Money) NOT IN ('integer', 'real', 'null')
+  OR typeof(NEW.MoneyType) NOT IN ('integer', 'null') OR typeof(NEW.IsSk) NOT IN ('integer', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_InterestRounded
+CREATE TRIGGER TR_Typed_InterestRounded AFTER INSERT ON tblDeposits
+WHEN typeof(NEW.Deposit_Percentage) = 'real' AND NEW.Deposit_Percentage <> ROUND(NEW.Deposit_Percentage, 4)
+BEGIN
+  UPDATE tblDeposits SET Deposit_Percentage = ROUND(Deposit_Percentage, 4) WHERE rowid = NEW.rowid;
+END;
+
+-- trigger TR_Typed_InterestRoundedEdit
+CREATE TRIGGER TR_Typed_InterestRoundedEdit AFTER UPDATE OF Deposit_Percentage ON tblDeposits
+WHEN typeof(NEW.Deposit_Percentage) = 'real' AND NEW.Deposit_Percentage <> ROUND(NEW.Deposit_Percentage, 4)
+BEGIN
+  UPDATE tblDeposits SET Deposit_Percentage = ROUND(Deposit_Percentage, 4) WHERE rowid = NEW.rowid;
+END;
+
+-- trigger TR_Typed_ItemLineInsert
+CREATE TRIGGER TR_Typed_ItemLineInsert BEFORE INSERT ON tblTransDetailsItems
+WHEN typeof(NEW.Item_Quantity) NOT IN ('integer', 'real', 'null') OR typeof(NEW.Item_Value) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_ItemLineUpdate
+CREATE TRIGGER TR_Typed_ItemLineUpdate BEFORE UPDATE OF Item_Quantity, Item_Value ON tblTransDetailsItems
+WHEN typeof(NEW.Item_Quantity) NOT IN ('integer', 'real', 'null') OR typeof(NEW.Item_Value) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_LineRateRounded
+CREATE TRIGGER TR_Typed_LineRateRounded AFTER INSERT ON tblTransDetailsMoney
+WHEN typeof(NEW.ExchangeValue) = 'real' AND NEW.ExchangeValue <> ROUND(NEW.ExchangeValue, 6)
+BEGIN
+  UPDATE tblTransDetailsMoney SET ExchangeValue = ROUND(ExchangeValue, 6) WHERE rowid = NEW.rowid;
+END;
+
+-- trigger TR_Typed_LineRateRoundedEdit
+CREATE TRIGGER TR_Typed_LineRateRoundedEdit AFTER UPDATE OF ExchangeValue ON tblTransDetailsMoney
+WHEN typeof(NEW.ExchangeValue) = 'real' AND NEW.ExchangeValue <> ROUND(NEW.ExchangeValue, 6)
+BEGIN
+  UPDATE tblTransDetailsMoney SET ExchangeValue = ROUND(ExchangeValue, 6) WHERE rowid = NEW.rowid;
+END;
+
+-- trigger TR_Typed_MoneyLineInsert
+CREATE TRIGGER TR_Typed_MoneyLineInsert BEFORE INSERT ON tblTransDetailsMoney
+WHEN typeof(NEW.Donation_Money) NOT IN ('integer', 'real', 'null') OR typeof(NEW.ExchangeValue) NOT IN ('integer', 'real', 'null')
+  OR typeof(NEW.Currency_Type_ID) NOT IN ('integer', 'null') OR typeof(NEW.ExchangeType) NOT IN ('integer', 'null')
+  OR typeof(NEW.Acc_Type) NOT IN ('integer', 'null') OR typeof(NEW.Bank_Account_ID) NOT IN ('integer', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_MoneyLineUpdate
+CREATE TRIGGER TR_Typed_MoneyLineUpdate BEFORE UPDATE OF Donation_Money, ExchangeValue, Currency_Type_ID, ExchangeType, Acc_Type, Bank_Account_ID ON tblTransDetailsMoney
+WHEN typeof(NEW.Donation_Money) NOT IN ('integer', 'real', 'null') OR typeof(NEW.ExchangeValue) NOT IN ('integer', 'real', 'null')
+  OR typeof(NEW.Currency_Type_ID) NOT IN ('integer', 'null') OR typeof(NEW.ExchangeType) NOT IN ('integer', 'null')
+  OR typeof(NEW.Acc_Type) NOT IN ('integer', 'null') OR typeof(NEW.Bank_Account_ID) NOT IN ('integer', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_RateInsert
+CREATE TRIGGER TR_Typed_RateInsert BEFORE INSERT ON tblCurrencyExchange
+WHEN typeof(NEW.Exc_value) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
+END;
+
+-- trigger TR_Typed_RateRounded
+CREATE TRIGGER TR_Typed_RateRounded AFTER INSERT ON tblCurrencyExchange
+WHEN typeof(NEW.Exc_value) = 'real' AND NEW.Exc_value <> ROUND(NEW.Exc_value, 6)
+BEGIN
+  UPDATE tblCurrencyExchange SET Exc_value = ROUND(Exc_value, 6) WHERE rowid = NEW.rowid;
+END;
+
+-- trigger TR_Typed_RateRoundedEdit
+CREATE TRIGGER TR_Typed_RateRoundedEdit AFTER UPDATE OF Exc_value ON tblCurrencyExchange
+WHEN typeof(NEW.Exc_value) = 'real' AND NEW.Exc_value <> ROUND(NEW.Exc_value, 6)
+BEGIN
+  UPDATE tblCurrencyExchange SET Exc_value = ROUND(Exc_value, 6) WHERE rowid = NEW.rowid;
+END;
+
+-- trigger TR_Typed_RateUpdate
+CREATE TRIGGER TR_Typed_RateUpdate BEFORE UPDATE OF Exc_value ON tblCurrencyExchange
+WHEN typeof(NEW.Exc_value) NOT IN ('integer', 'real', 'null')
+BEGIN
+  SELECT RAISE(ABORT, 'Conversion failed when converting a value that is not a number to a number column.');
 END;
 
 -- trigger TR_VWNewChildAccount
@@ -3896,6 +4343,14 @@ BEGIN
   LEFT JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID AND h.Trans_Type <> 20;
 END;
 
+-- trigger TR_tblAccounts_LinksFixed
+CREATE TRIGGER TR_tblAccounts_LinksFixed BEFORE UPDATE OF Parent_ID, RltedTblID ON tblAccounts
+WHEN (NEW.Parent_ID IS NOT OLD.Parent_ID OR NEW.RltedTblID IS NOT OLD.RltedTblID)
+ AND EXISTS (SELECT 1 FROM tblTransDetailsMoney l WHERE l.Acc_ID = OLD.Acc_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
+END;
+
 -- trigger TR_tblBankAccountNo_InUse
 CREATE TRIGGER TR_tblBankAccountNo_InUse BEFORE DELETE ON tblBankAccountNo
 WHEN EXISTS (SELECT 1 FROM tblTransDetailsMoney m WHERE m.Bank_Account_ID = OLD.BankBranchAccNoID)
@@ -4066,26 +4521,6 @@ BEGIN
           'أ', 'ا'), 'إ', 'ا'), 'آ', 'ا'), 'ٱ', 'ا'), 'ة', 'ه'), 'ى', 'ي'));
 END;
 
--- trigger TR_tblTransDetailsMoney_CommitteeIns
-CREATE TRIGGER TR_tblTransDetailsMoney_CommitteeIns AFTER INSERT ON tblTransDetailsMoney
-WHEN COALESCE(NEW.Donation_Money, 0) > 0
- AND EXISTS (SELECT 1 FROM tblTransHeaders h
-             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10)
-BEGIN
-  SELECT RAISE(ABORT, 'CHECK constraint failed: committee balance overdrawn')
-  WHERE COALESCE((SELECT b.Units FROM vwPermissionCommitteeBalance b WHERE b.Trans_Head_ID = NEW.Trans_Header_ID), -1) < 0;
-END;
-
--- trigger TR_tblTransDetailsMoney_CommitteeUpd
-CREATE TRIGGER TR_tblTransDetailsMoney_CommitteeUpd AFTER UPDATE OF Donation_Money, Trans_Header_ID ON tblTransDetailsMoney
-WHEN COALESCE(NEW.Donation_Money, 0) > 0
- AND EXISTS (SELECT 1 FROM tblTransHeaders h
-             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 10)
-BEGIN
-  SELECT RAISE(ABORT, 'CHECK constraint failed: committee balance overdrawn')
-  WHERE COALESCE((SELECT b.Units FROM vwPermissionCommitteeBalance b WHERE b.Trans_Head_ID = NEW.Trans_Header_ID), -1) < 0;
-END;
-
 -- trigger TR_tblTransDetailsMoney_LicenseIns
 CREATE TRIGGER TR_tblTransDetailsMoney_LicenseIns BEFORE INSERT ON tblTransDetailsMoney
 WHEN NEW.MoneyGat_License_ID IS NOT NULL
@@ -4125,16 +4560,6 @@ WHEN NEW.Trans_Header_ID IS NOT NULL
 BEGIN
   UPDATE tblTransHeaders SET Notes_Money = NEW.Notes
   WHERE Trans_Head_ID = NEW.Trans_Header_ID AND Trans_Type IN (0, 1);
-END;
-
--- trigger TR_tblTransHeaders_CommitteeUpd
-CREATE TRIGGER TR_tblTransHeaders_CommitteeUpd AFTER UPDATE OF Dep_ID, Trans_Date, Place_ID, Trans_Type ON tblTransHeaders
-WHEN NEW.Trans_Type = 10
- AND EXISTS (SELECT 1 FROM tblTransDetailsMoney m
-             WHERE m.Trans_Header_ID = NEW.Trans_Head_ID AND COALESCE(m.Donation_Money, 0) > 0)
- AND COALESCE((SELECT b.Units FROM vwPermissionCommitteeBalance b WHERE b.Trans_Head_ID = NEW.Trans_Head_ID), -1) < 0
-BEGIN
-  SELECT RAISE(ABORT, 'CHECK constraint failed: committee balance overdrawn');
 END;
 
 -- trigger TR_tblTransHeaders_DestIns
