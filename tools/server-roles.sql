@@ -192,12 +192,22 @@ BEGIN
 END
 $$;
 
+-- The owner takes back what the tables grant a user's role: only the grantor revokes, and the
+-- role that removes users' roles holds no right on the tables. Run by that role alone.
+CREATE OR REPLACE FUNCTION server_user_rights_taken(userId integer) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER AS $$
+BEGIN
+  EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', current_database() || '_user' || userId);
+END
+$$;
+REVOKE ALL ON FUNCTION server_user_rights_taken(integer) FROM PUBLIC;
+
 CREATE OR REPLACE FUNCTION server_users_removed() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER AS $$
 BEGIN
   IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_user' || OLD.User_ID) THEN
     -- The writes of his screens go first: a role holding a right cannot be dropped.
-    EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', current_database() || '_user' || OLD.User_ID);
+    PERFORM public.server_user_rights_taken(OLD.User_ID);
   END IF;
   EXECUTE format('DROP ROLE IF EXISTS %I', current_database() || '_user' || OLD.User_ID);
   RETURN NULL;
@@ -230,6 +240,7 @@ BEGIN
     EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
     EXECUTE format('GRANT EXECUTE ON FUNCTION public.%s TO %I', f, current_database() || '_users');
   END LOOP;
+  EXECUTE format('ALTER FUNCTION public.server_user_rights_taken(integer) OWNER TO %I', owner);
 END
 $owned$;
 
@@ -630,6 +641,7 @@ BEGIN
   EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_session_user_id(), public.server_session_is_keeper() TO %I', keeper);
   EXECUTE format('ALTER FUNCTION public.server_users_write() OWNER TO %I', keeper);
   EXECUTE format('ALTER FUNCTION public.server_users_removed() OWNER TO %I', keeper);
+  EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_user_rights_taken(integer) TO %I', keeper);
   EXECUTE format('ALTER ROLE %I NOCREATEROLE', owner);
 
   -- Kept last: every function made above, and every rule, runs with this schema alone.

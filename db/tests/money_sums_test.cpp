@@ -28,6 +28,19 @@ namespace {
     "(CAST(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) AS INTEGER) - CASE WHEN SUBSTR(CAST(h.Trans_Date " \
     "AS VARCHAR(10)), 6, 5) < " FISCAL_START " THEN 1 ELSE 0 END)"
 
+// The fiscal year of a custody account's latest opening entry (account `a`): its advance counts
+// from that year's start, the opening carrying every year before it; none when it has none.
+#define OPENED_YEAR                                                                                               \
+    "(SELECT MAX(CAST(SUBSTR(CAST(o.Trans_Date AS VARCHAR(10)), 1, 4) AS INTEGER) - CASE WHEN "                   \
+    "SUBSTR(CAST(o.Trans_Date AS VARCHAR(10)), 6, 5) < " FISCAL_START " THEN 1 ELSE 0 END) "                      \
+    "FROM tblTransDetailsMoney ol INNER JOIN tblTransHeaders o ON o.Trans_Head_ID = ol.Trans_Header_ID "          \
+    "WHERE ol.Acc_ID = a.Acc_ID AND o.Trans_Type = 16 AND COALESCE(ol.Currency_Type_ID, 0) IN (0, 1, 12))"
+// A custody account's journal line counted in its advance: the pound (the cash-donation pound
+// too), from the fiscal year of its latest opening entry on.
+#define ADVANCE_LINE                                                                                              \
+    "h.Trans_Type IN (13, 16) AND COALESCE(m.Currency_Type_ID, 0) IN (0, 1, 12) AND (" OPENED_YEAR " IS NULL OR " \
+    FISCAL_YEAR " >= " OPENED_YEAR ")"
+
 // Each balance view as it was written over the documents themselves.
 struct Reference {
     const char* view;
@@ -45,13 +58,13 @@ const Reference kReferences[] = {
     {"VWLoanPermanent", "ReciverAcc_ID",
      "SELECT a.Acc_Code AS ReciverAcc_ID, (SELECT SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END) "
      "FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
-     "WHERE m.Acc_ID = a.Acc_ID AND h.Trans_Type IN (13, 16) AND COALESCE(m.Currency_Type_ID, 1) = 1) AS Donation_Money "
+     "WHERE m.Acc_ID = a.Acc_ID AND " ADVANCE_LINE ") AS Donation_Money "
      "FROM tblAccounts a WHERE a.Parent_ID = '010204'"},
     {"VWDepTotalMoney", "Dest_ID",
      "SELECT d.Dep_ID AS Dest_ID, a.Acc_Code AS Account_Code, COALESCE((SELECT SUM(x.Amount) FROM ("
      "SELECT CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money END AS Amount "
      "FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
-     "WHERE m.Acc_ID = a.Acc_ID AND h.Trans_Type IN (13, 16) AND COALESCE(m.Currency_Type_ID, 1) = 1 "
+     "WHERE m.Acc_ID = a.Acc_ID AND " ADVANCE_LINE " "
      "UNION ALL SELECT -m.Donation_Money FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
      "WHERE h.Dep_ID = d.Dep_ID AND h.Trans_Type = 9 "
      "UNION ALL SELECT -m.Donation_Money FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "

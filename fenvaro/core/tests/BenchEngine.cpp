@@ -281,6 +281,9 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   // The permissions' totals too, which the server alone keeps: made anew from the lines below.
   const bool spendingSums = serverTables.erase(QStringLiteral("tblspendingsums")) > 0;
   const bool visitSums = serverTables.erase(kVisits) > 0;
+  // The ledger reports' rows of a session, which the file keeps in temporary tables: nothing to copy.
+  for (const char* scratch : {"rptaccountbalancerows", "rptstatementrows", "rptstatementsessions"})
+    serverTables.erase(QString::fromLatin1(scratch));
   if (!serverTables.empty()) Fail(QStringLiteral("the file has no table ") + serverTables.begin()->second);
 
   QElapsedTimer took;

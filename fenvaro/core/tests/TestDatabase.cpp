@@ -33,6 +33,12 @@ namespace {
 // The role that lays the prepared server database down.
 constexpr auto kSchemaRole = "fenvaro_tests_schema";
 
+// The roles script leaves the transaction's write lock to the database's owner and its users;
+// a test database's rules were made by the role that laid its schema down, and run as it.
+constexpr auto kSchemaRoleTakesTheWriteLock =
+    "DO $g$ BEGIN IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'fenvaro_tests_schema') THEN "
+    "GRANT EXECUTE ON FUNCTION pg_catalog.pg_advisory_xact_lock(bigint) TO fenvaro_tests_schema; END IF; END $g$";
+
 // Making a database from the program's scripts is most of what a screen test costs under the
 // sanitizers, and ctest starts the test program anew for every test. The scripts run once per
 // build of the test program: what they make is kept beside it and copied for each test. Empty
@@ -229,6 +235,9 @@ void RunServerRolesScript(const QString& superuserConnection) {
   const ExecStatusType status = PQresultStatus(r);
   EXPECT_TRUE(status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) << PQerrorMessage(c);
   PQclear(r);
+  r = PQexec(c, kSchemaRoleTakesTheWriteLock);
+  EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+  PQclear(r);
   PQfinish(c);
 }
 
@@ -279,6 +288,7 @@ bool ReopenAsUsersRole(long long userId) {
   run("DO $owner$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_owner') THEN "
       "EXECUTE format('CREATE ROLE %I', current_database() || '_owner'); END IF; END $owner$");
   run(script.readAll());
+  run(kSchemaRoleTakesTheWriteLock);
   if (!secured) ADD_FAILURE() << "securing the database: " << PQerrorMessage(c);
   PQfinish(c);
   if (!secured) return false;

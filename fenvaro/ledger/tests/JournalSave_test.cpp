@@ -430,7 +430,7 @@ TEST_F(JournalSave, AFiftyLineEntryFailingAtAnyLineLeavesNothingWritten) {
     SCOPED_TRACE(::testing::Message() << "line " << c.line << (c.cut ? ", connection cut" : ", refused"));
     if (c.cut && !fenvaro::testing::OnServer()) continue;  // the embedded engine has no connection to lose
     if (c.cut)
-      conn().ExecuteScript(QStringLiteral(
+      fixture().ExecuteScript(QStringLiteral(
           "create function cut_line() returns trigger language plpgsql as $body$ begin "
           "if new.Notes = 'stop' then perform pg_terminate_backend(pg_backend_pid()); end if; return new; end $body$;\n"
           "create trigger cut_line before insert on tblTransDetailsMoney for each row execute function cut_line();"));
@@ -458,7 +458,7 @@ TEST_F(JournalSave, AFiftyLineEntryFailingAtAnyLineLeavesNothingWritten) {
     EXPECT_EQ(daily_->TxtDlyNo1.Text(), number);
     EXPECT_EQ(daily_->Flex.TextMatrix(50, daily_->Col("Daen")), QStringLiteral("12.34"));
     if (c.cut)
-      conn().ExecuteScript(QStringLiteral("drop trigger cut_line on tblTransDetailsMoney;\ndrop function cut_line();"));
+      fixture().ExecuteScript(QStringLiteral("drop trigger cut_line on tblTransDetailsMoney;\ndrop function cut_line();"));
     else
       dropRefusal(QStringLiteral("refuse_line"), QStringLiteral("tblTransDetailsMoney"));
   }
