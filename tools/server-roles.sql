@@ -371,7 +371,7 @@ SELECT s.ScreenID, lower(t.name) FROM (VALUES
   (38, 'documents'), (39, 'tblJunkBooksNo tblJunkEda3No'), (40, 'documents'), (41, 'documents'),
   (42, 'documents'), (43, 'documents'), (44, 'tblAccounts'),
   (45, 'tblCaller_Details tblSuggestPersonData'), (46, 'tblDep_Debits'),
-  (0, 'tblDateRange tblDateComp tblEsalRange')
+  (0, 'tblDateRange tblDateComp tblEsalRange RptAccountBalanceRows RptStatementRows RptStatementSessions')
 ) AS s (ScreenID, tables),
 LATERAL unnest(CASE WHEN s.tables LIKE 'documents%'
                     THEN string_to_array('tblTransHeaders tblTransDetailsMoney tblTransDetailsItems tblDetailsDep '
@@ -389,7 +389,7 @@ BEGIN
   IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = role) THEN
     RETURN;
   END IF;
-  FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name,
+  FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name, c.relkind AS kind,
                   who = 1 OR EXISTS (SELECT 1 FROM public.server_screen_tables m
                                      WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = 0)
                           OR EXISTS (SELECT 1 FROM public.server_screen_tables m
@@ -398,7 +398,15 @@ BEGIN
                                        AND j.Log_IN = 1) AS held
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
-    IF r.held AND EXISTS (SELECT 1 FROM public.server_screen_tables m WHERE m.Table_Name = r.name) THEN
+    -- User 1 holds every screen: he writes every table a screen may write, which is each
+    -- table but those the rules and the set-up keep.
+    IF (r.held AND EXISTS (SELECT 1 FROM public.server_screen_tables m WHERE m.Table_Name = r.name))
+       OR (who = 1 AND r.kind IN ('r', 'p')
+           AND r.name NOT IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums', 'tblactivitydaysums',
+                              'tblvisitsums', 'tblspendingsums', 'personnamesearch', 'schemascripts', 'tblappscreen',
+                              'tblmoneybalances', 'tblmoneybalanceshort', 'tbldocumentfaults', 'tblusers',
+                              'tbljunkusersscreens')
+           AND r.name NOT LIKE 'server\_%') THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
     ELSE
       EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON %s FROM %I', r.t, role);

@@ -38,7 +38,8 @@ class BankDocuments : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     fenvaro::testing::StartFromPreparedDatabase(dir.filePath(QStringLiteral("banks.db")));
-    conn.Open(connectionString());
+    // The rows as the set-up lays them down: by the database's owner.
+    conn.Open(fenvaro::testing::OwnerConnectionString(connectionString()));
     db::prepare(conn);
     exec("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (1, N'مدير', 'a', 1, NULL)");
     exec("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType) values (1, '1', N'الإدارة', 1, -1)");

@@ -66,7 +66,7 @@ class CustodyTest : public fenvaro::testing::DatabaseTest {
   }
   // Eight copies of the program, each with its own connection on the test's database and its
   // document made ready by `prepare(copy)`, save at the same moment. Answers how many were
-  // saved and how many were told `refusal`; a copy that showed a box while it held its write
+  // saved and how many were told `refusal` (the balance named after it or not); a copy that showed a box while it held its write
   // transaction counts as neither.
   template <class F>
   std::pair<long, long> savedAndRefusedAtOnce(const std::function<F&(int)>& prepare, const QString& refusal) {
@@ -81,7 +81,8 @@ class CustodyTest : public fenvaro::testing::DatabaseTest {
         [&](int) {
           const QString said = save(*f);
           if (*boxInTransaction) return 4;
-          return said == QStringLiteral("لقد تمت عملية الحفظ بنجاح") ? 1 : said == refusal ? 2 : 3;
+          // A balance's refusal may go on to name the balance and what it holds.
+          return said == QStringLiteral("لقد تمت عملية الحفظ بنجاح") ? 1 : said.startsWith(refusal) ? 2 : 3;
         });
     return {std::count(statuses.begin(), statuses.end(), 1), std::count(statuses.begin(), statuses.end(), 2)};
   }

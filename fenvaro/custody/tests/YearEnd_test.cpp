@@ -17,7 +17,7 @@ class YearEnd : public fenvaro::testing::DatabaseTest {
     startFromPreparedDatabase(QStringLiteral("demo.db"));
     openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
-    fenvaro::core::SeedDemoDatabase(conn());
+    fenvaro::core::SeedDemoDatabase(fixture());  // as the set-up lays it down: by the owner
   }
 
   QString rowsOf(const QString& sql) {
