@@ -332,8 +332,9 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
                                  if (core::MoneyBalanceShort(core::MoneyBalance::BankAccount, banks::KeyOf(DCBankAccount),
                                                              banks::KeyOf(DCombCurrency)))
                                    return kBalanceShort;
-                                 // The pounds of the conversion as stored, once paid out, stay.
-                                 return core::MoneyBalanceLeftShort() ? core::kLinkedNoEdit : QString();
+                                 // The pounds of the conversion as stored, once paid out, stay: the
+                                 // balance they left short is named after this.
+                                 return QString();
                                },
                                messages, {kNumberTaken});
   } catch (const ado::Error& e) {
