@@ -158,9 +158,9 @@ QString scalarText(const QString& sql) {
 }
 
 // Every row of a statement as text, amounts to four decimals.
-QStringList rowsOf(const QString& sql) {
+QStringList rowsOf(const QString& sql, ado::Connection& conn = Conn) {
   QStringList rows;
-  for (auto rs = Conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
+  for (auto rs = conn.Execute(sql); !rs.Eof(); rs.MoveNext()) {
     QStringList cells;
     for (int i = 0; i < rs.Fields().Count(); ++i) {
       const vb::Variant v = rs.Fields(i).Value();
@@ -345,17 +345,22 @@ QStringList sumsApartFromDocuments() {
                                        "Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType");
   const QString stock = QStringLiteral("select * from tblStockSums where Lines <> 0 order by Store_ID, Item_ID");
   const QStringList keptMoney = rowsOf(money), keptStock = rowsOf(stock);
-  Conn.BeginTrans();
+  // The sums are the rules' alone to write: on the server they are made anew by the owner.
+  ado::Connection owner;
+  const bool server = fenvaro::testing::OnServer();
+  if (server) owner.Open(fenvaro::testing::OwnerConnectionString(Conn.ConnectionString()));
+  ado::Connection& maker = server ? owner : Conn;
+  maker.BeginTrans();
   QStringList madeMoney, madeStock;
   try {
-    Conn.ExecuteScript(QString::fromUtf8(db::runningSumsFromDocuments()));
-    madeMoney = rowsOf(money);
-    madeStock = rowsOf(stock);
+    maker.ExecuteScript(QString::fromUtf8(db::runningSumsFromDocuments()));
+    madeMoney = rowsOf(money, maker);
+    madeStock = rowsOf(stock, maker);
   } catch (...) {
-    Conn.RollbackTrans();
+    maker.RollbackTrans();
     throw;
   }
-  Conn.RollbackTrans();
+  maker.RollbackTrans();
   QStringList apart;
   auto compare = [&](const char* table, const QStringList& kept, const QStringList& made) {
     const std::set<QString> k(kept.begin(), kept.end()), m(made.begin(), made.end());
