@@ -168,7 +168,8 @@ TEST_F(Calls, SuggestedPersonsGoWithTheirOwnCall) {
   EXPECT_EQ(suggestions(older), QStringList({"قديم/0111"}));
   // A key past 32767 is carried whole. Written as a script, so that the server's numbering
   // goes on after it as the embedded engine's does.
-  conn().ExecuteScript(QStringLiteral("insert into tblCaller_Details (Caller_ID, Caller_Name, Dep_ID, Call_Time, Caller_type) "
+  // By the owner, who alone moves the server's numbering.
+  fixture().ExecuteScript(QStringLiteral("insert into tblCaller_Details (Caller_ID, Caller_Name, Dep_ID, Call_Time, Caller_type) "
                                       "values (70000, 'x', 2, '2026-01-01', 1);"));
   fill(f, QStringLiteral("كريم"));
   suggest(f, 1, QStringLiteral("رشا"), QString());
