@@ -309,8 +309,9 @@ TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBala
   if (!fenvaro::testing::OnServer()) return;
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
   check("user 1");
+  // A home's clerk reads her home's rows only: the administration's journal is none of hers.
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
-  check("a home's clerk");
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblTransHeaders where Trans_Type in (13, 16)")), QStringLiteral("0"));
 }
 
 // A trial balance of more than a page says on every page what it is and for which period.
