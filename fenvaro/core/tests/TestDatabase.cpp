@@ -266,32 +266,20 @@ bool ReopenAsUsersRole(long long userId) {
   const QString server = core::WithServerLogin(
       core::ConnStr,
       ado::provider::connectionStringValue(ado::pgtest::serverConnectionString(), QStringLiteral("User ID")), QString());
-  const auto part = [&](const char* key) {
-    return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8();
-  };
-  QFile script(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
-  if (!script.open(QIODevice::ReadOnly)) {
-    ADD_FAILURE() << "cannot read " << FENVARO_SERVER_ROLES_SQL;
+  try {
+    ado::Connection super;
+    super.Open(server);
+    super.Execute(QStringLiteral(
+        "DO $owner$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_owner') THEN "
+        "EXECUTE format('CREATE ROLE %I', current_database() || '_owner'); END IF; END $owner$"));
+    super.Close();
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "securing the database: " << e.what();
     return false;
   }
-  const QByteArray host = part("Host"), port = part("Port"), name = part("Database"), user = part("User ID");
-  const char* keys[] = {"host", "port", "dbname", "user", nullptr};
-  const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 0);
-  bool secured = PQstatus(c) == CONNECTION_OK;
-  const auto run = [&](const QByteArray& sql) {
-    if (!secured) return;
-    PGresult* r = PQexec(c, sql.constData());
-    secured = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-  };
-  run("DO $owner$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = current_database() || '_owner') THEN "
-      "EXECUTE format('CREATE ROLE %I', current_database() || '_owner'); END IF; END $owner$");
-  run(script.readAll());
-  run(kSchemaRoleTakesTheWriteLock);
-  if (!secured) ADD_FAILURE() << "securing the database: " << PQerrorMessage(c);
-  PQfinish(c);
-  if (!secured) return false;
+  const bool failedBefore = ::testing::Test::HasFailure();
+  RunServerRolesScript(server);
+  if (!failedBefore && ::testing::Test::HasFailure()) return false;
   CloseProgramDatabase();
   core::ConnStr = core::WithServerLogin(server, core::ServerRoleOfUser(server, userId), QString());
   core::Conn.Open(core::ConnStr);
