@@ -421,6 +421,19 @@ restore() {
     for r in "${made[@]}"; do psql_ -d postgres -c "drop role if exists $r" || true; done
     return "$status"
   fi
+  # The copies a restore keeps aside are the owner's to check and drop: no user's role keeps a
+  # right in them, which would also stop the rights below from dropping the role of a user the
+  # restored database no longer holds.
+  local kept role
+  for kept in $(psql_ -d postgres -c "select datname from pg_database where datname like '${database}\_before\_restore\_%'"); do
+    # It takes no connection but the set-up's own, for as long as this takes.
+    psql_ -d postgres -c "revoke all on database \"$kept\" from public" -c "alter database \"$kept\" allow_connections true" ||
+      die "the kept database $kept could not be closed to the users"
+    for role in $(psql_ -d postgres -c "select rolname from pg_roles where rolname ~ '^${database}_user[0-9]{1,5}\$'"); do
+      psql_ -d "$kept" -c "drop owned by \"$role\"" || { psql_ -d postgres -c "alter database \"$kept\" allow_connections false"; die "the rights of $role in $kept could not be taken"; }
+    done
+    psql_ -d postgres -c "alter database \"$kept\" allow_connections false" || die "the kept database $kept could not be closed again"
+  done
   # The rights as this set-up gives them; a role of a user the restored database does not
   # hold logs in no more.
   psql_ -d "$database" <"$here/tools/server-roles.sql" >/dev/null || die "the rights of the restored database could not be set"

@@ -4,11 +4,17 @@
 -- connection gathers them, the statement every line of the journal. The server's users may
 -- make no object at all: there the rows are kept in the counterpart's tables, each row marked
 -- with the session that wrote it.
+-- The balances' columns keep their declared types, the dates among them: the view reads them
+-- from an empty table declared as the server's, so that a test of a year or a month of any
+-- Trans_Date may still be read as a range of dates by an index.
+CREATE TABLE IF NOT EXISTS RptAccountBalanceRows (
+  AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY,
+  FrstCredit MONEY, SumDebit MONEY, SumCredit MONEY, Trans_Date DATETIME, LastDebit MONEY,
+  LastCredit MONEY, YearFrom DATETIME
+);
 CREATE VIEW IF NOT EXISTS RptVWAccountBalance1 AS
-SELECT CAST(NULL AS NVARCHAR(50)) AS AccCode, CAST(NULL AS NVARCHAR(200)) AS AccName, CAST(NULL AS MONEY) AS FrstDebit,
-       CAST(NULL AS MONEY) AS FrstCredit, CAST(NULL AS MONEY) AS SumDebit, CAST(NULL AS MONEY) AS SumCredit,
-       CAST(NULL AS DATETIME) AS Trans_Date, CAST(NULL AS MONEY) AS LastDebit, CAST(NULL AS MONEY) AS LastCredit,
-       CAST(NULL AS DATETIME) AS YearFrom
+SELECT AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit, Trans_Date, LastDebit, LastCredit, YearFrom
+FROM RptAccountBalanceRows
 WHERE 0 = 1;
 
 DROP VIEW IF EXISTS RptOstazAccount3;

@@ -19,6 +19,13 @@ CREATE TABLE 'PersonNameSearch_docsize'(id INTEGER PRIMARY KEY, sz BLOB);
 -- table PersonNameSearch_idx
 CREATE TABLE 'PersonNameSearch_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID;
 
+-- table RptAccountBalanceRows
+CREATE TABLE RptAccountBalanceRows (
+  AccCode NVARCHAR(50) COLLATE ARABIC_CI, AccName NVARCHAR(200) COLLATE ARABIC_CI, FrstDebit MONEY,
+  FrstCredit MONEY, SumDebit MONEY, SumCredit MONEY, Trans_Date DATETIME, LastDebit MONEY,
+  LastCredit MONEY, YearFrom DATETIME
+);
+
 -- table SchemaScripts
 CREATE TABLE SchemaScripts (Name TEXT PRIMARY KEY, Checksum TEXT NOT NULL, AppliedAt TEXT NOT NULL);
 
@@ -1287,10 +1294,8 @@ WHERE h.Trans_Type = 12;
 
 -- view RptVWAccountBalance1
 CREATE VIEW RptVWAccountBalance1 AS
-SELECT CAST(NULL AS NVARCHAR(50)) AS AccCode, CAST(NULL AS NVARCHAR(200)) AS AccName, CAST(NULL AS MONEY) AS FrstDebit,
-       CAST(NULL AS MONEY) AS FrstCredit, CAST(NULL AS MONEY) AS SumDebit, CAST(NULL AS MONEY) AS SumCredit,
-       CAST(NULL AS DATETIME) AS Trans_Date, CAST(NULL AS MONEY) AS LastDebit, CAST(NULL AS MONEY) AS LastCredit,
-       CAST(NULL AS DATETIME) AS YearFrom
+SELECT AccCode, AccName, FrstDebit, FrstCredit, SumDebit, SumCredit, Trans_Date, LastDebit, LastCredit, YearFrom
+FROM RptAccountBalanceRows
 WHERE 0 = 1;
 
 -- view RptVWBankInfo
