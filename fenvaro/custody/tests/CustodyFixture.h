@@ -3,6 +3,8 @@
 // advances are put into a custody through the journal, as the accounts department does.
 #pragma once
 
+#include <cstdio>
+
 #include <db/database.h>
 
 #include <algorithm>
@@ -82,7 +84,11 @@ class CustodyTest : public fenvaro::testing::DatabaseTest {
           const QString said = save(*f);
           if (*boxInTransaction) return 4;
           // A balance's refusal may go on to name the balance and what it holds.
-          return said == QStringLiteral("لقد تمت عملية الحفظ بنجاح") ? 1 : said.startsWith(refusal) ? 2 : 3;
+          if (said == QStringLiteral("لقد تمت عملية الحفظ بنجاح")) return 1;
+          if (said.startsWith(refusal)) return 2;
+          // Only the copy sees what else it was told: the test's failure alone would not say.
+          std::fprintf(stderr, "a copy was told: %s\n", said.toUtf8().constData());
+          return 3;
         });
     return {std::count(statuses.begin(), statuses.end(), 1), std::count(statuses.begin(), statuses.end(), 2)};
   }
