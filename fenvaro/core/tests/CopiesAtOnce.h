@@ -16,14 +16,14 @@
 
 namespace fenvaro::testing {
 
-// A copy's own connection of the program on the database the connection string names. It
-// waits for another copy's write lock as long as the program's connection does (the command
-// time-out the program opens with, 0): under a loaded machine eight copies' saves, one after
-// another, outlast the data layer's default of 30 seconds, and the last copy would fail
-// where the program would have waited.
+// A copy's own connection of the program on the database the connection string names. The
+// copies test what the rules let through, not how long a save may queue: eight copies' saves,
+// one after another on a loaded machine, outlast the ten seconds the program waits for
+// another's write lock, and the last copies would fail before the rule was asked. A copy
+// waits for the lock as long as a command may run, five minutes.
 inline void OpenCopyConnection(const QString& connection) {
   core::Conn = ado::Connection();
-  core::Conn.setCommandTimeout(0);
+  core::Conn.setCommandTimeout(300);
   core::Conn.Open(connection);
 }
 
