@@ -226,4 +226,58 @@ TEST_F(ServerStart, ALoginWhileTheUsersTableIsHeldSaysTheDatabaseIsBusy) {
   login.Unload();
 }
 
+// A read any screen makes while a table is held past the time a reading waits tells the user
+// the database is busy, whatever the screen did with the failure, once, and only back at the
+// program's events; a window whose opening met it does not stand open empty.
+TEST_F(ServerStart, AReadThatTimedOutTellsTheUserAndItsWindowDoesNotOpenEmpty) {
+  const QString server = ServerDatabaseOfTwoHomes();
+  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8(); };
+  ASSERT_TRUE(Main()) << answers->Texts().join(u'|').toStdString();
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+  frmLogin& login = forms::Form::Instance<frmLogin>();
+  login.Load();
+  login.dcHomeNames.SetBoundText(QStringLiteral("1"));
+  login.dcUserNames.SetBoundText(QStringLiteral("1"));
+  login.txtPassword.SetText(QStringLiteral("admin"));
+  login.cmdLogin.Press();
+  ASSERT_EQ(CurrentUserID, QStringLiteral("1")) << answers->Texts().join(u'|').toStdString();
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+
+  const QByteArray conninfo = "host=" + part("Host") + " port=" + part("Port") + " dbname=" + part("Database") + " user=" + part("User ID");
+  std::unique_ptr<PGconn, decltype(&PQfinish)> holder(PQconnectdb(conninfo.constData()), &PQfinish);
+  ASSERT_EQ(PQstatus(holder.get()), CONNECTION_OK);
+  PQclear(PQexec(holder.get(), "SET idle_in_transaction_session_timeout = '90s'"));
+  PGresult* locked = PQexec(holder.get(), "BEGIN; LOCK TABLE tblDepartment IN ACCESS EXCLUSIVE MODE");
+  ASSERT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK) << PQerrorMessage(holder.get());
+  PQclear(locked);
+
+  const QString busy = QStringLiteral("قاعدة البيانات مشغولة حاليا، يرجى المحاولة مرة أخرى");
+  answers->Clear();
+  try {
+    Conn.Execute(QStringLiteral("select count(*) from tblDepartment"));
+    ADD_FAILURE() << "the read went through a held table";
+  } catch (const ado::Error&) {
+    // A screen that passes over its failed read, as many do.
+  }
+  EXPECT_TRUE(answers->Empty()) << "told inside the failing call";
+  forms::App::DoEvents();
+  EXPECT_EQ(answers->Texts(), QStringList{busy});
+
+  answers->Clear();
+  ASSERT_TRUE(ShowWindow(QStringLiteral("frmAddNewUser")));
+  forms::App::DoEvents();
+  EXPECT_EQ(answers->Texts(), QStringList{busy});
+  EXPECT_FALSE(forms::Form::Instance<frmAddNewUser>().IsLoaded());
+
+  PQclear(PQexec(holder.get(), "ROLLBACK"));
+  answers->Clear();
+  ASSERT_TRUE(ShowWindow(QStringLiteral("frmAddNewUser")));
+  forms::App::DoEvents();
+  EXPECT_TRUE(answers->Empty()) << answers->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(forms::Form::Instance<frmAddNewUser>().IsLoaded());
+  forms::Form::UnloadAll();
+}
+
 }  // namespace
