@@ -345,8 +345,12 @@ $sides$;
 -- Which tables each screen writes (the rights' ScreenID): a user's role writes a table only
 -- when he may enter one of its screens (Log_IN; user 1 holds them all). Screen 0 stands for
 -- the menu commands every user may open (reports without a right of their own keep the range
--- they were asked for there). The documents' tables are every
--- document screen's; the rows a screen reaches within them are the home rules' below.
+-- they were asked for there), screen -1 for those every level but 3 opens (the receipts' book
+-- numbers, the expenses' follow-up). The documents' tables are every
+-- document screen's; the rows a screen reaches within them are the home rules' below. A
+-- screen's save writes its own rows and what goes with them: a donor's entry cancels the
+-- office's old calls to his phones, a supplier's and a time deposit's entries keep their
+-- ledger accounts.
 CREATE TABLE IF NOT EXISTS server_screen_tables (
   ScreenID   integer NOT NULL,
   Table_Name text NOT NULL,
@@ -359,7 +363,7 @@ SELECT s.ScreenID, lower(t.name) FROM (VALUES
   (2, 'tblBankAccountNo tblAccounts'),
   (3, 'tblDepartment tblAccounts'),
   (4, 'tblEmployees'),
-  (5, 'tblSuppClientDonator'), (6, 'tblSuppClientDonator'), (7, 'tblSuppClientDonator'),
+  (5, 'tblSuppClientDonator OldCalls'), (6, 'tblSuppClientDonator OldCalls'), (7, 'tblSuppClientDonator tblAccounts'),
   (8, 'tblSuppClientDonator'), (9, 'tblSuppClientDonator'),
   (10, 'tblDonatNature'), (11, 'tblDonatStatus'), (12, 'tblDonPostion'), (13, 'tblKnowledgeWay'),
   (14, 'tblPlaces'), (15, 'tblPlaces'), (16, 'tblMoneyLicense'), (17, 'tblDonations'),
@@ -367,11 +371,12 @@ SELECT s.ScreenID, lower(t.name) FROM (VALUES
   (21, 'documents tblSuppClientDonator OldCalls'),
   (22, 'documents'), (23, 'documents'), (24, 'documents'), (25, 'documents'),
   (26, 'documents'), (27, 'documents'), (28, 'documents'), (29, 'documents'), (32, 'documents'),
-  (33, 'documents'), (34, 'documents'), (35, 'tblDeposits tblDepositsTime'), (36, 'documents'),
+  (33, 'documents'), (34, 'documents'), (35, 'tblDeposits tblDepositsTime tblAccounts'), (36, 'documents'),
   (38, 'documents'), (39, 'tblJunkBooksNo tblJunkEda3No'), (40, 'documents'), (41, 'documents'),
   (42, 'documents'), (43, 'documents'), (44, 'tblAccounts'),
   (45, 'tblCaller_Details tblSuggestPersonData'), (46, 'tblDep_Debits'),
-  (0, 'tblDateRange tblDateComp tblEsalRange RptAccountBalanceRows RptStatementRows RptStatementSessions')
+  (0, 'tblDateRange tblDateComp tblEsalRange RptAccountBalanceRows RptStatementRows RptStatementSessions'),
+  (-1, 'tblTransHeaders')
 ) AS s (ScreenID, tables),
 LATERAL unnest(CASE WHEN s.tables LIKE 'documents%'
                     THEN string_to_array('tblTransHeaders tblTransDetailsMoney tblTransDetailsItems tblDetailsDep '
@@ -392,6 +397,9 @@ BEGIN
   FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name, c.relkind AS kind,
                   who = 1 OR EXISTS (SELECT 1 FROM public.server_screen_tables m
                                      WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = 0)
+                          OR EXISTS (SELECT 1 FROM public.server_screen_tables m, public.tblUsers u
+                                     WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = -1
+                                       AND u.User_ID = who AND u.Sec_Level IS DISTINCT FROM 3)
                           OR EXISTS (SELECT 1 FROM public.server_screen_tables m
                                      JOIN public.tblJunkUsersScreens j ON j.ScreenID = m.ScreenID
                                      WHERE m.Table_Name = lower(c.relname) AND j.User_ID = who
@@ -472,6 +480,10 @@ $$;
 DROP TRIGGER IF EXISTS server_user_added ON tblUsers;
 CREATE TRIGGER server_user_added AFTER INSERT ON tblUsers
   FOR EACH ROW EXECUTE FUNCTION server_user_added();
+-- A user's level opens or shuts the commands of screen -1.
+DROP TRIGGER IF EXISTS server_user_level ON tblUsers;
+CREATE TRIGGER server_user_level AFTER UPDATE OF Sec_Level ON tblUsers
+  FOR EACH ROW WHEN (NEW.Sec_Level IS DISTINCT FROM OLD.Sec_Level) EXECUTE FUNCTION server_user_added();
 
 DO $owned2$
 DECLARE

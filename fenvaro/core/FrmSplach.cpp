@@ -107,6 +107,8 @@ bool Main() {
     if (!ChooseDatabase() || !OpenConnection()) return false;
     // A database made just now gets the demo rows a first login needs.
     SeedDemoDatabase(Conn);
+    // A database held at the start is told by the login, which reads the same tables next.
+    PassOverUntoldReadFailure();
     forms::Form::Instance<FrmSplach>().StartTimer();
     return true;
   } catch (...) {

@@ -19,7 +19,9 @@
 
 #include "Amounts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMetaObject>
 #include <QFile>
 #include <optional>
 #include <QFileInfo>
@@ -47,6 +49,50 @@ const QString kNotSaved = QStringLiteral("لم يتم الحفظ");
 const QString kTextTooLong = QStringLiteral("أحد النصوص المكتوبة أطول مما يتسع له مكانه في قاعدة البيانات، يرجى اختصاره");
 const QString kSaveFailedWords = QStringLiteral("فشلت عملية الحفظ");
 
+// A read on Conn outside a transaction that failed because the database was held past the
+// time a reading waits, or could not be reached, and nobody has told the user of yet (0:
+// none); and how many such reads there have been, so that the opening of a window can see
+// one failed under it.
+std::int32_t untoldReadFailure = 0;
+long long readFailures = 0;
+bool tellingPosted = false;
+
+QString ReadFailureText(std::int32_t number)
+{
+    return number == ado::hr::Timeout ? kDatabaseBusy : kServerUnreachable + forms::vbCr + kCheckServer;
+}
+
+// Tells the user of the read that failed, once for however many failed together.
+void TellUntoldReadFailure()
+{
+    const std::int32_t number = std::exchange(untoldReadFailure, 0);
+    if (number != 0)
+        ShowConnectionMessage(ReadFailureText(number));
+}
+
+// Whichever screen read and showed what it got, the user hears why it got nothing: as soon as
+// the program is back at its events, never inside the failing call (a window still loading, a
+// transaction that might be open round it). A failure inside a transaction is a save's, which
+// says so itself.
+void NoteReadFailure(std::int32_t number, bool inTransaction)
+{
+    if (inTransaction || (number != ado::hr::Timeout && number != ado::hr::LostConnection))
+        return;
+    ++readFailures;
+    untoldReadFailure = number;
+    if (tellingPosted || !QCoreApplication::instance())
+        return;
+    tellingPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+        tellingPosted = false;
+        if (Conn.InTransaction()) {
+            untoldReadFailure = 0;
+            return;
+        }
+        TellUntoldReadFailure();
+    }, Qt::QueuedConnection);
+}
+
 // Every screen's "save failed" says why when the engine told: another workstation held the
 // database past the time a save waits, the server could not be reached (the next action
 // connects again), or a typed text is longer than its column. What was typed stays on the
@@ -57,8 +103,10 @@ QString SaveFailureTold(const QString& prompt)
         return prompt;
     switch (ado::LastFailure(Conn)) {
     case ado::hr::Timeout:
+        untoldReadFailure = 0;
         return kNotSaved + forms::vbCr + kDatabaseBusy;
     case ado::hr::LostConnection:
+        untoldReadFailure = 0;
         return kNotSaved + forms::vbCr + kServerUnreachable + forms::vbCr + kCheckServer;
     case ado::hr::CantConvertValue:
         if (ado::LastFailureState(Conn) == QLatin1String("22001"))
@@ -102,6 +150,7 @@ void OpenConn()
     Conn.setConnectionString(ConnStr);
     Conn.setCursorLocation(ado::adUseClient);
     Conn.setCommandTimeout(0);
+    ado::SetFailureListener(Conn, NoteReadFailure);
     Conn.Open();
     // The boxes of every window take no more than their columns keep, as this database
     // declares them.
@@ -543,15 +592,26 @@ bool TellReadFailure(const std::exception& e)
     const auto* error = dynamic_cast<const ado::Error*>(&e);
     if (!error)
         return false;
-    if (error->number() == ado::hr::Timeout) {
-        ShowConnectionMessage(kDatabaseBusy);
-        return true;
-    }
-    if (error->number() == ado::hr::LostConnection) {
-        ShowConnectionMessage(kServerUnreachable + forms::vbCr + kCheckServer);
-        return true;
-    }
-    return false;
+    if (error->number() != ado::hr::Timeout && error->number() != ado::hr::LostConnection)
+        return false;
+    untoldReadFailure = 0;
+    ShowConnectionMessage(ReadFailureText(error->number()));
+    return true;
+}
+
+long long ReadFailuresSoFar()
+{
+    return readFailures;
+}
+
+void TellReadFailureNow()
+{
+    TellUntoldReadFailure();
+}
+
+void PassOverUntoldReadFailure()
+{
+    untoldReadFailure = 0;
 }
 
 bool OpenConnection()

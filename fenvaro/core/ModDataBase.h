@@ -104,6 +104,16 @@ bool ReConnect();
 // failures are left to the caller.
 bool TellReadFailure(const std::exception& e);
 
+// Every read on Conn outside a transaction that met a held or unreachable database is told
+// to the user (the message above) once the program is back at its events, whatever screen
+// made it and whatever that screen did with the failure. How many there have been, so that a
+// window whose opening met one is not left open empty; and the telling of one not yet told,
+// now.
+long long ReadFailuresSoFar();
+void TellReadFailureNow();
+// For a read whose failure the next step meets again and tells: nothing is told of it.
+void PassOverUntoldReadFailure();
+
 // Whether Conn is open, and whether it holds provider errors; neither ever throws, so the
 // login and user screens can ask them on a connection in any state.
 bool ConnIsOpen();

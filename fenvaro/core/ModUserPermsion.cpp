@@ -94,10 +94,21 @@ forms::Form* WindowInstanceOf(const QString& name) {
 bool ShowWindow(const QString& name, bool bringToFront) {
   forms::Form* form = WindowInstanceOf(name);
   if (form == nullptr) return false;
+  const bool opening = !form->IsLoaded();
+  const long long failuresBefore = ReadFailuresSoFar();
   try {
     form->Show();
     if (bringToFront) form->BringToFront();
   } catch (...) {
+  }
+  // A window whose reading met a held or unreachable database would stand empty, its buttons
+  // waiting on rows it never got: it closes, and the user is told why.
+  if (opening && ReadFailuresSoFar() != failuresBefore) {
+    try {
+      form->Unload();
+    } catch (...) {
+    }
+    TellReadFailureNow();
   }
   return true;
 }

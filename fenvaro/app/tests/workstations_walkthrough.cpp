@@ -19,6 +19,8 @@
 #include "Walkthrough.h"
 #include "forms/Printing.h"
 #include "frmKfalaHomeIncome.h"
+#include "ControlReportForms.h"
+#include "frmRepBalanceReviewAccount.h"
 #include "frmRepDarIncome.h"
 
 using namespace fenvaro;
@@ -43,6 +45,22 @@ bool WaitFor(const char* name, forms::TestAnswerer& answer) {
     QThread::msleep(50);
   }
   return QFile::exists(Marker(name));
+}
+
+// Shows the report the button asks for and pictures it; false, said, when no report opened.
+bool ShowAndPicture(forms::CommandButton& button, forms::TestAnswerer& answer, const char* who, const QString& shot) {
+  if (auto* before = forms::Form::Find<reports::FrmShowReport>()) before->Unload();
+  button.Press();
+  Settle();
+  PrintMessages(answer);
+  auto* shown = forms::Form::Find<reports::FrmShowReport>();
+  if (!shown) {
+    std::printf("%s: no report window\n", who);
+    return false;
+  }
+  std::printf("%s: report \"%s\", %d pages\n", who, qPrintable(shown->Caption()), shown->VantaViewer1.Viewer().pageCount());
+  Shot(shot);
+  return true;
 }
 
 // The clerk `user` of home `home` (home 2's clerk unless named), whose password is the demo's.
@@ -74,6 +92,19 @@ int Home(forms::TestAnswerer& answer, const QString& home, const QString& user) 
   std::printf("home: last stored receipt %s, amount %s\n", qPrintable(r->txtMoneyDeliveryCode.Text()),
               qPrintable(r->txtMoneyAmount.Text()));
   Shot(QStringLiteral("home-2-receipt-saved"));
+  // The receipts of her home's books not yet recorded, about hers: a report of her home only
+  // (she holds no screen of the incomes' reports).
+  if (auto* report = Open<reportforms::frmRepEsalatNotRecorded>(*mdi, "munEsalatNotRecorded")) {
+    const QDate today = core::ServerDate();
+    report->txtEsalFrom.SetText(QStringLiteral("100"));
+    report->txtEsalTo.SetText(QStringLiteral("110"));
+    report->DTPickFrom.SetValue(QDate(today.year(), today.month(), 1));
+    report->DTPickTo.SetValue(today);
+    std::printf("home: report of home %s (%s)\n", qPrintable(report->DCombHome.BoundText()),
+                report->DCombHome.Enabled() ? "may be changed" : "hers, fixed");
+    Shot(QStringLiteral("home-3-report-parameters"));
+    ShowAndPicture(report->CmdShow, answer, "home", QStringLiteral("home-4-receipts-not-recorded"));
+  }
   Touch("saved");
   // The home's copy stays open while the administration reads.
   if (!WaitFor("done", answer)) std::printf("home: the administration did not finish\n");
@@ -111,6 +142,13 @@ int Administration(forms::TestAnswerer& answer) {
   Shot(QStringLiteral("admin-2-home-incomes-report"));
   const QString pdf = QDir(ShotsFolder()).filePath(QStringLiteral("admin-home-incomes.pdf"));
   std::printf("admin: pdf %s\n", shown->VantaViewer1.Viewer().exportPdf(pdf) ? "written" : "failed");
+  // User 1's trial balance of the year so far.
+  if (auto* balance = Open<reportforms::frmRepBalanceReviewAccount>(*mdi, "MnuRepBalanceReview")) {
+    balance->DTPickFrom.SetValue(QDate(today.year(), 1, 1));
+    balance->DTPickTo.SetValue(today);
+    Shot(QStringLiteral("admin-3-trial-balance-parameters"));
+    ShowAndPicture(balance->cmdShowDailyRep, answer, "admin", QStringLiteral("admin-4-trial-balance"));
+  }
   Touch("done");
   core::CloseAllForms();
   return 0;

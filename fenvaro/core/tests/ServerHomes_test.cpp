@@ -239,6 +239,76 @@ TEST_F(ServerHomes, RulesTablesAndTablesOfNoScreenHeldAreNotWritten) {
   });
 }
 
+// Each data-entry screen by its rights number, and the tables its save writes (its own rows and
+// what goes with them). A user of the administration holding that screen alone writes each of
+// them; a user holding no screen writes none.
+TEST_F(ServerHomes, AHolderOfAScreenWritesWhatItsSaveWrites) {
+  const char* money = "tblTransHeaders tblTransDetailsMoney tblDetailsDep tblDetailsDest";
+  const char* goods = "tblTransHeaders tblTransDetailsItems tblDetailsDep tblDetailsDest";
+  const std::vector<std::pair<int, const char*>> screens = {
+      {1, "tblBank tblBankBranch tblAccounts"}, {2, "tblBankAccountNo tblAccounts"},
+      {3, "tblDepartment tblAccounts"}, {4, "tblEmployees"},
+      // A donor's or sponsor's save cancels the office's old calls to his phones; a supplier's
+      // keeps his ledger account.
+      {5, "tblSuppClientDonator OldCalls"}, {6, "tblSuppClientDonator OldCalls"},
+      {7, "tblSuppClientDonator tblAccounts"}, {8, "tblSuppClientDonator"}, {9, "tblSuppClientDonator"},
+      {10, "tblDonatNature"}, {11, "tblDonatStatus"}, {12, "tblDonPostion"}, {13, "tblKnowledgeWay"},
+      {14, "tblPlaces"}, {15, "tblPlaces"}, {16, "tblMoneyLicense"}, {17, "tblDonations"}, {18, "tblItems"},
+      {19, "tblItemsBranched"}, {20, "tblMsroofatType"},
+      {21, "tblTransHeaders tblTransDetailsMoney tblDetailsDest tblTransKfalaMonthDetails tblSuppClientDonator OldCalls"},
+      {22, money}, {23, money}, {24, money}, {25, goods}, {26, money}, {27, money}, {28, goods}, {29, goods},
+      {32, goods}, {33, money}, {34, money},
+      // A time deposit's save keeps its periods and its ledger account.
+      {35, "tblDeposits tblDepositsTime tblAccounts"}, {36, money}, {38, money},
+      {39, "tblJunkBooksNo tblJunkEda3No"}, {40, money}, {41, money}, {42, goods}, {43, money},
+      {44, "tblAccounts"}, {45, "tblCaller_Details tblSuggestPersonData"}, {46, "tblDep_Debits"}};
+  {
+    ado::Connection owner;
+    owner.Open(fenvaro::core::WithServerLogin(*server_, Value(*server_, "Database") + QStringLiteral("_owner"), QString()));
+    owner.Execute(QStringLiteral(
+        "insert into tblUsers (User_ID, User_Name, Sec_Level, Dep_ID) values (100, N'بلا شاشات', 3, 1)"));
+    for (const auto& [screen, tables] : screens) {
+      owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level, Dep_ID) values (%1, N'شاشة %2', 3, 1)")
+                        .arg(100 + screen)
+                        .arg(screen));
+      owner.Execute(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, "
+                                   "PrintRec, FindRec, Auth_Dep) values (%1, %2, 1, 1, 1, 1, 1, 1, 1)")
+                        .arg(100 + screen)
+                        .arg(screen));
+    }
+    owner.Close();
+  }
+  // The tables of the list the session's role may not insert into, change and delete from.
+  auto unwritten = [](const char* tables) {
+    return QStringLiteral(
+               "select coalesce(string_agg(t, ' '), '') from unnest(string_to_array('%1', ' ')) t "
+               "where not (has_table_privilege(t, 'INSERT') and has_table_privilege(t, 'UPDATE') "
+               "and has_table_privilege(t, 'DELETE'))")
+        .arg(QString::fromLatin1(tables));
+  };
+  for (const auto& [screen, tables] : screens) {
+    EXPECT_EQ(ThroughLibpq(*server_, RoleOf(100 + screen), unwritten(tables)), QString()) << "screen " << screen;
+    EXPECT_EQ(ThroughLibpq(*server_, RoleOf(100), unwritten(tables)), QString::fromLatin1(tables)) << "screen " << screen;
+  }
+  Check({
+      // The tables of another screen stay shut to a screen's holder.
+      {105, "update tblBank set Bank_Name = 'x'", "refused"},
+      {101, "update tblSuppClientDonator set Notes = 'x'", "refused"},
+      // A donor's save and a supplier's removal, as the screens send them.
+      {105, "with t as (update oldcalls set isCanceled = 1 where officeid = 1 and Phone = '0' returning 1) select count(*) from t", "0"},
+      {107, "with t as (delete from tblAccounts where RltedTblID = 'tblSuppClientDonator/0' returning 1) select count(*) from t", "0"},
+      {135, "with t as (delete from tblAccounts where RltedTblID = 'tblDeposits/0' returning 1) select count(*) from t", "0"},
+      // The receipts' book numbers and the expenses' follow-up: every level but 3.
+      {100, "update tblTransHeaders set BookNo = BookNo where Trans_Head_ID = 0", "refused"},
+      {kAdministration, "with t as (update tblTransHeaders set BookNo = BookNo where Trans_Head_ID = 0 returning 1) select count(*) from t", "0"},
+  });
+  // A user's level, changed by user 1, opens and shuts them.
+  EXPECT_EQ(ThroughLibpq(*server_, RoleOf(kUserOne), QStringLiteral("update tblUsers set Sec_Level = 2 where User_ID = 100; commit")), QString());
+  EXPECT_EQ(ThroughLibpq(*server_, RoleOf(100), QStringLiteral("select has_table_privilege('tblTransHeaders', 'UPDATE')")), QStringLiteral("t"));
+  EXPECT_EQ(ThroughLibpq(*server_, RoleOf(kUserOne), QStringLiteral("update tblUsers set Sec_Level = 3 where User_ID = 100; commit")), QString());
+  EXPECT_EQ(ThroughLibpq(*server_, RoleOf(100), QStringLiteral("select has_table_privilege('tblTransHeaders', 'UPDATE')")), QStringLiteral("f"));
+}
+
 TEST_F(ServerHomes, AHomesUsersReadTheirHomesRows) {
   Check({
       {kClerk, "select count(*) from tblTransHeaders where coalesce(Dep_ID, 0) not in (2) and coalesce(Dest_ID, 0) not in (2)", "0"},

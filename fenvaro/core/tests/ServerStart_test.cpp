@@ -98,6 +98,36 @@ QString ServerDatabaseOfTwoHomes() {
   return server;
 }
 
+// Logs in through a fresh login window as the user of the home, with the password.
+frmLogin& LogIn(const char* home, const char* user, const QString& password) {
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+  frmLogin& login = forms::Form::Instance<frmLogin>();
+  login.Load();
+  login.dcHomeNames.SetBoundText(QString::fromLatin1(home));
+  login.dcUserNames.SetBoundText(QString::fromLatin1(user));
+  login.txtPassword.SetText(password);
+  login.cmdLogin.Press();
+  return login;
+}
+
+using HeldLink = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+// Another session, as the cluster's superuser, holding `table` (LOCK TABLE ... IN ACCESS
+// EXCLUSIVE MODE in a transaction left open, as a user's psql could), letting go by itself
+// after `seconds`: a wait without end shows as a late test. Null when it could not.
+HeldLink HoldTable(const QString& server, const char* table, int seconds) {
+  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8(); };
+  const QByteArray conninfo = "host=" + part("Host") + " port=" + part("Port") + " dbname=" + part("Database") + " user=" + part("User ID");
+  HeldLink holder(PQconnectdb(conninfo.constData()), &PQfinish);
+  if (PQstatus(holder.get()) != CONNECTION_OK) return HeldLink(nullptr, &PQfinish);
+  PQclear(PQexec(holder.get(), QByteArray("SET idle_in_transaction_session_timeout = '" + QByteArray::number(seconds) + "s'").constData()));
+  PGresult* locked = PQexec(holder.get(), QByteArray("BEGIN; LOCK TABLE ") + table + " IN ACCESS EXCLUSIVE MODE");
+  const bool held = PQresultStatus(locked) == PGRES_COMMAND_OK;
+  PQclear(locked);
+  return held ? std::move(holder) : HeldLink(nullptr, &PQfinish);
+}
+
 TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServersHomes) {
   const QString server = ServerDatabaseOfTwoHomes();
   const auto part = [&](const QString& cs, const char* key) {
@@ -142,14 +172,7 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
 
   // User 1, the holder of the rights screen, logs in as his own role and sets rights and adds a
   // user through the screens; the server takes both.
-  forms::Form::UnloadAll();
-  forms::App::DoEvents();
-  frmLogin& again = forms::Form::Instance<frmLogin>();
-  again.Load();
-  again.dcHomeNames.SetBoundText(QStringLiteral("1"));
-  again.dcUserNames.SetBoundText(QStringLiteral("1"));
-  again.txtPassword.SetText(QStringLiteral("admin"));
-  again.cmdLogin.Press();
+  LogIn("1", "1", QStringLiteral("admin"));
   ASSERT_EQ(CurrentUserID, QStringLiteral("1")) << answers->Texts().join(u'|').toStdString();
   EXPECT_EQ(Conn.Execute(QStringLiteral("select current_user")).Fields(0).Value().toString(), name + QStringLiteral("_user1"));
   FrmUserRoles& rights = forms::Form::Instance<FrmUserRoles>();
@@ -200,15 +223,8 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
 // instead of standing on its splash or showing an empty list.
 TEST_F(ServerStart, ALoginWhileTheUsersTableIsHeldSaysTheDatabaseIsBusy) {
   const QString server = ServerDatabaseOfTwoHomes();
-  const auto part = [&](const char* key) { return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8(); };
-  const QByteArray conninfo = "host=" + part("Host") + " port=" + part("Port") + " dbname=" + part("Database") + " user=" + part("User ID");
-  std::unique_ptr<PGconn, decltype(&PQfinish)> holder(PQconnectdb(conninfo.constData()), &PQfinish);
-  ASSERT_EQ(PQstatus(holder.get()), CONNECTION_OK);
-  // The holder lets go by itself after 60 s: a wait without end shows as a late login.
-  PQclear(PQexec(holder.get(), "SET idle_in_transaction_session_timeout = '60s'"));
-  PGresult* locked = PQexec(holder.get(), "BEGIN; LOCK TABLE tblUsers IN ACCESS EXCLUSIVE MODE");
-  ASSERT_EQ(PQresultStatus(locked), PGRES_COMMAND_OK) << PQerrorMessage(holder.get());
-  PQclear(locked);
+  const HeldLink holder = HoldTable(server, "tblUsers", 60);
+  ASSERT_TRUE(holder);
 
   const QString busy = QStringLiteral("قاعدة البيانات مشغولة حاليا، يرجى المحاولة مرة أخرى");
   QElapsedTimer waited;
@@ -224,6 +240,46 @@ TEST_F(ServerStart, ALoginWhileTheUsersTableIsHeldSaysTheDatabaseIsBusy) {
   EXPECT_FALSE(answers->Texts().filter(busy).isEmpty()) << answers->Texts().join(u'|').toStdString();
   EXPECT_LT(waited.elapsed(), 45000);
   login.Unload();
+}
+
+// A read any screen makes while a table is held past the time a reading waits tells the user
+// the database is busy, whatever the screen did with the failure, once, and only back at the
+// program's events; a window whose opening met it does not stand open empty.
+TEST_F(ServerStart, AReadThatTimedOutTellsTheUserAndItsWindowDoesNotOpenEmpty) {
+  const QString server = ServerDatabaseOfTwoHomes();
+  ASSERT_TRUE(Main()) << answers->Texts().join(u'|').toStdString();
+  LogIn("1", "1", QStringLiteral("admin"));
+  ASSERT_EQ(CurrentUserID, QStringLiteral("1")) << answers->Texts().join(u'|').toStdString();
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+  const HeldLink holder = HoldTable(server, "tblDepartment", 90);
+  ASSERT_TRUE(holder);
+
+  const QString busy = QStringLiteral("قاعدة البيانات مشغولة حاليا، يرجى المحاولة مرة أخرى");
+  answers->Clear();
+  try {
+    Conn.Execute(QStringLiteral("select count(*) from tblDepartment"));
+    ADD_FAILURE() << "the read went through a held table";
+  } catch (const ado::Error&) {
+    // A screen that passes over its failed read, as many do.
+  }
+  EXPECT_TRUE(answers->Empty()) << "told inside the failing call";
+  forms::App::DoEvents();
+  EXPECT_EQ(answers->Texts(), QStringList{busy});
+
+  answers->Clear();
+  ASSERT_TRUE(ShowWindow(QStringLiteral("frmAddNewUser")));
+  forms::App::DoEvents();
+  EXPECT_EQ(answers->Texts(), QStringList{busy});
+  EXPECT_FALSE(forms::Form::Instance<frmAddNewUser>().IsLoaded());
+
+  PQclear(PQexec(holder.get(), "ROLLBACK"));
+  answers->Clear();
+  ASSERT_TRUE(ShowWindow(QStringLiteral("frmAddNewUser")));
+  forms::App::DoEvents();
+  EXPECT_TRUE(answers->Empty()) << answers->Texts().join(u'|').toStdString();
+  EXPECT_TRUE(forms::Form::Instance<frmAddNewUser>().IsLoaded());
+  forms::Form::UnloadAll();
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ void ConnectionData::noteFailure(const ErrorInfo& e)
     lastFailureState = e.SQLState;
     if (e.Number == hr::LostConnection)
         lost = true;
+    if (failureListener)
+        failureListener(e.Number, transaction || (session && session->inTransaction()));
 }
 
 void ConnectionData::raise(const ErrorInfo& e)
@@ -286,6 +288,11 @@ std::int32_t LastFailure(const Connection& connection)
 QString LastFailureState(const Connection& connection)
 {
     return connection.data()->lastFailureState;
+}
+
+void SetFailureListener(Connection& connection, FailureListener listener)
+{
+    connection.data()->failureListener = std::move(listener);
 }
 
 void WarmUp(Connection& connection, const std::vector<QString>& statements)

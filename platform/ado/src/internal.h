@@ -30,6 +30,7 @@ struct ConnectionData {
     QString lastFailureState;
     // The link to the database was lost: the next call outside a transaction opens it again.
     bool lost = false;
+    std::function<void(std::int32_t, bool)> failureListener;
 
     provider::ConnectionProperties properties() const;
     // Records a failure of the engine in Errors and in lastFailure.

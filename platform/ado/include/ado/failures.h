@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace ado {
 
@@ -19,5 +20,13 @@ std::int32_t LastFailure(const Connection& connection);
 // The SQL state of that failure as the engine gave it ("22001": a text longer than its
 // column), or empty.
 QString LastFailureState(const Connection& connection);
+
+// Told of every failure of the engine on the connection as it is recorded, before the caller
+// sees it, with whether a transaction was open then: a window that reads and shows what it
+// got can be followed up, in one place, by telling the user why it got nothing. The listener
+// runs inside the failing call: it must not throw, nor call the connection. An empty one
+// stops it.
+using FailureListener = std::function<void(std::int32_t number, bool inTransaction)>;
+void SetFailureListener(Connection& connection, FailureListener listener);
 
 } // namespace ado
