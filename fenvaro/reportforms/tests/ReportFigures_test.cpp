@@ -985,6 +985,9 @@ TEST_F(ReportFigures, DepositsNotLinkedListEveryCurrencyWithItsOwnTotal) {
   if (!fenvaro::testing::OnServer()) return;
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
   check("user 1");
+  // دار الامل's clerk reads her home's deposits, and the same figures.
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
+  check("the home's clerk");
 }
 
 }  // namespace
