@@ -1191,7 +1191,9 @@ SELECT d.Deposit_ID                                   AS Deposit_ID,
        r.BankBranch_Code                              AS BankBranch_Code,
        r.BankBranch_Name                              AS BankBranch_Name,
        d.Deposit_Bank_Acc_ID                          AS BankBranchAccNoID,
-       a.BankBranchAccNo                              AS BankBranchAccNo
+       a.BankBranchAccNo                              AS BankBranchAccNo,
+       CASE WHEN l.Deposit_Status = 1 THEN 0 ELSE d.Deposit_Value END   AS Held_Value,
+       CASE WHEN l.Deposit_Status = 1 THEN 0 ELSE d.Deposit_Returns END AS Held_Returns
 FROM tblDeposits d
 LEFT JOIN tblDepositsTime f ON f.DepositTime_ID = (SELECT MIN(x.DepositTime_ID) FROM tblDepositsTime x
                                                    WHERE x.Deposit_ID = d.Deposit_ID)
@@ -2670,14 +2672,24 @@ WHERE q.RecordDate >= (SELECT c.recdate FROM tblDateComp c WHERE c.DateComp_ID =
 
 -- view vwEda3at_NotJunked
 CREATE VIEW vwEda3at_NotJunked AS
-SELECT v.Trans_Head_ID  AS Trans_Head_ID,
-       v.dep_ID         AS Dep_ID,
-       d.Dep_Name       AS Dep_Name,
-       v.Trans_Code     AS Trans_Code,
-       v.Trans_date     AS trans_Date,
-       v.Donation_Money AS Donation_Money
-FROM VwGetBankEda3No v
-LEFT JOIN tblDepartment d ON d.Dep_ID = v.dep_ID;
+SELECT h.Trans_Head_ID       AS Trans_Head_ID,
+       h.Dep_ID              AS Dep_ID,
+       d.Dep_Name            AS Dep_Name,
+       h.Trans_Code          AS Trans_Code,
+       h.Trans_Date          AS trans_Date,
+       SUM(m.Donation_Money) AS Donation_Money,
+       c.Cur_ID              AS Cur_ID,
+       c.Cur_Name            AS Cur_Name
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+LEFT JOIN tblCurrencies c ON c.Cur_ID = CASE WHEN COALESCE(m.Currency_Type_ID, 1) = 12 THEN 1
+                                             ELSE COALESCE(m.Currency_Type_ID, 1) END
+LEFT JOIN tblDepartment d ON d.Dep_ID = h.Dep_ID
+WHERE h.Trans_Type = 11
+  AND NOT EXISTS (SELECT 1 FROM tblJunkEda3No j
+                  WHERE j.Dep_ID = h.Dep_ID AND j.Eda3_NO = h.Trans_Code
+                    AND CAST(SUBSTR(j.Junk_Date, 1, 4) AS INTEGER) = CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER))
+GROUP BY h.Trans_Head_ID, h.Dep_ID, d.Dep_Name, h.Trans_Code, h.Trans_Date, c.Cur_ID, c.Cur_Name;
 
 -- view vwEtsalat
 CREATE VIEW vwEtsalat AS

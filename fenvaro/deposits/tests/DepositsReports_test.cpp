@@ -68,9 +68,8 @@ TEST_F(DepositsReports, TheDepositsReportListsTheSavedDepositsWithTheTotalsTheSc
        {QStringLiteral("100,000.00"), QStringLiteral("50,000.00")}},
       {"by bank and start", &ClsReport::ShowDepositsInfo,
        QStringLiteral(" Bank_Name like N'بنك مصر%' AND Trans_Date >= CONVERT(DATETIME,'2026-02-01')"),
-       {QStringLiteral("32"), QStringLiteral("25,000.00"), QStringLiteral("كسر الوديعة"), QStringLiteral("50,000.00"),
-        QStringLiteral("75,000.00")},
-       {QStringLiteral("100,000.50"), QStringLiteral("100,000.00")}},
+       {QStringLiteral("32"), QStringLiteral("25,000.00"), QStringLiteral("كسر الوديعة"), QStringLiteral("50,000.00")},
+       {QStringLiteral("100,000.50"), QStringLiteral("100,000.00"), QStringLiteral("75,000.00")}},
   };
   for (const ShownCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -78,24 +77,29 @@ TEST_F(DepositsReports, TheDepositsReportListsTheSavedDepositsWithTheTotalsTheSc
   }
 
   // Every deposit as the deposits screen shows it, and the report of them all: the same
-  // rows, and the sum of what the screen shows.
+  // rows, and the sum of what the screen shows of those still held (the demo's second
+  // deposit was broken: it is listed, and is no part of what is held).
   auto& screen = forms::Form::Instance<frmDeposits>();
   vb::Currency total;
   QStringList values;
   ado::Recordset ids;
-  ids.Open(QStringLiteral("select Deposit_ID from tblDeposits order by Deposit_ID"), core::Conn);
+  ids.Open(QStringLiteral("select d.Deposit_ID, (select t.Deposit_Status from tblDepositsTime t where t.DepositTime_ID = "
+                          "(select max(x.DepositTime_ID) from tblDepositsTime x where x.Deposit_ID = d.Deposit_ID)) "
+                          "from tblDeposits d order by d.Deposit_ID"),
+           core::Conn);
   for (; !ids.Eof(); ids.MoveNext()) {
     screen.FindRec(ids.Fields(0).Value().toString().toLong());
     const auto shown = core::ReadAmount(screen.txtDepositValue.Text());
     ASSERT_TRUE(shown.has_value()) << screen.txtDepositValue.Text().toStdString();
-    total += *shown;
+    if (ids.Fields(1).Value().toString() != QLatin1String("1")) total += *shown;
     values << core::GroupedAmount(*shown, 2);
   }
   ASSERT_EQ(values.size(), 4);
   const QStringList texts = Shown(&ClsReport::ShowDepositsInfo, QStringLiteral(" Deposit_ID > 0"));
   for (const QString& v : values) EXPECT_TRUE(texts.contains(v)) << v.toStdString();
   EXPECT_TRUE(texts.contains(core::GroupedAmount(total, 2))) << "the total " << core::GroupedAmount(total, 2).toStdString();
-  EXPECT_EQ(total, *vb::Currency::parse(QStringLiteral("275000.5")));
+  EXPECT_EQ(total, *vb::Currency::parse(QStringLiteral("225000.5")));
+  EXPECT_FALSE(texts.contains(QStringLiteral("275,000.50")));
 }
 
 TEST_F(DepositsReports, TheConversionsReportListsTheSavedConversionAlone) {

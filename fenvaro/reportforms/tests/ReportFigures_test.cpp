@@ -916,5 +916,79 @@ TEST_F(ReportFigures, ASettlementOfAPastPeriodSaysWhatTheHomeHeldAtItsEnd) {
   }
 }
 
+// The time deposits' list totals what is held: a deposit broken in its last period is listed
+// with its value and state, and is in neither total. Against the deposits as the tables hold
+// them, on both engines, on the server as user 1's role.
+TEST_F(ReportFigures, TheDepositsListTotalsTheDepositsHeld) {
+  AddShippedLayout(QStringLiteral("DepositsRep.rpt"));
+  const auto held = [&](const char* column) {
+    return Money(QStringLiteral("select sum(d.%1) from tblDeposits d where not exists (select 1 from tblDepositsTime t "
+                                "where t.Deposit_ID = d.Deposit_ID and t.Deposit_Status = 1 and t.DepositTime_ID = "
+                                "(select max(x.DepositTime_ID) from tblDepositsTime x where x.Deposit_ID = d.Deposit_ID))")
+                     .arg(QLatin1String(column)));
+  };
+  const auto check = [&](const char* who) {
+    SCOPED_TRACE(who);
+    const QString value = held("Deposit_Value"), returns = held("Deposit_Returns");
+    EXPECT_EQ(value, QStringLiteral("100,000.00"));
+    const QStringList texts = Shown(&ClsReport::ShowDepositsInfo, QStringLiteral(" Deposit_ID > 0"));
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    // The broken deposit is listed as broken, with what it was.
+    EXPECT_TRUE(texts.contains(QStringLiteral("كسر الوديعة"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("50,000.00"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(After(texts, QStringLiteral("إجمالى الودائع القائمة :")), value) << texts.join(u'|').toStdString();
+    EXPECT_EQ(After(texts, QStringLiteral("إجمالى الودائع القائمة :"), 1), returns) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("150,000.00"))) << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  };
+  check("the database's owner");
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  check("user 1");
+}
+
+// The homes' bank deposits not linked, in every currency, each currency's total apart (the
+// cash-donation pound is the pound): the demo's euros of دار الامل were left out.
+TEST_F(ReportFigures, DepositsNotLinkedListEveryCurrencyWithItsOwnTotal) {
+  AddShippedLayout(QStringLiteral("repEda3at_NotJunked.rpt"));
+  Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) values "
+                      "(9861, '61', '2026-06-01', 11, 2)"));
+  Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Bank_ID, Bank_Branch_ID, Bank_Account_ID, "
+                      "Donation_Money, Currency_Type_ID) values (9861, 1, 1, 2, 250.5, 12)"));
+  const auto notLinked = [&](const QString& currencies) {
+    return Money(QStringLiteral(
+        "select sum(m.Donation_Money) from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+        "h.Trans_Head_ID where h.Trans_Type = 11 and h.Dep_ID = 2 and coalesce(m.Currency_Type_ID, 1) in (%1) and not "
+        "exists (select 1 from tblJunkEda3No j where j.Dep_ID = h.Dep_ID and j.Eda3_NO = h.Trans_Code)").arg(currencies));
+  };
+  const auto check = [&](const char* who) {
+    SCOPED_TRACE(who);
+    const QString pounds = notLinked(QStringLiteral("1, 12")), euros = notLinked(QStringLiteral("3"));
+    EXPECT_EQ(pounds, QStringLiteral("52,250.50"));
+    EXPECT_EQ(euros, QStringLiteral("5,000.00"));
+    const QStringList texts = Shown(&ClsReport::ShowRepEda3atNotLinked, QStringLiteral("Dep_ID=2"));
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    for (const QString& number : {QStringLiteral("41"), QStringLiteral("51"), QStringLiteral("52"), QStringLiteral("61")})
+      EXPECT_TRUE(texts.contains(number)) << number.toStdString() << ": " << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("21"))) << "a linked deposit: " << texts.join(u'|').toStdString();
+    // The home's and the report's total of each currency, each once (the euros are one
+    // deposit's line besides); never the two added.
+    EXPECT_EQ(texts.count(pounds), 2) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(euros), 3) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("57,250.50"))) << texts.join(u'|').toStdString();
+    const QString euro = Scalar(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 3"));
+    // Named on its line and on both its totals.
+    EXPECT_EQ(texts.count(euro), 3) << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  };
+  check("the database's owner");
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  check("user 1");
+  // دار الامل's clerk reads her home's deposits, and the same figures.
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
+  check("the home's clerk");
+}
+
 }  // namespace
 }  // namespace fenvaro::reportforms::testing

@@ -404,10 +404,11 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
         "('2', 2, '3', 1450, '2026-04-25'), ('2', 2, '4', 750, '2026-04-25')",
         "insert into tblJunkEda3No (Code_NO, Dep_ID, Eda3_NO, Eda3_Value, Junk_Date) values "
         "('2', 2, '41', 2000, '2026-04-25')"}},
-      // The homes' bank deposits in pounds that no link of their year holds, per home and in all.
+      // The homes' bank deposits that no link of their year holds, per home and in all, each
+      // currency apart.
       {"ShowRepEda3atNotLinked", "",
        SumsOf(kLines, "Amount",
-              "Kind = 11 and Cur = 1 and not exists (select 1 from tblJunkEda3No j inner join tblTransHeaders d on "
+              "Kind = 11 and not exists (select 1 from tblJunkEda3No j inner join tblTransHeaders d on "
               "d.Trans_Head_ID = x.Head where j.Dep_ID = x.Dep and j.Eda3_NO = x.Code and "
               "year(j.Junk_Date) = year(d.Trans_Date))",
               {"Dep"})},
@@ -457,9 +458,14 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
        Figures(QStringLiteral("select Amount from %1 l where Kind = 15 and Exch = 2").arg(kLines)) +
            SumsOf(kLines, "Amount", "Kind = 15 and Exch = 1")},
       // ---- Time deposits ----
-      // Their amounts and their returns.
+      // The amounts and the returns of those held: one broken in its last period is listed and
+      // is no part of them.
       {"ShowDepositsInfo", "",
-       QStringLiteral("select sum(Deposit_Value) from tblDeposits union all select sum(Deposit_Returns) from tblDeposits")},
+       QStringLiteral("select sum(Deposit_Value) from tblDeposits d where %1 union all "
+                      "select sum(Deposit_Returns) from tblDeposits d where %1")
+           .arg(QStringLiteral("coalesce((select t.Deposit_Status from tblDepositsTime t where t.Deposit_ID = "
+                               "d.Deposit_ID and not exists (select 1 from tblDepositsTime u where u.Deposit_ID = "
+                               "d.Deposit_ID and u.DepositTime_ID > t.DepositTime_ID)), 0) <> 1"))},
       // ---- Custody ----
       // The permanent advances (the opening entries on the departments' custody accounts) and
       // what the custodies hold now: the advances less what the administration spent (money

@@ -3,7 +3,10 @@
 // entries that do not balance.
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
+#include <algorithm>
+#include <set>
 
 #include "ModDataBase.h"
 #include "ado/recordset.h"
@@ -14,6 +17,7 @@
 #include "ReportsFixture.h"
 #include "forms/Form.h"
 #include "mdiMain.h"
+#include "report/Engine.h"
 #include "report/ReportDefinition.h"
 
 namespace fenvaro::reports::testing {
@@ -308,6 +312,153 @@ TEST(ShippedLayoutsTest, CountsAndQuantitiesAreNotPrintedAsMoney) {
   }
   EXPECT_GE(counts, 6);
   EXPECT_GE(quantities, 5);
+}
+
+// Each total of every shipped layout is printed once: a group's under its rows, the report's
+// at its end. A report that both totals a column and sums the same field in a footer of the
+// same scope prints the figure twice, a second line a reader adds up again; so does a report
+// of one outermost group that prints the group's totals row and then the report's. Eight rows,
+// in two outermost groups (so that no group's total is the report's) and then in one, each
+// split in twos below; each summed field's amounts are powers of two over its own millions,
+// so that every figure (a row's, a group's, the report's) is a text of its own.
+TEST(ShippedLayoutsTest, EachTotalIsPrintedOnce) {
+  const QDir folder(QStringLiteral(FENVARO_REPORT_FILES));
+  const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+  ASSERT_GT(files.size(), 40);
+  constexpr int kRows = 8;
+  // The groups of a row: 4 rows (or all 8) a group, then 2; one below that.
+  const auto groupOf = [](size_t level, int row, bool oneOuter) {
+    const int outer = oneOuter ? 1 : row / 4 + 1;
+    return level == 0 ? QString::number(outer)
+           : level == 1 ? QStringLiteral("%1%2").arg(row / 4 + 1).arg(row / 2 % 2 + 1)
+                        : QStringLiteral("r%1").arg(row);
+  };
+  int checked = 0;
+  for (const QString& f : files) {
+    SCOPED_TRACE(f.toStdString());
+    const report::ReportDefinition d = report::ReportDefinition::load(folder.filePath(f));
+    std::vector<const report::Band*> bands{&d.reportHeader, &d.pageHeader, &d.pageFooter, &d.reportFooter};
+    for (const report::Group& g : d.groups) bands.insert(bands.end(), {&g.header, &g.footer});
+    // The summed fields, each with the format it is printed in: totalled under its column (at
+    // every group and at the end), and summed by items of the report (-1) or a group level.
+    struct Summed {
+      QString field, format;
+      bool column = false;
+      std::set<int> items;
+    };
+    std::vector<Summed> summed;
+    const auto sumOf = [&](const QString& field, const QString& format) -> Summed& {
+      auto it = std::find_if(summed.begin(), summed.end(),
+                             [&](const Summed& s) { return s.field.compare(field, Qt::CaseInsensitive) == 0; });
+      if (it == summed.end())
+        it = summed.insert(summed.end(), {field, format.isEmpty() ? QStringLiteral("money") : format, false, {}});
+      return *it;
+    };
+    QStringList fields;
+    const auto name = [&](const QString& field) {
+      if (!field.isEmpty() && !fields.contains(field, Qt::CaseInsensitive)) fields << field;
+    };
+    for (const report::Column& c : d.detail.columns) {
+      name(c.field), name(c.totalOnlyForOne), name(c.indentBy);
+      if (c.total == QLatin1String("sum") && !c.field.isEmpty()) sumOf(c.field, c.format).column = true;
+    }
+    for (const report::Band* b : bands)
+      for (const report::Item& i : b->items) {
+        name(i.field);
+        if (i.kind != report::ItemKind::Sum || i.field.isEmpty()) continue;
+        int scope = -1;
+        for (size_t level = 0; level < d.groups.size(); ++level)
+          if (b == &d.groups[level].header || b == &d.groups[level].footer) scope = static_cast<int>(level);
+        sumOf(i.field, i.format).items.insert(i.scope == report::Scope::Report ? -1 : scope);
+      }
+    if (summed.empty()) continue;
+    for (const report::Group& g : d.groups) name(g.field);
+    for (const QString& s : d.sort) name(s);
+    name(d.totalsPer), name(d.detail.totalOuter);
+
+    for (const bool oneOuter : {false, true}) {
+      if (oneOuter && d.groups.empty()) continue;
+      SCOPED_TRACE(oneOuter ? "one outermost group" : "two outermost groups");
+      report::ReportData data;
+      data.columns = fields;
+      for (int r = 0; r < kRows; ++r)
+        for (const QString& field : fields) {
+          QVariant v = QStringLiteral("س");
+          for (size_t level = 0; level < d.groups.size(); ++level)
+            if (d.groups[level].field.compare(field, Qt::CaseInsensitive) == 0) v = groupOf(level, r, oneOuter);
+          if (field.compare(d.detail.totalOuter, Qt::CaseInsensitive) == 0) v = groupOf(2, r, oneOuter);
+          for (size_t k = 0; k < summed.size(); ++k)
+            if (summed[k].field.compare(field, Qt::CaseInsensitive) == 0) v = double((k + 1) * 1000000 + (1 << r));
+          data.cells.push_back(v);
+        }
+      auto rep = report::EngineApplication().OpenReport(folder.filePath(f));
+      rep->Database().SetData(std::move(data));
+      const auto rendered = rep->Render();
+      QStringList texts;
+      for (int p = 0; p < rendered->pageCount(); ++p) texts << rendered->pageTexts(p);
+
+      // The figure of a set of rows (a bit each) of the k-th summed field, as it is printed.
+      const auto figure = [&](size_t k, int rows) {
+        const double sum = double((k + 1) * 1000000) * __builtin_popcount(rows) + rows;
+        if (summed[k].format == QLatin1String("money")) return QLocale(QLocale::English).toString(sum, 'f', 2);
+        return QString::number(qint64(sum));  // a count, or a quantity of no fraction
+      };
+      for (size_t k = 0; k < summed.size(); ++k) {
+        const Summed& s = summed[k];
+        SCOPED_TRACE(s.field.toStdString());
+        // Each scope's rows and how many lines print its figure: one, where its totals row or
+        // an item prints it; in a report of one outermost group, the group's and the report's
+        // figures are one and the same, printed as the group's and, by an item of the report,
+        // as the report's.
+        struct Scope {
+          int level, rows, lines;
+        };
+        const int all = (1 << kRows) - 1;
+        const auto shown = [&](int level) { return s.column || s.items.count(level) ? 1 : 0; };
+        std::vector<Scope> scopes;
+        if (oneOuter) scopes.push_back({0, all, shown(0) + (s.items.count(-1) ? 1 : 0)});
+        else scopes.push_back({-1, all, shown(-1)});
+        for (int level = oneOuter ? 1 : 0; level < std::min<int>(2, static_cast<int>(d.groups.size())); ++level)
+          for (int first = 0; first < kRows; first += level == 0 ? 4 : 2)
+            scopes.push_back({level, ((1 << (level == 0 ? 4 : 2)) - 1) << first, shown(level)});
+        for (const Scope& c : scopes)
+          EXPECT_EQ(texts.count(figure(k, c.rows)), c.lines)
+              << "the total of rows " << c.rows << " at level " << c.level << ": " << texts.join(u'|').toStdString();
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 40);
+}
+
+// One home's incomes of any length end on a page of their receipts: the last of them, the
+// totals per currency and the count of the receipts together. The count was carried to a
+// page of its own when the totals just filled the last page of rows.
+TEST(ShippedLayoutsTest, TheReceiptCountStandsWithTheTotalsOnTheLastPageOfReceipts) {
+  const QString file = QDir(QStringLiteral(FENVARO_REPORT_FILES)).filePath(QStringLiteral("EradDarRep.rpt"));
+  const QString count = QStringLiteral("عدد الإيصالات :");
+  int carried = 0;  // lengths whose totals would not fit under their last row
+  for (int receipts = 1; receipts <= 70; ++receipts) {
+    SCOPED_TRACE(receipts);
+    report::ReportData data;
+    data.columns = {QStringLiteral("Trans_Code"), QStringLiteral("Dep_Name"), QStringLiteral("donationmoney"),
+                    QStringLiteral("Cur_Name")};
+    for (int r = 1; r <= receipts; ++r)
+      data.addRow({QStringLiteral("ن%1").arg(r), QStringLiteral("دار الامل"), 1000.0,
+                   r % 3 ? QStringLiteral("جنيه مصرى") : QStringLiteral("دولار")});
+    auto rep = report::EngineApplication().OpenReport(file);
+    rep->Database().SetData(std::move(data));
+    const auto rendered = rep->Render();
+    const QStringList last = rendered->pageTexts(rendered->pageCount() - 1);
+    EXPECT_TRUE(last.contains(count)) << last.join(u'|').toStdString();
+    EXPECT_TRUE(last.contains(QString::number(receipts))) << last.join(u'|').toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("ن%1").arg(receipts))) << last.join(u'|').toStdString();
+    const QString pounds = QLocale(QLocale::English).toString(1000.0 * (receipts - receipts / 3), 'f', 2);
+    EXPECT_TRUE(last.contains(pounds)) << last.join(u'|').toStdString();
+    if (rendered->pageCount() > 1 && !last.contains(QStringLiteral("ن%1").arg(receipts - 1))) ++carried;
+  }
+  // The lengths tried reach past a page, so that the end falls at every place on it.
+  EXPECT_GE(carried, 1);
 }
 
 }  // namespace

@@ -1008,8 +1008,43 @@ class Layouter {
     const Totals& totals = all(f);
     // The totals of a report of one outermost group are that group's, printed as it closed:
     // not printed a second time.
-    if (def.groups.empty() || f.severalOuterGroups || f.prev < 0) emitTotalsRow(def, data, totals);
+    const bool totalsRow = def.groups.empty() || f.severalOuterGroups || f.prev < 0;
+    if (f.isMain) keepEndTogether(def, data, totalsRow ? totalsLines(def, totals) : 0);
+    if (totalsRow) emitTotalsRow(def, data, totals);
     emitFooter(def.reportFooter, {&def, &data, f.prev, nullptr, &totals});
+  }
+
+  // How many totals rows a scope's figures print: one, or one per part kept apart.
+  static int totalsLines(const ReportDefinition& def, const Totals& t) {
+    if (!def.detail.hasTotals()) return 0;
+    return t.split() ? static_cast<int>(t.parts.size()) : 1;
+  }
+
+  // The report's totals rows and its footer stand together at the end of the last page of
+  // rows: a footer (a count of the receipts) never stands alone on a page of its own. Where
+  // they do not fit under the rows, the last row goes over with them, so that the page they
+  // go to is still a page of the report's rows.
+  void keepEndTogether(const ReportDefinition& def, const ReportData& data, int lines) {
+    const double end = lines * def.detail.rowHeight + (def.reportFooter.empty() ? 0 : def.reportFooter.height);
+    if (end <= 0 || !open_ || y_ + (lines > 0 && needHeader_ ? def.detail.headerHeight : 0) + end <= bottom_ + 0.01)
+      return;
+    // What a fresh page holds under its header; an end longer than that is left to run on.
+    const double room = bottom_ - def_.marginTop - def_.pageHeader.height;
+    const double rowHeight = def.detail.rowHeight;
+    if (page().empty() || def.detail.headerHeight + end > room + 0.01) return;
+    PageOp& last = page().back();
+    const bool carry = last.kind == PageOp::Row && last.definition == &def && last.data == &data && last.rowCount > 1 &&
+                       std::abs(last.rect.bottom() - y_) < 0.01 && def.detail.headerHeight + rowHeight + end <= room + 0.01;
+    if (!carry) {
+      newPage();
+      return;
+    }
+    const int row = last.row + last.rowCount - 1;
+    --last.rowCount;
+    last.rect.setHeight(last.rect.height() - rowHeight);
+    y_ -= rowHeight;
+    newPage();
+    emitRow(def, data, row);
   }
 
   void closeGroup(const ReportDefinition& def, const ReportData& data, size_t g, int lastRow,
