@@ -11,10 +11,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTextLayout>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <algorithm>
+
+#include "forms/MenuAccessKeys.h"
 
 namespace forms {
 
@@ -47,6 +54,81 @@ class FormsStyle : public QProxyStyle {
     // and the letter still work.
     if (hint == SH_UnderlineShortcut) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // A menu's entries show the letter that chooses them underlined, drawn under the joined
+  // word as it stands.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_MenuItem && element != CE_MenuBarItem) return;
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+      UnderlineAccessKey(element, *item, painter, widget);
+  }
+
+ private:
+  void UnderlineAccessKey(ControlElement element, const QStyleOptionMenuItem& item, QPainter* painter,
+                          const QWidget* widget) const {
+    if (item.menuItemType == QStyleOptionMenuItem::Separator || item.rect.isEmpty()) return;
+    const QString caption = item.text.section(QLatin1Char('\t'), 0, 0);
+    const QChar key = AccessKeyOf(caption);
+    if (key.isNull()) return;
+    const QString plain = WithoutAccessKey(caption);
+    const qsizetype at = caption.indexOf(QLatin1Char('&') + QString(key));
+    if (at < 0) return;
+    // Where the style put the text: drawn again off the screen in a colour of its own, the
+    // text's inked columns show where the caption starts (at its right, right to left).
+    const QColor ink(255, 0, 255);
+    QStyleOptionMenuItem probe = item;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText,
+                                       QPalette::HighlightedText, QPalette::BrightText, QPalette::Light})
+        probe.palette.setColor(group, role, ink);
+      for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::Highlight})
+        probe.palette.setColor(group, role, Qt::transparent);
+    }
+    probe.icon = QIcon();
+    QImage image(item.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter p(&image);
+      p.translate(-item.rect.topLeft());
+      p.setFont(painter->font());
+      QProxyStyle::drawControl(element, &probe, &p, widget);
+    }
+    int left = -1, right = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (image.pixel(x, y) == ink.rgba()) {
+          if (left < 0) left = x;
+          right = x;
+          break;
+        }
+    if (right < 0) return;
+    QTextLayout layout(plain, item.font);
+    QTextOption textOption;
+    textOption.setTextDirection(item.direction);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const qreal width = line.naturalTextWidth();
+    const qreal a = line.cursorToX(static_cast<int>(at)), b = line.cursorToX(static_cast<int>(at) + 1);
+    // Right to left the text's end stands at the inked right edge; left to right its start
+    // at the inked left edge.
+    const qreal origin = item.direction == Qt::RightToLeft ? item.rect.left() + right + 1 - width : item.rect.left() + left;
+    const QFontMetricsF metrics(item.font);
+    const qreal baseline = item.rect.top() + (item.rect.height() - metrics.height()) / 2 + metrics.ascent();
+    const bool enabled = item.state & State_Enabled;
+    const bool selected = item.state & State_Selected;
+    QColor colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                       selected ? QPalette::HighlightedText : QPalette::Text);
+    if (element == CE_MenuBarItem) colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    painter->save();
+    painter->setPen(QPen(colour, std::max<qreal>(1.0, metrics.lineWidth())));
+    const qreal y = baseline + std::max<qreal>(1.0, metrics.underlinePos());
+    painter->drawLine(QPointF(origin + std::min(a, b), y), QPointF(origin + std::max(a, b) - 1, y));
+    painter->restore();
   }
 };
 
