@@ -75,41 +75,41 @@ class FormsStyle : public QProxyStyle {
     const QString plain = WithoutAccessKey(caption);
     const qsizetype at = caption.indexOf(QLatin1Char('&') + QString(key));
     if (at < 0) return;
-    // Where the style put the text: drawn again off the screen in a colour of its own, the
-    // text's inked columns show where the caption starts (at its right, right to left).
-    const QColor ink(255, 0, 255);
-    QStyleOptionMenuItem probe = item;
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText,
-                                       QPalette::HighlightedText, QPalette::BrightText, QPalette::Light})
-        probe.palette.setColor(group, role, ink);
-      for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::Highlight})
-        probe.palette.setColor(group, role, Qt::transparent);
-    }
-    probe.icon = QIcon();
-    QImage image(item.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
+    // Where the style put the text: the entry drawn again off the screen with its caption
+    // and without it, the columns that differ are the caption's ink (right to left, its
+    // right edge is where the caption starts).
+    const auto drawn = [&](const QString& text) {
+      QStyleOptionMenuItem probe = item;
+      probe.text = text;
+      QImage image(item.rect.size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
       QPainter p(&image);
       p.translate(-item.rect.topLeft());
       p.setFont(painter->font());
       QProxyStyle::drawControl(element, &probe, &p, widget);
-    }
+      return image;
+    };
+    const QImage with = drawn(item.text), without = drawn(QString());
     int left = -1, right = -1;
-    for (int x = 0; x < image.width(); ++x)
-      for (int y = 0; y < image.height(); ++y)
-        if (image.pixel(x, y) == ink.rgba()) {
+    for (int x = 0; x < with.width(); ++x)
+      for (int y = 0; y < with.height(); ++y)
+        if (with.pixel(x, y) != without.pixel(x, y)) {
           if (left < 0) left = x;
           right = x;
           break;
         }
     if (right < 0) return;
     QTextLayout layout(plain, item.font);
+    // On one line, in the order the caption reads: the words right to left as the entry
+    // shows them, laid from x = 0 to the caption's width.
     QTextOption textOption;
-    textOption.setTextDirection(item.direction);
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(Qt::AlignLeft);
+    textOption.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(textOption);
     layout.beginLayout();
     QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e6);
     layout.endLayout();
     if (!line.isValid()) return;
     const qreal width = line.naturalTextWidth();

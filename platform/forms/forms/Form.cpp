@@ -183,16 +183,19 @@ void InstallAccessKeys(QApplication& app) {
 }
 
 namespace {
-// Whether no box has the keyboard now that `gone` (when still there) is hidden: the focus
-// went with it, or stands on the main window itself (its work area, a child window's
-// frame), or nowhere; a question up keeps it.
-bool KeyboardLeftWith(const QWidget* gone) {
+// Whether the keyboard is not where the closing of `gone` (when still there) meant it to
+// be: the focus went with it, or stands on the main window itself (its work area, a child
+// window's frame), or nowhere, or in another window than the box it was opened from (the
+// main window brings forward the child window before it, whichever that is), or on the
+// button whose access key opened it (its window's own focus given back as it comes to the
+// front). A box of the opening window the closing chose keeps it, and a question up too.
+bool KeyboardLeftWith(const QWidget* gone, const QWidget* back, const QWidget* pressed) {
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != gone) return false;
   QWidget* f = QApplication::focusWidget();
-  if (!f) return true;
+  if (!f || f == pressed) return true;
   if (gone && (f == gone || gone->isAncestorOf(f))) return true;
   Form* form = FormOf(f);
-  return form && form->Style() == FormStyle::MdiParent;
+  return (form && form->Style() == FormStyle::MdiParent) || (form && form != FormOf(const_cast<QWidget*>(back)));
 }
 
 // The keyboard to `w` again: its child window the active one, its window the active
@@ -210,10 +213,20 @@ void ReturnKeyboard(QWidget* w) {
   if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
 
-// The box (else the window) that had the keyboard as each window now shown was shown.
-std::map<const Form*, QPointer<QWidget>>& FocusBefore() {
-  static std::map<const Form*, QPointer<QWidget>> before;
+// The box (else the window) that had the keyboard as each window now shown was shown, and
+// the button pressed by its access key to show it.
+struct OpenedFrom {
+  QPointer<QWidget> box, pressed;
+};
+std::map<const Form*, OpenedFrom>& FocusBefore() {
+  static std::map<const Form*, OpenedFrom> before;
   return before;
+}
+
+// The box a button's access key was pressed in, while the button's press runs.
+QPointer<QWidget>& PressedFrom() {
+  static QPointer<QWidget> from;
+  return from;
 }
 
 // Counts the windows shown: a window shown since another closed has the keyboard, not the
@@ -227,11 +240,11 @@ void NoteFocusBefore(const Form& form) {
   ++WindowsShown();
   FocusBefore().erase(&form);
   if (form.Style() == FormStyle::MdiParent) return;
-  QWidget* f = QApplication::focusWidget();
+  QWidget* f = PressedFrom() ? PressedFrom().data() : QApplication::focusWidget();
   if (!f) f = QApplication::activeWindow();
   for (QWidget* own : {static_cast<QWidget*>(form.MainWindow()), form.Window()})
     if (!f || f == own || own->isAncestorOf(f)) return;
-  FocusBefore()[&form] = f;
+  FocusBefore()[&form] = {f, PressedFrom() ? QApplication::focusWidget() : nullptr};
 }
 
 // A window that closes (a search, a report, a dialog) hands the keyboard back to the box it
@@ -240,13 +253,13 @@ void NoteFocusBefore(const Form& form) {
 void GiveFocusBack(const Form& form) {
   const auto it = FocusBefore().find(&form);
   if (it == FocusBefore().end()) return;
-  const QPointer<QWidget> back = it->second;
+  const QPointer<QWidget> back = it->second.box, pressed = it->second.pressed;
   FocusBefore().erase(it);
   const QPointer<QWidget> gone = form.MainWindow();
-  if (!back || !KeyboardLeftWith(gone)) return;
+  if (!back || !KeyboardLeftWith(gone, back, pressed)) return;
   ReturnKeyboard(back);
-  QTimer::singleShot(0, back, [back, gone, shown = WindowsShown()] {
-    if (back && shown == WindowsShown() && KeyboardLeftWith(gone)) ReturnKeyboard(back);
+  QTimer::singleShot(0, back, [back, gone, pressed, shown = WindowsShown()] {
+    if (back && shown == WindowsShown() && KeyboardLeftWith(gone, back, pressed)) ReturnKeyboard(back);
   });
 }
 }  // namespace
@@ -796,8 +809,13 @@ bool Form::PressAccessKey(QChar letter) {
   const std::vector<CommandButton*> found = ButtonsWithKey(controls_, letter.toUpper());
   if (found.empty()) return false;
   if (found.size() == 1) {
+    // The button takes the keyboard as a click would; a window its press opens gives the
+    // keyboard back, when it closes, to the box the key was pressed in.
+    const QPointer<QWidget> from = QApplication::focusWidget();
     found.front()->SetFocus();
+    const QPointer<QWidget> outer = std::exchange(PressedFrom(), from);
     found.front()->Press();
+    PressedFrom() = outer;
     return true;
   }
   // Several buttons share the key: it walks the focus among them, pressing none.
