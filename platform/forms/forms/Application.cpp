@@ -86,6 +86,7 @@ class FormsStyle : public QProxyStyle {
       QPainter p(&image);
       p.translate(-item.rect.topLeft());
       p.setFont(painter->font());
+      p.setLayoutDirection(painter->layoutDirection());  // a leading alignment reads as the entry's
       QProxyStyle::drawControl(element, &probe, &p, widget);
       return image;
     };
