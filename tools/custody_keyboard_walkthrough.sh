@@ -4,7 +4,12 @@
 # saved, then a spending permission with its line (secretariat found by its Arabic letters,
 # dates typed, amounts in Arabic-Indic digits, the expense account chosen in its list)
 # and a second line (Tab from the first line's last cell goes on to "+", Space there starts
-# the new line, its expense account found by typing "اغ" for "أغذية"), saved with Alt+ح.
+# the new line, its expense account found by typing "اغ" for "أغذية"), saved with Alt+ح;
+# then the permission brought back by its search (Alt+ب, its number, Alt+ع, Alt+خ: the
+# keyboard back on the permission) and taken to the journal with Alt+ق: the entry opens with
+# the expense account's debit, the home's custody 01020402 is credited on a line typed from
+# the keyboard, and Alt+ح asks to save it (the demo's home user holds no right to add a
+# journal entry: her save is refused, the administration journalises).
 #   tools/custody_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
@@ -93,6 +98,34 @@ keys() {
   shot 16-second-line
   k alt+Arabic_hah
   shot 17-permission-saved
+  # The saved permission brought back: Alt+ر leaves the new one, Alt+ب opens the search,
+  # the committee's number ٣ and Alt+ب find it, Alt+ع shows it, Alt+خ closes the search.
+  k alt+Arabic_ra
+  k alt+Arabic_beh
+  k Arabic_3
+  k alt+Arabic_beh
+  shot 18-search-found
+  k alt+Arabic_ain
+  k alt+Arabic_khah
+  shot 19-permission-shown
+  # The permission into the journal: Alt+ق ("قيد") opens the entry with the expense account's
+  # debit; Tab walks to its lines, Down past the last line adds the credit line, the home's
+  # custody by its code in Arabic-Indic digits, its value in the credit cell; Alt+ح saves.
+  k alt+Arabic_qaf
+  shot 20-journal-opened
+  k Tab Tab Tab
+  shot 21-journal-lines
+  k Down
+  shot 22-credit-line
+  k Arabic_0 Arabic_1 Arabic_0 Arabic_2 Arabic_0 Arabic_4 Arabic_0 Arabic_2
+  k Tab
+  shot 23-custody-found
+  k Tab Tab
+  k Arabic_2 Arabic_0 Arabic_5 Arabic_0 0x100066b Arabic_5
+  k Tab
+  shot 24-credit-typed
+  k alt+Arabic_hah
+  shot 25-journal-saved
 }
 source "$(dirname "$0")/keyboard_session.sh"
 run_keyboard_session home_custody_keyboard_walkthrough build/custody-keyboard-walkthrough "$@"

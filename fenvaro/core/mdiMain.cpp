@@ -20,6 +20,7 @@
 #include "Program.h"
 #include "ado/recordset.h"
 #include "forms/Application.h"
+#include "forms/MenuAccessKeys.h"
 #include "forms/MsgBox.h"
 #include "frmLogin.h"
 #include "vb/functions.h"
@@ -110,6 +111,7 @@ mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::Md
     }
     if (n == 0) windowList_->addAction(QStringLiteral("لا توجد نوافذ مفتوحة"))->setEnabled(false);
   });
+  forms::MarkAccessKeys(MainWindow()->menuBar());
 }
 
 void mdiMain::BuildMenu() {

@@ -1,6 +1,5 @@
 #include "FrmShowReport.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QShortcut>
@@ -53,22 +52,12 @@ void FrmShowReport::ForgetClosed() {
 }
 
 void FrmShowReport::Form_Load() {
-  askedFrom_ = QApplication::activeWindow();
-  if (askedFrom_ == Window()) askedFrom_ = nullptr;
   for (const ViewerOption& o : kViewerOptions) VantaViewer1.SetDisplayOption(o.id, o.on);
   VantaViewer1.Viewer().setZoom(100);  // a window kept from an earlier report starts as a new one
 }
 
 void FrmShowReport::Form_Unload(int& /*Cancel*/) {
   VantaViewer1.Viewer().releaseReport();
-  // Closing the report (Esc) goes back to the screen that asked for it, its box still holding
-  // the keyboard, rather than leaving no window with the keyboard where no window manager
-  // hands it on.
-  if (askedFrom_ && askedFrom_->isVisible()) {
-    QWidget* back = askedFrom_;
-    askedFrom_ = nullptr;
-    QTimer::singleShot(0, back, [back] { back->activateWindow(); });
-  }
   const auto& all = ReportWindows();
   const bool kept = std::find(all.begin(), all.end(), this) != all.end();
   const bool another = std::any_of(all.begin(), all.end(), [this](FrmShowReport* w) {

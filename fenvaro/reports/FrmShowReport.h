@@ -2,7 +2,6 @@
 // options set when the window loads.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -50,8 +49,6 @@ class FrmShowReport : public forms::Form {
 
  private:
   bool retiring_ = false;  // closed while another closed window is kept: deleted soon
-  // The window the report was asked from: it has the keyboard again when the report closes.
-  QPointer<QWidget> askedFrom_;
 };
 
 // The display options in the order the window sets them when it loads.

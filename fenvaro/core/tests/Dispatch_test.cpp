@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <functional>
 
 #include "CoreFixture.h"
 #include "LoginState.h"
@@ -18,6 +20,8 @@
 #include "ModUserPermsion.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
+#include "forms/Menu.h"
+#include "forms/MenuAccessKeys.h"
 #include "mdiMain.h"
 
 using namespace fenvaro::core;
@@ -213,11 +217,7 @@ TEST_F(MenuTest, TheWindowsMenuListsTheOpenWindowsAndBringsTheChosenOneForward) 
 TEST_F(MenuTest, MenuBarHoldsTheNineMenusInOrder) {
   QList<QAction*> top = Main().MainWindow()->menuBar()->actions();
   QStringList captions;
-  // Each opens with Alt and its first letter.
-  for (QAction* a : top) {
-    EXPECT_TRUE(a->text().startsWith(QLatin1Char('&'))) << a->text().toStdString();
-    captions << a->text().mid(1);
-  }
+  for (QAction* a : top) captions << forms::WithoutAccessKey(a->text());
   EXPECT_EQ(Main().Menu("mnuEradKfalat")->Caption(), QStringLiteral("ايرادات نقدية /  كفالات"));
   // The nine menus, then the list of open windows.
   EXPECT_EQ(captions, (QStringList{"بيانات أساسية", "الإيرادات", "الخزينة", "المخازن", "التعاملات البنكية", "المصروفات",
@@ -227,6 +227,46 @@ TEST_F(MenuTest, MenuBarHoldsTheNineMenusInOrder) {
   EXPECT_TRUE(Main().Menu("mnuIncomeSafe")->Visible());
   EXPECT_TRUE(Main().Menu("mnuSepAcc")->IsSeparator());
   EXPECT_EQ(Main().Menu("mnuMoneyIncome")->Items().size(), 7u);
+}
+
+// Every title of the menu bar and every entry of a menu shows a letter of its caption that
+// no other of its level has; Alt and a title's letter opens its menu, and in an open menu an
+// entry's letter opens its submenu.
+TEST_F(MenuTest, EveryEntryHasALetterOfItsOwnThatOpensIt) {
+  std::function<void(const QList<QAction*>&, const QString&)> check = [&](const QList<QAction*>& level, const QString& where) {
+    QString taken;
+    for (QAction* a : level) {
+      if (a->isSeparator()) continue;
+      const QChar key = forms::AccessKeyOf(a->text());
+      EXPECT_FALSE(key.isNull()) << where.toStdString() << " › " << a->text().toStdString();
+      EXPECT_FALSE(!key.isNull() && taken.contains(key)) << where.toStdString() << " › " << a->text().toStdString();
+      taken += key;
+      if (a->menu()) check(a->menu()->actions(), forms::WithoutAccessKey(a->text()));
+    }
+  };
+  QMenuBar* bar = Main().MainWindow()->menuBar();
+  check(bar->actions(), QStringLiteral("menu bar"));
+  for (const MenuEntry& e : MainMenuEntries()) {
+    if (e.caption) {
+      EXPECT_EQ(Main().Menu(QString::fromLatin1(e.name))->Caption(), QString::fromUtf8(e.caption)) << e.name;
+    }
+  }
+
+  Main().Show();
+  Main().MainWindow()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Main().MainWindow()));
+  const auto press = [](QWidget* w, QChar letter, Qt::KeyboardModifiers mods) {
+    QTest::sendKeyEvent(QTest::Click, w, static_cast<Qt::Key>(letter.unicode()), QString(letter), mods);
+    QCoreApplication::processEvents();
+  };
+  forms::MenuItem* reports = Main().Menu(QStringLiteral("mnuReports"));
+  press(Main().MainWindow(), forms::AccessKeyOf(reports->action()->text()), Qt::AltModifier);
+  ASSERT_TRUE(reports->menu()->isVisible()) << "Alt and the letter opened the reports menu";
+  forms::MenuItem* finance = Main().Menu(QStringLiteral("mnuMoneyAdmin"));
+  press(reports->menu(), forms::AccessKeyOf(finance->action()->text()), Qt::NoModifier);
+  EXPECT_TRUE(finance->menu()->isVisible()) << "its letter opened the submenu";
+  finance->menu()->close();
+  reports->menu()->close();
 }
 
 TEST_F(MenuTest, ScreenCommandRefusedShowsTheEnterMessage) {

@@ -1,9 +1,13 @@
 // The homes' cheques with their search, and the follow-up marks of the spending documents.
 #include "HomeCustodyFixture.h"
+#include <QApplication>
+#include <QTest>
+
 #include "frmDarDebitSearch.h"
 #include "frmDarDebits.h"
 #include "frmMsrofatFollow.h"
 #include "ModUserPermsion.h"
+#include "forms/Keyboard.h"
 #include "forms/Menu.h"
 #include "mdiMain.h"
 
@@ -94,6 +98,29 @@ TEST_F(HomeCheques, AChequeIsAddedThenRewrittenWhenBroughtBackBySearch) {
   EXPECT_EQ(f.txtNotes.Text(), QStringLiteral("x"));
   f.Unload();
   EXPECT_EQ(forms::Form::Find<frmDarDebitSearch>(), nullptr) << "the search closes with its screen";
+}
+
+// The search opened from a box of the cheque screen with Alt+ب and closed with Alt+خ leaves
+// the keyboard in that box again.
+TEST_F(HomeCheques, ClosingTheSearchGivesTheKeyboardBackToTheBoxItWasOpenedFrom) {
+  auto& main = forms::Form::Instance<fenvaro::core::mdiMain>();
+  main.Show();
+  main.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.Window()));
+  auto& f = open<frmDarDebits>();
+  f.txtNotes.SetFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), f.txtNotes.widget());
+  forms::keyboard::PressFocused(0x0628, Qt::AltModifier, QStringLiteral("ب"));
+  auto* search = forms::Form::Find<frmDarDebitSearch>();
+  ASSERT_NE(search, nullptr);
+  QCoreApplication::processEvents();
+  ASSERT_NE(QApplication::focusWidget(), f.txtNotes.widget()) << "the search has the keyboard";
+  forms::keyboard::PressFocused(0x062E, Qt::AltModifier, QStringLiteral("خ"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(forms::Form::Find<frmDarDebitSearch>(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), f.txtNotes.widget());
+  main.Unload();
 }
 
 // Once its committee has spent against it, a cheque keeps what the spending relies on: its

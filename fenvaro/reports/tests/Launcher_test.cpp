@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -121,15 +122,18 @@ TEST_F(LauncherTest, EscClosesTheReportWindowWhereverTheFocusStands) {
   EXPECT_FALSE(w->IsLoaded());
 }
 
-// Esc on a report goes back to the window it was asked from, which has the keyboard again:
-// the next report or the next box is a key away, with no click needed.
+// Esc on a report goes back to the window it was asked from, whose box has the keyboard
+// again: the next report or the next box is a key away, with no click needed.
 TEST_F(LauncherTest, ClosingTheReportGivesTheKeyboardBackToTheWindowThatAskedForIt) {
   AddLayout(QStringLiteral("RepAcc.rpt"));
   QWidget asker;
   asker.resize(300, 200);
+  auto* box = new QLineEdit(&asker);
   asker.show();
   asker.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+  box->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), box);
   ClsReport r;
   r.SQLWhere = QStringLiteral("Acc_Level = 1");
   r.ShowAccRep();
@@ -141,6 +145,7 @@ TEST_F(LauncherTest, ClosingTheReportGivesTheKeyboardBackToTheWindowThatAskedFor
   QTest::keyClick(w->VantaViewer1.Viewer().pageWidget(), Qt::Key_Escape);
   EXPECT_TRUE(QTest::qWaitForWindowActive(&asker, 2000));
   EXPECT_EQ(QApplication::activeWindow(), &asker);
+  EXPECT_EQ(QApplication::focusWidget(), box);
 }
 
 TEST_F(LauncherTest, AClosedWindowShowsTheNextReportWithoutLayingItselfOutAgain) {

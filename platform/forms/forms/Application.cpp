@@ -11,10 +11,17 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QImage>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <QTextLayout>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <algorithm>
+
+#include "forms/MenuAccessKeys.h"
 
 namespace forms {
 
@@ -47,6 +54,82 @@ class FormsStyle : public QProxyStyle {
     // and the letter still work.
     if (hint == SH_UnderlineShortcut) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+  // A menu's entries show the letter that chooses them underlined, drawn under the joined
+  // word as it stands.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element != CE_MenuItem && element != CE_MenuBarItem) return;
+    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+      UnderlineAccessKey(element, *item, painter, widget);
+  }
+
+ private:
+  void UnderlineAccessKey(ControlElement element, const QStyleOptionMenuItem& item, QPainter* painter,
+                          const QWidget* widget) const {
+    if (item.menuItemType == QStyleOptionMenuItem::Separator || item.rect.isEmpty()) return;
+    const QString caption = item.text.section(QLatin1Char('\t'), 0, 0);
+    const QChar key = AccessKeyOf(caption);
+    if (key.isNull()) return;
+    const QString plain = WithoutAccessKey(caption);
+    const qsizetype at = caption.indexOf(QLatin1Char('&') + QString(key));
+    if (at < 0) return;
+    // Where the style put the text: the entry drawn again off the screen with its caption
+    // and without it, the columns that differ are the caption's ink (right to left, its
+    // right edge is where the caption starts).
+    const auto drawn = [&](const QString& text) {
+      QStyleOptionMenuItem probe = item;
+      probe.text = text;
+      QImage image(item.rect.size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QPainter p(&image);
+      p.translate(-item.rect.topLeft());
+      p.setFont(painter->font());
+      p.setLayoutDirection(painter->layoutDirection());  // a leading alignment reads as the entry's
+      QProxyStyle::drawControl(element, &probe, &p, widget);
+      return image;
+    };
+    const QImage with = drawn(item.text), without = drawn(QString());
+    int left = -1, right = -1;
+    for (int x = 0; x < with.width(); ++x)
+      for (int y = 0; y < with.height(); ++y)
+        if (with.pixel(x, y) != without.pixel(x, y)) {
+          if (left < 0) left = x;
+          right = x;
+          break;
+        }
+    if (right < 0) return;
+    QTextLayout layout(plain, item.font);
+    // On one line, in the order the caption reads: the words right to left as the entry
+    // shows them, laid from x = 0 to the caption's width.
+    QTextOption textOption;
+    textOption.setTextDirection(Qt::LeftToRight);
+    textOption.setAlignment(Qt::AlignLeft);
+    textOption.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e6);
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const qreal width = line.naturalTextWidth();
+    const qreal a = line.cursorToX(static_cast<int>(at)), b = line.cursorToX(static_cast<int>(at) + 1);
+    // Right to left the text's end stands at the inked right edge; left to right its start
+    // at the inked left edge.
+    const qreal origin = item.direction == Qt::RightToLeft ? item.rect.left() + right + 1 - width : item.rect.left() + left;
+    const QFontMetricsF metrics(item.font);
+    const qreal baseline = item.rect.top() + (item.rect.height() - metrics.height()) / 2 + metrics.ascent();
+    const bool enabled = item.state & State_Enabled;
+    const bool selected = item.state & State_Selected;
+    QColor colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                       selected ? QPalette::HighlightedText : QPalette::Text);
+    if (element == CE_MenuBarItem) colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    painter->save();
+    painter->setPen(QPen(colour, std::max<qreal>(1.0, metrics.lineWidth())));
+    const qreal y = baseline + std::max<qreal>(1.0, metrics.underlinePos());
+    painter->drawLine(QPointF(origin + std::min(a, b), y), QPointF(origin + std::max(a, b) - 1, y));
+    painter->restore();
   }
 };
 

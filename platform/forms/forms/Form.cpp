@@ -25,7 +25,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "forms/Application.h"
 #include "forms/Control.h"
@@ -180,6 +182,88 @@ void InstallAccessKeys(QApplication& app) {
   app.installEventFilter(keys);
 }
 
+namespace {
+// Whether the keyboard is not where the closing of `gone` (when still there) meant it to
+// be: the focus went with it, or stands on the main window itself (its work area, a child
+// window's frame), or nowhere, or in another window than the box it was opened from (the
+// main window brings forward the child window before it, whichever that is), or on the
+// button whose access key opened it (its window's own focus given back as it comes to the
+// front). A box of the opening window the closing chose keeps it, and a question up too.
+bool KeyboardLeftWith(const QWidget* gone, const QWidget* back, const QWidget* pressed) {
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != gone) return false;
+  QWidget* f = QApplication::focusWidget();
+  if (!f || f == pressed) return true;
+  if (gone && (f == gone || gone->isAncestorOf(f))) return true;
+  Form* form = FormOf(f);
+  return (form && form->Style() == FormStyle::MdiParent) || (form && form != FormOf(const_cast<QWidget*>(back)));
+}
+
+// The keyboard to `w` again: its child window the active one, its window the active
+// window, and the box itself where it can still take the keyboard.
+void ReturnKeyboard(QWidget* w) {
+  QWidget* top = w->window();
+  if (!top->isVisible()) return;
+  for (QWidget* p = w; p; p = p->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+      if (!sub->isVisible()) return;  // its window has gone too
+      if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+      break;
+    }
+  if (QApplication::activeWindow() != top) top->activateWindow();
+  if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
+}
+
+// The box (else the window) that had the keyboard as each window now shown was shown, and
+// the button pressed by its access key to show it.
+struct OpenedFrom {
+  QPointer<QWidget> box, pressed;
+};
+std::map<const Form*, OpenedFrom>& FocusBefore() {
+  static std::map<const Form*, OpenedFrom> before;
+  return before;
+}
+
+// The box a button's access key was pressed in, while the button's press runs.
+QPointer<QWidget>& PressedFrom() {
+  static QPointer<QWidget> from;
+  return from;
+}
+
+// Counts the windows shown: a window shown since another closed has the keyboard, not the
+// box the closed one was opened from.
+unsigned& WindowsShown() {
+  static unsigned shown = 0;
+  return shown;
+}
+
+void NoteFocusBefore(const Form& form) {
+  ++WindowsShown();
+  FocusBefore().erase(&form);
+  if (form.Style() == FormStyle::MdiParent) return;
+  QWidget* f = PressedFrom() ? PressedFrom().data() : QApplication::focusWidget();
+  if (!f) f = QApplication::activeWindow();
+  for (QWidget* own : {static_cast<QWidget*>(form.MainWindow()), form.Window()})
+    if (!f || f == own || own->isAncestorOf(f)) return;
+  FocusBefore()[&form] = {f, PressedFrom() ? QApplication::focusWidget() : nullptr};
+}
+
+// A window that closes (a search, a report, a dialog) hands the keyboard back to the box it
+// was opened from, unless the closing put it somewhere on purpose. Where the window system
+// moves the focus only after the window is gone, it is handed back once more then.
+void GiveFocusBack(const Form& form) {
+  const auto it = FocusBefore().find(&form);
+  if (it == FocusBefore().end()) return;
+  const QPointer<QWidget> back = it->second.box, pressed = it->second.pressed;
+  FocusBefore().erase(it);
+  const QPointer<QWidget> gone = form.MainWindow();
+  if (!back || !KeyboardLeftWith(gone, back, pressed)) return;
+  ReturnKeyboard(back);
+  QTimer::singleShot(0, back, [back, gone, pressed, shown = WindowsShown()] {
+    if (back && shown == WindowsShown() && KeyboardLeftWith(gone, back, pressed)) ReturnKeyboard(back);
+  });
+}
+}  // namespace
+
 std::vector<Form*>& Form::Created() {
   static std::vector<Form*> all;
   return all;
@@ -213,6 +297,7 @@ Form::~Form() {
   while (!ownedMenus_.empty()) ownedMenus_.pop_back();
   std::erase(Created(), this);
   std::erase(Opened(), this);
+  FocusBefore().erase(this);
   if (MdiParentStore() == this) MdiParentStore() = nullptr;
   ForgetActivation(this);
   if (loop_) loop_->quit();
@@ -400,6 +485,7 @@ void Form::Show() {
   Load();
   if (alive.expired() || !loaded_) return;  // Form_Load unloaded it
   const bool first = !Window()->isVisible();
+  if (first) NoteFocusBefore(*this);
   Attach();
   if (sub_) main_->show();
   Window()->show();
@@ -461,6 +547,7 @@ void Form::ShowModal() {
     BringToFront();
     return;
   }
+  NoteFocusBefore(*this);
   Detach();
   main_->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
@@ -490,6 +577,7 @@ void Form::ShowModal() {
   if (main_) {
     main_->setWindowModality(Qt::NonModal);
   }
+  GiveFocusBack(*this);  // hidden rather than unloaded, the caller reads it
   if (ownedByRuntime_ && !loaded_ && !deletePending_) {
     deletePending_ = true;
     QTimer::singleShot(0, qApp, [this] { delete this; });
@@ -497,10 +585,12 @@ void Form::ShowModal() {
 }
 
 void Form::Hide() {
+  const bool shown = Window()->isVisible();
   ForgetActivation(this);
   if (sub_) sub_->hide();
   main_->hide();
   if (loop_) loop_->quit();
+  if (shown && !loop_) GiveFocusBack(*this);
 }
 
 bool Form::IsVisible() const { return Window()->isVisible(); }
@@ -581,6 +671,7 @@ void Form::Finish() {
   main_->close();
   main_->hide();
   if (loop_) loop_->quit();
+  GiveFocusBack(*this);
   unloading_ = false;
   Unloaded();
   if (ownedByRuntime_ && !loop_ && !deletePending_) {
@@ -718,8 +809,13 @@ bool Form::PressAccessKey(QChar letter) {
   const std::vector<CommandButton*> found = ButtonsWithKey(controls_, letter.toUpper());
   if (found.empty()) return false;
   if (found.size() == 1) {
+    // The button takes the keyboard as a click would; a window its press opens gives the
+    // keyboard back, when it closes, to the box the key was pressed in.
+    const QPointer<QWidget> from = QApplication::focusWidget();
     found.front()->SetFocus();
+    const QPointer<QWidget> outer = std::exchange(PressedFrom(), from);
     found.front()->Press();
+    PressedFrom() = outer;
     return true;
   }
   // Several buttons share the key: it walks the focus among them, pressing none.

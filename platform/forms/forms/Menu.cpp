@@ -5,8 +5,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "forms/Form.h"
+#include "forms/MenuAccessKeys.h"
 
 namespace forms {
 
@@ -17,9 +21,102 @@ QString WithMnemonic(const QString& caption) {
   if (caption.isEmpty() || caption.contains(QLatin1Char('&'))) return caption;
   return QLatin1Char('&') + caption;
 }
-QString WithoutMnemonic(QString caption) {
-  if (caption.startsWith(QLatin1Char('&'))) caption.remove(0, 1);
-  return caption;
+// The position of the "&" that marks a letter ("&&" is the sign itself), -1 when none.
+qsizetype MarkAt(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i)
+    if (caption[i] == QLatin1Char('&')) {
+      if (caption[i + 1] != QLatin1Char('&')) return i;
+      ++i;
+    }
+  return -1;
+}
+
+// The caption with `letter` marked at its first place, or as it is without that letter.
+QString Marked(const QString& plain, QChar letter) {
+  const qsizetype at = letter.isNull() ? -1 : plain.indexOf(letter);
+  if (at < 0) return plain;
+  QString marked = plain;
+  marked.insert(at, QLatin1Char('&'));
+  return marked;
+}
+
+// The letters an entry may be chosen by, the one to prefer first: the first letter of each
+// word, then the others in reading order; none twice, none typed with Shift.
+QString LettersOf(const QString& caption) {
+  QString first, rest;
+  bool wordStart = true;
+  for (QChar ch : caption) {
+    if (!ch.isLetter()) {
+      wordStart = true;
+      continue;
+    }
+    const bool shifted = ch == QChar(0x0623) || ch == QChar(0x0625) || ch == QChar(0x0622) || ch == QChar(0x0640);
+    if (!shifted) (wordStart ? first : rest) += ch.toUpper();
+    wordStart = false;
+  }
+  QString letters;
+  for (QChar ch : first + rest)
+    if (!letters.contains(ch)) letters += ch;
+  return letters;
+}
+
+// One letter each for the entries of one menu, none shared: each entry tries its letters in
+// order, and an entry holding a letter another needs moves on to another of its own if it
+// can (the shown entries are given theirs before the hidden ones).
+void MarkLevel(const QList<QAction*>& actions) {
+  std::vector<QAction*> entries;
+  for (QAction* a : actions)
+    if (!a->isSeparator() && a->isVisible()) entries.push_back(a);
+  for (QAction* a : actions)
+    if (!a->isSeparator() && !a->isVisible()) entries.push_back(a);
+  std::vector<QString> plain, letters;
+  for (QAction* a : entries) {
+    plain.push_back(WithoutAccessKey(a->text()));
+    letters.push_back(LettersOf(plain.back()));
+  }
+  std::map<QChar, std::size_t> holder;  // letter -> entry
+  std::vector<QChar> chosen(entries.size());
+  std::function<bool(std::size_t, std::vector<bool>&)> take = [&](std::size_t i, std::vector<bool>& seen) {
+    for (QChar ch : letters[i]) {
+      const auto it = holder.find(ch);
+      if (it == holder.end()) {
+        holder[ch] = i;
+        chosen[i] = ch;
+        return true;
+      }
+    }
+    for (qsizetype k = 0; k < letters[i].size(); ++k) {
+      const QChar ch = letters[i][k];
+      const std::size_t other = holder[ch];
+      if (seen[other]) continue;
+      seen[other] = true;
+      if (take(other, seen)) {
+        holder[ch] = i;
+        chosen[i] = ch;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::vector<bool> seen(entries.size());
+    seen[i] = true;
+    take(i, seen);
+  }
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    // The caption's letter as written (the key gives it upper-cased for Latin letters).
+    QChar letter;
+    for (QChar ch : plain[i])
+      if (!chosen[i].isNull() && ch.toUpper() == chosen[i]) {
+        letter = ch;
+        break;
+      }
+    entries[i]->setText(Marked(plain[i], letter));
+    if (QMenu* sub = entries[i]->menu()) {
+      sub->setTitle(entries[i]->text());
+      MarkLevel(sub->actions());
+    }
+  }
 }
 
 // F10 takes the keyboard to the menu bar, its first menu highlighted.
@@ -84,10 +181,13 @@ void MenuItem::EnsureMenu() {
 
 QString MenuItem::Caption() const {
   if (IsSeparator()) return QStringLiteral("-");
-  return parent_ ? action_->text() : WithoutMnemonic(action_->text());
+  return WithoutAccessKey(action_->text());
 }
 void MenuItem::SetCaption(const QString& caption) {
-  const QString shown = parent_ ? caption : WithMnemonic(caption);
+  // The letter marked keeps its mark where the new caption has it.
+  const QChar marked = AccessKeyOf(action_->text());
+  QString shown = caption.contains(QLatin1Char('&')) || marked.isNull() ? caption : Marked(caption, marked);
+  if (!parent_) shown = WithMnemonic(shown);
   action_->setText(shown);
   if (menu_) menu_->setTitle(shown);
 }
@@ -110,5 +210,18 @@ void MenuItem::Choose() {
   if (IsSeparator()) return;
   Click();
 }
+
+QChar AccessKeyOf(const QString& caption) {
+  const qsizetype at = MarkAt(caption);
+  return at < 0 ? QChar() : caption[at + 1];
+}
+
+QString WithoutAccessKey(const QString& caption) {
+  QString plain = caption;
+  if (const qsizetype at = MarkAt(plain); at >= 0) plain.remove(at, 1);
+  return plain;
+}
+
+void MarkAccessKeys(QMenuBar* bar) { MarkLevel(bar->actions()); }
 
 }  // namespace forms

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include <QApplication>
@@ -369,4 +370,75 @@ TEST_F(FormTest, TheMainWindowsKeysAreItsActiveChildWindows) {
   EXPECT_FALSE(sample.IsLoaded());
   EXPECT_TRUE(child.IsLoaded()) << "only the active window closes";
   EXPECT_TRUE(main.IsLoaded());
+}
+
+// A window opened from a box: a search or a report in the main window or on its own, a
+// dialog; how it goes away is the case's.
+class frmOpened : public Form {
+ public:
+  explicit frmOpened(FormStyle style = FormStyle::MdiChild) : Form("frmOpened", style) { Arrange("txtFind\n> cmdGo"); }
+  TextBox txtFind{*this, "txtFind"};
+  CommandButton cmdGo{*this, "cmdGo", "موافق"};
+};
+
+// When a search, a report or a dialog opened from a box closes, that box has the keyboard
+// again, however the window went; one that put the keyboard somewhere on closing keeps it
+// there.
+TEST_F(FormTest, AClosingWindowGivesTheKeyboardBackToTheBoxItWasOpenedFrom) {
+  frmMain& main = Form::Open<frmMain>();
+  main.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.Window()));
+  frmSample& screen = Form::Open<frmSample>();
+  struct Case {
+    const char* name;
+    FormStyle style;
+    bool modal;
+    std::function<void(frmOpened&)> close;
+  };
+  const Case cases[] = {
+      {"a child window unloaded", FormStyle::MdiChild, false, [](frmOpened& f) { f.Unload(); }},
+      {"a child window closed by its user", FormStyle::MdiChild, false, [](frmOpened& f) { f.Unload(vbFormControlMenu); }},
+      {"a child window hidden", FormStyle::MdiChild, false, [](frmOpened& f) { f.Hide(); }},
+      {"a window of its own unloaded", FormStyle::TopLevel, false, [](frmOpened& f) { f.Unload(); }},
+      {"a dialog unloaded", FormStyle::TopLevel, true, [](frmOpened& f) { f.Unload(); }},
+      {"a dialog hidden", FormStyle::MdiChild, true, [](frmOpened& f) { f.Hide(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.BringToFront();
+    screen.txtCode.SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), screen.txtCode.widget());
+    frmOpened opened(c.style);
+    if (c.modal) {
+      answerer.OnModal([&](Form& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+        EXPECT_EQ(QApplication::focusWidget(), opened.txtFind.widget()) << "the dialog had the keyboard";
+        c.close(static_cast<frmOpened&>(f));
+      });
+      opened.ShowModal();
+    } else {
+      opened.Show();
+      if (c.style == FormStyle::TopLevel) ASSERT_TRUE(QTest::qWaitForWindowActive(opened.Window()));
+      QCoreApplication::processEvents();
+      ASSERT_EQ(QApplication::focusWidget(), opened.txtFind.widget());
+      c.close(opened);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), screen.txtCode.widget());
+    if (opened.IsLoaded()) opened.Unload();
+  }
+
+  // A search that shows what was picked in another box of the screen leaves the keyboard there.
+  screen.txtCode.SetFocus();
+  frmOpened search;
+  search.cmdGo.Click += [&] {
+    screen.txtName.SetFocus();
+    search.Unload();
+  };
+  search.Show();
+  QCoreApplication::processEvents();
+  search.cmdGo.Press();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), screen.txtName.widget());
 }
