@@ -448,33 +448,43 @@ GuardedSave SaveGuarded(const std::function<QString()>& before, const std::funct
     }
 }
 
+namespace {
+
+// The first balance the rule's marks in tblMoneyBalances hold below nothing, of those `which`
+// names (a condition on Balance and its keys, "" for any): one reading of the marks for a
+// save that asks after one balance and one that asks after any.
+ShortBalance FirstShortBalance(const QString& which)
+{
+    ado::Recordset rs = Conn.Execute(QStringLiteral("select Balance, Key1, Key2, Key3 from tblMoneyBalances where Below is not null%1 "
+                                                    "order by Balance, Key1, Key2, Key3")
+                                         .arg(which));
+    if (rs.Eof())
+        return {};
+    return {static_cast<int>(rs.Fields(0).Value().toLongLong()), rs.Fields(1).Value().toLongLong(),
+            rs.Fields(2).Value().toLongLong(), rs.Fields(3).Value().toLongLong()};
+}
+
+}  // namespace
+
 bool MoneyBalanceLeftShort()
 {
-    ado::Recordset rs = Conn.Execute(QStringLiteral("select count(*) from tblMoneyBalances where Below is not null"));
-    return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+    return static_cast<bool>(BalanceLeftShort());
 }
 
 bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2, long long key3)
 {
     if (balance == MoneyBalance::BankAccount && key2 == 12)
         key2 = 1;
-    ado::Recordset rs = Conn.Execute(QStringLiteral("select count(*) from tblMoneyBalances where Below is not null and "
-                                                    "Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
-                                         .arg(static_cast<int>(balance))
-                                         .arg(key1)
-                                         .arg(key2)
-                                         .arg(key3));
-    return !rs.Eof() && rs.Fields(0).Value().toLongLong() > 0;
+    return static_cast<bool>(FirstShortBalance(QStringLiteral(" and Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
+                                                   .arg(static_cast<int>(balance))
+                                                   .arg(key1)
+                                                   .arg(key2)
+                                                   .arg(key3)));
 }
 
 ShortBalance BalanceLeftShort()
 {
-    ado::Recordset rs = Conn.Execute(QStringLiteral(
-        "select Balance, Key1, Key2, Key3 from tblMoneyBalances where Below is not null order by Balance, Key1, Key2, Key3"));
-    if (rs.Eof())
-        return {};
-    return {static_cast<int>(rs.Fields(0).Value().toLongLong()), rs.Fields(1).Value().toLongLong(),
-            rs.Fields(2).Value().toLongLong(), rs.Fields(3).Value().toLongLong()};
+    return FirstShortBalance(QString());
 }
 
 namespace {
