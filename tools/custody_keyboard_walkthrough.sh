@@ -6,10 +6,12 @@
 # and a second line (Tab from the first line's last cell goes on to "+", Space there starts
 # the new line, its expense account found by typing "اغ" for "أغذية"), saved with Alt+ح;
 # then the permission brought back by its search (Alt+ب, its number, Alt+ع, Alt+خ: the
-# keyboard back on the permission) and taken to the journal with Alt+ق: the entry opens with
-# the expense account's debit, the home's custody 01020402 is credited on a line typed from
-# the keyboard, and Alt+ح asks to save it (the demo's home user holds no right to add a
-# journal entry: her save is refused, the administration journalises).
+# keyboard back on the permission). Alt+ق would take it to the journal, but the demo's home
+# user holds no right to add a journal entry: she is told so once and no journal opens. The
+# administration journalises: "خروج مؤقت" (F10, the first title, End, Up), the sign-in
+# dialog answered from the keyboard as the administrator under دار الامل, the permission
+# brought back the same way and Alt+ق: the entry opens with the expense accounts' debits,
+# the home's custody 01020402 is credited on a line typed from the keyboard, and Alt+ح saves.
 #   tools/custody_keyboard_walkthrough.sh [folder] [build kind: test|release]
 # Screenshots and the session's log (session.txt, with the stored rows) go to the folder.
 # Needs xvfb, xdotool, x11-xkb-utils and imagemagick.
@@ -108,24 +110,60 @@ keys() {
   k alt+Arabic_ain
   k alt+Arabic_khah
   shot 19-permission-shown
-  # The permission into the journal: Alt+ق ("قيد") opens the entry with the expense account's
-  # debit; Tab walks to its lines, Down past the last line adds the credit line, the home's
-  # custody by its code in Arabic-Indic digits, its value in the credit cell; Alt+ح saves.
+  # The clerk may not add a journal entry: Alt+ق tells her so, once, and opens nothing.
   k alt+Arabic_qaf
-  shot 20-journal-opened
-  k Tab Tab Tab
-  shot 21-journal-lines
+  shot 20-journal-refused
+  # "خروج مؤقت": the administrator signs in under دار الامل, his password typed as it is.
+  menu 0 End Up
+  shot 21-sign-out-menu
+  k Return
+  shot 22-sign-in-dialog
+  k Arabic_dal Arabic_alef Arabic_ra space Arabic_alef Arabic_lam Arabic_alef
+  k Tab
+  k Arabic_meem Arabic_dal
+  k Tab
+  k a d m i n
+  shot 23-sign-in-typed
+  k Return
+  shot 24-signed-in
+  # The permission again, as the administrator sees it: the menu opens a new one, Alt+ر
+  # leaves it, then the search, where he names the home (he works for every home) before
+  # the number.
+  menu 5
+  k Return
+  k alt+Arabic_ra
+  k alt+Arabic_beh
+  k Arabic_dal Arabic_alef Arabic_ra space Arabic_alef Arabic_lam Arabic_alef
+  k Tab
+  k Arabic_3
+  k alt+Arabic_beh
+  shot 25-search-found
+  k alt+Arabic_ain
+  k alt+Arabic_khah
+  shot 26-permission-shown
+  # The permission into the journal: Alt+ق ("قيد") opens the entry with the expense accounts'
+  # debits and the keyboard on its number; Shift+Tab twice back to the kind of entry, "م"
+  # for "مصروفات"; Tab walks past the date and the number to its lines, Down past the last
+  # line adds the credit line, the home's custody by its code in Arabic-Indic digits, its
+  # value in the credit cell; Alt+ح saves.
+  k alt+Arabic_qaf
+  shot 27-journal-opened
+  k shift+Tab shift+Tab
+  k Arabic_meem
+  shot 28-entry-kind
+  k Tab Tab Tab Tab Tab
+  shot 29-journal-lines
   k Down
-  shot 22-credit-line
+  shot 30-credit-line
   k Arabic_0 Arabic_1 Arabic_0 Arabic_2 Arabic_0 Arabic_4 Arabic_0 Arabic_2
   k Tab
-  shot 23-custody-found
+  shot 31-custody-found
   k Tab Tab
   k Arabic_2 Arabic_0 Arabic_5 Arabic_0 0x100066b Arabic_5
   k Tab
-  shot 24-credit-typed
+  shot 32-credit-typed
   k alt+Arabic_hah
-  shot 25-journal-saved
+  shot 33-journal-saved
 }
 source "$(dirname "$0")/keyboard_session.sh"
 run_keyboard_session home_custody_keyboard_walkthrough build/custody-keyboard-walkthrough "$@"

@@ -464,6 +464,9 @@ void FrmPermisionSafeSpendHome::cmdDaily_Click() {
   SummariseExpenseAccounts();
   const long key = ShownKey();
   if (key <= 0) return;
+  // The permission goes to a new entry: a user who may not add one is told so once, and no
+  // journal window opens half-filled with lines he cannot save.
+  if (!core::CheckPermission(core::PermissionKind::NewRec, ledger::FrmDaily::kScreen, false)) return;
   auto& opened = forms::Form::Instance<ledger::FrmDaily>();
   const forms::HeldForm<ledger::FrmDaily> journal(opened);
   const forms::HeldForm<FrmPermisionSafeSpendHome> self(*this);

@@ -634,6 +634,10 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
   // The checks count the lines as they will be stored; the totals shown follow them, also
   // after a prefill that left them empty.
   ComputeValue();
+  // Neither a new entry nor an edit under way (a new one refused to this user, or none
+  // begun): there is nothing to save, and no check speaks of a missing number.
+  const QString mode = TxtModFlag.Text();
+  if (mode != QLatin1String("N") && mode != QLatin1String("E")) return SaveResult::Done;
   EntryInput entry{TxtDlyNo1.Text(), Lines(), MoneyTypeIndex()};
   SaveCheck check = CheckEntry(entry, false);
   if (check.stop == SaveStop::Unbalanced) {
@@ -661,8 +665,6 @@ FrmDaily::SaveResult FrmDaily::SaveOnce() {
     case SaveStop::NoMoneyType: forms::MsgBox(kNoMoneyType, kRtlDaily); return SaveResult::Done;
   }
 
-  const QString mode = TxtModFlag.Text();
-  if (mode != QLatin1String("N") && mode != QLatin1String("E")) return SaveResult::Done;
   if (formRs_.State() == ado::adStateOpen) formRs_.Close();
   const QString key = mode == QLatin1String("N") ? QStringLiteral("0") : QString::number(NumberIn(TxtID.Text()));
   formRs_.Open(kBaseQuery + QStringLiteral(" and Trans_Head_ID=") + key, Conn, ado::adOpenForwardOnly,

@@ -77,15 +77,29 @@ void PrintKeysDelivered() {
   qApp->installEventFilter(new KeysDelivered(qApp));
 }
 
+// How long a session waits for its script at most: a script that died leaves the program
+// waiting, but one typing slowly on a loaded machine (the walkthroughs run side by side) is
+// given the time it takes.
+constexpr qint64 kListenAtMost = 15 * 60 * 1000;
+
 void ListenUntilDone(forms::TestAnswerer& answer) {
   const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
   QElapsedTimer waited;
   waited.start();
-  while (!QFile::exists(done) && waited.elapsed() < 120000) {
+  while (!QFile::exists(done) && waited.elapsed() < kListenAtMost) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     PrintMessages(answer);
     std::fflush(stdout);
   }
+}
+
+void LetTheKeysAnswer(forms::Form& window) {
+  const std::weak_ptr<const void> life = window.Life();
+  const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!life.expired() && window.IsVisible() && !QFile::exists(done) && waited.elapsed() < kListenAtMost)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void ListenShowingMessages() {
@@ -97,7 +111,7 @@ void ListenShowingMessages() {
   const QString done = QDir(ShotsFolder()).filePath(QStringLiteral("done"));
   QElapsedTimer waited;
   waited.start();
-  while (!QFile::exists(done) && waited.elapsed() < 120000) {
+  while (!QFile::exists(done) && waited.elapsed() < kListenAtMost) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
     std::fflush(stdout);
   }

@@ -38,6 +38,9 @@ void PrintKeysDelivered();
 // While a script types at the X server: runs the program's events, printing each message
 // answered, until the file "done" appears in the shots folder (or two minutes pass).
 void ListenUntilDone(forms::TestAnswerer& answer);
+// For a modal window the script answers at the keyboard (queue it with OnModal): runs the
+// program's events while the window stays open.
+void LetTheKeysAnswer(forms::Form& window);
 // The same with no answerer installed: the program's own message boxes open on the screen
 // as a user sees them and wait for the keys the script presses; each is printed as it
 // opens, with whether a write transaction was still open behind it.

@@ -388,6 +388,37 @@ TEST_F(HomeSpending, TheJournalIsPrefilledPerExpenseAccountAndItsSaveMarksThatPe
   EXPECT_EQ(lastText(), kFollowed);
 }
 
+// A user who may not add a journal entry is told so once, and no journal opens half-filled
+// with a permission's lines whose save would then speak of a missing number.
+TEST_F(HomeSpending, AUserWhoMayNotAddAnEntryIsToldOnceAndNoJournalOpens) {
+  addCheque(kHome, "1000", "2026-01-01");
+  const QString a = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName"));
+  auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{a, QStringLiteral("100")}});
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSaved);
+  const long key = lastPermission();
+  f.FindRec(key);
+  // A home's clerk, who holds no right on the journal.
+  fenvaro::core::CurrentUserID = QStringLiteral("2");
+  answers->Clear();
+  f.cmdDaily_Click();
+  EXPECT_EQ(answers->Texts(), QStringList{QStringLiteral("عفوا غير مصرح لك بإضافة سجل جديد")});
+  EXPECT_EQ(forms::Form::Find<fenvaro::ledger::FrmDaily>(), nullptr);
+  EXPECT_TRUE(f.cmdDaily.Enabled()) << "the administration may still journalise it";
+  EXPECT_EQ(text(QStringLiteral("select coalesce(IsSk,0) from tblTransHeaders where Trans_Head_ID=%1").arg(key)), QStringLiteral("0"));
+  // The journal opened from the menu, where the new entry is refused: its save has nothing
+  // to store and says nothing of a number.
+  auto& daily = forms::Form::Instance<fenvaro::ledger::FrmDaily>();
+  daily.Show();
+  EXPECT_EQ(answers->Texts().size(), 2);
+  answers->Clear();
+  daily.CmdSave_Click();
+  EXPECT_EQ(answers->Texts(), QStringList{});
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=13 and Trans_Date >= '2026-01-01'")), 0);
+  daily.Unload();
+  QCoreApplication::sendPostedEvents();
+}
+
 // The user closes the journal, or the permission, while the journal opens (the click lets
 // the events run): the window that is gone is left alone, nothing is handed over, and the
 // permission may still be journalised.

@@ -1,9 +1,11 @@
 // The custody clerk of a home at a real keyboard: the program logs in as the home user of
 // دار الامل and then only listens, while tools/custody_keyboard_walkthrough.sh opens the
 // windows from the menu bar (F10) and types at the X server with an Arabic layout: the
-// cheque the home received for its custody, then a spending permission of two lines. When
-// the file "done" appears in the shots folder the cheques and permissions stored during the
-// session are printed, as the database holds them.
+// cheque the home received for its custody, then a spending permission of two lines; then
+// the administrator signs in (the sign-in dialog answered by the script's keys) and
+// journalises the permission against the home's custody. When the file "done" appears in the
+// shots folder the cheques, permissions and entries stored during the session are printed,
+// as the database holds them.
 #include <ado/recordset.h>
 #include <cstdio>
 
@@ -31,6 +33,24 @@ int main(int argc, char** argv) {
   forms::TestAnswerer answer;
   core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
   if (!mdi) return 1;
+  // The administration advanced the home's custody its month's money, as it does when the
+  // home's cheque is sent: the custody the journalised permission is credited to holds it.
+  {
+    core::Conn.BeginTrans();
+    core::Conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, MoneyType) "
+                                      "values (13, '9001', '2026-09-01', 1)"));
+    for (const auto& [code, side] : {std::pair{"01020402", 1}, std::pair{"010201", 0}})
+      core::Conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
+                                        "Currency_Type_ID) select max(h.Trans_Head_ID), a.Acc_ID, %1, 3000, 1 from tblTransHeaders h, "
+                                        "tblAccounts a where h.Trans_Type = 13 and h.Trans_Code = '9001' and a.Acc_Code = '%2' "
+                                        "group by a.Acc_ID")
+                             .arg(side)
+                             .arg(QLatin1String(code)));
+    core::Conn.CommitTrans();
+    std::printf("the administration advanced 3000 to the home's custody on 2026-09-01\n");
+  }
+  // The sign-in dialog of "خروج مؤقت" is the script's to answer at the keyboard.
+  answer.OnModal([](forms::Form& signIn) { LetTheKeysAnswer(signIn); });
   const long lastCheque = Max("select coalesce(max(rec_ID),0) from tblDep_Debits");
   const long lastDocument = Max("select coalesce(max(Trans_Head_ID),0) from tblTransHeaders");
   {
