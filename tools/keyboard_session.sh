@@ -29,7 +29,9 @@ run_keyboard_session() {
     echo "$(setxkbmap -query | grep layout)" > "$out/keys.txt"
     "$bin" "$out" "$@" > "$out/session.txt" 2>&1 &
     p=$!
-    for i in $(seq 1 240); do grep -q "^ready" "$out/session.txt" && break; kill -0 $p 2>/dev/null || exit 1; sleep 0.5; done
+    # The program readies its demo database first: on a loaded machine that takes minutes.
+    for i in $(seq 1 1200); do grep -q "^ready" "$out/session.txt" && break; kill -0 $p 2>/dev/null || exit 1; sleep 0.5; done
+    grep -q "^ready" "$out/session.txt" || { echo "the program never said ready" >&2; exit 1; }
     k() { echo "key $*" >> "$out/keys.txt"; xdotool key --delay 150 "$@"; sleep 0.5; }
     shot() { sleep 0.5; import -window root "$out/$1.png"; }
     menu() {

@@ -164,6 +164,11 @@ void SetUp(QApplication& app) {
   QApplication::setStyle(new FormsStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   KeepDisabledFieldsReadable();
   InstallAccessKeys(app);
+  // A list takes the letters typed on it as one search while they follow each other within
+  // this pause: a clerk typing a two-word entry ("مستعمل جديد") letter by letter, looking at
+  // the keys, pauses longer than the toolkit's 0.4 s and would see the search start again
+  // at the second word.
+  QApplication::setKeyboardInputInterval(1500);
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   for (const char* catalog : {"qtbase_ar", "qt_ar"}) {
     auto* tr = new QTranslator(&app);

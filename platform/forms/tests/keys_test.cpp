@@ -19,6 +19,7 @@
 #include "forms/FlexGrid.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
+#include "forms/ListCombo.h"
 #include "forms/TestAnswerer.h"
 
 using namespace forms;
@@ -434,3 +435,20 @@ TEST_F(Keys, AWindowOpensWithTheCursorInItsFirstBoxThatTakesInput) {
 }
 
 }  // namespace
+
+// A list's entry typed at a clerk's pace: a second's pause between its two words goes on with
+// the same search rather than starting it again at the second word.
+TEST_F(Keys, AListsEntryOfTwoWordsIsFoundWithAPauseBetweenThem) {
+  ListCombo list;
+  list.addItems({QStringLiteral("جديد"), QStringLiteral("مستعمل قديم"), QStringLiteral("مستعمل جديد")});
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+  list.setFocus();
+  ASSERT_TRUE(list.hasFocus());
+  keyboard::TypeArabic(QStringLiteral("مستعمل"));
+  EXPECT_EQ(list.currentText(), QStringLiteral("مستعمل قديم"));
+  QTest::qWait(1000);
+  keyboard::TypeArabic(QStringLiteral(" جديد"));
+  EXPECT_EQ(list.currentText(), QStringLiteral("مستعمل جديد"));
+}
