@@ -753,6 +753,10 @@ Outcome homeSpendJournal(Hand& h) {
   f.FindRec(key);
   if (!f.cmdDaily.Enabled()) return nothing(QStringLiteral("permission %1 cannot be handed over").arg(key));
   const QString total = scalarText(QStringLiteral("select SUM(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key));
+  // A note left from an earlier hand-over, whose entry was deleted since, goes before this
+  // save: between its commit and the new note another hand would read the old note against
+  // the permission as edited while it was free, under the new entry.
+  QFile::remove(handedOverFile(key));
   f.cmdDaily_Click();
   auto& daily = screen<fenvaro::ledger::FrmDaily>();
   const int row = daily.Flex.Rows();
