@@ -71,7 +71,8 @@ bench: deps
 # printed). The long form takes every operation, also those `make test` leaves out while their
 # fault is not mended (statements sent past the screens, documents dated across fiscal years,
 # opening entries, the cash-donation pound); LEDGERPROP_OPS names fewer. A finding prints the
-# step that broke a rule with its statements and rows, as its repro.
+# step that broke a rule with its statements and rows, as its repro. tools/ledgerprop-histories.sh
+# reaches the same total in many short histories side by side, far sooner.
 ledgerprop: deps
 	@cmake -S . -B $(PROP_DIR) $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFENVARO_TESTS=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(PROP_DIR) -j $(JOBS) --target ledger_property_test
