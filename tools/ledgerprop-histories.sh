@@ -25,17 +25,22 @@ queue=$out/queue-$engine
 seq "$first" $((first + (total + each - 1) / each - 1)) > "$queue"
 lane() {
   while true; do
-    local seed
+    local seed status=0
     seed=$(flock "$queue.lock" bash -c "head -1 '$queue'; sed -i 1d '$queue'")
     [ -n "$seed" ] || return 0
     ADO_TEST_ENGINE=$engine QT_QPA_PLATFORM=offscreen LEDGERPROP_STEPS=$each LEDGERPROP_SEED=$seed LEDGERPROP_OPS=all \
       LEDGERPROP_ROUND=100 LEDGERPROP_LOG=$out/findings-$engine.txt \
-      "$bin" --gtest_filter='*SeveralHands*' > "$out/$engine-$seed.log" 2>&1 || true
+      "$bin" --gtest_filter='*SeveralHands*' > "$out/$engine-$seed.log" 2>&1 || status=$?
+    echo "history ended: exit $status" >> "$out/$engine-$seed.log"
   done
 }
 for _ in $(seq "$lanes"); do lane & done
 wait
 checked=$(cat "$out"/$engine-*.log | grep -oP "seed \d+, \K\d+(?= steps, nothing found)" | awk '{s += $1} END {print s + 0}')
 echo "$engine: $checked steps checked in histories that found nothing"
-found=$(grep -L "steps, nothing found" "$out"/$engine-*.log || true)
+# A round's own line also says "nothing found", so a history counts as clean only by its closing
+# line and its exit: one that found something, or died, after a clean round is listed here.
+found=$(for log in "$out"/$engine-*.log; do
+  grep -qP "^ledger property: seed \d+, \d+ steps, nothing found" "$log" && grep -qx "history ended: exit 0" "$log" || echo "$log"
+done)
 [ -z "$found" ] || { echo "histories that found something (their logs):"; echo "$found"; exit 1; }
