@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ struct JournalScreen {
   const char* button;
   const char* fixed;
   std::vector<BoxClause> boxes;
-  bool years;     // the pickers stand for years, compared with TransDate
+  bool years;     // the pickers stand for the fiscal years holding them, compared with TransDate
   bool required;  // the account and the From date must be given
   const char* method;
 };
@@ -104,10 +105,8 @@ frmRepJournal::frmRepJournal(const JournalScreen& screen)
       screen_(screen) {
   // The option pair is shown as the screens always had it; it switches nothing.
   OptTotalDaily.SetValue(true);
-  for (forms::DTPicker* p : {&DTPickFrom, &DTPickTo}) {
-    reports::SetUpPeriodPicker(*p);
-    if (screen.years) p->SetCustomFormat(QStringLiteral("yyyy"));
-  }
+  // The screens of years take a whole date too: the fiscal year holding it is the year meant.
+  for (forms::DTPicker* p : {&DTPickFrom, &DTPickTo}) reports::SetUpPeriodPicker(*p);
   CmbMoneyType.AddItem(QStringLiteral("إيرادات "));
   CmbMoneyType.AddItem(QStringLiteral("مصروفات"));
   CmbMoneyType.AddItem(QStringLiteral("رصيد أول المدة"));
@@ -204,14 +203,22 @@ frmRepJournal::Request frmRepJournal::BuildRequest() const {
     w.Add(U(b.before) + (b.form == F::Text ? reports::Literal(value) : reports::Number(value)) + U(b.after));
   }
   if (screen_.years) {
+    // A date stands for the fiscal year that holds it, numbered by the calendar year it starts
+    // in (as the reports' TransDate is); with no year start stored, years are calendar years.
+    const auto yearStart = [](const QDate& day) {
+      const std::optional<QDate> start = FiscalYearStart(day);
+      return start ? *start : QDate(day.year(), 1, 1);
+    };
     const QDate from = DTPickFrom.Value(), to = DTPickTo.Value();
     if (from.isValid()) {
-      w.Add(QStringLiteral(" AND TransDate >= CONVERT(int,'%1')").arg(from.year()));
-      r.repDate = QStringLiteral("عن الفترة من %1").arg(from.year());
+      const QDate first = yearStart(from);
+      w.Add(QStringLiteral(" AND TransDate >= CONVERT(int,'%1')").arg(first.year()));
+      r.repDate = QStringLiteral("عن الفترة من %1").arg(first.toString(QStringLiteral("dd/MM/yyyy")));
     }
     if (to.isValid()) {
-      w.Add(QStringLiteral(" AND  TransDate <= CONVERT(int,'%1')").arg(to.year()));
-      r.repDate += QStringLiteral("  الى الفترة %1").arg(to.year());
+      const QDate first = yearStart(to);
+      w.Add(QStringLiteral(" AND  TransDate <= CONVERT(int,'%1')").arg(first.year()));
+      r.repDate += QStringLiteral("  الى الفترة %1").arg(first.addYears(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     }
   } else {
     w.AddPeriod(DTPickFrom, DTPickTo);

@@ -190,28 +190,28 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
       {"85 the form of 0101", open((frmRepUnBalance*)nullptr),
        [](frmRepJournal& f) { f.txtAccFrom.SetText(QStringLiteral("0101")); }, QStringLiteral(" and AccCode = 101"),
        QString(), QString(), "RptVwUnBalanceAcount", " Where Trans_Head_ID<>0 ", "Trans_Head_ID", {}},
-      {"87 a picked 050177 in quotes, years", open((frmRepAccountCenter*)nullptr),
+      {"87 a picked 050177 in quotes, the fiscal year holding June 2011", open((frmRepAccountCenter*)nullptr),
        [](frmRepJournal& f) {
          f.txtAccFrom.SetText(QStringLiteral("050177"));
-         f.DTPickFrom.SetValue(QDate(2010, 1, 1));
+         f.DTPickFrom.SetValue(QDate(2011, 6, 30));
        },
        QStringLiteral(" and Acc_Code ='50177' AND TransDate >= CONVERT(int,'2010')"), QString(),
-       QStringLiteral("عن الفترة من 2010"), "VIEWTarvo", " Where monytype is not null  ", "TransDate", {"2010"}},
-      {"88 years 2009 and 2010", open((frmRepErdatMsrofat*)nullptr),
+       QStringLiteral("عن الفترة من 01/07/2010"), "VIEWTarvo", " Where monytype is not null  ", "TransDate", {"2010"}},
+      {"88 the fiscal years from July 2009 to June 2011", open((frmRepErdatMsrofat*)nullptr),
        [](frmRepJournal& f) {
-         f.DTPickFrom.SetValue(QDate(2009, 5, 1));
-         f.DTPickTo.SetValue(QDate(2010, 2, 1));
+         f.DTPickFrom.SetValue(QDate(2009, 7, 1));
+         f.DTPickTo.SetValue(QDate(2011, 6, 30));
        },
        QStringLiteral(" AND TransDate >= CONVERT(int,'2009') AND  TransDate <= CONVERT(int,'2010')"), QString(),
-       QStringLiteral("عن الفترة من 2009  الى الفترة 2010"), "RptVWEradatMsrofat", " Where monytype is not null  ",
+       QStringLiteral("عن الفترة من 01/07/2009  الى الفترة 30/06/2011"), "RptVWEradatMsrofat", " Where monytype is not null  ",
        "TransDate", {"2009", "2010"}},
-      {"88 the year 2009 alone", open((frmRepErdatMsrofat*)nullptr),
+      {"88 May 2010 is in the fiscal year 2009 alone", open((frmRepErdatMsrofat*)nullptr),
        [](frmRepJournal& f) {
-         f.DTPickFrom.SetValue(QDate(2009, 5, 1));
-         f.DTPickTo.SetValue(QDate(2009, 5, 1));
+         f.DTPickFrom.SetValue(QDate(2010, 5, 1));
+         f.DTPickTo.SetValue(QDate(2010, 5, 1));
        },
        QStringLiteral(" AND TransDate >= CONVERT(int,'2009') AND  TransDate <= CONVERT(int,'2009')"), QString(),
-       QStringLiteral("عن الفترة من 2009  الى الفترة 2009"), "RptVWEradatMsrofat", " Where monytype is not null  ",
+       QStringLiteral("عن الفترة من 01/07/2009  الى الفترة 30/06/2010"), "RptVWEradatMsrofat", " Where monytype is not null  ",
        "TransDate", {"2009"}},
       {"89 an account and its period", open((frmRepOstazAccount*)nullptr),
        [&](frmRepJournal& f) {
