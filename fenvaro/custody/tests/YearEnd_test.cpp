@@ -1,6 +1,6 @@
 // The year-end on the demo books: the next fiscal year's opening entries, carrying every
 // account's balance forward as the journal screen's opening type writes them, change no
-// custody, advance, committee or bank figure that the screens, the reports and the money
+// custody, advance, committee, bank or stock figure that the screens, the reports and the money
 // rule read, and a custody cannot spend its advance a second time.
 #include <db/database.h>
 
@@ -39,6 +39,7 @@ class YearEnd : public fenvaro::testing::DatabaseTest {
            u'\n' + rowsOf(QStringLiteral("select Bank_Account_ID, Currency_Type_ID, Total_Balance from VWFinalBankBalance "
                                          "order by Bank_Account_ID, Currency_Type_ID")) +
            u'\n' + rowsOf(QStringLiteral("select Balance, Key1, Key2, Key3, Units from VWMoneyBalanceUnits order by Balance, Key1, Key2, Key3")) +
+           u'\n' + rowsOf(QStringLiteral("select Dest_ID, Item_ID, Item_Total from VWStoreItems order by Dest_ID, Item_ID")) +
            u'\n' + rowsOf(QStringLiteral("select AccCode, Debit, Credit from VWRevBalance2 where AccntYear=2025 order by AccCode"));
   }
 };

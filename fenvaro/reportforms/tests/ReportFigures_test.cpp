@@ -91,6 +91,28 @@ class ReportFigures : public ReportsFixture {
         "(h.MoneyType in (0, 1) and h.Trans_Date < '%4'))").arg(code, yearStart, nextYear, end));
   }
 
+  struct Line {
+    const char* account;
+    int side;  // 1 debit, 0 credit
+    const char* amount;
+  };
+  // One journal entry of the kind (13 the journal, 16 an opening entry) and money type given.
+  void WriteEntry(int id, int kind, int type, const char* date, const std::vector<Line>& lines) {
+    Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
+                        "Trans_Date) values (%1, '%1', '%1', %2, %3, '%4')")
+             .arg(id).arg(kind).arg(type).arg(QString::fromUtf8(date)));
+    for (const Line& l : lines)
+      Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                          "select %1, Acc_ID, %2, %3, 'قيد' from tblAccounts where Acc_Code = '%4'")
+               .arg(id).arg(l.side).arg(QString::fromUtf8(l.amount), QString::fromUtf8(l.account)));
+  }
+
+  // A one-year screen asked for a year.
+  static void Year(OneYearScreen& f, int year) {
+    f.txtYear.SetText(QString::number(year));
+    f.cmdShow.Press();
+  }
+
   // One bank account's fiscal years from 1 July: the opening entry and a revenue of the year
   // 2025/26 (the revenue in calendar 2026), the next year's opening entry and its movements
   // up to and after 30 November 2026; one revenue is written by an expense entry.
@@ -99,11 +121,6 @@ class ReportFigures : public ReportsFixture {
     Exec(QStringLiteral("insert into tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
                         "(9901, '130199', '1301', 'بنك الأرقام', 3, 3), (9902, '4199', '41', 'تبرعات الأرقام', 2, 3), "
                         "(9903, '050199', '0501', 'مصروفات الأرقام', 3, 3)"));
-    struct Line {
-      const char* account;
-      int side;  // 1 debit, 0 credit
-      const char* amount;
-    };
     struct Entry {
       int id, type;
       const char* date;
@@ -119,15 +136,7 @@ class ReportFigures : public ReportsFixture {
         {9917, 1, "2026-11-30", {{"050199", 1, "40"}, {"130199", 0, "40"}}},
         {9918, 0, "2026-12-02", {{"130199", 1, "100"}, {"4199", 0, "100"}}},
     };
-    for (const Entry& e : entries) {
-      Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Type, MoneyType, "
-                          "Trans_Date) values (%1, '%1', '%1', 13, %2, '%3')")
-               .arg(e.id).arg(e.type).arg(QString::fromUtf8(e.date)));
-      for (const Line& l : e.lines)
-        Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
-                            "select %1, Acc_ID, %2, %3, 'قيد' from tblAccounts where Acc_Code = '%4'")
-                 .arg(e.id).arg(l.side).arg(QString::fromUtf8(l.amount), QString::fromUtf8(l.account)));
-    }
+    for (const Entry& e : entries) WriteEntry(e.id, 13, e.type, e.date, e.lines);
   }
 
   // A home of its own with two sponsors: one from January 2031 paying pounds for two months
@@ -228,11 +237,11 @@ TEST_F(ReportFigures, AQuietPeriodsStatementClosesOnItsOpening) {
 
 // An opening entry counts from its own date: one entered late (15 September) is in no figure
 // before it, a line of the period it falls in, and part of the opening of a period starting
-// that day; the next fiscal year's of 1 July is a line of a period across that day. For each
-// period the statement, the trial balance and the account balances open and close the bank as
-// a recomputation from the lines does (from the start of the fiscal year holding From, every
-// line to the To day for the closing), and the trial balance lists the account only opening
-// entries moved. On the server each is asked for as user 1 and as a home's clerk, whose roles
+// that day; the next fiscal year's of 1 July takes the old year's closing's place in a period
+// across that day. For each period the statement, the trial balance and the account balances
+// open and close the bank as a recomputation from the lines does (the opening from the start of
+// the fiscal year holding From, the closing every line from the start of the one holding To to
+// the To day), and the trial balance lists the account only opening entries moved. On the server each is asked for as user 1 and as a home's clerk, whose roles
 // may make no object of their own.
 TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBalanceAndBalances) {
   WriteJournal();
@@ -261,7 +270,8 @@ TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBala
     const char* bankClosing;
   };
   const Case cases[] = {
-      {"across 1 July: the next year's opening entry is a line", {2026, 6, 1}, {2026, 12, 31}, "12,000.25", "23,722.75"},
+      {"across 1 July: the next year's opening entry takes the old closing's place", {2026, 6, 1}, {2026, 12, 31},
+       "12,000.25", "11,722.50"},
       {"before the late opening entry: it is in no figure", {2026, 8, 1}, {2026, 9, 10}, "11,537.25", "11,036.75"},
       {"the late opening entry inside the period: a line", {2026, 9, 1}, {2026, 9, 30}, "11,036.75", "11,286.75"},
       {"from the late opening entry's day: in the opening", {2026, 9, 15}, {2026, 9, 30}, "11,286.75", "11,286.75"},
@@ -270,6 +280,7 @@ TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBala
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(who) + ": " + c.what);
       const QDate yearStart(c.from.month() >= 7 ? c.from.year() : c.from.year() - 1, 7, 1);
+      const QDate closingStart(c.to.month() >= 7 ? c.to.year() : c.to.year() - 1, 7, 1);
       QList<QStringList> bank, equity;
       for (const QString& code : {QStringLiteral("130199"), QStringLiteral("0201")}) {
         const double opening = signedSum(code, QStringLiteral("h.Trans_Date >= %1 and ((h.MoneyType = 2 and "
@@ -277,7 +288,7 @@ TEST_F(ReportFigures, OpeningEntriesCountFromTheirOwnDateOnTheStatementTrialBala
                                                               "h.Trans_Date < %3))")
                                                    .arg(day(yearStart), day(c.from.addDays(1)), day(c.from)));
         const double closing = signedSum(
-            code, QStringLiteral("h.Trans_Date >= %1 and h.Trans_Date < %2").arg(day(yearStart), day(c.to.addDays(1))));
+            code, QStringLiteral("h.Trans_Date >= %1 and h.Trans_Date < %2").arg(day(closingStart), day(c.to.addDays(1))));
         if (code == QLatin1String("130199")) {
           EXPECT_EQ(sides(opening).front(), QString::fromUtf8(c.bankOpening));
           EXPECT_EQ(sides(closing).front(), QString::fromUtf8(c.bankClosing));
@@ -614,6 +625,251 @@ TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
     }
     forms::Form::UnloadAll();
   }
+}
+
+// The auditor's table across a year-end: a fiscal year from 1 July 2025 opened by its opening
+// entry, a revenue and an expense, an opening entry entered late (15 January), the next year's
+// opening entry of 1 July 2026 carrying the bank, the revenue, the expense and the creditors
+// forward (the creditors 500 short, a second bank not at all), a late opening entry of
+// 1 September and lines after it. Every ledger report of the periods 01/06-31/12/2026,
+// 01/07-31/12/2026, the fiscal year 2025/26 and 01/06-31/07/2026 prints each account's
+// figures as this test's own sums of the lines count them: the opening from the fiscal year
+// holding From (its opening entries to that day, its other lines before it), the closing from
+// the one holding To, and as movement the period's lines (its late opening entries among them)
+// and, per year crossed, what its first day's opening entries carry less the old closing, on
+// its side, printed on the statement as one line "رصيد مرحل". Opening and movement make the
+// closing on every line and total. The one-year reports count the fiscal years, and their
+// incomes and expenses the year's lines without the openings of its first day.
+TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerReport) {
+  Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-07-01'"));
+  Exec(QStringLiteral("insert into tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
+                      "(9901, '130199', '1301', 'بنك الأرقام', 3, 3), (9902, '4199', '41', 'تبرعات الأرقام', 2, 3), "
+                      "(9903, '050199', '0501', 'مصروفات الأرقام', 3, 3), (9904, '130198', '1301', 'بنك مغلق', 3, 3)"));
+  // kind 16 an opening entry of its own, 13 the journal (type 2 its opening type).
+  WriteEntry(9941, 16, 2, "2025-07-01", {{"130199", 1, "10000"}, {"130198", 1, "500"}, {"0201", 0, "10500"}});
+  WriteEntry(9942, 13, 0, "2025-10-10", {{"130199", 1, "3000.5"}, {"4199", 0, "3000.5"}});
+  WriteEntry(9943, 13, 2, "2026-01-15", {{"130199", 1, "1000"}, {"0201", 0, "1000"}});
+  WriteEntry(9944, 13, 1, "2026-02-20", {{"050199", 1, "800.25"}, {"130199", 0, "800.25"}});
+  WriteEntry(9945, 13, 0, "2026-06-10", {{"130199", 1, "250"}, {"4199", 0, "250"}});
+  WriteEntry(9946, 16, 2, "2026-07-01",
+             {{"130199", 1, "13450.25"}, {"050199", 1, "800.25"}, {"4199", 0, "3250.5"}, {"0201", 0, "11000"}});
+  WriteEntry(9947, 13, 0, "2026-08-05", {{"130199", 1, "400"}, {"4199", 0, "400"}});
+  WriteEntry(9948, 13, 2, "2026-09-01", {{"130199", 1, "200"}, {"0201", 0, "200"}});
+  WriteEntry(9949, 13, 1, "2026-10-12", {{"050199", 1, "120.75"}, {"130199", 0, "120.75"}});
+  WriteEntry(9950, 13, 0, "2027-01-05", {{"130199", 1, "99"}, {"4199", 0, "99"}});
+  for (const char* layout : {"RepOstazAccount.rpt", "RptVwAccountReview.rpt", "RptVwAccountRasied.rpt",
+                             "RptEradatMsrofat.rpt", "RevissionBalance.rpt", "BalanceRep.rpt", "EradatMsrofatRep.rpt",
+                             "RptMovmentCenter.rpt"})
+    AddShippedLayout(QString::fromUtf8(layout));
+
+  const QStringList codes{QStringLiteral("130199"), QStringLiteral("130198"), QStringLiteral("4199"),
+                          QStringLiteral("050199"), QStringLiteral("0201")};
+  const auto day = [](const QDate& d) { return d.toString(QStringLiteral("''yyyy-MM-dd''")); };
+  const auto yearOf = [](const QDate& d) { return QDate(d.month() >= 7 ? d.year() : d.year() - 1, 7, 1); };
+  const auto within = [&](const QDate& a, const QDate& b) {
+    return QStringLiteral("(h.Trans_Date >= %1 and h.Trans_Date < %2)").arg(day(a), day(b));
+  };
+  const QString lines = QStringLiteral(
+      " from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+      "join tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, 16) and a.Acc_Code = '%1'");
+  const QString debit = QStringLiteral("case when m.Acc_Type = 1 then m.Donation_Money else 0 end");
+  const QString credit = QStringLiteral("case when m.Acc_Type = 0 then m.Donation_Money else 0 end");
+  const auto money = [](const vb::Currency& c) { return AmountText(c.toString()); };
+  const auto sides = [&](const vb::Currency& b) {
+    return QStringList{money(b > vb::Currency() ? b : vb::Currency()), money(b < vb::Currency() ? vb::Currency() - b : vb::Currency())};
+  };
+  struct Figures {
+    vb::Currency opening, debit, credit, closing;
+    std::vector<vb::Currency> carried;  // per year crossed
+  };
+  // One account's figures for a period, from its lines.
+  const auto figuresOf = [&](const QString& code, const QDate& from, const QDate& to) {
+    std::vector<QDate> crossed;
+    for (QDate s = yearOf(from).addYears(1); s <= to; s = s.addYears(1)) crossed.push_back(s);
+    QString firstDays;
+    for (const QDate& s : crossed) firstDays += QStringLiteral(" and not ") + within(s, s.addDays(1));
+    const QString opening = QStringLiteral("h.Trans_Date >= %1 and ((h.MoneyType = 2 and h.Trans_Date < %2) or "
+                                           "(h.MoneyType in (0, 1) and h.Trans_Date < %3))")
+                                .arg(day(yearOf(from)), day(from.addDays(1)), day(from));
+    const QString movement = QStringLiteral("(h.MoneyType in (0, 1) and %1) or (h.MoneyType = 2 and %2%3)")
+                                 .arg(within(from, to.addDays(1)), within(from.addDays(1), to.addDays(1)), firstDays);
+    QString sql = QStringLiteral("select sum(case when %1 then %3 - %4 else 0 end), sum(case when %2 then %3 else 0 end), "
+                                 "sum(case when %2 then %4 else 0 end), sum(case when %5 then %3 - %4 else 0 end)")
+                      .arg(opening, movement, debit, credit, within(yearOf(to), to.addDays(1)));
+    QDate previous = yearOf(from);
+    for (const QDate& s : crossed) {
+      sql += QStringLiteral(", sum(case when h.MoneyType = 2 and %1 then %3 - %4 when %2 then %4 - %3 else 0 end)")
+                 .arg(within(s, s.addDays(1)), within(previous, s), debit, credit);
+      previous = s;
+    }
+    ado::Recordset rs;
+    rs.Open(sql + lines.arg(code), core::Conn);
+    const auto at = [&](int i) { return rs.Fields(i).Value().isNull() ? vb::Currency() : rs.Fields(i).Value().toCurrency(); };
+    Figures f{at(0), at(1), at(2), at(3), {}};
+    for (std::size_t i = 0; i < crossed.size(); ++i) {
+      const vb::Currency c = at(4 + static_cast<int>(i));
+      f.carried.push_back(c);
+      if (c > vb::Currency()) f.debit += c;
+      if (c < vb::Currency()) f.credit += vb::Currency() - c;
+    }
+    return f;
+  };
+  // Every six figures side by side on a trial balance's page (an account's row or the totals)
+  // hold opening + movement = closing.
+  const QRegularExpression amount(QStringLiteral("^-?[0-9,]+\\.[0-9]{2}$"));
+  const auto rowsHold = [&](const QStringList& texts) {
+    int rows = 0;
+    for (qsizetype i = 0; i + 6 <= texts.size(); ++i) {
+      bool six = true;
+      for (qsizetype k = 0; k < 6 && six; ++k) six = amount.match(texts.at(i + k)).hasMatch();
+      if (!six) continue;
+      double v[6];
+      for (int k = 0; k < 6; ++k) v[k] = QString(texts.at(i + k)).remove(u',').toDouble();
+      EXPECT_NEAR(v[0] - v[1] + v[2] - v[3], v[4] - v[5], 0.001) << texts.mid(i - 2, 8).join(u'|').toStdString();
+      ++rows;
+      i += 5;
+    }
+    return rows;
+  };
+
+  struct Period {
+    const char* name;
+    QDate from, to;
+  };
+  const Period periods[] = {{"P1 01/06-31/12/2026", {2026, 6, 1}, {2026, 12, 31}},
+                            {"P2 01/07-31/12/2026", {2026, 7, 1}, {2026, 12, 31}},
+                            {"P3 the fiscal year 2025/26", {2025, 7, 1}, {2026, 6, 30}},
+                            {"P7 01/06-31/07/2026", {2026, 6, 1}, {2026, 7, 31}}};
+  const QString closingLabel = QStringLiteral("الرصيد فى آخر المدة (مدين - دائن) :");
+  const auto check = [&](const char* who) {
+    for (const Period& p : periods) {
+      for (const QString& code : codes) {
+        SCOPED_TRACE(std::string(who) + ", " + p.name + ", " + code.toStdString());
+        const Figures f = figuresOf(code, p.from, p.to);
+        EXPECT_EQ(f.opening + f.debit - f.credit, f.closing);
+        const QStringList row = sides(f.opening) + QStringList{money(f.debit), money(f.credit)} + sides(f.closing);
+        const QList<QStringList> pages = ThreeReports(code, p.from, p.to);
+        ASSERT_EQ(pages.size(), 3);
+        const QStringList& statement = pages.at(0);
+        const QString text = statement.join(u'|');
+        EXPECT_EQ(After(statement, QStringLiteral("رصيد أول المدة :"), 1), row.at(0)) << text.toStdString();
+        EXPECT_EQ(After(statement, QStringLiteral("رصيد أول المدة :"), 3), row.at(1)) << text.toStdString();
+        EXPECT_EQ(After(statement, closingLabel), money(f.closing)) << text.toStdString();
+        const qsizetype totals = statement.indexOf(closingLabel) - 3;
+        ASSERT_GE(totals, 0);
+        EXPECT_EQ(statement.mid(totals, 2), (QStringList{row.at(2), row.at(3)})) << text.toStdString();
+        // One line per year crossed, dated its first day, worth the difference on its side.
+        const qsizetype carried = statement.indexOf(QStringLiteral("رصيد مرحل"));
+        if (f.carried.empty()) {
+          EXPECT_LT(carried, 0) << text.toStdString();
+        } else {
+          ASSERT_EQ(statement.count(QStringLiteral("رصيد مرحل")), 1) << text.toStdString();
+          EXPECT_EQ(statement.at(carried - 2), QStringLiteral("2026/07/01"));
+          EXPECT_EQ(statement.mid(carried + 1, 2), sides(f.carried.front())) << text.toStdString();
+        }
+        // An account with no figure at all in the period is on neither list.
+        const bool none = f.opening == vb::Currency() && f.debit == vb::Currency() && f.credit == vb::Currency();
+        for (int page = 1; page < 3 && !none; ++page) {
+          const QStringList& texts = pages.at(page);
+          const qsizetype at = texts.indexOf(code);
+          ASSERT_GE(at, 0) << "report " << page << ": " << texts.join(u'|').toStdString();
+          EXPECT_EQ(texts.mid(at + 2, 6), row) << "report " << page << ": " << texts.join(u'|').toStdString();
+          EXPECT_GE(rowsHold(texts), 2);
+        }
+        forms::Form::UnloadAll();
+      }
+      SCOPED_TRACE(std::string(who) + ", " + p.name);
+      // The whole trial balance: every account's row and the totals.
+      auto& whole = Fresh<frmRepBalanceReviewAccount>();
+      whole.DTPickFrom.SetValue(p.from);
+      whole.DTPickTo.SetValue(p.to);
+      whole.cmdShowDailyRep.Press();
+      EXPECT_GE(rowsHold(ShownTexts()), 6);
+      forms::Form::UnloadAll();
+      // Cost centres (87): the bank's debits, credits and balance of each kind of entry in each
+      // fiscal year the period's dates fall in, and no other year.
+      auto& centre = Fresh<frmRepAccountCenter>();
+      centre.txtAccFrom.SetText(QStringLiteral("130199"));
+      centre.DTPickFrom.SetValue(p.from);
+      centre.DTPickTo.SetValue(p.to);
+      centre.cmdShowDailyRep.Press();
+      const QString centreText = ShownTexts().join(u'|') + u'|';
+      for (QDate y = yearOf(p.from).addYears(-1); y <= p.to.addYears(1); y = y.addYears(1)) {
+        const bool asked = y >= yearOf(p.from) && y <= p.to;
+        const char* kinds[] = {"إيرادات", "مصروفات", "أرصدة افتتاحية"};
+        for (int kind = 0; kind < 3; ++kind) {
+          const QString where = lines.arg(QStringLiteral("130199")) + QStringLiteral(" and h.MoneyType = %1 and ").arg(kind) +
+                                within(y, y.addYears(1));
+          if (Scalar(QStringLiteral("select count(*)") + where) == QLatin1String("0")) continue;
+          const QString figures =
+              QStringLiteral("|%1|%2|%3|%4|%5|")
+                  .arg(QString::number(y.year()), QString::fromUtf8(kinds[kind]),
+                       Money(QStringLiteral("select sum(%1)").arg(debit) + where),
+                       Money(QStringLiteral("select sum(%1)").arg(credit) + where),
+                       Money(QStringLiteral("select sum(%1 - %2)").arg(debit, credit) + where));
+          EXPECT_EQ(centreText.contains(figures), asked) << figures.toStdString() << " in " << centreText.toStdString();
+        }
+      }
+      forms::Form::UnloadAll();
+    }
+
+    // The one-year reports of the fiscal years 2025/26 and 2026/27, and the journal's incomes
+    // and expenses (88) asked for by a day of each.
+    for (int year : {2025, 2026}) {
+      SCOPED_TRACE(std::string(who) + ", the fiscal year " + std::to_string(year));
+      const QDate start(year, 7, 1), end(year + 1, 7, 1);
+      const QString ofYear = QStringLiteral(" and ") + within(start, end);
+      const QString ofYearLines = ofYear + QStringLiteral(" and not (h.MoneyType = 2 and %1)").arg(within(start, start.addDays(1)));
+      const auto sum = [&](const QString& what, const QString& code, const QString& where) {
+        return Money(QStringLiteral("select sum(%1)").arg(what) + lines.arg(code) + where);
+      };
+      const QString incomes = sum(credit + QStringLiteral(" - ") + debit, QStringLiteral("4199"), ofYearLines);
+      const QString expenses = sum(debit + QStringLiteral(" - ") + credit, QStringLiteral("050199"), ofYearLines);
+      EXPECT_EQ(incomes, year == 2025 ? QStringLiteral("3,250.50") : QStringLiteral("499.00"));
+      EXPECT_EQ(expenses, year == 2025 ? QStringLiteral("800.25") : QStringLiteral("120.75"));
+      QStringList trial, sheet;
+      for (const QString& code : codes) {
+        trial << sum(debit, code, ofYear) << sum(credit, code, ofYear);
+        const vb::Currency b = figuresOf(code, start, end.addDays(-1)).closing;
+        if (b != vb::Currency() && code != QLatin1String("4199") && code != QLatin1String("050199"))
+          sheet << sides(b).at(b > vb::Currency() ? 0 : 1);
+      }
+      sheet << Money(QStringLiteral("select sum(%1 - %2)").arg(credit, debit) +
+                     QStringLiteral(" from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = "
+                                    "h.Trans_Head_ID join tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, "
+                                    "16) and a.Acc_Code in ('4199', '050199')") + ofYear);
+      const struct {
+        const char* report;
+        std::function<void()> show;
+        QStringList figures;
+      } table[] = {
+          {"trial balance of the year", [&] { Year(Fresh<frmRepReviseBalance>(), year); }, trial},
+          {"balance sheet", [&] { Year(Fresh<frmRepBalance>(), year); }, sheet},
+          {"incomes and expenses (66)", [&] { Year(Fresh<frmRepIncomesOutcomes>(), year); }, {incomes, expenses}},
+          {"the journal's incomes and expenses (88)",
+           [&] {
+             auto& f = Fresh<frmRepErdatMsrofat>();
+             f.DTPickFrom.SetValue(QDate(year + 1, 3, 31));
+             f.DTPickTo.SetValue(QDate(year + 1, 3, 31));
+             f.cmdShowDailyRep.Press();
+           },
+           {incomes, expenses}},
+      };
+      for (const auto& r : table) {
+        SCOPED_TRACE(r.report);
+        r.show();
+        const QStringList texts = ShownTexts();
+        ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+        for (const QString& figure : r.figures)
+          EXPECT_TRUE(texts.contains(figure)) << figure.toStdString() << " in " << texts.join(u'|').toStdString();
+        forms::Form::UnloadAll();
+      }
+    }
+  };
+  check("the database's owner");
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  check("user 1");
 }
 
 // Received and not added: a line's value is its quantity by its unit price.
