@@ -3103,22 +3103,46 @@ CREATE VIEW vweradatmsrofat2 AS
             ELSE x.debit - x.credit
         END, 4) AS amount,
     (x.ydate::character varying(4)::text || '/'::text) || replace(f.startday, '-'::text, '/'::text) AS yearfrom
-   FROM ( SELECT j.yearno AS ydate,
+   FROM ( SELECT l.ydate,
                 CASE
-                    WHEN (j.acc_code::text COLLATE "und-x-icu") ~~* '05%'::text THEN 1
+                    WHEN (a.acc_code::text COLLATE "und-x-icu") ~~* '05%'::text THEN 1
                     ELSE 0
                 END AS acckind,
                 CASE
-                    WHEN (j.acc_code::text COLLATE "und-x-icu") ~~* '05%'::text THEN 'المصروفات'::text
+                    WHEN (a.acc_code::text COLLATE "und-x-icu") ~~* '05%'::text THEN 'المصروفات'::text
                     ELSE 'الإيرادات'::text
                 END AS acckindname,
-            j.acc_code AS acccode,
-            j.acc_name AS accname,
-            sum(COALESCE(j.debit, 0::numeric)) AS debit,
-            sum(COALESCE(j.credit, 0::numeric)) AS credit
-           FROM rptvwjournalyear j
-          WHERE (j.acc_code::text COLLATE "und-x-icu") ~~* '41%'::text OR (j.acc_code::text COLLATE "und-x-icu") ~~* '42%'::text OR (j.acc_code::text COLLATE "und-x-icu") ~~* '05%'::text
-          GROUP BY j.yearno, j.acc_code, j.acc_name) x
+            a.acc_code AS acccode,
+            a.acc_name AS accname,
+            sum(l.debit) AS debit,
+            sum(l.credit) AS credit
+           FROM ( SELECT j.yearno AS ydate,
+                    j.acc_id,
+                    COALESCE(j.debit, 0::numeric) AS debit,
+                    COALESCE(j.credit, 0::numeric) AS credit
+                   FROM rptvwjournalyear j
+                  WHERE j.moneytype IS NULL OR j.moneytype <> 2
+                UNION ALL
+                 SELECT substr(h.trans_date::text, 1, 4)::integer -
+                        CASE
+                            WHEN substr(h.trans_date::text, 6, 5) < fy.startday THEN 1
+                            ELSE 0
+                        END,
+                    m.acc_id,
+                        CASE
+                            WHEN m.acc_type = 1 THEN COALESCE(m.donation_money, 0::numeric)
+                            ELSE 0::numeric
+                        END AS "case",
+                        CASE
+                            WHEN m.acc_type = 0 THEN COALESCE(m.donation_money, 0::numeric)
+                            ELSE 0::numeric
+                        END AS "case"
+                   FROM vwfiscalyearstart fy
+                     JOIN tbltransheaders h ON (h.trans_type = ANY (ARRAY[13, 16])) AND h.moneytype = 2 AND substr(h.trans_date::text, 6, 5) <> fy.startday
+                     JOIN tbltransdetailsmoney m ON m.trans_header_id = h.trans_head_id) l
+             JOIN tblaccounts a ON a.acc_id = l.acc_id
+          WHERE (a.acc_code::text COLLATE "und-x-icu") ~~* '41%'::text OR (a.acc_code::text COLLATE "und-x-icu") ~~* '42%'::text OR (a.acc_code::text COLLATE "und-x-icu") ~~* '05%'::text
+          GROUP BY l.ydate, a.acc_code, a.acc_name) x
      CROSS JOIN vwfiscalyearstart f
   ORDER BY x.ydate, x.acckind, x.acccode;
 

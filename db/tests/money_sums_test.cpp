@@ -852,31 +852,52 @@ TEST_P(MoneySumsOnEngines, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
         {"2010-07-01", "2011-02-01", "2011-06-30"},  // from a month's first day
         {"2010-07-01", "2010-07-15", "2011-01-31"},  // from inside a month to a month's end
         {"2010-07-15", "2011-02-01", "2011-02-01"},  // a year that starts inside a month, one day
-        {"2010-07-01", "2010-07-01", "2012-12-31"},  // past the year's end
+        {"2010-07-01", "2010-07-01", "2012-12-31"},  // past two years' ends: the closing of the last year
     };
     for (const Period& p : periods) {
         conn.Execute(QStringLiteral("exec ColectBalanceReviewData '%1','%2','%3'")
                          .arg(QLatin1String(p.yearStart), QLatin1String(p.from), QLatin1String(p.to)));
         // An opening entry dated on or before From is of the opening, one dated later a line of
-        // the period.
+        // the period, but for those of the first day of a fiscal year the period crosses: they
+        // take the place of the old year's closing, their difference from it movement on its side.
         const QString ys = QString::fromLatin1(p.yearStart);
-        const QString afterFrom = QDate::fromString(QLatin1String(p.from), Qt::ISODate).addDays(1).toString(Qt::ISODate);
-        const QString afterTo = QDate::fromString(QLatin1String(p.to), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        const QDate fromDay = QDate::fromString(QLatin1String(p.from), Qt::ISODate);
+        const QDate toDay = QDate::fromString(QLatin1String(p.to), Qt::ISODate);
+        const QString afterFrom = fromDay.addDays(1).toString(Qt::ISODate);
+        const QString afterTo = toDay.addDays(1).toString(Qt::ISODate);
         const QString end = std::max(afterFrom, afterTo);
+        QStringList crossed{ys};
+        for (QDate s = QDate::fromString(ys, Qt::ISODate).addYears(1); s <= toDay; s = s.addYears(1))
+            crossed << s.toString(Qt::ISODate);
+        QString firstDays, carriedDebit, carriedCredit, carried;
+        for (int i = 1; i < crossed.size(); ++i) {
+            const QString next = QDate::fromString(crossed[i], Qt::ISODate).addDays(1).toString(Qt::ISODate);
+            firstDays += QStringLiteral(" AND NOT (h.Trans_Date >= '%1' AND h.Trans_Date < '%2')").arg(crossed[i], next);
+            carried += QStringLiteral(", SUM(CASE WHEN h.MoneyType = 2 AND h.Trans_Date >= '%1' AND h.Trans_Date < '%2' "
+                                      "THEN %4 - %5 WHEN h.MoneyType IN (0, 1, 2) AND h.Trans_Date >= '%3' AND h.Trans_Date < '%1' "
+                                      "THEN %5 - %4 ELSE 0 END) AS N%6")
+                           .arg(crossed[i], next, crossed[i - 1],
+                                QStringLiteral("CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END"),
+                                QStringLiteral("CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END"))
+                           .arg(i);
+            carriedDebit += QStringLiteral(" + CASE WHEN c.N%1 > 0 THEN c.N%1 ELSE 0 END").arg(i);
+            carriedCredit += QStringLiteral(" - CASE WHEN c.N%1 < 0 THEN c.N%1 ELSE 0 END").arg(i);
+        }
         const QString opening = QStringLiteral("((h.MoneyType = 2 AND h.Trans_Date < '%1') OR (h.MoneyType < 2 AND h.Trans_Date < '%2'))")
                                     .arg(afterFrom, QLatin1String(p.from));
         const QString period = QStringLiteral("((h.MoneyType < 2 AND h.Trans_Date >= '%1' AND h.Trans_Date < '%3') OR "
-                                              "(h.MoneyType = 2 AND h.Trans_Date >= '%2' AND h.Trans_Date < '%3'))")
-                                   .arg(QLatin1String(p.from), afterFrom, afterTo);
+                                              "(h.MoneyType = 2 AND h.Trans_Date >= '%2' AND h.Trans_Date < '%3'%4))")
+                                   .arg(QLatin1String(p.from), afterFrom, afterTo, firstDays);
         const QString lines = QStringLiteral(
-            "SELECT a.Acc_Code AS Acc_Code, "
+            "SELECT c.Acc_Code AS Acc_Code, c.FrstDebit AS FrstDebit, c.FrstCredit AS FrstCredit, "
+            "c.SumDebit%5 AS SumDebit, c.SumCredit%6 AS SumCredit FROM (SELECT a.Acc_Code AS Acc_Code, "
             "SUM(CASE WHEN %1 THEN CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS FrstDebit, "
             "SUM(CASE WHEN %1 THEN CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS FrstCredit, "
             "SUM(CASE WHEN %2 THEN CASE WHEN m.Acc_Type = 1 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS SumDebit, "
-            "SUM(CASE WHEN %2 THEN CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS SumCredit "
+            "SUM(CASE WHEN %2 THEN CASE WHEN m.Acc_Type = 0 THEN m.Donation_Money ELSE 0 END ELSE 0 END) AS SumCredit%7 "
             "FROM tblTransHeaders h INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID "
             "INNER JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID WHERE h.Trans_Type IN (13, 16) AND h.Trans_Date >= '%3' "
-            "AND h.Trans_Date < '%4' GROUP BY a.Acc_Code").arg(opening, period, ys, end);
+            "AND h.Trans_Date < '%4' GROUP BY a.Acc_Code) c").arg(opening, period, ys, end, carriedDebit, carriedCredit, carried);
         const std::vector<std::string> expected = rowsOfMoneySums(
             // The opening is shown net, on its one side.
             conn, QStringLiteral("SELECT p.Acc_Code, p.Acc_Name, "

@@ -634,7 +634,7 @@ TEST_F(ReportsOnBothEngines, EachTotalAReportPrintsEqualsItsRecomputation) {
 }
 
 // The auditor's table for what a period makes of the documents: a trial balance and account
-// balances across 1 July (the next fiscal year's opening entry a line of the period), an
+// balances across 1 July (the next fiscal year's opening entry in the old closing's place), an
 // opening entry dated mid-year (in no figure before its date, a line of the period holding it),
 // a custody settlement of a past month (what the home held at its end) and the months of a
 // receipt paying several (each month's share). Each figure is recomputed from the documents and
@@ -677,6 +677,26 @@ TEST_F(ReportsOnBothEngines, EachPeriodsTotalsEqualTheirRecomputation) {
         .arg(ledger, mine, opening, period, QLatin1String(afterTo),
              statement ? closing : QStringLiteral("abs(%1)").arg(closing));
   };
+  // The same for a period across the next year's start (its first day and the day after): that
+  // day's opening entries take the old year's closing's place, their difference movement on its
+  // side, and the closing counts from that year.
+  const auto acrossTheYear = [&](const char* code, const char* yearStart, const char* from, const char* afterFrom,
+                                 const char* afterTo, const char* nextYear, const char* afterNextYear) {
+    const QString mine = QStringLiteral("Code = '%1' and Day >= '%2'").arg(QLatin1String(code), QLatin1String(yearStart));
+    const QString opening = QStringLiteral("((Kind = 2 and Day < '%1') or (Kind in (0, 1) and Day < '%2'))")
+                                .arg(QLatin1String(afterFrom), QLatin1String(from));
+    const QString firstDay = QStringLiteral("(Kind = 2 and Day >= '%1' and Day < '%2')")
+                                 .arg(QLatin1String(nextYear), QLatin1String(afterNextYear));
+    const QString period = QStringLiteral("Day < '%1' and not %2 and not %3").arg(QLatin1String(afterTo), opening, firstDay);
+    const QString carried = QStringLiteral("(select coalesce(sum(case when %2 then Debit - Credit when Day < '%3' then "
+                                           "Credit - Debit else 0 end), 0) from %1 l where %4)")
+                                .arg(ledger, firstDay, QLatin1String(nextYear), mine);
+    return QStringLiteral("select abs(coalesce(sum(Debit - Credit), 0)) from %1 l where %2 and %3 union all "
+                          "select coalesce(sum(Debit), 0) + case when %5 > 0 then %5 else 0 end from %1 l where %2 and %4 union all "
+                          "select coalesce(sum(Credit), 0) - case when %5 < 0 then %5 else 0 end from %1 l where %2 and %4 union all "
+                          "select abs(coalesce(sum(Debit - Credit), 0)) from %1 l where Code = '%6' and Day >= '%7' and Day < '%8'")
+        .arg(ledger, mine, opening, period, carried, QLatin1String(code), QLatin1String(nextYear), QLatin1String(afterTo));
+  };
   // The same account's figures as the old reading gave them, which must be gone.
   const auto oldReading = [&](const char* code, const char* yearStart, const char* nextYear, const char* from,
                               const char* afterTo) {
@@ -708,12 +728,12 @@ TEST_F(ReportsOnBothEngines, EachPeriodsTotalsEqualTheirRecomputation) {
       {"trial balance across 1 July",
        {"exec ColectBalanceReviewData '2025-07-01','2026-06-01','2026-12-31'"},
        [](ClsReport& r) { r.SQLWhere = QStringLiteral(" and AccCode = '13010101'"); r.Show("ShowAccountReview"); },
-       account("13010101", "2025-07-01", "2026-06-01", "2026-06-02", "2027-01-01"),
+       acrossTheYear("13010101", "2025-07-01", "2026-06-01", "2026-06-02", "2027-01-01", "2026-07-01", "2026-07-02"),
        oldReading("13010101", "2025-07-01", "2026-07-01", "2026-06-01", "2027-01-01")},
       {"account balances across 1 July",
        {"exec ColectBalanceReviewData '2025-07-01','2026-06-01','2026-12-31'"},
        [](ClsReport& r) { r.SQLWhere = QStringLiteral(" and AccCode = '13010101'"); r.Show("ShowAccountRaseid"); },
-       account("13010101", "2025-07-01", "2026-06-01", "2026-06-02", "2027-01-01"),
+       acrossTheYear("13010101", "2025-07-01", "2026-06-01", "2026-06-02", "2027-01-01", "2026-07-01", "2026-07-02"),
        oldReading("13010101", "2025-07-01", "2026-07-01", "2026-06-01", "2027-01-01")},
       {"trial balance before the opening entry dated mid-year",
        {"exec ColectBalanceReviewData '2025-07-01','2026-01-01','2026-03-10'"},
