@@ -243,9 +243,7 @@ QDate fiscalYearStart(ado::Connection& conn, const QDate& day)
     rs.Close();
     if (!stored.isValid() || !day.isValid())
         return {};
-    const auto inYear = [&](int year) {
-        return QDate(year, stored.month(), std::min(stored.day(), QDate(year, stored.month(), 1).daysInMonth()));
-    };
+    const auto inYear = [&](int year) { return anniversary(stored, year - stored.year()); };
     const QDate start = inYear(day.year());
     return start <= day ? start : inYear(day.year() - 1);
 }
