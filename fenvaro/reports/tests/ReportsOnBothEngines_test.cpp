@@ -113,12 +113,13 @@ TEST_F(ReportsOnBothEngines, EveryReportListsItsRowsInTheOrderItStates) {
 }
 
 // A report's sub-reports state their rows' order too: the June settlement of a home lists its
-// cheques and its spending in the order of their keys on both engines, also after the first
-// of each was rewritten; the supply order lists its lines so.
+// cheques and its spending in the order of their keys on both engines, whatever order they
+// were written in; the supply order lists its lines so.
 TEST_F(ReportsOnBothEngines, TheSettlementsChequesAndSpendingAndTheSupplyOrdersLinesComeInTheirKeysOrder) {
-  Exec(QStringLiteral("insert into tblDep_Debits (Dep_ID, Check_NO, Check_Value, Check_Date, Notes) "
-                      "values (2, '80092', 500, '2026-05-20', N'شيك ثان')"));
-  Exec(QStringLiteral("update tblDep_Debits set Notes = Notes where Rec_ID = (select min(Rec_ID) from tblDep_Debits where Dep_ID = 2)"));
+  // A cheque of the same day written after the home's first, under a smaller key: the server
+  // reads the day's cheques in the order they were written.
+  Exec(QStringLiteral("insert into tblDep_Debits (Rec_ID, Dep_ID, Check_NO, Check_Value, Check_Date, Notes) "
+                      "values ((select min(Rec_ID) - 1 from tblDep_Debits), 2, '80092', 500, '2026-05-05', N'شيك ثان')"));
   Exec(QStringLiteral("update tblTransHeaders set HeadNotes = HeadNotes where Trans_Head_ID = "
                       "(select min(Trans_Head_ID) from tblTransHeaders where Trans_Type = 10 and Dep_ID = 2)"));
   QStringList reads;
