@@ -4,6 +4,7 @@
 #include "SessionWarmUp.h"
 #include "UserPasswords.h"
 
+#include <ado/command.h>
 #include <ado/error.h>
 #include <ado/provider.h>
 #include <ado/failures.h>
@@ -680,6 +681,17 @@ QString GetNewID(const QString& table, const QString& column, const QString& fil
     } catch (const ado::Error&) {
         return {};
     }
+}
+
+void ExecuteWithValues(ado::Connection& connection, const QString& sql, const std::vector<vb::Variant>& values)
+{
+    ado::Command command;
+    command.ActiveConnection = connection;
+    command.CommandType = ado::adCmdText;
+    command.CommandText = sql;
+    for (const vb::Variant& v : values)
+        command.Parameters().push_back(ado::Command::CreateParameter(QString(), ado::adVariant, ado::adParamInput, 0, v));
+    command.Execute();
 }
 
 QString WholeNumberSql(const QString& column)

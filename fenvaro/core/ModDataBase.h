@@ -3,8 +3,10 @@
 
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include <ado/connection.h>
+#include <vb/variant.h>
 
 #include <QDate>
 #include <QString>
@@ -89,6 +91,15 @@ QString GetNewID(const QString& table, const QString& column, const QString& fil
 // parentAccId 0, a plain running number as GetNewID. "" when the query fails or the
 // parent account does not exist.
 QString GetNewCode(const QString& table, const QString& column, const QString& filter, long parentAccId);
+
+// Runs a statement that writes, its "?" marks taking `values` in order: bound to the
+// statement, not written into its text, so that the statement (with every rule its triggers
+// run) is compiled once and kept for each line and save after it. A save writing its lines
+// one by one writes them so. Throws ado::Error.
+void ExecuteWithValues(ado::Connection& connection, const QString& sql, const std::vector<vb::Variant>& values);
+inline void ExecuteWithValues(const QString& sql, const std::vector<vb::Variant>& values) {
+  ExecuteWithValues(Conn, sql, values);
+}
 
 // db::wholeNumberSql on Conn: `column`, a number kept as text, read as a whole number.
 QString WholeNumberSql(const QString& column);

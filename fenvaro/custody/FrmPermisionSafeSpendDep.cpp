@@ -418,9 +418,6 @@ void FrmPermisionSafeSpendDep::WriteSpendingDocument(bool isNew, long oldKey, lo
   key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
   header.Close();
 
-  const QString people = QStringLiteral("%1, %2, %3, %4")
-                             .arg(ado::sqlValue(KeyOrNull(DCEmp)), ado::sqlValue(KeyOrNull(DCGenMang)),
-                                  ado::sqlValue(KeyOrNull(DCAccEmp)), ado::sqlValue(KeyOrNull(DCMonyMang)));
   ado::Recordset staff = conn.Execute(QStringLiteral("select count(*) as n from tblDetailsDep where Trans_Header_ID=%1").arg(key));
   if (staff(QStringLiteral("n")).toString().toLongLong() > 0) {
     conn.Execute(QStringLiteral("update tblDetailsDep set Dep_Employee_ID=%2, Dep_Manager_ID=%3, Revisor_ID=%4, StoreKeeper_ID=%5 "
@@ -429,21 +426,20 @@ void FrmPermisionSafeSpendDep::WriteSpendingDocument(bool isNew, long oldKey, lo
                      .arg(ado::sqlValue(KeyOrNull(DCEmp)), ado::sqlValue(KeyOrNull(DCGenMang)),
                           ado::sqlValue(KeyOrNull(DCAccEmp)), ado::sqlValue(KeyOrNull(DCMonyMang))));
   } else {
-    conn.Execute(QStringLiteral("insert into tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, "
-                                "StoreKeeper_ID) values (%1, %2)")
-                     .arg(key)
-                     .arg(people));
+    core::ExecuteWithValues(conn,
+                            QStringLiteral("insert into tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, "
+                                           "StoreKeeper_ID) values (?, ?, ?, ?, ?)"),
+                            {vb::Variant(key), KeyOrNull(DCEmp), KeyOrNull(DCGenMang), KeyOrNull(DCAccEmp), KeyOrNull(DCMonyMang)});
   }
   const vb::Variant expense = DCMsroofID.Text().isEmpty() ? vb::Variant(vb::Null)
                                                           : vb::Variant(static_cast<long long>(KeyOf(DCMsroofID)));
   for (int r = 1; r < Flex.Rows(); ++r) {
     const QString value = Flex.TextMatrix(r, QStringLiteral("Value"));
     const vb::Variant amount = value.trimmed().isEmpty() ? vb::Variant(vb::Null) : vb::Variant(*core::ReadAmount(value));
-    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, Acc_Type, "
-                                "GiverAcc_ID, ReciverAcc_ID) values (%1, %2, %3, %4, 1, NULL, NULL)")
-                     .arg(key)
-                     .arg(ado::sqlValue(expense), ado::sqlValue(amount),
-                          ado::sqlValue(TextOrNull(Flex.TextMatrix(r, QStringLiteral("Note"))))));
+    core::ExecuteWithValues(conn,
+                            QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, "
+                                           "Acc_Type, GiverAcc_ID, ReciverAcc_ID) values (?, ?, ?, ?, 1, NULL, NULL)"),
+                            {vb::Variant(key), expense, amount, TextOrNull(Flex.TextMatrix(r, QStringLiteral("Note")))});
   }
 }
 

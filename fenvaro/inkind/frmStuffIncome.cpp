@@ -589,15 +589,14 @@ long frmStuffIncome::WriteReceipt(bool isNew, long key) {
   const long saved = Val(head("Trans_Head_ID").toString());
   head.Close();
 
-  const QString keyText = KeyText(saved);
-  const QString receiver = ado::sqlValue(KeyOrNull(KeyOf(DCombReciever)));
-  const QString manager = ado::sqlValue(KeyOrNull(KeyOf(DCombManager)));
+  const vb::Variant receiver = KeyOrNull(KeyOf(DCombReciever));
+  const vb::Variant manager = KeyOrNull(KeyOf(DCombManager));
   if (isNew)
-    core::Conn.Execute(QStringLiteral("insert into tblDetailsDest (Trans_Header_ID,Dest_Employee_ID,Dest_Manager_ID) values (") +
-                       keyText + QStringLiteral(",") + receiver + QStringLiteral(",") + manager + QStringLiteral(")"));
+    core::ExecuteWithValues(QStringLiteral("insert into tblDetailsDest (Trans_Header_ID,Dest_Employee_ID,Dest_Manager_ID) values (?,?,?)"),
+                            {vb::Variant(saved), receiver, manager});
   else
-    core::Conn.Execute(QStringLiteral("update tblDetailsDest set Dest_Employee_ID=") + receiver +
-                       QStringLiteral(",Dest_Manager_ID=") + manager + QStringLiteral(" where Trans_Header_ID=") + keyText);
+    core::ExecuteWithValues(QStringLiteral("update tblDetailsDest set Dest_Employee_ID=?,Dest_Manager_ID=? where Trans_Header_ID=?"),
+                            {receiver, manager, vb::Variant(saved)});
   return saved;
 }
 

@@ -652,15 +652,15 @@ void DataEntryScreen::ReportWriteFailure(const std::exception& e, const QString&
 
 namespace {
 
-QString NumberOrNull(const QString& cell) {
-  return cell.trimmed().isEmpty() ? QStringLiteral("NULL") : QString::number(Val(cell));
+vb::Variant NumberOrNull(const QString& cell) {
+  return cell.trimmed().isEmpty() ? vb::Variant(vb::Null) : vb::Variant(Val(cell));
 }
-QString AmountOrNull(const QString& cell) {
+vb::Variant AmountOrNull(const QString& cell) {
   const QString t = cell.trimmed();
-  if (t.isEmpty()) return QStringLiteral("NULL");
+  if (t.isEmpty()) return vb::Variant(vb::Null);
   const auto amount = core::ReadAmount(t);
   if (!amount) throw ado::Error(ado::hr::RowNotFound, QStringLiteral("not an amount: ") + t);
-  return ado::sqlValue(vb::Variant(*amount));
+  return vb::Variant(*amount);
 }
 
 // Writes a document's lines anew from its grid (inside the save's transaction): keys and the
@@ -673,12 +673,11 @@ void WriteItemLines(long header, const ItemColumns& c) {
   for (int r = 1; r < grid.Rows(); ++r) {
     if (c.skip && c.skip(r)) continue;
     const QString mainItem = c.mainItem.isEmpty() ? QString() : grid.TextMatrix(r, c.mainItem);
-    core::Conn.Execute(
-        QStringLiteral("insert into tblTransDetailsItems (Main_Item_ID,Item_ID,Item_Quantity,Item_Status_ID,Item_Value,"
-                       "Trans_Header_ID) values (") +
-        NumberOrNull(mainItem) + QStringLiteral(",") + NumberOrNull(grid.TextMatrix(r, c.subItem)) + QStringLiteral(",") +
-        AmountOrNull(grid.TextMatrix(r, c.quantity)) + QStringLiteral(",") + NumberOrNull(grid.TextMatrix(r, c.status)) +
-        QStringLiteral(",") + AmountOrNull(grid.TextMatrix(r, c.value)) + QStringLiteral(",") + key + QStringLiteral(")"));
+    core::ExecuteWithValues(QStringLiteral("insert into tblTransDetailsItems (Main_Item_ID,Item_ID,Item_Quantity,Item_Status_ID,"
+                                           "Item_Value,Trans_Header_ID) values (?,?,?,?,?,?)"),
+                            {NumberOrNull(mainItem), NumberOrNull(grid.TextMatrix(r, c.subItem)),
+                             AmountOrNull(grid.TextMatrix(r, c.quantity)), NumberOrNull(grid.TextMatrix(r, c.status)),
+                             AmountOrNull(grid.TextMatrix(r, c.value)), vb::Variant(header)});
   }
 }
 

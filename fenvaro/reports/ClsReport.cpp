@@ -206,16 +206,23 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
         ado::Recordset subRows;
         const QString name = QString::fromUtf8(sub.name);
         const QString subQuery = QString::fromUtf8(sub.select) + (sub.secondFilter ? SubWhere : SQLSubWhere);
+        // Without an order the server gives a row it has rewritten after the others.
+        QString subOrder;
+        if (*sub.order) {
+          QStringList terms = QString::fromUtf8(sub.order).split(QLatin1Char(','));
+          for (QString& t : terms) t = t.trimmed();
+          subOrder = OrderClause(terms);
+        }
         const auto subDefinition = rep->Definition().subreport(name);
         if (sub.perLink && subDefinition && !subDefinition->linkSub.isEmpty()) {
           const QString field = subDefinition->linkSub;
           try {
-            rep->OpenSubreport(name).Database().SetDataSourcePerLink([subQuery, field](const QVariant& link) {
+            rep->OpenSubreport(name).Database().SetDataSourcePerLink([subQuery, subOrder, field](const QVariant& link) {
               bool number = false;
               const qlonglong key = link.toLongLong(&number);
               const QString value = number ? QString::number(key) : ado::sqlText(link.toString());
               ado::Recordset rows;
-              if (!OpenRows(rows, subQuery + QStringLiteral(" and ") + field + QLatin1Char('=') + value))
+              if (!OpenRows(rows, subQuery + QStringLiteral(" and ") + field + QLatin1Char('=') + value + subOrder))
                 throw std::runtime_error("the sub-report's rows cannot be read");
               return report::SnapshotOf(rows);
             });
@@ -224,7 +231,7 @@ void ClsReport::Run(const ReportMethod& m, const QString& file, const QString& s
           }
           continue;
         }
-        if (!OpenRows(subRows, subQuery)) continue;
+        if (!OpenRows(subRows, subQuery + subOrder)) continue;
         try {
           rep->OpenSubreport(name).Database().SetDataSource(subRows);
           trace(QStringLiteral("subreport %1: data").arg(name));

@@ -123,8 +123,10 @@ std::vector<ReportMethod> Build() {
                " Where Dep_ID>0 ", " group by Dep_ID", true,
                {kF1Date, {true, 0, S::RepTitle, "تسوية العهدة "}},
                // Each home's cheques and spending are read as its page is laid out.
-               {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false, true},
-                {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true, true}}});
+               // A home's cheques as it received them, its spending permission by permission.
+               {{"RepSubCheckData.rpt", "select * from  vwDep_Debits Where Dep_ID>0 ", false, true, "Rec_ID"},
+                {"RepSubTswiaData.rpt", "select * from  vwDepMsrofatDatasum Where Dep_ID>0 ", true, true,
+                 "Trans_Head_ID, Msroof_ID"}}});
   m.push_back({"ShowVisitingInfoDetails", "VisitingCountRepDetails.rpt",
                "select isvisit,sum(SumDonationMoney)as donationmoney,trans_date"
                ",Dep_ID,Dep_Name,person_Name,Cur_Name  from VwSumDonationManyVisit ",

@@ -25,6 +25,8 @@ struct SubreportQuery {
   // Read for one row of the main report at a time (its link field's value added to the
   // filter), as the pages reach that row, instead of every row before the first page.
   bool perLink = false;
+  // The columns that put every row in its place, on every engine (a unique key last).
+  const char* order = "";
 };
 
 struct ReportMethod {

@@ -36,6 +36,24 @@ long SponsorshipBonus(const BonusSettings& settings, const SponsorHistory& spons
   return plain + settings.added;
 }
 
+QList<QDate> MonthsPaidOnOtherReceipts(long person, long receiptKey) {
+  QList<QDate> paid;
+  for (ado::Recordset rs = Open(QStringLiteral("select k.KfalaMonth from tblTransHeaders h inner join tblTransKfalaMonthDetails k "
+                                               "on k.TransHead_ID = h.Trans_Head_ID where h.Person_ID = %1 and h.Trans_Type = 20 "
+                                               "and h.Trans_Head_ID <> %2 order by k.KfalaMonth_ID")
+                                    .arg(person)
+                                    .arg(receiptKey));
+       !rs.Eof(); rs.MoveNext())
+    paid << DateOf(rs.Fields(0).Value());
+  return paid;
+}
+
+void WriteMonths(long receiptKey, const QList<QDate>& months) {
+  for (const QDate& month : months)
+    core::ExecuteWithValues(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID,KfalaMonth) values (?,?)"),
+                            {vb::Variant(receiptKey), vb::Variant(month.toString(QStringLiteral("yyyy-MM-dd")))});
+}
+
 long ComputeBonus(long person, long receiptKey, const QDate& receiptDate, const QList<QDate>& months) {
   BonusSettings settings;
   {
@@ -56,8 +74,7 @@ long ComputeBonus(long person, long receiptKey, const QDate& receiptDate, const 
     ado::Recordset rs = Open(QStringLiteral("Select Count(*) from tblTransHeaders") + others);
     sponsor.otherDocuments = Number(rs.Fields(0).Value());
   }
-  for (ado::Recordset rs = Open(QStringLiteral("select * from QryDonatorMonthes") + others); !rs.Eof(); rs.MoveNext())
-    sponsor.paidMonths << DateOf(rs("KfalaMonth").Value());
+  sponsor.paidMonths = MonthsPaidOnOtherReceipts(person, receiptKey);
   return SponsorshipBonus(settings, sponsor, receiptDate, months);
 }
 

@@ -25,6 +25,16 @@ struct SponsorHistory {
 long SponsorshipBonus(const BonusSettings& settings, const SponsorHistory& sponsor, const QDate& receiptDate,
                       const QList<QDate>& months);
 
+// The months sponsor `person` paid on his sponsorship receipts other than `receiptKey` (0 for
+// a new one), in the order they were written. Read through the sponsor's receipts and their
+// months' own key alone, never through a view that works out every receipt's shares first:
+// a save asks it on a database of a million documents. Throws ado::Error.
+QList<QDate> MonthsPaidOnOtherReceipts(long person, long receiptKey);
+
+// Writes the months receipt `receiptKey` pays (inside the save's transaction), each a row of
+// its own through one statement kept compiled. Throws ado::Error.
+void WriteMonths(long receiptKey, const QList<QDate>& months);
+
 // The same read from the database: the settings from tblBouns (no row: no bonus), the
 // sponsor `person` and his documents and months other than receipt `receiptKey` (0 for a
 // new one). Throws ado::Error when a statement fails.

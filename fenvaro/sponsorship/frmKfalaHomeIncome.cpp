@@ -23,6 +23,7 @@
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
 #include "MonthsGrid.h"
+#include "SponsorBonus.h"
 #include "ReceiptPrinter.h"
 #include "ReceiptRules.h"
 #include "frmKfalaHomeIncomeGetPersonID.h"
@@ -619,14 +620,7 @@ void frmKfalaHomeIncome::RenumberMonthRows() {
 QList<QDate> frmKfalaHomeIncome::GridMonths() const { return MonthsOf(FlxMonthes); }
 
 bool frmKfalaHomeIncome::IsMonthPaidBefore() {
-  ado::Recordset rs;
-  rs.Open(QStringLiteral("select * from QryDonatorMonthes where Person_ID=") + KeyText(Val(txtPersonID.Text())) +
-              QStringLiteral(" and Trans_Head_ID<>") + KeyText(ShownKey()),
-          core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly);
-  QList<QDate> paid;
-  for (; !rs.Eof(); rs.MoveNext()) paid << vb::CDate(rs("KfalaMonth").Value()).date();
-  rs.Close();
-  return SelectPaidMonths(FlxMonthes, paid);
+  return SelectPaidMonths(FlxMonthes, MonthsPaidOnOtherReceipts(Val(txtPersonID.Text()), ShownKey()));
 }
 
 // ---- display --------------------------------------------------------------------------------
@@ -847,15 +841,12 @@ void frmKfalaHomeIncome::TellCallCentre(const QString& text) {
 void frmKfalaHomeIncome::SaveDonationReceipt(bool isNew) {
   DeleteOldLines(isNew);
   WriteHeader(isNew, kDonationKind);
-  const QString key = KeyText(savedKey_);
-  core::Conn.Execute(QStringLiteral("insert into tblDetailsDest (Dest_Employee_ID,Dest_Manager_ID,Trans_Header_ID) values (") +
-                     ado::sqlValue(KeyOrNull(KeyOf(DCombReciever))) + QStringLiteral(",") +
-                     ado::sqlValue(KeyOrNull(KeyOf(DCombDeptManager))) + QStringLiteral(",") + key + QStringLiteral(")"));
-  core::Conn.Execute(
-      QStringLiteral("insert into tblTransDetailsMoney (Donation_Money,Donation_Aim_ID,Currency_Type_ID,Notes,Trans_Header_ID) values(") +
-      ado::sqlValue(vb::Variant(Amount())) + QStringLiteral(",") +
-      ado::sqlValue(KeyOrNull(KeyOf(DCombDonationAim))) + QStringLiteral(",12,") + ado::sqlText(txtNotes.Text().trimmed()) +
-      QStringLiteral(",") + key + QStringLiteral(")"));
+  core::ExecuteWithValues(QStringLiteral("insert into tblDetailsDest (Dest_Employee_ID,Dest_Manager_ID,Trans_Header_ID) values (?,?,?)"),
+                          {KeyOrNull(KeyOf(DCombReciever)), KeyOrNull(KeyOf(DCombDeptManager)), vb::Variant(savedKey_)});
+  core::ExecuteWithValues(QStringLiteral("insert into tblTransDetailsMoney (Donation_Money,Donation_Aim_ID,Currency_Type_ID,Notes,"
+                                         "Trans_Header_ID) values (?,?,12,?,?)"),
+                          {vb::Variant(Amount()), KeyOrNull(KeyOf(DCombDonationAim)), vb::Variant(txtNotes.Text().trimmed()),
+                           vb::Variant(savedKey_)});
   MarkDonorCalled();
   TellCallCentre(dcCaller_ID.Text());
 }
@@ -863,9 +854,7 @@ void frmKfalaHomeIncome::SaveDonationReceipt(bool isNew) {
 void frmKfalaHomeIncome::SaveSponsorshipReceipt(bool isNew) {
   DeleteOldLines(isNew);
   WriteHeader(isNew, kSponsorshipKind);
-  for (const QDate& month : GridMonths())
-    core::Conn.Execute(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID,KfalaMonth)values(") +
-                       KeyText(savedKey_) + QStringLiteral(",") + ado::sqlDate(month) + QStringLiteral(")"));
+  WriteMonths(savedKey_, GridMonths());
   MarkDonorCalled();
   TellCallCentre(txtAddress.Text());
 }

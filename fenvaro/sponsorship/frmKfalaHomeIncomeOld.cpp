@@ -1,5 +1,7 @@
 #include "frmKfalaHomeIncomeOld.h"
 
+#include <algorithm>
+
 #include <ado/quote.h>
 #include <ado/recordset.h>
 #include <vb/currency.h>
@@ -350,11 +352,8 @@ void frmKfalaHomeIncomeOld::txtHomeCode_KeyUp() {
 void frmKfalaHomeIncomeOld::ShowLastMonth() {
   DTLastMonth.SetVisible(false);
   try {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select max(KfalaMonth) as LastKfalaMonth from QryDonatorMonthes where Person_ID=") +
-                QString::number(Donor()),
-            core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    const QDate last = rs.Eof() ? QDate() : DateOfKfalaHomeIncomeOld(rs("LastKfalaMonth").Value());
+    const QList<QDate> paid = MonthsPaidOnOtherReceipts(Donor(), 0);
+    const QDate last = paid.isEmpty() ? QDate() : *std::max_element(paid.begin(), paid.end());
     if (last.isValid()) {
       DTLastMonth.SetValue(QDate(last.year(), last.month(), 1));
       DTLastMonth.SetVisible(true);
@@ -379,11 +378,7 @@ void frmKfalaHomeIncomeOld::CmdDelRow_Click() { RemoveCurrentMonth(FlxMonthes); 
 bool frmKfalaHomeIncomeOld::IsMonthPaidBefore() {
   QList<QDate> paid;
   try {
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select * from QryDonatorMonthes where Person_ID=") + QString::number(Donor()) +
-                QStringLiteral(" and Trans_Head_ID<>") + QString::number(ShownKey()),
-            core::Conn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
-    for (; !rs.Eof(); rs.MoveNext()) paid << DateOfKfalaHomeIncomeOld(rs("KfalaMonth").Value());
+    paid = MonthsPaidOnOtherReceipts(Donor(), ShownKey());
   } catch (const std::exception&) {
   }
   return SelectPaidMonths(FlxMonthes, paid);
@@ -533,9 +528,7 @@ void frmKfalaHomeIncomeOld::WriteRecord(bool isNew) {
   rs.Update();
   const long key = Val(rs("Trans_Head_ID").toString());
   rs.Close();
-  for (const QDate& month : MonthsOf(FlxMonthes))
-    core::Conn.Execute(QStringLiteral("insert into tblTransKfalaMonthDetails (TransHead_ID,KfalaMonth)values(") +
-                       QString::number(key) + QStringLiteral(",") + ado::sqlDate(month) + QStringLiteral(")"));
+  WriteMonths(key, MonthsOf(FlxMonthes));
   TxtID.SetText(QString::number(key));
 }
 

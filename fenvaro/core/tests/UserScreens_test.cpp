@@ -23,11 +23,18 @@ namespace {
 
 const QString kMissing = QStringLiteral("يجب ادخال البيانات الناقصة");
 
-// The stored password of a user is a salted hash of `typed`, and not the text itself.
+// The stored password of a user is a salted hash of `typed`, and not the text itself. A hash's
+// salt and digest are random text, which may hold the typed characters anywhere: only the
+// hashing function itself tells whether the row keeps the password, and that another does not
+// pass for it.
 ::testing::AssertionResult KeepsHashOf(const QString& stored, const QString& typed) {
-  if (stored.contains(typed)) return ::testing::AssertionFailure() << "the typed password is stored: " << stored.toStdString();
+  if (stored == typed || stored.trimmed() == typed.trimmed())
+    return ::testing::AssertionFailure() << "the typed password is stored: " << stored.toStdString();
+  if (!db::isPasswordHash(stored)) return ::testing::AssertionFailure() << stored.toStdString() << " is no hash";
   if (!db::passwordMatches(stored, typed))
     return ::testing::AssertionFailure() << stored.toStdString() << " is no hash of " << typed.toStdString();
+  if (db::passwordMatches(stored, typed + QLatin1Char('x')))
+    return ::testing::AssertionFailure() << stored.toStdString() << " takes another password for " << typed.toStdString();
   return ::testing::AssertionSuccess();
 }
 

@@ -78,7 +78,7 @@ struct Database {
   }
 };
 
-void BM_SaveJournalEntryOf50Lines(benchmark::State& state) {
+void SaveJournalEntry(benchmark::State& state, int lines) {
   Database db;
   auto& daily = forms::Form::Open<ledger::FrmDaily>();
   daily.DTDate.SetValue(QDate(2026, 5, 14));
@@ -86,9 +86,9 @@ void BM_SaveJournalEntryOf50Lines(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     daily.CmdNew_Click();
-    daily.Flex.SetRows(51);
-    for (int r = 1; r <= 50; ++r) {
-      const bool debit = r <= 25;
+    daily.Flex.SetRows(lines + 1);
+    for (int r = 1; r <= lines; ++r) {
+      const bool debit = r <= lines / 2;
       daily.Flex.SetTextMatrix(r, accCol, QString::number(debit ? db.debit : db.credit));
       daily.Flex.SetTextMatrix(r, debit ? amountCol : creditCol, QStringLiteral("12.34"));
     }
@@ -102,6 +102,73 @@ void BM_SaveJournalEntryOf50Lines(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+void BM_SaveJournalEntryOf50Lines(benchmark::State& state) { SaveJournalEntry(state, 50); }
+void BM_SaveJournalEntryOf10Lines(benchmark::State& state) { SaveJournalEntry(state, 10); }
+
+// A journal entry of ten lines written in one transaction, each line by a statement of its
+// own: its values bound to a statement kept compiled (as the saves write their lines), or
+// written into the statement's text, which is then compiled, with every rule its triggers
+// run, for each line.
+void WriteTenLines(benchmark::State& state, bool bound) {
+  Database db;
+  static long number = 100000;  // above the screen's numbers; the repetitions share nothing
+  const QString header = QStringLiteral(
+      "insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, User_ID) values (?, ?, ?, 13, 1, 1)");
+  const QString line = QStringLiteral(
+      "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID, Notes) "
+      "values (?, ?, ?, ?, 1, ?)");
+  const auto write = [&](const QString& sql, const std::vector<vb::Variant>& values) {
+    if (bound) return core::ExecuteWithValues(sql, values);
+    QString text;
+    std::size_t next = 0;
+    for (QChar ch : sql) text += ch == u'?' ? ado::sqlValue(values[next++]) : QString(ch);
+    core::Conn.Execute(text);
+  };
+  for (auto _ : state) {
+    const QString code = QString::number(++number);
+    core::Conn.BeginTrans();
+    write(header, {vb::Variant(code), vb::Variant(code), vb::Variant(QStringLiteral("2026-05-14"))});
+    ado::Recordset key = core::Conn.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+    const long long head = key.Fields(0).Value().toLongLong();
+    key.Close();
+    for (int r = 0; r < 10; ++r) {
+      const bool debit = r < 5;
+      write(line, {vb::Variant(head), vb::Variant(debit ? db.debit : db.credit), vb::Variant(debit ? 0 : 1),
+                   vb::Variant(vb::Currency::fromScaled(123400 + r)), vb::Variant(QStringLiteral("سطر %1").arg(r + 1))});
+    }
+    core::Conn.CommitTrans();
+  }
+}
+void BM_WriteJournalEntryOf10Lines_ValuesBound(benchmark::State& state) { WriteTenLines(state, true); }
+void BM_WriteJournalEntryOf10Lines_ValuesInText(benchmark::State& state) { WriteTenLines(state, false); }
+
+// What compiling one money line's insert costs the engine alone (its triggers' rules with it),
+// which a line sent with its values in the text pays every time.
+void BM_PrepareMoneyLineInsert_RawSQLite(benchmark::State& state) {
+  Database db;
+  sqlite3* raw = bench::OpenRaw(db.dir.filePath(QStringLiteral("bench.db")));
+  const QByteArray sql = QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
+                                        "Currency_Type_ID, Notes) values (1, %1, 0, 1234.5, 1, 'سطر 1')")
+                             .arg(db.debit)
+                             .toUtf8();
+  int ops = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(raw, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(raw));
+      break;
+    }
+    sqlite3_finalize(st);
+  }
+  // The statement's own program, without the triggers' programs it calls.
+  sqlite3_stmt* explain = nullptr;
+  if (sqlite3_prepare_v2(raw, ("explain " + sql).constData(), -1, &explain, nullptr) == SQLITE_OK)
+    while (sqlite3_step(explain) == SQLITE_ROW) ++ops;
+  sqlite3_finalize(explain);
+  state.counters["ops"] = ops;
+  sqlite3_close(raw);
+}
+
 // The same save with every write waiting for its own answer, as before a save's writes were
 // sent together: beside the figure above, what sending them together gains on the server (the
 // embedded engine waits for nothing either way).
@@ -112,6 +179,10 @@ void BM_SaveJournalEntryOf50Lines_EachWriteWaits(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveJournalEntryOf50Lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveJournalEntryOf50Lines_EachWriteWaits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJournalEntryOf10Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJournalEntryOf10Lines_ValuesBound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJournalEntryOf10Lines_ValuesInText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareMoneyLineInsert_RawSQLite)->Unit(benchmark::kMillisecond);
 
 void SearchAmong100000(benchmark::State& state, bool exact) {
   Database db(100000);

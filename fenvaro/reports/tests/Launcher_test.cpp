@@ -311,8 +311,8 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
     Exec(QStringLiteral("drop view if exists %1").arg(QString::fromLatin1(view)));
   Exec(QStringLiteral("create table vwDepMoneyMoves (Dep_ID int, Dep_Code nvarchar(10), Dep_Name nvarchar(50), "
                       "Received money, Spent money, Place_ID int)"));
-  Exec(QStringLiteral("create table vwDep_Debits (Dep_ID int, Cheq_No nvarchar(10), Place_ID int)"));
-  Exec(QStringLiteral("create table vwDepMsrofatDatasum (Dep_ID int, Amount money, Place_ID int)"));
+  Exec(QStringLiteral("create table vwDep_Debits (Rec_ID int, Dep_ID int, Cheq_No nvarchar(10), Place_ID int)"));
+  Exec(QStringLiteral("create table vwDepMsrofatDatasum (Trans_Head_ID int, Msroof_ID int, Dep_ID int, Amount money, Place_ID int)"));
   ClsReport none;
   none.SQLWhere = QStringLiteral(" and Place_ID=1");
   none.ShowTswiaOhdaInfo();
@@ -326,8 +326,8 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   EXPECT_EQ(ReportWindows(), 1);
   TakeSteps();
 
-  Exec(QStringLiteral("insert into vwDep_Debits values (2, '111', 1), (3, '333', 2), (0, '000', 1)"));
-  Exec(QStringLiteral("insert into vwDepMsrofatDatasum values (2, 75.5, 1), (2, 9, 2), (3, 12, 2)"));
+  Exec(QStringLiteral("insert into vwDep_Debits values (1, 2, '111', 1), (2, 3, '333', 2), (3, 0, '000', 1)"));
+  Exec(QStringLiteral("insert into vwDepMsrofatDatasum values (1, 5, 2, 75.5, 1), (2, 5, 2, 9, 2), (3, 5, 3, 12, 2)"));
   ClsReport r;
   r.SQLSubWhere = QStringLiteral(" and Place_ID=1");
   r.SubWhere = QStringLiteral(" and Place_ID=1");
@@ -336,12 +336,15 @@ TEST_F(LauncherTest, TheCustodyReportFiltersItsSubreportsAndNeedsRowsOnlyInTheMa
   r.ShowTswiaOhdaInfo();
   const QStringList steps = TakeSteps();
   // Each home's cheques and spending are read as its part of the page is laid out, its key
-  // added to the sub-report's filter.
+  // added to the sub-report's filter, in the order of their keys.
   QStringList queries{QStringLiteral("%1 group by Dep_ID ORDER BY Dep_ID")
                           .arg(QString::fromUtf8(ReportMethodNamed("ShowTswiaOhdaInfo").select))};
   for (const char* home : {"0", "2", "3"})
-    queries << QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1").arg(QLatin1String(home))
-            << QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1").arg(QLatin1String(home));
+    queries << QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1 ORDER BY Rec_ID")
+                   .arg(QLatin1String(home))
+            << QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Place_ID=1 and Dep_ID=%1 ORDER BY "
+                              "Trans_Head_ID, Msroof_ID")
+                   .arg(QLatin1String(home));
   EXPECT_EQ(QueriesOf(steps), queries);
   EXPECT_EQ(Settings(steps), (QStringList{QStringLiteral("formula 1: القاهرة"), QStringLiteral("title: تسوية العهدة عن الفترة من 01/01/2010"),
                                           QStringLiteral("data"), QStringLiteral("subreport RepSubCheckData.rpt: data per Dep_ID"),

@@ -13,6 +13,7 @@
 #include "ReportMethods.h"
 #include "ReportsFixture.h"
 #include "ado/recordset.h"
+#include "ado/testing.h"
 #include "db/database.h"
 
 // From the screen tests' support (TestDatabase.h, whose PrintTo this fixture's header has too).
@@ -109,6 +110,61 @@ TEST_F(ReportsOnBothEngines, EveryReportListsItsRowsInTheOrderItStates) {
         QStringLiteral(" order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID")))
         << method;
   }
+}
+
+// A report's sub-reports state their rows' order too: the June settlement of a home lists its
+// cheques and its spending in the order of their keys on both engines, whatever order they
+// were written in; the supply order lists its lines so.
+TEST_F(ReportsOnBothEngines, TheSettlementsChequesAndSpendingAndTheSupplyOrdersLinesComeInTheirKeysOrder) {
+  // A cheque of the same day written after the home's first, under a smaller key: the server
+  // reads the day's cheques in the order they were written.
+  Exec(QStringLiteral("insert into tblDep_Debits (Rec_ID, Dep_ID, Check_NO, Check_Value, Check_Date, Notes) "
+                      "values ((select min(Rec_ID) - 1 from tblDep_Debits), 2, '80092', 500, '2026-05-05', N'شيك ثان')"));
+  Exec(QStringLiteral("update tblTransHeaders set HeadNotes = HeadNotes where Trans_Head_ID = "
+                      "(select min(Trans_Head_ID) from tblTransHeaders where Trans_Type = 10 and Dep_ID = 2)"));
+  QStringList reads;
+  ado::onCommandForTests([&](const QString& command) {
+    if (command.contains(QStringLiteral("vwDep_Debits")) || command.contains(QStringLiteral("vwDepMsrofatDatasum"))) reads << command;
+  });
+  {
+    ClsReport r;
+    r.SQLWhere = QStringLiteral(" and Dep_ID =2 and convert(varchar,Moved,111) <='2026/06/30'");
+    r.SQLSubWhere = QStringLiteral(" and Dep_ID =2");
+    r.SubWhere = r.SQLSubWhere;
+    r.ShowTswiaOhdaInfo();
+    ASSERT_EQ(ReportWindows(), 1) << answer_->Texts().join(u'|').toStdString();
+    ShownTexts();  // every page laid out: each home's rows read
+  }
+  ado::onCommandForTests({});
+  forms::Form::UnloadAll();
+  const auto inOrder = [](const std::vector<QStringList>& rows, const QString& statement) {
+    ASSERT_GE(rows.size(), 2u) << statement.toStdString();
+    const auto numbers = [](const QStringList& row) {
+      std::vector<qlonglong> out;
+      for (const QString& v : row) out.push_back(v.isEmpty() ? -1 : v.toLongLong());
+      return out;
+    };
+    for (size_t i = 1; i < rows.size(); ++i)
+      EXPECT_LT(numbers(rows[i - 1]), numbers(rows[i])) << statement.toStdString() << ": " << rows[i - 1].join(u',').toStdString()
+                                                        << " before " << rows[i].join(u',').toStdString();
+  };
+  int cheques = 0, spending = 0;
+  for (const QString& read : reads) {
+    const bool cheque = read.contains(QStringLiteral("vwDep_Debits"));
+    ++(cheque ? cheques : spending);
+    inOrder(RowsOf(read, cheque ? QStringList{QStringLiteral("Rec_ID")}
+                                : QStringList{QStringLiteral("Trans_Head_ID"), QStringLiteral("Msroof_ID")}),
+            read);
+  }
+  EXPECT_EQ(cheques, 1);
+  EXPECT_EQ(spending, 1);
+  // The supply order's lines, the first written again last.
+  Exec(QStringLiteral("update tblTransDetailsItems set Item_Quantity = Item_Quantity where Trans_Details_ID = "
+                      "(select min(i.Trans_Details_ID) from tblTransDetailsItems i inner join tblTransHeaders h "
+                      "on h.Trans_Head_ID = i.Trans_Header_ID where h.Trans_Type = 12)"));
+  const QString supply = StatementOf("ShowTwreedOrderInfo", QString());
+  inOrder(RowsOf(supply, {QStringLiteral("Trans_Head_ID"), QStringLiteral("Trans_Details_ID")}), supply);
+  forms::Form::UnloadAll();
 }
 
 // Each report runs its statement on the engine, states the order of its rows, and shows a

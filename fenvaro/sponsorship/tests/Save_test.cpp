@@ -1,4 +1,5 @@
 #include <QDate>
+#include <QRegularExpression>
 #include <ado/recordset.h>
 #include <ado/testing.h>
 
@@ -148,6 +149,90 @@ TEST_F(ReceiptTest, ARowTheDatabaseRefusesFailsTheWholeReceiptEvenWhenItsAnswerC
 
 // A receipt's months are written without waiting for each one's answer: a sponsorship of
 // twelve months waits for the database as often as one of a single month.
+// The months a save counts as paid are the sponsor's own, on his sponsorship receipts of any
+// home, whatever else the database holds.
+TEST_F(ReceiptTest, TheMonthsCountedPaidAreTheSponsorsOnHisSponsorshipReceiptsOfEveryHome) {
+  const QDate sep(2026, 9, 1), oct(2026, 10, 1), nov(2026, 11, 1), dec(2026, 12, 1);
+  document(QStringLiteral("000600"), QStringLiteral("2026-10-02"), 20, {sep}, kSponsor, kOtherHome);
+  document(QStringLiteral("000601"), QStringLiteral("2026-10-03"), 20, {oct, nov}, kOtherDonor);
+  document(QStringLiteral("000602"), QStringLiteral("2026-10-04"), 0, {}, kSponsor);
+  const struct {
+    const char* what;
+    QDate month;
+    bool refused;
+  } cases[] = {
+      {"paid on his receipt of another home", sep, true},
+      {"paid by another sponsor", oct, false},
+      {"paid by another sponsor, on the same receipt", nov, false},
+      {"paid by none", dec, false},
+  };
+  openScreen();
+  int number = 610;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const long before = count(QStringLiteral("tblTransHeaders"));
+    fillSponsorship(QStringLiteral("000") + QString::number(++number), kSponsor, {c.month});
+    EXPECT_EQ(save(), c.refused ? QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر") : kSaved);
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders")), before + (c.refused ? 0 : 1));
+  }
+  // The months he paid on the receipts just saved count in turn.
+  fillSponsorship(QStringLiteral("000620"), kSponsor, {QDate(2027, 1, 1), dec});
+  EXPECT_EQ(save(), QStringLiteral("عفوا لقد سبق تحصيل هذا الشهر"));
+  EXPECT_EQ(screen->FlxMonthes.Row(), 2);
+}
+
+// A save reads the sponsor's paid months through his receipts' indexes: never a pass over the
+// months of every receipt, which at a society's size is most of the save's time.
+TEST_F(ReceiptTest, TheSaveReadsTheSponsorsPaidMonthsThroughHisReceiptsAlone) {
+  if (fenvaro::testing::OnServer()) GTEST_SKIP() << "the embedded engine's plans";
+  document(QStringLiteral("000700"), QStringLiteral("2026-10-02"), 20, {QDate(2026, 9, 1)});
+  document(QStringLiteral("000701"), QStringLiteral("2026-10-03"), 20, {QDate(2026, 9, 1)}, kOtherDonor);
+  openScreen();
+  fillSponsorship(QStringLiteral("000702"), kSponsor, {QDate(2026, 10, 1)});
+  QStringList reads;
+  ado::onCommandForTests([&](const QString& command) {
+    if (command.contains(QStringLiteral("KfalaMonth"), Qt::CaseInsensitive) ||
+        command.contains(QStringLiteral("QryDonatorMonthes"), Qt::CaseInsensitive))
+      if (command.trimmed().startsWith(QStringLiteral("select"), Qt::CaseInsensitive)) reads << command;
+  });
+  EXPECT_EQ(save(), kSaved);
+  ado::onCommandForTests({});
+  ASSERT_FALSE(reads.isEmpty());
+  for (const QString& read : reads) {
+    ado::Recordset plan = core::Conn.Execute(QStringLiteral("explain query plan ") + read);
+    QStringList steps;
+    for (; !plan.Eof(); plan.MoveNext()) steps << plan.Fields(3).Value().toString();
+    for (const QString& step : steps)
+      EXPECT_FALSE(step.startsWith(QStringLiteral("SCAN")) || step.startsWith(QStringLiteral("MATERIALIZE")))
+          << read.toStdString() << "\n" << steps.join(u'\n').toStdString();
+  }
+}
+
+// Each line a save writes goes through a statement kept compiled: a receipt saved after the
+// first of its kind compiles none of its lines' writes, nor the rules their triggers run.
+TEST_F(ReceiptTest, AReceiptSavedAfterTheFirstCompilesNoneOfItsLinesWrites) {
+  if (fenvaro::testing::OnServer()) GTEST_SKIP() << "the embedded engine's compiled statements";
+  openScreen();
+  fillDonation(QStringLiteral("000800"));
+  ASSERT_EQ(save(), kSaved);
+  fillSponsorship(QStringLiteral("000801"), kSponsor, {QDate(2026, 1, 1), QDate(2026, 2, 1)});
+  ASSERT_EQ(save(), kSaved);
+  QStringList compiled;
+  ado::onCompileForTests([&](const QString& sql) { compiled << sql; });
+  fillDonation(QStringLiteral("000802"));
+  EXPECT_EQ(save(), kSaved);
+  fillSponsorship(QStringLiteral("000803"), kSponsor, {QDate(2026, 3, 1), QDate(2026, 4, 1), QDate(2026, 5, 1)});
+  EXPECT_EQ(save(), kSaved);
+  ado::onCompileForTests({});
+  EXPECT_EQ(count(QStringLiteral("tblTransKfalaMonthDetails")), 5);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney")), 2);
+  EXPECT_EQ(count(QStringLiteral("tblDetailsDest")), 2);
+  const QRegularExpression lineWrite(QStringLiteral("insert\\s+into\\s+\"?(tblTransDetailsMoney|tblDetailsDest|tblTransKfalaMonthDetails)\\b"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  ASSERT_FALSE(compiled.isEmpty()) << "the hook saw nothing compiled";
+  for (const QString& sql : compiled) EXPECT_FALSE(lineWrite.match(sql).hasMatch()) << sql.toStdString();
+}
+
 TEST_F(ReceiptTest, ASponsorshipOfTwelveMonthsWaitsForTheDatabaseAsOftenAsOneOfOneMonth) {
   openScreen();
   fillSponsorship(QStringLiteral("000400"), kSponsor, {QDate(2025, 1, 1)});

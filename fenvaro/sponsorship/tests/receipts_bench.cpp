@@ -1,7 +1,7 @@
 // The home receipt screen over a database of 1,000,000 documents (600,000 home receipts of
 // three homes, with their money lines, destination rows and months, and 400,000 other
-// documents) and 30,000 donors and sponsors: opening the screen, New, saving a sponsorship
-// with three months, and the receipt search for one number. Beside each figure, the
+// documents) and 100,000 donors and sponsors: opening the screen, New, saving a sponsorship
+// with three months for a sponsor of twenty receipts, and the receipt search for one number. Beside each figure, the
 // raw-SQLite floor: the statements of the same work run through the SQLite library alone.
 //
 // The database is made once and kept in the benchmark's cache folder (FENVARO_BENCH_CACHE,
@@ -44,20 +44,22 @@ INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALU
   (41, '41', 'مدير', 4, 4), (42, '42', 'مستلم', 1, 4);
 INSERT INTO tblDonatStatus (DonStatus_ID, DonStatusName) VALUES (1, 'كفالة يتيم');
 INSERT INTO offices (officeid, dovekid) VALUES (11, 2);
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000)
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
 INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsDonator, KfalaValue, DepID, PhoneHome, Mobile, Address)
 SELECT i, CAST(i AS TEXT), 'متبرع رقم ' || i, 1, CASE WHEN i % 2 = 0 THEN 100 END, 2 + i % 3,
        '02' || (20000000 + i), '010' || (10000000 + i), 'شارع ' || i FROM n;
 -- Kinds by i % 10: 0-3 donations, 4-6 sponsorships, 7 department incomes, 8 journal entries,
 -- 9 spending; the home, the year and the number together never repeat. The other kinds'
 -- numbers stand once in their own scopes (the database holds them so), above every receipt's.
+-- A person has ten documents, but sponsor 6 twenty receipts (every 50,000th document from the
+-- fifth), as a sponsor paying for years has.
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000)
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Person_ID, Dest_ID, Dep_ID, BookNo,
                              IsSk, IsVisit, Currency_Type_ID, Dest_Employee_ID, Donation_Money, Donation_Aim_ID)
 SELECT i, CASE WHEN i % 10 < 7 THEN printf('%06d', i / 30) ELSE CAST(10000000 + i AS TEXT) END,
        CASE WHEN i % 10 < 4 THEN 0 WHEN i % 10 < 7 THEN 20 WHEN i % 10 = 7 THEN 1 WHEN i % 10 = 8 THEN 13 ELSE 9 END,
        printf('%04d-%02d-%02d', 2016 + (i / 3) % 10, 1 + (i / 7) % 12, 1 + i % 28),
-       1 + i % 30000, 2 + i % 3, 2 + i % 3, CAST(1 + (i / 30) / 50 AS TEXT), 0, 0, 1,
+       CASE WHEN i % 50000 = 5 THEN 6 ELSE 1 + i % 100000 END, 2 + i % 3, 2 + i % 3, CAST(1 + (i / 30) / 50 AS TEXT), 0, 0, 1,
        CASE WHEN i % 10 BETWEEN 4 AND 6 THEN 22 END, CASE WHEN i % 10 BETWEEN 4 AND 6 THEN 100 END,
        CASE WHEN i % 10 BETWEEN 4 AND 6 THEN 1 END
 FROM n;
@@ -66,7 +68,7 @@ SELECT Trans_Head_ID, 100, 1, 12, '' FROM tblTransHeaders WHERE Trans_Type IN (0
 INSERT INTO tblDetailsDest (Trans_Header_ID, Dest_Employee_ID, Dest_Manager_ID)
 SELECT Trans_Head_ID, 22, 21 FROM tblTransHeaders WHERE Trans_Type = 0;
 -- One month per sponsorship receipt; a sponsor pays a month once, so each of his receipts
--- (every 30,000th document) pays the month after his previous one's.
+-- (every 50,000th or 100,000th document) pays a month after his previous one's.
 INSERT INTO tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth)
 SELECT Trans_Head_ID, printf('%04d-%02d-01', 2016 + (Trans_Head_ID / 30000) / 12, 1 + (Trans_Head_ID / 30000) % 12)
 FROM tblTransHeaders WHERE Trans_Type = 20;
@@ -88,7 +90,7 @@ struct Database {
     const bool small = qEnvironmentVariableIntValue("FENVARO_BENCH_SMALL") == 1;
     QByteArray fill(kFill);
     if (small) fill.replace("WHERE i < 1000000", "WHERE i < 20000");
-    bench::OpenCopyOfCachedDatabase(small ? QStringLiteral("receipts-20k") : QStringLiteral("receipts-1M"), fill.constData(),
+    bench::OpenCopyOfCachedDatabase(small ? QStringLiteral("receipts-20k-100k") : QStringLiteral("receipts-1M-100k"), fill.constData(),
                                     path());
     core::CurrentUserID = QStringLiteral("1");
     core::CurrentDepID = QString::number(kHome);
@@ -124,7 +126,7 @@ struct Database {
     s.OptIncomeType1.SetValue(true);
     s.txtMoneyDeliveryCode.SetText(QString::number(next++));
     s.txtBookNo.SetText(QStringLiteral("5"));
-    // A sponsor of home 2 with paid months (34 of them, on receipts of home 4).
+    // A sponsor of home 2 with twenty receipts of the three homes, a month paid on each.
     s.txtPersonID.SetText(QStringLiteral("6"));
     s.txtDonatorName.SetText(QStringLiteral("متبرع رقم 6"));
     s.txtMoneyAmount.SetText(QStringLiteral("300"));
@@ -210,6 +212,12 @@ void BM_SaveSponsorshipWithThreeMonths_EachWriteWaits(benchmark::State& state) {
   BM_SaveSponsorshipWithThreeMonths(state);
   ado::waitForEachWriteForTests(false);
 }
+// The sponsor's months paid on his other receipts, read as the save reads them: once as the
+// screen checks what was typed, once more inside the transaction.
+const QString kPaidMonths = QStringLiteral(
+    "select k.KfalaMonth from tblTransHeaders h inner join tblTransKfalaMonthDetails k on k.TransHead_ID = h.Trans_Head_ID "
+    "where h.Person_ID = 6 and h.Trans_Type = 20 and h.Trans_Head_ID <> 0 order by k.KfalaMonth_ID");
+
 void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
   [[maybe_unused]] auto& db = database();
   Windows windows;
@@ -220,8 +228,9 @@ void BM_SaveSponsorshipWithThreeMonths_RawSQLite(benchmark::State& state) {
     for (int m = 0; m < 3; ++m) months << QDate(2030, 1, 1).addMonths(db.month++).toString(QStringLiteral("yyyy-MM-dd"));
     db.runRaw({QStringLiteral("select * from tblTransHeaders where Trans_Code='%1' and Trans_Head_ID<>0 and Dest_ID=2 "
                               "and strftime('%Y', Trans_Date)='2030' and ifnull(IsSk,0)=0").arg(n),
-               QStringLiteral("select * from QryDonatorMonthes where Person_ID=6 and Trans_Head_ID<>0"),
+               kPaidMonths,
                QStringLiteral("BEGIN IMMEDIATE"),
+               kPaidMonths,
                QStringLiteral("update tblSuppClientDonator set call=1, comempname='' where Person_ID=6"),
                QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, User_ID, Dest_ID, "
                               "Dest_Employee_ID, Donation_Money, Donation_Aim_ID, Notes_Money, BounsValue, Dep_ID, IsVisit, "

@@ -22,6 +22,23 @@ Recordset Command::Execute(long long* recordsAffected)
                 args.push_back(p.Value);
         return callProcedure(ActiveConnection, CommandText, args);
     }
+    // Values bound to the statement where the engine keeps it compiled: a text run again and
+    // again with other values is compiled once.
+    if (CommandType == adCmdText && !parameters_.empty()) {
+        std::vector<vb::Variant> values;
+        for (const Parameter& p : parameters_)
+            values.push_back(p.Value);
+        provider::Session& s = cd->live();
+        provider::Outcome out;
+        if (cd->guarded([&] { return s.executeBound(CommandText, values, out); })) {
+            detail::commandSent(CommandText);
+            if (recordsAffected)
+                *recordsAffected = out.recordsAffected;
+            if (out.rows)
+                return Recordset::fromResult(ActiveConnection, CommandText, std::move(*out.rows));
+            return Recordset();
+        }
+    }
     QString text;
     size_t next = 0;
     QChar quote;

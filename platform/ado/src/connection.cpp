@@ -15,6 +15,7 @@ std::atomic<bool> unreachable{false};
 std::atomic<bool> eachWriteWaits{false};
 // Per thread: a test follows the commands of its own thread, never those of a reader aside.
 thread_local std::function<void(const QString&)> commandSeen;
+thread_local std::function<void(const QString&)> statementCompiled;
 }
 
 void setUnreachableForTests(bool value)
@@ -27,12 +28,23 @@ void onCommandForTests(std::function<void(const QString&)> seen)
     commandSeen = std::move(seen);
 }
 
+void onCompileForTests(std::function<void(const QString&)> compiled)
+{
+    statementCompiled = std::move(compiled);
+}
+
 namespace detail {
 
 void commandSent(const QString& text)
 {
     if (commandSeen)
         commandSeen(text);
+}
+
+void compiling(const char* sql, int size)
+{
+    if (statementCompiled)
+        statementCompiled(size < 0 ? QString::fromUtf8(sql) : QString::fromUtf8(sql, size));
 }
 
 ConnectionData::~ConnectionData()

@@ -18,6 +18,12 @@ namespace ado::tsql {
 struct Statement;
 }
 
+namespace ado::detail {
+// Tells the tests following compiling (onCompileForTests) of a statement compiled; `size` -1
+// for a text ending at its nul.
+void compiling(const char* sql, int size);
+}
+
 namespace ado::provider {
 
 // "exec Name a, b" found in a command text, as the call the connection makes.

@@ -248,6 +248,19 @@ public:
     // Reads the answers of the rows sent; throws the first failure among them. Throws ado::Error.
     virtual void settle() {}
 
+    // Runs a command text of one statement whose "?" marks (outside quotes) take `values` in
+    // order, bound to the statement rather than written into its text, and keeps the
+    // statement compiled for the next call of the same text: a save writing its lines one
+    // by one compiles each line's statement (and the rules its triggers run) once. False:
+    // nothing run, where the engine keeps no compiled statement of such a text (or the text
+    // is no single statement with as many marks); the caller writes the values in as
+    // literals then. Throws ado::Error.
+    virtual bool executeBound(const QString& commandText, const std::vector<vb::Variant>& values, Outcome& out)
+    {
+        (void)commandText, (void)values, (void)out;
+        return false;
+    }
+
     // What the server keeps of `password` as a login's password (its SCRAM verifier), worked
     // out here, so that a statement that sets a password carries that and never the password.
     // Throws hr::ArgumentsWrong on an engine that keeps no logins' passwords.

@@ -37,6 +37,11 @@ long long serverRoundTripsForTests();
 // keyset reads on, nor the keys read aside); empty to stop.
 void onCommandForTests(std::function<void(const QString&)> seen);
 
+// From now on `compiled` is given the text of every statement the embedded engine compiles
+// for the calling thread's connections (the data layer's own statements, kept once compiled,
+// only the first time); empty to stop.
+void onCompileForTests(std::function<void(const QString&)> compiled);
+
 // From now on (true) a WriteLater scope leaves every write to wait for its own answer, as
 // without the scope; false to go back. Benchmarks: the same save with and without it.
 void waitForEachWriteForTests(bool wait);

@@ -39,6 +39,15 @@ namespace ado::provider {
 
 namespace {
 
+// Every statement compiled here, said to the tests that follow compiling (ado/testing.h).
+int compile(sqlite3* db, const char* sql, int size, sqlite3_stmt** st, const char** tail, unsigned flags = 0)
+{
+    const int rc = sqlite3_prepare_v3(db, sql, size, flags, st, tail);
+    if (rc == SQLITE_OK && *st)
+        detail::compiling(sqlite3_sql(*st), -1);
+    return rc;
+}
+
 QString quoteIdent(const QString& name)
 {
     QString s = name;
@@ -439,7 +448,7 @@ private:
         }
         Statement keys;
         try {
-            if (sqlite3_prepare_v2(work_.db, work_.keySql.c_str(), static_cast<int>(work_.keySql.size()), keys.out(), nullptr) != SQLITE_OK)
+            if (compile(work_.db, work_.keySql.c_str(), static_cast<int>(work_.keySql.size()), keys.out(), nullptr) != SQLITE_OK)
                 throw Error(lastError(work_.db));
             bool keyed = true;
             int rc = SQLITE_DONE;
@@ -520,7 +529,7 @@ private:
     RowStore readWhole()
     {
         Statement st;
-        if (sqlite3_prepare_v2(work_.db, work_.sql.c_str(), static_cast<int>(work_.sql.size()), st.out(), nullptr) != SQLITE_OK)
+        if (compile(work_.db, work_.sql.c_str(), static_cast<int>(work_.sql.size()), st.out(), nullptr) != SQLITE_OK)
             throw Error(lastError(work_.db));
         RowStore rows;
         rows.setColumnCount(static_cast<int>(work_.readAs.size()));
@@ -622,6 +631,48 @@ public:
         return run(translated(commandText), clientRows);
     }
 
+    bool executeBound(const QString& commandText, const std::vector<vb::Variant>& values, Outcome& out) override
+    {
+        checkLink();
+        auto known = boundSql_.find(commandText);
+        if (known == boundSql_.end()) {
+            const tsql::Statement st = translated(commandText);
+            if (st.kind != tsql::Statement::Kind::Sql || !lone(st.sql))
+                return false;
+            known = boundSql_.insert(commandText, st.sql);
+        }
+        sqlite3_stmt* st = cached(known.value());
+        if (sqlite3_bind_parameter_count(st) != static_cast<int>(values.size()))
+            return false;
+        const Reset done{st};
+        for (size_t i = 0; i < values.size(); ++i)
+            bind(st, static_cast<int>(i) + 1, values[i]);
+        const int ncol = sqlite3_column_count(st);
+        if (ncol > 0) {
+            collect(st, ncol, out, std::numeric_limits<int>::max());
+        } else {
+            stepDone(st);
+            out.recordsAffected = sqlite3_changes(db_);
+        }
+        return true;
+    }
+
+    // Whether `sql` is one statement, and one the kept statements may hold (no change of the
+    // schema, which every kept statement would have to be compiled again for).
+    bool lone(const std::string& sql)
+    {
+        Statement st;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), 0, st.out(), &tail) != SQLITE_OK || !st.get())
+            return false;
+        const char* text = sqlite3_sql(st.get());
+        while (*text == ' ' || *text == '\n' || *text == '\t' || *text == '\r')
+            ++text;
+        if (!strncasecmp(text, "create", 6) || !strncasecmp(text, "drop", 4) || !strncasecmp(text, "alter", 5))
+            return false;
+        return std::all_of(tail, sql.c_str() + sql.size(), [](char ch) { return ch == ' ' || ch == '\n' || ch == '\t' || ch == '\r' || ch == ';'; });
+    }
+
     // A result read once from its first row to its last is read whole when the engine sorts
     // it (or groups it) before its first row: every row is then worked out already, and a
     // keyset would run the statement, sort and all, again for each page fetched by key. A
@@ -666,6 +717,7 @@ public:
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
         textColumns_.reset();
+        boundSql_.clear();
         rowidKeys_.clear();
         guardMoney();
         if (rc != SQLITE_OK)
@@ -874,14 +926,14 @@ private:
     QByteArray scalarText(const char* sql)
     {
         Statement st;
-        if (sqlite3_prepare_v2(db_, sql, -1, st.out(), nullptr) != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW)
+        if (compile(db_, sql, -1, st.out(), nullptr) != SQLITE_OK || sqlite3_step(st.get()) != SQLITE_ROW)
             return {};
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
     }
 
     void prepare(const QByteArray& sql, Statement& st)
     {
-        const int rc = sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), st.out(), nullptr);
+        const int rc = compile(db_, sql.constData(), static_cast<int>(sql.size()), st.out(), nullptr);
         if (rc != SQLITE_OK)
             throw Error(errorInfo(rc, QString::fromUtf8(sqlite3_errmsg(db_))));
     }
@@ -944,7 +996,7 @@ private:
         while (p < end) {
             Statement st;
             const char* tail = nullptr;
-            int rc = sqlite3_prepare_v2(db_, p, static_cast<int>(end - p), st.out(), &tail);
+            int rc = compile(db_, p, static_cast<int>(end - p), st.out(), &tail);
             if (rc != SQLITE_OK)
                 throw Error(errorInfo(rc, QString::fromUtf8(sqlite3_errmsg(db_))));
             p = tail;
@@ -968,6 +1020,7 @@ private:
         }
         if (ddl) {
             textColumns_.reset();
+        boundSql_.clear();
             rowidKeys_.clear();
             guardMoney();
         }
@@ -1160,7 +1213,7 @@ private:
         };
         Statement kq;
         const bool sortedKeys = std::any_of(keyPlan.begin(), keyPlan.end(), [](const std::string& l) { return l.find("TEMP B-TREE") != std::string::npos; });
-        if (same && !sortedKeys && !keysOnDemand && sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
+        if (same && !sortedKeys && !keysOnDemand && compile(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK) {
             // Keys that come in the order of an index are read here, in this read transaction,
             // while that takes little time (a connection of its own would first read the
             // schema and its pages); the rest, if any, aside.
@@ -1190,7 +1243,7 @@ private:
         if (readAside(sql, same ? keys : sql, same ? std::vector<int>{} : ks.keyColumns, ks))
             return made();
         // Every key read here and now.
-        if (same && (kq.get() || sqlite3_prepare_v2(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK)) {
+        if (same && (kq.get() || compile(db_, keys.c_str(), static_cast<int>(keys.size()), kq.out(), nullptr) == SQLITE_OK)) {
             // The keys alone: the engine reads no more than it needs for them.
             ks.keys.clear();
             if (!stepKeys(kq.get(), at))
@@ -1395,7 +1448,7 @@ private:
         std::vector<std::pair<int, size_t>> depths; // per node id: its depth
         Statement st;
         const std::string q = "EXPLAIN QUERY PLAN " + sql;
-        if (sqlite3_prepare_v2(db_, q.c_str(), static_cast<int>(q.size()), st.out(), nullptr) != SQLITE_OK)
+        if (compile(db_, q.c_str(), static_cast<int>(q.size()), st.out(), nullptr) != SQLITE_OK)
             return {"?"};
         while (sqlite3_step(st.get()) == SQLITE_ROW) {
             const int id = sqlite3_column_int(st.get(), 0), parent = sqlite3_column_int(st.get(), 1);
@@ -1422,7 +1475,7 @@ private:
             return *found;
         QString key;
         Statement st;
-        if (sqlite3_prepare_v2(db_, "SELECT name, type, (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) FROM pragma_table_info(?1) WHERE pk = 1",
+        if (compile(db_, "SELECT name, type, (SELECT count(*) FROM pragma_table_info(?1) WHERE pk > 0) FROM pragma_table_info(?1) WHERE pk = 1",
                                -1, st.out(), nullptr) == SQLITE_OK) {
             bindText(st.get(), 1, table);
             if (sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 2) == 1
@@ -1437,7 +1490,7 @@ private:
     bool withoutRowid(const QString& table)
     {
         Statement st;
-        if (sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE", -1, st.out(), nullptr) != SQLITE_OK)
+        if (compile(db_, "SELECT sql FROM sqlite_schema WHERE type='table' AND name = ?1 COLLATE NOCASE", -1, st.out(), nullptr) != SQLITE_OK)
             return true;
         bindText(st.get(), 1, table);
         if (sqlite3_step(st.get()) != SQLITE_ROW)
@@ -1556,7 +1609,7 @@ private:
         auto& slot = statements_[sql];
         if (!slot) {
             sqlite3_stmt* st = nullptr;
-            const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+            const int rc = compile(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr, SQLITE_PREPARE_PERSISTENT);
             if (rc != SQLITE_OK) {
                 statements_.erase(sql);
                 throw Error(errorInfo(rc, QString::fromUtf8(sqlite3_errmsg(db_))));
@@ -1611,14 +1664,14 @@ private:
         std::vector<QString> objects;
         {
             Statement st;
-            if (sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_schema WHERE type IN ('table','view')", -1, st.out(), nullptr) != SQLITE_OK)
+            if (compile(db_, "SELECT name FROM sqlite_schema WHERE type IN ('table','view')", -1, st.out(), nullptr) != SQLITE_OK)
                 return;
             while (sqlite3_step(st.get()) == SQLITE_ROW)
                 objects.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
         }
         for (const QString& o : objects) {
             Statement st;
-            if (sqlite3_prepare_v2(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, st.out(), nullptr) != SQLITE_OK)
+            if (compile(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, st.out(), nullptr) != SQLITE_OK)
                 continue;
             bindText(st.get(), 1, o);
             while (sqlite3_step(st.get()) == SQLITE_ROW) {
@@ -1653,6 +1706,8 @@ private:
         void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
     };
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>> statements_;
+    // The texts run with bound values (executeBound), as translated for the engine.
+    QHash<QString, std::string> boundSql_;
     QHash<QString, QString> rowidKeys_;
     std::unordered_map<QString, TableShape> shapes_;
     int shapesVersion_ = -1;
