@@ -71,7 +71,9 @@ const char* const kDocuments[] = {
     "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, Bank_Income_Type, Cheq_No) "
     "values (8, 1200, 1, 1, 1, '0012'), (9, 400, 1, 2, 0, NULL)",
     // Goods into a home's store and some of them out again.
-    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType) values (10, 7, '2011-06-01', 3, 2)",
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType) values (12, 5, '2011-05-31', 3, 2)",
+    "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) values (12, 5, 10, 1.25)",
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType, Trans_Head_ID_Child) values (10, 7, '2011-06-01', 3, 2, 12)",
     "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) values (10, 5, 10, 12.5)",
     "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Dest_ID, TreatType) values (11, 6, '2011-06-02', 3, 4, 2)",
     "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (11, 5, 4)",

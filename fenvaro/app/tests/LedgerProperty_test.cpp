@@ -1926,7 +1926,9 @@ TEST_F(LedgerProperty, WritesNamingNoBalanceOrNoSourceAreRefusedForEachUser) {
                                                    moneyLine(8, QStringLiteral("81039"), QStringLiteral("1000000"), none, QStringLiteral("1"))}, true},
       {1, "user 1 writes a cheque of no amount", {document(8, QStringLiteral("81040"), none, none),
                                                   moneyLine(8, QStringLiteral("81040"), none, QStringLiteral("1"), QStringLiteral("1"))}, true},
-      {1, "user 1 issues goods from no store", {document(6, QStringLiteral("81041"), none, QStringLiteral("60")),
+      {1, "user 1 issues goods to a beneficiary from no store",
+       {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID, TreatType) values "
+                       "(6, '81041', '2026-06-12', NULL, 60, 0)"),
                                                 QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, "
                                                                "Item_Quantity, Item_Status_ID, Item_Value) select max(Trans_Head_ID), 1, %1, 1000, "
                                                                "0, 100 from tblTransHeaders where Trans_Type = 6 and Trans_Code = '81041'").arg(kItems[0])},
@@ -1936,6 +1938,8 @@ TEST_F(LedgerProperty, WritesNamingNoBalanceOrNoSourceAreRefusedForEachUser) {
       {1, "user 1 starts the fiscal year on 1 June", {QStringLiteral("update TblYearAccount set YearStart = '2010-06-01'")}, true},
       {1, "user 1 starts the fiscal year on 1 August", {QStringLiteral("update TblYearAccount set YearStart = '2010-08-01'")}, false},
   };
+  // Each user logs in to this database as the program does.
+  fenvaro::core::ConnStr = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   long as = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
