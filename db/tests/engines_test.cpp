@@ -183,8 +183,11 @@ TEST_P(Schema, EveryViewReads)
     ado::Connection conn;
     if (!open(GetParam(), conn))
         GTEST_SKIP() << "this run serves the other engine";
+    // One transaction, as a save writes: a permit takes in its receipt when the transaction ends.
+    conn.BeginTrans();
     for (const char* sql : kDocuments)
         conn.Execute(QString::fromUtf8(sql));
+    conn.CommitTrans();
     const QStringList views = viewNames(conn);
     EXPECT_GT(views.size(), 100);
     for (const QString& view : views) {
@@ -207,8 +210,11 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
     ado::Connection conn;
     if (!open(GetParam(), conn))
         GTEST_SKIP() << "this run serves the other engine";
+    // One transaction, as a save writes: a permit takes in its receipt when the transaction ends.
+    conn.BeginTrans();
     for (const char* sql : kDocuments)
         conn.Execute(QString::fromUtf8(sql));
+    conn.CommitTrans();
     const char* const more[] = {
         "insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values (900, '0602900', 'سعاد سالم', 1, 3)",
         "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, HeadNotes) values "
@@ -412,8 +418,10 @@ protected:
         server.Open(ado::pgtest::newDatabase());
         for (ado::Connection* c : {&embedded, &server}) {
             db::prepare(*c);
+            c->BeginTrans();
             for (const char* sql : kDocuments)
                 c->Execute(QString::fromUtf8(sql));
+            c->CommitTrans();
         }
     }
 
