@@ -1750,6 +1750,12 @@ FROM (SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
                   FROM tblAccounts a CROSS JOIN VWFiscalYearStart f
                   WHERE a.Parent_ID = '010204') m) o) c;
 
+-- view VWCustodyBalanceKeys
+CREATE VIEW VWCustodyBalanceKeys AS
+SELECT DISTINCT 1 AS Balance, d.Dep_ID AS Key1, 0 AS Key2, 0 AS Key3
+FROM tblDepartment d
+INNER JOIN tblAccounts a ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID AND a.Parent_ID = '010204';
+
 -- view VWCustodyMoney
 CREATE VIEW VWCustodyMoney AS
 SELECT d.Dep_ID,
@@ -1790,21 +1796,30 @@ WHERE a.Parent_ID = '010204';
 CREATE VIEW VWDocumentFaults AS
 SELECT h.Trans_Head_ID AS Trans_Head_ID, 1 AS Fault
 FROM tblTransHeaders h
-WHERE h.Trans_Type = 7 AND COALESCE(h.Trans_Head_ID_Child, 0) <> 0
-  AND (EXISTS (SELECT l.Item_ID, SUM(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT))
-               FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.Item_ID IS NOT NULL
-               GROUP BY l.Item_ID
-               EXCEPT
-               SELECT s.Item_ID, SUM(CAST(ROUND(s.Item_Quantity * 10000, 0) AS BIGINT))
-               FROM tblTransDetailsItems s WHERE s.Trans_Header_ID = h.Trans_Head_ID_Child AND s.Item_ID IS NOT NULL
-               GROUP BY s.Item_ID)
-       OR EXISTS (SELECT s.Item_ID, SUM(CAST(ROUND(s.Item_Quantity * 10000, 0) AS BIGINT))
-                  FROM tblTransDetailsItems s WHERE s.Trans_Header_ID = h.Trans_Head_ID_Child AND s.Item_ID IS NOT NULL
-                  GROUP BY s.Item_ID
-                  EXCEPT
-                  SELECT l.Item_ID, SUM(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT))
-                  FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.Item_ID IS NOT NULL
-                  GROUP BY l.Item_ID))
+WHERE h.Trans_Type = 7
+  AND ((EXISTS (SELECT 1 FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID)
+        AND NOT EXISTS (SELECT 1 FROM tblTransHeaders s
+                        WHERE s.Trans_Head_ID = h.Trans_Head_ID_Child
+                          AND ((s.Trans_Type = 5 AND COALESCE(s.TreatType, 0) IN (0, 2))
+                               OR (s.Trans_Type = 6 AND s.TreatType = 2))))
+       OR (COALESCE(h.Trans_Head_ID_Child, 0) <> 0 AND h.Dep_ID IS NOT NULL
+           AND NOT EXISTS (SELECT 1 FROM tblTransHeaders s
+                           WHERE s.Trans_Head_ID = h.Trans_Head_ID_Child AND s.Dep_ID = h.Dep_ID))
+       OR (COALESCE(h.Trans_Head_ID_Child, 0) <> 0
+           AND (EXISTS (SELECT l.Item_ID, SUM(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT))
+                        FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.Item_ID IS NOT NULL
+                        GROUP BY l.Item_ID
+                        EXCEPT
+                        SELECT s.Item_ID, SUM(CAST(ROUND(s.Item_Quantity * 10000, 0) AS BIGINT))
+                        FROM tblTransDetailsItems s WHERE s.Trans_Header_ID = h.Trans_Head_ID_Child AND s.Item_ID IS NOT NULL
+                        GROUP BY s.Item_ID)
+                OR EXISTS (SELECT s.Item_ID, SUM(CAST(ROUND(s.Item_Quantity * 10000, 0) AS BIGINT))
+                           FROM tblTransDetailsItems s WHERE s.Trans_Header_ID = h.Trans_Head_ID_Child AND s.Item_ID IS NOT NULL
+                           GROUP BY s.Item_ID
+                           EXCEPT
+                           SELECT l.Item_ID, SUM(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT))
+                           FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = h.Trans_Head_ID AND l.Item_ID IS NOT NULL
+                           GROUP BY l.Item_ID))))
 UNION ALL
 SELECT h.Trans_Head_ID, 2
 FROM tblTransHeaders h
@@ -1977,6 +1992,13 @@ JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID
 WHERE h.Trans_Type IN (13, 16);
 
+-- view VWItemLineUnnamedStore
+CREATE VIEW VWItemLineUnnamedStore AS
+SELECT h.Trans_Head_ID AS Trans_Head_ID, i.Trans_Details_ID AS Trans_Details_ID
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsItems i ON i.Trans_Header_ID = h.Trans_Head_ID
+WHERE h.Trans_Type = 6 AND COALESCE(h.Dep_ID, 0) = 0;
+
 -- view VWItems_BranchedItems
 CREATE VIEW VWItems_BranchedItems AS
 SELECT i.Item_ID            AS Item_ID,
@@ -2134,6 +2156,15 @@ SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Floor, b.Below,
        END AS Units
 FROM (SELECT x.Balance, x.Key1, x.Key2, x.Key3, x.Floor, x.Below, CAST(x.Key2 AS VARCHAR(4)) AS yearDate
       FROM tblMoneyBalances x) b;
+
+-- view VWMoneyLineUnnamedBalance
+CREATE VIEW VWMoneyLineUnnamedBalance AS
+SELECT h.Trans_Head_ID AS Trans_Head_ID, m.Trans_Details_ID AS Trans_Details_ID
+FROM tblTransHeaders h
+INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+WHERE (h.Trans_Type IN (9, 10, 14) AND COALESCE(h.Dep_ID, 0) = 0)
+   OR (h.Trans_Type = 8 AND (COALESCE(m.Bank_Account_ID, 0) = 0 OR COALESCE(m.Currency_Type_ID, 0) = 0
+                             OR m.Donation_Money IS NULL));
 
 -- view VWMoneySumBalances
 CREATE VIEW VWMoneySumBalances AS
@@ -2913,6 +2944,42 @@ BEGIN
                 MoneyUnits = MoneyUnits + excluded.MoneyUnits;
 END;
 
+-- trigger TR_BalanceKeys_Header
+CREATE TRIGGER TR_BalanceKeys_Header AFTER UPDATE OF Trans_Type, Dep_ID ON tblTransHeaders
+WHEN EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Head_ID = NEW.Trans_Head_ID)
+  OR EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Head_ID = NEW.Trans_Head_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
+END;
+
+-- trigger TR_BalanceKeys_ItemLineInsert
+CREATE TRIGGER TR_BalanceKeys_ItemLineInsert AFTER INSERT ON tblTransDetailsItems
+WHEN EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
+END;
+
+-- trigger TR_BalanceKeys_ItemLineUpdate
+CREATE TRIGGER TR_BalanceKeys_ItemLineUpdate AFTER UPDATE OF Trans_Header_ID ON tblTransDetailsItems
+WHEN EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
+END;
+
+-- trigger TR_BalanceKeys_MoneyLineInsert
+CREATE TRIGGER TR_BalanceKeys_MoneyLineInsert AFTER INSERT ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
+END;
+
+-- trigger TR_BalanceKeys_MoneyLineUpdate
+CREATE TRIGGER TR_BalanceKeys_MoneyLineUpdate AFTER UPDATE OF Trans_Header_ID, Bank_Account_ID, Currency_Type_ID, Donation_Money ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
+END;
+
 -- trigger TR_Conversion_SignInsert
 CREATE TRIGGER TR_Conversion_SignInsert BEFORE INSERT ON tblTransDetailsMoney
 WHEN (NEW.Donation_Money <= 0 OR NEW.ExchangeValue <= 0)
@@ -3070,6 +3137,13 @@ BEGIN
   INSERT INTO VWDocumentTouched (Trans_Head_ID)
   SELECT h.Trans_Head_ID FROM tblTransHeaders h
   WHERE h.Trans_Head_ID IN (OLD.Trans_Header_ID, NEW.Trans_Header_ID) AND h.Trans_Type = 15;
+END;
+
+-- trigger TR_DocumentFaults_PermitGiver
+CREATE TRIGGER TR_DocumentFaults_PermitGiver AFTER UPDATE OF Dep_ID ON tblTransHeaders
+WHEN NEW.Trans_Type = 7 AND NEW.Dep_ID IS NOT OLD.Dep_ID
+BEGIN
+  INSERT INTO VWDocumentTouched (Trans_Head_ID) VALUES (NEW.Trans_Head_ID);
 END;
 
 -- trigger TR_DocumentFaults_Touched
@@ -3235,6 +3309,25 @@ CREATE TRIGGER TR_MoneyBalances_Unchecked BEFORE UPDATE OF Below ON tblMoneyBala
 WHEN NEW.Below IS NOT NULL AND (SELECT foreign_keys FROM pragma_foreign_keys) = 0
 BEGIN
   SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: a money balance below nothing');
+END;
+
+-- trigger TR_MoneyBalances_YearStartAdded
+CREATE TRIGGER TR_MoneyBalances_YearStartAdded AFTER INSERT ON TblYearAccount
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved SELECT k.Balance, k.Key1, k.Key2, k.Key3 FROM VWCustodyBalanceKeys k;
+END;
+
+-- trigger TR_MoneyBalances_YearStartChanged
+CREATE TRIGGER TR_MoneyBalances_YearStartChanged AFTER UPDATE OF YearStart ON TblYearAccount
+WHEN NEW.YearStart IS NOT OLD.YearStart
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved SELECT k.Balance, k.Key1, k.Key2, k.Key3 FROM VWCustodyBalanceKeys k;
+END;
+
+-- trigger TR_MoneyBalances_YearStartDeleted
+CREATE TRIGGER TR_MoneyBalances_YearStartDeleted AFTER DELETE ON TblYearAccount
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved SELECT k.Balance, k.Key1, k.Key2, k.Key3 FROM VWCustodyBalanceKeys k;
 END;
 
 -- trigger TR_MoneyDocument_Signed

@@ -92,6 +92,18 @@ protected:
                  .arg(quantity));
         return h;
     }
+    // `quantity` of sub-item `item` brought into `store` by a permit (of the treatment given)
+    // taking in an in-kind receipt of them: the permit and its line in one transaction, as a
+    // permit takes in what its source gave when the transaction ends.
+    long takenIn(int store, int treatType, int item, const QString& quantity)
+    {
+        const long receipt = storeDocument(5, QStringLiteral("Dest_ID, TreatType"), QStringLiteral("%1, 0").arg(store), item, quantity);
+        conn.BeginTrans();
+        const long permit = storeDocument(7, QStringLiteral("Dest_ID, TreatType, Trans_Head_ID_Child"),
+                                          QStringLiteral("%1, %2, %3").arg(store).arg(treatType).arg(receipt), item, quantity);
+        conn.CommitTrans();
+        return permit;
+    }
     std::int32_t refusal(const QString& sql)
     {
         try {
@@ -184,9 +196,9 @@ TEST_F(CustodyStores, AHomesCommitteeHasItsChequesOfTheYearLessItsPermissions)
 TEST_F(CustodyStores, AStoreHoldsItsPermitsLessItsIssuesAndATransferMovesWithItsTwoDocuments)
 {
     // Sub-items 1 and 2; stores 1 and 3.
-    storeDocument(7, QStringLiteral("Dest_ID, TreatType"), QStringLiteral("1, 0"), 1, QStringLiteral("5"));
-    storeDocument(7, QStringLiteral("Dest_ID, TreatType"), QStringLiteral("1, 1"), 2, QStringLiteral("1.5"));
-    storeDocument(7, QStringLiteral("Dest_ID, TreatType"), QStringLiteral("3, 0"), 1, QStringLiteral("4"));
+    takenIn(1, 0, 1, QStringLiteral("5"));
+    takenIn(1, 1, 2, QStringLiteral("1.5"));
+    takenIn(3, 0, 1, QStringLiteral("4"));
     storeDocument(6, QStringLiteral("Dep_ID, Dest_ID, TreatType"), QStringLiteral("1, 60, 0"), 1, QStringLiteral("3"));  // to a beneficiary
     storeDocument(6, QStringLiteral("Dep_ID, TreatType"), QStringLiteral("3, 3"), 1, QStringLiteral("1"));            // internal use
     // A transfer of 1.5 of sub-item 2 from store 1 to store 3: out with the issue at once,
@@ -247,7 +259,7 @@ TEST_F(CustodyStores, TenThousandSmallestAmountsMakeExactlyOneInEveryFigure)
 {
     const QString custody = QStringLiteral("(select Acc_ID from tblAccounts where Acc_Code='%1')").arg(custodyOf(2));
     const long entry = header(13);
-    const long permit = storeDocument(7, QStringLiteral("Dest_ID"), QStringLiteral("3"), 9, QStringLiteral("0.0001"));
+    const long receipt = storeDocument(5, QStringLiteral("Dest_ID, TreatType"), QStringLiteral("3, 0"), 9, QStringLiteral("1"));
     const long spending = header(10, QStringLiteral("Dep_ID, Trans_Date"), QStringLiteral("4, '2011-02-01'"));
     exec("insert into tblDep_Debits (Dep_ID, Check_Value, Check_Date) values (4, 2, '2011-01-01')");
     // Each line a row of its own, added one after another, every row's triggers firing for it;
@@ -255,12 +267,15 @@ TEST_F(CustodyStores, TenThousandSmallestAmountsMakeExactlyOneInEveryFigure)
     // thirty thousand statements would cost far more than the rows themselves.
     const QString lines = QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) ");
     conn.BeginTrans();
+    const long permit = header(7, QStringLiteral("Dest_ID"), QStringLiteral("3"));
     exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Acc_ID, Acc_Type, Currency_Type_ID) ")
          + lines.arg(10000) + QStringLiteral("select %1, 0.0001, %2, 1, 1 from n order by i").arg(entry).arg(custody));
     exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) ") + lines.arg(10000)
          + QStringLiteral("select %1, 0.0001 from n order by i").arg(spending));
-    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) ") + lines.arg(9999)
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) ") + lines.arg(10000)
          + QStringLiteral("select %1, 9, 0.0001 from n order by i").arg(permit));
+    // The permit takes in a receipt of one: its ten thousand lines add up to what the receipt gave.
+    exec(QStringLiteral("update tblTransHeaders set Trans_Head_ID_Child = %1 where Trans_Head_ID = %2").arg(receipt).arg(permit));
     conn.CommitTrans();
     ASSERT_EQ(scalar(QStringLiteral("select count(*) from tblTransDetailsMoney where Trans_Header_ID in (%1, %2) and Donation_Money = 0.0001")
                          .arg(entry)

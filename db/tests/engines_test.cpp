@@ -71,7 +71,9 @@ const char* const kDocuments[] = {
     "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID, Bank_Income_Type, Cheq_No) "
     "values (8, 1200, 1, 1, 1, '0012'), (9, 400, 1, 2, 0, NULL)",
     // Goods into a home's store and some of them out again.
-    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType) values (10, 7, '2011-06-01', 3, 2)",
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType) values (12, 5, '2011-05-31', 3, 2)",
+    "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) values (12, 5, 10, 1.25)",
+    "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dest_ID, TreatType, Trans_Head_ID_Child) values (10, 7, '2011-06-01', 3, 2, 12)",
     "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) values (10, 5, 10, 12.5)",
     "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Dest_ID, TreatType) values (11, 6, '2011-06-02', 3, 4, 2)",
     "insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (11, 5, 4)",
@@ -181,8 +183,11 @@ TEST_P(Schema, EveryViewReads)
     ado::Connection conn;
     if (!open(GetParam(), conn))
         GTEST_SKIP() << "this run serves the other engine";
+    // One transaction, as a save writes: a permit takes in its receipt when the transaction ends.
+    conn.BeginTrans();
     for (const char* sql : kDocuments)
         conn.Execute(QString::fromUtf8(sql));
+    conn.CommitTrans();
     const QStringList views = viewNames(conn);
     EXPECT_GT(views.size(), 100);
     for (const QString& view : views) {
@@ -205,8 +210,11 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
     ado::Connection conn;
     if (!open(GetParam(), conn))
         GTEST_SKIP() << "this run serves the other engine";
+    // One transaction, as a save writes: a permit takes in its receipt when the transaction ends.
+    conn.BeginTrans();
     for (const char* sql : kDocuments)
         conn.Execute(QString::fromUtf8(sql));
+    conn.CommitTrans();
     const char* const more[] = {
         "insert into tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) values (900, '0602900', 'سعاد سالم', 1, 3)",
         "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, HeadNotes) values "
@@ -410,8 +418,10 @@ protected:
         server.Open(ado::pgtest::newDatabase());
         for (ado::Connection* c : {&embedded, &server}) {
             db::prepare(*c);
+            c->BeginTrans();
             for (const char* sql : kDocuments)
                 c->Execute(QString::fromUtf8(sql));
+            c->CommitTrans();
         }
     }
 

@@ -387,7 +387,9 @@ bool refusedByABalanceRule(const std::exception& e)
                              "an amount below nothing", "the permission is in the journal",
                              // A document's kind fixed, a sign no document gives, a journalised permission.
                              "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى", "عفوا لقد تمت متابعة هذا الايصال",
-                             "يرجى ادخال الكمية والقيمة بأرقام موجبة"})
+                             "يرجى ادخال الكمية والقيمة بأرقام موجبة",
+                             // A spending, a cheque or an issue that names no balance to lower.
+                             "a document names the balance it lowers"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;

@@ -79,9 +79,9 @@ TEST_F(NumbersOnce, AnOlderDatabaseKeepsTheNumbersItHeldTwiceAndTakesNoNewRepeat
         "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID) VALUES "
         "  (9821, '5', '2031-02-01', 1, 9701), (9822, '05', '2032-02-01', 1, 9701);"
         "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES "
-        "  (9841, '7', '2031-02-01', 8), (9842, '7', '2031-02-02', 8);"
-        "INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES "
-        "  (9871, 9841, 100, '5001'), (9872, 9842, 100, '5001');"
+        "  (9841, '7', '2031-02-01', 8), (9842, '7', '2031-02-02', 8), (9851, NULL, '2031-01-01', 11);"
+        "INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No, Bank_Account_ID, Currency_Type_ID) VALUES "
+        "  (9870, 9851, 1000, NULL, 1, 1), (9871, 9841, 100, '5001', 1, 1), (9872, 9842, 100, '5001', 1, 1);"
         "INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (9881, '7', '2031-01-01'), (9882, '7', '2031-05-01');"
         "INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsSupp) VALUES "
         "  (9901, '510101', 'مورد أ', 1), (9902, '510101', 'مورد ب', 1);"
@@ -117,8 +117,8 @@ TEST_F(NumbersOnce, AnOlderDatabaseKeepsTheNumbersItHeldTwiceAndTakesNoNewRepeat
                   kVoucherTaken);
     conn.Execute(QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) "
                                 "VALUES (9843, '8', '2031-02-03', 8)"));
-    expectRefused(QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) "
-                                 "VALUES (9873, 9843, 100, '5001')"),
+    expectRefused(QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No, "
+                                 "Bank_Account_ID, Currency_Type_ID) VALUES (9873, 9843, 100, '5001', 1, 1)"),
                   kChequeTaken);
     expectRefused(QStringLiteral("INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (9883, '7', '2031-09-01')"),
                   kLicenseTaken);
@@ -205,8 +205,8 @@ TEST_F(NumbersOnce, CopiesWritingOneNumberAtOnceStoreItOnceAndNothingOfTheRefuse
         {"cheque of a voucher",
          QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) "
                         "VALUES (%2, '1%1', '2031-04-0%1', 8)"),
-         QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) "
-                        "VALUES (%2, %2, 10, '0077')"),
+         QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No, "
+                        "Bank_Account_ID, Currency_Type_ID) VALUES (%2, %2, 0, '0077', 1, 1)"),
          kChequeTaken},
         {"licence",
          QStringLiteral("INSERT INTO tblMoneyLicense (Lic_ID, Lic_Code, Lic_Date_From) VALUES (%2, '0%1', '2031-0%1-01')"),

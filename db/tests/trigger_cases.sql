@@ -234,10 +234,10 @@ INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) 
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type) VALUES (9842, '8', '2031-02-01', 8), (9843, '9', '2031-02-01', 2);
 -- refused: عفوا كود الايصال مدخل من قبل
 UPDATE tblTransHeaders SET Trans_Code = '7' WHERE Trans_Head_ID = 9842;
-INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES (9871, 9841, 100, '5001'), (9872, 9841, 100, '5001');
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No, Bank_Account_ID, Currency_Type_ID) VALUES (9871, 9841, 100, '5001', 1, 1), (9872, 9841, 100, '5001', 1, 1);
 -- refused: عفوا رقم الشيك المدخل مسجل من قبل
-INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES (9873, 9842, 100, '005001');
-INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No) VALUES (9873, 9842, 100, '5002'), (9874, 9843, 100, '5001');
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No, Bank_Account_ID, Currency_Type_ID) VALUES (9873, 9842, 100, '005001', 1, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Cheq_No, Bank_Account_ID, Currency_Type_ID) VALUES (9873, 9842, 100, '5002', 1, 1), (9874, 9843, 100, '5001', 1, 1);
 -- refused: عفوا رقم الشيك المدخل مسجل من قبل
 UPDATE tblTransDetailsMoney SET Cheq_No = '5001' WHERE Trans_Details_ID = 9873;
 -- refused: عفوا رقم الشيك المدخل مسجل من قبل
@@ -629,7 +629,9 @@ SELECT Trans_Head_ID, Trans_Type FROM tblTransHeaders WHERE Trans_Head_ID BETWEE
 INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
 INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
 INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701), (9702, '970002', 'بناطيل', 9701);
-INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9710, '9710', '2031-01-31', 5, 9701, 0);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9720, 9710, 9701, 9701, 20);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0, 9710);
 INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9711, 9701, 9701, 20);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9702, 2), (9713, '9713', '2031-02-02', 6, 9701, 9702, 2);
 INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, 9701, 10), (9723, 9713, 9701, 9701, 2);
@@ -681,7 +683,7 @@ INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Mo
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9604, -1, 1);
 -- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
 INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_Type, Donation_Money, Currency_Type_ID) VALUES (9701, 9605, 1, -1, 1);
-INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID) VALUES (9701, 9601, 50000, 1), (9702, 9602, 0, 1), (9703, 9603, 10, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) VALUES (9701, 9601, 50000, 1, 1), (9702, 9602, 0, 1, 1), (9703, 9603, 10, 1, 1);
 -- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
 UPDATE tblTransDetailsMoney SET Donation_Money = -50000 WHERE Trans_Details_ID = 9701;
 -- refused: عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى
@@ -821,3 +823,98 @@ INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Mo
 SELECT Exc_ID, CAST(ROUND(Exc_value * 10000000, 0) AS INTEGER) / 10 FROM tblCurrencyExchange WHERE Exc_ID IN (9751, 9752) ORDER BY Exc_ID;
 -- rows: 30000001
 SELECT CAST(ROUND(ExchangeValue * 10000000, 0) AS INTEGER) / 10 FROM tblTransDetailsMoney WHERE Trans_Details_ID = 9701;
+
+-- case: a store addition permit takes in a receipt or a store transfer only and names its giver as its source does
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 2), (9702, '9702', 'دار التجربة ب', 2), (9703, '9703', 'دار التجربة ج', 2);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsBeneficary) VALUES (9760, '9760', 'مستفيد', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9710, '9710', '2031-02-01', 5, 9701, NULL);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9710, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9711, '9711', '2031-02-02', 7, 9701, 0, 9710);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9711, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-03', 6, 9701, 9702, 2), (9713, '9713', '2031-02-03', 6, 9701, 9760, 0), (9714, '9714', '2031-02-03', 12, NULL, 9701, NULL);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9712, 9701, 9701, 3), (9713, 9701, 9701, 5), (9714, 9701, 9701, 5);
+-- A permit of lines naming no source, itself, another permit, an issue to a beneficiary, a supply order: goods from nothing.
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9720, '9720', '2031-02-04', 7, 9701, 0);
+-- refused at the end
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9720, 9701, 9701, 1000);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9721, '9721', '2031-02-04', 7, 9701, 0, 9721);
+-- refused at the end
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9701, 9701, 1000);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9722, '9722', '2031-02-04', 7, 9702, 0, 9711);
+-- refused at the end
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9723, '9723', '2031-02-04', 7, 9701, 0, 9713);
+-- refused at the end
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9723, 9701, 9701, 5);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9724, '9724', '2031-02-04', 7, 9701, 0, 9714);
+-- refused at the end
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9724, 9701, 9701, 5);
+-- A transfer taken in names the store it left as its giver, or no giver; another home's is refused.
+-- refused at the end
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9725, '9725', '2031-02-05', 7, 9703, 9702, 2, 9712);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9725, '9725', '2031-02-05', 7, 9701, 9702, 2, 9712);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9725, 9701, 9701, 3);
+-- refused at the end
+UPDATE tblTransHeaders SET Dep_ID = 9703 WHERE Trans_Head_ID = 9725;
+-- refused at the end
+UPDATE tblTransHeaders SET Dep_ID = 9701 WHERE Trans_Head_ID = 9711;
+UPDATE tblTransHeaders SET Dep_ID = NULL WHERE Trans_Head_ID = 9725;
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID BETWEEN 9720 AND 9724;
+-- rows:
+SELECT Trans_Head_ID, Fault FROM tblDocumentFaults WHERE Trans_Head_ID BETWEEN 9710 AND 9729;
+-- rows: 9701|9701|2 / 9702|9701|3
+SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID IN (9701, 9702) AND Item_Total <> 0 ORDER BY Dest_ID;
+
+-- case: a document that lowers a balance names that balance whole
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'إدارة العهدة', 1), (9002, '069002', 'دار التجربة', 2);
+INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsBeneficary) VALUES (9760, '9760', 'مستفيد', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID, Dest_ID, TreatType) VALUES (9601, 9, '2031-02-01', NULL, NULL, NULL), (9602, 10, '2031-02-01', NULL, NULL, NULL), (9603, 14, '2031-02-01', NULL, 9001, NULL), (9604, 8, '2031-02-01', NULL, NULL, NULL), (9605, 6, '2031-02-01', NULL, 9760, 0), (9606, 9, '2031-02-01', 9001, NULL, NULL), (9607, 11, '2031-02-01', NULL, NULL, NULL);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9601, 1000000);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9602, 1000000);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9603, 1000000);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_Account_ID, Currency_Type_ID) VALUES (9604, 1000000, 1, NULL);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_Account_ID, Currency_Type_ID) VALUES (9604, 1000000, NULL, 1);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_Account_ID, Currency_Type_ID) VALUES (9604, NULL, 1, 1);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_Quantity) VALUES (9605, 5);
+-- A deposit that names no account raises nothing; a named spending stays named.
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9701, 9607, 1000000);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9606, 0);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Bank_Account_ID, Currency_Type_ID) VALUES (9703, 9604, 0, 1, 1);
+-- refused: a document names the balance it lowers
+UPDATE tblTransHeaders SET Dep_ID = NULL WHERE Trans_Head_ID = 9606;
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9601 WHERE Trans_Details_ID = 9702;
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Currency_Type_ID = NULL WHERE Trans_Details_ID = 9703;
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9604 WHERE Trans_Details_ID = 9701;
+-- rows: 9604|9703 / 9606|9702 / 9607|9701
+SELECT Trans_Header_ID, Trans_Details_ID FROM tblTransDetailsMoney WHERE Trans_Header_ID BETWEEN 9601 AND 9609 ORDER BY Trans_Header_ID;
+
+-- case: a change of the fiscal year's start is kept by the custody's rule
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'إدارة العهدة', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, Dep_ID) VALUES (9601, 13, '2030-08-01', 0, NULL), (9602, 16, '2031-06-01', 2, NULL), (9603, 9, '2031-06-02', NULL, 9001);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, a.Acc_ID, 1, 1, t.Amount FROM tblAccounts a CROSS JOIN (SELECT 9601 AS Trans_Head_ID, 100 AS Amount UNION ALL SELECT 9602, 0) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9001';
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9603, 60);
+-- The opening of 1 June 2031 opens the year from 1 July 2030, which holds the advance of August.
+-- rows: 4000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9001;
+-- From 1 June the advance falls before the opening's year, the spending stays: below nothing.
+-- refused at the end
+UPDATE TblYearAccount SET YearStart = '2010-06-01';
+-- refused at the end
+INSERT INTO TblYearAccount (YearStart) VALUES ('2010-01-01');
+-- refused at the end
+DELETE FROM TblYearAccount;
+UPDATE TblYearAccount SET YearStart = '2010-08-01';
+-- rows: 4000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9001;

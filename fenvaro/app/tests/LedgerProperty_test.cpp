@@ -189,12 +189,17 @@ QStringList wholeBooks() {
 
 // ------------------------------------------------------------------ what must hold
 
+// The month and day the society's fiscal year starts on, as the books hold it now (a user may
+// change it past the screens), in SQL: the first start's, else the first of January.
+const QString kYearStartDaySql = QStringLiteral(
+    "(select COALESCE(SUBSTR(CAST(MIN(y.YearStart) AS VARCHAR(10)), 6, 5), '01-01') from TblYearAccount y)");
+QString yearStartDay() { return scalarText(QStringLiteral("select ") + kYearStartDaySql); }
+
 // The fiscal year a date falls in, as the year it starts in: a fiscal year starts on the month
-// and day of the society's year start (read once from the books by the test).
-QString gYearStartDay = QStringLiteral("07-01");
+// and day of the society's year start.
 QString fiscalYearOf(const QString& column) {
   return QStringLiteral("(CAST(SUBSTR(CAST(%1 AS VARCHAR(10)), 1, 4) AS INTEGER) - CASE WHEN SUBSTR(CAST(%1 AS VARCHAR(10)), 6, 5) "
-                        "< '%2' THEN 1 ELSE 0 END)").arg(column, gYearStartDay);
+                        "< %2 THEN 1 ELSE 0 END)").arg(column, kYearStartDaySql);
 }
 
 // A custody's lines, each a row (department, fiscal year, journal, amount): the journal lines
@@ -281,6 +286,27 @@ QStringList brokenBalances() {
           "and l.Item_ID = i.Item_Branched_ID), 0) AS Given "
           "from tblTransHeaders a cross join tblItemsBranched i where a.Trans_Type = 7 and a.Trans_Head_ID_Child is not null) x "
           "where x.Taken <> x.Given order by x.Permit, x.Item_ID"));
+  // A permit of lines takes in a receipt or a store transfer, never goods from nothing; the
+  // giver it names, if any, is its source's.
+  add("permit of lines taking in no receipt or store transfer (permit, source, its kind, its treatment)",
+      QStringLiteral("select a.Trans_Head_ID, a.Trans_Head_ID_Child, s.Trans_Type, s.TreatType from tblTransHeaders a "
+                     "left join tblTransHeaders s on s.Trans_Head_ID = a.Trans_Head_ID_Child where a.Trans_Type = 7 and exists "
+                     "(select 1 from tblTransDetailsItems l where l.Trans_Header_ID = a.Trans_Head_ID) and (s.Trans_Head_ID is null "
+                     "or not ((s.Trans_Type = 5 and COALESCE(s.TreatType, 0) in (0, 2)) or (s.Trans_Type = 6 and s.TreatType = 2))) "
+                     "order by a.Trans_Head_ID"));
+  add("permit's giver apart from its source's (permit, giver, source's giver)",
+      QStringLiteral("select a.Trans_Head_ID, a.Dep_ID, s.Dep_ID from tblTransHeaders a inner join tblTransHeaders s on "
+                     "s.Trans_Head_ID = a.Trans_Head_ID_Child where a.Trans_Type = 7 and a.Dep_ID is not null and "
+                     "(s.Dep_ID is null or s.Dep_ID <> a.Dep_ID) order by a.Trans_Head_ID"));
+  // A document that spends, gives or issues names whose balance pays: else the balances and
+  // the documents disagree (the document says it spent what no balance lost).
+  add("document lowering a balance it does not name (document, kind)",
+      QStringLiteral("select h.Trans_Head_ID, h.Trans_Type from tblTransHeaders h where (h.Trans_Type in (9, 10, 14) and "
+                     "h.Dep_ID is null and exists (select 1 from tblTransDetailsMoney m where m.Trans_Header_ID = h.Trans_Head_ID)) "
+                     "or (h.Trans_Type = 6 and h.Dep_ID is null and exists (select 1 from tblTransDetailsItems l where "
+                     "l.Trans_Header_ID = h.Trans_Head_ID)) or (h.Trans_Type = 8 and exists (select 1 from tblTransDetailsMoney m "
+                     "where m.Trans_Header_ID = h.Trans_Head_ID and (m.Bank_Account_ID is null or m.Currency_Type_ID is null "
+                     "or m.Donation_Money is null))) order by h.Trans_Head_ID"));
   add("taken in twice (source, permits)",
       QStringLiteral("select Trans_Head_ID_Child, COUNT(*) from tblTransHeaders where Trans_Type = 7 and Trans_Head_ID_Child "
                      "is not null group by Trans_Head_ID_Child having COUNT(*) > 1 order by Trans_Head_ID_Child"));
@@ -1030,7 +1056,7 @@ Outcome journalOpening(Hand& h) {
                                                     "and x.FY < %3")
                                          .arg(custodyLinesSql()).arg(dep).arg(year));
   const QString value = carried.toDouble() > 0 && h.chance(80) ? wholeOf(QStringLiteral("select ") + carried) : h.amount(3000);
-  const QDate date = QDate::fromString(QStringLiteral("%1-%2").arg(year).arg(gYearStartDay), Qt::ISODate).addDays(h.chance(70) ? 0 : h.below(300));
+  const QDate date = QDate::fromString(QStringLiteral("%1-%2").arg(year).arg(yearStartDay()), Qt::ISODate).addDays(h.chance(70) ? 0 : h.below(300));
   auto& f = screen<fenvaro::ledger::FrmDaily>();
   f.CmdNew_Click();
   f.DTDate.SetValue(date);
@@ -1310,6 +1336,155 @@ Outcome rawConversion(Hand& h) {
   return o;
 }
 
+// A store addition permit of lines whose source is no receipt or store transfer: none, itself,
+// another permit, an issue to a beneficiary, a supply order raised with it; or one that names
+// another home as its giver. Each takes in what its source holds, so only the source's kind
+// or the giver is wrong.
+Outcome rawPermitSource(Hand& h) {
+  const long home = h.chance(50) ? kHopeHome : kMercyHome, other = home == kHopeHome ? kMercyHome : kHopeHome;
+  const QString code = QString::number(400000 + h.below(100000));
+  const QString permit = QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 7 and Trans_Code = '%1')").arg(code);
+  const QString header = QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dest_ID, Dep_ID, TreatType, "
+                                        "Trans_Head_ID_Child) values (7, '%1', '%2', %3, %4, %5, %6)")
+                             .arg(code, QDate::currentDate().toString(Qt::ISODate)).arg(home);
+  const QString newLine = QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, "
+                                         "Item_Status_ID, Item_Value) select %1, 1, %2, %3, 0, 100")
+                              .arg(permit).arg(kItems[h.below(2)]).arg(1 + h.below(1000));
+  const auto linesOf = [&](const QString& source) {
+    return QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                          "Item_Value) select %1, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value from "
+                          "tblTransDetailsItems where Trans_Header_ID = %2").arg(permit, source);
+  };
+  const auto withLinesOfKind = [&](const QString& condition) {
+    return scalarText(QStringLiteral("select max(h.Trans_Head_ID) from tblTransHeaders h where %1 and exists (select 1 from "
+                                     "tblTransDetailsItems l where l.Trans_Header_ID = h.Trans_Head_ID)").arg(condition));
+  };
+  Outcome o;
+  switch (h.below(6)) {
+    case 0:
+      o.what = QStringLiteral("a permit into home %1 naming no source").arg(home);
+      sendTogether(o, {header.arg(QStringLiteral("NULL")).arg(0).arg(QStringLiteral("NULL")), newLine});
+      break;
+    case 1:
+      o.what = QStringLiteral("a permit into home %1 naming itself").arg(home);
+      sendTogether(o, {header.arg(QStringLiteral("NULL")).arg(0).arg(QStringLiteral("NULL")),
+                       QStringLiteral("update tblTransHeaders set Trans_Head_ID_Child = Trans_Head_ID where Trans_Type = 7 and "
+                                      "Trans_Code = '%1'").arg(code),
+                       newLine});
+      break;
+    case 2:
+    case 3: {
+      const QString source = withLinesOfKind(h.chance(50) ? QStringLiteral("h.Trans_Type = 7")
+                                                          : QStringLiteral("h.Trans_Type = 6 and COALESCE(h.TreatType, 0) <> 2"));
+      if (source.isEmpty()) return nothing(QStringLiteral("no permit or issue to a beneficiary"));
+      o.what = QStringLiteral("a permit into home %1 naming document %2").arg(home).arg(source);
+      sendTogether(o, {header.arg(QStringLiteral("NULL")).arg(0).arg(source), linesOf(source)});
+      break;
+    }
+    case 4: {
+      const QString order = QString::number(900000 + h.below(90000));
+      const QString orderKey = QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 12 and Trans_Code = '%1')").arg(order);
+      o.what = QStringLiteral("a permit into home %1 naming a supply order raised with it").arg(home);
+      sendTogether(o, {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dest_ID) values (12, '%1', '%2', %3)")
+                           .arg(order, QDate::currentDate().toString(Qt::ISODate)).arg(home),
+                       QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, "
+                                      "Item_Status_ID, Item_Value) select %1, 1, %2, %3, 0, 100").arg(orderKey).arg(kItems[h.below(2)]).arg(1 + h.below(1000)),
+                       header.arg(QStringLiteral("NULL")).arg(0).arg(orderKey), linesOf(orderKey)});
+      break;
+    }
+    default: {
+      const QString source = withLinesOfKind(QStringLiteral(
+          "((h.Trans_Type = 5 and COALESCE(h.TreatType, 0) in (0, 2)) or (h.Trans_Type = 6 and h.TreatType = 2)) and not exists "
+          "(select 1 from tblTransHeaders p where p.Trans_Type = 7 and p.Trans_Head_ID_Child = h.Trans_Head_ID)"));
+      if (source.isEmpty()) return nothing(QStringLiteral("no source free"));
+      const QString giver = scalarText(QStringLiteral("select Dep_ID from tblTransHeaders where Trans_Head_ID=%1").arg(source));
+      const long named = giver == QString::number(home) ? other : home;
+      o.what = QStringLiteral("a permit of document %1 naming home %2 as its giver (the source's: %3)").arg(source).arg(named).arg(giver);
+      sendTogether(o, {header.arg(named).arg(2).arg(source), linesOf(source)});
+    }
+  }
+  return o;
+}
+
+// A document that spends, gives or issues with the balance it lowers left empty: a transfer
+// between safes without a giver, a cheque voucher's line without an account, a currency or an
+// amount, a spending permission of no department or home, a store issue from no store; or a
+// stored one's key emptied.
+Outcome rawUnnamedBalance(Hand& h) {
+  const QString code = QString::number(300000 + h.below(100000));
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  const auto document = [&](int kind, const QString& dep, const QString& dest) {
+    return QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID, TreatType) values "
+                          "(%1, '%2', '%3', %4, %5, %6)").arg(kind).arg(code, today, dep, dest, kind == 6 ? QStringLiteral("0") : QStringLiteral("NULL"));
+  };
+  const auto key = [&](int kind) {
+    return QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = %1 and Trans_Code = '%2')").arg(kind).arg(code);
+  };
+  const QString money = QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_Account_ID, "
+                                       "Currency_Type_ID, Cheq_No, Msroof_ID) select %1, %2, %3, %4, '%5', 901");
+  const QString amount = QString::number(1000000);
+  const QString dep = QString::number(h.chance(50) ? kAdmin : kPurchases);
+  Outcome o;
+  switch (h.below(6)) {
+    case 0:
+      o.what = QStringLiteral("a transfer between safes to department %1 with no giver").arg(dep);
+      sendTogether(o, {document(14, QStringLiteral("NULL"), dep), money.arg(key(14), amount, QStringLiteral("NULL"), QStringLiteral("NULL"), code)});
+      break;
+    case 1: {
+      const int missing = h.below(3);
+      o.what = QStringLiteral("a cheque voucher without its %1").arg(missing == 0 ? QStringLiteral("account") : missing == 1 ? QStringLiteral("currency") : QStringLiteral("amount"));
+      sendTogether(o, {document(8, QStringLiteral("NULL"), QStringLiteral("NULL")),
+                       money.arg(key(8), missing == 2 ? QStringLiteral("NULL") : amount, missing == 0 ? QStringLiteral("NULL") : QStringLiteral("1"),
+                                 missing == 1 ? QStringLiteral("NULL") : QStringLiteral("1"), code)});
+      break;
+    }
+    case 2:
+    case 3: {
+      const int kind = h.chance(50) ? 9 : 10;
+      o.what = QStringLiteral("a spending permission (kind %1) of no department").arg(kind);
+      sendTogether(o, {document(kind, QStringLiteral("NULL"), QStringLiteral("NULL")),
+                       money.arg(key(kind), amount, QStringLiteral("NULL"), QStringLiteral("NULL"), code)});
+      break;
+    }
+    case 4:
+      o.what = QStringLiteral("an issue to a beneficiary from no store");
+      sendTogether(o, {document(6, QStringLiteral("NULL"), QStringLiteral("60")),
+                       QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, "
+                                      "Item_Status_ID, Item_Value) select %1, 1, %2, 1000, 0, 100").arg(key(6)).arg(kItems[h.below(2)])});
+      break;
+    default: {
+      const long stored = ownDocument(h, withLines(QStringLiteral("6, 8, 9, 10, 14")));
+      if (!stored) return nothing(QStringLiteral("no document that lowers a balance"));
+      o.document = stored;
+      const QString kind = scalarText(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID=%1").arg(stored));
+      o.what = QStringLiteral("the balance of document %1 (kind %2) left empty").arg(stored).arg(kind);
+      static const char* const lineKeys[] = {"Bank_Account_ID", "Currency_Type_ID", "Donation_Money"};
+      send(o, kind == QLatin1String("8")
+                  ? QStringLiteral("update tblTransDetailsMoney set %1=NULL where Trans_Details_ID=%2")
+                        .arg(QString::fromLatin1(lineKeys[h.below(3)]), firstLine(stored))
+                  : QStringLiteral("update tblTransHeaders set Dep_ID=NULL where Trans_Head_ID=%1").arg(stored));
+    }
+  }
+  return o;
+}
+
+// The fiscal year's start moved, which moves every custody counted from it: another start,
+// a second and earlier start, or none (the first of January).
+Outcome rawYearStart(Hand& h) {
+  static const char* const days[] = {"01-01", "03-15", "06-01", "07-01", "07-15", "09-01", "12-31"};
+  const QString day = QString::fromLatin1(days[h.below(7)]);
+  Outcome o{QStringLiteral("the fiscal year's start from %1").arg(yearStartDay())};
+  switch (h.below(5)) {
+    case 0: send(o, QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-%1')").arg(day)); break;
+    case 1: sendTogether(o, {QStringLiteral("delete from TblYearAccount"),
+                             QStringLiteral("insert into TblYearAccount (YearStart) values ('2010-%1')").arg(day)}); break;
+    case 2: send(o, QStringLiteral("delete from TblYearAccount where YearStart <> (select max(YearStart) from TblYearAccount)")); break;
+    default: send(o, QStringLiteral("update TblYearAccount set YearStart='2010-%1'").arg(day));
+  }
+  o.what += QStringLiteral(" to %1").arg(yearStartDay());
+  return o;
+}
+
 // The same operation with a minus typed in front of its amounts (a rate too).
 std::function<Outcome(Hand&)> negative(Outcome (*op)(Hand&)) {
   return [op](Hand& h) {
@@ -1347,6 +1522,7 @@ const std::vector<Operation>& allOperations() {
       {"raw.kind", rawKind},                {"raw.accountlink", rawAccountLink}, {"raw.permit", rawPermit},
       {"raw.journalised", rawJournalised},  {"raw.onesided", rawOneSided},       {"raw.text", rawText},
       {"raw.sign", rawSign},                {"raw.conversion", rawConversion},   {"raw.oldyear", rawOldYear},
+      {"raw.permitsource", rawPermitSource}, {"raw.unnamed", rawUnnamedBalance}, {"raw.yearstart", rawYearStart},
   };
   return ops;
 }
@@ -1421,8 +1597,6 @@ class LedgerProperty : public fenvaro::testing::DatabaseTest {
     fenvaro::stores::RegisterStoresWindows();
     gAnswers = answers.get();
     gFolder = dir.path();
-    const QString start = text(QStringLiteral("select SUBSTR(CAST(MIN(YearStart) AS VARCHAR(10)), 6, 5) from TblYearAccount"));
-    if (!start.isEmpty()) gYearStartDay = start;
   }
 
   // A run: `steps` steps in all, in rounds; each round every hand takes a few steps at once,
@@ -1636,6 +1810,162 @@ TEST_F(LedgerProperty, SeveralHandsAtOnceKeepTheBooks) {
   const long long seed = envNumber("LEDGERPROP_SEED", 1214);
   const int hands = static_cast<int>(envNumber("LEDGERPROP_HANDS", 2 + seed % 7));
   run(seed, hands, envNumber("LEDGERPROP_STEPS", 120), static_cast<int>(envNumber("LEDGERPROP_ROUND", 20)));
+}
+
+// Writes a user could send past the screens with the balance they lower left unnamed, or
+// taking goods in from no receipt or transfer: each refused as a whole for the user who sends
+// it (on the server as that user's own role: home 3's clerk, whose screens are receipts and
+// donors, its manager, and user 1), after the same user's sound write of the same shape is
+// taken; the books then hold every rule.
+TEST_F(LedgerProperty, WritesNamingNoBalanceOrNoSourceAreRefusedForEachUser) {
+  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values "
+                      "(3, N'كاتب دار الأمل', '1234', 3, 3), (6, N'مدير دار الأمل', '1234', 2, 3)"));
+  exec(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, "
+                      "Auth_Dep) select u.User_ID, s.ScreenID, 1, 1, 1, 0, 1, 1, 0 from tblUsers u, tblAppScreen s "
+                      "where u.User_ID in (3, 6) and s.ScreenID in (5, 21)"));
+  // Home 3's receipts; the first taken into its store, from which one piece went to a
+  // beneficiary. Department 1's custody: 100 advanced in August 2025, carried by an opening
+  // entry of 1 June 2026 (of the fiscal year from 1 July 2025), 60 spent since.
+  std::vector<QString> receipts;
+  for (auto rs = Conn.Execute(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type = 5 and Dest_ID = %1 "
+                                             "order by Trans_Head_ID").arg(kHopeHome));
+       !rs.Eof(); rs.MoveNext())
+    receipts.push_back(rs.Fields(0).Value().toString());
+  ASSERT_GE(receipts.size(), 5u);
+  const auto permitOf = [](const QString& code, const QString& source, const QString& giver, int treat) {
+    const QString permit = QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 7 and Trans_Code = '%1')").arg(code);
+    return QStringList{
+        QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dest_ID, Dep_ID, TreatType, Trans_Head_ID_Child) "
+                       "values (7, '%1', '2026-06-10', %2, %3, %4, %5)").arg(code).arg(kHopeHome).arg(giver).arg(treat).arg(source),
+        QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+                       "select %1, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value from tblTransDetailsItems "
+                       "where Trans_Header_ID = %2").arg(permit, source)};
+  };
+  const QString custody = QStringLiteral("(select Acc_ID from tblAccounts where RltedTblID = 'tblDepartment/%1' and Parent_ID = '010204')").arg(kAdmin);
+  const QString revenue = QStringLiteral("(select min(Acc_ID) from VWLastAccountName where Acc_Code like '0101%' and Acc_Code not like '010204%')");
+  const QStringList books = {
+      permitOf(QStringLiteral("81000"), receipts[0], QStringLiteral("NULL"), 0).join(u'\x1f'),
+      QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID, TreatType) values "
+                     "(6, '81001', '2026-06-11', %1, 60, 0)").arg(kHopeHome),
+      QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+                     "select max(Trans_Head_ID), 1, %1, 1, 0, 100 from tblTransHeaders where Trans_Type = 6 and Trans_Code = '81001'")
+          .arg(scalarText(QStringLiteral("select min(Item_ID) from tblTransDetailsItems where Trans_Header_ID = %1").arg(receipts[0]))),
+      QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, MoneyType) values (13, '81002', '2025-08-01', 1), "
+                     "(16, '81003', '2026-06-01', 2)"),
+      QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) select "
+                     "h.Trans_Head_ID, %1, 1, CASE WHEN h.Trans_Type = 13 THEN 100 ELSE 0 END, 1 from tblTransHeaders h where "
+                     "h.Trans_Code in ('81002', '81003') and h.Trans_Type in (13, 16)").arg(custody),
+      QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) select "
+                     "max(Trans_Head_ID), %1, 0, 100, 1 from tblTransHeaders where Trans_Code = '81002' and Trans_Type = 13").arg(revenue),
+      QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID) values (9, '81004', '2026-06-02', %1)").arg(kAdmin),
+      QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Msroof_ID) select max(Trans_Head_ID), 60, 901 "
+                     "from tblTransHeaders where Trans_Type = 9 and Trans_Code = '81004'")};
+  fixture().BeginTrans();
+  for (const QString& sql : books)
+    for (const QString& statement : sql.split(u'\x1f')) exec(statement);
+  fixture().CommitTrans();
+  ASSERT_EQ(text(QStringLiteral("select CAST(Units AS BIGINT) from VWCustodyMoney where Dep_ID = %1").arg(kAdmin)), QStringLiteral("400000"));
+
+  const QString permit = scalarText(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type = 7 and Trans_Code = '81000'"));
+  const QString issue = scalarText(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Type = 6 and Trans_Code = '81001'"));
+  const auto document = [](int kind, const QString& code, const QString& dep, const QString& dest) {
+    return QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (%1, '%2', '2026-06-12', %3, %4)")
+        .arg(kind).arg(code, dep, dest);
+  };
+  const auto moneyLine = [](int kind, const QString& code, const QString& amount, const QString& account, const QString& currency) {
+    return QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Bank_Account_ID, Currency_Type_ID, Msroof_ID, "
+                          "Cheq_No) select max(Trans_Head_ID), %1, %2, %3, 901, '%4' from tblTransHeaders where Trans_Type = %5 "
+                          "and Trans_Code = '%4'").arg(amount, account, currency, code).arg(kind);
+  };
+  const QString none = QStringLiteral("NULL"), admin = QString::number(kAdmin), purchases = QString::number(kPurchases);
+  struct Case {
+    long user;
+    const char* what;
+    QStringList statements;
+    bool refused;
+  };
+  const Case cases[] = {
+      {3, "the clerk takes a receipt of her home into its store", permitOf(QStringLiteral("81010"), receipts[1], none, 0), false},
+      {3, "the clerk takes in goods from no source",
+       {permitOf(QStringLiteral("81011"), none, none, 0).at(0),
+        QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+                       "select max(Trans_Head_ID), 1, %1, 1000, 0, 100 from tblTransHeaders where Trans_Type = 7 and Trans_Code = '81011'").arg(kItems[0])},
+       true},
+      {3, "the clerk takes in a permit that names itself",
+       {permitOf(QStringLiteral("81012"), none, none, 0).at(0),
+        QStringLiteral("update tblTransHeaders set Trans_Head_ID_Child = Trans_Head_ID where Trans_Type = 7 and Trans_Code = '81012'"),
+        QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+                       "select max(Trans_Head_ID), 1, %1, 1000, 0, 100 from tblTransHeaders where Trans_Type = 7 and Trans_Code = '81012'").arg(kItems[0])},
+       true},
+      {3, "the clerk takes in the issue to a beneficiary", permitOf(QStringLiteral("81013"), issue, none, 0), true},
+      {3, "the clerk names home 4 as the giver of a receipt", permitOf(QStringLiteral("81014"), receipts[4], QString::number(kMercyHome), 2), true},
+      {6, "the manager takes a receipt of his home into its store", permitOf(QStringLiteral("81020"), receipts[2], none, 0), false},
+      {6, "the manager takes in another permit", permitOf(QStringLiteral("81021"), permit, none, 0), true},
+      {1, "user 1 takes a receipt into home 3's store", permitOf(QStringLiteral("81030"), receipts[3], none, 0), false},
+      {1, "user 1 takes in a supply order raised with the permit",
+       QStringList{document(12, QStringLiteral("81031"), none, QString::number(kHopeHome)),
+                   QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, "
+                                  "Item_Value) select max(Trans_Head_ID), 1, %1, 1000, 0, 100 from tblTransHeaders where Trans_Type = 12 "
+                                  "and Trans_Code = '81031'").arg(kItems[0])} +
+           permitOf(QStringLiteral("81032"), QStringLiteral("(select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 12 and "
+                                                            "Trans_Code = '81031')"), none, 0),
+       true},
+      {1, "user 1 transfers 10 from department 1's safe", {document(14, QStringLiteral("81033"), admin, purchases),
+                                                           moneyLine(14, QStringLiteral("81033"), QStringLiteral("10"), none, none)}, false},
+      {1, "user 1 transfers from no safe", {document(14, QStringLiteral("81034"), none, purchases),
+                                            moneyLine(14, QStringLiteral("81034"), QStringLiteral("1000000"), none, none)}, true},
+      {1, "user 1 spends 10 of department 1's custody", {document(9, QStringLiteral("81035"), admin, none),
+                                                         moneyLine(9, QStringLiteral("81035"), QStringLiteral("10"), none, none)}, false},
+      {1, "user 1 spends with no department", {document(9, QStringLiteral("81036"), none, none),
+                                               moneyLine(9, QStringLiteral("81036"), QStringLiteral("1000000"), none, none)}, true},
+      {1, "user 1 spends with no home", {document(10, QStringLiteral("81037"), none, none),
+                                         moneyLine(10, QStringLiteral("81037"), QStringLiteral("1000000"), none, none)}, true},
+      {1, "user 1 writes a cheque of no currency", {document(8, QStringLiteral("81038"), none, none),
+                                                    moneyLine(8, QStringLiteral("81038"), QStringLiteral("1000000"), QStringLiteral("1"), none)}, true},
+      {1, "user 1 writes a cheque of no account", {document(8, QStringLiteral("81039"), none, none),
+                                                   moneyLine(8, QStringLiteral("81039"), QStringLiteral("1000000"), none, QStringLiteral("1"))}, true},
+      {1, "user 1 writes a cheque of no amount", {document(8, QStringLiteral("81040"), none, none),
+                                                  moneyLine(8, QStringLiteral("81040"), none, QStringLiteral("1"), QStringLiteral("1"))}, true},
+      {1, "user 1 issues goods to a beneficiary from no store",
+       {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID, TreatType) values "
+                       "(6, '81041', '2026-06-12', NULL, 60, 0)"),
+                                                QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, "
+                                                               "Item_Quantity, Item_Status_ID, Item_Value) select max(Trans_Head_ID), 1, %1, 1000, "
+                                                               "0, 100 from tblTransHeaders where Trans_Type = 6 and Trans_Code = '81041'").arg(kItems[0])},
+       true},
+      // From 1 June the August advance falls before the opening's fiscal year: the custody
+      // would hold the spending alone.
+      {1, "user 1 starts the fiscal year on 1 June", {QStringLiteral("update TblYearAccount set YearStart = '2010-06-01'")}, true},
+      {1, "user 1 starts the fiscal year on 1 August", {QStringLiteral("update TblYearAccount set YearStart = '2010-08-01'")}, false},
+  };
+  // Each user logs in to this database as the program does.
+  fenvaro::core::ConnStr = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
+  long as = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.user != as) {
+      ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(c.user));
+      as = c.user;
+    }
+    const QStringList before = wholeBooks();
+    QString refusal;
+    try {
+      Conn.BeginTrans();
+      for (const QString& sql : c.statements) Conn.Execute(sql);
+      Conn.CommitTrans();
+    } catch (const ado::Error& e) {
+      if (Conn.InTransaction()) Conn.RollbackTrans();
+      refusal = e.description();
+      EXPECT_EQ(e.number(), ado::hr::IntegrityViolation) << refusal.toStdString();
+    }
+    EXPECT_EQ(!refusal.isEmpty(), c.refused) << refusal.toStdString();
+    if (c.refused) {
+      EXPECT_EQ(wholeBooks(), before);
+    }
+  }
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  EXPECT_EQ(brokenBalances(), QStringList());
+  EXPECT_EQ(text(QStringLiteral("select CAST(Units AS BIGINT) from VWCustodyMoney where Dep_ID = %1").arg(kAdmin)), QStringLiteral("200000"));
 }
 
 }  // namespace
