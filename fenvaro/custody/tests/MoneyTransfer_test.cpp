@@ -232,7 +232,7 @@ TEST_F(MoneyTransfer, ATransferItsReceiverSpentIsNotLoweredBelowTheSpending) {
   const Case cases[] = {
       {"100", 2, receiverShort},
       {"249.9999", 2, receiverShort},
-      {"300.0001", 2, QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ")},
+      {"300.0001", 2, CustodyRefusal(kNoBalanceMoneyTransfer, "الإدارة المالية", "0.00")},
   };
   for (const Case& c : cases) {
     f.CmdLast_Click();
