@@ -8,17 +8,16 @@
 #include <map>
 
 #include "Amounts.h"
+#include "ModDataBase.h"
+#include "StoredValues.h"
 
 namespace fenvaro::banks {
 
 namespace {
 
-vb::Variant KeyOrNull(long key) { return key != 0 ? vb::Variant(key) : vb::Variant(vb::Null); }
-vb::Variant TextOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(t);
-}
-vb::Variant DateOrNull(const QDate& date) { return date.isValid() ? vb::Variant(date) : vb::Variant(vb::Null); }
+using core::DateOrNull;
+using core::KeyOrNull;
+using core::TextOrNull;
 
 long long Count(ado::Connection& conn, const QString& sql) {
   ado::Recordset rs = conn.Execute(sql);
@@ -103,17 +102,11 @@ bool ChequeNoTaken(ado::Connection& conn, long long cheqNo, long voucherKey) {
                          .arg(db::wholeNumberSql(conn, QStringLiteral("m.Cheq_No")))) > 0;
 }
 
-// What the voucher, as stored, already took from the account in that currency.
-vb::Currency StoredVoucherTotal(ado::Connection& conn, const ChequeVoucher& v) {
-  if (v.key == 0) return {};
-  ado::Recordset rs = conn.Execute(
-      QStringLiteral("select sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1 and "
-                     "Bank_Account_ID=%2 and Currency_Type_ID=%3")
-          .arg(v.key)
-          .arg(v.account)
-          .arg(v.currency));
-  return rs.Eof() || rs.Fields(0).isNull() ? vb::Currency() : rs.Fields(0).Value().toCurrency();
-}
+// A voucher whose writes leave a money balance below what the rule allows: which one, read
+// from the rule's own mark inside the transaction, worded once the writes are rolled back.
+struct LeftShort {
+  core::ShortBalance balance;
+};
 
 void WriteVoucherHeader(ado::Connection& conn, ChequeVoucher& v) {
   ado::Recordset h = RowsOf(conn, QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Head_ID"), v.key);
@@ -196,12 +189,6 @@ VoucherSaveResult SaveChequeVoucher(ado::Connection& conn, ChequeVoucher& vouche
           return r;
         }
       }
-      vb::Currency total;
-      for (const ChequeLine& line : work.lines) total += line.value;
-      if (AccountBalance(conn, work.account, work.currency) + StoredVoucherTotal(conn, work) < total) {
-        r.outcome = VoucherOutcome::BalanceShort;
-        return r;
-      }
       std::map<long, vb::Variant> paid;
       if (work.key != 0) {
         ado::Recordset rs = conn.Execute(QStringLiteral("select Trans_Details_ID, IsPayed from tblTransDetailsMoney "
@@ -218,9 +205,15 @@ VoucherSaveResult SaveChequeVoucher(ado::Connection& conn, ChequeVoucher& vouche
         WriteVoucherDetails(conn, work, paid);
         later.End();
       }
+      // The rule decides whether the account (or any balance the voucher moved) may give
+      // this much; its mark says which balance, so that the refusal names it.
+      if (const core::ShortBalance left = core::BalanceLeftShort(conn)) throw LeftShort{left};
       r.outcome = VoucherOutcome::Saved;
       return r;
     });
+  } catch (const LeftShort& left) {
+    result.outcome = VoucherOutcome::BalanceShort;
+    result.refusal = core::BalanceRefusal(conn, left.balance, core::BalanceMessages{});
   } catch (const ado::Error& e) {
     result.outcome = VoucherOutcome::Failed;
     result.error = e.description();

@@ -50,12 +50,14 @@ struct VoucherSaveResult {
   VoucherOutcome outcome = VoucherOutcome::Failed;
   int line = -1;        // the line whose cheque number is taken
   QString error;        // the database's description of a failed write
+  QString refusal;      // BalanceShort: the balance's refusal, with what the balance holds
 };
 
 // Saves the voucher in one immediate transaction: its number unused by another outgoing
-// voucher, each cheque number unused by another voucher's cheque, and the account's balance
-// in the voucher's currency (with the voucher's own stored cheques on that account given
-// back) covering its total; then the header, the staff rows and one money line per cheque.
+// voucher, each cheque number unused by another voucher's cheque; then the header, the staff
+// rows and one money line per cheque, after which the money rule's mark says whether the
+// account in the voucher's currency (or any other balance the voucher moved) may give that
+// much: refused, the voucher answers BalanceShort with the rule's balance worded.
 // An edited voucher keeps its key; its cheques get new lines that keep their cashed marks.
 // Nothing is written unless everything is.
 VoucherSaveResult SaveChequeVoucher(ado::Connection& conn, ChequeVoucher& voucher);

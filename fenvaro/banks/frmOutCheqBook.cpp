@@ -640,7 +640,7 @@ bool frmOutCheqBook::Fill_Records(bool /*isNew*/) {
       Say(QStringLiteral("عفوا رقم الشيك المدخل مسجل من قبل"), forms::vbInformation);
       return false;
     case VoucherOutcome::BalanceShort:
-      Say(QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح "), forms::vbExclamation);
+      Say(result.refusal, forms::vbExclamation);
       return false;
     case VoucherOutcome::Failed:
       core::ShowErrorMessage();

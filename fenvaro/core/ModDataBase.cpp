@@ -454,9 +454,9 @@ namespace {
 // The first balance the rule's marks in tblMoneyBalances hold below nothing, of those `which`
 // names (a condition on Balance and its keys, "" for any): one reading of the marks for a
 // save that asks after one balance and one that asks after any.
-ShortBalance FirstShortBalance(const QString& which)
+ShortBalance FirstShortBalance(ado::Connection& conn, const QString& which)
 {
-    ado::Recordset rs = Conn.Execute(QStringLiteral("select Balance, Key1, Key2, Key3 from tblMoneyBalances where Below is not null%1 "
+    ado::Recordset rs = conn.Execute(QStringLiteral("select Balance, Key1, Key2, Key3 from tblMoneyBalances where Below is not null%1 "
                                                     "order by Balance, Key1, Key2, Key3")
                                          .arg(which));
     if (rs.Eof())
@@ -474,9 +474,14 @@ bool MoneyBalanceLeftShort()
 
 bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2, long long key3)
 {
+    return MoneyBalanceShort(Conn, balance, key1, key2, key3);
+}
+
+bool MoneyBalanceShort(ado::Connection& conn, MoneyBalance balance, long long key1, long long key2, long long key3)
+{
     if (balance == MoneyBalance::BankAccount && key2 == 12)
         key2 = 1;
-    return static_cast<bool>(FirstShortBalance(QStringLiteral(" and Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
+    return static_cast<bool>(FirstShortBalance(conn, QStringLiteral(" and Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
                                                    .arg(static_cast<int>(balance))
                                                    .arg(key1)
                                                    .arg(key2)
@@ -485,16 +490,21 @@ bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2, lon
 
 ShortBalance BalanceLeftShort()
 {
-    return FirstShortBalance(QString());
+    return FirstShortBalance(Conn, QString());
+}
+
+ShortBalance BalanceLeftShort(ado::Connection& conn)
+{
+    return FirstShortBalance(conn, QString());
 }
 
 namespace {
 
 // The first column of the query's first row as text, "" when there is none.
-QString FirstText(const QString& sql)
+QString FirstText(ado::Connection& conn, const QString& sql)
 {
     try {
-        ado::Recordset rs = Conn.Execute(sql);
+        ado::Recordset rs = conn.Execute(sql);
         if (!rs.Eof() && !rs.Fields(0).Value().isNull())
             return rs.Fields(0).Value().toString().trimmed();
     } catch (const std::exception&) {
@@ -506,8 +516,13 @@ QString FirstText(const QString& sql)
 
 QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages)
 {
+    return BalanceRefusal(Conn, left, messages);
+}
+
+QString BalanceRefusal(ado::Connection& conn, const ShortBalance& left, const BalanceMessages& messages)
+{
     QString message, whose;
-    const QString home = FirstText(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=%1").arg(left.key1));
+    const QString home = FirstText(conn, QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=%1").arg(left.key1));
     switch (left.balance) {
     case 1:
         message = messages.custody;
@@ -520,7 +535,7 @@ QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages
     default:
         message = messages.bank;
         whose = QStringLiteral("رصيد حساب البنك %1")
-                    .arg(FirstText(QStringLiteral("select BankBranchAccNo from tblBankAccountNo where BankBranchAccNoID=%1")
+                    .arg(FirstText(conn, QStringLiteral("select BankBranchAccNo from tblBankAccountNo where BankBranchAccNoID=%1")
                                        .arg(left.key1)));
         break;
     }
@@ -528,7 +543,7 @@ QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages
     // document has moved yet holds nothing.
     vb::Currency holds;
     try {
-        ado::Recordset rs = Conn.Execute(
+        ado::Recordset rs = conn.Execute(
             QStringLiteral("select Units from VWMoneyBalanceUnits where Balance=%1 and Key1=%2 and Key2=%3 and Key3=%4")
                 .arg(left.balance)
                 .arg(left.key1)

@@ -179,6 +179,8 @@ enum class MoneyBalance { Custody = 1, Committee = 2, BankAccount = 3 };
 // department; a committee by its home, year and governorate (0 for none); a bank account by
 // its number and currency (the cash-donation pound as the pound).
 bool MoneyBalanceShort(MoneyBalance balance, long long key1, long long key2 = 0, long long key3 = 0);
+bool MoneyBalanceShort(ado::Connection& conn, MoneyBalance balance, long long key1, long long key2 = 0,
+                       long long key3 = 0);
 
 // A money balance the writes of the transaction open on Conn leave below nothing: which one
 // (1 a department's custody: key1 the department; 2 a home's committee: key1 the home, key2
@@ -190,6 +192,7 @@ struct ShortBalance {
     explicit operator bool() const { return balance != 0; }
 };
 ShortBalance BalanceLeftShort();
+ShortBalance BalanceLeftShort(ado::Connection& conn);
 
 // What a screen says when a balance refuses its save, by the balance: each screen may give
 // its own words for the balances its documents move; the others keep these.
@@ -201,8 +204,9 @@ struct BalanceMessages {
 
 // The refusal of a save by the balance `left`, read once the save's transaction has ended:
 // the screen's words for that balance, then whose balance it is and what it holds now
-// ("رصيد عهدة دار الامل : 3,000.00").
+// ("رصيد عهدة دار الامل : 3,000.00"). Every balance refusal of every screen is worded here.
 QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages);
+QString BalanceRefusal(ado::Connection& conn, const ShortBalance& left, const BalanceMessages& messages);
 
 // SaveGuarded whose last test is every money balance: a save whose writes leave a balance
 // below nothing is refused with BalanceRefusal, after the save's own `after` test passed.

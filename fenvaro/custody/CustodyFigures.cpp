@@ -47,44 +47,4 @@ QString SpentPercent(const vb::Currency& balance, const vb::Currency& advance) {
   return QString::number(100.0 - balance.toDouble() / advance.toDouble() * 100.0, 'f', 2);
 }
 
-QString CustodyCovers(long depId, const vb::Currency& asked, long ownKey, const QString& refusal) {
-  vb::Currency available = CurrentValueOfDepartment(depId).value_or(vb::Currency());
-  if (ownKey != 0) {
-    ado::Recordset own = core::Conn.Execute(
-        QStringLiteral("select h.Dep_ID as Dep_ID, (select sum(m.Donation_Money) from tblTransDetailsMoney m "
-                       "where m.Trans_Header_ID=h.Trans_Head_ID) as Taken from tblTransHeaders h where h.Trans_Head_ID=%1")
-            .arg(ownKey));
-    if (!own.Eof() && !own(QStringLiteral("Dep_ID")).Value().isNull() &&
-        own(QStringLiteral("Dep_ID")).toString().toLong() == depId &&
-        !own(QStringLiteral("Taken")).Value().isNull())
-      available += own(QStringLiteral("Taken")).Value().toCurrency();
-  }
-  return asked > available ? refusal : QString();
-}
-
-QString CustodyNotBelowNothing(long depId, const QString& refusal) {
-  return core::MoneyBalanceShort(core::MoneyBalance::Custody, depId) ? refusal : QString();
-}
-
-core::GuardedSave SaveCustodyDocument(int kind, const QString& number, long ownKey, long depId, const vb::Currency& asked,
-                                      const QString& numberUsed, const QString& noBalance, const std::function<void()>& write) {
-  try {
-    if (core::Conn.State() != ado::adStateOpen) return {};
-    core::BalanceMessages messages;
-    messages.custody = noBalance;
-    return core::SaveGuardedByBalances(
-        [&] {
-          if (core::IsRecordExist(QStringLiteral("tblTransHeaders"), QStringLiteral("Trans_Code"), number,
-                                  QStringLiteral("Trans_Type=%1 and Trans_Head_ID<>%2").arg(kind).arg(ownKey)) !=
-              QLatin1String("false"))
-            return numberUsed;
-          return CustodyCovers(depId, asked, ownKey, noBalance);
-        },
-        // Then another balance the document fed (a transfer's receiver that has spent it).
-        write, [&] { return CustodyNotBelowNothing(depId, noBalance); }, messages, {numberUsed});
-  } catch (const std::exception&) {
-    return {};
-  }
-}
-
 }  // namespace fenvaro::custody

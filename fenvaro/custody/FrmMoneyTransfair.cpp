@@ -5,6 +5,7 @@
 #include <vb/functions.h>
 
 #include "Amounts.h"
+#include "CustodyDocuments.h"
 #include "CustodyFigures.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
@@ -16,7 +17,7 @@ namespace fenvaro::custody {
 
 namespace {
 
-constexpr int kTransfer = 14;
+constexpr int kTransfer = kSafeTransfer;
 const QString kNoBalanceMoneyTransfair = QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ");
 const QString kNumberUsedMoneyTransfair = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
 const QString kDepartmentsMoneyTransfair = QStringLiteral("select Dep_ID,Dep_Name from tblDepartment ");
@@ -40,10 +41,9 @@ long KeyOfMoneyTransfair(const forms::DataCombo& combo) { return dataentry::Val(
 
 // A side names a department or an employee only when its combo shows one of its rows.
 bool ChosenMoneyTransfair(const forms::DataCombo& combo) { return !combo.Text().trimmed().isEmpty() && KeyOfMoneyTransfair(combo) != 0; }
-
-vb::Variant KeyOrNullMoneyTransfair(const forms::DataCombo& combo) {
-  return combo.Text().trimmed().isEmpty() || KeyOfMoneyTransfair(combo) == 0 ? vb::Variant(vb::Null)
-                                                                 : vb::Variant(static_cast<long long>(KeyOfMoneyTransfair(combo)));
+// The key a save stores of a side: 0 (stored as Null) unless its combo names one of its rows.
+long ChosenKeyMoneyTransfair(const forms::DataCombo& combo) {
+  return ChosenMoneyTransfair(combo) ? KeyOfMoneyTransfair(combo) : 0;
 }
 
 // The amount typed: read whole, never below nothing.
@@ -196,56 +196,25 @@ bool FrmMoneyTransfair::CheckFields() {
     return Refuse(QStringLiteral("عفوا لا يجوز ان تكون الجهة المرحل ") + QStringLiteral("\r\n") +
                       QStringLiteral("منها هى ذاتها الجهة المرحل اليها"),
                   &DCDepTo, 0);
-  try {
-    if (!CustodyCovers(KeyOfMoneyTransfair(DCDepFrom), *amount, ShownKey(), kNoBalanceMoneyTransfair).isEmpty()) return Refuse(kNoBalanceMoneyTransfair, nullptr, 0);
-  } catch (const std::exception&) {
-    return false;
-  }
   return true;
 }
 
-void FrmMoneyTransfair::WriteTransfer(ado::Recordset& rs) {
-  rs("Trans_Code") = TextOrNull(txtCode.Text());
-  rs("Trans_Date") = vb::Variant(DTPick.Value());
-  rs("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
-  rs("Trans_Type") = vb::Variant(kTransfer);
-  rs("Dest_ID") = KeyOrNullMoneyTransfair(DCDepTo);
-  rs("Dep_ID") = KeyOrNullMoneyTransfair(DCDepFrom);
-  rs("Notes_Money") = TextOrNull(txtNotes.Text());
-  const auto amount = Amount(TxtValue.Text());
-  rs("Donation_Money") = amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
-  rs("Dest_Employee_ID") = KeyOrNullMoneyTransfair(DCDepToEmp);
-  rs("Dep_Employee_ID") = KeyOrNullMoneyTransfair(DCDepFromEmp);
-}
-
 // The transfer's row and its three links in one transaction that holds the write lock from
-// before the number's and the custody's tests to the commit. A failed write leaves the
-// transfer on the screen, in its state.
+// before the number's test to the commit; the custodies are the money rule's, read after
+// the writes. A failed write leaves the transfer on the screen, in its state.
 bool FrmMoneyTransfair::Fill_Records(bool isNew) {
-  const long oldKey = isNew ? 0 : ShownKey();
-  const long giver = KeyOfMoneyTransfair(DCDepFrom);
-  const vb::Currency amount = Amount(TxtValue.Text()).value_or(vb::Currency());
-  const QString number = txtCode.Text().trimmed();
-  long key = oldKey;
-  const core::GuardedSave result = SaveCustodyDocument(kTransfer, number, oldKey, giver, amount, kNumberUsedMoneyTransfair, kNoBalanceMoneyTransfair, [&] {
-    // The row is written through the documents' view, which writes its tables.
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select * from VWTransactions where Trans_Type=%1 and Trans_Head_ID=%2").arg(kTransfer).arg(oldKey),
-            core::Conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdText);
-    if (isNew) {
-      rs.AddNew();
-    } else if (rs.Eof()) {
-      throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-    }
-    WriteTransfer(rs);
-    rs.Update();
-    key = static_cast<long>(rs("Trans_Head_ID").toString().toLongLong());
-    for (const char* link : {"Trans_Header_ID_Money", "Trans_Header_ID_Dest", "Trans_Header_ID_Dep"}) {
-      rs(QString::fromLatin1(link)) = vb::Variant(static_cast<long long>(key));
-      rs.Update();
-    }
-    rs.Close();
-  });
+  SafeTransfer transfer;
+  transfer.key = isNew ? 0 : ShownKey();
+  transfer.code = txtCode.Text();
+  transfer.date = DTPick.Value();
+  transfer.user = dataentry::Val(core::CurrentUserID);
+  transfer.giver = ChosenKeyMoneyTransfair(DCDepFrom);
+  transfer.giverEmployee = ChosenKeyMoneyTransfair(DCDepFromEmp);
+  transfer.receiver = ChosenKeyMoneyTransfair(DCDepTo);
+  transfer.receiverEmployee = ChosenKeyMoneyTransfair(DCDepToEmp);
+  transfer.amount = Amount(TxtValue.Text());
+  transfer.notes = txtNotes.Text();
+  const core::GuardedSave result = SaveSafeTransfer(transfer, {kNumberUsedMoneyTransfair, kNoBalanceMoneyTransfair});
   if (!result) {
     if (result.refusal.isEmpty()) {
       Say(dataentry::text::SaveFailed);
@@ -253,7 +222,7 @@ bool FrmMoneyTransfair::Fill_Records(bool isNew) {
     }
     return Refuse(result.refusal, result.refusal == kNumberUsedMoneyTransfair ? &txtCode : nullptr, 0);
   }
-  TxtID.SetText(QString::number(key));
+  TxtID.SetText(QString::number(transfer.key));
   Say(dataentry::text::Saved);
   return true;
 }

@@ -67,7 +67,6 @@ class FrmMoneyTransfair : public dataentry::DataEntryScreen {
   // been read since the loading is left as it is.
   void ReadStaffAgain(bool unreadOnly);
   // The transfer's columns from the screen, into its row of the documents' view.
-  void WriteTransfer(ado::Recordset& rs);
 
   QString scopeFilter_;
   // Whether the giving and the receiving side's staff have been read since the loading.

@@ -7,6 +7,7 @@
 #include <vb/functions.h>
 
 #include "Amounts.h"
+#include "CustodyDocuments.h"
 #include "CustodyFigures.h"
 #include "LoginState.h"
 #include "LookupCombo.h"
@@ -18,7 +19,7 @@ namespace fenvaro::custody {
 
 namespace {
 
-constexpr int kPermission = 9;
+constexpr int kPermission = kSpendingPermission;
 const QString kShownAmount = QStringLiteral("#,##0.00");
 const QString kNoBalance = QStringLiteral("عفوا رصيد الخزينة لا يسمح بخصم هذا المبلغ");
 const QString kNumberUsed = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
@@ -44,9 +45,8 @@ long KeyOf(const forms::DataCombo& combo) { return dataentry::Val(combo.BoundTex
 // A combo names someone only when it shows a name that is one of its rows.
 bool Chosen(const forms::DataCombo& combo) { return !combo.Text().trimmed().isEmpty() && KeyOf(combo) != 0; }
 
-vb::Variant KeyOrNull(const forms::DataCombo& combo) {
-  return Chosen(combo) ? vb::Variant(static_cast<long long>(KeyOf(combo))) : vb::Variant(vb::Null);
-}
+// The key a save stores of a combo: 0 (stored as Null) unless it names one of its rows.
+long ChosenKey(const forms::DataCombo& combo) { return Chosen(combo) ? KeyOf(combo) : 0; }
 
 QString Shown(const vb::Currency& amount) { return vb::Format(vb::Variant(amount), kShownAmount); }
 
@@ -360,7 +360,6 @@ bool FrmPermisionSafeSpendDep::CheckFields() {
   if (!ConnOpen()) return false;
   try {
     LoadCustodyBalance();
-    if (!CustodyCovers(KeyOf(DCombHome), *total, ShownKey(), kNoBalance).isEmpty()) return Refuse(kNoBalance, &TxtTotal, 0);
   } catch (const std::exception&) {
     Say(dataentry::text::SaveFailed);
     return false;
@@ -369,17 +368,28 @@ bool FrmPermisionSafeSpendDep::CheckFields() {
                        QStringLiteral(" Trans_Type=%1").arg(kPermission));
 }
 
-// The number and the custody are tested again inside the save's transaction, which holds the
-// write lock from before the tests to the commit: two copies cannot both spend the last of a
-// custody. The screen takes the new key only once it is stored.
+// The number is tested again inside the save's transaction, which holds the write lock from
+// before the test to the commit, and the custody is the money rule's, read after the writes:
+// two copies cannot both spend the last of a custody. The screen takes the new key only once it is stored.
 bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
-  const long oldKey = isNew ? 0 : ShownKey();
-  const long dep = KeyOf(DCombHome);
-  const vb::Currency total = LinesTotal().value_or(vb::Currency());
-  const QString number = txtCode.Text().trimmed();
-  long key = oldKey;
-  const core::GuardedSave result = SaveCustodyDocument(kPermission, number, oldKey, dep, total, kNumberUsed, kNoBalance,
-                                                       [&] { WriteSpendingDocument(isNew, oldKey, key); });
+  SpendingPermission permission;
+  permission.key = isNew ? 0 : ShownKey();
+  permission.code = txtCode.Text().trimmed();
+  permission.date = DTDate.Value();
+  permission.dep = ChosenKey(DCombHome);
+  permission.notes = TxtNotes.Text();
+  permission.user = dataentry::Val(core::CurrentUserID);
+  permission.requester = ChosenKey(DCEmp);
+  permission.generalManager = ChosenKey(DCGenMang);
+  permission.accountsManager = ChosenKey(DCAccEmp);
+  permission.financialManager = ChosenKey(DCMonyMang);
+  permission.expense = DCMsroofID.Text().isEmpty() ? 0 : KeyOf(DCMsroofID);
+  for (int r = 1; r < Flex.Rows(); ++r) {
+    const QString value = Flex.TextMatrix(r, QStringLiteral("Value"));
+    permission.lines.push_back({value.trimmed().isEmpty() ? std::nullopt : core::ReadAmount(value),
+                                Flex.TextMatrix(r, QStringLiteral("Note"))});
+  }
+  const core::GuardedSave result = SaveSpendingPermission(permission, {kNumberUsed, kNoBalance});
   if (!result) {
     if (result.refusal.isEmpty()) {
       Say(dataentry::text::SaveFailed);
@@ -387,60 +397,10 @@ bool FrmPermisionSafeSpendDep::Fill_Records(bool isNew) {
     }
     return Refuse(result.refusal, result.refusal == kNumberUsed ? static_cast<forms::Control*>(&txtCode) : &TxtTotal, 0);
   }
-  TxtID.SetText(QString::number(key));
+  TxtID.SetText(QString::number(permission.key));
   Say(dataentry::text::Saved);
   AfterSaved(isNew);
   return true;
-}
-
-void FrmPermisionSafeSpendDep::WriteSpendingDocument(bool isNew, long oldKey, long& key) {
-  ado::Connection conn = core::Conn;
-  // The stored lines go first: a permission moved to another department never counts
-  // against both custodies at once.
-  conn.Execute(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1").arg(oldKey));
-  ado::Recordset header;
-  header.Open(QStringLiteral("select * from tblTransHeaders where Trans_Type=%1 and Trans_Head_ID=%2").arg(kPermission).arg(oldKey),
-              conn, ado::adOpenKeyset, ado::adLockOptimistic, ado::adCmdText);
-  if (isNew) {
-    header.AddNew();
-  } else if (header.Eof()) {
-    throw ado::Error(ado::hr::RowNotFound, QStringLiteral("Row cannot be located for updating."));
-  }
-  header("Trans_Code") = vb::Variant(txtCode.Text().trimmed());
-  header("Trans_Date") = vb::Variant(DTDate.Value());
-  header("Dep_ID") = KeyOrNull(DCombHome);
-  header("HeadNotes") = TxtNotes.Text().trimmed().isEmpty() ? vb::Variant(vb::Null) : vb::Variant(TxtNotes.Text());
-  header("User_ID") = vb::Variant(static_cast<long long>(dataentry::Val(core::CurrentUserID)));
-  header("Trans_Type") = vb::Variant(kPermission);
-  header("DailyCode") = vb::Variant(vb::Null);
-  header("MoneyType") = vb::Variant(1);
-  header.Update();
-  key = static_cast<long>(header("Trans_Head_ID").toString().toLongLong());
-  header.Close();
-
-  ado::Recordset staff = conn.Execute(QStringLiteral("select count(*) as n from tblDetailsDep where Trans_Header_ID=%1").arg(key));
-  if (staff(QStringLiteral("n")).toString().toLongLong() > 0) {
-    conn.Execute(QStringLiteral("update tblDetailsDep set Dep_Employee_ID=%2, Dep_Manager_ID=%3, Revisor_ID=%4, StoreKeeper_ID=%5 "
-                                "where Trans_Header_ID=%1")
-                     .arg(key)
-                     .arg(ado::sqlValue(KeyOrNull(DCEmp)), ado::sqlValue(KeyOrNull(DCGenMang)),
-                          ado::sqlValue(KeyOrNull(DCAccEmp)), ado::sqlValue(KeyOrNull(DCMonyMang))));
-  } else {
-    core::ExecuteWithValues(conn,
-                            QStringLiteral("insert into tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, "
-                                           "StoreKeeper_ID) values (?, ?, ?, ?, ?)"),
-                            {vb::Variant(key), KeyOrNull(DCEmp), KeyOrNull(DCGenMang), KeyOrNull(DCAccEmp), KeyOrNull(DCMonyMang)});
-  }
-  const vb::Variant expense = DCMsroofID.Text().isEmpty() ? vb::Variant(vb::Null)
-                                                          : vb::Variant(static_cast<long long>(KeyOf(DCMsroofID)));
-  for (int r = 1; r < Flex.Rows(); ++r) {
-    const QString value = Flex.TextMatrix(r, QStringLiteral("Value"));
-    const vb::Variant amount = value.trimmed().isEmpty() ? vb::Variant(vb::Null) : vb::Variant(*core::ReadAmount(value));
-    core::ExecuteWithValues(conn,
-                            QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, "
-                                           "Acc_Type, GiverAcc_ID, ReciverAcc_ID) values (?, ?, ?, ?, 1, NULL, NULL)"),
-                            {vb::Variant(key), expense, amount, TextOrNull(Flex.TextMatrix(r, QStringLiteral("Note")))});
-  }
 }
 
 }  // namespace fenvaro::custody

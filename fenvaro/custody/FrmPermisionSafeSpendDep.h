@@ -98,7 +98,6 @@ class FrmPermisionSafeSpendDep : public dataentry::DataEntryScreen {
   void RenumberLines();
   // The lines' amounts added up; nothing when a line holds text that is no amount.
   std::optional<vb::Currency> LinesTotal() const;
-  void WriteSpendingDocument(bool isNew, long oldKey, long& key);
 
   bool typingCode_ = false;
   TypeAheads typeAheads_;

@@ -571,8 +571,10 @@ bool FrmPermisionSafeSpendHome::Fill_Records(bool isNew) {
   QString bookNo = txtBookNo.Text();
   long key = oldKey;
   core::GuardedSave result;
+  core::BalanceMessages messages;
+  messages.committee = kNoBalance;
   try {
-    result = core::SaveGuarded(
+    result = core::SaveGuardedByBalances(
         [&] {
           if (isNew) {
             bookNo = NextCommitteeNumber(committee);
@@ -587,8 +589,7 @@ bool FrmPermisionSafeSpendHome::Fill_Records(bool isNew) {
           }
           return QString();
         },
-        [&] { key = WriteDocument(isNew, oldKey, bookNo); },
-        [&] { return CommitteeBalanceHolds(committee) ? QString() : kNoBalance; }, {kTaken});
+        [&] { key = WriteDocument(isNew, oldKey, bookNo); }, {}, messages, {kTaken});
   } catch (const std::exception&) {
     Say(dataentry::text::SaveFailed);
     return false;

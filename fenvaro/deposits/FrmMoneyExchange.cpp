@@ -237,21 +237,6 @@ QString FrmMoneyExchange::NumberTaken() {
   return rs.Fields(0).Value().toLongLong() > 0 ? kNumberTaken : QString();
 }
 
-vb::Currency FrmMoneyExchange::OwnStoredAmount() {
-  if (ShownKey() == 0 || TxtModFlag.Text() != QStringLiteral("E")) return {};
-  ado::Recordset rs = core::Conn.Execute(
-      QStringLiteral("select sum(Donation_Money) from tblTransDetailsMoney where Trans_Header_ID=%1 and ExchangeType=2 "
-                     "and Bank_Account_ID=%2 and Currency_Type_ID=%3")
-          .arg(ShownKey())
-          .arg(banks::KeyOf(DCBankAccount))
-          .arg(banks::KeyOf(DCombCurrency)));
-  return rs.Eof() || rs.Fields(0).isNull() ? vb::Currency() : rs.Fields(0).Value().toCurrency();
-}
-
-QString FrmMoneyExchange::BalanceShort() {
-  return amount_ && *amount_ > GetBankBalance() + OwnStoredAmount() ? kBalanceShort : QString();
-}
-
 bool FrmMoneyExchange::CheckFields() {
   if (txtCode.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال رقم التحويل"), &txtCode, kNoIcon);
   try {
@@ -272,11 +257,6 @@ bool FrmMoneyExchange::CheckFields() {
   if (!amount_ || *amount_ <= vb::Currency()) return Refuse(kNoAmount, &TxtValue, kNoIcon);
   if (!rate_) return Refuse(kNoRate, &TxtExchang, kNoIcon);
   if (!local_) return Refuse(kNoAmount, &TxtValue, kNoIcon);
-  try {
-    if (const QString shortOf = BalanceShort(); !shortOf.isEmpty()) return Refuse(shortOf, nullptr, kNoIcon);
-  } catch (const std::exception&) {
-    return false;
-  }
   return true;
 }
 
@@ -327,16 +307,10 @@ bool FrmMoneyExchange::Fill_Records(bool isNew) {
   try {
     core::BalanceMessages messages;
     messages.bank = kBalanceShort;
-    result = core::SaveGuardedByBalances([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); },
-                               [this] {
-                                 if (core::MoneyBalanceShort(core::MoneyBalance::BankAccount, banks::KeyOf(DCBankAccount),
-                                                             banks::KeyOf(DCombCurrency)))
-                                   return kBalanceShort;
-                                 // The pounds of the conversion as stored, once paid out, stay: the
-                                 // balance they left short is named after this.
-                                 return QString();
-                               },
-                               messages, {kNumberTaken});
+    // The rule's mark names the balance the conversion leaves short: its own account's, or the
+    // one its stored pounds, once paid out, would leave short.
+    result = core::SaveGuardedByBalances([this] { return NumberTaken(); }, [&] { WriteRecord(isNew); }, {}, messages,
+                                         {kNumberTaken});
   } catch (const ado::Error& e) {
     if (e.description().contains(kBalanceShort))
       result.refusal = kBalanceShort;

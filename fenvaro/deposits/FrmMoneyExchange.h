@@ -73,9 +73,6 @@ class FrmMoneyExchange : public dataentry::DataEntryScreen {
   void BranchChosen();
   void ShowBalance();
   QString NumberTaken();
-  QString BalanceShort();
-  // What this conversion, as stored, took from the chosen account in the chosen currency.
-  vb::Currency OwnStoredAmount();
 
   // What the amount and rate boxes hold, read once as typed: an amount of money, a rate of
   // six decimals, and the local amount they give (nothing while one of them is no number).

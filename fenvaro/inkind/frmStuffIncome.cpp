@@ -415,7 +415,9 @@ void frmStuffIncome::VSGrid_CellChanged(int row, int col) {
     if (key == QLatin1String("Main_Item_Name") && editing) {
       SetCell(row, "Item_Name", QString());
       FillSubItems(Val(Cell(row, "Main_Item_Name")));
-    } else if (key == QLatin1String("Item_Status") && editing) {
+    } else if (editing && (key == QLatin1String("Item_Status") ||
+                           (key == QLatin1String("Item_Name") && Val(Cell(row, "Item_Name")) != 0))) {
+      // A line is priced from its sub-item and its condition, whichever of them is chosen last.
       const QString status = Cell(row, "Item_Status").trimmed();
       SetCell(row, "Item_Price",
               status.isEmpty() ? QString() : CataloguePrice(Val(Cell(row, "Item_Name")), static_cast<int>(Val(status))));
@@ -545,9 +547,14 @@ bool frmStuffIncome::CheckFields() {
   const long donor = core::KeyOfName(txtDonatorName, txtPersonID, DonorByNameQuery());
   if (donor == 0 || !DonorOfHome(donor)) return Refuse(stuffincome::DonorMissing, &txtDonatorName);
   if (KeyOf(DCombReciever) == 0) return Refuse(stuffincome::ReceiverMissing, &DCombReciever);
+  // A line is whole with its sub-item and its value (its unit price): a line stored without a
+  // value would leave the receipt, and the store addition made from it, short of it.
   for (int r = 1; r < VSGrid.Rows(); ++r) {
-    if (Val(Cell(r, "Item_Name")) == 0) {
-      VSGrid.Select(r, VSGrid.ColIndex(QStringLiteral("Item_Name")));
+    const char* missing = Val(Cell(r, "Item_Name")) == 0                          ? "Item_Name"
+                          : Cell(r, "Item_Price").trimmed().isEmpty() ? "Item_Status"
+                                                                                    : nullptr;
+    if (missing) {
+      VSGrid.Select(r, VSGrid.ColIndex(QString::fromLatin1(missing)));
       return Refuse(stuffincome::ItemIncomplete);
     }
   }

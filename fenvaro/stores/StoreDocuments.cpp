@@ -4,32 +4,25 @@
 #include <ado/quote.h>
 
 #include <algorithm>
-#include <set>
 #include <tuple>
 #include <utility>
 
 #include "Amounts.h"
 #include "DataEntryScreen.h"
 #include "ModDataBase.h"
+#include "StoredValues.h"
 #include "VoucherCodes.h"
 
 namespace fenvaro::stores {
 
 namespace {
 
-vb::Variant KeyOrNull(long key) { return key == 0 ? vb::Variant(vb::Null) : vb::Variant(static_cast<long long>(key)); }
-
-vb::Variant TextOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(t);
-}
+using core::AmountOrNull;
+using core::KeyOrNull;
+using core::TextOrNull;
 
 vb::Variant OptionalOrNull(const std::optional<long>& key) {
   return key ? vb::Variant(static_cast<long long>(*key)) : vb::Variant(vb::Null);
-}
-
-vb::Variant AmountOrNull(const std::optional<vb::Currency>& amount) {
-  return amount ? vb::Variant(*amount) : vb::Variant(vb::Null);
 }
 
 vb::Currency AsQuantity(const vb::Variant& v) {
@@ -142,6 +135,14 @@ SaveOutcome Failed(const std::exception& e) {
   if (const auto* error = dynamic_cast<const ado::Error*>(&e); error && ado::isIntegrityViolation(error->number()))
     out.refusal = dataentry::text::Linked;
   return out;
+}
+
+// Whether `e` is the stock rule's refusal of a write that takes more of a sub-item out of a
+// store than it holds.
+bool StockRuleRefused(const std::exception& e) {
+  const auto* error = dynamic_cast<const ado::Error*>(&e);
+  return error && ado::isIntegrityViolation(error->number()) &&
+         error->description().contains(QLatin1String("a store cannot give more of a sub-item than it holds"));
 }
 
 // Whether the permit takes its source in now: a new permit, or a stored one that named
@@ -275,9 +276,6 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
   if (core::Conn.State() != ado::adStateOpen) return Failed(std::runtime_error("closed"));
   const long code = dataentry::Val(permit.code);
   long key = permit.key;
-  // Every store and sub-item the save changes: what the stored permit brought, what the new
-  // one brings.
-  std::set<std::pair<long, long>> touched;
   try {
     const core::GuardedSave saved = core::SaveGuarded(
         [&]() -> QString {
@@ -295,14 +293,6 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
           return {};
         },
         [&] {
-          if (permit.key != 0) {
-            ado::Recordset old = core::Conn.Execute(
-                QStringLiteral("select h.Dest_ID, l.Item_ID from tblTransDetailsItems l inner join tblTransHeaders h "
-                               "on h.Trans_Head_ID = l.Trans_Header_ID where h.Trans_Head_ID=%1 and l.Item_ID is not null")
-                    .arg(permit.key));
-            for (; !old.Eof(); old.MoveNext())
-              touched.emplace(old.Fields(0).Value().toLongLong(), old.Fields(1).Value().toLongLong());
-          }
           ado::Recordset header = HeaderRow(permit.key);
           header("Trans_Code") = TextOrNull(permit.code);
           header("Trans_Date") = permit.date.isValid() ? vb::Variant(permit.date) : vb::Variant(vb::Null);
@@ -337,15 +327,9 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
               QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=%1 and Trans_Details_ID<=%2")
                   .arg(key)
                   .arg(lastStored));
-          for (const ItemLine& line : permit.lines)
-            if (line.item != 0) touched.emplace(permit.dest, line.item);
         },
-        [&]() -> QString {
-          for (const auto& [store, item] : touched)
-            if (StockOf(store, item) < vb::Currency{}) return dataentry::text::Linked;
-          return {};
-        },
-        {dataentry::VoucherCodeUsedMessage});
+        // The stock rule refuses a permit whose items have left its store (Failed says so).
+        {}, {dataentry::VoucherCodeUsedMessage});
     return Outcome(saved, key, permit.key);
   } catch (const std::exception& e) {
     return Failed(e);
@@ -367,7 +351,7 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
         [&]() -> QString {
           if (IsTakenIn(voucher.key)) return kTakenInEdit;
           if (dataentry::IsVoucherCodeUsed(kIssue, voucher.key, code)) return dataentry::VoucherCodeUsedMessage;
-          return IssueStockRefusal(voucher);
+          return {};
         },
         [&] {
           for (const char* table : {"tblDetailsDep", "tblDetailsDest", "tblTransDetailsItems"})
@@ -402,16 +386,20 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
           issuing.Update();
           AppendLines(key, voucher.lines, true);
         },
-        [&]() -> QString {
-          for (const auto& [item, asked] : AskedPerItem(voucher.lines)) {
-            const vb::Currency left = StockOf(voucher.store, item);
-            if (left < vb::Currency{}) return StockRefusal(asked, left + asked);
-          }
-          return {};
-        },
-        {dataentry::VoucherCodeUsedMessage});
+        {}, {dataentry::VoucherCodeUsedMessage});
     return Outcome(saved, key, voucher.key);
   } catch (const std::exception& e) {
+    // The stock rule decides, once, as the lines are written; its refusal is worded from what
+    // the store holds once the writes are rolled back.
+    if (StockRuleRefused(e)) {
+      SaveOutcome out;
+      try {
+        out.refusal = IssueStockRefusal(voucher);
+      } catch (const std::exception&) {
+      }
+      if (out.refusal.isEmpty()) out.refusal = dataentry::text::Linked;
+      return out;
+    }
     return Failed(e);
   }
 }

@@ -108,13 +108,14 @@ QString StockRefusal(vb::Currency asked, vb::Currency available);
 // A line's quantity and value: positive numbers, else nothing.
 std::optional<vb::Currency> PositiveNumber(const QString& text);
 
-// The stock test of an issue inside its save's transaction, before its lines are written:
-// per sub-item, in the order of the lines, the quantity asked over the whole voucher
-// against what the store holds plus what this voucher already took of it from that store.
-// "" when every sub-item may be issued, else the refusal.
+// The wording of the stock rule's refusal of an issue, read once its save is rolled back: the
+// first sub-item, in the order of the lines, whose quantity asked over the whole voucher is
+// more than what the store holds plus what this voucher, as stored, took of it from that
+// store. "" when the store now holds enough of every sub-item.
 QString IssueStockRefusal(const Issue& issue);
 
-// Writes the documents: the number test, the writes, the stock read back, one transaction.
+// Writes the documents: the number test, then the writes, in one transaction; the stock is
+// the database's rule, which refuses a write that leaves a store less than nothing.
 // A refusal answers its message; a failed write answers "لقد فشلت عملية الحفظ" (with the
 // linked-rows message for a refusal of the database); nothing is ever shown here.
 SaveOutcome SaveStoreAddition(const Addition& permit);

@@ -166,6 +166,72 @@ TEST_F(BankDocuments, ChequeVoucherRules) {
   EXPECT_EQ(scalar("select count(*) from tblTransHeaders where Trans_Type=8").toLongLong(), 1) << "refusals write nothing";
 }
 
+// The cash-donation pound is the pound: a deposit in either takes a voucher in either.
+TEST_F(BankDocuments, VoucherInTheCashDonationPoundDrawsOnThePound) {
+  const struct {
+    long deposited, drawn;
+  } cases[] = {{12, 12}, {1, 12}, {12, 1}};
+  long code = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "deposited in " << c.deposited << ", drawn in " << c.drawn);
+    deposit("100", 1, c.deposited);
+    ChequeVoucher v = voucher(code, {{"100", QByteArray::number(code).constData()}}, 1, c.drawn);
+    ++code;
+    const VoucherSaveResult result = SaveChequeVoucher(conn, v);
+    EXPECT_EQ(result.outcome, VoucherOutcome::Saved) << qPrintable(result.refusal);
+  }
+  ChequeVoucher beyond = voucher(code, {{"0.0001", "99"}}, 1, 12);
+  EXPECT_EQ(SaveChequeVoucher(conn, beyond).outcome, VoucherOutcome::BalanceShort) << "the pound is spent out";
+}
+
+// An account that stood below nothing when the rule came may be mended in part, never taken
+// lower; the refusal says what the account holds.
+TEST_F(BankDocuments, AccountBelowItsFloorMayBeMendedInPart) {
+  exec("insert into tblMoneyBalances (Balance, Key1, Key2, Key3, Floor) values (3, 1, 1, 0, -5000000)");
+  ChequeVoucher v = voucher(1, {{"500", "1"}});
+  ASSERT_EQ(SaveChequeVoucher(conn, v).outcome, VoucherOutcome::Saved) << "down to the floor of -500";
+  ASSERT_EQ(AccountBalance(conn, 1, 1), Money("-500"));
+  const struct {
+    const char* value;
+    VoucherOutcome outcome;
+    const char* holds;  // what the account holds after the save
+  } edits[] = {
+      {"300", VoucherOutcome::Saved, "-300"},
+      {"500.0001", VoucherOutcome::BalanceShort, "-300"},
+      {"100", VoucherOutcome::Saved, "-100"},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.value);
+    v.lines[0].value = Money(e.value);
+    const VoucherSaveResult result = SaveChequeVoucher(conn, v);
+    EXPECT_EQ(result.outcome, e.outcome) << qPrintable(result.refusal);
+    EXPECT_EQ(AccountBalance(conn, 1, 1), Money(e.holds));
+  }
+}
+
+TEST_F(BankDocuments, VoucherBeyondItsAccountIsRefusedWithWhatTheAccountHolds) {
+  deposit("1500");
+  deposit("40", 2);
+  const struct {
+    long account;
+    const char* value;
+    QString refusal;
+  } cases[] = {
+      {1, "1500.01", QStringLiteral("رصيد حساب البنك 1001 : 1,500.00")},
+      {2, "41", QStringLiteral("رصيد حساب البنك 1002 : 40.00")},
+  };
+  long code = 1;
+  for (const auto& c : cases) {
+    ChequeVoucher v = voucher(code, {{c.value, QByteArray::number(code).constData()}}, c.account);
+    ++code;
+    const VoucherSaveResult result = SaveChequeVoucher(conn, v);
+    EXPECT_EQ(result.outcome, VoucherOutcome::BalanceShort);
+    EXPECT_EQ(result.refusal, QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح \r\n") +
+                                  c.refusal);
+  }
+  EXPECT_EQ(scalar("select count(*) from tblTransHeaders where Trans_Type=8").toLongLong(), 0);
+}
+
 // A voucher or cheque number stored as text that is no number (typed long ago, or by another
 // program) counts as 0: it must not make every later number "taken", as the server's cast,
 // failing on it, would.

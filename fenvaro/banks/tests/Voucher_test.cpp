@@ -15,7 +15,12 @@ namespace {
 using namespace fenvaro::banks;
 namespace text = fenvaro::dataentry::text;
 
-const QString kBalanceMessage = QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح ");
+// The balance's refusal: the screen's words, then the account and what it holds.
+QString BalanceRefusal(const char* holds) {
+  return QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح \r\n"
+                        "رصيد حساب البنك 1001 : ") +
+         QString::fromLatin1(holds);
+}
 
 class Voucher : public BanksTest {
  protected:
@@ -121,7 +126,7 @@ TEST_F(Voucher, SavingStoresTheVoucherAndKnowsItsKey) {
   EXPECT_EQ(save(f), text::Saved);
   f.CmdEdit.Press();
   f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("1000.5"));
-  EXPECT_EQ(save(f), kBalanceMessage);
+  EXPECT_EQ(save(f), BalanceRefusal("0.00"));
   EXPECT_EQ(answers->Last().icon, forms::vbExclamation);
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E")) << "the input stays for correction";
 }
@@ -150,10 +155,10 @@ TEST_F(Voucher, StoredNumbersAndTheBalanceRefuseTheSave) {
   EXPECT_EQ(save(f), QStringLiteral("عفوا رقم الشيك المدخل مسجل من قبل"));
   f.VSGrid.SetTextMatrix(1, QStringLiteral("CheqNo"), QStringLiteral("78"));
   f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("900.01"));
-  EXPECT_EQ(save(f), kBalanceMessage);
+  EXPECT_EQ(save(f), BalanceRefusal("900.00"));
   f.DCombCurrency.SetBoundText(QStringLiteral("2"));
   f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("1"));
-  EXPECT_EQ(save(f), kBalanceMessage) << "no balance in that currency";
+  EXPECT_EQ(save(f), BalanceRefusal("0.00")) << "no balance in that currency";
   f.DCombCurrency.SetBoundText(QStringLiteral("1"));
   f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("900"));
   EXPECT_EQ(save(f), text::Saved);
@@ -300,7 +305,7 @@ TEST_F(Voucher, EightCopiesSavingFromOneAccountNeverOverdrawIt) {
         const QString said = save(*f);
         if (*boxInTransaction) return kBoxInTransaction;
         if (said == text::Saved) return kStored;
-        return said == kBalanceMessage && f->TxtModFlag.Text() == QStringLiteral("N") ? kRefused : kOther;
+        return said == BalanceRefusal("0.00") && f->TxtModFlag.Text() == QStringLiteral("N") ? kRefused : kOther;
       });
   EXPECT_EQ(statuses, (std::vector<int>{kStored, kStored, kStored, kStored, kStored, kRefused, kRefused, kRefused}));
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=8")), 5);

@@ -25,6 +25,13 @@ namespace fenvaro::custody::testing {
 // financial manager 10d+3 (9), general manager 10d+4 (4), cash hand-over 10d+5 (11).
 inline long Staff(long dep, int which) { return dep * 10 + which; }
 
+// A custody's refusal as a save shows it: the screen's words, then whose custody it is and
+// what it holds.
+inline QString CustodyRefusal(const QString& words, const char* department, const char* holds) {
+  return words + QStringLiteral("\r\nرصيد عهدة ") + QString::fromUtf8(department) + QStringLiteral(" : ") +
+         QString::fromLatin1(holds);
+}
+
 class CustodyTest : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {

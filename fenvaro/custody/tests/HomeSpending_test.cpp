@@ -27,6 +27,11 @@ const QString kNoTotal = QStringLiteral("عفوا يرجى إدخال قيمة �
 const QString kFollowed = QStringLiteral("عفوا لقد تمت متابعة هذا الايصال ");
 const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الايصال من قبل");
 const QString kFailed = QStringLiteral("لقد فشلت عملية الحفظ");
+// The committee's refusal: the screen's words, then whose committee it is and what it holds.
+QString NoBalance(const char* home, int year, const char* holds) {
+  return kNoBalance + QStringLiteral("\r\nرصيد عهدة %1 لسنة %2 : ").arg(QString::fromUtf8(home)).arg(year) +
+         QString::fromLatin1(holds);
+}
 
 using HomeSpending = HomeCustody;
 
@@ -51,7 +56,7 @@ TEST_F(HomeSpending, TheChecksRefuseInTheirOrder) {
       {"a value that is no amount", kHome, kSecretary, "1,50", true, "77", kNoTotal},
       {"followed", kHome, kSecretary, "10", true, "77", kFollowed},
       {"a number the home used this year", kHome, kSecretary, "10", false, "77", kTaken},
-      {"beyond the committee's balance", kHome, kSecretary, "900.01", false, "", kNoBalance},
+      {"beyond the committee's balance", kHome, kSecretary, "900.01", false, "", NoBalance("دار الامل", 2026, "900.00")},
   };
   for (const Case& c : cases) {
     auto& f = typePermission(c.home, c.secretary, QDate(2026, 6, 1), {{QStringLiteral("5"), QString::fromLatin1(c.value)}});
@@ -155,11 +160,11 @@ TEST_F(HomeSpending, TheBalanceIsTheHomesChequesOfTheYearAndGovernorateLessItsPe
   addCheque(kHome, "700", "2025-04-01");
   addCheque(kOtherHome, "5000", "2026-04-01");
   EXPECT_EQ(savePermission(kHome, "1,000"), kSaved);
-  EXPECT_EQ(savePermission(kHome, "250.51"), kNoBalance);
+  EXPECT_EQ(savePermission(kHome, "250.51"), NoBalance("دار الامل", 2026, "250.50"));
   EXPECT_EQ(savePermission(kHome, "250.50"), kSaved);
-  EXPECT_EQ(savePermission(kHome, "0.01"), kNoBalance);
+  EXPECT_EQ(savePermission(kHome, "0.01"), NoBalance("دار الامل", 2026, "0.00"));
   EXPECT_EQ(savePermission(kHome, "700", QDate(2025, 12, 1)), kSaved);
-  EXPECT_EQ(savePermission(kHome, "1", QDate(2024, 12, 1)), kNoBalance) << "no cheque that year";
+  EXPECT_EQ(savePermission(kHome, "1", QDate(2024, 12, 1)), NoBalance("دار الامل", 2024, "0.00")) << "no cheque that year";
   // The governorate's cheque is its own committee's.
   auto& f = typePermission(kHome, kSecretary, QDate(2026, 5, 1), {{QStringLiteral("5"), QStringLiteral("300")}});
   f.dcPlace.SetBoundText(QString::number(kCairo));
@@ -198,10 +203,11 @@ TEST_F(HomeSpending, AnEditGivesBackItsOwnTotalOnlyWhileItStaysWithItsCommittee)
     QString message;
   };
   const Case cases[] = {
-      {"moved to a year with 100", kHome, QDate(2025, 6, 1), "800", kNoBalance},
-      {"moved to another home keeps nothing of this one", kOtherHome, QDate(2026, 6, 1), "5000.01", kNoBalance},
+      {"moved to a year with 100", kHome, QDate(2025, 6, 1), "800", NoBalance("دار الامل", 2025, "100.00")},
+      {"moved to another home keeps nothing of this one", kOtherHome, QDate(2026, 6, 1), "5000.01",
+       NoBalance("دار الرحمة", 2026, "5,000.00")},
       {"its own 800 and the 200 left", kHome, QDate(2026, 6, 1), "1000", kSaved},
-      {"and no more", kHome, QDate(2026, 6, 1), "1000.01", kNoBalance},
+      {"and no more", kHome, QDate(2026, 6, 1), "1000.01", NoBalance("دار الامل", 2026, "0.00")},
   };
   for (const Case& c : cases) {
     auto& f = open<FrmPermisionSafeSpendHome>();
@@ -263,7 +269,7 @@ TEST_F(HomeSpending, EightCopiesSpendingOneCommitteeAtOnceNeverOverdrawIt) {
         forms::Form::Instance<FrmPermisionSafeSpendHome>().cmdSave_Click();
         const QString said = lastText();
         if (*boxInTransaction) return 3;
-        return said == kSaved ? 0 : said == kNoBalance ? 1 : 2;
+        return said == kSaved ? 0 : said == NoBalance("دار الامل", 2026, "0.00") ? 1 : 2;
       });
   ASSERT_TRUE(fenvaro::testing::OpenProgramDatabase(path));
   EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 0), 5);

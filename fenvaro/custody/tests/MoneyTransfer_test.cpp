@@ -9,6 +9,7 @@
 #include "forms/Form.h"
 
 using namespace fenvaro::custody;
+using fenvaro::custody::testing::CustodyRefusal;
 using fenvaro::custody::testing::Staff;
 
 namespace {
@@ -64,7 +65,8 @@ TEST_F(MoneyTransfer, ChecksRunInOrderWithTheirMessages) {
          f.DCDepTo.SetBoundText(QStringLiteral("1"));
          f.DCDepToEmp.SetBoundText(QString::number(Staff(1, 5)));
        }},
-      {"عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ", [](auto& f) { f.TxtValue.SetText(QStringLiteral("300.0001")); }},
+      {"عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ\r\nرصيد عهدة الإدارة المالية : 300.00",
+       [](auto& f) { f.TxtValue.SetText(QStringLiteral("300.0001")); }},
   };
   const int n = static_cast<int>(std::size(cases));
   for (int first = 0; first < n; ++first) {
@@ -118,7 +120,7 @@ TEST_F(MoneyTransfer, ATransferIsOneRowOfTheViewLinkedToItsHeader) {
   EXPECT_EQ(save(f), kSavedMoneyTransfer);
   f.CmdEdit_Click();
   f.TxtValue.SetText(QStringLiteral("1000.0001"));
-  EXPECT_EQ(save(f), kNoBalanceMoneyTransfer);
+  EXPECT_EQ(save(f), CustodyRefusal(kNoBalanceMoneyTransfer, "الإدارة المالية", "0.00"));
   f.CmdUndo_Click();
   // Numbers go on from the largest of every department's transfers; "New" keeps the date.
   stored(QStringLiteral("7"), 2, Staff(2, 5), 1, QStringLiteral("10"));
@@ -131,11 +133,12 @@ TEST_F(MoneyTransfer, ATransferIsOneRowOfTheViewLinkedToItsHeader) {
   f.CmdUpdate_Click();
   EXPECT_EQ(f.DCDepFromEmp.BoundText().toLong(), Staff(1, 5));
   EXPECT_EQ(f.DCDepToEmp.BoundText().toLong(), Staff(2, 5));
-  // A giving department whose custody the view does not know gives nothing but 0.
+  // A giving department whose custody account is taken away still holds what it was given,
+  // as the money rule counts it, and no more.
   exec(QStringLiteral("update tblAccounts set RltedTblID='none' where RltedTblID='tblDepartment/2' and Parent_ID='010204'"));
-  auto& g = fill(2, 1, "0.0001");
-  EXPECT_EQ(save(g), kNoBalanceMoneyTransfer);
-  g.TxtValue.SetText(QStringLiteral("0"));
+  auto& g = fill(2, 1, "990.0001");
+  EXPECT_EQ(save(g), CustodyRefusal(kNoBalanceMoneyTransfer, "إدارة المشتريات", "990.00"));
+  g.TxtValue.SetText(QStringLiteral("990"));
   EXPECT_EQ(save(g), kSavedMoneyTransfer);
 }
 
@@ -229,7 +232,7 @@ TEST_F(MoneyTransfer, ATransferItsReceiverSpentIsNotLoweredBelowTheSpending) {
   const Case cases[] = {
       {"100", 2, receiverShort},
       {"249.9999", 2, receiverShort},
-      {"300.0001", 2, QStringLiteral("عفوا رصيد الخزينة لا يسمح بترحيل كل هذ المبلغ")},
+      {"300.0001", 2, CustodyRefusal(kNoBalanceMoneyTransfer, "الإدارة المالية", "0.00")},
   };
   for (const Case& c : cases) {
     f.CmdLast_Click();

@@ -9,6 +9,7 @@
 #include "forms/Form.h"
 
 using namespace fenvaro::custody;
+using fenvaro::custody::testing::CustodyRefusal;
 using fenvaro::custody::testing::Staff;
 
 namespace {
@@ -65,9 +66,10 @@ TEST_F(SpendingPermission, ChecksRunInOrderWithTheirMessages) {
          f.Flex.SetTextMatrix(2, QStringLiteral("Value"), QStringLiteral("0.00"));
        }},
       {"عفوا يرجى تحديد نوع المصروف", [](auto& f) { f.DCMsroofID.SetText(QString()); }},
-      {"عفوا رصيد الخزينة لا يسمح بخصم هذا المبلغ",
-       [](auto& f) { f.Flex.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("500.0001")); }},
       {"عفوا لقد سبق تسجيل هذا الكود من قبل", [](auto& f) { f.txtCode.SetText(QStringLiteral(" 77 ")); }},
+      // The custody is the database's rule, read once inside the save: it speaks last.
+      {"عفوا رصيد الخزينة لا يسمح بخصم هذا المبلغ\r\nرصيد عهدة الإدارة المالية : 500.00",
+       [](auto& f) { f.Flex.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("500.0001")); }},
   };
   const int n = static_cast<int>(std::size(cases));
   for (int first = 0; first < n; ++first) {
@@ -204,7 +206,8 @@ TEST_F(SpendingPermission, AnEditGivesBackItsAmountOnlyWhileItKeepsItsDepartment
   EXPECT_EQ(currentValue(1), QStringLiteral("0"));
   f.CmdEdit_Click();
   setLines(f, {"300", "0.0001"});
-  EXPECT_EQ(save(f), kNoBalance) << "the custody holds nothing more than the permission's own 300";
+  EXPECT_EQ(save(f), CustodyRefusal(kNoBalance, "الإدارة المالية", "0.00"))
+      << "the custody holds nothing more than the permission's own 300";
   setLines(f, {"299", "1"});
   EXPECT_EQ(save(f), kSaved);
   f.CmdEdit_Click();
@@ -214,7 +217,7 @@ TEST_F(SpendingPermission, AnEditGivesBackItsAmountOnlyWhileItKeepsItsDepartment
   f.DCAccEmp.SetBoundText(QString::number(Staff(2, 2)));
   f.DCMonyMang.SetBoundText(QString::number(Staff(2, 3)));
   f.DCGenMang.SetBoundText(QString::number(Staff(2, 4)));
-  EXPECT_EQ(save(f), kNoBalance) << "300 is not given back to department 2";
+  EXPECT_EQ(save(f), CustodyRefusal(kNoBalance, "إدارة المشتريات", "100.00")) << "300 is not given back to department 2";
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("E"));
   setLines(f, {"100"});
   EXPECT_EQ(save(f), kSaved);
@@ -227,7 +230,7 @@ TEST_F(SpendingPermission, AnEditGivesBackItsAmountOnlyWhileItKeepsItsDepartment
       ado::Error);
   auto& g = fill(2, {"1"});
   EXPECT_EQ(g.TxtCurValue.Text(), QStringLiteral("0.00"));
-  EXPECT_EQ(save(g), kNoBalance);
+  EXPECT_EQ(save(g), CustodyRefusal(kNoBalance, "إدارة المشتريات", "0.00"));
 }
 
 // A write the database refuses is told as a failed save; the permission stays on the screen

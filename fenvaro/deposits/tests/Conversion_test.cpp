@@ -17,6 +17,10 @@ namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ");
+// The balance's refusal: the screen's words, then the account and what it holds.
+QString Short(const char* account, const char* holds) {
+  return kShort + QStringLiteral("\r\nرصيد حساب البنك %1 : %2").arg(QString::fromLatin1(account), QString::fromLatin1(holds));
+}
 
 class Conversion : public DepositsTest {
  protected:
@@ -114,7 +118,8 @@ TEST_F(Conversion, ChecksRefuseInTheirOrder) {
       {"an amount of nothing", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("0")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
       {"a rate below nothing", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("-30")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
       {"a rate of seven places", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("30.1234567")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
-      {"above the balance", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1000.01")); }, kShort},
+      {"above the balance", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1000.01")); },
+       Short("100-200", "1,000.00")},
   };
   for (const Case& c : cases) {
     auto& f = newConversion(QStringLiteral("100"), QStringLiteral("30"));
@@ -133,7 +138,7 @@ TEST_F(Conversion, ChecksRefuseInTheirOrder) {
   EXPECT_EQ(lastText(), kSaved);
   auto& g = newConversion(QStringLiteral("1"), QStringLiteral("30"), 2);
   g.cmdSave_Click();
-  EXPECT_EQ(lastText(), kShort);
+  EXPECT_EQ(lastText(), Short("300-400", "0.00"));
 }
 
 // An edit gives back its own stored amount while it keeps its account and currency.
@@ -152,7 +157,7 @@ TEST_F(Conversion, AnEditGivesBackItsOwnAmount) {
   f.CmdEdit_Click();
   f.TxtValue.SetText(QStringLiteral("1000.5"));
   f.cmdSave_Click();
-  EXPECT_EQ(lastText(), kShort);
+  EXPECT_EQ(lastText(), Short("100-200", "0.00"));
   EXPECT_EQ(balance(1, 2), QStringLiteral("0"));
   EXPECT_EQ(count(QStringLiteral("tblTransDetailsMoney m join tblTransHeaders h on h.Trans_Head_ID=m.Trans_Header_ID "
                                  "where h.Trans_Type=15")), 2);
@@ -272,7 +277,7 @@ TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
         f->cmdSave_Click();
         if (*boxInTransaction) return 4;
         if (lastText() == kSaved) return 1;
-        if (lastText() == kShort && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
+        if (lastText() == Short("100-200", "0.00") && f->TxtModFlag.Text() == QStringLiteral("N")) return 2;
         return 3;
       });
   fenvaro::core::Conn = ado::Connection();

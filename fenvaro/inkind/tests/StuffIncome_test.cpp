@@ -157,6 +157,52 @@ TEST_F(StuffIncome, LinesTakeTheCataloguePriceOfTheirCondition) {
   EXPECT_EQ(f.txtTotalItems.Text(), QString()) << "a total of nothing shows nothing";
 }
 
+// A line takes its price from whichever of its sub-item and its condition is chosen last, and
+// a line left without a price is refused: its value would be missing from the receipt.
+TEST_F(StuffIncome, ALineIsPricedWhicheverOfItsSubItemAndConditionComesLast) {
+  struct Case {
+    const char* what;
+    int firstSub;  // 0: the sub-item is chosen after the condition
+    int status;
+    int sub;
+    const char* price;
+    const char* stored;  // the stored line's value, "" for a refused save
+  };
+  const Case cases[] = {
+      {"condition first, then the sub-item", 0, 1, 32, "200", "200"},
+      {"the sub-item corrected after the condition", 31, 0, 32, "300", "300"},
+      {"corrected to a sub-item without a price of that condition", 32, 3, 31, "", ""},
+  };
+  int number = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& f = newReceipt(QString::number(++number));
+    if (c.firstSub)
+      f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Name"), QString::number(c.firstSub));
+    else
+      setCellEmpty(f, 1, "Item_Name");
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Status"), QString::number(c.status));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Main_Item_Name"), QString::number(c.sub == 31 ? 1 : 2));
+    f.VSGrid.SetTextMatrix(1, QStringLiteral("Item_Name"), QString::number(c.sub));
+    EXPECT_EQ(cell(f, 1, "Item_Price"), QString::fromLatin1(c.price));
+    answers->Clear();
+    f.cmdSave_Click();
+    const QString stored = rows(QStringLiteral("select l.Item_Value from tblTransDetailsItems l inner join tblTransHeaders h "
+                                               "on h.Trans_Head_ID=l.Trans_Header_ID where h.Trans_Type=5 and h.Trans_Code='%1'")
+                                    .arg(number));
+    if (*c.stored) {
+      EXPECT_EQ(lastText(), kSavedStuffIncome);
+      EXPECT_EQ(stored.toDouble(), QString::fromLatin1(c.stored).toDouble()) << qPrintable(stored);
+    } else {
+      EXPECT_EQ(lastText(), stuffincome::ItemIncomplete);
+      EXPECT_EQ(f.VSGrid.ColKey(f.VSGrid.Col()), QStringLiteral("Item_Status")) << "the condition to choose again";
+      EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+      EXPECT_TRUE(stored.isEmpty()) << qPrintable(stored);
+      f.CmdUndo_Click();
+    }
+  }
+}
+
 TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   auto& f = newReceipt(QStringLiteral("0012"));
   setLine(f, 2, 2, 32, 3, 0);
