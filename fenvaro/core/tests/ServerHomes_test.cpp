@@ -413,7 +413,7 @@ TEST_F(ServerHomes, AHomesClerkGetsHerLedgerReportsOfTheRowsSheReads) {
   // Her custody and the accounts above it; neither the bank nor home 3's custody.
   EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptVWAccountBalance1 where AccCode = %1 and LastDebit = 800").arg(custody.arg(2))),
             QStringLiteral("1"));
-  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptVWAccountBalance1 where AccCode like '13%' or AccCode = %1").arg(custody.arg(3))),
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptVWAccountBalance1 where left(AccCode, 2) = '13' or AccCode = %1").arg(custody.arg(3))),
             QStringLiteral("0"));
   EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptAccountBalanceRows where Session <> ReportSessionKey()")), QStringLiteral("0"));
   // Her statement of her custody: March before the period, May's line in it.
@@ -431,7 +431,7 @@ TEST_F(ServerHomes, AHomesClerkGetsHerLedgerReportsOfTheRowsSheReads) {
   EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptStatementRows where Session <> ReportSessionKey()")), QStringLiteral("0"));
   // The sums of documents she does not read: the bank's journal months, home 3's permission.
   EXPECT_EQ(clerk(QStringLiteral("select count(*) from tblMoneySums s join tblAccounts a on a.Acc_ID = s.Acc_ID "
-                                 "where s.Trans_Type in (13, 16) and a.Acc_Code like '13%'")),
+                                 "where s.Trans_Type in (13, 16) and left(a.Acc_Code, 2) = '13'")),
             QStringLiteral("0"));
   EXPECT_EQ(clerk(QStringLiteral("select count(*) from tblSpendingSums where Dep_ID <> 2")), QStringLiteral("0"));
   EXPECT_EQ(clerk(QStringLiteral("select count(*) from tblSpendingSums where Dep_ID = 2")), QStringLiteral("2"));
