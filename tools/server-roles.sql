@@ -345,8 +345,9 @@ $sides$;
 -- Which tables each screen writes (the rights' ScreenID): a user's role writes a table only
 -- when he may enter one of its screens (Log_IN; user 1 holds them all). Screen 0 stands for
 -- the menu commands every user may open (reports without a right of their own keep the range
--- they were asked for there), screen -1 for those every level but 3 opens (the receipts' book
--- numbers, the expenses' follow-up). The documents' tables are every
+-- they were asked for there, the ledger account's statement its lines), screen -1 for those
+-- every level but 3 opens (the receipts' book numbers, the expenses' follow-up). The trial
+-- balance and the accounts' balances (90, 91) gather their rows. The documents' tables are every
 -- document screen's; the rows a screen reaches within them are the home rules' below. A
 -- screen's save writes its own rows and what goes with them: a donor's entry cancels the
 -- office's old calls to his phones, a supplier's and a time deposit's entries keep their
@@ -375,7 +376,8 @@ SELECT s.ScreenID, lower(t.name) FROM (VALUES
   (38, 'documents'), (39, 'tblJunkBooksNo tblJunkEda3No'), (40, 'documents'), (41, 'documents'),
   (42, 'documents'), (43, 'documents'), (44, 'tblAccounts'),
   (45, 'tblCaller_Details tblSuggestPersonData'), (46, 'tblDep_Debits'),
-  (0, 'tblDateRange tblDateComp tblEsalRange RptAccountBalanceRows RptStatementRows RptStatementSessions'),
+  (0, 'tblDateRange tblDateComp tblEsalRange RptStatementRows RptStatementSessions'),
+  (90, 'RptAccountBalanceRows'), (91, 'RptAccountBalanceRows'),
   (-1, 'tblTransHeaders')
 ) AS s (ScreenID, tables),
 LATERAL unnest(CASE WHEN s.tables LIKE 'documents%'
@@ -521,6 +523,37 @@ BEGIN
 END
 $views$;
 
+-- The journal belongs to the administration, which alone writes it; a home reads the part of
+-- it that is its own: the lines on the home's own accounts (those kept for the home, and the
+-- accounts under them), the entries holding such a line, and the journal's running sums of
+-- those accounts. Sums and lines are read by the one rule, so a report adding the whole months
+-- of the sums to the days of the lines counts the same lines either way.
+CREATE OR REPLACE FUNCTION server_account_of_home(acc integer, home integer) RETURNS boolean
+LANGUAGE sql STABLE AS $$
+  SELECT EXISTS (SELECT 1 FROM public.tblAccounts a
+                 JOIN public.tblAccounts o ON o.RltedTblID = 'tblDepartment/' || home
+                                          AND left(a.Acc_Code, length(o.Acc_Code)) = o.Acc_Code
+                 WHERE a.Acc_ID = acc)
+$$;
+-- Whether a journal entry holds a line on an account of `home`: read as the owner, since an
+-- entry's lines are read through their entry.
+CREATE OR REPLACE FUNCTION server_journal_reaches(entry integer, home integer) RETURNS boolean
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+  SELECT EXISTS (SELECT 1 FROM public.tblTransDetailsMoney m
+                 WHERE m.Trans_Header_ID = entry AND public.server_account_of_home(m.Acc_ID, home))
+$$;
+DO $journal$
+DECLARE
+  f text;
+BEGIN
+  FOREACH f IN ARRAY ARRAY['server_account_of_home(integer, integer)', 'server_journal_reaches(integer, integer)'] LOOP
+    EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, current_database() || '_owner');
+    EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION public.%s TO %I', f, current_database() || '_users');
+  END LOOP;
+END
+$journal$;
+
 -- The rows each user reads and writes: a policy for reading, one for writing, per table.
 -- `home` below is the session's home, asked once per statement (Null: every home).
 DO $homes$
@@ -547,13 +580,39 @@ BEGIN
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
              AND c.relname NOT IN ('server_document_homes', 'server_screen_tables') LOOP
     IF r.name = 'tbltransheaders' THEN
-      reads := replace(header_reads, 'h.', '');
+      reads := replace(header_reads, 'h.', '') ||
+               format(' OR (Trans_Type IN (13, 16) AND public.server_journal_reaches(Trans_Head_ID, %s))', home);
       writes := replace(header_writes, 'h.', '');
     ELSIF r.header IS NOT NULL AND r.name NOT IN ('tblspendingsums') THEN
       reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
                       home, r.header, header_reads);
       writes := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
                        home, r.header, header_writes);
+      IF r.name = 'tbltransdetailsmoney' THEN
+        -- A journal entry's lines on the home's own accounts, not its other lines.
+        reads := reads || format(' OR (public.server_account_of_home(Acc_ID, %s) AND EXISTS (SELECT 1 FROM '
+                                 'public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND h.Trans_Type IN (13, 16)))',
+                                 home, r.header);
+      END IF;
+    ELSIF r.name = 'tblspendingsums' THEN
+      -- A running sum is read by those who read the documents it sums: here each spending
+      -- permission's (kind 10) total, kept with its home.
+      reads := format('%1$s IS NULL OR public.server_document_takes(10, NULL, Dep_ID, NULL) = %1$s '
+                      'OR public.server_document_reaches(10, NULL, Dep_ID, NULL) = %1$s', home);
+      writes := every;
+    ELSIF r.name = 'tblmoneysums' THEN
+      -- A sum keeps its kind's homes where a balance is read by them (a permission's, a
+      -- transfer's), 0 elsewhere: a sum of no home is the administration's, as are the
+      -- documents of a kind without one. The sums keep no treatment: no kind's home here
+      -- depends on it. The journal's sums follow its lines, by account.
+      reads := format('%1$s IS NULL OR public.server_document_takes(Trans_Type, NULL, NULLIF(Dep_ID, 0), NULLIF(Dest_ID, 0)) = %1$s '
+                      'OR public.server_document_reaches(Trans_Type, NULL, NULLIF(Dep_ID, 0), NULLIF(Dest_ID, 0)) = %1$s '
+                      'OR (Trans_Type IN (13, 16) AND public.server_account_of_home(Acc_ID, %1$s))', home);
+      writes := every;
+    ELSIF r.name IN ('rptaccountbalancerows', 'rptstatementrows', 'rptstatementsessions') THEN
+      -- The rows a report gathers are its session's alone, whoever's they are.
+      reads := 'Session = public.ReportSessionKey()';
+      writes := reads;
     ELSIF r.name IN ('tblsuppclientdonator') THEN
       -- A home's donors; persons of no home (suppliers, customers, beneficiaries) are read by all.
       reads := format('%1$s IS NULL OR DepID = %1$s OR DepID IS NULL', home);

@@ -105,6 +105,20 @@ int Home(forms::TestAnswerer& answer, const QString& home, const QString& user) 
     Shot(QStringLiteral("home-3-report-parameters"));
     ShowAndPicture(report->CmdShow, answer, "home", QStringLiteral("home-4-receipts-not-recorded"));
   }
+  // Her trial balance of the year so far, when user 1 has given her its screen: the journal's
+  // lines on her home's own accounts.
+  if (core::Conn.Execute(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID = %1 and ScreenID = 90 "
+                                        "and Log_IN = 1").arg(user))
+          .Fields(0)
+          .Value()
+          .toInt() > 0) {
+    if (auto* balance = Open<reportforms::frmRepBalanceReviewAccount>(*mdi, "MnuRepBalanceReview")) {
+      const QDate today = core::ServerDate();
+      balance->DTPickFrom.SetValue(QDate(today.year(), 1, 1));
+      balance->DTPickTo.SetValue(today);
+      ShowAndPicture(balance->cmdShowDailyRep, answer, "home", QStringLiteral("home-5-trial-balance"));
+    }
+  }
   Touch("saved");
   // The home's copy stays open while the administration reads.
   if (!WaitFor("done", answer)) std::printf("home: the administration did not finish\n");

@@ -325,5 +325,131 @@ TEST_F(ServerHomes, AHomesUsersReadTheirHomesRows) {
   });
 }
 
+
+// A connection of user `user`'s own role, kept open across statements (a report gathers its
+// rows in one statement and is read in the next).
+class Session {
+ public:
+  Session(const QString& server, const QString& role) { c_.Open(fenvaro::core::WithServerLogin(server, role, QString())); }
+  ~Session() { c_.Close(); }
+  // The first value answered ("" for none), or "refused".
+  QString operator()(const QString& sql) {
+    try {
+      ado::Recordset rs = c_.Execute(sql);
+      return rs.State() == ado::adStateOpen && !rs.Eof() ? rs.Fields(0).Value().toString() : QString();
+    } catch (const ado::Error&) {
+      return QStringLiteral("refused");
+    }
+  }
+
+ private:
+  ado::Connection c_;
+};
+
+// The trial balance, the accounts' balances and the ledger statement of a home's clerk given
+// their screens by user 1: she gets them, they count the rows she reads and those alone (the
+// journal's lines on her home's own accounts, and their monthly sums), and she reads no row
+// another session gathered, nor a sum of documents she does not read.
+TEST_F(ServerHomes, AHomesClerkGetsHerLedgerReportsOfTheRowsSheReads) {
+  {
+    // Journal entries from the bank: to her home's custody in March (a whole month of the
+    // period below) and in May (a month it cuts), and to home 3's custody in May.
+    ado::Connection owner;
+    owner.Open(fenvaro::core::WithServerLogin(*server_, Value(*server_, "Database") + QStringLiteral("_owner"), QString()));
+    owner.BeginTrans();
+    const char* entries[][4] = {{"9101", "2026-03-10", "2", "500"}, {"9102", "2026-05-12", "2", "300"},
+                                {"9103", "2026-05-12", "3", "700"}};
+    for (const auto& e : entries) {
+      owner.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
+                                   "values ('%1', '%1', '%2', 13, 1)")
+                        .arg(QString::fromLatin1(e[0]), QString::fromLatin1(e[1])));
+      owner.Execute(QStringLiteral(
+                        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
+                        "select (select max(Trans_Head_ID) from tblTransHeaders), a.Acc_ID, v.kind, %2, 1 "
+                        "from (select 1 as kind, 'tblDepartment/%1' as owner union all select 0, null) v "
+                        "join tblAccounts a on (v.kind = 1 and a.RltedTblID = v.owner and a.Parent_ID = '010204') "
+                        "or (v.kind = 0 and a.Acc_Code = '13010101')")
+                        .arg(QString::fromLatin1(e[2]), QString::fromLatin1(e[3])));
+    }
+    owner.CommitTrans();
+    owner.Close();
+  }
+  EXPECT_EQ(ThroughLibpq(*server_, RoleOf(kUserOne),
+                         QStringLiteral("update tblJunkUsersScreens set Log_IN = 1 where User_ID = %1 and ScreenID in (89, 90, 91); commit")
+                             .arg(kClerk)),
+            QString());
+
+  const QString custody = QStringLiteral("(select Acc_Code from tblAccounts where RltedTblID = 'tblDepartment/%1' and Parent_ID = '010204')");
+  const QString balances = QStringLiteral("exec ColectBalanceReviewData '2025-07-01','2026-03-15','2026-05-20'");
+  // Each account's figures in the trial balance against the same figures worked out from the
+  // journal's lines the session reads: the closing (every line of the year to the To day) and
+  // the period's movement. Answers the accounts that differ.
+  const QString recomputed = QStringLiteral(
+      "with lines as (select a.Acc_Code as code, h.Trans_Date as day, h.MoneyType as kind, "
+      "case when m.Acc_Type = 1 then m.Donation_Money when m.Acc_Type = 0 then -m.Donation_Money else 0 end as net "
+      "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+      "join tblAccounts a on a.Acc_ID = m.Acc_ID "
+      "where h.Trans_Type in (13, 16) and h.Trans_Date >= '2025-07-01' and h.Trans_Date < '2026-05-21'), "
+      "want as (select p.Acc_Code as code, sum(l.net) as closing, "
+      "sum(case when (l.kind < 2 and l.day >= '2026-03-15') or (l.kind = 2 and l.day >= '2026-03-16') then l.net else 0 end) as moved "
+      "from tblAccounts p join lines l on left(l.code, length(p.Acc_Code)) = p.Acc_Code group by p.Acc_Code), "
+      "got as (select AccCode as code, LastDebit - LastCredit as closing, SumDebit - SumCredit as moved from RptVWAccountBalance1) "
+      "select count(*) from want full join got on got.code = want.code "
+      "where coalesce(want.closing, 0) <> coalesce(got.closing, 0) or coalesce(want.moved, 0) <> coalesce(got.moved, 0)");
+  const QString rows = QStringLiteral("select count(*) from RptVWAccountBalance1");
+
+  Session one(*server_, RoleOf(kUserOne));
+  ASSERT_EQ(one(balances), QString());
+  const QString hisRows = one(rows);
+  EXPECT_GT(hisRows.toInt(), 3);
+  EXPECT_EQ(one(recomputed), QStringLiteral("0"));
+  ASSERT_EQ(one(QStringLiteral("exec ColectAccountStatement '13010101', '2026-03-15', '2026-05-20'")), QStringLiteral("0"));
+  const QString hisLines = one(QStringLiteral("select count(*) from RptOstazAccount3"));
+  EXPECT_EQ(hisLines, QStringLiteral("2"));
+
+  Session clerk(*server_, RoleOf(kClerk));
+  EXPECT_EQ(clerk(balances), QString());
+  EXPECT_EQ(clerk(recomputed), QStringLiteral("0"));
+  // Her custody and the accounts above it; neither the bank nor home 3's custody.
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptVWAccountBalance1 where AccCode = %1 and LastDebit = 800").arg(custody.arg(2))),
+            QStringLiteral("1"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptVWAccountBalance1 where left(AccCode, 2) = '13' or AccCode = %1").arg(custody.arg(3))),
+            QStringLiteral("0"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptAccountBalanceRows where Session <> ReportSessionKey()")), QStringLiteral("0"));
+  // Her statement of her custody: March before the period, May's line in it.
+  const QString hers = clerk(QStringLiteral("select ") + custody.arg(2));
+  ASSERT_FALSE(hers.isEmpty());
+  EXPECT_EQ(clerk(QStringLiteral("exec ColectAccountStatement '%1', '2026-03-15', '2026-05-20'").arg(hers)), QStringLiteral("500"));
+  EXPECT_EQ(clerk(QStringLiteral("select string_agg(DNValue::text || '/' || Balance::text, ' ') from RptOstazAccount3")),
+            QStringLiteral("300.0000/800.0000"));
+  // The bank's statement, whose lines she does not read, counts none of them, by day or by month.
+  EXPECT_EQ(clerk(QStringLiteral("exec ColectAccountStatement '13010101', '2026-03-15', '2026-05-20'")), QStringLiteral("0"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptOstazAccount3 where coalesce(DNValue, 0) = 0 and coalesce(DDNValue, 0) = 0 "
+                                 "and Balance = 0")),
+            QStringLiteral("1"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptOstazAccount3")), QStringLiteral("1"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from RptStatementRows where Session <> ReportSessionKey()")), QStringLiteral("0"));
+  // The sums of documents she does not read: the bank's journal months, home 3's permission.
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from tblMoneySums s join tblAccounts a on a.Acc_ID = s.Acc_ID "
+                                 "where s.Trans_Type in (13, 16) and left(a.Acc_Code, 2) = '13'")),
+            QStringLiteral("0"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from tblSpendingSums where Dep_ID <> 2")), QStringLiteral("0"));
+  EXPECT_EQ(clerk(QStringLiteral("select count(*) from tblSpendingSums where Dep_ID = 2")), QStringLiteral("2"));
+  // She writes her session's rows alone, and none under another's mark.
+  EXPECT_EQ(clerk(QStringLiteral("with t as (update RptAccountBalanceRows set AccName = 'x' returning 1) select count(*) from t")),
+            clerk(rows));
+  EXPECT_EQ(clerk(QStringLiteral("insert into RptAccountBalanceRows (Session, AccCode) values ('1@1', 'x')")), QStringLiteral("refused"));
+
+  // User 1's rows are as he gathered them, hers not among them.
+  EXPECT_EQ(one(rows), hisRows);
+  EXPECT_EQ(one(QStringLiteral("select count(*) from RptOstazAccount3")), hisLines);
+  EXPECT_EQ(one(QStringLiteral("select count(*) from RptAccountBalanceRows where AccName = 'x'")), QStringLiteral("0"));
+
+  // The manager of her home holds no screen of the balances: the statement is every user's.
+  Session manager(*server_, RoleOf(kManager));
+  EXPECT_EQ(manager(balances), QStringLiteral("refused"));
+  EXPECT_EQ(manager(QStringLiteral("exec ColectAccountStatement '%1', '2026-03-15', '2026-05-20'").arg(hers)), QStringLiteral("500"));
+}
+
 }  // namespace homes
 }  // namespace
