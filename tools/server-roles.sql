@@ -679,7 +679,8 @@ $bounds$;
 -- Limits no login lifts, kept by the server's side.
 --   * keys: a row's key is its identity column's next number. A user's role may not give a
 --     key past the last number its sequence gave, nor move a key there: the next save without
---     a key would meet it. (A report's range keyed by its department takes the department's.)
+--     a key would meet it. (A report's range keyed by its department takes the department's;
+--     a user's number, which names his role, is given by the users' administrator alone.)
 --   * the watch (tools/server-watch.sql, which tools/server.sh runs beside the server as the
 --     cluster's superuser) ends what a login holds past the bounds below, whatever the
 --     session set for itself: a statement running past statement_bound is cancelled, and its
@@ -740,10 +741,11 @@ BEGIN
            FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
              AND a.attidentity <> '' AND a.attnum > 0 AND NOT a.attisdropped
-             AND lower(c.relname) NOT IN ('tbldaterange') LOOP
+  LOOP
     EXECUTE format('DROP TRIGGER IF EXISTS server_identity_keys ON %s', r.t);
-    EXECUTE format('CREATE TRIGGER server_identity_keys BEFORE INSERT OR UPDATE ON %s '
-                   'FOR EACH ROW EXECUTE FUNCTION public.server_identity_keys(%L, %L)', r.t, r.attname, r.seq);
+    CONTINUE WHEN lower(r.t::text) IN ('tbldaterange', 'tblusers');
+    EXECUTE format('CREATE TRIGGER server_identity_keys BEFORE INSERT OR UPDATE OF %I ON %s '
+                   'FOR EACH ROW EXECUTE FUNCTION public.server_identity_keys(%L, %L)', r.attname, r.t, r.attname, r.seq);
   END LOOP;
 
   -- A failed statement may hold a password as typed (a wrong way of setting one, a quote
