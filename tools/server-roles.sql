@@ -680,7 +680,8 @@ $bounds$;
 --   * keys: a row's key is its identity column's next number. A user's role may not give a
 --     key past the last number its sequence gave, nor move a key there: the next save without
 --     a key would meet it. (A report's range keyed by its department takes the department's;
---     a user's number, which names his role, is given by the users' administrator alone.)
+--     a user's number, which names his role, is given by the users' administrator alone. User
+--     1, who writes and removes every row of every table as it is, gives any key.)
 --   * the watch (tools/server-watch.sql, which tools/server.sh runs beside the server as the
 --     cluster's superuser) ends what a login holds past the bounds below, whatever the
 --     session set for itself: a statement running past statement_bound is cancelled, and its
@@ -710,7 +711,7 @@ DECLARE
   key constant bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;
   given bigint;
 BEGIN
-  IF public.server_session_is_keeper() OR key IS NULL THEN
+  IF public.server_session_is_keeper() OR public.server_session_user_id() = 1 OR key IS NULL THEN
     RETURN NEW;
   END IF;
   IF TG_OP = 'UPDATE' AND key = (to_jsonb(OLD) ->> TG_ARGV[0])::bigint THEN

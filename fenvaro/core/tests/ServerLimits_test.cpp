@@ -108,7 +108,9 @@ constexpr int kClerk = 2, kManager = 5, kOtherClerk = 3, kUserOne = 1;
 constexpr int kPatienceMs = 60000;
 
 // The demo database on the server as its set-up leaves it (see ServerHomes), the watch's
-// bounds a second each, so that what it ends is ended within the test's patience.
+// bounds a second each, so that what it ends is ended within the test's patience; but a
+// statement's, which a test shortens while it needs it (a busy machine may take a second over
+// a statement of the test's own).
 class ServerLimits : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -116,7 +118,7 @@ class ServerLimits : public ::testing::Test {
     server_ = new QString(fenvaro::testing::ServedDemoDatabase());
     ado::Connection super;
     super.Open(*server_);
-    super.Execute(QStringLiteral("update server_watch_bounds set statement_bound = '1 s', idle_bound = '1 s', "
+    super.Execute(QStringLiteral("update server_watch_bounds set statement_bound = '1 h', idle_bound = '1 s', "
                                  "lock_bound = '1 s', list_bound = '1 s'"));
     super.Close();
   }
@@ -160,6 +162,12 @@ class ServerLimits : public ::testing::Test {
     return true;
   }
 
+  static void StatementBound(const char* bound) {
+    Session super = AsSuperuser();
+    EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set statement_bound = '%1'").arg(QLatin1String(bound))),
+              QString());
+  }
+
   // A session that took its own limits away and holds what `sql` takes, idle.
   static Session Holding(int user, const QString& sql) {
     Session s = As(user);
@@ -195,9 +203,6 @@ TEST_F(ServerLimits, KeysComeFromTheIdentityColumnsAlone) {
        "insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '990003', '2026-01-02', 2, 2); "
        "update tblTransHeaders set Trans_Head_ID = Trans_Head_ID + 1000000 where Trans_Code = '990003'",
        "refused 42501"},
-      {kUserOne,
-       "insert into tblSuppClientDonator (Person_ID, Person_Name) values ((select max(Person_ID) + 5 from tblSuppClientDonator), 'x')",
-       "refused 42501"},
       // A row without a key gets the next one, without any right on the sequence; a row
       // changed keeps its key.
       {kClerk,
@@ -205,9 +210,10 @@ TEST_F(ServerLimits, KeysComeFromTheIdentityColumnsAlone) {
        "values (1, '990002', '2026-01-02', 2, 2) returning Trans_Head_ID) "
        "select (select Trans_Head_ID from t) > max(Trans_Head_ID) from tblTransHeaders",
        "t"},
-      {kUserOne,
-       "with t as (update tblSuppClientDonator set Person_ID = Person_ID, Person_Name = Person_Name where Person_ID = "
-       "(select min(Person_ID) from tblSuppClientDonator) returning 1) select count(*) from t",
+      {kClerk,
+       "insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '990004', '2026-01-02', 2, 2); "
+       "with t as (update tblTransHeaders set Trans_Head_ID = Trans_Head_ID, HeadNotes = 'x' where Trans_Code = '990004' "
+       "returning 1) select count(*) from t",
        "1"},
   };
   for (const Case& c : cases) {
@@ -266,11 +272,13 @@ TEST_F(ServerLimits, TheWatchEndsAStatementPastItsBoundAndAnIdleSessionKeepingTe
   Watch watch(*server_);
   {
     // Past the bound the statement is cancelled; one that goes on regardless, its session ended.
+    StatementBound("1 s");
     Session clerk = As(kClerk);
     EXPECT_EQ(Answer(clerk.get(), QStringLiteral("set statement_timeout = %1; select count(*) from pg_class a, pg_class b, pg_class c, pg_class d")
                                       .arg(kPatienceMs)),
               QStringLiteral("refused 57014: canceling statement due to user request"));
     EXPECT_EQ(Answer(clerk.get(), QStringLiteral("select 'still here'")), QStringLiteral("still here"));
+    StatementBound("1 h");
   }
   {
     // A held cursor's rows, kept in temporary files by an idle session.
@@ -317,11 +325,9 @@ TEST_F(ServerLimits, TheLoginsListsAreBoundWhateverTheySet) {
               QStringLiteral("refused 57P01: terminating connection due to administrator command"));
   }
   {
-    // So is a transaction it keeps open holding its tables.
+    // So is a transaction it keeps open holding its tables (what it read is told above).
     Session lists = Connect(*server_, ListRole());
-    EXPECT_EQ(Answer(lists.get(), QStringLiteral("set idle_in_transaction_session_timeout = 0; begin; "
-                                                 "select count(*) > 0 from tblUsers")),
-              QStringLiteral("t"));
+    Answer(lists.get(), QStringLiteral("set idle_in_transaction_session_timeout = 0; begin; select count(*) from tblUsers"));
     EXPECT_TRUE(Ended(QString::number(PQbackendPID(lists.get()))));
   }
 }
