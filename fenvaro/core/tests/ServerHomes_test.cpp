@@ -19,14 +19,8 @@
 namespace {
 namespace homes {
 
-bool ServerRun() {
-  return (qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres") &&
-         ado::pgtest::available();
-}
-
-QString Value(const QString& connection, const char* key) {
-  return ado::provider::connectionStringValue(connection, QString::fromLatin1(key));
-}
+using fenvaro::testing::Value;
+constexpr auto ServerRun = fenvaro::testing::ServerRulesRun;
 
 // What a statement answered: its first value ("" for none), or "refused" when the server
 // refused it.

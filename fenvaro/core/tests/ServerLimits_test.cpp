@@ -22,14 +22,8 @@
 namespace {
 namespace limits {
 
-bool ServerRun() {
-  return (qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres") &&
-         ado::pgtest::available();
-}
-
-QString Value(const QString& connection, const char* key) {
-  return ado::provider::connectionStringValue(connection, QString::fromLatin1(key));
-}
+using fenvaro::testing::Value;
+constexpr auto ServerRun = fenvaro::testing::ServerRulesRun;
 
 using Session = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 

@@ -180,6 +180,14 @@ bool OnServer() {
   return server;
 }
 
+bool ServerRulesRun() {
+  return (qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || OnServer()) && ado::pgtest::available();
+}
+
+QString Value(const QString& connection, const char* key) {
+  return ado::provider::connectionStringValue(connection, QString::fromLatin1(key));
+}
+
 QString ConnectionStringOf(const QString& path) {
   if (!OnServer()) return QStringLiteral("Provider=SQLite;Data Source=") + path;
   return ServerDatabaseOf(path, QString());

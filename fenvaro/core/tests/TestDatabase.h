@@ -26,6 +26,13 @@ namespace fenvaro::testing {
 // "postgres" (their second registration in ctest).
 bool OnServer();
 
+// Whether the tests of the server's own rules run: on the shared test cluster (they are
+// registered there once), or in a program run alone on the server.
+bool ServerRulesRun();
+
+// The value of `key` in a data layer's connection string.
+QString Value(const QString& connection, const char* key);
+
 // The data layer's connection string for the test database at `path`: on SQLite the file; on
 // the server a database of the test cluster standing for that path, empty when first asked for
 // as a new file is. Its name is kept in a small file beside the path, so that copies of the
