@@ -65,10 +65,11 @@ BEGIN
                   OR lower(c.relname) LIKE 'vw%summoves') LOOP
     EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %s FROM %I', r.t, users);
   END LOOP;
+  -- The sequences are the identity columns' alone: a row gets its key by leaving it out, and
+  -- no user takes, reads or moves a number of one (an insert's key needs no right on it).
   FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'S' LOOP
-    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC', r.t);
-    EXECUTE format('GRANT USAGE, SELECT ON %s TO %I', r.t, users);
+    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC, %I, %I', r.t, lists, users);
   END LOOP;
 
   -- The login's lists, column by column.
@@ -731,3 +732,90 @@ BEGIN
   END LOOP;
 END
 $bounds$;
+
+
+-- ---------------------------------------------------------------------------------------------
+-- Limits no login lifts, kept by the server's side.
+--   * keys: a row's key is its identity column's next number. A user's role may not give a
+--     key past the last number its sequence gave, nor move a key there: the next save without
+--     a key would meet it. (A report's range keyed by its department takes the department's;
+--     a user's number, which names his role, is given by the users' administrator alone. User
+--     1, who writes and removes every row of every table as it is, gives any key.)
+--   * the watch (tools/server-watch.sql, which tools/server.sh runs beside the server as the
+--     cluster's superuser) ends what a login holds past the bounds below, whatever the
+--     session set for itself: a statement running past statement_bound is cancelled, and its
+--     session ended at twice that; a transaction that others wait for, open past lock_bound,
+--     is ended; so is a transaction idle past idle_bound that holds a lock or has written,
+--     and a session idle past idle_bound that keeps temporary files. A reading transaction
+--     that holds nothing others want (a long list read page by page) is left alone. A
+--     transaction of the login's lists ends past list_bound unless it waits for a lock. A
+--     user's statement bound is well above the longest time-out a screen or report sets (100
+--     seconds); a lock others wait for is ended before the program's own wait for it gives
+--     up (10 seconds), so that their saves and logins go through.
+--   * the login's lists neither notify nor run code of their own: a notification queue they
+--     filled would hold every listener's, and a loop runs until the watch ends it.
+CREATE TABLE IF NOT EXISTS server_watch_bounds (
+  statement_bound interval NOT NULL,
+  idle_bound      interval NOT NULL,
+  lock_bound      interval NOT NULL,
+  list_bound      interval NOT NULL
+);
+INSERT INTO server_watch_bounds (statement_bound, idle_bound, lock_bound, list_bound)
+SELECT interval '5 minutes', interval '60 seconds', interval '8 seconds', interval '5 seconds'
+WHERE NOT EXISTS (SELECT 1 FROM server_watch_bounds);
+
+CREATE OR REPLACE FUNCTION server_identity_keys() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  key constant bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;
+  given bigint;
+BEGIN
+  IF public.server_session_is_keeper() OR public.server_session_user_id() = 1 OR key IS NULL THEN
+    RETURN NEW;
+  END IF;
+  IF TG_OP = 'UPDATE' AND key = (to_jsonb(OLD) ->> TG_ARGV[0])::bigint THEN
+    RETURN NEW;
+  END IF;
+  given := pg_sequence_last_value(TG_ARGV[1]::regclass);
+  IF given IS NULL OR key > given THEN
+    RAISE EXCEPTION 'permission denied: a row''s key is given by the database' USING ERRCODE = '42501';
+  END IF;
+  RETURN NEW;
+END
+$$;
+
+DO $limits$
+DECLARE
+  db constant text := current_database();
+  owner constant text := db || '_owner';
+  lists constant text := db || '_login';
+  users constant text := db || '_users';
+  r record;
+BEGIN
+  EXECUTE format('ALTER TABLE server_watch_bounds OWNER TO %I', owner);
+  EXECUTE format('REVOKE ALL ON server_watch_bounds FROM PUBLIC, %I, %I', lists, users);
+  EXECUTE format('ALTER FUNCTION public.server_identity_keys() OWNER TO %I', owner);
+  REVOKE ALL ON FUNCTION public.server_identity_keys() FROM PUBLIC;
+  EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_identity_keys() TO %I', users);
+  FOR r IN SELECT c.oid::regclass AS t, a.attname, pg_get_serial_sequence(c.oid::regclass::text, a.attname) AS seq
+           FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p')
+             AND a.attidentity <> '' AND a.attnum > 0 AND NOT a.attisdropped
+  LOOP
+    EXECUTE format('DROP TRIGGER IF EXISTS server_identity_keys ON %s', r.t);
+    CONTINUE WHEN lower(r.t::text) IN ('tbldaterange', 'tblusers');
+    EXECUTE format('CREATE TRIGGER server_identity_keys BEFORE INSERT OR UPDATE OF %I ON %s '
+                   'FOR EACH ROW EXECUTE FUNCTION public.server_identity_keys(%L, %L)', r.attname, r.t, r.attname, r.seq);
+  END LOOP;
+
+  -- A failed statement may hold a password as typed (a wrong way of setting one, a quote
+  -- left open): neither it nor an error quoting a piece of it reaches the server's log. The
+  -- session is told its error; the log keeps the server's own notes and the failed logins.
+  EXECUTE format('ALTER DATABASE %I SET log_min_error_statement = panic', db);
+  EXECUTE format('ALTER DATABASE %I SET log_min_messages = log', db);
+
+  REVOKE EXECUTE ON FUNCTION pg_catalog.pg_notify(text, text) FROM PUBLIC;
+  REVOKE USAGE ON LANGUAGE plpgsql FROM PUBLIC;
+  EXECUTE format('GRANT USAGE ON LANGUAGE plpgsql TO %I, %I', owner, users);
+END
+$limits$;

@@ -19,6 +19,10 @@
 #                              user 1 who forgot his own), read twice from the terminal; the
 #                              server gets its verifier, never the password
 #
+# Beside the server runs its watch (tools/server-watch.sql, as the cluster's superuser), started
+# and stopped with it: it ends what a login holds past the bounds tools/server-roles.sql sets,
+# whatever the login set for itself.
+#
 # `make server` builds the set-up program and runs the set-up. Running it again changes nothing
 # but what its settings changed (port, networks, names) and starting the cluster when it is
 # stopped; it prints the same settings. A database just made holds the main administration and
@@ -81,16 +85,54 @@ running_port() { sed -n 4p "$data/postmaster.pid" 2>/dev/null; }
 
 start() {
   [ -f "$data/PG_VERSION" ] || die "no cluster in $data: run the set-up first"
-  if running; then echo "The database server is running (port $(running_port))."; return; fi
+  if running; then
+    watching || start_watch
+    echo "The database server is running (port $(running_port))."
+    return
+  fi
   rotate_start_log
   pg_ctl_ -l "$log" -w -t 120 -s start || die "the server did not start; see $log and $base/log"
+  start_watch
   echo "The database server is running (port $(running_port))."
 }
 
 stop() {
+  stop_watch
   if ! running; then echo "The database server is not running."; return; fi
   pg_ctl_ -m fast -w -t 120 -s stop
   echo "The database server is stopped."
+}
+
+# The watch: tools/server-watch.sql in the database for as long as the server runs, begun
+# again whenever its session ends (a restore ends every session of the database; before the
+# set-up's first run there is no database to watch yet). It runs in a session of its own, its
+# process group named by $base/watch.pid, and the watch's SQL lets one watch run at a time.
+watch_loop() {
+  echo "$$" >"$base/watch.pid"
+  while running; do
+    psql_ -d "$database" <"$here/tools/server-watch.sql" >/dev/null 2>&1 || true
+    sleep 5
+  done
+  rm -f "$base/watch.pid"
+}
+watching() {
+  local pid
+  pid="$(cat "$base/watch.pid" 2>/dev/null || true)"
+  [[ "$pid" =~ ^[0-9]+$ ]] && grep -qa "server.sh" "/proc/$pid/cmdline" 2>/dev/null && grep -qa "watch" "/proc/$pid/cmdline" 2>/dev/null
+}
+start_watch() {
+  stop_watch
+  rm -f "$base/watch.pid"
+  setsid bash "$here/tools/server.sh" watch </dev/null >/dev/null 2>&1 &
+  local i
+  for i in $(seq 50); do [ -s "$base/watch.pid" ] && return; sleep 0.1; done
+  die "the server's watch did not start"
+}
+stop_watch() {
+  if watching; then
+    kill -- "-$(cat "$base/watch.pid")" 2>/dev/null || true
+  fi
+  rm -f "$base/watch.pid"
 }
 
 # The start's own log keeps what the server said before its log collector took over; the
@@ -193,6 +235,11 @@ log_filename = 'server-%a.log'
 log_rotation_age = '1d'
 log_rotation_size = 0
 log_truncate_on_rotation = on
+# A failed statement may hold a password as typed: neither it nor an error quoting a piece of
+# it is logged (the session is told its error); the server's own notes and failed logins are.
+log_min_error_statement = panic
+log_min_messages = log
+log_statement = none
 EOF
   # A wrong password costs a second: guessing one is slow, also from many connections.
   if [ -f "$(bindir)/../lib/auth_delay.so" ]; then
@@ -464,5 +511,6 @@ case "${1:-set-up}" in
   backup) backup "${2:-}" ;;
   restore) restore "${2:-}" ;;
   password) set_password "${2:-}" ;;
+  watch) watch_loop ;;
   *) die "unknown command $1 (set-up, start, stop, status, backup FILE, restore FILE, password USER)" ;;
 esac

@@ -165,11 +165,14 @@ void OpenConn()
             Conn.Close();
         throw;
     }
-    // The workstation's own database file holds the society's donors and books: its user's
-    // alone (its journal files take the file's permissions).
+    // The workstation's own database file holds the society's donors and books, and its
+    // journals the users' password hashes: its user's alone, also a file an earlier start
+    // made open to others (the journals a later open makes take the file's permissions).
     const QString file = ado::provider::connectionStringValue(ConnStr, QStringLiteral("Data Source"));
     if (!OnServerProvider() && !file.isEmpty() && QFileInfo::exists(file))
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (const QString& made : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral("-journal")})
+            if (QFileInfo::exists(made))
+                QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace
@@ -351,8 +354,12 @@ bool ChooseDatabase()
         return true;
     }
     ConnStr = BuiltInConnectionString();
-    // The database file is made on first use; its folder must be there for that.
-    QDir().mkpath(QFileInfo(DefaultDataSource()).absolutePath());
+    // The database file is made on first use; its folder must be there for that. The program's
+    // own folder for it is its user's alone (a folder the settings name is left as it is).
+    const QString folder = QFileInfo(DefaultDataSource()).absolutePath();
+    QDir().mkpath(folder);
+    if (QFileInfo(folder) == QFileInfo(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
 }
 

@@ -89,19 +89,27 @@ TEST_F(DataRoutines, OpenConnectionCreatesTheDatabaseOnFirstUse)
     EXPECT_EQ(Conn.CursorLocation(), ado::adUseClient);
     EXPECT_EQ(Conn.CommandTimeout(), 0);
     EXPECT_NO_THROW(Conn.Execute(QStringLiteral("select * from tblUsers")));
-    // The society's rows are its user's alone, also a file made before.
+    // The society's rows are its user's alone, the journals (which hold the users' password
+    // hashes too) and the folder made for them included, also a file made before.
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const auto mode = [&] {
-        return QFile::permissions(dir.filePath(QStringLiteral("data/Fenvaro.db"))) &
+    const auto mode = [&](const QString& name) {
+        return QFile::permissions(dir.filePath(name)) &
                (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                 QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     };
-    EXPECT_EQ(mode(), ownerOnly);
+    const auto ownersAlone = [&] {
+        for (const char* name : {"data/Fenvaro.db", "data/Fenvaro.db-wal", "data/Fenvaro.db-shm"}) {
+            ASSERT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(name)))) << name;
+            EXPECT_EQ(mode(QString::fromLatin1(name)), ownerOnly) << name;
+        }
+        EXPECT_EQ(mode(QStringLiteral("data")), ownerOnly | QFileDevice::ExeOwner);
+    };
+    ownersAlone();
     // The next start finds it made.
     Conn.Close();
     QFile::setPermissions(dir.filePath(QStringLiteral("data/Fenvaro.db")), ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     ASSERT_TRUE(OpenConnection());
-    EXPECT_EQ(mode(), ownerOnly);
+    ownersAlone();
 }
 
 // Every box the windows write to a column names a text column this engine declares with a

@@ -20,6 +20,7 @@ fake="$work/fake"
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 port="$(free_port)"
 cleanup() {
+  [ -s "$base/watch.pid" ] && kill -- "-$(cat "$base/watch.pid")" 2>/dev/null
   for d in "$base/data" "$fake"; do
     [ -f "$d/postmaster.pid" ] && runuser -u postgres -- "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1
   done
@@ -286,6 +287,36 @@ fenvaro_user2|1234|select rolcreaterole from pg_roles where rolname = 'fenvaro_o
 fenvaro_user2|1234|update tblUsers set User_Password = 'typed' where User_ID = 2|never as typed
 fenvaro_user1|admin|update tblUsers set User_Password = 'typed' where User_ID = 2|never as typed
 EOF
+# The server's watch: a clerk who took his own limits away and holds every document, idle,
+# is ended, and another clerk's read waiting behind him goes through.
+su_psql() { runuser -u postgres -- "$bin/psql" -X -q -t -A -h "$base" -p "$port" -d fenvaro -c "$1" 2>&1; }
+mkfifo "$work/hold"
+as fenvaro_user2 1234 <"$work/hold" >/dev/null &
+holder=$!
+exec 3>"$work/hold"
+echo "set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; set lock_timeout = 0; begin;
+lock table tblTransHeaders in access exclusive mode;" >&3
+for _ in $(seq 300); do
+  [ "$(su_psql "select count(*) from pg_locks where relation = 'tbltransheaders'::regclass and mode = 'AccessExclusiveLock' and granted")" = 1 ] && break
+  sleep 0.1
+done
+out="$(echo "set lock_timeout = '60s'; select count(*) > 0 from tblTransHeaders" | as fenvaro_user3 1234)"
+[ "$out" = t ] || fail "a clerk holding every document kept another's read out: $out"
+exec 3>&-
+wait "$holder"
+grep -q "watch: ended the session of fenvaro_user2" "$base"/log/server-*.log || fail "the watch noted nothing of what it ended"
+
+# A failed statement's text stays out of the server's log, whatever password it held.
+while IFS='|' read -r role password sql; do
+  echo "$sql" | as "$role" "$password" >/dev/null
+done <<'EOF'
+fenvaro_user2|1234|update tblUsers set User_Password = 'Typed-In-Log-1' where User_ID = 2
+fenvaro_user2|1234|alter role fenvaro_user3 password 'Typed-In-Log-2'
+fenvaro_user1|admin|insert into tblUsers (User_Name, User_Password, Sec_Level) values ('x', 'Typed-In-Log-3', 3)
+fenvaro_user1|admin|update tblUsers set User_Password = 'Typed-In-Log-4
+EOF
+grep -rq "Typed-In-Log" "$base/log" && fail "the server's log holds a failed statement's password: $(grep -rh "Typed-In-Log" "$base/log" | head -3)"
+
 # Workstations are told the address the server listens on.
 echo "$first" | grep -qx "Server=127.0.0.1" || fail "the set-up prints $(echo "$first" | grep '^Server=')"
 # A wrong password costs about a second.
@@ -342,6 +373,11 @@ echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID
 
 # A production set-up (no DEMO) makes user 1 alone, with a first password printed once.
 cleanup_base() { runuser -u postgres -- "$bin/pg_ctl" -D "$base/data" -m fast -w stop >/dev/null 2>&1; rm -rf "$base"; }
+# The watch stops with the server.
+watcher="$(cat "$base/watch.pid" 2>/dev/null)"
+[ -n "$watcher" ] && kill -0 "$watcher" 2>/dev/null || fail "the server's watch is not running"
+out="$(server "$port" stop 2>&1)" || fail "tools/server.sh stop: $out"
+[ -n "$watcher" ] && kill -0 "$watcher" 2>/dev/null && fail "the server's watch outlived the server"
 cleanup_base
 port="$(free_port)"
 prod="$(DEMO=0 server "$port" set-up 2>&1)" || fail "the production set-up failed: $prod"

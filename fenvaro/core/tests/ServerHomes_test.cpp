@@ -19,14 +19,8 @@
 namespace {
 namespace homes {
 
-bool ServerRun() {
-  return (qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || qgetenv("ADO_TEST_ENGINE") == "postgres") &&
-         ado::pgtest::available();
-}
-
-QString Value(const QString& connection, const char* key) {
-  return ado::provider::connectionStringValue(connection, QString::fromLatin1(key));
-}
+using fenvaro::testing::Value;
+constexpr auto ServerRun = fenvaro::testing::ServerRulesRun;
 
 // What a statement answered: its first value ("" for none), or "refused" when the server
 // refused it.
@@ -84,32 +78,21 @@ class ServerHomes : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!ServerRun()) return;
-    server_ = new QString(ado::pgtest::newDatabase());
-    const QString name = Value(*server_, "Database");
-    ado::Connection super;
-    super.Open(*server_);
-    super.Execute(QStringLiteral("create role %1_owner login").arg(name));
-    super.Execute(QStringLiteral("alter database %1 owner to %1_owner").arg(name));
-    super.Close();
-    ado::Connection owner;
-    owner.Open(fenvaro::core::WithServerLogin(*server_, name + QStringLiteral("_owner"), QString()));
-    db::prepare(owner);
-    fenvaro::core::SeedDemoDatabase(owner);
-    owner.Execute(QStringLiteral(
-        "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (8, N'موظف الادارة', null, 2, 1)"));
-    owner.Execute(QStringLiteral(
-        "insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, Auth_Dep) "
-        "values (8, 3, 1, 1, 1, 1, 1, 1, 1), (8, 21, 1, 1, 1, 1, 1, 1, 1)"));
-    owner.Execute(QStringLiteral(
-        "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('9001', '2026-05-20', 14, 1, 3)"));
-    owner.Execute(QStringLiteral(
-        "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
-        "('9002', '2026-05-21', 6, 1, 3, 4)"));
-    owner.Execute(QStringLiteral(
-        "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
-        "('9003', '2026-05-22', 6, 0, 3, 2)"));
-    owner.Close();
-    fenvaro::testing::RunServerRolesScript(*server_);
+    server_ = new QString(fenvaro::testing::ServedDemoDatabase([](ado::Connection& owner) {
+      owner.Execute(QStringLiteral(
+          "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (8, N'موظف الادارة', null, 2, 1)"));
+      owner.Execute(QStringLiteral(
+          "insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, Auth_Dep) "
+          "values (8, 3, 1, 1, 1, 1, 1, 1, 1), (8, 21, 1, 1, 1, 1, 1, 1, 1)"));
+      owner.Execute(QStringLiteral(
+          "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('9001', '2026-05-20', 14, 1, 3)"));
+      owner.Execute(QStringLiteral(
+          "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
+          "('9002', '2026-05-21', 6, 1, 3, 4)"));
+      owner.Execute(QStringLiteral(
+          "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
+          "('9003', '2026-05-22', 6, 0, 3, 2)"));
+    }));
   }
   static void TearDownTestSuite() {
     delete server_;

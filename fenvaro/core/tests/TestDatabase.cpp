@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "ColumnLengths.h"
 #include "CommandKeys.h"
+#include "DemoDatabase.h"
 
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -179,6 +180,14 @@ bool OnServer() {
   return server;
 }
 
+bool ServerRulesRun() {
+  return (qEnvironmentVariableIsSet("ADO_PGTEST_CLUSTER") || OnServer()) && ado::pgtest::available();
+}
+
+QString Value(const QString& connection, const char* key) {
+  return ado::provider::connectionStringValue(connection, QString::fromLatin1(key));
+}
+
 QString ConnectionStringOf(const QString& path) {
   if (!OnServer()) return QStringLiteral("Provider=SQLite;Data Source=") + path;
   return ServerDatabaseOf(path, QString());
@@ -239,6 +248,24 @@ void RunServerRolesScript(const QString& superuserConnection) {
   EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
   PQclear(r);
   PQfinish(c);
+}
+
+QString ServedDemoDatabase(const std::function<void(ado::Connection& owner)>& more) {
+  const QString server = ado::pgtest::newDatabase();
+  const QString name = ado::provider::connectionStringValue(server, QStringLiteral("Database"));
+  ado::Connection super;
+  super.Open(server);
+  super.Execute(QStringLiteral("create role %1_owner login").arg(name));
+  super.Execute(QStringLiteral("alter database %1 owner to %1_owner").arg(name));
+  super.Close();
+  ado::Connection owner;
+  owner.Open(core::WithServerLogin(server, name + QStringLiteral("_owner"), QString()));
+  db::prepare(owner);
+  core::SeedDemoDatabase(owner);
+  if (more) more(owner);
+  owner.Close();
+  RunServerRolesScript(server);
+  return server;
 }
 
 void StartFromPreparedDatabase(const QString& path) { StartFromPreparedDatabase(path, true); }

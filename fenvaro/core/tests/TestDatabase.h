@@ -8,6 +8,7 @@
 #include <ado/ado.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -24,6 +25,13 @@ namespace fenvaro::testing {
 // The screen tests run on SQLite, or on the PostgreSQL test cluster when ADO_TEST_ENGINE is
 // "postgres" (their second registration in ctest).
 bool OnServer();
+
+// Whether the tests of the server's own rules run: on the shared test cluster (they are
+// registered there once), or in a program run alone on the server.
+bool ServerRulesRun();
+
+// The value of `key` in a data layer's connection string.
+QString Value(const QString& connection, const char* key);
 
 // The data layer's connection string for the test database at `path`: on SQLite the file; on
 // the server a database of the test cluster standing for that path, empty when first asked for
@@ -55,6 +63,12 @@ void StartFromPreparedDatabase(const QString& path);  // as the server's set-up 
 // connection string names, as the cluster's superuser the string connects as: the owner
 // `<database>_owner` must own the database already. Fails the test when the script fails.
 void RunServerRolesScript(const QString& superuserConnection);
+
+// A new database of the test cluster as the server's set-up leaves the demo: laid down and
+// filled by its owner `<database>_owner` (with what `more` writes through the owner's
+// connection), the roles script run by the cluster's superuser. Answers the superuser's
+// connection string for it.
+QString ServedDemoDatabase(const std::function<void(ado::Connection& owner)>& more = {});
 
 // The database owner's connection string for a test database the program reaches through
 // `programConnection`: on the server, where the program works as user 1's role, the owner's;

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -34,6 +35,9 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ado::provider {
 
@@ -559,15 +563,29 @@ private:
     sqlite3* db_; // under m_: null once closed
 };
 
+// A database file and the folder made for it, when they are not there yet, readable by their
+// user alone (a folder that was there keeps its own permissions). The engine lays a new
+// database into the empty file, and makes its journal files with the file's permissions.
+void makeOwnersOnly(const QString& dataSource)
+{
+    const QString folder = QFileInfo(dataSource).absolutePath();
+    if (!QFileInfo::exists(folder) && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const int fd = ::open(QFile::encodeName(dataSource).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 class SqliteSession final : public Session {
 public:
     explicit SqliteSession(const ConnectionProperties& props)
     {
         if (props.dataSource.isEmpty())
             throw Error(hr::Fail, QStringLiteral("No data source was given in the connection string."));
-        // A first use makes the folder of the database file too.
+        // A first use makes the folder of the database file too, and the file: both its
+        // user's alone, as the engine then makes the file's journals.
         if (props.dataSource != QLatin1String(":memory:") && !props.dataSource.startsWith(QLatin1String("file:")))
-            QDir().mkpath(QFileInfo(props.dataSource).absolutePath());
+            makeOwnersOnly(props.dataSource);
         const QByteArray path = props.dataSource.toUtf8();
         const int rc = sqlite3_open_v2(path.constData(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -1,0 +1,358 @@
+// What no login may hold of the server, tried as the users themselves (a clerk, a manager,
+// user 1 and the login's lists, each connecting as his own role, never the owner) on the demo
+// database as the server's set-up leaves it: keys only from the identity columns, no sequence
+// of anyone's, the watch ending what a session holds past its bounds whatever it set for
+// itself, and no failed statement's text in the server's log.
+#include <gtest/gtest.h>
+
+#include <ado/pgtest.h>
+#include <ado/provider.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <libpq-fe.h>
+
+#include <memory>
+
+#include "TestDatabase.h"
+
+namespace {
+namespace limits {
+
+using fenvaro::testing::Value;
+constexpr auto ServerRun = fenvaro::testing::ServerRulesRun;
+
+using Session = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+Session Connect(const QString& connection, const QString& role) {
+  const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+                                  .arg(Value(connection, "Host"), Value(connection, "Port"), Value(connection, "Database"), role)
+                                  .toUtf8();
+  Session s(PQconnectdb(conninfo.constData()), &PQfinish);
+  PQsetNoticeProcessor(s.get(), [](void*, const char*) {}, nullptr);
+  return s;
+}
+
+// What a result says: its first value ("" for none), or "refused", the error's code and its
+// message.
+QString Said(PGresult* r) {
+  switch (PQresultStatus(r)) {
+    case PGRES_TUPLES_OK:
+      return PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
+    case PGRES_COMMAND_OK:
+      return {};
+    default: {
+      const char* code = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+      const char* message = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+      return QStringLiteral("refused %1: %2").arg(QString::fromLatin1(code ? code : "none"), QString::fromUtf8(message ? message : ""));
+    }
+  }
+}
+
+// The answer of a statement sent before, once it comes: what its last result said, or what
+// its first failure did.
+QString AnswerOfSent(PGconn* c) {
+  QString answer;
+  bool failed = false;
+  while (PGresult* r = PQgetResult(c)) {
+    if (!failed) answer = Said(r);
+    failed = failed || answer.startsWith(QLatin1String("refused"));
+    PQclear(r);
+  }
+  return answer;
+}
+
+QString Answer(PGconn* c, const QString& sql) {
+  if (PQstatus(c) != CONNECTION_OK || !PQsendQuery(c, sql.toUtf8().constData())) return QStringLiteral("no connection");
+  return AnswerOfSent(c);
+}
+
+// The watch the server runs beside the database (tools/server-watch.sql), run by the
+// cluster's superuser for as long as it lives.
+class Watch {
+ public:
+  explicit Watch(const QString& superuser) : session_(Connect(superuser, Value(superuser, "User ID"))) {
+    QFile script(QStringLiteral(FENVARO_SERVER_WATCH_SQL));
+    if (!script.open(QIODevice::ReadOnly)) {
+      ADD_FAILURE() << "no watch at " << FENVARO_SERVER_WATCH_SQL;
+      return;
+    }
+    EXPECT_EQ(PQsendQuery(session_.get(), script.readAll().constData()), 1) << PQerrorMessage(session_.get());
+  }
+  ~Watch() {
+    if (PGcancel* cancel = PQgetCancel(session_.get())) {
+      char why[256];
+      PQcancel(cancel, why, sizeof why);
+      PQfreeCancel(cancel);
+    }
+    AnswerOfSent(session_.get());
+    // The next test's watch, on a session of its own, is the one watch from its start.
+    Answer(session_.get(), QStringLiteral("select pg_advisory_unlock_all()"));
+  }
+
+ private:
+  Session session_;
+};
+
+constexpr int kClerk = 2, kManager = 5, kOtherClerk = 3, kUserOne = 1;
+// How long a test waits at most for what the watch should have ended (its bounds are a second).
+constexpr int kPatienceMs = 60000;
+
+// The demo database on the server as its set-up leaves it (see ServerHomes), the watch's
+// bounds a second each, so that what it ends is ended within the test's patience; but a
+// statement's, which a test shortens while it needs it (a busy machine may take a second over
+// a statement of the test's own).
+class ServerLimits : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!ServerRun()) return;
+    server_ = new QString(fenvaro::testing::ServedDemoDatabase());
+    ado::Connection super;
+    super.Open(*server_);
+    super.Execute(QStringLiteral("update server_watch_bounds set statement_bound = '1 h', idle_bound = '1 s', "
+                                 "lock_bound = '1 s', list_bound = '1 s'"));
+    super.Close();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!ServerRun()) GTEST_SKIP() << "the run on the shared test cluster serves it";
+    ASSERT_NE(server_, nullptr);
+  }
+  static QString RoleOf(int user) { return Value(*server_, "Database") + QStringLiteral("_user") + QString::number(user); }
+  static QString ListRole() { return Value(*server_, "Database") + QStringLiteral("_login"); }
+  static Session As(int user) { return Connect(*server_, RoleOf(user)); }
+  static Session AsSuperuser() { return Connect(*server_, Value(*server_, "User ID")); }
+
+  // Whether the session of process `pid` is gone within the test's patience.
+  static bool Ended(const QString& pid) {
+    Session super = AsSuperuser();
+    QElapsedTimer waited;
+    waited.start();
+    while (Answer(super.get(), QStringLiteral("select count(*) from pg_stat_activity where pid = ") + pid) != QLatin1String("0")) {
+      if (waited.elapsed() > kPatienceMs) return false;
+      QThread::msleep(100);
+    }
+    return true;
+  }
+
+  // Whether the session `c`, a statement sent, waits for a lock or has its answer, within the
+  // test's patience.
+  static bool WaitsOrIsAnswered(PGconn* c) {
+    Session super = AsSuperuser();
+    const QString waiting = QStringLiteral("select count(*) from pg_locks where not granted and pid = %1").arg(PQbackendPID(c));
+    QElapsedTimer waited;
+    waited.start();
+    while (PQconsumeInput(c) && PQisBusy(c)) {
+      if (Answer(super.get(), waiting) == QLatin1String("1")) return true;
+      if (waited.elapsed() > kPatienceMs) return false;
+      QThread::msleep(20);
+    }
+    return true;
+  }
+
+  static void StatementBound(const char* bound) {
+    Session super = AsSuperuser();
+    EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set statement_bound = '%1'").arg(QLatin1String(bound))),
+              QString());
+  }
+
+  // A session that took its own limits away and holds what `sql` takes, idle.
+  static Session Holding(int user, const QString& sql) {
+    Session s = As(user);
+    EXPECT_EQ(Answer(s.get(), QStringLiteral("set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; "
+                                             "set lock_timeout = 0; begin; ") + sql + QStringLiteral("; select 'held'")),
+              QStringLiteral("held"))
+        << sql.toStdString();
+    return s;
+  }
+
+  static QString* server_;
+};
+QString* ServerLimits::server_ = nullptr;
+
+TEST_F(ServerLimits, KeysComeFromTheIdentityColumnsAlone) {
+  struct Case {
+    int user;
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // No sequence is anyone's to take from, read or move.
+      {kClerk, "select nextval(pg_get_serial_sequence('tbltransheaders', 'trans_head_id'))", "refused 42501"},
+      {kUserOne, "select nextval(pg_get_serial_sequence('tbltransheaders', 'trans_head_id'))", "refused 42501"},
+      {kClerk, "select setval(pg_get_serial_sequence('tbltransdetailsmoney', 'trans_details_id'), 2000000000)", "refused 42501"},
+      {kManager, "select pg_sequence_last_value(pg_get_serial_sequence('tblsuppclientdonator', 'person_id'))", "refused 42501"},
+      // A key ahead of the sequence, given or moved to.
+      {kClerk,
+       "insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) "
+       "values ((select max(Trans_Head_ID) + 1000 from tblTransHeaders), 1, '990001', '2026-01-02', 2, 2)",
+       "refused 42501"},
+      {kClerk,
+       "insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '990003', '2026-01-02', 2, 2); "
+       "update tblTransHeaders set Trans_Head_ID = Trans_Head_ID + 1000000 where Trans_Code = '990003'",
+       "refused 42501"},
+      // A row without a key gets the next one, without any right on the sequence; a row
+      // changed keeps its key.
+      {kClerk,
+       "with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) "
+       "values (1, '990002', '2026-01-02', 2, 2) returning Trans_Head_ID) "
+       "select (select Trans_Head_ID from t) > max(Trans_Head_ID) from tblTransHeaders",
+       "t"},
+      {kClerk,
+       "insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '990004', '2026-01-02', 2, 2); "
+       "with t as (update tblTransHeaders set Trans_Head_ID = Trans_Head_ID, HeadNotes = 'x' where Trans_Code = '990004' "
+       "returning 1) select count(*) from t",
+       "1"},
+  };
+  for (const Case& c : cases) {
+    Session s = As(c.user);
+    EXPECT_EQ(Answer(s.get(), QStringLiteral("begin; ") + QString::fromUtf8(c.sql)).left(13), QString::fromUtf8(c.expected))
+        << "user " << c.user << ": " << c.sql;
+  }
+}
+
+// Each way a user held the office up, his own limits taken away: the watch ends his session,
+// and the save or the login waiting behind it goes through (waiting up to a minute).
+TEST_F(ServerLimits, TheWatchEndsWhatAUserHoldsPastItsBound) {
+  Watch watch(*server_);
+  struct Case {
+    int user;
+    const char* holds;     // run by the offender, who then idles (or runs `runs` on)
+    const char* runs;      // an endless statement sent after, or null
+    int waiter;            // who then waits for what he holds
+    const char* waits;
+  };
+  const Case cases[] = {
+      {kClerk, "lock table tblTransHeaders in access exclusive mode", nullptr, kOtherClerk,
+       "select count(*) > 0 from tblTransHeaders"},
+      // The data layer's write lock, as a save takes it.
+      {kManager, "select pg_advisory_xact_lock(5063539488418057985)", nullptr, kClerk,
+       "select 'saved' from (select pg_advisory_xact_lock(5063539488418057985)) l"},
+      {kOtherClerk, "lock table tblUsers in access exclusive mode",
+       "select count(*) from pg_class a, pg_class b, pg_class c, pg_class d", 0, "select count(*) > 0 from tblUsers"},
+      // A row of the users' table held under his own password's change.
+      {kClerk, "select 1 from tblUsers where User_ID = 2 for update", nullptr, kUserOne,
+       "update tblUsers set Sec_Level = Sec_Level where User_ID = 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holds);
+    Session offender = Holding(c.user, QString::fromUtf8(c.holds));
+    const QString pid = QString::number(PQbackendPID(offender.get()));
+    Session waiter = c.waiter ? As(c.waiter) : Connect(*server_, ListRole());
+    ASSERT_EQ(PQsendQuery(waiter.get(), (QStringLiteral("set lock_timeout = %1; begin; ").arg(kPatienceMs) +
+                                         QString::fromUtf8(c.waits)).toUtf8().constData()),
+              1);
+    // The endless statement starts once the other waits (unless the watch has ended him
+    // already): it then holds what another waits for from its first moment.
+    // (Its own time-out, beyond the waiter's patience, only keeps a failing test from hanging.)
+    if (c.runs && WaitsOrIsAnswered(waiter.get()) &&
+        PQsendQuery(offender.get(), (QStringLiteral("set statement_timeout = %1; ").arg(2 * kPatienceMs) +
+                                     QString::fromUtf8(c.runs)).toUtf8().constData()))
+      AnswerOfSent(offender.get());
+    const QString answer = AnswerOfSent(waiter.get());
+    EXPECT_FALSE(answer.startsWith(QLatin1String("refused"))) << c.waits << ": " << answer.toStdString();
+    EXPECT_TRUE(Ended(pid));
+    EXPECT_NE(Answer(offender.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+  }
+}
+
+TEST_F(ServerLimits, TheWatchEndsAStatementPastItsBoundAndAnIdleSessionKeepingTemporaryFiles) {
+  Watch watch(*server_);
+  {
+    // Past the bound the statement is cancelled; one that goes on regardless, its session ended.
+    StatementBound("1 s");
+    Session clerk = As(kClerk);
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("set statement_timeout = %1; select count(*) from pg_class a, pg_class b, pg_class c, pg_class d")
+                                      .arg(kPatienceMs)),
+              QStringLiteral("refused 57014: canceling statement due to user request"));
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("select 'still here'")), QStringLiteral("still here"));
+    StatementBound("1 h");
+  }
+  {
+    // A held cursor's rows, kept in temporary files by an idle session.
+    Session clerk = As(kClerk);
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("begin; declare kept cursor with hold for select g, repeat('x', 200) "
+                                                 "from generate_series(1, 400000) g order by 2, 1 desc; commit; "
+                                                 "select 'kept'")),
+              QStringLiteral("kept"));
+    EXPECT_TRUE(Ended(QString::number(PQbackendPID(clerk.get()))));
+  }
+  {
+    // A long list read page by page in a reading transaction holds nothing others want: the
+    // watch leaves it open past every bound (it ends the clerk's sessions of the cases above
+    // within one of its passes, a second).
+    Session reader = As(kClerk);
+    EXPECT_EQ(Answer(reader.get(), QStringLiteral("begin isolation level repeatable read; declare page no scroll cursor for "
+                                                  "select Trans_Head_ID from tblTransHeaders; fetch 1 from page; select 'open'")),
+              QStringLiteral("open"));
+    Session held = Holding(kManager, QStringLiteral("lock table tblTransHeaders in share mode"));
+    EXPECT_TRUE(Ended(QString::number(PQbackendPID(held.get()))));
+    EXPECT_EQ(Answer(reader.get(), QStringLiteral("fetch 1 from page; select 'still open'")), QStringLiteral("still open"));
+  }
+}
+
+TEST_F(ServerLimits, TheLoginsListsAreBoundWhateverTheySet) {
+  {
+    Session lists = Connect(*server_, ListRole());
+    struct Case {
+      const char* sql;
+      const char* expected;
+    };
+    for (const Case& c : {Case{"select pg_notify('x', repeat('x', 7000))", "refused 42501"},
+                          Case{"do $$ begin loop end loop; end $$", "refused 42501"},
+                          Case{"select count(*) > 0 from tblUsers", "t"}})
+      EXPECT_EQ(Answer(lists.get(), QString::fromUtf8(c.sql)).left(13), QString::fromUtf8(c.expected)) << c.sql;
+  }
+  Watch watch(*server_);
+  {
+    // Its own limits lifted, an endless statement is ended.
+    Session lists = Connect(*server_, ListRole());
+    EXPECT_EQ(Answer(lists.get(), QStringLiteral("set statement_timeout = %1; set idle_in_transaction_session_timeout = 0; "
+                                                 "select count(*) from pg_class a, pg_class b, pg_class c, pg_class d")
+                                      .arg(kPatienceMs)),
+              QStringLiteral("refused 57P01: terminating connection due to administrator command"));
+  }
+  {
+    // So is a transaction it keeps open holding its tables (what it read is told above).
+    Session lists = Connect(*server_, ListRole());
+    Answer(lists.get(), QStringLiteral("set idle_in_transaction_session_timeout = 0; begin; select count(*) from tblUsers"));
+    EXPECT_TRUE(Ended(QString::number(PQbackendPID(lists.get()))));
+  }
+}
+
+// A failed statement's text, a password typed into it or not, stays out of the server's log.
+TEST_F(ServerLimits, NoFailedStatementIsLogged) {
+  Session super = AsSuperuser();
+  const QString data = Answer(super.get(), QStringLiteral("select current_setting('data_directory')"));
+  QFile log(QFileInfo(data).dir().filePath(QStringLiteral("server.log")));
+  ASSERT_TRUE(log.exists()) << log.fileName().toStdString();
+  const QStringList typed = {QStringLiteral("Typed-Pw-1a9"), QStringLiteral("Typed-Pw-2b8"), QStringLiteral("Typed-Pw-3c7"),
+                             QStringLiteral("Typed-Pw-4d6")};
+  {
+    Session clerk = As(kClerk);
+    Session one = As(kUserOne);
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("update tblUsers set User_Password = '%1' where User_ID = 2").arg(typed[0])).left(7),
+              QStringLiteral("refused"));
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("alter role %1 password '%2'").arg(RoleOf(kOtherClerk), typed[1])).left(7),
+              QStringLiteral("refused"));
+    EXPECT_EQ(Answer(one.get(), QStringLiteral("insert into tblUsers (User_Name, User_Password, Sec_Level) values ('x', '%1', 3)")
+                                    .arg(typed[2]))
+                  .left(7),
+              QStringLiteral("refused"));
+    EXPECT_EQ(Answer(one.get(), QStringLiteral("update tblUsers set User_Password = '%1").arg(typed[3])).left(7),
+              QStringLiteral("refused"));
+  }
+  // The server writes its log as each statement ends: what these four left is there now.
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray written = log.readAll();
+  for (const QString& password : typed) EXPECT_FALSE(written.contains(password.toUtf8())) << password.toStdString();
+}
+
+}  // namespace limits
+}  // namespace
