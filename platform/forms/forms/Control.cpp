@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
+#include <map>
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -121,6 +122,17 @@ int& SpentKey() {
   static int key = 0;
   return key;
 }
+
+// Tab and the modifier keys: they move the focus or change other keys, and type nothing.
+bool MovesOrModifies(int code) { return code == vbKeyTab || code == 16 || code == 17 || code == 18; }
+
+// The control each such key last went down in. Its coming up elsewhere is no key typed
+// there: Tab lands in a box before it is released, and Shift held over Shift+Tab, Tab is
+// released in whatever box the walk stopped at.
+std::map<int, const Control*>& WentDownIn() {
+  static std::map<int, const Control*> where;
+  return where;
+}
 }  // namespace
 
 // Turns the widget's key and focus events into the control's events.
@@ -141,6 +153,12 @@ class InputWatcher : public QObject {
         if (SpentKey() == code) {
           SpentKey() = 0;
           return false;
+        }
+        if (MovesOrModifies(code)) {
+          const auto down = WentDownIn().find(code);
+          const bool here = down != WentDownIn().end() && down->second == control_;
+          if (down != WentDownIn().end()) WentDownIn().erase(down);
+          if (!here) return false;
         }
         control_->HandleKeyUp(code, ShiftOf(ke->modifiers()));
         return code == 0;
@@ -190,6 +208,7 @@ class InputWatcher : public QObject {
     SpentKey() = 0;
     if (code != 0) {
       const int down = code;
+      if (MovesOrModifies(down)) WentDownIn()[down] = control_;
       if (!control_->HandleKeyDown(code, shift)) {
         SpentKey() = down;
         return true;
