@@ -249,6 +249,7 @@ void FrmPermisionSafeSpendHome::CmdUpdate_Click() {
 }
 
 void FrmPermisionSafeSpendHome::DCombHome_Change() {
+  FollowTheHome(dcPlace, DCombHome);
   try {
     core::FillDataCombo(DCEmp,
                         QStringLiteral("select  distinct Emp_ID,Emp_Name from tblEmployees where Dep_ID=%1 AND Not(Emp_Position=4)")
