@@ -227,6 +227,23 @@ TEST_F(HomeSpending, TheGovernorateFollowsTheHomeChosenOnThePermissionAndTheCheq
   }
 }
 
+// The administrator, of no home, sees the lines' expense accounts of the home chosen by name,
+// as that home's clerk does, never their keys.
+TEST_F(HomeSpending, TheAdministratorSeesTheExpenseAccountsOfTheHomeChosenByName) {
+  for (const long home : {kHome, kOtherHome}) {
+    const QString parent = text(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=%1").arg(home));
+    ASSERT_FALSE(parent.isEmpty());
+    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level) values ('%1', '%2', N'نثريات %3', 3)")
+             .arg(parent + QStringLiteral("77"), parent)
+             .arg(home));
+    const QString account = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName where par_acc_code like '%1%'").arg(parent));
+    ASSERT_FALSE(account.isEmpty()) << home;
+    const QString name = text(QStringLiteral("select Acc_Name from VWLastAccountName where Acc_ID=%1").arg(account));
+    auto& f = typePermission(home, home == kHome ? kSecretary : kOtherSecretary, QDate(2026, 5, 10), {{account, QStringLiteral("10")}});
+    EXPECT_EQ(f.Flex.DisplayText(1, f.Flex.ColIndex(QStringLiteral("MsroofType"))), name) << home;
+  }
+}
+
 TEST_F(HomeSpending, AnEditGivesBackItsOwnTotalOnlyWhileItStaysWithItsCommittee) {
   addCheque(kHome, "1000", "2026-01-01");
   addCheque(kHome, "100", "2025-01-01");
