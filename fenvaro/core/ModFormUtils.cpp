@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -144,10 +145,11 @@ QString ControlValues(const std::vector<Control*>& controls) {
   return values;
 }
 
-bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save) {
+bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save,
+                         const QString& window) {
   if (!changed()) return true;
   switch (MsgBox(QStringLiteral("هل تريد حفظ التغييرات؟"),
-                 vbYesNoCancel | vbQuestion | vbMsgBoxRtlReading | vbMsgBoxRight)) {
+                 vbYesNoCancel | vbQuestion | vbMsgBoxRtlReading | vbMsgBoxRight, window)) {
     case vbYes:
       save();
       return !changed();  // a refused save keeps the window and what it holds
@@ -214,7 +216,10 @@ bool UnsavedWork::HasChanges() const {
 }
 
 bool UnsavedWork::MayClose() {
-  return MayCloseAfterAsking([this] { return HasChanges(); }, save_);
+  if (!HasChanges()) return true;
+  // The window asked about is the one in front while it is asked.
+  window_.BringToFront();
+  return MayCloseAfterAsking([this] { return HasChanges(); }, save_, window_.Caption());
 }
 
 void UnsavedWork::Close() {
@@ -288,6 +293,9 @@ void AmountColumn(FlexGrid& grid, const QString& colKey, bool filterKeys) {
   const int col = grid.ColIndexOrThrow(colKey);
   grid.SetColFormat(col, QStringLiteral("#,##0.00##"));
   grid.SetColAlignment(col, forms::flexAlignRightCenter);
+  // An amount of millions reads whole, never cut short behind an ellipsis.
+  const int whole = grid.widget()->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")) + 16;
+  if (grid.ColWidth(col) < whole) grid.SetColWidth(col, whole);
   if (filterKeys)
     grid.KeyPressEdit += [col](int, int at, int& key) {
       if (at == col) key = KeyFilter(kAmount, key);

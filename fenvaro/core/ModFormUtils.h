@@ -49,8 +49,11 @@ QString ControlValues(const std::vector<forms::Control*>& controls);
 // Before a window drops a record with changes (`changed`): "هل تريد حفظ التغييرات؟" with
 // نعم / لا / إلغاء, نعم the default: Enter keeps what was typed. Yes saves (`save`) and lets
 // the window close unless the save was refused; No drops the changes; Cancel keeps the
-// window. True when the window may close.
-bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save);
+// window. True when the window may close. The question's title names the window asked about
+// (`window`, the program's title when empty): another user logging in asks of each window in
+// turn.
+bool MayCloseAfterAsking(const std::function<bool()>& changed, const std::function<void()>& save,
+                         const QString& window = {});
 
 // The work typed into a window and not yet stored. A window that takes typed work holds one,
 // and every way of closing it asks through MayCloseAfterAsking first, once: its close box,

@@ -207,11 +207,24 @@ void FrmPermisionSafeSpendHome::Form_Load() {
 
 void FrmPermisionSafeSpendHome::FillPlaces(const QString& sql) { core::FillDataCombo(dcPlace, sql, false); }
 
+// The expense accounts of the home the permission is for: the user's own home's, or for a
+// user of no home (the administration) those of the home chosen, so that its lines show the
+// accounts by name.
 void FrmPermisionSafeSpendHome::FillExpenseAccounts() {
   try {
+    QString parent = core::CurrentDepAccMsrofID;
+    if (Val(core::CurrentDepID) <= 0) {
+      ado::Recordset home = core::Conn.Execute(
+          QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=%1").arg(Val(DCombHome.BoundText())));
+      parent = home.Eof() ? QString() : home("AccMsrof_ID").toString().trimmed();
+      if (parent.isEmpty()) {
+        Flex.SetColComboList(Flex.ColIndex(QStringLiteral("MsroofType")), QString());
+        return;
+      }
+    }
     ado::Recordset rs = core::Conn.Execute(
         QStringLiteral("select Acc_Name,Acc_ID from VWLastAccountName where par_acc_code like'") +
-        ado::sqlTextBody(core::CurrentDepAccMsrofID) + QStringLiteral("%'"));
+        ado::sqlTextBody(parent) + QStringLiteral("%'"));
     QStringList items;
     for (; !rs.Eof(); rs.MoveNext())
       items << QStringLiteral("#%1;%2").arg(rs("Acc_ID").toString(), rs("Acc_Name").toString().replace(u'|', u'/'));
@@ -249,6 +262,8 @@ void FrmPermisionSafeSpendHome::CmdUpdate_Click() {
 }
 
 void FrmPermisionSafeSpendHome::DCombHome_Change() {
+  FollowTheHome(dcPlace, DCombHome);
+  if (Val(core::CurrentDepID) <= 0) FillExpenseAccounts();
   try {
     core::FillDataCombo(DCEmp,
                         QStringLiteral("select  distinct Emp_ID,Emp_Name from tblEmployees where Dep_ID=%1 AND Not(Emp_Position=4)")

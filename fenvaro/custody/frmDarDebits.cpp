@@ -61,8 +61,12 @@ frmDarDebits::frmDarDebits()
   dcMainPlace.SetLocked(true);
   core::FilterInput(txtchecksNo, core::kCode);
   core::AmountBox(txtChecksValue);
-  dcMainPlace.KeyPress += [](int& k) { k = 0; };
-  DCombHome.Change += [this] { FillEmployees(); };
+  // A governorate is found by the letters of its name, as every list of names is.
+  dcMainPlace.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
+  DCombHome.Change += [this] {
+    FollowTheHome(dcMainPlace, DCombHome);
+    FillEmployees();
+  };
   DcBankNames.Change += [this] { FillBranches(); };
   CmdNew.Click += [this] { CmdNew_Click(); };
   CmdSave.Click += [this] { CmdSave_Click(); };

@@ -135,23 +135,63 @@ void frmMsrofatFollow::chkSelectAll_Click() {
   for (int r = 1; r < flxLoadData.Rows(); ++r) flxLoadData.SetCellChecked(r, follow, all);
 }
 
-// Every listed mark in one transaction: a failure leaves every document as it was.
+namespace {
+const QString kLinkedMark = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
+
+// Why a document's mark could not be cleared: the journal entry that took it in holds it.
+QString JournalEntryHolding(long document, const QString& number) {
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select Trans_Code, Trans_Date from tblTransHeaders where Trans_Head_ID_Child=%1 and Trans_Type in (13,16) "
+                     "order by Trans_Head_ID")
+          .arg(document));
+  if (rs.Eof()) return {};
+  const vb::Variant date = rs("Trans_Date").Value();
+  return QStringLiteral("عفوا لا يجوز الغاء متابعة الايصال رقم %1 لارتباطه بقيد اليومية رقم %2 بتاريخ %3")
+      .arg(number, rs("Trans_Code").toString().trimmed(),
+           date.isBlank() ? QString() : date.toDate().toString(QStringLiteral("yyyy/MM/dd")));
+}
+}  // namespace
+
+// Each mark is written on its own: a document whose mark cannot be written keeps it, is named
+// with the reason, and every other mark of the list is stored all the same.
 void frmMsrofatFollow::cmdSave_Click() {
   forms::FlexGrid& g = flxLoadData;
   if (g.Rows() <= 1) return;
   const int follow = g.ColIndex(QStringLiteral("colFollow"));
-  try {
-    core::SaveGuarded({}, [&] {
-      for (int r = 1; r < g.Rows(); ++r)
+  QStringList kept;
+  bool stored = false;
+  for (int r = 1; r < g.Rows(); ++r) {
+    const long document = Val(g.TextMatrix(r, QStringLiteral("Trans_Head_ID")));
+    const QString number = g.TextMatrix(r, QStringLiteral("Trans_Code"));
+    QString why;
+    try {
+      const core::GuardedSave saved = core::SaveGuarded({}, [&] {
         core::Conn.Execute(QStringLiteral("update tblTransHeaders set IsSk =%1 where Trans_Head_ID=%2")
                                .arg(g.CellChecked(r, follow) ? 1 : 0)
-                               .arg(Val(g.TextMatrix(r, QStringLiteral("Trans_Head_ID")))));
-    }, {});
-  } catch (const std::exception&) {
-    forms::MsgBox(QStringLiteral("لقد فشلت عملية الحفظ "), kBoxMsrofatFollow);
+                               .arg(document));
+      }, {}, {kLinkedMark});
+      if (saved) {
+        stored = true;
+        continue;
+      }
+      why = JournalEntryHolding(document, number);
+    } catch (const std::exception&) {
+    }
+    kept << (why.isEmpty() ? QStringLiteral("لم يحفظ الايصال رقم %1").arg(number) : why);
+    // The row shows the mark the document still has.
+    try {
+      ado::Recordset rs = core::Conn.Execute(QStringLiteral("select IsSk from tblTransHeaders where Trans_Head_ID=%1").arg(document));
+      if (!rs.Eof()) g.SetCellChecked(r, follow, IsMarked(rs("IsSk").Value()));
+    } catch (const std::exception&) {
+    }
+  }
+  if (kept.isEmpty()) {
+    forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), kBoxMsrofatFollow);
     return;
   }
-  forms::MsgBox(QStringLiteral("لقد تمت عملية الحفظ بنجاح"), kBoxMsrofatFollow);
+  if (stored) kept << QStringLiteral("وتم حفظ باقى المتابعات");
+  else kept.prepend(QStringLiteral("لقد فشلت عملية الحفظ "));
+  forms::MsgBox(kept.join(QStringLiteral("\r\n")), kBoxMsrofatFollow);
 }
 
 }  // namespace fenvaro::custody

@@ -432,6 +432,10 @@ void FrmDaily::ShowRecord() {
 }
 
 void FrmDaily::FindRec(int recID) {
+  if (!ShowStored(recID)) CmdUndo_Click();
+}
+
+bool FrmDaily::ShowStored(long recID) {
   try {
     core::ClearControls(*this);
     if (formRs_.State() == ado::adStateOpen) formRs_.Close();
@@ -439,8 +443,9 @@ void FrmDaily::FindRec(int recID) {
                  ado::adOpenKeyset, ado::adLockReadOnly);
     if (!formRs_.Eof()) ShowRecord();
     formRs_.Close();
+    return true;
   } catch (...) {
-    CmdUndo_Click();
+    return false;
   }
 }
 
@@ -564,8 +569,16 @@ void FrmDaily::CmdEdit_Click() {
   unsaved_.MarkUnchanged();
 }
 
+// Undo shows what is stored: an edited entry as it was saved, and after a new entry (saved
+// or refused, it is not stored) an empty window, never lines no entry holds.
 void FrmDaily::CmdUndo_Click() {
   MsrofID = 0;
+  const long stored = NumberIn(TxtID.Text());
+  if (stored == 0 || !ShowStored(stored)) {
+    core::ClearControls(*this);
+    Flex.SetRows(1);
+    TxtID.SetText({});
+  }
   TxtModFlag.SetText(QStringLiteral("R"));
   TxtID_Change();
 }

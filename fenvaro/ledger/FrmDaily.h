@@ -119,6 +119,9 @@ class FrmDaily : public forms::Form {
   void WriteEntry();
   void CancelPendingRow();
   void ShowRecord();
+  // Shows the stored entry `recID` (an empty window when there is none); false when it
+  // could not be read.
+  bool ShowStored(long recID);
   void Browse(const QString& condition);
   void RenumberLines();
   void RefreshMonthLabel();

@@ -3,6 +3,7 @@
 // window and what was typed; "لا" drops it and the window closes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -163,6 +164,39 @@ TEST_F(TypedWork, EveryWindowHoldingTypedWorkAsksBeforeItCloses) {
       forms::App::DoEvents();
     }
   }
+}
+
+// Another user logging in asks of each window holding typed work in turn: the question names
+// the window asked about, and "إلغاء" leaves the keyboard in the box the work was typed in, the
+// menu opening from it again.
+TEST_F(TypedWork, TheReLoginQuestionNamesItsWindowAndCancelGivesTheKeyboardBack) {
+  forms::Form* first = app::OpenForReview(QStringLiteral("frmEditBookNo"));
+  ASSERT_NE(first, nullptr);
+  forms::TextBox& box = kWindows[3].type(*first);
+  forms::Form* second = app::OpenForReview(QStringLiteral("FrmEtslatRecording"));
+  ASSERT_NE(second, nullptr);
+  forms::TextBox& other = kWindows[2].type(*second);
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.Window(), 1000));
+  second->BringToFront();
+  other.SetFocus();
+  forms::App::DoEvents();
+
+  answerer.Clear();
+  answerer.Answer(forms::vbNo);
+  answerer.Answer(forms::vbCancel);
+  main.Menu(QStringLiteral("mnuSignOut"))->Click();
+  forms::App::DoEvents();
+  ASSERT_EQ(answerer.Messages().size(), 2u);
+  EXPECT_EQ(answerer.Messages()[0].text, kQuestion);
+  EXPECT_EQ(answerer.Messages()[0].caption, second->Caption());
+  EXPECT_EQ(answerer.Messages()[1].caption, first->Caption());
+  EXPECT_TRUE(box.HasFocus()) << "the keyboard is in the box of the window that stayed";
+  EXPECT_EQ(QApplication::activeWindow(), main.Window());
+  EXPECT_EQ(box.Text(), kWindows[3].typed);
+  first->Unload();
+  second->Unload();
 }
 
 // A window nothing was typed into closes without a question.

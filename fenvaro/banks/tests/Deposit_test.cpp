@@ -1,4 +1,8 @@
 // The bank deposit receipt, its search, and the cheque collection on screen.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
 #include "BankDocuments.h"
 #include "BanksFixture.h"
 #include "DataEntryScreen.h"
@@ -6,6 +10,7 @@
 #include "frmCheq.h"
 #include "frmInCheqBook.h"
 #include "frmInCheqBookSearch.h"
+#include "forms/Keyboard.h"
 
 namespace {
 
@@ -70,6 +75,51 @@ TEST_F(Deposit, TheAmountIsSaidInWordsWithTheCurrencyName) {
     f.txtTotal.SetText(QString::fromUtf8(amount));
     EXPECT_EQ(f.txtNumToAlpha.Text(), QString()) << amount;
   }
+}
+
+// A home and a depositor chosen by typing their names, with their code boxes left empty, stay
+// chosen while Tab and Shift+Tab walk back and forth over those empty boxes: only a code
+// typed there chooses anew.
+TEST_F(Deposit, NamesChosenByTypingStayWhenTabPassesTheirEmptyCodeBoxes) {
+  auto& f = open<frmInCheqBook>();
+  if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew.Press();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.DCombHome.SetFocus();
+  forms::keyboard::TypeArabic(QStringLiteral("دار الا"));
+  ASSERT_EQ(f.DCombHome.BoundText(), QStringLiteral("2"));
+  f.DCombDepositor.SetFocus();
+  forms::keyboard::TypeArabic(QStringLiteral("سع"));
+  ASSERT_EQ(f.DCombDepositor.BoundText(), QStringLiteral("3"));
+  ASSERT_TRUE(f.txtHomeCode.Text().isEmpty() || f.txtHomeCode.Text() == QLatin1String("2"));
+
+  const auto key = [](int qtKey, Qt::KeyboardModifiers mods, bool press) {
+    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, mods,
+                qtKey == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+    QApplication::sendEvent(QApplication::focusWidget(), &e);
+  };
+  struct Walk {
+    const char* what;
+    bool back;
+    forms::Control* to;
+  } const walks[] = {{"Shift held, Shift+Tab back to the date", true, &f.DTPick},
+                     {"Tab on to the depositor", false, &f.DCombDepositor}};
+  for (const Walk& w : walks) {
+    if (w.back) key(Qt::Key_Shift, Qt::ShiftModifier, true);
+    for (int step = 0; step < 20 && !w.to->HasFocus(); ++step) {
+      const int k = w.back ? Qt::Key_Backtab : Qt::Key_Tab;
+      const Qt::KeyboardModifiers mods = w.back ? Qt::ShiftModifier : Qt::NoModifier;
+      key(k, mods, true);
+      key(k, mods, false);
+      EXPECT_EQ(f.DCombHome.BoundText(), QStringLiteral("2")) << w.what << ", step " << step;
+      EXPECT_EQ(f.DCombDepositor.BoundText(), QStringLiteral("3")) << w.what << ", step " << step;
+    }
+    if (w.back) key(Qt::Key_Shift, Qt::NoModifier, false);
+    ASSERT_TRUE(w.to->HasFocus()) << w.what;
+    EXPECT_EQ(f.DCombHome.Text(), QStringLiteral("دار الأمل")) << w.what;
+    EXPECT_EQ(f.DCombDepositor.Text(), QStringLiteral("سعاد إبراهيم")) << w.what;
+  }
+  f.CmdUndo.Press();
 }
 
 TEST_F(Deposit, ChecksInOrder) {

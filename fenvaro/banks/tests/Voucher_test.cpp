@@ -1,6 +1,8 @@
 // The outgoing cheque voucher on screen: its checks in order, the save's number, cheque and
 // balance rules as the user meets them, the payee kinds, and a stored voucher shown again.
+#include <QFontMetrics>
 #include <QTest>
+#include <QWidget>
 #include <ado/ado.h>
 
 #include "BankDocuments.h"
@@ -288,6 +290,15 @@ TEST_F(Voucher, TheNumberTakesArabicDigitsAndTheExpenseTypeOpensFromTheKeyboard)
   forms::keyboard::PressFocused(Qt::Key_F4);
   EXPECT_TRUE(f.VSGrid.IsEditing()) << "the list of expense types is open on the cell";
   f.CmdUndo.Press();
+}
+
+// The value column reads an amount of hundreds of thousands, and of millions, whole.
+TEST_F(Voucher, TheValueColumnShowsLargeAmountsWhole) {
+  auto& f = open<frmOutCheqBook>();
+  const int col = f.VSGrid.ColIndex(QStringLiteral("Value"));
+  const QFontMetrics metrics = f.VSGrid.widget()->fontMetrics();
+  for (const char* amount : {"900,000.00", "9,999,999.99"})
+    EXPECT_GE(f.VSGrid.ColWidth(col), metrics.horizontalAdvance(QString::fromLatin1(amount)) + 8) << amount;
 }
 
 // Eight clerks at eight workstations each save a voucher of 200 from the account's 1000 at

@@ -2,6 +2,7 @@
 #include "HomeCustodyFixture.h"
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "frmDarDebitSearch.h"
 #include "frmDarDebits.h"
@@ -171,31 +172,67 @@ TEST_F(HomeCheques, AChequeItsCommitteeSpentAgainstKeepsWhatTheSpendingReliesOn)
   EXPECT_EQ(count(QStringLiteral("tblMoneyBalances where Below is not null")), 0);
 }
 
-TEST_F(HomeCheques, TheFollowUpWritesEveryMarkOrNone) {
+// Each mark is written on its own: a document whose mark cannot be cleared keeps it, is named
+// with the reason (the journal entry that took it in, when one did), its row shows the mark it
+// still has, and the other marks of the same save are stored.
+TEST_F(HomeCheques, TheFollowUpStoresEveryMarkItCanAndNamesTheOnesItKept) {
   addCheque(kHome, "1000", "2026-01-01");
   for (const char* v : {"10", "20", "30"}) ASSERT_EQ(savePermission(kHome, QString::fromLatin1(v)), kSaved);
-  exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Code='2'"));
+  const long third = lastPermission();
   auto& f = open<frmMsrofatFollow>();
-  f.DCombHome.SetBoundText(QString::number(kHome));
-  f.txtEsalNO.SetText(QStringLiteral("2"));
-  f.CmdFind_Click();
-  ASSERT_EQ(f.flxLoadData.Rows(), 3) << "numbers 2 and 3";
   const int follow = f.flxLoadData.ColIndex(QStringLiteral("colFollow"));
-  EXPECT_TRUE(f.flxLoadData.CellChecked(1, follow));
-  EXPECT_FALSE(f.flxLoadData.CellChecked(2, follow));
-  EXPECT_EQ(f.flxLoadData.TextMatrix(2, QStringLiteral("sumDonation_Money")), QStringLiteral("30.00"));
+  struct Case {
+    const char* what;
+    std::function<void()> hold;  // what keeps the mark of number 3
+    std::function<void()> release;
+    QString said;
+  };
+  const Case cases[] = {
+      {"a rule refusing without a reason of its own",
+       [&] {
+         exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Code in ('2','3') and Trans_Type=10"));
+         addRefusal(QStringLiteral("TestRefusesMark"), QStringLiteral("tblTransHeaders"), QStringLiteral("update of IsSk"),
+                    QStringLiteral("locked"), QStringLiteral("new.Trans_Code='3'"));
+       },
+       [&] { dropRefusal(QStringLiteral("TestRefusesMark"), QStringLiteral("tblTransHeaders")); },
+       QStringLiteral("لم يحفظ الايصال رقم 3\r\nوتم حفظ باقى المتابعات")},
+      {"the journal entry that took the permission in",
+       [&] {
+         exec(QStringLiteral("update tblTransHeaders set IsSk=1 where Trans_Code='2' and Trans_Type=10"));
+         exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, "
+                             "Trans_Head_ID_Child) values ('7', '7', '2026-05-14', 13, 1, %1)")
+                  .arg(third));
+       },
+       [] {},
+       QStringLiteral("عفوا لا يجوز الغاء متابعة الايصال رقم 3 لارتباطه بقيد اليومية رقم 7 بتاريخ 2026/05/14\r\n"
+                      "وتم حفظ باقى المتابعات")},
+  };
+  for (const Case& c : cases) {
+    c.hold();
+    f.DCombHome.SetBoundText(QString::number(kHome));
+    f.txtEsalNO.SetText(QStringLiteral("2"));
+    f.CmdFind_Click();
+    ASSERT_EQ(f.flxLoadData.Rows(), 3) << c.what;
+    ASSERT_TRUE(f.flxLoadData.CellChecked(1, follow) && f.flxLoadData.CellChecked(2, follow)) << c.what;
+    f.chkSelectAll.SetValue(forms::vbChecked);
+    f.chkSelectAll.SetValue(forms::vbUnchecked);
+    answers->Clear();
+    f.cmdSave_Click();
+    EXPECT_EQ(answers->Messages().size(), 1u) << c.what;
+    EXPECT_EQ(lastText(), c.said) << c.what;
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='2' and Trans_Type=10 and IsSk=0")), 1) << c.what;
+    EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='3' and Trans_Type=10 and IsSk=1")), 1) << c.what;
+    EXPECT_FALSE(f.flxLoadData.CellChecked(1, follow)) << c.what;
+    EXPECT_TRUE(f.flxLoadData.CellChecked(2, follow)) << c.what << ": the row shows the mark kept";
+    c.release();
+  }
+  // Nothing in the way: every mark is stored.
+  f.CmdFind_Click();
+  exec(QStringLiteral("delete from tblTransHeaders where Trans_Type=13"));
   f.chkSelectAll.SetValue(forms::vbChecked);
-  f.chkSelectAll.SetValue(forms::vbUnchecked);
-  // One document cannot be written: the other keeps its mark too.
-  addRefusal(QStringLiteral("TestRefusesMark"), QStringLiteral("tblTransHeaders"), QStringLiteral("update of IsSk"),
-             QStringLiteral("locked"), QStringLiteral("new.Trans_Code='3'"));
-  f.cmdSave_Click();
-  EXPECT_EQ(lastText(), QStringLiteral("لقد فشلت عملية الحفظ "));
-  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Code='2' and IsSk=1")), 1);
-  dropRefusal(QStringLiteral("TestRefusesMark"), QStringLiteral("tblTransHeaders"));
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved);
-  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10 and IsSk=0")), 2);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10 and IsSk=1")), 2);
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=10 and IsSk is null")), 1) << "number 1 was not listed";
   // A change of home empties the list; an empty list saves nothing and says nothing.
   f.DCombHome.SetBoundText(QString::number(kOtherHome));

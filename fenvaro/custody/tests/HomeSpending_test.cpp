@@ -6,12 +6,14 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "CopiesAtOnce.h"
 #include "FrmDaily.h"
 #include "FrmPermisionSafeSpendHomeSearch.h"
 #include "HomeCommittee.h"
 #include "HomeCustodyFixture.h"
+#include "frmDarDebits.h"
 #include "ModDataBase.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
@@ -187,6 +189,64 @@ TEST_F(HomeSpending, TheGovernorateIsChosenByTypingItsName) {
   forms::keyboard::Type(f.dcPlace, name);
   EXPECT_EQ(f.dcPlace.BoundText(), QString::number(kCairo));
   fenvaro::core::CurrentDepID = QStringLiteral("0");
+}
+
+// On both the permission and the cheque, the administrator chooses the governorate of the home
+// with governorates as that home's users do, by typing its name; for another home the box is
+// locked: no letter, no arrow chooses one.
+TEST_F(HomeSpending, TheGovernorateFollowsTheHomeChosenOnThePermissionAndTheCheque) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (51, '51', N'دار المحافظات', 2)"));
+  const QString name = text(QStringLiteral("select Place_Name from tblPlaces where Place_ID=%1").arg(kCairo));
+  ASSERT_FALSE(name.isEmpty());
+  struct Screen {
+    const char* name;
+    std::function<forms::Form&()> open;
+    std::function<forms::DataCombo&(forms::Form&)> home, place;
+  } const screens[] = {
+      {"permission", [&]() -> forms::Form& { auto& f = open<FrmPermisionSafeSpendHome>(); f.cmdNew.Press(); return f; },
+       [](forms::Form& f) -> forms::DataCombo& { return static_cast<FrmPermisionSafeSpendHome&>(f).DCombHome; },
+       [](forms::Form& f) -> forms::DataCombo& { return static_cast<FrmPermisionSafeSpendHome&>(f).dcPlace; }},
+      {"cheque", [&]() -> forms::Form& { auto& f = open<frmDarDebits>(); f.CmdNew_Click(); return f; },
+       [](forms::Form& f) -> forms::DataCombo& { return static_cast<frmDarDebits&>(f).DCombHome; },
+       [](forms::Form& f) -> forms::DataCombo& { return static_cast<frmDarDebits&>(f).dcMainPlace; }},
+  };
+  for (const Screen& s : screens) {
+    forms::Form& f = s.open();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window())) << s.name;
+    forms::DataCombo& place = s.place(f);
+    for (const long home : {51L, kHome}) {
+      s.home(f).SetBoundText(QString::number(home));
+      place.SetFocus();
+      forms::keyboard::TypeArabic(name);
+      if (home == 51) {
+        EXPECT_FALSE(place.Locked()) << s.name;
+        EXPECT_EQ(place.BoundText(), QString::number(kCairo)) << s.name;
+      } else {
+        forms::keyboard::PressFocused(Qt::Key_Down);
+        EXPECT_TRUE(place.Locked()) << s.name;
+        EXPECT_EQ(place.BoundText(), QString()) << s.name << ": the home with governorates' choice went with it";
+      }
+    }
+    f.Hide();
+  }
+}
+
+// The administrator, of no home, sees the lines' expense accounts of the home chosen by name,
+// as that home's clerk does, never their keys.
+TEST_F(HomeSpending, TheAdministratorSeesTheExpenseAccountsOfTheHomeChosenByName) {
+  for (const long home : {kHome, kOtherHome}) {
+    const QString parent = text(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=%1").arg(home));
+    ASSERT_FALSE(parent.isEmpty());
+    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level) values ('%1', '%2', N'نثريات %3', 3)")
+             .arg(parent + QStringLiteral("77"), parent)
+             .arg(home));
+    const QString account = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName where par_acc_code like '%1%'").arg(parent));
+    ASSERT_FALSE(account.isEmpty()) << home;
+    const QString name = text(QStringLiteral("select Acc_Name from VWLastAccountName where Acc_ID=%1").arg(account));
+    auto& f = typePermission(home, home == kHome ? kSecretary : kOtherSecretary, QDate(2026, 5, 10), {{account, QStringLiteral("10")}});
+    EXPECT_EQ(f.Flex.DisplayText(1, f.Flex.ColIndex(QStringLiteral("MsroofType"))), name) << home;
+  }
 }
 
 TEST_F(HomeSpending, AnEditGivesBackItsOwnTotalOnlyWhileItStaysWithItsCommittee) {

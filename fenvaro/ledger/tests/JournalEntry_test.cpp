@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 #include "FrmDaily.h"
 #include "FundedCommittees.h"
@@ -298,16 +299,66 @@ TEST_F(JournalEntry, DeletingAnEntryTakesItsLinesAndStartsANewOne) {
   EXPECT_EQ(daily_->TxtID.Text(), QString());
 }
 
-TEST_F(JournalEntry, UndoKeepsWhatWasTypedOnScreenInBrowsing) {
-  Type(1, "Acc_Num", cashCode_);
-  Type(1, "Mdeen", QStringLiteral("12"));
-  daily_->CmdUndo_Click();
-  EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("R"));
-  EXPECT_EQ(daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")), QStringLiteral("12"));
-  EXPECT_EQ(daily_->Flex.Editable(), forms::flexEDNone);
-  EXPECT_FALSE(daily_->CmdSave.Enabled());
-  EXPECT_FALSE(daily_->CmdEdit.Enabled());  // nothing stored to edit
-  EXPECT_TRUE(daily_->CmdNew.Enabled());
+// Undo shows what is stored, in browsing: a new entry, refused or never saved, leaves an empty
+// window (no number, no line, no total), never lines that look stored; an edited entry comes
+// back as it was saved.
+TEST_F(JournalEntry, UndoShowsWhatIsStoredNotWhatWasTyped) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
+  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  ASSERT_FALSE(custody.isEmpty());
+  const long long stored = StoreEntry(QStringLiteral("4"), QDate(2026, 5, 1), 1, QStringLiteral("100"));
+  struct Case {
+    const char* what;
+    std::function<void()> typed;
+    QString number, firstDebit, debitTotal;
+    bool editable;  // Edit enabled: an entry is stored under the window
+  };
+  const Case cases[] = {
+      {"a new entry typed, never saved",
+       [&] {
+         daily_->CmdNew_Click();
+         Type(1, "Acc_Num", cashCode_);
+         Type(1, "Mdeen", QStringLiteral("12"));
+       },
+       QString(), QString(), QString(), false},
+      {"a new entry refused: it overdraws the custody",
+       [&] {
+         daily_->CmdNew_Click();
+         daily_->CmdAddRow_Click();
+         Type(1, "Acc_Num", expenseCode_);
+         Type(1, "Mdeen", QStringLiteral("900000"));
+         Type(2, "Acc_Num", custody);
+         Type(2, "Daen", QStringLiteral("900000"));
+         daily_->CmbMoneyType.SetListIndex(1);
+         answers->Clear();
+         daily_->CmdSave_Click();
+         ASSERT_EQ(answers->Messages().size(), 1u);
+         EXPECT_TRUE(answers->Last().text.startsWith(QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ")));
+       },
+       QString(), QString(), QString(), false},
+      {"a stored entry edited",
+       [&] {
+         daily_->FindRec(static_cast<int>(stored));
+         daily_->CmdEdit_Click();
+         Type(1, "Mdeen", QStringLiteral("77"));
+         daily_->TxtDlyNo1.SetText(QStringLiteral("40"));
+       },
+       QStringLiteral("4"), QStringLiteral("100"), QStringLiteral("100.00"), true},
+  };
+  for (const Case& c : cases) {
+    c.typed();
+    daily_->CmdUndo_Click();
+    EXPECT_EQ(daily_->TxtModFlag.Text(), QStringLiteral("R")) << c.what;
+    EXPECT_EQ(daily_->TxtDlyNo1.Text(), c.number) << c.what;
+    const QString firstDebit = daily_->Flex.Rows() > 1 ? daily_->Flex.TextMatrix(1, daily_->Col("Mdeen")) : QString();
+    EXPECT_EQ(firstDebit, c.firstDebit) << c.what;
+    EXPECT_EQ(daily_->TxtMdeenTotal.Text(), c.debitTotal) << c.what;
+    EXPECT_EQ(daily_->Flex.Editable(), forms::flexEDNone) << c.what;
+    EXPECT_FALSE(daily_->CmdSave.Enabled()) << c.what;
+    EXPECT_EQ(daily_->CmdEdit.Enabled(), c.editable) << c.what;
+    EXPECT_TRUE(daily_->CmdNew.Enabled()) << c.what;
+  }
+  EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Type in (13,16)"), 1);
 }
 
 TEST_F(JournalEntry, APrefilledEntryShowsNoTotalsAndIsForgottenWhenAbandoned) {

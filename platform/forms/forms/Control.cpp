@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
+#include <map>
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -121,6 +124,17 @@ int& SpentKey() {
   static int key = 0;
   return key;
 }
+
+// Tab and the modifier keys: they move the focus or change other keys, and type nothing.
+bool MovesOrModifies(int code) { return code == vbKeyTab || code == 16 || code == 17 || code == 18; }
+
+// The control each such key last went down in. Its coming up elsewhere is no key typed
+// there: Tab lands in a box before it is released, and Shift held over Shift+Tab, Tab is
+// released in whatever box the walk stopped at.
+std::map<int, const Control*>& WentDownIn() {
+  static std::map<int, const Control*> where;
+  return where;
+}
 }  // namespace
 
 // Turns the widget's key and focus events into the control's events.
@@ -141,6 +155,12 @@ class InputWatcher : public QObject {
         if (SpentKey() == code) {
           SpentKey() = 0;
           return false;
+        }
+        if (MovesOrModifies(code)) {
+          const auto down = WentDownIn().find(code);
+          const bool here = down != WentDownIn().end() && down->second == control_;
+          if (down != WentDownIn().end()) WentDownIn().erase(down);
+          if (!here) return false;
         }
         control_->HandleKeyUp(code, ShiftOf(ke->modifiers()));
         return code == 0;
@@ -177,6 +197,7 @@ class InputWatcher : public QObject {
     if (replaying_) return false;
     const Qt::KeyboardModifiers mods = ke->modifiers();
     const bool ctrl = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+    if (ctrl && TurnsPage(watched, ke)) return true;
     if (ctrl && (ke->key() < Qt::Key_A || ke->key() > Qt::Key_Z)) {
       if (const int latin = LatinEditKey(ke)) {
         QKeyEvent again(QEvent::KeyPress, latin, mods, ke->nativeScanCode(), ke->nativeVirtualKey(),
@@ -190,6 +211,7 @@ class InputWatcher : public QObject {
     SpentKey() = 0;
     if (code != 0) {
       const int down = code;
+      if (MovesOrModifies(down)) WentDownIn()[down] = control_;
       if (!control_->HandleKeyDown(code, shift)) {
         SpentKey() = down;
         return true;
@@ -235,6 +257,37 @@ class InputWatcher : public QObject {
     replaying_ = false;
     int code = KeyCodeOf(0, committed.right(1));
     if (code != 0) control_->HandleKeyUp(code, 0);
+    return true;
+  }
+
+  // Ctrl+Tab and Ctrl+PageDown turn to the next page of the tabs the box stands on, Ctrl+Shift+Tab
+  // and Ctrl+PageUp to the one before, wherever in the page the keyboard is; the keyboard goes
+  // to the first box of the page turned to.
+  static bool TurnsPage(QObject* watched, QKeyEvent* ke) {
+    int step = 0;
+    if (ke->key() == Qt::Key_PageDown || (ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier))) step = 1;
+    else if (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_Backtab || ke->key() == Qt::Key_Tab) step = -1;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (step == 0 || !w) return false;
+    QTabWidget* tabs = nullptr;
+    for (QWidget* p = w; p && !tabs; p = p->parentWidget()) tabs = qobject_cast<QTabWidget*>(p);
+    if (!tabs || tabs->count() < 2) return false;
+    int page = tabs->currentIndex();
+    for (int tried = 1; tried < tabs->count(); ++tried) {
+      page = (page + step + tabs->count()) % tabs->count();
+      if (tabs->isTabEnabled(page) && tabs->isTabVisible(page)) break;
+    }
+    if (page == tabs->currentIndex()) return true;
+    tabs->setCurrentIndex(page);
+    QWidget* body = tabs->currentWidget();
+    for (QWidget* next = body->nextInFocusChain(); next && next != body; next = next->nextInFocusChain()) {
+      if (!body->isAncestorOf(next)) continue;
+      if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(body) && next->isEnabled()) {
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+      }
+    }
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
     return true;
   }
 

@@ -33,6 +33,12 @@ class LookupCombo : public ListCombo {
       case Qt::Key_Down:
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
+        // A locked lookup changes by no key: its arrows choose no other row, as its letters
+        // type none.
+        if (locked) {
+          e->accept();
+          return;
+        }
         if (beforeList) beforeList();  // the keys walk the list from the chosen row
         break;
       default:
@@ -43,6 +49,10 @@ class LookupCombo : public ListCombo {
     removing = false;
   }
   void wheelEvent(QWheelEvent* e) override {
+    if (locked) {
+      e->accept();
+      return;
+    }
     if (beforeList) beforeList();
     QComboBox::wheelEvent(e);
   }

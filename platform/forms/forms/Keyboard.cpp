@@ -34,6 +34,15 @@ void Send(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) 
   QApplication::sendEvent(w, &release);
 }
 
+// As a keyboard delivers a key: its release goes wherever its press left the focus.
+void Stroke(QWidget* w, int key, Qt::KeyboardModifiers mods, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(w, &press);
+  QWidget* now = QApplication::focusWidget();
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(now ? now : w, &release);
+}
+
 }  // namespace
 
 void Type(Control& control, const QString& text) {
@@ -65,13 +74,13 @@ void TypeArabic(const QString& text, LetterCodes codes) {
     int key = 0;
     if (u >= 0x20 && u < 0x7F) key = (u >= 'a' && u <= 'z') ? Qt::Key_A + (u - 'a') : u;
     else if (codes == LetterCodes::CodePoints) key = QChar(u).toUpper().unicode();
-    Send(w, key, Qt::NoModifier, QString(ch));
+    Stroke(w, key, Qt::NoModifier, QString(ch));
   }
 }
 
 void PressFocused(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
   if (QWidget* w = QApplication::focusWidget())
-    Send(w, qtKey, modifiers, text.isEmpty() ? TextOf(static_cast<Qt::Key>(qtKey)) : text);
+    Stroke(w, qtKey, modifiers, text.isEmpty() ? TextOf(static_cast<Qt::Key>(qtKey)) : text);
 }
 
 }  // namespace forms::keyboard

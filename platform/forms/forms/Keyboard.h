@@ -22,10 +22,10 @@ void Send(Control& control, int qtKey, Qt::KeyboardModifiers modifiers, const QS
 // as the key code, or with no key code at all; the text is the character either way.
 enum class LetterCodes { CodePoints, None };
 // Types text into whatever has the focus, as an Arabic layout delivers it; the focus moves
-// as the keys move it (Tab, Enter).
+// as the keys move it (Tab, Enter), and each key comes up where its press left the focus.
 void TypeArabic(const QString& text, LetterCodes codes = LetterCodes::CodePoints);
-// Presses a key into whatever has the focus; the text defaults to the key's own
-// (Return, Tab, Esc, ...).
+// Presses a key into whatever has the focus and releases it where the press left the
+// focus, as a keyboard does; the text defaults to the key's own (Return, Tab, Esc, ...).
 void PressFocused(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
 
 }  // namespace keyboard

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
@@ -121,6 +122,50 @@ TEST_F(Keys, TabLeavesABoxWhoseFilterRefusesEverythingElse) {
   EXPECT_EQ(f.txtCode.Text(), "3");
   keyboard::Press(f.txtName, Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_TRUE(f.txtCode.HasFocus());
+}
+
+// A box that looks a typed code up on every key that comes up in it must hear only the keys
+// typed there: not the Tab that brought the cursor in, nor the Shift let go after Shift+Tab.
+TEST_F(Keys, TabAndShiftComeUpOnlyInTheBoxTheyWentDownIn) {
+  const auto down = [](QWidget* w, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent e(QEvent::KeyPress, key, mods, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+    QApplication::sendEvent(w, &e);
+  };
+  const auto up = [](int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent e(QEvent::KeyRelease, key, mods, key == Qt::Key_Tab ? QStringLiteral("\t") : QString());
+    QApplication::sendEvent(QApplication::focusWidget(), &e);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> keys;
+    const char* lands;      // the box the cursor ends in
+    std::vector<int> ups;   // the keys that come up there
+  };
+  const Case cases[] = {
+      {"Tab into the next box", [&] { keyboard::PressFocused(Qt::Key_Tab); }, "txtName", {}},
+      {"Shift held over Shift+Tab, let go in the box before",
+       [&] {
+         f.txtName.SetFocus();
+         down(QApplication::focusWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+         down(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+         up(Qt::Key_Backtab, Qt::ShiftModifier);
+         up(Qt::Key_Shift, Qt::NoModifier);
+       },
+       "txtCode", {}},
+      {"Shift pressed and let go in one box", [&] {
+         down(QApplication::focusWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+         up(Qt::Key_Shift, Qt::NoModifier);
+       }, "txtCode", {16}},
+  };
+  for (const Case& c : cases) {
+    f.txtCode.SetFocus();
+    f.ups.clear();
+    c.keys();
+    EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), c.lands) << c.what;
+    std::vector<int> ups;
+    for (const auto& seen : f.ups) ups.push_back(seen.code);
+    EXPECT_EQ(ups, c.ups) << c.what;
+  }
 }
 
 TEST_F(Keys, CtrlAndTheArabicLetterOfAnEditKeyEditsAndPastePassesTheFilter) {

@@ -429,6 +429,34 @@ TEST_F(WidgetsTest, TreeNodesByKeyAndParent) {
   EXPECT_EQ(tv.Count(), 0);
 }
 
+// The pages turn from the keyboard wherever it stands in them: Ctrl+PageDown and Ctrl+Tab to
+// the next (past the last, the first), Ctrl+PageUp and Ctrl+Shift+Tab to the one before, the
+// keyboard in the page's first box.
+TEST_F(WidgetsTest, TabsTurnWithCtrlTabAndCtrlPageDown) {
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int page;
+    TextBox* box;
+  } const cases[] = {
+      {Qt::Key_PageDown, Qt::ControlModifier, 1, &f.txtOnOther},
+      {Qt::Key_PageDown, Qt::ControlModifier, 0, &f.txtOnMain},
+      {Qt::Key_Tab, Qt::ControlModifier, 1, &f.txtOnOther},
+      {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0, &f.txtOnMain},
+      {Qt::Key_PageUp, Qt::ControlModifier, 1, &f.txtOnOther},
+  };
+  f.SSTab1.SetTab(0);
+  f.txtOnMain.SetFocus();
+  for (const Case& c : cases) {
+    keyboard::PressFocused(c.key, c.mods);
+    EXPECT_EQ(f.SSTab1.Tab(), c.page) << c.key;
+    EXPECT_TRUE(c.box->HasFocus()) << c.key;
+  }
+  f.Hide();
+}
+
 TEST_F(WidgetsTest, TabsHoldTheirOwnControls) {
   EXPECT_EQ(f.SSTab1.Tabs(), 2);
   EXPECT_EQ(f.SSTab1.TabCaption(0), "البيانات الأساسية");
