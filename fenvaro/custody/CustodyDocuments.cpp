@@ -70,29 +70,31 @@ core::GuardedSave SaveSpendingPermission(SpendingPermission& permission, const C
     key = HeaderKey(header);
     header.Close();
 
-    const QString people = QStringLiteral("%1, %2, %3, %4")
-                               .arg(ado::sqlValue(KeyOrNull(p.requester)), ado::sqlValue(KeyOrNull(p.generalManager)),
-                                    ado::sqlValue(KeyOrNull(p.accountsManager)), ado::sqlValue(KeyOrNull(p.financialManager)));
     ado::Recordset staff =
         conn.Execute(QStringLiteral("select count(*) as n from tblDetailsDep where Trans_Header_ID=%1").arg(key));
-    if (staff(QStringLiteral("n")).toString().toLongLong() > 0) {
-      conn.Execute(QStringLiteral("update tblDetailsDep set Dep_Employee_ID=%2, Dep_Manager_ID=%3, Revisor_ID=%4, "
-                                  "StoreKeeper_ID=%5 where Trans_Header_ID=%1")
-                       .arg(key)
-                       .arg(ado::sqlValue(KeyOrNull(p.requester)), ado::sqlValue(KeyOrNull(p.generalManager)),
-                            ado::sqlValue(KeyOrNull(p.accountsManager)), ado::sqlValue(KeyOrNull(p.financialManager))));
+    const bool staffStored = staff(QStringLiteral("n")).toString().toLongLong() > 0;
+    staff.Close();
+    // Bound values keep the compiled statements between saves: the lines' rules make them dear to compile.
+    const std::vector<vb::Variant> people{KeyOrNull(p.requester), KeyOrNull(p.generalManager),
+                                          KeyOrNull(p.accountsManager), KeyOrNull(p.financialManager),
+                                          vb::Variant(static_cast<long long>(key))};
+    if (staffStored) {
+      core::ExecuteWithValues(conn,
+                              QStringLiteral("update tblDetailsDep set Dep_Employee_ID=?, Dep_Manager_ID=?, Revisor_ID=?, "
+                                             "StoreKeeper_ID=? where Trans_Header_ID=?"),
+                              people);
     } else {
-      conn.Execute(QStringLiteral("insert into tblDetailsDep (Trans_Header_ID, Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, "
-                                  "StoreKeeper_ID) values (%1, %2)")
-                       .arg(key)
-                       .arg(people));
+      core::ExecuteWithValues(conn,
+                              QStringLiteral("insert into tblDetailsDep (Dep_Employee_ID, Dep_Manager_ID, Revisor_ID, "
+                                             "StoreKeeper_ID, Trans_Header_ID) values (?, ?, ?, ?, ?)"),
+                              people);
     }
     for (const SpendingLine& line : p.lines)
-      conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, Notes, "
-                                  "Acc_Type, GiverAcc_ID, ReciverAcc_ID) values (%1, %2, %3, %4, 1, NULL, NULL)")
-                       .arg(key)
-                       .arg(ado::sqlValue(KeyOrNull(p.expense)), ado::sqlValue(AmountOrNull(line.value)),
-                            ado::sqlValue(TextOrNull(line.note))));
+      core::ExecuteWithValues(conn,
+                              QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Msroof_ID, Donation_Money, "
+                                             "Notes, Acc_Type, GiverAcc_ID, ReciverAcc_ID) values (?, ?, ?, ?, 1, NULL, NULL)"),
+                              {vb::Variant(static_cast<long long>(key)), KeyOrNull(p.expense), AmountOrNull(line.value),
+                               TextOrNull(line.note)});
   });
   if (saved) permission.key = key;
   return saved;
