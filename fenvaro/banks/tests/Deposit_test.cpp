@@ -235,7 +235,7 @@ class Collection : public Deposit {
     Deposit::SetUp();
     addMoney(11, 1, QStringLiteral("1000"));
     first = addMoney(8, 1, QStringLiteral("100"), 1, QStringLiteral("7"));
-    exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Cheq_No, Bank_Account_ID) values (%1, 50, '12', 1)")
+    exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, Bank_Account_ID) values (%1, 50, 1, '12', 1)")
              .arg(first));
     second = addMoney(8, 1, QStringLiteral("20"), 1, QStringLiteral("8"));
   }
