@@ -262,7 +262,6 @@ void FrmPermisionSafeSpendHome::CmdUpdate_Click() {
 }
 
 void FrmPermisionSafeSpendHome::DCombHome_Change() {
-  FollowTheHome(dcPlace, DCombHome);
   if (Val(core::CurrentDepID) <= 0) FillExpenseAccounts();
   try {
     core::FillDataCombo(DCEmp,

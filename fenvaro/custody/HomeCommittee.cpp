@@ -6,15 +6,8 @@
 
 #include "DataEntryScreen.h"
 #include "ModDataBase.h"
-#include "forms/DataCombo.h"
 
 namespace fenvaro::custody {
-
-void FollowTheHome(forms::DataCombo& governorate, const forms::DataCombo& home) {
-  const bool open = dataentry::Val(home.BoundText()) == kHomeWithGovernorates;
-  governorate.SetLocked(!open);
-  if (!open && !governorate.BoundText().isEmpty()) governorate.SetBoundText(QString());
-}
 
 QString NextCommitteeNumber(const Committee& committee) {
   const QString next = core::GetNewID(

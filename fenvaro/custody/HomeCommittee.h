@@ -7,10 +7,6 @@
 #include <ado/error.h>
 #include <vb/variant.h>
 
-namespace forms {
-class DataCombo;
-}
-
 namespace fenvaro::custody {
 
 // The kind of a home's spending permission.
@@ -19,11 +15,6 @@ constexpr int kHomeSpendingKind = 10;
 // The home whose users may choose the governorate of a permission or a cheque; every other
 // home's committee spends without one.
 constexpr long kHomeWithGovernorates = 51;
-
-// The governorate box follows the home chosen: open (it takes the letters of a name, as every
-// list of names does) for the home with governorates, whoever chose it; for any other home
-// locked, to keys and arrows alike, and empty.
-void FollowTheHome(forms::DataCombo& governorate, const forms::DataCombo& home);
 
 inline const QString kNoBalance = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ");
 

@@ -63,10 +63,7 @@ frmDarDebits::frmDarDebits()
   core::AmountBox(txtChecksValue);
   // A governorate is found by the letters of its name, as every list of names is.
   dcMainPlace.KeyPress += [](int& k) { k = core::KeyFilter(core::kName, k); };
-  DCombHome.Change += [this] {
-    FollowTheHome(dcMainPlace, DCombHome);
-    FillEmployees();
-  };
+  DCombHome.Change += [this] { FillEmployees(); };
   DcBankNames.Change += [this] { FillBranches(); };
   CmdNew.Click += [this] { CmdNew_Click(); };
   CmdSave.Click += [this] { CmdSave_Click(); };

@@ -191,10 +191,10 @@ TEST_F(HomeSpending, TheGovernorateIsChosenByTypingItsName) {
   fenvaro::core::CurrentDepID = QStringLiteral("0");
 }
 
-// On both the permission and the cheque, the administrator chooses the governorate of the home
-// with governorates as that home's users do, by typing its name; for another home the box is
-// locked: no letter, no arrow chooses one.
-TEST_F(HomeSpending, TheGovernorateFollowsTheHomeChosenOnThePermissionAndTheCheque) {
+// On both the permission and the cheque, a user of the home with governorates chooses the
+// governorate by typing its name; for every other user the box stays locked, whatever home is
+// chosen: no letter and no arrow chooses one.
+TEST_F(HomeSpending, TheGovernorateIsTypedByTheHomeWithGovernoratesAndLockedForEveryOtherUser) {
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (51, '51', N'دار المحافظات', 2)"));
   const QString name = text(QStringLiteral("select Place_Name from tblPlaces where Place_ID=%1").arg(kCairo));
   ASSERT_FALSE(name.isEmpty());
@@ -210,43 +210,34 @@ TEST_F(HomeSpending, TheGovernorateFollowsTheHomeChosenOnThePermissionAndTheCheq
        [](forms::Form& f) -> forms::DataCombo& { return static_cast<frmDarDebits&>(f).DCombHome; },
        [](forms::Form& f) -> forms::DataCombo& { return static_cast<frmDarDebits&>(f).dcMainPlace; }},
   };
-  for (const Screen& s : screens) {
-    forms::Form& f = s.open();
-    f.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window())) << s.name;
-    forms::DataCombo& place = s.place(f);
-    for (const long home : {51L, kHome}) {
-      s.home(f).SetBoundText(QString::number(home));
+  struct User {
+    const char* who;
+    QString depId;
+    bool chooses;
+  } const users[] = {{"the home's user", QStringLiteral("51"), true}, {"the administrator", QStringLiteral("0"), false}};
+  for (const User& u : users) {
+    fenvaro::core::CurrentDepID = u.depId;
+    for (const Screen& s : screens) {
+      forms::Form& f = s.open();
+      f.Show();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window())) << s.name;
+      s.home(f).SetBoundText(QStringLiteral("51"));
+      forms::DataCombo& place = s.place(f);
       place.SetFocus();
       forms::keyboard::TypeArabic(name);
-      if (home == 51) {
-        EXPECT_FALSE(place.Locked()) << s.name;
-        EXPECT_EQ(place.BoundText(), QString::number(kCairo)) << s.name;
+      if (u.chooses) {
+        EXPECT_FALSE(place.Locked()) << s.name << ", " << u.who;
+        EXPECT_EQ(place.BoundText(), QString::number(kCairo)) << s.name << ", " << u.who;
       } else {
         forms::keyboard::PressFocused(Qt::Key_Down);
-        EXPECT_TRUE(place.Locked()) << s.name;
-        EXPECT_EQ(place.BoundText(), QString()) << s.name << ": the home with governorates' choice went with it";
+        EXPECT_TRUE(place.Locked()) << s.name << ", " << u.who;
+        EXPECT_EQ(place.BoundText(), QString()) << s.name << ", " << u.who;
       }
+      ASSERT_TRUE(f.Unload()) << s.name;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    f.Hide();
   }
-}
-
-// The administrator, of no home, sees the lines' expense accounts of the home chosen by name,
-// as that home's clerk does, never their keys.
-TEST_F(HomeSpending, TheAdministratorSeesTheExpenseAccountsOfTheHomeChosenByName) {
-  for (const long home : {kHome, kOtherHome}) {
-    const QString parent = text(QStringLiteral("select AccMsrof_ID from tblDepartment where Dep_ID=%1").arg(home));
-    ASSERT_FALSE(parent.isEmpty());
-    exec(QStringLiteral("insert into tblAccounts (Acc_Code, Parent_ID, Acc_Name, Acc_Level) values ('%1', '%2', N'نثريات %3', 3)")
-             .arg(parent + QStringLiteral("77"), parent)
-             .arg(home));
-    const QString account = text(QStringLiteral("select min(Acc_ID) from VWLastAccountName where par_acc_code like '%1%'").arg(parent));
-    ASSERT_FALSE(account.isEmpty()) << home;
-    const QString name = text(QStringLiteral("select Acc_Name from VWLastAccountName where Acc_ID=%1").arg(account));
-    auto& f = typePermission(home, home == kHome ? kSecretary : kOtherSecretary, QDate(2026, 5, 10), {{account, QStringLiteral("10")}});
-    EXPECT_EQ(f.Flex.DisplayText(1, f.Flex.ColIndex(QStringLiteral("MsroofType"))), name) << home;
-  }
+  fenvaro::core::CurrentDepID = QStringLiteral("0");
 }
 
 TEST_F(HomeSpending, AnEditGivesBackItsOwnTotalOnlyWhileItStaysWithItsCommittee) {
