@@ -87,10 +87,12 @@ class StoreDocuments : public fenvaro::testing::DatabaseTest {
     v.lines = std::move(lines);
     return v;
   }
-  // Stock brought into a store by a permit of its own.
+  // Stock brought into a store by a permit of its own, taking in a donor's receipt of the same items.
   long stockUp(long store, const QString& quantity, long item = 10) {
     static int number = 900;
-    const SaveOutcome out = SaveStoreAddition(addition(QString::number(++number), store, {line(item, quantity)}));
+    ++number;
+    const long source = receipt(QString::number(5000 + number), store, quantity, item);
+    const SaveOutcome out = SaveStoreAddition(addition(QString::number(number), store, SourceDocumentLines(source), source));
     EXPECT_TRUE(out.saved) << out.refusal.toStdString();
     return out.key;
   }
@@ -140,7 +142,8 @@ TEST_F(StoreDocuments, AnAdditionTakesItsItemsFromAReceiptOrATransferAlone) {
   stockUp(2, QStringLiteral("10"));
   const SaveOutcome transfer = SaveStoreIssue(issue(QStringLiteral("102"), 2, {line(10, QStringLiteral("1"))}, kTransfer));
   ASSERT_TRUE(transfer.saved) << transfer.refusal.toStdString();
-  ASSERT_TRUE(SaveStoreAddition(addition(QStringLiteral("103"), 2, {line(10, QStringLiteral("1"))})).saved);
+  const long given = receipt(QStringLiteral("1103"), 2, QStringLiteral("1"));
+  ASSERT_TRUE(SaveStoreAddition(addition(QStringLiteral("103"), 2, SourceDocumentLines(given), given)).saved);
   ASSERT_TRUE(SaveStoreIssue(issue(QStringLiteral("104"), 2, {line(10, QStringLiteral("1"))})).saved);
   ASSERT_TRUE(SaveStoreIssue(issue(QStringLiteral("105"), 2, {line(10, QStringLiteral("1"))}, kInternalUse)).saved);
   struct Case { const char* code; long found; const char* what; };
@@ -171,9 +174,14 @@ TEST_F(StoreDocuments, AnAdditionTakesItsItemsFromAReceiptOrATransferAlone) {
 TEST_F(StoreDocuments, APermitOfManyLinesWaitsForTheDatabaseAsOneOfOneLine) {
   stockUp(2, QStringLiteral("1"));  // the tables and the store known to the session
   auto waitsOf = [&](const QString& code, int lines) {
+    const long source = receipt(QStringLiteral("1") + code, 2, QStringLiteral("2"));
+    for (int more = 1; more < lines; ++more)
+      exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
+                          "values (%1, 1, 10, 2, 10)")
+               .arg(source));
+    const std::vector<ItemLine> given = SourceDocumentLines(source);
     const long long before = ado::serverRoundTripsForTests();
-    const SaveOutcome out = SaveStoreAddition(
-        addition(code, 2, std::vector<ItemLine>(static_cast<size_t>(lines), line(10, QStringLiteral("2")))));
+    const SaveOutcome out = SaveStoreAddition(addition(code, 2, given, source));
     EXPECT_TRUE(out.saved) << out.refusal.toStdString();
     EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(out.key)), lines);
     return ado::serverRoundTripsForTests() - before;
@@ -285,23 +293,25 @@ TEST_F(StoreDocuments, AnAdditionWhoseItemsLeftItsStoreStays) {
   ASSERT_TRUE(SaveStoreIssue(issue(QStringLiteral("1"), 2, {line(10, QStringLiteral("3"))})).saved);
   // Deleting it, taking less in, or moving it to another store would leave less than nothing.
   EXPECT_THROW(conn().Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(permit)), ado::Error);
-  Addition edit = addition(QStringLiteral("901"), 2, {line(10, QStringLiteral("2"))});
+  const long source =
+      scalar(QStringLiteral("select Trans_Head_ID_Child from tblTransHeaders where Trans_Head_ID=%1").arg(permit)).toLongLong();
+  Addition edit = addition(QStringLiteral("901"), 2, {line(10, QStringLiteral("2"))}, source);
   edit.key = permit;
-  EXPECT_EQ(SaveStoreAddition(edit).refusal, kLinked);
-  edit.lines = {line(10, QStringLiteral("5"))};
+  EXPECT_FALSE(SaveStoreAddition(edit).saved);
+  edit.lines = SourceDocumentLines(source);
   edit.dest = 3;
   EXPECT_EQ(SaveStoreAddition(edit).refusal, kLinked);
   EXPECT_EQ(stock(2), 2.0);
-  // Saved again unchanged, or taking more in, it passes.
+  // Saved again unchanged it passes; more than its source gave it cannot take in.
   edit.dest = 2;
   EXPECT_TRUE(SaveStoreAddition(edit).saved);
-  edit.lines = {line(10, QStringLiteral("3")), line(10, QStringLiteral("4"))};
-  EXPECT_TRUE(SaveStoreAddition(edit).saved);
-  EXPECT_EQ(stock(2), 4.0);
+  edit.lines.push_back(line(10, QStringLiteral("4")));
+  EXPECT_FALSE(SaveStoreAddition(edit).saved);
+  EXPECT_EQ(stock(2), 2.0);
   // A line written or changed by hand is held to the same rule.
   EXPECT_THROW(conn().Execute(QStringLiteral("update tblTransDetailsItems set Item_Quantity=0 where Trans_Header_ID=%1").arg(permit)),
                ado::Error);
-  EXPECT_EQ(stock(2), 4.0);
+  EXPECT_EQ(stock(2), 2.0);
 }
 
 // Home 2 transfers its 10 shirts to home 3, whose permit takes them in: from then on the
@@ -513,6 +523,14 @@ TEST_F(StoreDocuments, CopiesIssuingAtOnceNeverTakeMoreThanTheStoreHolds) {
 // Eight copies add, issue and delete at once in two stores: no figure goes below nothing.
 TEST_F(StoreDocuments, CopiesMixingAdditionsIssuesAndDeletesNeverLeaveLessThanNothing) {
   const long permits[] = {stockUp(2, QStringLiteral("3")), stockUp(3, QStringLiteral("3"))};
+  // Each copy's additions take in receipts of their own, written before the copies start.
+  long sources[8][4] = {};
+  std::vector<ItemLine> given[8][4];
+  for (int copy = 0; copy < 8; ++copy)
+    for (int round = 0; round < 4; ++round) {
+      sources[copy][round] = receipt(QString::number(7000 + copy * 10 + round), 2 + copy % 2, QStringLiteral("1"));
+      given[copy][round] = SourceDocumentLines(sources[copy][round]);
+    }
   const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
@@ -528,7 +546,8 @@ TEST_F(StoreDocuments, CopiesMixingAdditionsIssuesAndDeletesNeverLeaveLessThanNo
               SaveStoreIssue(issue(QString::number(copy * 10 + round), store, {line(10, QStringLiteral("2"))}));
               break;
             case 1:
-              SaveStoreAddition(addition(QString::number(500 + copy * 10 + round), store, {line(10, QStringLiteral("1"))}));
+              SaveStoreAddition(
+                  addition(QString::number(500 + copy * 10 + round), store, given[copy][round], sources[copy][round]));
               break;
             case 2:
               try {
