@@ -206,10 +206,10 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   ASSERT_EQ(q.size(), 5);
   const QString settlement = QString::fromUtf8(reports::ReportMethodNamed("ShowTswiaOhdaInfo").select);
   EXPECT_EQ(q[0], settlement + QStringLiteral(" group by Dep_ID"));
-  EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=2"));
-  EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=2"));
-  EXPECT_EQ(q[3], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=3"));
-  EXPECT_EQ(q[4], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=3"));
+  EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=2 ORDER BY Rec_ID"));
+  EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=2 ORDER BY Trans_Head_ID, Msroof_ID"));
+  EXPECT_EQ(q[3], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID=3 ORDER BY Rec_ID"));
+  EXPECT_EQ(q[4], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID=3 ORDER BY Trans_Head_ID, Msroof_ID"));
   EXPECT_EQ(Rows(q[0] + QStringLiteral(" order by Dep_ID"), QStringLiteral("Dep_ID")), QStringLiteral("2 3"));
 
   f.DCombHome.SetBoundText(QStringLiteral("2"));
@@ -219,9 +219,9 @@ TEST_F(Control, TheCustodySettlementFiltersItsSubReports) {
   ASSERT_EQ(q.size(), 3);
   EXPECT_EQ(q[0], settlement + QStringLiteral(" Where Dep_ID>0  and Dep_ID =2 group by Dep_ID"));
   EXPECT_EQ(q[1], QStringLiteral("select * from  vwDep_Debits Where Dep_ID>0  and Dep_ID =2 and "
-                                 "convert(varchar,check_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2"));
+                                 "convert(varchar,check_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2 ORDER BY Rec_ID"));
   EXPECT_EQ(q[2], QStringLiteral("select * from  vwDepMsrofatDatasum Where Dep_ID>0  and Dep_ID =2 and "
-                                 "convert(varchar,trans_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2"));
+                                 "convert(varchar,trans_Date,111) >= '2010/01/01' and Place_ID=901 and Dep_ID=2 ORDER BY Trans_Head_ID, Msroof_ID"));
   EXPECT_EQ(Rows(q[1], QStringLiteral("Check_NO")), QStringLiteral("C1"));
   EXPECT_EQ(Rows(q[2], QStringLiteral("Trans_Code")), QStringLiteral("7"));
   EXPECT_TRUE(steps.contains(QStringLiteral("formula 1: القاهرة")));

@@ -435,7 +435,7 @@ TEST_F(FinanceReportScreens, OutgoingChequesOfAPickedBankLeaveOutABankNamedAlike
   Exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, MoneyType, "
                       "Reciever_Type, Dest_ID) values (9613, '4', '2011-06-02', 8, 0, 0, 2)"));
   Exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Cheq_No, "
-                      "IsPayed, Bank_ID) values (9613, 60, 1, '900301', 0, 9)"));
+                      "IsPayed, Bank_ID, Bank_Account_ID) values (9613, 60, 1, '900301', 0, 9, 2)"));
   auto& f = forms::Form::Open<frmRepBankOutcome>();
   f.OptSelectBankOutcome.SetValue(true);
   f.DCBankName.SetText(QStringLiteral("بنك مصر"));
