@@ -128,9 +128,15 @@ start_watch() {
   for i in $(seq 50); do [ -s "$base/watch.pid" ] && return; sleep 0.1; done
   die "the server's watch did not start"
 }
+# A process ended but not yet reaped by its parent still answers kill -0: it counts as gone.
+alive() { kill -0 "$1" 2>/dev/null && ! grep -qs '^State:[[:space:]]*Z' "/proc/$1/status"; }
 stop_watch() {
+  local pid i
   if watching; then
-    kill -- "-$(cat "$base/watch.pid")" 2>/dev/null || true
+    pid="$(cat "$base/watch.pid")"
+    kill -- "-$pid" 2>/dev/null || true
+    # The server is stopped after its watch has ended, not while it may still be connecting.
+    for i in $(seq 100); do alive "$pid" || break; sleep 0.1; done
   fi
   rm -f "$base/watch.pid"
 }

@@ -377,7 +377,8 @@ cleanup_base() { runuser -u postgres -- "$bin/pg_ctl" -D "$base/data" -m fast -w
 watcher="$(cat "$base/watch.pid" 2>/dev/null)"
 [ -n "$watcher" ] && kill -0 "$watcher" 2>/dev/null || fail "the server's watch is not running"
 out="$(server "$port" stop 2>&1)" || fail "tools/server.sh stop: $out"
-[ -n "$watcher" ] && kill -0 "$watcher" 2>/dev/null && fail "the server's watch outlived the server"
+[ -n "$watcher" ] && kill -0 "$watcher" 2>/dev/null && ! grep -qs '^State:[[:space:]]*Z' "/proc/$watcher/status" &&
+  fail "the server's watch outlived the server"
 cleanup_base
 port="$(free_port)"
 prod="$(DEMO=0 server "$port" set-up 2>&1)" || fail "the production set-up failed: $prod"
