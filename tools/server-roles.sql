@@ -565,6 +565,7 @@ DECLARE
   every constant text := format('%s IS NULL', home);
   header_reads text;
   header_writes text;
+  summed text;
   reads text;
   writes text;
   r record;
@@ -580,11 +581,32 @@ BEGIN
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
              AND c.relname NOT IN ('server_document_homes', 'server_screen_tables') LOOP
+    -- A running sum of documents is read by those who read every document it sums: those of
+    -- each kind it sums, named by the department its row keeps (in the column the kind's
+    -- documents name it in). A row keeps the side its documents take from (a permission's
+    -- committee, a receipt's home, a store) and not their other side, so a home that a
+    -- document only reaches reads none of the sums that document counts in.
+    SELECT string_agg(format('(public.server_document_takes(%1$s, NULL, %2$s, %3$s) = %4$s '
+                             'OR public.server_document_reaches(%1$s, NULL, %2$s, %3$s) = %4$s)',
+                             k.kind, s.dep, s.dest, home), ' AND ')
+      INTO summed
+      FROM (VALUES ('tblspendingsums', ARRAY[10], 'Dep_ID', 'NULL'),
+                   ('tblmonthsums', ARRAY[0, 1, 3, 4, 20], 'NULL', 'Dest_ID'),
+                   ('tblactivitysums', ARRAY[0, 1], 'NULL', 'Dest_ID'),
+                   ('tblactivitydaysums', ARRAY[0, 1], 'NULL', 'Dest_ID'),
+                   ('tblvisitsums', ARRAY[0, 1, 20], 'NULL', 'Dest_ID'),
+                   ('tblstocksums', ARRAY[6], 'Store_ID', 'NULL'),
+                   ('tblstocksums', ARRAY[7], 'NULL', 'Store_ID')) AS s (name, kinds, dep, dest),
+           unnest(s.kinds) AS k (kind)
+     WHERE s.name = r.name;
     IF r.name = 'tbltransheaders' THEN
       reads := replace(header_reads, 'h.', '') ||
                format(' OR (Trans_Type IN (13, 16) AND public.server_journal_reaches(Trans_Head_ID, %s))', home);
       writes := replace(header_writes, 'h.', '');
-    ELSIF r.header IS NOT NULL AND r.name NOT IN ('tblspendingsums') THEN
+    ELSIF summed IS NOT NULL THEN
+      reads := format('%s IS NULL OR (%s)', home, summed);
+      writes := every;
+    ELSIF r.header IS NOT NULL THEN
       reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
                       home, r.header, header_reads);
       writes := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
@@ -595,12 +617,6 @@ BEGIN
                                  'public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND h.Trans_Type IN (13, 16)))',
                                  home, r.header);
       END IF;
-    ELSIF r.name = 'tblspendingsums' THEN
-      -- A running sum is read by those who read the documents it sums: here each spending
-      -- permission's (kind 10) total, kept with its home.
-      reads := format('%1$s IS NULL OR public.server_document_takes(10, NULL, Dep_ID, NULL) = %1$s '
-                      'OR public.server_document_reaches(10, NULL, Dep_ID, NULL) = %1$s', home);
-      writes := every;
     ELSIF r.name = 'tblmoneysums' THEN
       -- A sum keeps its kind's homes where a balance is read by them (a permission's, a
       -- transfer's), 0 elsewhere: a sum of no home is the administration's, as are the

@@ -434,5 +434,78 @@ TEST_F(ServerHomes, AHomesClerkGetsHerLedgerReportsOfTheRowsSheReads) {
   EXPECT_EQ(manager(QStringLiteral("exec ColectAccountStatement '%1', '2026-03-15', '2026-05-20'").arg(hers)), QStringLiteral("500"));
 }
 
+
+// The running sums the homes' reports read (the receipts' months, activities, days and visits,
+// the stores' stock), each read by those who read every document it sums: a home's users read
+// their home's sums, and those equal what the documents of their home they read add up to; no
+// sum of another home reaches them, not even where a document of that home reaches them (the
+// demo's addition from her home's store into home 3's, whose stock is home 3's).
+TEST_F(ServerHomes, AHomesUsersReadTheRunningSumsOfTheirHomesDocuments) {
+  // Each sum's figures per home beside the same figures worked out from the documents the
+  // session reads whose home it is (every home for the administration): the homes that differ.
+  struct Sum {
+    const char* table;
+    const char* read;     // home, n, units from the sums
+    const char* summed;   // home, n, units of each document's line from the documents
+  };
+  const char* receiptLines =
+      "select coalesce(h.Dest_ID, 0) as home, 1 as n, coalesce(round(m.Donation_Money * 10000), 0) as units "
+      "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (0, 1)";
+  const std::vector<Sum> sums = {
+      {"tblMonthSums", "select Dest_ID, sum(Lines), sum(TotalUnits) from tblMonthSums group by Dest_ID",
+       "select coalesce(h.Dest_ID, 0), 1, coalesce(round(m.Donation_Money * 10000), 0) from tblTransHeaders h "
+       "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (0, 1, 3, 4) "
+       "union all select coalesce(Dest_ID, 0), 1, coalesce(round(Donation_Money * 10000), 0) from tblTransHeaders "
+       "where Trans_Type = 20"},
+      {"tblActivitySums", "select Dest_ID, sum(Lines), sum(MoneyUnits) from tblActivitySums group by Dest_ID", receiptLines},
+      {"tblActivityDaySums", "select Dest_ID, sum(Lines), sum(MoneyUnits) from tblActivityDaySums group by Dest_ID",
+       receiptLines},
+      {"tblVisitSums", "select Dest_ID, sum(Lines), sum(MoneyUnits) from tblVisitSums group by Dest_ID",
+       "select h.Dest_ID, 1, coalesce(round(case when h.Trans_Type = 20 then h.Donation_Money else m.Donation_Money end "
+       "* 10000), 0) from tblTransHeaders h left join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+       "and h.Trans_Type <> 20 where h.Trans_Type in (0, 1, 20) and h.Dest_ID is not null"},
+      {"tblStockSums", "select Store_ID, sum(Lines), sum(QuantityUnits) from tblStockSums group by Store_ID",
+       "select case h.Trans_Type when 7 then h.Dest_ID else h.Dep_ID end, 1, "
+       "case h.Trans_Type when 7 then 1 else -1 end * coalesce(round(l.Item_Quantity * 10000), 0) "
+       "from tblTransHeaders h join tblTransDetailsItems l on l.Trans_Header_ID = h.Trans_Head_ID "
+       "where (h.Trans_Type = 7 and h.Dest_ID is not null) or (h.Trans_Type = 6 and h.Dep_ID is not null)"},
+  };
+  auto differing = [](const Sum& s) {
+    return QStringLiteral(
+               "with got (home, n, units) as (%1), "
+               "lines (home, n, units) as (%2), "
+               "want as (select home, sum(n) as n, sum(units) as units from lines "
+               "where (select server_session_home()) is null or home = (select server_session_home()) group by home) "
+               "select coalesce(string_agg(coalesce(got.home, want.home)::text, ' '), 'none') "
+               "from got full join want on want.home = got.home "
+               "where got.n is distinct from want.n or got.units is distinct from want.units")
+        .arg(QString::fromLatin1(s.read), QString::fromLatin1(s.summed));
+  };
+  for (const Sum& s : sums) {
+    const QByteArray read = QStringLiteral("select count(distinct home) from (%1) s (home, n, units)")
+                                .arg(QString::fromLatin1(s.read))
+                                .toUtf8();
+    for (int user : {kClerk, kManager, 3, kUserOne}) {
+      SCOPED_TRACE(s.table);
+      Check({{user, differing(s).toUtf8().constData(), "none"}});
+    }
+    // Hers alone, and not none; more homes' for user 1.
+    Check({{kClerk, read.constData(), "1"}});
+    EXPECT_GE(ThroughLibpq(*server_, RoleOf(kUserOne), QString::fromUtf8(read)).toInt(), 2) << s.table;
+  }
+  // The reports over them show her home's figures alone.
+  Check({
+      {kClerk, "select count(*) from VWMonthComp where Dep_ID is distinct from 2", "0"},
+      {kClerk, "select count(*) from VWEradatMonths where dest_id is distinct from 2", "0"},
+      {kClerk, "select count(*) from VWEradatDays where dest_id is distinct from 2", "0"},
+      {kManager, "select count(*) from VwVisitSums where Dep_ID <> 2", "0"},
+      {kClerk, "select count(*) from VwVisitSums where Dep_ID = 2 and person_Name is not null", "6"},
+      {kClerk, "select count(*) from VWStoreItems where Dest_ID <> 2", "0"},
+      {3, "select string_agg(Item_ID || '/' || Item_Total, ' ') from VWStoreItems", "2/10"},
+      // What her home's store holds, as the save reads it.
+      {kClerk, "select string_agg(Item_ID || '/' || Item_Total, ' ' order by Item_ID) from VWStoreItems", "1/15 2/20"},
+  });
+}
+
 }  // namespace homes
 }  // namespace
