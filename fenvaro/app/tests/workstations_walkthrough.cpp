@@ -4,8 +4,10 @@
 // home's clerk takes a sponsorship receipt; the administration, once the receipt is saved, shows
 // the home-incomes report of the home for the receipt's month and finds it there. Both copies
 // write their screenshots into the folder given as the first argument and meet there: the home
-// writes "saved" after its save, the administration "done" when it has seen the report.
+// writes "saved" after its save, the administration "done" when it has seen the report. Run as
+// "balance", a copy shows one user's trial balance alone (tools/trial_balance_shots.sh).
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -168,6 +170,28 @@ int Administration(forms::TestAnswerer& answer) {
   return 0;
 }
 
+// The trial balance of the year so far of user `user` of home `home`, pictured as `shot`, and
+// how long it took to come (another workstation may be holding what its gathering waits for).
+int TrialBalance(forms::TestAnswerer& answer, const QString& home, const QString& user, const QString& password,
+                 const QString& shot) {
+  core::mdiMain* mdi = Login(answer, home, user, password);
+  if (!mdi) return 1;
+  auto* balance = Open<reportforms::frmRepBalanceReviewAccount>(*mdi, "MnuRepBalanceReview");
+  if (!balance) return 1;
+  const QDate today = core::ServerDate();
+  balance->DTPickFrom.SetValue(QDate(today.year(), 1, 1));
+  balance->DTPickTo.SetValue(today);
+  QElapsedTimer took;
+  took.start();
+  const bool shown = ShowAndPicture(balance->cmdShowDailyRep, answer, "balance", shot);
+  std::printf("balance: user %s of home %s, %s at %s, %lld ms after it was asked for\n", qPrintable(user),
+              qPrintable(home), shown ? "shown" : "not shown",
+              qPrintable(QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH:mm:ss"))),
+              static_cast<long long>(took.elapsed()));
+  core::CloseAllForms();
+  return shown ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +204,10 @@ int main(int argc, char** argv) {
     return Home(answer, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("2"),
                 argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("2"));
   if (role == QLatin1String("admin")) return Administration(answer);
-  std::fprintf(stderr, "usage: %s <shots folder> home [home user]|admin\n", argv[0]);
+  if (role == QLatin1String("balance") && argc > 6)
+    return TrialBalance(answer, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                        QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[6]));
+  std::fprintf(stderr, "usage: %s <shots folder> home [home user]|admin|balance <home> <user> <password> <shot>\n",
+               argv[0]);
   return 2;
 }

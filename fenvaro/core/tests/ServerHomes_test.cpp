@@ -20,15 +20,11 @@ namespace {
 namespace homes {
 
 using fenvaro::testing::Value;
-constexpr auto ServerRun = fenvaro::testing::ServerRulesRun;
 
 // What a statement answered: its first value ("" for none), or "refused" when the server
 // refused it.
 QString ThroughLibpq(const QString& connection, const QString& role, const QString& sql) {
-  const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                  .arg(Value(connection, "Host"), Value(connection, "Port"), Value(connection, "Database"), role)
-                                  .toUtf8();
-  PGconn* c = PQconnectdb(conninfo.constData());
+  PGconn* c = PQconnectdb(fenvaro::testing::ClientConninfo(connection, role).constData());
   if (PQstatus(c) != CONNECTION_OK) {
     const QString why = QString::fromUtf8(PQerrorMessage(c));
     PQfinish(c);
@@ -74,11 +70,10 @@ QString ThroughDataLayer(const QString& connection, const QString& role, const Q
 // home 2, 5 that home's manager, 3 the clerk of home 3), user 8 of the administration holds
 // the departments' and the receipts' screens; a transfer from the administration to home 3,
 // an issue from home 3's store to home 4 and one to a beneficiary whose number is 2 are there.
-class ServerHomes : public ::testing::Test {
+class ServerHomes : public fenvaro::testing::ServedDemoTest {
  protected:
   static void SetUpTestSuite() {
-    if (!ServerRun()) return;
-    server_ = new QString(fenvaro::testing::ServedDemoDatabase([](ado::Connection& owner) {
+    Serve([](ado::Connection& owner) {
       owner.Execute(QStringLiteral(
           "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (8, N'موظف الادارة', null, 2, 1)"));
       owner.Execute(QStringLiteral(
@@ -92,17 +87,8 @@ class ServerHomes : public ::testing::Test {
       owner.Execute(QStringLiteral(
           "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
           "('9003', '2026-05-22', 6, 0, 3, 2)"));
-    }));
+    });
   }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    if (!ServerRun()) GTEST_SKIP() << "the run on the shared test cluster serves it";
-    ASSERT_NE(server_, nullptr);
-  }
-  static QString RoleOf(int user) { return Value(*server_, "Database") + QStringLiteral("_user") + QString::number(user); }
 
   struct Case {
     int user;
@@ -118,10 +104,7 @@ class ServerHomes : public ::testing::Test {
           << "user " << c.user << " through the data layer: " << c.sql;
     }
   }
-
-  static QString* server_;
 };
-QString* ServerHomes::server_ = nullptr;
 
 constexpr int kClerk = 2, kManager = 5, kAdministration = 8, kUserOne = 1;
 

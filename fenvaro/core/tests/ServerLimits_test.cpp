@@ -23,15 +23,11 @@ namespace {
 namespace limits {
 
 using fenvaro::testing::Value;
-constexpr auto ServerRun = fenvaro::testing::ServerRulesRun;
 
 using Session = std::unique_ptr<PGconn, decltype(&PQfinish)>;
 
 Session Connect(const QString& connection, const QString& role) {
-  const QByteArray conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-                                  .arg(Value(connection, "Host"), Value(connection, "Port"), Value(connection, "Database"), role)
-                                  .toUtf8();
-  Session s(PQconnectdb(conninfo.constData()), &PQfinish);
+  Session s(PQconnectdb(fenvaro::testing::ClientConninfo(connection, role).constData()), &PQfinish);
   PQsetNoticeProcessor(s.get(), [](void*, const char*) {}, nullptr);
   return s;
 }
@@ -105,27 +101,16 @@ constexpr int kPatienceMs = 60000;
 // bounds a second each, so that what it ends is ended within the test's patience; but a
 // statement's, which a test shortens while it needs it (a busy machine may take a second over
 // a statement of the test's own).
-class ServerLimits : public ::testing::Test {
+class ServerLimits : public fenvaro::testing::ServedDemoTest {
  protected:
   static void SetUpTestSuite() {
-    if (!ServerRun()) return;
-    server_ = new QString(fenvaro::testing::ServedDemoDatabase());
+    if (!Serve()) return;
     ado::Connection super;
     super.Open(*server_);
     super.Execute(QStringLiteral("update server_watch_bounds set statement_bound = '1 h', idle_bound = '1 s', "
                                  "lock_bound = '1 s', list_bound = '1 s'"));
     super.Close();
   }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    if (!ServerRun()) GTEST_SKIP() << "the run on the shared test cluster serves it";
-    ASSERT_NE(server_, nullptr);
-  }
-  static QString RoleOf(int user) { return Value(*server_, "Database") + QStringLiteral("_user") + QString::number(user); }
-  static QString ListRole() { return Value(*server_, "Database") + QStringLiteral("_login"); }
   static Session As(int user) { return Connect(*server_, RoleOf(user)); }
   static Session AsSuperuser() { return Connect(*server_, Value(*server_, "User ID")); }
 
@@ -171,10 +156,7 @@ class ServerLimits : public ::testing::Test {
         << sql.toStdString();
     return s;
   }
-
-  static QString* server_;
 };
-QString* ServerLimits::server_ = nullptr;
 
 TEST_F(ServerLimits, KeysComeFromTheIdentityColumnsAlone) {
   struct Case {

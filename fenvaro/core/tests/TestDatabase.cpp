@@ -268,6 +268,36 @@ QString ServedDemoDatabase(const std::function<void(ado::Connection& owner)>& mo
   return server;
 }
 
+QByteArray ClientConninfo(const QString& connection, const QString& role) {
+  return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+      .arg(Value(connection, "Host"), Value(connection, "Port"), Value(connection, "Database"), role)
+      .toUtf8();
+}
+
+QString* ServedDemoTest::server_ = nullptr;
+
+bool ServedDemoTest::Serve(const std::function<void(ado::Connection& owner)>& more) {
+  if (!ServerRulesRun()) return false;
+  server_ = new QString(ServedDemoDatabase(more));
+  return true;
+}
+
+void ServedDemoTest::TearDownTestSuite() {
+  delete server_;
+  server_ = nullptr;
+}
+
+void ServedDemoTest::SetUp() {
+  if (!ServerRulesRun()) GTEST_SKIP() << "the run on the shared test cluster serves it";
+  ASSERT_NE(server_, nullptr);
+}
+
+QString ServedDemoTest::RoleOf(int user) {
+  return Value(*server_, "Database") + QStringLiteral("_user") + QString::number(user);
+}
+
+QString ServedDemoTest::ListRole() { return Value(*server_, "Database") + QStringLiteral("_login"); }
+
 void StartFromPreparedDatabase(const QString& path) { StartFromPreparedDatabase(path, true); }
 
 void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp) {

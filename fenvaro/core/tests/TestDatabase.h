@@ -3,6 +3,7 @@
 // the connection and the answerer taken down after each test.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <ado/ado.h>
@@ -69,6 +70,28 @@ void RunServerRolesScript(const QString& superuserConnection);
 // connection), the roles script run by the cluster's superuser. Answers the superuser's
 // connection string for it.
 QString ServedDemoDatabase(const std::function<void(ado::Connection& owner)>& more = {});
+
+// The client library's connection parameters for `role` on the server database that the data
+// layer's connection string `connection` names (the test cluster lets each role in as it is).
+QByteArray ClientConninfo(const QString& connection, const QString& role);
+
+// What the suites of the server's own rules share: one demo database as the server's set-up
+// leaves it (ServedDemoDatabase) for the suite, reached as each user's own role, never the
+// owner's; each test is skipped where those suites do not run. A suite's SetUpTestSuite calls
+// Serve, with what its owner writes besides the demo's rows.
+class ServedDemoTest : public ::testing::Test {
+ protected:
+  // False where the suite does not run; the database is then not made.
+  static bool Serve(const std::function<void(ado::Connection& owner)>& more = {});
+  static void TearDownTestSuite();
+  void SetUp() override;
+
+  static QString RoleOf(int user);  // program user `user`'s own role
+  static QString ListRole();        // the login's lists' role
+
+  // The cluster's superuser's connection string for the suite's database.
+  static QString* server_;
+};
 
 // The database owner's connection string for a test database the program reaches through
 // `programConnection`: on the server, where the program works as user 1's role, the owner's;
