@@ -16,6 +16,12 @@ port="${FENVARO_SERVER_PORT:-5432}"
 program="$build/bin/workstations_walkthrough"
 [ -x "$program" ] || { echo "build workstations_walkthrough first" >&2; exit 1; }
 rm -rf "$shots"; mkdir -p "$shots"; chmod 700 "$shots"
+holder=""
+finish() {
+  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  rm -f "$shots/passwords" "$shots/holder.in"
+}
+trap finish EXIT
 
 # psql as a demo user, over TLS as a workstation connects; the demo's passwords in a file of
 # the shots' folder, which root alone reads.

@@ -187,6 +187,8 @@ fenvaro_user2|1234|insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Da
 fenvaro_user2|1234|select count(*) from tblSuppClientDonator where DepID = 3|^0$
 fenvaro_user2|1234|select count(*) from tblMoneySums s join tblAccounts a on a.Acc_ID = s.Acc_ID where s.Trans_Type in (13, 16) and left(a.Acc_Code, 2) = '13'|^0$
 fenvaro_user2|1234|select count(*) from tblSpendingSums where Dep_ID <> 2|^0$
+fenvaro_user2|1234|select count(*) from tblVisitSums where Dest_ID <> 2|^0$
+fenvaro_user2|1234|select count(*) from VWStoreItems where Dest_ID <> 2|^0$
 fenvaro_user1|admin|select rolpassword from pg_authid|permission denied
 fenvaro_user1|admin|delete from tblUsers where User_ID = 1|only the users' administrator
 fenvaro_user1|admin|alter table tblTransDetailsMoney disable trigger user|must be owner
