@@ -18,7 +18,7 @@ program="$build/bin/workstations_walkthrough"
 rm -rf "$shots"; mkdir -p "$shots"; chmod 700 "$shots"
 holder=""
 finish() {
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  if [ -n "$holder" ]; then kill "$holder" 2>/dev/null || true; fi
   rm -f "$shots/passwords" "$shots/holder.in"
 }
 trap finish EXIT
