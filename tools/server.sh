@@ -246,6 +246,11 @@ log_truncate_on_rotation = on
 log_min_error_statement = panic
 log_min_messages = log
 log_statement = none
+# A session's temporary files (a sort or a held result larger than its memory): the largest
+# report at a million documents writes far less; no login lifts this.
+temp_file_limit = '1GB'
+# The same log also as JSON lines, which the watch reads the failed logins from.
+log_destination = 'stderr,jsonlog'
 EOF
   # A wrong password costs a second: guessing one is slow, also from many connections.
   if [ -f "$(bindir)/../lib/auth_delay.so" ]; then
