@@ -143,7 +143,9 @@ grep -q "connection authorized\|password authentication" "$fake/log" && fail "a 
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
   out="$(echo "$sql" | as "$role" "$password")"
-  echo "$out" | grep -qi -- "$expect" || fail "$role: $sql -> $out (expected: $expect)"
+  # Not through a pipe: grep leaves at the first line it matches, and the writer of the lines
+  # after it would then fail the pipeline.
+  grep -qi -- "$expect" <<<"$out" || fail "$role: $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_login|fenvaro_login|select User_Password from tblUsers|permission denied
 fenvaro_login|fenvaro_login|select count(*) from tblTransHeaders|permission denied
@@ -224,7 +226,7 @@ v41="$(verifier p41)"
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
   out="$(echo "${sql//V41/$v41}" | as "$role" "$password")"
-  echo "$out" | grep -qi -- "$expect" || fail "$role (users and rights): $sql -> $out (expected: $expect)"
+  grep -qi -- "$expect" <<<"$out" || fail "$role (users and rights): $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3)|only the users' administrator
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 1)|only the users' administrator
@@ -262,7 +264,7 @@ EOF
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
   out="$(echo "$sql" | as "$role" "$password")"
-  echo "$out" | grep -qi -- "$expect" || fail "$role (holding the server): $sql -> $out (expected: $expect)"
+  grep -qi -- "$expect" <<<"$out" || fail "$role (holding the server): $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_login|fenvaro_login|select pg_advisory_lock(5063539488418057985)|permission denied
 fenvaro_login|fenvaro_login|select pg_advisory_xact_lock(5063539488418057985)|permission denied
@@ -465,7 +467,7 @@ EOF
 # The rules hold on the restored database: the doors as before, and a save of the home's clerk.
 while IFS='|' read -r sql expect; do
   out="$(echo "$sql" | as fenvaro_user2 1234)"
-  echo "$out" | grep -qi -- "$expect" || fail "after the restore: $sql -> $out (expected: $expect)"
+  grep -qi -- "$expect" <<<"$out" || fail "after the restore: $sql -> $out (expected: $expect)"
 done <<'EOF'
 alter table tblTransDetailsMoney disable trigger user|must be owner
 update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
