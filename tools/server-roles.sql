@@ -696,7 +696,9 @@ $homes$;
 --     held outside a transaction, or a session asleep, would hold every save, and a large
 --     object writes the disk full. A transaction's advisory lock stays the users' and the
 --     owner's (the data layer's write lock, the rules' own), and ends with its transaction;
---   * temporary files: bounded per session (the server lets no one but its superuser lift it);
+--   * temporary files: bounded per session by the server's own setting (tools/server.sh), the
+--     list role's far lower; the server lets no one but its superuser lift either. A user's
+--     role keeps no setting of its own, which would stand above the server's;
 --   * the list role's statements and idle transactions end early by default. A session can
 --     set those two limits of its own back (the server lets every login set them), which is
 --     why nothing that can hold others up is left to it.
@@ -718,7 +720,7 @@ BEGIN
   EXECUTE format('ALTER ROLE %I SET temp_file_limit = %L', lists, '16MB');
   FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ ('^' || db || '_user[0-9]{1,5}$') LOOP
     EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 20', r.rolname);
-    EXECUTE format('ALTER ROLE %I SET temp_file_limit = %L', r.rolname, '2GB');
+    EXECUTE format('ALTER ROLE %I RESET temp_file_limit', r.rolname);
   END LOOP;
 
   FOR r IN SELECT p.oid::regprocedure AS f, p.proname FROM pg_proc p
@@ -835,3 +837,33 @@ BEGIN
   EXECUTE format('GRANT USAGE ON LANGUAGE plpgsql TO %I, %I', owner, users);
 END
 $limits$;
+
+-- ---------------------------------------------------------------------------------------------
+-- Failed logins, slowed per role. The watch reads each password the server checked and refused
+-- from the server's log (written also as JSON lines for it); past the first
+-- `login_free_tries` of a role in `login_window`, every further one closes the role's logins
+-- for a pause that doubles with each, up to `login_pause_cap`. A closed role's password is
+-- "expired" (its VALID UNTIL set in the past), which the server checks before the password:
+-- the right password then fails with the very message a wrong one gets, so a guess during the
+-- pause learns nothing, and the guesses tried per minute are those of the moments between
+-- pauses. The cap keeps anyone who can guess a name from keeping its user out for long. The
+-- role's own VALID UNTIL is kept in server_login_pauses until the watch gives it back, also
+-- after the watch or the server started again.
+ALTER TABLE server_watch_bounds
+  ADD COLUMN IF NOT EXISTS login_free_tries integer NOT NULL DEFAULT 5,
+  ADD COLUMN IF NOT EXISTS login_window interval NOT NULL DEFAULT interval '15 minutes',
+  ADD COLUMN IF NOT EXISTS login_pause_cap interval NOT NULL DEFAULT interval '1 minute';
+CREATE TABLE IF NOT EXISTS server_login_pauses (
+  role_name       name PRIMARY KEY,
+  own_valid_until timestamptz,
+  paused_until    timestamptz NOT NULL
+);
+
+DO $pauses$
+DECLARE
+  db constant text := current_database();
+BEGIN
+  EXECUTE format('ALTER TABLE server_login_pauses OWNER TO %I', db || '_owner');
+  EXECUTE format('REVOKE ALL ON server_login_pauses FROM PUBLIC, %I, %I', db || '_login', db || '_users');
+END
+$pauses$;

@@ -5,8 +5,9 @@
 -- set for itself, and notes each in the server's log. A session waiting for a lock is the
 -- holder's to answer for, not its own (unless others wait behind it in turn); one that waited
 -- as the pass began is left to the next, which sees it as it is once the holder is gone. One
--- statement: each pass is a transaction of its own, so that the watch itself holds nothing
--- back.
+-- statement: each pass commits as it goes, so that the watch itself holds nothing back. It
+-- also closes for a while the logins of a role whose password was refused too often
+-- (tools/server-roles.sql says how), reading the refusals from the server's log.
 DO $watch$
 DECLARE
   lists constant text := current_database() || '_login';
@@ -19,6 +20,22 @@ DECLARE
   cancelled text[] := '{}';
   seen text[];
   waiting integer[];
+  -- The roles' refused passwords read from the server's log (the lines up to `logpos` of
+  -- `logfile`), each as its role and moment, for the bounds' window.
+  closed constant timestamptz := 'epoch'; -- the VALID UNTIL of a role whose logins are closed
+  logfile text;
+  logpos bigint := 0;
+  refused_role text[] := '{}';
+  refused_at timestamptz[] := '{}';
+  files text[];
+  f text;
+  size bigint;
+  chunk bytea;
+  cut integer;
+  line text;
+  m text[];
+  due timestamptz;
+  own timestamptz;
 BEGIN
   -- One watch at a time (a lock of the two-number kind, which the data layer's one-number
   -- locks never meet); one whose client is gone ends within seconds.
@@ -26,6 +43,7 @@ BEGIN
     RETURN;
   END IF;
   PERFORM set_config('client_connection_check_interval', '5s', false);
+  PERFORM set_config('datestyle', 'ISO, YMD', false);
   LOOP
     SELECT * INTO b FROM public.server_watch_bounds LIMIT 1;
     -- A transaction holding what others wait for ends first; of those, one that itself waits
@@ -84,6 +102,93 @@ BEGIN
       END IF;
     END LOOP;
     cancelled := ARRAY(SELECT unnest(cancelled) INTERSECT SELECT unnest(seen));
+    -- Each transaction of a pass takes one of the watch's two tables: the roles script, which
+    -- changes both in one, then never waits for the watch while the watch waits for it.
+    COMMIT;
+
+    -- Refused passwords. The log's JSON lines read as written (the rest of a file the server
+    -- just left for the next day's first); a line read only once whole. A refusal counts when
+    -- the password was checked: one of a role already closed (its password "expired") tells
+    -- the guesser nothing and neither lengthens the pause nor starts another. A line's user
+    -- comes second, before any text a client gave, and its quotes are JSON's own.
+    BEGIN
+      -- A role whose row a user's open transaction holds (his password's change) waits for the
+      -- next pass, not the watch for him.
+      PERFORM set_config('lock_timeout', '1s', true);
+      f := pg_current_logfile('jsonlog');
+      files := CASE WHEN f IS NULL THEN '{}' WHEN logfile IS NOT NULL AND logfile <> f THEN ARRAY[logfile, f] ELSE ARRAY[f] END;
+      FOREACH f IN ARRAY files LOOP
+        IF logfile IS DISTINCT FROM f THEN
+          logfile := f;
+          logpos := 0;
+        END IF;
+        size := coalesce((pg_stat_file(f, true)).size, 0);
+        IF size < logpos THEN
+          logpos := 0; -- written over a week later
+        END IF;
+        chunk := coalesce(pg_read_binary_file(f, logpos, least(size - logpos, 8388608), true), '');
+        cut := length(chunk);
+        WHILE cut > 0 AND get_byte(chunk, cut - 1) <> 10 LOOP
+          cut := cut - 1;
+        END LOOP;
+        IF cut = 0 AND length(chunk) = 8388608 THEN
+          cut := length(chunk); -- no line is that long: not the server's
+        END IF;
+        logpos := logpos + cut;
+        FOR line IN SELECT regexp_split_to_table(encode(substring(chunk FROM 1 FOR cut), 'escape'), E'\n') LOOP
+          CONTINUE WHEN position('"state_code":"28P01"' IN line) = 0 OR position('has an expired password' IN line) > 0;
+          m := regexp_match(line, '^\{"timestamp":"([^"]+)","user":"([^"]+)"');
+          CONTINUE WHEN m IS NULL OR m[2] !~ users;
+          refused_role := refused_role || m[2];
+          refused_at := refused_at || m[1]::timestamptz;
+        END LOOP;
+      END LOOP;
+      SELECT coalesce(array_agg(u.r ORDER BY u.a), '{}'), coalesce(array_agg(u.a ORDER BY u.a), '{}')
+        INTO refused_role, refused_at
+        FROM unnest(refused_role, refused_at) u(r, a) WHERE u.a > clock_timestamp() - b.login_window;
+
+      -- A role past its free tries is closed until its last refusal's pause is over.
+      FOR r IN SELECT u.r AS role, max(u.a) AS last, count(*) AS tries FROM unnest(refused_role, refused_at) u(r, a) GROUP BY u.r
+      LOOP
+        CONTINUE WHEN r.tries <= b.login_free_tries;
+        due := r.last + least(b.login_pause_cap, interval '1 second' * power(2, least(r.tries - b.login_free_tries, 30)));
+        CONTINUE WHEN due <= clock_timestamp();
+        UPDATE public.server_login_pauses SET paused_until = greatest(paused_until, due) WHERE role_name = r.role;
+        CONTINUE WHEN FOUND;
+        SELECT rolvaliduntil INTO own FROM pg_authid WHERE rolname = r.role;
+        CONTINUE WHEN NOT FOUND;
+        INSERT INTO public.server_login_pauses (role_name, own_valid_until, paused_until) VALUES (r.role, own, due);
+        EXECUTE format('ALTER ROLE %I VALID UNTIL %L', r.role, closed);
+        RAISE LOG 'watch: closed the logins of % until %: % passwords refused since %', r.role, due, r.tries,
+          clock_timestamp() - b.login_window;
+      END LOOP;
+
+      -- Each pause over, the role's own VALID UNTIL back as it was (none is no date: ALTER ROLE
+      -- can only give one), unless someone changed it meanwhile. A role left closed with no
+      -- pause kept (a database restored from a backup holds the backup's pauses) was given no
+      -- date by the program: it gets none back.
+      FOR r IN SELECT p.role_name, p.own_valid_until, a.rolvaliduntil = closed AS is_closed
+               FROM public.server_login_pauses p LEFT JOIN pg_authid a ON a.rolname = p.role_name
+               WHERE p.paused_until <= clock_timestamp()
+               UNION ALL
+               SELECT a.rolname, NULL::timestamptz, true FROM pg_authid a
+               WHERE a.rolname ~ users AND a.rolvaliduntil = closed
+                 AND NOT EXISTS (SELECT 1 FROM public.server_login_pauses p WHERE p.role_name = a.rolname)
+      LOOP
+        IF r.is_closed AND r.own_valid_until IS NULL THEN
+          UPDATE pg_catalog.pg_authid SET rolvaliduntil = NULL WHERE rolname = r.role_name;
+        ELSIF r.is_closed THEN
+          EXECUTE format('ALTER ROLE %I VALID UNTIL %L', r.role_name, r.own_valid_until);
+        END IF;
+        DELETE FROM public.server_login_pauses WHERE role_name = r.role_name;
+        IF r.is_closed THEN
+          RAISE LOG 'watch: opened the logins of % again', r.role_name;
+        END IF;
+      END LOOP;
+    EXCEPTION WHEN OTHERS THEN
+      -- What ends the other bounds goes on whatever the log held.
+      RAISE LOG 'watch: the failed logins could not be read: %', SQLERRM;
+    END;
 
     COMMIT;
     PERFORM pg_stat_clear_snapshot();

@@ -246,6 +246,12 @@ log_truncate_on_rotation = on
 log_min_error_statement = panic
 log_min_messages = log
 log_statement = none
+# A session's temporary files (a sort or a held result larger than its memory), which no login
+# lifts: the largest report at a million documents (every home's incomes of every year, 550,000
+# rows, to its whole PDF and its CSV) wrote 0.5 GB in all, the most it can hold at once.
+temp_file_limit = '1GB'
+# The same log also as JSON lines, which the watch reads the failed logins from.
+log_destination = 'stderr,jsonlog'
 EOF
   # A wrong password costs a second: guessing one is slow, also from many connections.
   if [ -f "$(bindir)/../lib/auth_delay.so" ]; then

@@ -143,7 +143,9 @@ grep -q "connection authorized\|password authentication" "$fake/log" && fail "a 
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
   out="$(echo "$sql" | as "$role" "$password")"
-  echo "$out" | grep -qi -- "$expect" || fail "$role: $sql -> $out (expected: $expect)"
+  # Not through a pipe: grep leaves at the first line it matches, and the writer of the lines
+  # after it would then fail the pipeline.
+  grep -qi -- "$expect" <<<"$out" || fail "$role: $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_login|fenvaro_login|select User_Password from tblUsers|permission denied
 fenvaro_login|fenvaro_login|select count(*) from tblTransHeaders|permission denied
@@ -226,7 +228,7 @@ v41="$(verifier p41)"
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
   out="$(echo "${sql//V41/$v41}" | as "$role" "$password")"
-  echo "$out" | grep -qi -- "$expect" || fail "$role (users and rights): $sql -> $out (expected: $expect)"
+  grep -qi -- "$expect" <<<"$out" || fail "$role (users and rights): $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 3)|only the users' administrator
 fenvaro_user3|1234|insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values (41, 'added by 3', 'p41', 3, 1)|only the users' administrator
@@ -264,7 +266,7 @@ EOF
 while IFS='|' read -r role password sql expect; do
   [ -z "$role" ] && continue
   out="$(echo "$sql" | as "$role" "$password")"
-  echo "$out" | grep -qi -- "$expect" || fail "$role (holding the server): $sql -> $out (expected: $expect)"
+  grep -qi -- "$expect" <<<"$out" || fail "$role (holding the server): $sql -> $out (expected: $expect)"
 done <<'EOF'
 fenvaro_login|fenvaro_login|select pg_advisory_lock(5063539488418057985)|permission denied
 fenvaro_login|fenvaro_login|select pg_advisory_xact_lock(5063539488418057985)|permission denied
@@ -279,6 +281,8 @@ fenvaro_user2|1234|select pg_advisory_unlock_all()|permission denied
 fenvaro_user2|1234|select lo_create(0)|permission denied
 fenvaro_user2|1234|select pg_sleep_for('20 s')|permission denied
 fenvaro_user2|1234|set temp_file_limit = -1|permission denied
+fenvaro_user2|1234|alter role fenvaro_user2 set temp_file_limit = -1|permission denied
+fenvaro_user2|1234|with t as materialized (select repeat('x', 1048576 + g) as x from generate_series(1, 1100) g) select count(*) from t|temporary file size exceeds temp_file_limit
 fenvaro_user2|1234|select rolconnlimit from pg_roles where rolname = current_user|^20$
 fenvaro_user2|1234|begin; select 'held' from (select pg_advisory_xact_lock(5063539488418057985)) l; commit|^held$
 fenvaro_user1|admin|select rolconnlimit from pg_roles where rolname = current_user|^20$
@@ -341,6 +345,49 @@ out="$(echo "select 1" | as fenvaro_user2 1234)"
 echo "$out" | grep -q "password authentication failed" || fail "the old password still logs in: $out"
 grep -rqF "new\" \$x" "$base/log" && fail "the server's log holds the password"
 out="$(password_of 2 1234)" || fail "tools/server.sh password 2 (back): $out"
+
+# Failed logins slowed per role. Eight guessers at once against each of two clerks' roles (one
+# whose password has a date it expires, one without), each guesser's last try the right
+# password: past the first few refusals the role's logins close for a while, so the right
+# password then fails with the very message a wrong one gets, most guesses are never checked,
+# and another user logs in meanwhile. The pause outlives a restart of the server; after it the
+# right password logs in and each role's own date is as it was.
+echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values
+  (43, 'guessed 43', '$(verifier right43)', 3, 2), (44, 'guessed 44', '$(verifier right44)', 3, 2)" | as fenvaro_user1 admin >/dev/null
+su_psql "alter role fenvaro_user43 valid until '2099-06-30 12:00:00+00'" >/dev/null
+valid_until() { echo "select coalesce(rolvaliduntil::text, 'none') from pg_roles where rolname = 'fenvaro_user$1'" | as fenvaro_user3 1234; }
+own43="$(valid_until 43)"
+[ "$(valid_until 44)" = none ] || fail "a new user's role has a date its password expires: $(valid_until 44)"
+wrong44="$(echo "select 1" | as fenvaro_user44 wrong)"
+guess() {
+  local i
+  for i in $(seq 9); do echo "select 1" | as "fenvaro_user$1" "guess$i" >/dev/null; done
+  echo "select current_user" | as "fenvaro_user$1" "right$1"
+}
+for u in 43 44; do for w in $(seq 8); do guess "$u" >"$work/guessed.$u.$w" & done; done
+wait
+for u in 43 44; do
+  for w in $(seq 8); do
+    [ "$(cat "$work/guessed.$u.$w")" = "${wrong44//fenvaro_user44/fenvaro_user$u}" ] ||
+      fail "a guesser's right password for user $u, after eight others guessing, answered: $(cat "$work/guessed.$u.$w")"
+  done
+  checked="$(grep -h '"state_code":"28P01"' "$base"/log/server-*.json | grep "\"user\":\"fenvaro_user$u\"" | grep -vc 'has an expired password')"
+  [ "$checked" -le 40 ] || fail "the server checked $checked of user $u's 81 guessed passwords"
+  grep -q "watch: closed the logins of fenvaro_user$u" "$base"/log/server-*.log || fail "the watch noted no pause of user $u"
+done
+[ "$(echo "select current_user" | as fenvaro_user3 1234)" = fenvaro_user3 ] || fail "another user could not log in during the pause"
+out="$(server "$port" stop 2>&1 && server "$port" start 2>&1)" || fail "the server's restart during a pause: $out"
+for u in 43 44; do
+  for _ in $(seq 40); do
+    out="$(echo "select current_user" | as "fenvaro_user$u" "right$u")"
+    [ "$out" = "fenvaro_user$u" ] && break
+    sleep 5
+  done
+  [ "$out" = "fenvaro_user$u" ] || fail "user $u's right password, the pause over, answered: $out"
+done
+[ "$(valid_until 43)" = "$own43" ] || fail "user 43's role expires at $(valid_until 43) after the pause, $own43 before"
+[ "$(valid_until 44)" = none ] || fail "user 44's role expires at $(valid_until 44) after the pause, never before"
+echo "delete from tblUsers where User_ID in (43, 44)" | as fenvaro_user1 admin >/dev/null
 
 # No password on a command line: the server's processes and the set-up's printed text.
 ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"
@@ -422,7 +469,7 @@ EOF
 # The rules hold on the restored database: the doors as before, and a save of the home's clerk.
 while IFS='|' read -r sql expect; do
   out="$(echo "$sql" | as fenvaro_user2 1234)"
-  echo "$out" | grep -qi -- "$expect" || fail "after the restore: $sql -> $out (expected: $expect)"
+  grep -qi -- "$expect" <<<"$out" || fail "after the restore: $sql -> $out (expected: $expect)"
 done <<'EOF'
 alter table tblTransDetailsMoney disable trigger user|must be owner
 update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2|only the users' administrator
