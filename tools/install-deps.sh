@@ -11,7 +11,7 @@ pkgs=(
   fonts-noto-core fonts-noto-ui-core
   omniidl omniorb libomniorb4-dev default-jdk-headless
   poppler-utils
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool x11-xkb-utils
   libpq-dev
   libsodium-dev
 )

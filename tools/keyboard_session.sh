@@ -2,7 +2,9 @@
 # "ready", then ends when the file "done" appears in its shots folder) on a 1366x768 X server
 # with an Arabic layout, and plays the caller's function `keys` at it, in which `k <keysyms>`
 # presses keys (by their Arabic keysyms the X server sends each as the key that types it, so
-# the program gets what an Arabic keyboard gives), `shot <name>` takes a screenshot and
+# the program gets what an Arabic keyboard gives), `shot <name>` takes a screenshot,
+# `waitwin <title>` waits for a window of that title (the login), `waitlog <text>` for a line
+# the program prints (its main window up: "signed in"), and
 # `menu <n> [keysyms]` opens the main window's menu that stands n titles to the left of the
 # first (F10 reaches the menu bar, Esc keeps it without a menu open, Left walks the titles
 # right to left, Down opens the menu on its first entry), then presses the keys given there.
@@ -34,6 +36,16 @@ run_keyboard_session() {
     grep -q "^ready" "$out/session.txt" || { echo "the program never said ready" >&2; exit 1; }
     k() { echo "key $*" >> "$out/keys.txt"; xdotool key --delay 150 "$@"; sleep 0.5; }
     shot() { sleep 0.5; import -window root "$out/$1.png"; }
+    # waitwin <title>: waits, two minutes at most, until a window of that title shows.
+    waitwin() {
+      for i in $(seq 1 240); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && { sleep 0.5; return; }; sleep 0.5; done
+      echo "no window \"$1\"" >&2
+    }
+    # waitlog <text>: waits, two minutes at most, until the log of the program has a line beginning so.
+    waitlog() {
+      for i in $(seq 1 240); do grep -q "^$1" "$out/session.txt" && { sleep 0.5; return; }; sleep 0.5; done
+      echo "the log never said \"$1\"" >&2
+    }
     menu() {
       local n=$1
       shift

@@ -179,7 +179,8 @@ frmDeposits::frmDeposits()
   DTEnd.LostFocus += [this] {
     if (!endTyped_) return;
     endTyped_ = false;
-    DTEnd_Change();
+    // A refused date is typed again where it stands: the keyboard goes back to its box.
+    if (!DTEnd_Change()) DTEnd.SetFocus();
   };
   CmdUpdate.Click += [this] { CmdUpdate_Click(); };
 
@@ -346,10 +347,11 @@ void frmDeposits::CmdDelBranch_Click() {
     MarkExpiredPeriod();
 }
 
-void frmDeposits::DTEnd_Change() {
-  if (DTStart.Value() > DTEnd.Value())
-    Say(QStringLiteral("عفوا لا يجوز ادخال قيمة تاريخ نهاية الوديعة أقل من قيمة تاريخ بداية الوديعة"),
-        forms::vbExclamation);
+bool frmDeposits::DTEnd_Change() {
+  if (DTStart.Value() <= DTEnd.Value()) return true;
+  Say(QStringLiteral("عفوا لا يجوز ادخال قيمة تاريخ نهاية الوديعة أقل من قيمة تاريخ بداية الوديعة"),
+      forms::vbExclamation);
+  return false;
 }
 
 // ---- the record ------------------------------------------------------------------------

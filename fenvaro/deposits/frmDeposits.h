@@ -68,7 +68,8 @@ class frmDeposits : public dataentry::DataEntryScreen {
   void OptEndDeposit_Click();
   void cmdApply_Click();
   void CmdDelBranch_Click();
-  void DTEnd_Change();
+  // Warns of an end date before the start; false when it did.
+  bool DTEnd_Change();
 
   // The grid's periods, oldest first, and the grid made to hold these periods.
   Periods GridPeriods() const;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -414,6 +415,58 @@ TEST_F(Deposits, TheEndDateIsTypedAndChosenOnTheCalendarByKeys) {
   QTest::keyClick(days, Qt::Key_Down);
   QTest::keyClick(days, Qt::Key_Return);
   EXPECT_EQ(f.DTEnd.Value(), QDate(2024, 9, 17)) << "a week on, chosen with Enter";
+  f.TxtModFlag.SetText(QStringLiteral("R"));
+}
+
+// An end date before the start, refused as Tab leaves its box, keeps the keyboard in that box:
+// the next digits, of either kind as the X server sends them (an Arabic layout's with the
+// group switch, on the Latin digit's key code), type the date afresh.
+TEST_F(Deposits, AnEndDateRefusedOnLeavingIsTypedAgainAtOnce) {
+  auto& f = open<frmDeposits>();
+  f.cmdNew_Click();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  const QString warning = QStringLiteral("عفوا لا يجوز ادخال قيمة تاريخ نهاية الوديعة أقل من قيمة تاريخ بداية الوديعة");
+  const auto typeAtTheFocus = [](const QString& digits, Qt::KeyboardModifiers mods) {
+    for (const QChar ch : digits) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr);
+      const int key = Qt::Key_0 + ch.digitValue();
+      QKeyEvent press(QEvent::KeyPress, key, mods, QString(ch));
+      QApplication::sendEvent(w, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, mods, QString(ch));
+      QApplication::sendEvent(QApplication::focusWidget(), &release);
+      QApplication::processEvents();
+    }
+  };
+  struct Case {
+    const char* what;
+    QString typed;
+    Qt::KeyboardModifiers mods;
+  } const cases[] = {
+      {"Latin digits", QStringLiteral("15092024"), Qt::NoModifier},
+      {"Arabic-Indic digits", QStringLiteral("١٥٠٩٢٠٢٤"), Qt::GroupSwitchModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.DTStart.SetValue(QDate(2024, 3, 1));
+    f.DTEnd.SetValue(QDate(2024, 3, 1));
+    f.DTEnd.SetFocus();
+    answers->Clear();
+    typeAtTheFocus(QStringLiteral("20022024"), c.mods);
+    ASSERT_EQ(f.DTEnd.Value(), QDate(2024, 2, 20));
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(answers->Texts().count(warning), 1);
+    EXPECT_TRUE(f.DTEnd.HasFocus()) << "the keyboard is back in the refused box";
+    typeAtTheFocus(c.typed, c.mods);
+    EXPECT_EQ(f.DTEnd.Value(), QDate(2024, 9, 15));
+    // Left again with a date after the start, the box lets the keyboard go on.
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.cmdApply.HasFocus());
+    EXPECT_EQ(answers->Texts().count(warning), 1);
+  }
   f.TxtModFlag.SetText(QStringLiteral("R"));
 }
 

@@ -186,7 +186,10 @@ class InputWatcher : public QObject {
           return false;
         }
         control_->LostFocus();
-        return false;
+        // A control that took the keyboard back as it was left (refusing what it holds) has it
+        // again: its widget, already told of the focus coming back, is not told it went, or it
+        // would hold the focus with its editing ended and take no more keys.
+        return QApplication::focusWidget() == watched;
       }
       default: return false;
     }

@@ -377,6 +377,36 @@ TEST_F(WidgetsTest, ADateTypedWholeIsTypedAgainAtOnce) {
   EXPECT_EQ(d.Value(), QDate(2026, 6, 1));
 }
 
+// A window that refuses a date as the keyboard leaves its box and puts the keyboard back in
+// it: the box takes the date typed again at once, as the X server sends the digits.
+TEST_F(WidgetsTest, ADateBoxTakingTheKeyboardBackAsItIsLeftTakesDigits) {
+  auto& d = f.dtpDate;
+  d.SetCustomFormat("dd/MM/yyyy");
+  d.SetValue(QDate(1990, 1, 1));
+  d.LostFocus += [&] {
+    if (d.Value().year() >= 2000) return;
+    MsgBox(QStringLiteral("عفوا التاريخ قبل سنة 2000"), vbExclamation);
+    d.SetFocus();
+  };
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  d.SetFocus();
+  keyboard::PressFocused(Qt::Key_Tab);
+  ASSERT_TRUE(d.HasFocus()) << "the keyboard is back in the refused box";
+  ASSERT_EQ(answerer.Messages().size(), 1u);
+  for (const QChar ch : QStringLiteral("١٥٠٣٢٠٢٥")) {
+    const int key = Qt::Key_0 + ch.digitValue();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::GroupSwitchModifier, QString(ch));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::GroupSwitchModifier, QString(ch));
+    QApplication::sendEvent(QApplication::focusWidget(), &release);
+  }
+  EXPECT_EQ(d.Value(), QDate(2025, 3, 15)) << d.Text().toStdString();
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_FALSE(d.HasFocus()) << "a date taken lets the keyboard go on";
+  EXPECT_EQ(answerer.Messages().size(), 1u);
+}
+
 // A date typed on an Arabic layout, as the X server delivers its digits: Latin key codes,
 // Arabic-Indic text and the group-switch modifier of the keyboard's second group.
 TEST_F(WidgetsTest, DatePickerTakesADateTypedOnAnArabicLayout) {

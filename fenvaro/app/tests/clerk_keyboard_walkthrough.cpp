@@ -1,0 +1,71 @@
+// A clerk's day from the keyboard alone: the program readies the demo database and hands the
+// keyboard over before its login window opens, then only listens, its own message boxes
+// shown as a user sees them, while a script (tools/*_keyboard_walkthrough.sh) types at the X
+// server with an Arabic layout: the login, the menus, the windows. The receipt printer a
+// home's receipts ask for prints into the shots folder. When the file "done" appears there,
+// the documents stored during the session are printed, as the database holds them.
+//   clerk_keyboard_walkthrough <folder>
+#include <QApplication>
+#include <QTimer>
+#include <ado/recordset.h>
+#include <cstdio>
+
+#include "ModDataBase.h"
+#include "ProgramWindows.h"
+#include "Walkthrough.h"
+#include "forms/Printing.h"
+
+using namespace fenvaro;
+using namespace fenvaro::walkthrough;
+
+int main(int argc, char** argv) {
+  forms::Application app(argc, argv);
+  Start(argc, argv);
+  app::RegisterProgramWindows();
+  forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
+  if (!core::Main()) return 1;
+  ado::Recordset last = core::Conn.Execute(QStringLiteral("select coalesce(max(Trans_Head_ID),0) from tblTransHeaders"));
+  const long before = last.Eof() ? 0 : last.Fields(0).toString().toLong();
+  last.Close();
+  // The script waits for this line before it opens the menus: keys pressed while the login
+  // closes and the main window comes up would land elsewhere.
+  QTimer signedIn;
+  QObject::connect(&signedIn, &QTimer::timeout, [&signedIn] {
+    if (auto* mdi = forms::Form::Find<core::mdiMain>(); mdi && mdi->IsVisible() && QApplication::activeWindow() &&
+                                                          !QApplication::activeModalWidget()) {
+      signedIn.stop();
+      std::printf("signed in\n");
+      std::fflush(stdout);
+    }
+  });
+  signedIn.start(100);
+  SayReady();
+  ListenShowingMessages();
+
+  ado::Recordset rs = core::Conn.Execute(
+      QStringLiteral("select h.Trans_Head_ID, h.Trans_Code, h.Trans_Type, h.Trans_Date, h.BookNo, d.Dep_Name, "
+                     "p.Person_Name, h.Donation_Money from tblTransHeaders h "
+                     "left join tblDepartment d on d.Dep_ID = coalesce(h.Dep_ID, h.Dest_ID) "
+                     "left join tblSuppClientDonator p on p.Person_ID = h.Person_ID "
+                     "where h.Trans_Head_ID > %1 order by h.Trans_Head_ID")
+          .arg(before));
+  if (rs.Eof()) std::printf("stored: no document\n");
+  for (; !rs.Eof(); rs.MoveNext()) {
+    std::printf("stored: document %s of kind %s dated %s, book %s, home %s, person %s, amount %s\n",
+                qPrintable(rs("Trans_Code").toString()), qPrintable(rs("Trans_Type").toString()),
+                qPrintable(rs("Trans_Date").toString()), qPrintable(rs("BookNo").toString()),
+                qPrintable(rs("Dep_Name").toString()), qPrintable(rs("Person_Name").toString()),
+                qPrintable(rs("Donation_Money").toString()));
+    ado::Recordset m = core::Conn.Execute(
+        QStringLiteral("select Donation_Money, Currency_Type_ID, Bank_Account_ID from tblTransDetailsMoney "
+                       "where Trans_Header_ID = %1 order by Trans_Details_ID")
+            .arg(rs("Trans_Head_ID").toString()));
+    for (; !m.Eof(); m.MoveNext())
+      std::printf("  money line: %s in currency %s, bank account %s\n", qPrintable(m("Donation_Money").toString()),
+                  qPrintable(m("Currency_Type_ID").toString()), qPrintable(m("Bank_Account_ID").toString()));
+  }
+  rs.Close();
+  std::printf("pages printed: %d\n", forms::Printer::TestPagesPrinted());
+  core::CloseAllForms();
+  return 0;
+}
