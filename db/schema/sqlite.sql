@@ -3170,6 +3170,23 @@ BEGIN
   SELECT RAISE(ABORT, 'عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى');
 END;
 
+-- trigger TR_InKindLine_Valued
+CREATE TRIGGER TR_InKindLine_Valued AFTER INSERT ON tblTransDetailsItems
+WHEN NEW.Item_Value IS NULL
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 5)
+BEGIN
+  SELECT RAISE(ABORT, 'يرجى استكمال بيانات الصنف');
+END;
+
+-- trigger TR_InKindLine_ValuedEdit
+CREATE TRIGGER TR_InKindLine_ValuedEdit AFTER UPDATE OF Item_Value, Trans_Header_ID ON tblTransDetailsItems
+WHEN NEW.Item_Value IS NULL
+ AND (OLD.Item_Value IS NOT NULL OR NEW.Trans_Header_ID IS NOT OLD.Trans_Header_ID)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type = 5)
+BEGIN
+  SELECT RAISE(ABORT, 'يرجى استكمال بيانات الصنف');
+END;
+
 -- trigger TR_ItemLine_SignedByKind
 CREATE TRIGGER TR_ItemLine_SignedByKind BEFORE INSERT ON tblTransDetailsItems
 WHEN (NEW.Item_Quantity < 0 OR NEW.Item_Value < 0)

@@ -82,11 +82,12 @@ protected:
     {
         return scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=%1 and Item_ID=%2").arg(store).arg(item)).toDouble();
     }
-    // A store document of the kind with one line of `quantity` of the sub-item.
+    // A store document of the kind with one line of `quantity` of the sub-item, valued as the
+    // screens value a line.
     long storeDocument(int type, const QString& columns, const QString& values, int item, const QString& quantity)
     {
         const long h = header(type, columns, values);
-        exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) values (%1, %2, %3)")
+        exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) values (%1, %2, %3, 10)")
                  .arg(h)
                  .arg(item)
                  .arg(quantity));
@@ -354,7 +355,7 @@ TEST_F(CustodyStores, TheCatalogueKeepsOneSubItemPerCodeValueAndTheItemsDocument
 
     // Items that a document's line names stay.
     const long receipt = header(5, QStringLiteral("Dest_ID"), QStringLiteral("3"));
-    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) values (%1, 1, 11, 2)").arg(receipt));
+    exec(QStringLiteral("insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) values (%1, 1, 11, 2, 10)").arg(receipt));
     EXPECT_EQ(refusal(QStringLiteral("delete from tblItemsBranched where Item_Branched_ID = 11")), ado::hr::IntegrityViolation);
     EXPECT_EQ(refusal(QStringLiteral("delete from tblItemsBranched where Item_Branched_ID = 10")), 0);
 

@@ -235,7 +235,7 @@ TEST_P(StockTakenTwice, OnlyOnceAtTheSameMoment)
     for (const char* sql :
          {"INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (951, '951', 'مخزن', 1)",
           "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9500, '1', '2031-01-04', 5, 951, 0)",
-          "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) VALUES (9500, 77, 10)",
+          "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9500, 77, 10, 25)",
           "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9501, '1', '2031-01-05', 7, 951, 0, 9500)",
           "INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, TreatType) VALUES (9502, '2', '2031-01-06', 6, 951, 1)",
           "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity) VALUES (9501, 77, 10)"})

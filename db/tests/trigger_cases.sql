@@ -61,7 +61,7 @@ INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_I
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9714, '9714', '2031-02-03', 7, 9701, 9702, 2, 9713);
 INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9725, 9714, 9701, 9701, 10);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9715, '9715', '2031-02-04', 5, 9702, 2);
-INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9726, 9715, 9701, 9702, 4);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9726, 9715, 9701, 9702, 4, 25);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9716, '9716', '2031-02-05', 7, 9702, 2, 9715);
 -- refused: FOREIGN KEY constraint failed: a store addition permit took this document in
 UPDATE tblTransDetailsItems SET Item_Quantity = 2 WHERE Trans_Details_ID = 9724;
@@ -101,7 +101,7 @@ INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Q
 -- refused: an item line's quantity is above nothing
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9711, 9701, 9701, 0);
 -- refused: an item line's quantity is above nothing
-INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9715, 9701, 9701, -3);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9715, 9701, 9701, -3, 25);
 -- refused: an item line's quantity is above nothing
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9715, 9701, 9701, 3, -0.0001);
 -- refused: an item line's quantity is above nothing
@@ -109,7 +109,7 @@ UPDATE tblTransDetailsItems SET Item_Quantity = -10 WHERE Trans_Details_ID = 972
 -- refused: an item line's quantity is above nothing
 UPDATE tblTransDetailsItems SET Item_Value = -1 WHERE Trans_Details_ID = 9721;
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9712, 9701, 9701, 0.0001, 0);
-INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9715, 9701, 9701, 3);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9715, 9701, 9701, 3, 25);
 -- rows: 9701|9701|9.9999
 SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID = 9701;
 
@@ -630,7 +630,7 @@ INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '
 INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
 INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701), (9702, '970002', 'بناطيل', 9701);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9710, '9710', '2031-01-31', 5, 9701, 0);
-INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9720, 9710, 9701, 9701, 20);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9720, 9710, 9701, 9701, 20, 25);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0, 9710);
 INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9711, 9701, 9701, 20);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9702, 2), (9713, '9713', '2031-02-02', 6, 9701, 9702, 2);
@@ -830,7 +830,7 @@ INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'مل
 INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);
 INSERT INTO tblSuppClientDonator (Person_ID, Person_Code, Person_Name, IsBeneficary) VALUES (9760, '9760', 'مستفيد', 1);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9710, '9710', '2031-02-01', 5, 9701, NULL);
-INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9710, 9701, 9701, 10);
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9710, 9701, 9701, 10, 25);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9711, '9711', '2031-02-02', 7, 9701, 0, 9710);
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9711, 9701, 9701, 10);
 INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-03', 6, 9701, 9702, 2), (9713, '9713', '2031-02-03', 6, 9701, 9760, 0), (9714, '9714', '2031-02-03', 12, NULL, 9701, NULL);
@@ -918,3 +918,25 @@ DELETE FROM TblYearAccount;
 UPDATE TblYearAccount SET YearStart = '2010-08-01';
 -- rows: 4000
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9001;
+
+-- case: an in-kind receipt's line carries its value
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 2);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9710, '9710', '2031-02-01', 5, 9701, 0), (9712, '9712', '2031-02-03', 12, 9701, NULL), (9713, '9713', '2031-02-03', 7, 9701, 0);
+-- refused: يرجى استكمال بيانات الصنف
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID) VALUES (9710, 9701, 9701, 4, 0);
+-- refused: يرجى استكمال بيانات الصنف
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) VALUES (9710, 9701, 9701, 2, 0, 30), (9710, 9701, 9701, 4, 0, NULL);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) VALUES (9720, 9710, 9701, 9701, 4, 0, 25), (9721, 9710, 9701, 9701, 1, 3, 0);
+-- refused: يرجى استكمال بيانات الصنف
+UPDATE tblTransDetailsItems SET Item_Value = NULL WHERE Trans_Details_ID = 9720;
+-- refused: يرجى استكمال بيانات الصنف
+UPDATE tblTransDetailsItems SET Item_Value = NULL, Item_Status_ID = 1 WHERE Trans_Header_ID = 9710;
+-- A supply order's line without a value stays where it is; moved into the receipt it is refused.
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, 5);
+-- refused: يرجى استكمال بيانات الصنف
+UPDATE tblTransDetailsItems SET Trans_Header_ID = 9710 WHERE Trans_Details_ID = 9722;
+UPDATE tblTransDetailsItems SET Item_Value = 30, Item_Status_ID = 1 WHERE Trans_Details_ID = 9720;
+-- rows: 9720|3000|12000 / 9721|0|0
+SELECT Trans_Details_ID, CAST(ROUND(Item_Price * 100, 0) AS INTEGER), CAST(ROUND(Line_Value * 100, 0) AS INTEGER) FROM RptStuffIncome WHERE Trans_Head_ID = 9710 ORDER BY Trans_Details_ID;

@@ -291,6 +291,47 @@ TEST_F(ServerHomes, AHomesUsersReadTheirHomesRows) {
   });
 }
 
+// An in-kind receipt's line carries its value, whoever writes it past the screen: a clerk of
+// home 2 holding the in-kind receipts' screen, and user 1. The same line with its value is
+// taken from each, so the refusal is the value's.
+TEST_F(ServerHomes, AnInKindReceiptsLineIsRefusedWithoutItsValue) {
+  constexpr int kStoreClerk = 160;
+  {
+    ado::Connection owner;
+    owner.Open(fenvaro::core::WithServerLogin(*server_, Value(*server_, "Database") + QStringLiteral("_owner"), QString()));
+    owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level, Dep_ID) values (%1, N'أمينة عينى', 3, 2)")
+                      .arg(kStoreClerk));
+    owner.Execute(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, "
+                                 "FindRec, Auth_Dep) values (%1, 25, 1, 1, 1, 1, 1, 1, 0)")
+                      .arg(kStoreClerk));
+    owner.Close();
+  }
+  // Home 2's receipt of 10 March that no store took in.
+  const char* receipt = "(select Trans_Head_ID from tblTransHeaders where Trans_Type = 5 and Trans_Code = '1' and Dest_ID = 2)";
+  const auto line = [&](const char* value) {
+    return QStringLiteral("with t as (insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, "
+                          "Item_Status_ID, Item_Value) select %1, b.Item_Main_ID, b.Item_Branched_ID, 3, 0, %2 from tblItemsBranched b "
+                          "where b.Item_Branched_Code = '070101001' returning 1) select count(*) from t")
+        .arg(QString::fromLatin1(receipt), QString::fromLatin1(value))
+        .toStdString();
+  };
+  const auto emptied = [&](const char* value) {
+    return QStringLiteral("with t as (update tblTransDetailsItems set Item_Value = %1 where Trans_Header_ID = %2 returning 1) "
+                          "select count(*) from t")
+        .arg(QString::fromLatin1(value), QString::fromLatin1(receipt))
+        .toStdString();
+  };
+  const std::string valued = line("150"), unvalued = line("null"), repriced = emptied("75"), cleared = emptied("null");
+  for (int user : {kStoreClerk, kUserOne}) {
+    Check({
+        {user, valued.c_str(), "1"},
+        {user, unvalued.c_str(), "refused"},
+        {user, repriced.c_str(), "2"},
+        {user, cleared.c_str(), "refused"},
+    });
+  }
+}
+
 
 // A connection of user `user`'s own role, kept open across statements (a report gathers its
 // rows in one statement and is read in the next).

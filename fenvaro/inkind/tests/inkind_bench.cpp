@@ -141,11 +141,11 @@ struct Database : ProgramDatabase {
             "SELECT Trans_Head_ID, 1, 12.5 FROM tblTransHeaders WHERE Trans_Type IN (9, 14, 10)");
     Raw(db, "INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_Type, Donation_Money) "
             "SELECT Trans_Head_ID, 1, 7.25 FROM tblTransHeaders WHERE Trans_Type = 10");
-    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
-            "SELECT Trans_Head_ID, 1 + (Trans_Head_ID % 2000) / 10, 1 + Trans_Head_ID % 2000, 3 FROM tblTransHeaders "
+    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
+            "SELECT Trans_Head_ID, 1 + (Trans_Head_ID % 2000) / 10, 1 + Trans_Head_ID % 2000, 3, 10 FROM tblTransHeaders "
             "WHERE Trans_Type IN (5, 6, 7, 12, 17)");
-    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
-            "SELECT Trans_Head_ID, 1 + ((Trans_Head_ID + 7) % 2000) / 10, 1 + (Trans_Head_ID + 7) % 2000, 1.5 FROM tblTransHeaders "
+    Raw(db, "INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
+            "SELECT Trans_Head_ID, 1 + ((Trans_Head_ID + 7) % 2000) / 10, 1 + (Trans_Head_ID + 7) % 2000, 1.5, 10 FROM tblTransHeaders "
             "WHERE Trans_Type IN (6, 7)");
     // A large stock of sub-item 17 in store 3, which the issue benchmark takes from.
     Raw(db, "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES ('999999', '2026-01-01', 7, 3, 0)");
