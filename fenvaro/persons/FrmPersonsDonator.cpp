@@ -159,6 +159,7 @@ void FrmPersonsDonator::ShowOwnFields(ado::Recordset& rs) {
 
 bool FrmPersonsDonator::CheckFields() {
   if (Home() == 0) return Refuse(QStringLiteral("عفوا يرجى تحديد اسم الدار"), &DCombHome, 0);
+  if (!CodeIsGiven()) return false;
   if (TxtPersonName.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الشخص"), &TxtPersonName, 0);
   if (!PhonesPass(HomePhoneLength::ByArea)) return false;
   const QString name = TxtPersonName.Text().trimmed();

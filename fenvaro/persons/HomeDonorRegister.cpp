@@ -120,6 +120,11 @@ void HomeDonorRegister::ShowFields() {
   showing_ = false;
 }
 
+bool HomeDonorRegister::CodeIsGiven() {
+  if (!TxtPersonCode.Text().trimmed().isEmpty()) return true;
+  return Refuse(QStringLiteral("عفوا يرجى إدخال كود الشخص"), &TxtPersonCode, 0);
+}
+
 bool HomeDonorRegister::PhonesPass(HomePhoneLength length) {
   const PhoneRefusal phones = CheckPhones(person_.TxtPhoneHome.Text(), person_.TxtMobile.Text(), length);
   if (phones.field == PhoneField::None) return true;
@@ -182,11 +187,9 @@ QString HomeDonorRegister::UpdateStatement() const {
 // code is tested there first: it stands once among the persons of his kind in his home, also
 // when several copies of the program save the code each was proposed at once.
 void HomeDonorRegister::WriteRecord(bool isNew) {
-  const QString code = TxtPersonCode.Text().trimmed();
-  if (!code.isEmpty())
-    RefuseIfTakenInTable(kTable, QStringLiteral("Person_Code"), code,
-                         QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل"), 0,
-                         codeScope_ + QString::number(Home()), &TxtPersonCode);
+  RefuseIfTakenInTable(kTable, QStringLiteral("Person_Code"), TxtPersonCode.Text().trimmed(),
+                       QStringLiteral("عفوا لقد سبق تسجيل شخص بهذا الكود من قبل"), 0,
+                       codeScope_ + QString::number(Home()), &TxtPersonCode);
   core::Conn.Execute(isNew ? InsertStatement() : UpdateStatement());
   CancelOldCalls(Home(), person_.TxtPhoneHome.Text(), person_.TxtMobile.Text());
 }

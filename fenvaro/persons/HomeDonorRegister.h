@@ -91,6 +91,9 @@ class HomeDonorRegister : public dataentry::DataEntryScreen {
   // The columns a save writes, with their values.
   virtual Columns WrittenColumns(bool isNew) const = 0;
 
+  // A person is saved under a code: an empty one would stand again for every person saved
+  // without one (the proposal is empty when a code of the home is not a whole number).
+  bool CodeIsGiven();
   // A refusal of the phone rules; true when both numbers pass.
   bool PhonesPass(HomePhoneLength length);
   // The name's duplicate check within `scope`, the focus on the name when it is taken.

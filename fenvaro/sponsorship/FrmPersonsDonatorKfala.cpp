@@ -171,6 +171,7 @@ void FrmPersonsDonatorKfala::ShowOwnFields(ado::Recordset& rs) {
 bool FrmPersonsDonatorKfala::CheckFields() {
   // The home is the row chosen in the list: a typed name that no home holds is no home.
   if (Home() == 0) return Refuse(QStringLiteral("عفوا يرجى تحديد اسم الدار"), &DCombHome, 0);
+  if (!CodeIsGiven()) return false;
   const QString name = TxtPersonName.Text().trimmed();
   if (name.contains(QStringLiteral("فاعل خير"))) return Refuse(QStringLiteral("عفوا لا يصلح هذا الاسم"), &TxtPersonName, 0);
   if (TxtPersonName.Text().isEmpty()) return Refuse(QStringLiteral("عفوا يرجى إدخال أسم الشخص"), &TxtPersonName, 0);

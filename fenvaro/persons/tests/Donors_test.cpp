@@ -144,6 +144,27 @@ TEST_F(Donors, OneCodeStandsOnceAmongAHomesDonors) {
   }
 }
 
+// A home whose donors hold a code that is not a whole number gets no proposal; a donor saved
+// then without a code would share the empty code with every other one saved so: the save asks
+// for a code instead, and the donor is stored under the one typed.
+TEST_F(Donors, ADonorIsNeverStoredWithoutACode) {
+  addDonor(amal, QStringLiteral("\u0661\u0662"), QStringLiteral("احمد"));
+  auto& f = openAsUserOf(amal);
+  EXPECT_EQ(f.TxtPersonCode.Text(), QString());
+  for (const char* name : {"سعيد", "حسن"}) {
+    type(f, QString::fromUtf8(name));
+    save(f);
+    EXPECT_EQ(lastText(), QStringLiteral("عفوا يرجى إدخال كود الشخص")) << name;
+    EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  }
+  EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where coalesce(trim(Person_Code), '')=''")), 0);
+  f.TxtPersonCode.SetText(QStringLiteral("13"));
+  save(f);
+  EXPECT_EQ(lastText(), text::Saved);
+  EXPECT_EQ(text(QStringLiteral("select Person_Code from tblSuppClientDonator where Person_Name=N'حسن'")),
+            QStringLiteral("13"));
+}
+
 TEST_F(Donors, TheCancelBoxIsStoredOnAddAndOnEdit) {
   auto& f = openAsUserOf(amal);
   type(f, QStringLiteral("منى"));
