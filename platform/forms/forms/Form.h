@@ -48,10 +48,12 @@ class Container {
   // Controls not named stay where Move puts them (floating over others).
   void Arrange(std::string_view layout);
 
-  // Tab walks the given controls in the given order. A control that takes the focus and
-  // that the list does not name follows the one before it in reading order (row by row from
-  // the top, right to left along a row, a frame's controls where it stands); one that reads
-  // between two listed controls comes after the list's run, never splitting it.
+  // The focus chain of the given controls in the given order, where a window that its load
+  // gives no focus finds its first box. A control that takes the focus and that the list
+  // does not name follows the one before it in reading order (row by row from the top, right
+  // to left along a row, a frame's controls where it stands); one that reads between two
+  // listed controls comes after the list's run, never splitting it. Tab itself always walks
+  // the window as it reads (Form::TabStops).
   void TabOrder(std::initializer_list<Control*> controls);
   // The widgets that take the focus, in reading order of the arranged layout.
   std::vector<QWidget*> ReadingOrder() const;
@@ -122,7 +124,14 @@ class Form : public Container {
   // Esc (not swallowed by the handlers) unloads the window.
   void SetEscCloses(bool on) { escCloses_ = on; }
   bool EscCloses() const { return escCloses_; }
+  // Moves the keyboard on as Tab does (back as Shift+Tab does): to the next of TabStops,
+  // after the last to the first.
   void FocusNext(bool forward = true);
+  // The shown, enabled widgets that Tab stops at, as the window reads: top to bottom, right
+  // to left along a row, a frame's (a page's) widgets together where the frame stands. Taken
+  // from where the widgets stand as Tab is pressed, so that a box shown or moved meanwhile
+  // is where it is seen.
+  std::vector<QWidget*> TabStops() const;
 
   // Life cycle. Load runs Form_Load once; Show loads, shows and brings to the front.
   void Load();
