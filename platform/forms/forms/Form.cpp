@@ -405,13 +405,21 @@ bool ReadsBefore(const QRect& a, const QRect& b, bool rightToLeft) {
   return rightToLeft ? a.center().x() > b.center().x() : a.center().x() < b.center().x();
 }
 
-// An option of a group of which another is chosen: the arrows reach it, Tab the chosen one.
+bool ReadsBefore(const QRect& a, const QRect& b, bool rightToLeft);
+
+// A group of options is one stop: Tab reaches the chosen one (with none chosen, the first as
+// the group reads) and the arrows walk the others.
 bool OtherOptionChosen(const QWidget* w) {
   const auto* option = qobject_cast<const QAbstractButton*>(w);
   if (!option || !option->isCheckable() || !option->autoExclusive() || option->isChecked() || !w->parentWidget()) return false;
-  for (const QAbstractButton* b : w->parentWidget()->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly))
-    if (b != option && b->autoExclusive() && b->isChecked() && !b->isHidden()) return true;
-  return false;
+  bool readsAfterAnother = false;
+  for (const QAbstractButton* b : w->parentWidget()->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+    if (b == option || !b->isCheckable() || !b->autoExclusive() || b->isHidden() || !b->isEnabled()) continue;
+    if (b->isChecked()) return true;
+    readsAfterAnother = readsAfterAnother || ReadsBefore(b->geometry(), option->geometry(),
+                                                         w->parentWidget()->layoutDirection() == Qt::RightToLeft);
+  }
+  return readsAfterAnother;
 }
 
 bool TakesTab(const QWidget* w) {
