@@ -182,7 +182,7 @@ bool OptionNotChosen(QWidget* w) {
 
 // Whether `a` reads before `b` in a right-to-left window: at the level where the two part (their
 // ancestors just under the widget holding both, so that a frame reads as one block), the one
-// wholly above the other reads first; of two side by side, the one to the right.
+// whose middle stands above the other's top reads first; of two side by side, the one to the right.
 bool ReadsBefore(QWidget* a, QWidget* b) {
   QWidget* common = a->parentWidget();
   while (common && !common->isAncestorOf(b)) common = common->parentWidget();
@@ -192,8 +192,8 @@ bool ReadsBefore(QWidget* a, QWidget* b) {
     return QRect(w->mapTo(common, QPoint(0, 0)), w->size());
   };
   const QRect x = blockOf(a), y = blockOf(b);
-  if (x.top() + x.height() <= y.top()) return true;
-  if (y.top() + y.height() <= x.top()) return false;
+  if (x.center().y() < y.top()) return true;
+  if (y.center().y() < x.top()) return false;
   const bool rtl = common->layoutDirection() == Qt::RightToLeft;
   return rtl ? x.center().x() > y.center().x() : x.center().x() < y.center().x();
 }

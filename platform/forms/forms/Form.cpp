@@ -398,10 +398,12 @@ bool Form::SetPicture(const QString& file) {
 
 namespace {
 // Whether `a` reads before `b`, two blocks of one container of a right-to-left window: the one
-// wholly above the other first; of two side by side (their heights overlap), the one to the right.
+// above the other first; of two side by side (their heights overlap), the one to the right.
 bool ReadsBefore(const QRect& a, const QRect& b, bool rightToLeft) {
-  if (a.top() + a.height() <= b.top()) return true;
-  if (b.top() + b.height() <= a.top()) return false;
+  // One whose middle stands above the other's top is above it (a list dropped from a box
+  // just touches the row it drops from).
+  if (a.center().y() < b.top()) return true;
+  if (b.center().y() < a.top()) return false;
   return rightToLeft ? a.center().x() > b.center().x() : a.center().x() < b.center().x();
 }
 
@@ -430,7 +432,9 @@ bool TakesTab(const QWidget* w) {
 // (a frame, a page, a control made of several widgets being one block where it stands) each
 // after every one that reads before it, and within a block its own widgets the same way.
 // Another form's window inside it (the main window's child windows) is no part of it.
-void StopsAsRead(QWidget* container, std::vector<QWidget*>& out) {
+// `keep` counts as shown and taking Tab: the widget the keyboard leaves as it is hidden or
+// disabled, from whose place the walk goes on.
+void StopsAsRead(QWidget* container, std::vector<QWidget*>& out, const QWidget* keep) {
   struct Block {
     QWidget* w;
     QRect at;
@@ -439,10 +443,12 @@ void StopsAsRead(QWidget* container, std::vector<QWidget*>& out) {
   std::vector<Block> blocks;
   for (QObject* o : container->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->isWindow() || w->isHidden() || dynamic_cast<FormWindow*>(w) || qobject_cast<QMdiSubWindow*>(w)) continue;
+    if (!w || w->isWindow() || dynamic_cast<FormWindow*>(w) || qobject_cast<QMdiSubWindow*>(w)) continue;
+    const bool kept = keep && (w == keep || w->isAncestorOf(keep));
+    if (w->isHidden() && !kept) continue;
     Block block{w, w->geometry(), {}};
-    if (TakesTab(w)) block.stops.push_back(w);
-    else StopsAsRead(w, block.stops);
+    if (TakesTab(w) || w == keep) block.stops.push_back(w);
+    else StopsAsRead(w, block.stops, keep);
     if (!block.stops.empty()) blocks.push_back(std::move(block));
   }
   // A control laid over another (a list over a grid's cell) follows the one it stands on.
@@ -485,21 +491,37 @@ void StopsAsRead(QWidget* container, std::vector<QWidget*>& out) {
 
 std::vector<QWidget*> Form::TabStops() const {
   std::vector<QWidget*> out;
-  if (main_) StopsAsRead(main_, out);
+  if (main_) StopsAsRead(main_, out, nullptr);
   return out;
 }
 
 void Form::FocusNext(bool forward) {
-  const std::vector<QWidget*> stops = TabStops();
-  if (stops.empty()) return;
-  // Where the keyboard stands: the stop holding the focus (a list's own line is the list).
-  auto at = stops.end();
-  for (QWidget* w = QApplication::focusWidget(); w && at == stops.end() && w != main_; w = w->parentWidget())
-    at = std::find(stops.begin(), stops.end(), w);
+  if (!main_) return;
+  // Where the keyboard stands: the widget holding the focus, or the one of its own that it
+  // hands the focus to (a list's own line is the list), placed where it stands even as it
+  // is being hidden.
+  QWidget* from = nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* w = focus; w && w != main_ && main_->isAncestorOf(focus); w = w->parentWidget())
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) from = w;
+  std::vector<QWidget*> stops;
+  StopsAsRead(main_, stops, from);
+  const auto isStop = [&](QWidget* w) { return w != from || (TakesTab(w) && w->isVisible()); };
+  std::vector<QWidget*> others;
+  for (QWidget* w : stops)
+    if (isStop(w)) others.push_back(w);
+  if (others.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), from);
   QWidget* next = nullptr;
-  if (at == stops.end()) next = forward ? stops.front() : stops.back();
-  else if (forward) next = std::next(at) == stops.end() ? stops.front() : *std::next(at);
-  else next = at == stops.begin() ? stops.back() : *std::prev(at);
+  if (at == stops.end()) {
+    next = forward ? others.front() : others.back();
+  } else if (forward) {
+    const auto after = std::find_if(std::next(at), stops.end(), isStop);
+    next = after == stops.end() ? others.front() : *after;
+  } else {
+    const auto before = std::find_if(std::make_reverse_iterator(at), stops.rend(), isStop);
+    next = before == stops.rend() ? others.back() : *before;
+  }
   next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
