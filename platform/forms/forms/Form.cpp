@@ -434,7 +434,8 @@ bool TakesTab(const QWidget* w) {
 // Another form's window inside it (the main window's child windows) is no part of it.
 // `keep` counts as shown and taking Tab: the widget the keyboard leaves as it is hidden or
 // disabled, from whose place the walk goes on.
-void StopsAsRead(QWidget* container, std::vector<QWidget*>& out, const QWidget* keep) {
+void StopsAsRead(QWidget* container, std::vector<QWidget*>& out, const QWidget* keep,
+                 const std::vector<const QWidget*>& skip) {
   struct Block {
     QWidget* w;
     QRect at;
@@ -445,10 +446,10 @@ void StopsAsRead(QWidget* container, std::vector<QWidget*>& out, const QWidget* 
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w->isWindow() || dynamic_cast<FormWindow*>(w) || qobject_cast<QMdiSubWindow*>(w)) continue;
     const bool kept = keep && (w == keep || w->isAncestorOf(keep));
-    if (w->isHidden() && !kept) continue;
+    if ((w->isHidden() && !kept) || std::find(skip.begin(), skip.end(), w) != skip.end()) continue;
     Block block{w, w->geometry(), {}};
     if (TakesTab(w) || w == keep) block.stops.push_back(w);
-    else StopsAsRead(w, block.stops, keep);
+    else StopsAsRead(w, block.stops, keep, skip);
     if (!block.stops.empty()) blocks.push_back(std::move(block));
   }
   // A control laid over another (a list over a grid's cell) follows the one it stands on.
@@ -487,15 +488,59 @@ void StopsAsRead(QWidget* container, std::vector<QWidget*>& out, const QWidget* 
     blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(pick));
   }
 }
+
+// The stops of the window as it reads, each part read as part of its whole (a list shown
+// under its box) right after it; a part whose whole is no stop reads where it stands.
+std::vector<QWidget*> ReadingStops(QWidget* window, const std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& parts,
+                                   const QWidget* keep) {
+  std::vector<const QWidget*> skip;
+  for (const auto& [part, whole] : parts)
+    if (part && whole) skip.push_back(part);
+  std::vector<QWidget*> out;
+  StopsAsRead(window, out, keep, skip);
+  const auto wholeAt = [&](const QWidget* whole) { return std::find(out.begin(), out.end(), whole); };
+  const auto alone = std::remove_if(skip.begin(), skip.end(), [&](const QWidget* part) {
+    for (const auto& [p, whole] : parts)
+      if (p == part) return wholeAt(whole) == out.end();
+    return false;
+  });
+  if (alone != skip.end()) {
+    skip.erase(alone, skip.end());
+    out.clear();
+    StopsAsRead(window, out, keep, skip);
+  }
+  for (const auto& [part, whole] : parts) {
+    if (!part || !whole || std::find(skip.begin(), skip.end(), part) == skip.end()) continue;
+    const bool kept = keep && (part == keep || part->isAncestorOf(keep));
+    if (!kept && !part->isVisibleTo(window)) continue;
+    std::vector<QWidget*> own;
+    if (TakesTab(part) || part == keep) own.push_back(part);
+    else StopsAsRead(part, own, keep, {});
+    // After the whole and what already reads with it.
+    auto at = std::next(wholeAt(whole));
+    while (at != out.end() && std::any_of(parts.begin(), parts.end(), [&](const auto& pw) {
+             return pw.second == whole && pw.first && (*at == pw.first || pw.first->isAncestorOf(*at));
+           }))
+      ++at;
+    out.insert(at, own.begin(), own.end());
+  }
+  return out;
+}
 }  // namespace
 
 std::vector<QWidget*> Form::TabStops() const {
-  std::vector<QWidget*> out;
-  if (main_) StopsAsRead(main_, out, nullptr);
-  return out;
+  return main_ ? ReadingStops(main_, partsOf_, nullptr) : std::vector<QWidget*>{};
 }
 
-void Form::FocusNext(bool forward) {
+void Form::ReadAsPartOf(Control& part, Control& whole) {
+  partsOf_.emplace_back(part.widget(), whole.widget());
+}
+
+void Form::FocusNext(bool forward) { WalkOn(forward, false); }
+
+void Form::FocusNextBox() { WalkOn(true, true); }
+
+void Form::WalkOn(bool forward, bool boxesOnly) {
   if (!main_) return;
   // Where the keyboard stands: the widget holding the focus, or the one of its own that it
   // hands the focus to (a list's own line is the list), placed where it stands even as it
@@ -504,13 +549,23 @@ void Form::FocusNext(bool forward) {
   QWidget* focus = QApplication::focusWidget();
   for (QWidget* w = focus; w && w != main_ && main_->isAncestorOf(focus); w = w->parentWidget())
     if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) from = w;
-  std::vector<QWidget*> stops;
-  StopsAsRead(main_, stops, from);
-  const auto isStop = [&](QWidget* w) { return w != from || (TakesTab(w) && w->isVisible()); };
+  const std::vector<QWidget*> stops = ReadingStops(main_, partsOf_, from);
+  // Enter walks the boxes alone: a button beside a box (its "...") is for the mouse or its
+  // own key, and Enter pressed on it goes on as from the box before it.
+  const auto isButton = [](const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    return b && !b->isCheckable();
+  };
+  const auto isStop = [&](QWidget* w) {
+    return (w != from || (TakesTab(w) && w->isVisible())) && (!boxesOnly || !isButton(w));
+  };
   std::vector<QWidget*> others;
   for (QWidget* w : stops)
     if (isStop(w)) others.push_back(w);
-  if (others.empty()) return;
+  if (others.empty()) {
+    if (boxesOnly) WalkOn(forward, false);
+    return;
+  }
   const auto at = std::find(stops.begin(), stops.end(), from);
   QWidget* next = nullptr;
   if (at == stops.end()) {

@@ -118,7 +118,7 @@ class Form : public Container {
   // Keys: with KeyPreview the form sees every key before the control does.
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
-  // Enter (not swallowed by the handlers) moves the focus on as Tab does.
+  // Enter (not swallowed by the handlers) moves the focus on to the next box (FocusNextBox).
   void SetEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
   bool EnterMovesFocus() const { return enterMovesFocus_; }
   // Esc (not swallowed by the handlers) unloads the window.
@@ -127,6 +127,14 @@ class Form : public Container {
   // Moves the keyboard on as Tab does (back as Shift+Tab does): to the next of TabStops,
   // after the last to the first.
   void FocusNext(bool forward = true);
+  // Moves the keyboard on as Enter does where it walks the window: to the next of TabStops
+  // that is no button (a "..." beside a box, the window's commands), after the last to the
+  // first.
+  void FocusNextBox();
+  // `part` (a list shown under a box while typing in it) reads as part of `whole`: it takes
+  // no place of its own among TabStops but comes right after `whole`, so that Tab from it
+  // goes where Tab from `whole` goes.
+  void ReadAsPartOf(Control& part, Control& whole);
   // The shown, enabled widgets that Tab stops at, as the window reads: top to bottom, right
   // to left along a row, a frame's (a page's) widgets together where the frame stands. Taken
   // from where the widgets stand as Tab is pressed, so that a box shown or moved meanwhile
@@ -275,6 +283,7 @@ class Form : public Container {
   void KeepInWorkArea();
   void StandInMiddleOfScreen();
   void Finish();
+  void WalkOn(bool forward, bool boxesOnly);
 
   QString name_;
   FormStyle style_;
@@ -287,6 +296,7 @@ class Form : public Container {
   std::optional<QPoint> placedAt_;
   std::vector<Control*> controls_;
   std::vector<MenuItem*> menus_;
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> partsOf_;  // part, whole
   std::vector<std::unique_ptr<MenuItem>> ownedMenus_;
   QEventLoop* loop_ = nullptr;
   bool loaded_ = false;
