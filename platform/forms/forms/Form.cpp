@@ -551,13 +551,15 @@ void Form::WalkOn(bool forward, bool boxesOnly) {
     if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) from = w;
   const std::vector<QWidget*> stops = ReadingStops(main_, partsOf_, from);
   // Enter walks the boxes alone: a button beside a box (its "...") is for the mouse or its
-  // own key, and Enter pressed on it goes on as from the box before it.
-  const auto isButton = [](const QWidget* w) {
+  // own key, a list under a box for Down, and Enter goes on past them.
+  const auto passedByEnter = [&](const QWidget* w) {
     const auto* b = qobject_cast<const QAbstractButton*>(w);
-    return b && !b->isCheckable();
+    if (b && !b->isCheckable()) return true;
+    return std::any_of(partsOf_.begin(), partsOf_.end(),
+                       [&](const auto& pw) { return pw.first && (pw.first == w || pw.first->isAncestorOf(w)); });
   };
   const auto isStop = [&](QWidget* w) {
-    return (w != from || (TakesTab(w) && w->isVisible())) && (!boxesOnly || !isButton(w));
+    return (w != from || (TakesTab(w) && w->isVisible())) && (!boxesOnly || !passedByEnter(w));
   };
   std::vector<QWidget*> others;
   for (QWidget* w : stops)

@@ -128,8 +128,8 @@ class Form : public Container {
   // after the last to the first.
   void FocusNext(bool forward = true);
   // Moves the keyboard on as Enter does where it walks the window: to the next of TabStops
-  // that is no button (a "..." beside a box, the window's commands), after the last to the
-  // first.
+  // that is no button (a "..." beside a box, the window's commands) and no part read with a
+  // box (ReadAsPartOf), after the last to the first.
   void FocusNextBox();
   // `part` (a list shown under a box while typing in it) reads as part of `whole`: it takes
   // no place of its own among TabStops but comes right after `whole`, so that Tab from it

@@ -380,6 +380,60 @@ TEST_F(Keys, TabFollowsReadingOrderWhateverAScreensOwnList) {
 }
 
 namespace {
+// A name box with its "..." beside it and the list of matches that shows under it.
+class frmListUnderBox : public Form {
+ public:
+  frmListUnderBox() : Form("frmListUnderBox") {
+    Arrange("lblDonor txtDonor cmdDonors\n"
+            ". lstDonors\n"
+            "lblAmount txtAmount\n"
+            "> cmdSave cmdExit");
+    SetEnterMovesFocus(true);
+    ReadAsPartOf(lstDonors, txtDonor);
+    lstDonors.SetVisible(false);
+  }
+  Label lblDonor{*this, "lblDonor", "المتبرع"};
+  TextBox txtDonor{*this, "txtDonor"};
+  CommandButton cmdDonors{*this, "cmdDonors", "..."};
+  DataCombo lstDonors{*this, "lstDonors", dbcSimpleCombo};
+  Label lblAmount{*this, "lblAmount", "المبلغ"};
+  TextBox txtAmount{*this, "txtAmount"};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  CommandButton cmdExit{*this, "cmdExit", "خروج"};
+};
+}  // namespace
+
+// Enter walks the boxes, past the "..." beside a box, the list under it and the commands;
+// Tab stops at every one. A list shown under its box reads as part of it: it follows the box, and Tab
+// and Shift+Tab from it go where they go from the box, never to where the list stands.
+TEST_F(Keys, EnterWalksTheBoxesAndAListUnderItsBoxReadsWithIt) {
+  frmListUnderBox t;
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  struct Step {
+    Control* from;
+    bool listShown;
+    Qt::Key key;
+    Control* to;
+  } const steps[] = {
+      {&t.txtDonor, false, Qt::Key_Return, &t.txtAmount},  {&t.txtAmount, false, Qt::Key_Return, &t.txtDonor},
+      {&t.txtDonor, true, Qt::Key_Return, &t.txtAmount},   {&t.txtDonor, false, Qt::Key_Tab, &t.cmdDonors},
+      {&t.txtAmount, false, Qt::Key_Tab, &t.cmdSave},      {&t.txtDonor, true, Qt::Key_Tab, &t.lstDonors},
+      {&t.lstDonors, true, Qt::Key_Tab, &t.cmdDonors},     {&t.lstDonors, true, Qt::Key_Backtab, &t.txtDonor},
+      {&t.cmdDonors, true, Qt::Key_Backtab, &t.lstDonors}, {&t.txtAmount, true, Qt::Key_Backtab, &t.cmdDonors},
+  };
+  for (const Step& s : steps) {
+    t.lstDonors.SetVisible(s.listShown);
+    s.from->SetFocus();
+    ASSERT_TRUE(s.from->HasFocus()) << s.from->Name().toStdString();
+    keyboard::PressFocused(s.key, s.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_TRUE(s.to->HasFocus()) << "key " << s.key << " from " << s.from->Name().toStdString()
+                                  << (s.listShown ? " (list shown)" : "") << " should reach " << s.to->Name().toStdString();
+  }
+  t.Unload();
+}
+
+namespace {
 class frmPeriod : public Form {
  public:
   frmPeriod() : Form("frmPeriod") {
