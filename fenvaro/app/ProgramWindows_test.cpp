@@ -19,8 +19,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QAction>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "ColumnLengths.h"
 #include "CommandKeys.h"
@@ -33,6 +38,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
+#include "forms/MenuAccessKeys.h"
 #include "forms/TestAnswerer.h"
 
 namespace {
@@ -144,6 +150,168 @@ TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
   fenvaro::app::EndReviewSession();
 }
 
+// Where the keyboard stands, as the user sees it: a combo's or a date's own line is the combo
+// or the date; a list laid over a grid's cell is the grid.
+QWidget* StopOf(QWidget* w) {
+  if (w && (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+    w = w->parentWidget();
+  if (!w) return w;
+  const QRect at(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+  for (QAbstractItemView* grid : w->window()->findChildren<QAbstractItemView*>())
+    if (grid != w && grid->isVisible() && !grid->isAncestorOf(w) && !w->isAncestorOf(grid) &&
+        QRect(grid->mapTo(w->window(), QPoint(0, 0)), grid->size()).contains(at))
+      return grid;
+  return w;
+}
+
+bool ReadsBefore(QWidget* a, QWidget* b);
+
+// A group of options is one box: Tab stops at the chosen one (with none chosen, the first as
+// the group reads), the arrows walk to the others.
+bool OptionNotChosen(QWidget* w) {
+  const auto* option = qobject_cast<const QRadioButton*>(w);
+  if (!option || option->isChecked()) return false;
+  bool another = false;
+  for (QRadioButton* b : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+    if (b == option || !b->isVisible() || !b->isEnabled()) continue;
+    if (b->isChecked()) return true;
+    another = another || ReadsBefore(b, w);
+  }
+  return another;
+}
+
+// Whether `a` reads before `b` in a right-to-left window: at the level where the two part (their
+// ancestors just under the widget holding both, so that a frame reads as one block), the one
+// whose middle stands above the other's top reads first; of two side by side, the one to the right.
+bool ReadsBefore(QWidget* a, QWidget* b) {
+  QWidget* common = a->parentWidget();
+  while (common && !common->isAncestorOf(b)) common = common->parentWidget();
+  if (!common) return false;
+  const auto blockOf = [&](QWidget* w) {
+    while (w->parentWidget() != common) w = w->parentWidget();
+    return QRect(w->mapTo(common, QPoint(0, 0)), w->size());
+  };
+  const QRect x = blockOf(a), y = blockOf(b);
+  if (x.center().y() < y.top()) return true;
+  if (y.center().y() < x.top()) return false;
+  const bool rtl = common->layoutDirection() == Qt::RightToLeft;
+  return rtl ? x.center().x() > y.center().x() : x.center().x() < y.center().x();
+}
+
+// The stops Tab reaches from the focus, pressed until it comes back to where it began (a grid's
+// own cells count as the grid once); `round` says whether it came back.
+std::vector<QWidget*> TabWalk(bool forward, int limit, bool* round = nullptr) {
+  if (round) *round = true;
+  QWidget* start = StopOf(QApplication::focusWidget());
+  std::vector<QWidget*> walk{start};
+  for (int i = 0; i < limit; ++i) {
+    forms::keyboard::PressFocused(forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                                  forward ? Qt::NoModifier : Qt::ShiftModifier);
+    forms::App::DoEvents();
+    QWidget* now = StopOf(QApplication::focusWidget());
+    if (now == start) return walk;
+    if (now != walk.back()) walk.push_back(now);
+  }
+  if (round) *round = false;
+  return walk;
+}
+
+// Tab walks every window as it reads, right to left and top to bottom, a frame's boxes where
+// the frame stands, through every box that takes the keyboard, and Shift+Tab walks the same
+// way back.
+TEST(ProgramWindows, EveryWindowsTabFollowsTheReadingOrderAndShiftTabWalksItBack) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  QStringList wrong;
+  int walked = 0;
+  const auto names = [](const std::vector<QWidget*>& walk) {
+    QStringList out;
+    for (QWidget* w : walk) out << NameOf(w);
+    return out.join(QLatin1String(", "));
+  };
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    const forms::HeldForm<forms::Form> held(*form);
+    QWidget* outer = form->Window();
+    outer->window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(outer->window(), 1000);
+    std::vector<QWidget*> stops;
+    for (QWidget* w : outer->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(outer) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() ||
+          OptionNotChosen(w))
+        continue;
+      QWidget* stop = StopOf(w);
+      if (std::find(stops.begin(), stops.end(), stop) == stops.end()) stops.push_back(stop);
+    }
+    QWidget* focus = StopOf(QApplication::focusWidget());
+    if (stops.size() < 2 || !focus || !outer->isAncestorOf(focus)) {
+      form->Unload();
+      forms::App::DoEvents();
+      continue;
+    }
+    ++walked;
+    // A grid walks its cells first.
+    int limit = static_cast<int>(stops.size()) * 4 + 40;
+    std::map<QAbstractItemView*, int> lines;
+    for (QAbstractItemView* grid : outer->findChildren<QAbstractItemView*>())
+      if (grid->model()) {
+        limit += grid->model()->rowCount() * grid->model()->columnCount();
+        lines[grid] = grid->model()->rowCount();
+      }
+    bool round = true;
+    const std::vector<QWidget*> ahead = TabWalk(true, limit, &round);
+    // A grid that takes a new line past its last cell keeps Tab among its lines: the round
+    // is judged up to it.
+    auto* last = qobject_cast<QAbstractItemView*>(ahead.back());
+    const bool growing = !round && last && lines.count(last) && last->model()->rowCount() > lines[last];
+    if (growing) {
+    } else if (!round) {
+      wrong << name + QStringLiteral(": Tab never comes back to ") + NameOf(focus) + QStringLiteral(" (") + names(ahead) + u')';
+    } else {
+      // What the round itself changed (an option chosen, a button enabled by the row stood
+      // on) is judged as it stands after it.
+      QStringList missed;
+      for (QWidget* w : stops)
+        if (std::find(ahead.begin(), ahead.end(), w) == ahead.end() && w->isVisible() && w->isEnabled() &&
+            !OptionNotChosen(w))
+          missed << NameOf(w);
+      if (!missed.isEmpty())
+        wrong << name + QStringLiteral(": Tab never reaches ") + missed.join(QLatin1String(", ")) + QStringLiteral(" (") +
+                     names(ahead) + u')';
+      // Once round, the walk turns back to the top once.
+      QStringList back;
+      for (std::size_t i = 0; i < ahead.size(); ++i) {
+        QWidget* next = ahead[(i + 1) % ahead.size()];
+        if (ReadsBefore(next, ahead[i])) back << NameOf(ahead[i]) + QStringLiteral(" -> ") + NameOf(next);
+      }
+      if (back.size() > 1)
+        wrong << name + QStringLiteral(": Tab turns back at ") + back.join(QLatin1String("; ")) +
+                     QStringLiteral(" (") + names(ahead) + u')';
+      if (held.Get()) {
+        std::vector<QWidget*> behind = TabWalk(false, limit);
+        if (behind.size() > 1) std::reverse(behind.begin() + 1, behind.end());
+        // A list that shows under its box while the keyboard stands in the box comes and goes
+        // with it: the walk back is compared on the stops it passes.
+        std::vector<QWidget*> shown;
+        for (QWidget* w : ahead)
+          if (std::find(behind.begin(), behind.end(), w) != behind.end() || !qobject_cast<QComboBox*>(w)) shown.push_back(w);
+        if (behind != shown)
+          wrong << name + QStringLiteral(": Shift+Tab walks ") + names(behind) + QStringLiteral(", not back along ") +
+                       names(shown);
+      }
+    }
+    if (held.Get()) {
+      form->Unload();
+      forms::App::DoEvents();
+    }
+  }
+  EXPECT_GT(walked, 100);
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+  fenvaro::app::EndReviewSession();
+}
+
 // The rows a grid shows stand whole in their columns: each window's first record of the demo
 // database (a document's lines, a list's rows), as user 1 browses to it.
 TEST(ProgramWindows, EveryGridShowsTheRowsOfTheFirstDemoRecordWhole) {
@@ -220,6 +388,44 @@ TEST(ProgramWindows, EveryWindowGivesEachCommandItsOneKeyAndNoneToADelete) {
     forms::App::DoEvents();
   }
   EXPECT_GT(commands, 300);
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+  fenvaro::app::EndReviewSession();
+}
+
+// Alt and a letter does one thing on a window: no shown button of a window inside the main
+// window has the letter of a menu of the main window's bar (the button would take the key and
+// the menu could not be opened from it).
+TEST(ProgramWindows, NoWindowsButtonSharesItsKeyWithAMenuOfTheMainWindow) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  auto* main = qobject_cast<QMainWindow*>(forms::Form::MdiParentForm()->Window()->window());
+  ASSERT_NE(main, nullptr);
+  auto* bar = qobject_cast<QMenuBar*>(main->menuWidget());
+  ASSERT_NE(bar, nullptr);
+  std::map<QChar, QString> menus;
+  for (QAction* a : bar->actions())
+    if (a->isVisible() && !a->isSeparator())
+      if (const QChar key = forms::AccessKeyOf(a->text()); !key.isNull()) menus[key.toUpper()] = a->text();
+  ASSERT_GE(menus.size(), 8u);
+  QStringList wrong;
+  int inside = 0;
+  for (const QString& name : fenvaro::core::RegisteredWindows()) {
+    forms::Form* form = fenvaro::app::OpenForReview(name);
+    if (form == nullptr) continue;
+    if (form->Window()->window() == main) {
+      ++inside;
+      for (const auto& [button, key] : form->AccessKeys()) {
+        if (key.isNull() || !button->button()->isVisibleTo(form->Window())) continue;
+        if (const auto menu = menus.find(key); menu != menus.end())
+          wrong << QStringLiteral("%1: \"%2\" and the menu \"%3\" share %4")
+                       .arg(name, button->button()->text(), menu->second, QString(key));
+      }
+    }
+    form->Unload();
+    forms::App::DoEvents();
+  }
+  EXPECT_GT(inside, 100);
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
   fenvaro::app::EndReviewSession();
 }

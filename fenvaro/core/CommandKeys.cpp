@@ -39,6 +39,13 @@ std::optional<QChar> CommandKey(const QString& caption) {
   return std::nullopt;
 }
 
+QString CommandLetters() {
+  QString letters;
+  for (const Command& c : kCommands)
+    if (c.key) letters += QChar(c.key);
+  return letters;
+}
+
 void CommandKeysOnEveryWindow() { forms::Form::SetCommandKeyRule(CommandKey); }
 
 }  // namespace fenvaro::core

@@ -14,6 +14,9 @@ namespace fenvaro::core {
 // do not make another command.
 std::optional<QChar> CommandKey(const QString& caption);
 
+// The letters of those commands: the main window's menus open with none of them.
+QString CommandLetters();
+
 // Every window's buttons take their keys from CommandKey (forms::Form's command key rule).
 void CommandKeysOnEveryWindow();
 

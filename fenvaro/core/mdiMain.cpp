@@ -13,6 +13,7 @@
 
 #include "LookupCombo.h"
 #include "ModFormUtils.h"
+#include "CommandKeys.h"
 #include "FrmSplach.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -111,7 +112,7 @@ mdiMain::mdiMain() : forms::Form(QStringLiteral("mdiMain"), forms::FormStyle::Md
     }
     if (n == 0) windowList_->addAction(QStringLiteral("لا توجد نوافذ مفتوحة"))->setEnabled(false);
   });
-  forms::MarkAccessKeys(MainWindow()->menuBar());
+  forms::MarkAccessKeys(MainWindow()->menuBar(), CommandLetters());
 }
 
 void mdiMain::BuildMenu() {

@@ -81,8 +81,8 @@ frmStuffIncome::frmStuffIncome()
       cmdDeptManager(FrameDocInfo, QStringLiteral("cmdDeptManager"), QStringLiteral("...")),
       lblNotes(FrameDocInfo, QStringLiteral("lblNotes"), QStringLiteral("ملاحظات :")),
       txtNotes(FrameDocInfo, QStringLiteral("txtNotes")),
-      CmdAddBranch(FrameDocInfo, QStringLiteral("CmdAddBranch"), QStringLiteral("+")),
-      CmdDelBranch(FrameDocInfo, QStringLiteral("CmdDelBranch"), QStringLiteral("x")),
+      CmdAddBranch(*this, QStringLiteral("CmdAddBranch"), QStringLiteral("+")),
+      CmdDelBranch(*this, QStringLiteral("CmdDelBranch"), QStringLiteral("x")),
       VSGrid(*this, QStringLiteral("VSGrid")),
       DCSubItems(*this, QStringLiteral("DCSubItems"), forms::dbcDropdownList),
       lblTotalItems(*this, QStringLiteral("lblTotalItems"), QStringLiteral("مج الكميات :")),
@@ -175,11 +175,11 @@ frmStuffIncome::frmStuffIncome()
       ". DCombDonatorName:2 .\n"
       "lblReciever DCombReciever:2 cmdDeptEmployee\n"
       "lblManager DCombManager:2 cmdDeptManager\n"
-      "lblNotes txtNotes:3\n"
-      "CmdAddBranch CmdDelBranch . .");
-  ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid\n>lblTotalItems txtTotalItems"), QStringLiteral("CmdUpdate"));
-  // "+" follows the lines: Tab past the last line's last cell reaches it, and Space there
-  // starts the next line with the keyboard in its first cell.
+      "lblNotes txtNotes:3");
+  // "+" stands under the lines and Tab reads it after them: Tab past the last line's last cell
+  // reaches it, and Space there starts the next line with the keyboard in its first cell.
+  ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid\n>CmdAddBranch CmdDelBranch lblTotalItems txtTotalItems"),
+                QStringLiteral("CmdUpdate"));
   TabOrder({&txtDocCode, &DTPick, &DCombHome, &txtDonatorName, &DCombDonatorName, &DCombReciever, &DCombManager, &txtNotes,
             &VSGrid, &CmdAddBranch, &cmdSave});
 }

@@ -49,7 +49,7 @@ bool IsNumber(const QString& text) {
 void EnterWalksEscapeCloses(forms::Form& form, int& KeyCode, const std::function<void()>& escape) {
   if (KeyCode == forms::vbKeyReturn) {
     KeyCode = 0;
-    form.FocusNext();
+    form.FocusNextBox();
   } else if (KeyCode == forms::vbKeyEscape) {
     KeyCode = 0;
     escape();
@@ -191,6 +191,7 @@ void DataEntryScreen::ListUnderBox(forms::TextBox& box, forms::DataCombo& list) 
   QSizePolicy keepPlace = list.widget()->sizePolicy();
   keepPlace.setRetainSizeWhenHidden(true);
   list.widget()->setSizePolicy(keepPlace);
+  ReadAsPartOf(list, box);
   listsUnderBoxes_.emplace_back(&box, &list);
 }
 
@@ -208,7 +209,7 @@ void DataEntryScreen::Form_KeyDown(int& KeyCode, int Shift) {
       if (pick && list->ListIndex() >= 0) list->Click();
       box->SetFocus();
       list->SetVisible(false);
-      if (pick) FocusNext();
+      if (pick) FocusNextBox();
       return;
     }
   }

@@ -151,7 +151,7 @@ long Val(const QString& text);
 bool IsNumber(const QString& text);
 
 // The keys the data-entry screens and their searches take before their controls: Enter
-// moves to the next control and Esc does `escape` (closing the window); either key is then
+// moves to the next box (Form::FocusNextBox) and Esc does `escape` (closing the window); either key is then
 // spent, any other passes on.
 void EnterWalksEscapeCloses(forms::Form& form, int& KeyCode, const std::function<void()>& escape);
 
@@ -282,7 +282,8 @@ class DataEntryScreen : public forms::Form {
   // A list of matches under a name box: Down in the box goes into the list (its first row
   // marked when none is), Enter in the list picks the marked row (the list's Click) and
   // goes on past the box, Esc returns to the box without closing the window. The list keeps
-  // its place while hidden, so that the window does not move when it shows.
+  // its place while hidden, so that the window does not move when it shows, and reads as
+  // part of its box: Tab from it goes where Tab from the box goes.
   void ListUnderBox(forms::TextBox& box, forms::DataCombo& list);
 
   // Unsaved work: what the controls hold when a new record is ready or an edit begins is

@@ -78,7 +78,7 @@ void OperationsReportForm::Form_KeyDown(int& KeyCode, int /*Shift*/) {
   if (!keys_) return;
   if (KeyCode == forms::vbKeyReturn) {
     KeyCode = 0;
-    FocusNext();
+    FocusNextBox();
   } else if (KeyCode == forms::vbKeyEscape) {
     KeyCode = 0;
     exit();

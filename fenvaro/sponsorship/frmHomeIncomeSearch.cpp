@@ -79,7 +79,7 @@ void frmHomeIncomeSearch::Form_Load() {
 void frmHomeIncomeSearch::Form_KeyDown(int& KeyCode, int) {
   if (KeyCode == forms::vbKeyReturn) {
     KeyCode = 0;
-    FocusNext();
+    FocusNextBox();
   }
 }
 

@@ -249,14 +249,15 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
 }
 
-// Tab walks the receipt's boxes in the screen's order down the window, from the notes on to
-// the line buttons and the grid, never back up to a "..." button; Shift+Tab walks back.
+// Tab walks the receipt as it reads, down the window, each "..." button after its box, from
+// the notes on to the grid, never back up; Shift+Tab walks back.
 TEST_F(StuffIncome, TabWalksTheReceiptInReadingOrder) {
   auto& f = newReceipt();
   f.Show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
-  const std::vector<forms::Control*> walk = {&f.txtDocCode,    &f.DTPick,       &f.DCombHome, &f.txtDonatorName,
-                                             &f.DCombReciever, &f.DCombManager, &f.txtNotes,  &f.VSGrid};
+  const std::vector<forms::Control*> walk = {&f.txtDocCode,     &f.DTPick,         &f.DCombHome,     &f.cmdAddHomes,
+                                             &f.txtDonatorName, &f.cmdDonatorName, &f.DCombReciever, &f.cmdDeptEmployee,
+                                             &f.DCombManager,   &f.cmdDeptManager, &f.txtNotes,      &f.VSGrid};
   f.txtDocCode.SetFocus();
   for (std::size_t i = 1; i < walk.size(); ++i) {
     forms::keyboard::PressFocused(Qt::Key_Tab);
@@ -265,7 +266,7 @@ TEST_F(StuffIncome, TabWalksTheReceiptInReadingOrder) {
   }
   f.txtNotes.SetFocus();
   forms::keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_TRUE(f.DCombManager.HasFocus());
+  EXPECT_TRUE(f.cmdDeptManager.HasFocus());
 }
 
 // A line typed as a store keeper types it, keys alone on an Arabic layout: the main item by

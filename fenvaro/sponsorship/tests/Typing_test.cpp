@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <map>
 
 #include "ReceiptFixture.h"
@@ -55,12 +56,12 @@ TEST_F(ReceiptTyping, EachBoxHoldsWhatEachArabicKeyMeansAndTabAlwaysLeavesIt) {
       // Notes are kept as typed, their digits too.
       {"txtNotes", "شقة ٣-ب", LetterCodes::None, "شقة ٣-ب"},
   };
-  // Where Tab goes from each box.
+  // Where Tab goes from each box: on along its row, right to left.
   const std::map<QString, QString> next = {{"txtMoneyDeliveryCode", "txtBookNo"},
-                                           {"txtBookNo", "txtDonatorName"},
+                                           {"txtBookNo", "chkSk"},
                                            {"txtMoneyAmount", "DCombCurrency"},
                                            {"txtDonatorName", "DCombDonatorName"},
-                                           {"txtNotes", "chkVisit"}};
+                                           {"txtNotes", "chkPrint"}};
   openNew();
   for (const Case& c : cases) {
     auto* box = static_cast<forms::TextBox*>(screen->ControlByName(QString::fromUtf8(c.box)));
@@ -251,6 +252,56 @@ TEST_F(ReceiptTyping, TheDonorIsFoundFromArabicLettersAndPickedByDownAndEnter) {
     EXPECT_TRUE(answers->Empty());
     screen->TxtModFlag.SetText(QStringLiteral("R"));
     screen->Unload();
+  }
+}
+
+// Tab walks the receipt as it reads, right to left and row by row, through every box the
+// clerk fills (the notes too) and then the commands, and Shift+Tab walks the same stops back.
+TEST_F(ReceiptTyping, TabWalksTheReceiptAsItReadsAndShiftTabWalksItBack) {
+  const QStringList round = {
+      "txtMoneyDeliveryCode", "txtBookNo", "chkSk", "chkVisit", "txtDonatorName", "cmdDonatorName", "txtMoneyAmount",
+      "DCombCurrency", "DCombDonationAim", "cmbDonationType", "cmbDonCat", "DCombReciever", "DCombDeptManager",
+      "dcCaller_ID", "DCKnownReading", "txtPhone", "txtMobile", "txtAddress", "cmdAdd", "txtNotes", "chkPrint",
+      "chkDelEsal", "cmdSave", "CmdUndo", "cmdExit", "CmdFind", "cmdPreview", "CmdUpdate", "OptIncomeType0", "DTPick"};
+  openNew();
+  ASSERT_EQ(focusName(), round.front());
+  for (const bool forward : {true, false}) {
+    QStringList walked;
+    for (qsizetype i = 0; i < round.size(); ++i) {
+      walked << focusName();
+      PressFocused(forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    EXPECT_EQ(focusName(), round.front()) << (forward ? "Tab" : "Shift+Tab") << " comes round";
+    if (!forward) std::reverse(walked.begin() + 1, walked.end());
+    EXPECT_EQ(walked.join(", ").toStdString(), round.join(", ").toStdString()) << (forward ? "Tab" : "Shift+Tab");
+  }
+}
+
+// The list of names under the donor's box reads as part of the box: Tab from it goes on
+// where Tab from the box goes (the "..." beside it), Shift+Tab back to the box; Enter, in the
+// box or on a row of the list, goes on to the next box, the amount.
+TEST_F(ReceiptTyping, TheDonorListReadsAsPartOfItsBox) {
+  openNew();
+  screen->txtDonatorName.SetFocus();
+  PressFocused(Qt::Key_Return);
+  EXPECT_TRUE(screen->txtMoneyAmount.HasFocus()) << "Enter in the box: " << focusName().toStdString();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* goesTo;
+  } const cases[] = {{Qt::Key_Tab, Qt::NoModifier, "cmdDonatorName"},
+                     {Qt::Key_Backtab, Qt::ShiftModifier, "txtDonatorName"},
+                     {Qt::Key_Return, Qt::NoModifier, "txtMoneyAmount"}};
+  for (const Case& c : cases) {
+    screen->txtDonatorName.SetText(QString());
+    screen->txtDonatorName.SetFocus();
+    TypeArabic(QStringLiteral("م"), LetterCodes::CodePoints);
+    ASSERT_TRUE(screen->DCombDonatorName.Visible());
+    PressFocused(Qt::Key_Down);
+    ASSERT_TRUE(screen->DCombDonatorName.HasFocus());
+    PressFocused(c.key, c.modifiers);
+    EXPECT_EQ(focusName().toStdString(), c.goesTo) << "from the list";
+    EXPECT_FALSE(screen->DCombDonatorName.Visible());
   }
 }
 

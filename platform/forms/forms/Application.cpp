@@ -14,18 +14,21 @@
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QStyleOptionMenuItem>
 #include <QTextLayout>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <algorithm>
+#include <functional>
 
 #include "forms/MenuAccessKeys.h"
 
 namespace forms {
 
 void InstallAccessKeys(QApplication& app);  // Form.cpp
+QChar AccessKeyShownOn(const QWidget* button);  // Form.cpp
 
 namespace {
 
@@ -55,42 +58,75 @@ class FormsStyle : public QProxyStyle {
     if (hint == SH_UnderlineShortcut) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
-  // A menu's entries show the letter that chooses them underlined, drawn under the joined
-  // word as it stands.
+  // A menu's entries and the buttons show the letter that chooses them underlined, drawn
+  // under the joined word as it stands.
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget) const override {
     QProxyStyle::drawControl(element, option, painter, widget);
-    if (element != CE_MenuItem && element != CE_MenuBarItem) return;
-    if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
-      UnderlineAccessKey(element, *item, painter, widget);
+    if (element == CE_MenuItem || element == CE_MenuBarItem) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+        UnderlineMenuKey(element, *item, painter, widget);
+    } else if (element == CE_PushButtonLabel) {
+      if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option))
+        UnderlineButtonKey(*button, painter, widget);
+    }
   }
 
  private:
-  void UnderlineAccessKey(ControlElement element, const QStyleOptionMenuItem& item, QPainter* painter,
-                          const QWidget* widget) const {
+  void UnderlineMenuKey(ControlElement element, const QStyleOptionMenuItem& item, QPainter* painter,
+                        const QWidget* widget) const {
     if (item.menuItemType == QStyleOptionMenuItem::Separator || item.rect.isEmpty()) return;
     const QString caption = item.text.section(QLatin1Char('\t'), 0, 0);
     const QChar key = AccessKeyOf(caption);
     if (key.isNull()) return;
-    const QString plain = WithoutAccessKey(caption);
     const qsizetype at = caption.indexOf(QLatin1Char('&') + QString(key));
     if (at < 0) return;
-    // Where the style put the text: the entry drawn again off the screen with its caption
-    // and without it, the columns that differ are the caption's ink (right to left, its
-    // right edge is where the caption starts).
-    const auto drawn = [&](const QString& text) {
+    const bool enabled = item.state & State_Enabled;
+    const bool selected = item.state & State_Selected;
+    QColor colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
+                                       selected ? QPalette::HighlightedText : QPalette::Text);
+    if (element == CE_MenuBarItem) colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    UnderlineLetter(painter, item.rect, item.direction, item.font, colour, WithoutAccessKey(caption), at, [&](QPainter& p, bool text) {
       QStyleOptionMenuItem probe = item;
-      probe.text = text;
-      QImage image(item.rect.size(), QImage::Format_ARGB32_Premultiplied);
+      if (!text) probe.text.clear();
+      QProxyStyle::drawControl(element, &probe, &p, widget);
+    });
+  }
+
+  void UnderlineButtonKey(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const {
+    if (!widget || button.text.isEmpty() || button.rect.isEmpty()) return;
+    const QChar key = AccessKeyShownOn(widget);
+    if (key.isNull()) return;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < button.text.size() && at < 0; ++i)
+      if (button.text[i].toUpper() == key) at = i;
+    if (at < 0) return;
+    const QColor colour =
+        button.palette.color(button.state & State_Enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    UnderlineLetter(painter, button.rect, button.direction, painter->font(), colour, button.text, at, [&](QPainter& p, bool text) {
+      QStyleOptionButton probe = button;
+      if (!text) probe.text.clear();
+      QProxyStyle::drawControl(CE_PushButtonLabel, &probe, &p, widget);
+    });
+  }
+
+  // Underlines the letter at `at` of `plain` where `draw` puts it in `rect`: the element is
+  // drawn again off the screen with its text and without it, and the columns that differ are
+  // the text's ink (right to left, its right edge is where the text starts).
+  void UnderlineLetter(QPainter* painter, const QRect& rect, Qt::LayoutDirection direction, const QFont& font,
+                       const QColor& colour, const QString& plain, qsizetype at,
+                       const std::function<void(QPainter&, bool)>& draw) const {
+    const auto drawn = [&](bool text) {
+      QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
       image.fill(Qt::transparent);
       QPainter p(&image);
-      p.translate(-item.rect.topLeft());
+      p.translate(-rect.topLeft());
       p.setFont(painter->font());
       p.setLayoutDirection(painter->layoutDirection());  // a leading alignment reads as the entry's
-      QProxyStyle::drawControl(element, &probe, &p, widget);
+      draw(p, text);
       return image;
     };
-    const QImage with = drawn(item.text), without = drawn(QString());
+    const QImage with = drawn(true), without = drawn(false);
     int left = -1, right = -1;
     for (int x = 0; x < with.width(); ++x)
       for (int y = 0; y < with.height(); ++y)
@@ -100,9 +136,9 @@ class FormsStyle : public QProxyStyle {
           break;
         }
     if (right < 0) return;
-    QTextLayout layout(plain, item.font);
-    // On one line, in the order the caption reads: the words right to left as the entry
-    // shows them, laid from x = 0 to the caption's width.
+    QTextLayout layout(plain, font);
+    // On one line, in the order the text reads: the words right to left as the element
+    // shows them, laid from x = 0 to the text's width.
     QTextOption textOption;
     textOption.setTextDirection(Qt::LeftToRight);
     textOption.setAlignment(Qt::AlignLeft);
@@ -117,14 +153,9 @@ class FormsStyle : public QProxyStyle {
     const qreal a = line.cursorToX(static_cast<int>(at)), b = line.cursorToX(static_cast<int>(at) + 1);
     // Right to left the text's end stands at the inked right edge; left to right its start
     // at the inked left edge.
-    const qreal origin = item.direction == Qt::RightToLeft ? item.rect.left() + right + 1 - width : item.rect.left() + left;
-    const QFontMetricsF metrics(item.font);
-    const qreal baseline = item.rect.top() + (item.rect.height() - metrics.height()) / 2 + metrics.ascent();
-    const bool enabled = item.state & State_Enabled;
-    const bool selected = item.state & State_Selected;
-    QColor colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled,
-                                       selected ? QPalette::HighlightedText : QPalette::Text);
-    if (element == CE_MenuBarItem) colour = item.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+    const qreal origin = direction == Qt::RightToLeft ? rect.left() + right + 1 - width : rect.left() + left;
+    const QFontMetricsF metrics(font);
+    const qreal baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
     painter->save();
     painter->setPen(QPen(colour, std::max<qreal>(1.0, metrics.lineWidth())));
     const qreal y = baseline + std::max<qreal>(1.0, metrics.underlinePos());

@@ -436,7 +436,7 @@ bool Control::HandleKeyPress(int& keyAscii) {
     }
   }
   if (keyAscii == vbKeyReturn && form_->EnterMovesFocus()) {
-    form_->FocusNext();
+    form_->FocusNextBox();
     keyAscii = 0;
   } else if (keyAscii == vbKeyEscape && form_->EscCloses()) {
     keyAscii = 0;

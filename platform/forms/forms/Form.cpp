@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -33,6 +34,7 @@
 #include "forms/Control.h"
 #include "forms/Controls.h"
 #include "forms/Menu.h"
+#include "forms/MenuAccessKeys.h"
 #include "forms/TestAnswerer.h"
 
 namespace forms {
@@ -91,6 +93,11 @@ class FormWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override {
     QMainWindow::resizeEvent(e);
     form_->HandleResize();
+  }
+  // Tab and Shift+Tab of every control of the window come here (a grid's once past its cells).
+  bool focusNextPrevChild(bool next) override {
+    form_->FocusNext(next);
+    return true;
   }
 
  private:
@@ -389,19 +396,190 @@ bool Form::SetPicture(const QString& file) {
   return true;
 }
 
-void Form::FocusNext(bool forward) {
-  QWidget* start = QApplication::focusWidget();
-  if (!start || !main_->isAncestorOf(start)) start = main_;
-  QWidget* w = start;
-  for (int guard = 0; guard < 10000; ++guard) {
-    w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-    if (!w || w == start) return;
-    if (main_->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-        (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
-      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-      return;
-    }
+namespace {
+// Whether `a` reads before `b`, two blocks of one container of a right-to-left window: the one
+// above the other first; of two side by side (their heights overlap), the one to the right.
+bool ReadsBefore(const QRect& a, const QRect& b, bool rightToLeft) {
+  // One whose middle stands above the other's top is above it (a list dropped from a box
+  // just touches the row it drops from).
+  if (a.center().y() < b.top()) return true;
+  if (b.center().y() < a.top()) return false;
+  return rightToLeft ? a.center().x() > b.center().x() : a.center().x() < b.center().x();
+}
+
+bool ReadsBefore(const QRect& a, const QRect& b, bool rightToLeft);
+
+// A group of options is one stop: Tab reaches the chosen one (with none chosen, the first as
+// the group reads) and the arrows walk the others.
+bool OtherOptionChosen(const QWidget* w) {
+  const auto* option = qobject_cast<const QAbstractButton*>(w);
+  if (!option || !option->isCheckable() || !option->autoExclusive() || option->isChecked() || !w->parentWidget()) return false;
+  bool readsAfterAnother = false;
+  for (const QAbstractButton* b : w->parentWidget()->findChildren<const QAbstractButton*>(Qt::FindDirectChildrenOnly)) {
+    if (b == option || !b->isCheckable() || !b->autoExclusive() || b->isHidden() || !b->isEnabled()) continue;
+    if (b->isChecked()) return true;
+    readsAfterAnother = readsAfterAnother || ReadsBefore(b->geometry(), option->geometry(),
+                                                         w->parentWidget()->layoutDirection() == Qt::RightToLeft);
   }
+  return readsAfterAnother;
+}
+
+bool TakesTab(const QWidget* w) {
+  return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && !OtherOptionChosen(w);
+}
+
+// The shown, enabled widgets Tab stops at inside `container`, in reading order: its children
+// (a frame, a page, a control made of several widgets being one block where it stands) each
+// after every one that reads before it, and within a block its own widgets the same way.
+// Another form's window inside it (the main window's child windows) is no part of it.
+// `keep` counts as shown and taking Tab: the widget the keyboard leaves as it is hidden or
+// disabled, from whose place the walk goes on.
+void StopsAsRead(QWidget* container, std::vector<QWidget*>& out, const QWidget* keep,
+                 const std::vector<const QWidget*>& skip) {
+  struct Block {
+    QWidget* w;
+    QRect at;
+    std::vector<QWidget*> stops;
+  };
+  std::vector<Block> blocks;
+  for (QObject* o : container->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->isWindow() || dynamic_cast<FormWindow*>(w) || qobject_cast<QMdiSubWindow*>(w)) continue;
+    const bool kept = keep && (w == keep || w->isAncestorOf(keep));
+    if ((w->isHidden() && !kept) || std::find(skip.begin(), skip.end(), w) != skip.end()) continue;
+    Block block{w, w->geometry(), {}};
+    if (TakesTab(w) || w == keep) block.stops.push_back(w);
+    else StopsAsRead(w, block.stops, keep, skip);
+    if (!block.stops.empty()) blocks.push_back(std::move(block));
+  }
+  // A control laid over another (a list over a grid's cell) follows the one it stands on.
+  for (std::size_t i = 0; i < blocks.size();) {
+    std::size_t host = blocks.size();
+    for (std::size_t j = 0; j < blocks.size() && host == blocks.size(); ++j)
+      if (j != i && blocks[j].at.contains(blocks[i].at) && blocks[j].at != blocks[i].at) host = j;
+    if (host == blocks.size()) {
+      ++i;
+      continue;
+    }
+    blocks[host].stops.insert(blocks[host].stops.end(), blocks[i].stops.begin(), blocks[i].stops.end());
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(i));
+    i = 0;
+  }
+  const bool rtl = container->layoutDirection() == Qt::RightToLeft;
+  // Each time the block that nothing left reads before; where blocks overlap so that none
+  // is, the topmost, rightmost.
+  while (!blocks.empty()) {
+    std::size_t pick = blocks.size();
+    for (std::size_t i = 0; i < blocks.size() && pick == blocks.size(); ++i) {
+      bool first = true;
+      for (std::size_t j = 0; j < blocks.size() && first; ++j)
+        first = j == i || !ReadsBefore(blocks[j].at, blocks[i].at, rtl);
+      if (first) pick = i;
+    }
+    if (pick == blocks.size()) {
+      pick = 0;
+      for (std::size_t i = 1; i < blocks.size(); ++i) {
+        const QRect& a = blocks[i].at;
+        const QRect& b = blocks[pick].at;
+        if (a.top() < b.top() || (a.top() == b.top() && (rtl ? a.right() > b.right() : a.left() < b.left()))) pick = i;
+      }
+    }
+    out.insert(out.end(), blocks[pick].stops.begin(), blocks[pick].stops.end());
+    blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(pick));
+  }
+}
+
+// The stops of the window as it reads, each part read as part of its whole (a list shown
+// under its box) right after it; a part whose whole is no stop reads where it stands.
+std::vector<QWidget*> ReadingStops(QWidget* window, const std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& parts,
+                                   const QWidget* keep) {
+  std::vector<const QWidget*> skip;
+  for (const auto& [part, whole] : parts)
+    if (part && whole) skip.push_back(part);
+  std::vector<QWidget*> out;
+  StopsAsRead(window, out, keep, skip);
+  const auto wholeAt = [&](const QWidget* whole) { return std::find(out.begin(), out.end(), whole); };
+  const auto alone = std::remove_if(skip.begin(), skip.end(), [&](const QWidget* part) {
+    for (const auto& [p, whole] : parts)
+      if (p == part) return wholeAt(whole) == out.end();
+    return false;
+  });
+  if (alone != skip.end()) {
+    skip.erase(alone, skip.end());
+    out.clear();
+    StopsAsRead(window, out, keep, skip);
+  }
+  for (const auto& [part, whole] : parts) {
+    if (!part || !whole || std::find(skip.begin(), skip.end(), part) == skip.end()) continue;
+    const bool kept = keep && (part == keep || part->isAncestorOf(keep));
+    if (!kept && !part->isVisibleTo(window)) continue;
+    std::vector<QWidget*> own;
+    if (TakesTab(part) || part == keep) own.push_back(part);
+    else StopsAsRead(part, own, keep, {});
+    // After the whole and what already reads with it.
+    auto at = std::next(wholeAt(whole));
+    while (at != out.end() && std::any_of(parts.begin(), parts.end(), [&](const auto& pw) {
+             return pw.second == whole && pw.first && (*at == pw.first || pw.first->isAncestorOf(*at));
+           }))
+      ++at;
+    out.insert(at, own.begin(), own.end());
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<QWidget*> Form::TabStops() const {
+  return main_ ? ReadingStops(main_, partsOf_, nullptr) : std::vector<QWidget*>{};
+}
+
+void Form::ReadAsPartOf(Control& part, Control& whole) {
+  partsOf_.emplace_back(part.widget(), whole.widget());
+}
+
+void Form::FocusNext(bool forward) { WalkOn(forward, false); }
+
+void Form::FocusNextBox() { WalkOn(true, true); }
+
+void Form::WalkOn(bool forward, bool boxesOnly) {
+  if (!main_) return;
+  // Where the keyboard stands: the widget holding the focus, or the one of its own that it
+  // hands the focus to (a list's own line is the list), placed where it stands even as it
+  // is being hidden.
+  QWidget* from = nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* w = focus; w && w != main_ && main_->isAncestorOf(focus); w = w->parentWidget())
+    if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) from = w;
+  const std::vector<QWidget*> stops = ReadingStops(main_, partsOf_, from);
+  // Enter walks the boxes alone: a button beside a box (its "...") is for the mouse or its
+  // own key, a list under a box for Down, and Enter goes on past them.
+  const auto passedByEnter = [&](const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (b && !b->isCheckable()) return true;
+    return std::any_of(partsOf_.begin(), partsOf_.end(),
+                       [&](const auto& pw) { return pw.first && (pw.first == w || pw.first->isAncestorOf(w)); });
+  };
+  const auto isStop = [&](QWidget* w) {
+    return (w != from || (TakesTab(w) && w->isVisible())) && (!boxesOnly || !passedByEnter(w));
+  };
+  std::vector<QWidget*> others;
+  for (QWidget* w : stops)
+    if (isStop(w)) others.push_back(w);
+  if (others.empty()) {
+    if (boxesOnly) WalkOn(forward, false);
+    return;
+  }
+  const auto at = std::find(stops.begin(), stops.end(), from);
+  QWidget* next = nullptr;
+  if (at == stops.end()) {
+    next = forward ? others.front() : others.back();
+  } else if (forward) {
+    const auto after = std::find_if(std::next(at), stops.end(), isStop);
+    next = after == stops.end() ? others.front() : *after;
+  } else {
+    const auto before = std::find_if(std::make_reverse_iterator(at), stops.rend(), isStop);
+    next = before == stops.rend() ? others.back() : *before;
+  }
+  next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 namespace {
@@ -759,11 +937,13 @@ bool Shown(const CommandButton* b) { return b->button()->isVisibleTo(b->button()
 // whose caption marks none takes the first letter of its caption that no such button and no
 // button before it has taken, so that every button has one. Hidden buttons keep theirs, so
 // a key does not move as buttons show and hide, and buttons never shown together (on two
-// pages) may share one.
-std::vector<std::pair<CommandButton*, QChar>> AccessKeysOf(const std::vector<Control*>& controls) {
+// pages) may share one. No button but a shared command takes a letter of `menus` (the menu bar
+// over the window opens its menus with them).
+std::vector<std::pair<CommandButton*, QChar>> AccessKeysOf(const std::vector<Control*>& controls,
+                                                           const QString& menus) {
   std::vector<std::pair<CommandButton*, QChar>> keys;
   std::vector<bool> settled;
-  QString taken, shownKeys;
+  QString taken = menus, shownKeys;
   for (Control* c : controls)
     if (c->Kind() == ControlKind::CommandButton) {
       auto* b = static_cast<CommandButton*>(c);
@@ -773,8 +953,9 @@ std::vector<std::pair<CommandButton*, QChar>> AccessKeysOf(const std::vector<Con
         if (shownKeys.contains(*key)) key.reset();
         else shownKeys += *key;
       }
-      settled.push_back(key.has_value() || !b->AccessKey().isNull());
-      keys.emplace_back(b, key.value_or(b->AccessKey()));
+      const QChar marked = menus.contains(b->AccessKey()) ? QChar() : b->AccessKey();
+      settled.push_back(key.has_value() || !marked.isNull());
+      keys.emplace_back(b, key.value_or(marked));
       if (!keys.back().second.isNull()) taken += keys.back().second;
     }
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -791,22 +972,41 @@ std::vector<std::pair<CommandButton*, QChar>> AccessKeysOf(const std::vector<Con
   return keys;
 }
 
-std::vector<CommandButton*> ButtonsWithKey(const std::vector<Control*>& controls, QChar letter) {
+// The letters of the menu bar over the window's buttons: the main window's for a child window.
+QString MenuKeysOver(const QWidget* body) {
+  const auto* outer = body ? qobject_cast<const QMainWindow*>(body->window()) : nullptr;
+  return outer ? MenuBarKeys(qobject_cast<const QMenuBar*>(outer->menuWidget())) : QString();
+}
+
+std::vector<CommandButton*> ButtonsWithKey(const std::vector<Control*>& controls, const QString& menus, QChar letter) {
   std::vector<CommandButton*> found;
-  for (const auto& [b, key] : AccessKeysOf(controls))
+  for (const auto& [b, key] : AccessKeysOf(controls, menus))
     if (key == letter && b->button()->isVisible() && b->button()->isEnabled()) found.push_back(b);
   return found;
 }
 }  // namespace
 
-bool Form::HasAccessKey(QChar letter) const { return !ButtonsWithKey(controls_, letter.toUpper()).empty(); }
+// The letter a button shows underlined: its access key on its window.
+QChar AccessKeyShownOn(const QWidget* button) {
+  Form* form = FormOf(const_cast<QWidget*>(button));
+  if (!form) return {};
+  for (const auto& [b, key] : form->AccessKeys())
+    if (b->button() == button) return key;
+  return {};
+}
 
-std::vector<std::pair<CommandButton*, QChar>> Form::AccessKeys() const { return AccessKeysOf(controls_); }
+bool Form::HasAccessKey(QChar letter) const {
+  return !ButtonsWithKey(controls_, MenuKeysOver(body_), letter.toUpper()).empty();
+}
+
+std::vector<std::pair<CommandButton*, QChar>> Form::AccessKeys() const {
+  return AccessKeysOf(controls_, MenuKeysOver(body_));
+}
 
 void Form::SetCommandKeyRule(CommandKeyRule rule) { CommandKeyRuleStore() = std::move(rule); }
 
 bool Form::PressAccessKey(QChar letter) {
-  const std::vector<CommandButton*> found = ButtonsWithKey(controls_, letter.toUpper());
+  const std::vector<CommandButton*> found = ButtonsWithKey(controls_, MenuKeysOver(body_), letter.toUpper());
   if (found.empty()) return false;
   if (found.size() == 1) {
     // The button takes the keyboard as a click would; a window its press opens gives the

@@ -48,10 +48,12 @@ class Container {
   // Controls not named stay where Move puts them (floating over others).
   void Arrange(std::string_view layout);
 
-  // Tab walks the given controls in the given order. A control that takes the focus and
-  // that the list does not name follows the one before it in reading order (row by row from
-  // the top, right to left along a row, a frame's controls where it stands); one that reads
-  // between two listed controls comes after the list's run, never splitting it.
+  // The focus chain of the given controls in the given order, where a window that its load
+  // gives no focus finds its first box. A control that takes the focus and that the list
+  // does not name follows the one before it in reading order (row by row from the top, right
+  // to left along a row, a frame's controls where it stands); one that reads between two
+  // listed controls comes after the list's run, never splitting it. Tab itself always walks
+  // the window as it reads (Form::TabStops).
   void TabOrder(std::initializer_list<Control*> controls);
   // The widgets that take the focus, in reading order of the arranged layout.
   std::vector<QWidget*> ReadingOrder() const;
@@ -116,13 +118,28 @@ class Form : public Container {
   // Keys: with KeyPreview the form sees every key before the control does.
   bool KeyPreview() const { return keyPreview_; }
   void SetKeyPreview(bool on) { keyPreview_ = on; }
-  // Enter (not swallowed by the handlers) moves the focus on as Tab does.
+  // Enter (not swallowed by the handlers) moves the focus on to the next box (FocusNextBox).
   void SetEnterMovesFocus(bool on) { enterMovesFocus_ = on; }
   bool EnterMovesFocus() const { return enterMovesFocus_; }
   // Esc (not swallowed by the handlers) unloads the window.
   void SetEscCloses(bool on) { escCloses_ = on; }
   bool EscCloses() const { return escCloses_; }
+  // Moves the keyboard on as Tab does (back as Shift+Tab does): to the next of TabStops,
+  // after the last to the first.
   void FocusNext(bool forward = true);
+  // Moves the keyboard on as Enter does where it walks the window: to the next of TabStops
+  // that is no button (a "..." beside a box, the window's commands) and no part read with a
+  // box (ReadAsPartOf), after the last to the first.
+  void FocusNextBox();
+  // `part` (a list shown under a box while typing in it) reads as part of `whole`: it takes
+  // no place of its own among TabStops but comes right after `whole`, so that Tab from it
+  // goes where Tab from `whole` goes.
+  void ReadAsPartOf(Control& part, Control& whole);
+  // The shown, enabled widgets that Tab stops at, as the window reads: top to bottom, right
+  // to left along a row, a frame's (a page's) widgets together where the frame stands. Taken
+  // from where the widgets stand as Tab is pressed, so that a box shown or moved meanwhile
+  // is where it is seen.
+  std::vector<QWidget*> TabStops() const;
 
   // Life cycle. Load runs Form_Load once; Show loads, shows and brings to the front.
   void Load();
@@ -266,6 +283,7 @@ class Form : public Container {
   void KeepInWorkArea();
   void StandInMiddleOfScreen();
   void Finish();
+  void WalkOn(bool forward, bool boxesOnly);
 
   QString name_;
   FormStyle style_;
@@ -278,6 +296,7 @@ class Form : public Container {
   std::optional<QPoint> placedAt_;
   std::vector<Control*> controls_;
   std::vector<MenuItem*> menus_;
+  std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> partsOf_;  // part, whole
   std::vector<std::unique_ptr<MenuItem>> ownedMenus_;
   QEventLoop* loop_ = nullptr;
   bool loaded_ = false;

@@ -63,7 +63,7 @@ QString LettersOf(const QString& caption) {
 // One letter each for the entries of one menu, none shared: each entry tries its letters in
 // order, and an entry holding a letter another needs moves on to another of its own if it
 // can (the shown entries are given theirs before the hidden ones).
-void MarkLevel(const QList<QAction*>& actions) {
+void MarkLevel(const QList<QAction*>& actions, const QString& avoid = {}) {
   std::vector<QAction*> entries;
   for (QAction* a : actions)
     if (!a->isSeparator() && a->isVisible()) entries.push_back(a);
@@ -72,7 +72,10 @@ void MarkLevel(const QList<QAction*>& actions) {
   std::vector<QString> plain, letters;
   for (QAction* a : entries) {
     plain.push_back(WithoutAccessKey(a->text()));
-    letters.push_back(LettersOf(plain.back()));
+    QString own;
+    for (QChar ch : LettersOf(plain.back()))
+      if (!avoid.contains(ch)) own += ch;
+    letters.push_back(own);
   }
   std::map<QChar, std::size_t> holder;  // letter -> entry
   std::vector<QChar> chosen(entries.size());
@@ -222,6 +225,15 @@ QString WithoutAccessKey(const QString& caption) {
   return plain;
 }
 
-void MarkAccessKeys(QMenuBar* bar) { MarkLevel(bar->actions()); }
+void MarkAccessKeys(QMenuBar* bar, const QString& avoid) { MarkLevel(bar->actions(), avoid.toUpper()); }
+
+QString MenuBarKeys(const QMenuBar* bar) {
+  QString keys;
+  if (!bar) return keys;
+  for (QAction* a : bar->actions())
+    if (!a->isSeparator() && a->isVisible())
+      if (const QChar key = AccessKeyOf(a->text()); !key.isNull()) keys += key.toUpper();
+  return keys;
+}
 
 }  // namespace forms

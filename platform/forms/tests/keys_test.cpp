@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -347,21 +348,17 @@ class frmReadingOrder : public Form {
   CommandButton cmdExit{*this, "cmdExit", "خروج"};
 };
 
-// Without a list of its own a window is walked as it reads, row by row and right to left,
-// each "..." button after its box. A screen's list keeps its boxes one after the other;
-// what it leaves out between them comes once the list's run is over, never in its midst.
-TEST_F(Keys, TabFollowsReadingOrderAndAScreensOwnList) {
+// A window is walked as it reads, row by row and right to left, each "..." button after its
+// box, whether or not its screen lists boxes of its own: a list that skips the buttons beside
+// the boxes would have Tab jump about the window.
+TEST_F(Keys, TabFollowsReadingOrderWhateverAScreensOwnList) {
   for (const bool listed : {false, true}) {
     frmReadingOrder t(listed);
     t.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
-    const std::vector<Control*> walk =
-        listed ? std::vector<Control*>{&t.txtCode, &t.DTDate,  &t.DCHome,   &t.txtDonor,  &t.txtNotes,
-                                       &t.Grid,    &t.cmdSave, &t.cmdExit,  &t.cmdHomes,  &t.cmdDonors,
-                                       &t.cmdAddLine, &t.cmdDelLine, &t.cmdNew}
-               : std::vector<Control*>{&t.txtCode,   &t.DTDate,     &t.DCHome,     &t.cmdHomes, &t.txtDonor,
-                                       &t.cmdDonors, &t.txtNotes,   &t.cmdAddLine, &t.cmdDelLine, &t.Grid,
-                                       &t.cmdNew,    &t.cmdSave,    &t.cmdExit};
+    const std::vector<Control*> walk{&t.txtCode,   &t.DTDate,   &t.DCHome,     &t.cmdHomes,    &t.txtDonor,
+                                     &t.cmdDonors, &t.txtNotes, &t.cmdAddLine, &t.cmdDelLine,  &t.Grid,
+                                     &t.cmdNew,    &t.cmdSave,  &t.cmdExit};
     // The grid walks its own cells, so each step starts from its box.
     for (std::size_t i = 1; i < walk.size(); ++i) {
       if (walk[i - 1] != &t.Grid) {
@@ -380,6 +377,60 @@ TEST_F(Keys, TabFollowsReadingOrderAndAScreensOwnList) {
     }
     t.Unload();
   }
+}
+
+namespace {
+// A name box with its "..." beside it and the list of matches that shows under it.
+class frmListUnderBox : public Form {
+ public:
+  frmListUnderBox() : Form("frmListUnderBox") {
+    Arrange("lblDonor txtDonor cmdDonors\n"
+            ". lstDonors\n"
+            "lblAmount txtAmount\n"
+            "> cmdSave cmdExit");
+    SetEnterMovesFocus(true);
+    ReadAsPartOf(lstDonors, txtDonor);
+    lstDonors.SetVisible(false);
+  }
+  Label lblDonor{*this, "lblDonor", "المتبرع"};
+  TextBox txtDonor{*this, "txtDonor"};
+  CommandButton cmdDonors{*this, "cmdDonors", "..."};
+  DataCombo lstDonors{*this, "lstDonors", dbcSimpleCombo};
+  Label lblAmount{*this, "lblAmount", "المبلغ"};
+  TextBox txtAmount{*this, "txtAmount"};
+  CommandButton cmdSave{*this, "cmdSave", "حفظ"};
+  CommandButton cmdExit{*this, "cmdExit", "خروج"};
+};
+}  // namespace
+
+// Enter walks the boxes, past the "..." beside a box, the list under it and the commands;
+// Tab stops at every one. A list shown under its box reads as part of it: it follows the box, and Tab
+// and Shift+Tab from it go where they go from the box, never to where the list stands.
+TEST_F(Keys, EnterWalksTheBoxesAndAListUnderItsBoxReadsWithIt) {
+  frmListUnderBox t;
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  struct Step {
+    Control* from;
+    bool listShown;
+    Qt::Key key;
+    Control* to;
+  } const steps[] = {
+      {&t.txtDonor, false, Qt::Key_Return, &t.txtAmount},  {&t.txtAmount, false, Qt::Key_Return, &t.txtDonor},
+      {&t.txtDonor, true, Qt::Key_Return, &t.txtAmount},   {&t.txtDonor, false, Qt::Key_Tab, &t.cmdDonors},
+      {&t.txtAmount, false, Qt::Key_Tab, &t.cmdSave},      {&t.txtDonor, true, Qt::Key_Tab, &t.lstDonors},
+      {&t.lstDonors, true, Qt::Key_Tab, &t.cmdDonors},     {&t.lstDonors, true, Qt::Key_Backtab, &t.txtDonor},
+      {&t.cmdDonors, true, Qt::Key_Backtab, &t.lstDonors}, {&t.txtAmount, true, Qt::Key_Backtab, &t.cmdDonors},
+  };
+  for (const Step& s : steps) {
+    t.lstDonors.SetVisible(s.listShown);
+    s.from->SetFocus();
+    ASSERT_TRUE(s.from->HasFocus()) << s.from->Name().toStdString();
+    keyboard::PressFocused(s.key, s.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    EXPECT_TRUE(s.to->HasFocus()) << "key " << s.key << " from " << s.from->Name().toStdString()
+                                  << (s.listShown ? " (list shown)" : "") << " should reach " << s.to->Name().toStdString();
+  }
+  t.Unload();
 }
 
 namespace {
@@ -496,4 +547,52 @@ TEST_F(Keys, AListsEntryOfTwoWordsIsFoundWithAPauseBetweenThem) {
   QTest::qWait(1000);
   keyboard::TypeArabic(QStringLiteral(" جديد"));
   EXPECT_EQ(list.currentText(), QStringLiteral("مستعمل جديد"));
+}
+
+namespace {
+class frmLetters : public Form {
+ public:
+  frmLetters() : Form("frmLetters") { Arrange("> cmdFirst cmdMiddle cmdLast"); }
+  CommandButton cmdFirst{*this, "cmdFirst", "&كتب"};
+  CommandButton cmdMiddle{*this, "cmdMiddle", "ك&تب"};
+  CommandButton cmdLast{*this, "cmdLast", "كت&ب"};
+};
+}  // namespace
+
+// A button shows the letter Alt presses it with underlined, under that letter of the word as it
+// is drawn right to left: three buttons of one caption, each keyed by another of its letters,
+// differ in an underline below the text only, the first letter's the rightmost.
+TEST_F(Keys, AButtonsLetterIsUnderlinedWhereItStandsInTheWord) {
+  frmLetters t;
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t.Window()));
+  const QSize size = t.cmdFirst.button()->size().expandedTo(t.cmdLast.button()->size());
+  std::vector<QImage> shots;
+  for (CommandButton* b : {&t.cmdFirst, &t.cmdMiddle, &t.cmdLast}) {
+    b->button()->setFixedSize(size);
+    shots.push_back(b->button()->grab().toImage());
+  }
+  std::vector<double> centre;
+  for (std::size_t k = 0; k < shots.size(); ++k) {
+    // The ink one picture has and the other two have not.
+    long sumX = 0, count = 0;
+    int top = shots[k].height();
+    for (int y = 0; y < shots[k].height(); ++y)
+      for (int x = 0; x < shots[k].width(); ++x) {
+        const int own = qGray(shots[k].pixel(x, y));
+        bool darker = true;
+        for (std::size_t o = 0; o < shots.size() && darker; ++o)
+          darker = o == k || qGray(shots[o].pixel(x, y)) > own + 40;
+        if (!darker) continue;
+        sumX += x;
+        ++count;
+        top = std::min(top, y);
+      }
+    ASSERT_GT(count, 2) << "button " << k << " shows no letter of its own";
+    EXPECT_GT(top, shots[k].height() / 2) << "button " << k << ": its mark stands above the text's middle";
+    centre.push_back(static_cast<double>(sumX) / static_cast<double>(count));
+  }
+  EXPECT_GT(centre[0], centre[1]);
+  EXPECT_GT(centre[1], centre[2]);
+  t.Unload();
 }
