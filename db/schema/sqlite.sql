@@ -3281,6 +3281,48 @@ BEGIN
   VALUES (2, NEW.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(CAST(NEW.Check_Date AS VARCHAR(10)), 1, 4), ''), '0') AS INTEGER), COALESCE(NEW.Place_ID, 0));
 END;
 
+-- trigger TR_MoneyBalances_CustodyEntryChanged
+CREATE TRIGGER TR_MoneyBalances_CustodyEntryChanged AFTER UPDATE OF Trans_Type, Trans_Date ON tblTransHeaders
+WHEN (OLD.Trans_Type IN (13, 16) OR NEW.Trans_Type IN (13, 16))
+ AND EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT DISTINCT 1, d.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
+  INNER JOIN tblAccounts a ON a.Acc_ID = l.Acc_ID AND a.Parent_ID = '010204'
+  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+  WHERE l.Trans_Header_ID = NEW.Trans_Head_ID;
+END;
+
+-- trigger TR_MoneyBalances_CustodyLineAdded
+CREATE TRIGGER TR_MoneyBalances_CustodyLineAdded AFTER INSERT ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
+  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+  WHERE a.Acc_ID = NEW.Acc_ID AND a.Parent_ID = '010204';
+END;
+
+-- trigger TR_MoneyBalances_CustodyLineChanged
+CREATE TRIGGER TR_MoneyBalances_CustodyLineChanged AFTER UPDATE ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT DISTINCT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
+  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+  WHERE a.Acc_ID IN (OLD.Acc_ID, NEW.Acc_ID) AND a.Parent_ID = '010204';
+END;
+
+-- trigger TR_MoneyBalances_CustodyLineDeleted
+CREATE TRIGGER TR_MoneyBalances_CustodyLineDeleted AFTER DELETE ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
+  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+  WHERE a.Acc_ID = OLD.Acc_ID AND a.Parent_ID = '010204';
+END;
+
 -- trigger TR_MoneyBalances_Moved
 CREATE TRIGGER TR_MoneyBalances_Moved INSTEAD OF INSERT ON VWMoneyBalanceMoved
 BEGIN

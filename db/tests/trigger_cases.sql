@@ -940,3 +940,26 @@ UPDATE tblTransDetailsItems SET Trans_Header_ID = 9710 WHERE Trans_Details_ID = 
 UPDATE tblTransDetailsItems SET Item_Value = 30, Item_Status_ID = 1 WHERE Trans_Details_ID = 9720;
 -- rows: 9720|3000|12000 / 9721|0|0
 SELECT Trans_Details_ID, CAST(ROUND(Item_Price * 100, 0) AS INTEGER), CAST(ROUND(Line_Value * 100, 0) AS INTEGER) FROM RptStuffIncome WHERE Trans_Head_ID = 9710 ORDER BY Trans_Details_ID;
+
+-- case: a custody counted from a fiscal year starting within a month is kept by its rule
+UPDATE TblYearAccount SET YearStart = '2010-12-31';
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9002, '069002', 'إدارة العهدة ب', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, Dep_ID) VALUES (9611, 13, '2031-01-10', 0, NULL), (9612, 9, '2031-01-11', NULL, 9002), (9613, 16, '2031-12-31', 2, NULL), (9614, 13, '2031-12-31', 0, NULL), (9615, 16, '2031-06-15', 2, NULL);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9611, a.Acc_ID, 1, 1, 100 FROM tblAccounts a WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9002';
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9612, 60);
+-- rows: 4000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9002;
+-- An opening on the next year's first day opens the custody from that day: the advance before
+-- it no longer counts, the spending does, and the custody would stand below nothing.
+-- refused at the end
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9613, a.Acc_ID, 1, 1, 1 FROM tblAccounts a WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9002';
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, a.Acc_ID, 1, 1, 1 FROM tblAccounts a CROSS JOIN (SELECT 9614 AS Trans_Head_ID UNION ALL SELECT 9615) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9002';
+-- rows: 4200
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9002;
+-- The same opening made by an entry's kind or date changed afterwards.
+-- refused at the end
+UPDATE tblTransHeaders SET Trans_Type = 16, MoneyType = 2 WHERE Trans_Head_ID = 9614;
+-- refused at the end
+UPDATE tblTransHeaders SET Trans_Date = '2031-12-31' WHERE Trans_Head_ID = 9615;
+-- rows: 4200
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9002;
