@@ -31,10 +31,10 @@ keys() {
   shot 04-income-menu
   k Return
   shot 05-receipt-opened
-  # The receipt's number in Arabic-Indic digits; Enter moves on past the book it fills.
+  # The receipt's number in Arabic-Indic digits; Enter moves on as the window reads: past the
+  # book it fills and the cheque and visit boxes beside it, to the donor's name below.
   k Arabic_0 Arabic_0 Arabic_0 Arabic_1 Arabic_0 Arabic_6
-  k Return
-  k Return
+  k Return Return Return Return
   # The donor by the first letters of his name: "عاد" for عادل سعيد, Down into the list,
   # Enter picks him (his phones and address come with him) and goes on to the amount.
   k Arabic_ain Arabic_alef Arabic_dal

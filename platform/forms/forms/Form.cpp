@@ -549,6 +549,9 @@ void Form::WalkOn(bool forward, bool boxesOnly) {
   QWidget* focus = QApplication::focusWidget();
   for (QWidget* w = focus; w && w != main_ && main_->isAncestorOf(focus); w = w->parentWidget())
     if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) from = w;
+  // A box Tab passes over (a locked total) may still be given the keyboard by its screen,
+  // after a refusal names it: the walk goes on from where it stands, not from the top.
+  if (!from && focus && main_->isAncestorOf(focus)) from = focus;
   const std::vector<QWidget*> stops = ReadingStops(main_, partsOf_, from);
   // Enter walks the boxes alone: a button beside a box (its "...") is for the mouse or its
   // own key, a list under a box for Down, and Enter goes on past them.

@@ -379,6 +379,26 @@ TEST_F(Keys, TabFollowsReadingOrderWhateverAScreensOwnList) {
   }
 }
 
+// A locked box is no Tab stop, yet a screen may give it the keyboard (a refusal naming the
+// total): Tab and Shift+Tab go on from where it stands, not from the window's first box.
+TEST_F(Keys, TabFromALockedBoxGivenTheKeyboardGoesOnFromWhereItStands) {
+  frmReadingOrder t(false);
+  t.txtDonor.SetLocked(true);
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window()));
+  t.cmdHomes.SetFocus();
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(t.cmdDonors.HasFocus()) << "Tab passes the locked box";
+  t.txtDonor.SetFocus();
+  ASSERT_TRUE(t.txtDonor.HasFocus());
+  keyboard::PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(t.cmdDonors.HasFocus());
+  t.txtDonor.SetFocus();
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(t.cmdHomes.HasFocus());
+  t.Unload();
+}
+
 namespace {
 // A name box with its "..." beside it and the list of matches that shows under it.
 class frmListUnderBox : public Form {
