@@ -7,16 +7,10 @@ BEGIN
     RETURN NULL;
   END IF;
   IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    INSERT INTO VWMoneyBalanceMoved
-    SELECT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
-    INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-    WHERE a.Acc_ID = NEW.Acc_ID AND a.Parent_ID = '010204';
+    INSERT INTO VWMoneyBalanceMoved SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID;
   END IF;
   IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.Acc_ID IS DISTINCT FROM NEW.Acc_ID) THEN
-    INSERT INTO VWMoneyBalanceMoved
-    SELECT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
-    INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-    WHERE a.Acc_ID = OLD.Acc_ID AND a.Parent_ID = '010204';
+    INSERT INTO VWMoneyBalanceMoved SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = OLD.Acc_ID;
   END IF;
   RETURN NULL;
 END
@@ -30,9 +24,8 @@ BEGIN
      AND (OLD.Trans_Type IS DISTINCT FROM NEW.Trans_Type OR OLD.Trans_Date IS DISTINCT FROM NEW.Trans_Date)
      AND EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01') THEN
     INSERT INTO VWMoneyBalanceMoved
-    SELECT DISTINCT 1, d.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
-    INNER JOIN tblAccounts a ON a.Acc_ID = l.Acc_ID AND a.Parent_ID = '010204'
-    INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+    SELECT DISTINCT 1, c.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
+    INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
     WHERE l.Trans_Header_ID = NEW.Trans_Head_ID;
   END IF;
   RETURN NULL;

@@ -4,31 +4,32 @@
 -- before the line stands, so such a custody is marked again once the line stands (or is gone),
 -- and once an entry's kind or date has changed.
 
+-- The department whose custody each custody account holds.
+CREATE VIEW VWCustodyOfAccount AS
+SELECT a.Acc_ID AS Acc_ID, d.Dep_ID AS Dep_ID
+FROM tblAccounts a
+INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+WHERE a.Parent_ID = '010204';
+
 CREATE TRIGGER TR_MoneyBalances_CustodyLineAdded AFTER INSERT ON tblTransDetailsMoney
 WHEN EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  SELECT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
-  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-  WHERE a.Acc_ID = NEW.Acc_ID AND a.Parent_ID = '010204';
+  SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID;
 END;
 
 CREATE TRIGGER TR_MoneyBalances_CustodyLineChanged AFTER UPDATE ON tblTransDetailsMoney
 WHEN EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  SELECT DISTINCT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
-  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-  WHERE a.Acc_ID IN (OLD.Acc_ID, NEW.Acc_ID) AND a.Parent_ID = '010204';
+  SELECT DISTINCT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID IN (OLD.Acc_ID, NEW.Acc_ID);
 END;
 
 CREATE TRIGGER TR_MoneyBalances_CustodyLineDeleted AFTER DELETE ON tblTransDetailsMoney
 WHEN EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  SELECT 1, d.Dep_ID, 0, 0 FROM tblAccounts a
-  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-  WHERE a.Acc_ID = OLD.Acc_ID AND a.Parent_ID = '010204';
+  SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = OLD.Acc_ID;
 END;
 
 CREATE TRIGGER TR_MoneyBalances_CustodyEntryChanged AFTER UPDATE OF Trans_Type, Trans_Date ON tblTransHeaders
@@ -36,8 +37,7 @@ WHEN (OLD.Trans_Type IN (13, 16) OR NEW.Trans_Type IN (13, 16))
  AND EXISTS (SELECT 1 FROM VWFiscalYearStart f WHERE SUBSTR(f.StartDay, 4, 2) <> '01')
 BEGIN
   INSERT INTO VWMoneyBalanceMoved
-  SELECT DISTINCT 1, d.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
-  INNER JOIN tblAccounts a ON a.Acc_ID = l.Acc_ID AND a.Parent_ID = '010204'
-  INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
+  SELECT DISTINCT 1, c.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
+  INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
   WHERE l.Trans_Header_ID = NEW.Trans_Head_ID;
 END;
