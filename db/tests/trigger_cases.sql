@@ -963,3 +963,19 @@ UPDATE tblTransHeaders SET Trans_Type = 16, MoneyType = 2 WHERE Trans_Head_ID = 
 UPDATE tblTransHeaders SET Trans_Date = '2031-12-31' WHERE Trans_Head_ID = 9615;
 -- rows: 4200
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9002;
+
+-- case: an opening entry made by an entry's kind changed is kept by the custody's rule
+UPDATE TblYearAccount SET YearStart = '2010-12-31';
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9003, '069003', 'إدارة العهدة ج', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, Dep_ID) VALUES (9621, 13, '2025-07-01', 1, NULL), (9622, 9, '2026-11-14', NULL, 9003), (9623, 13, '2026-12-16', 1, NULL), (9624, 13, '2026-12-16', 1, NULL);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, a.Acc_ID, 1, t.Cur, t.Amount FROM tblAccounts a CROSS JOIN (SELECT 9621 AS Trans_Head_ID, 100 AS Amount, 1 AS Cur UNION ALL SELECT 9623, 1, 1 UNION ALL SELECT 9624, 5, 12) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9003';
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, 2, 0, t.Cur, t.Amount FROM (SELECT 9623 AS Trans_Head_ID, 1 AS Amount, 1 AS Cur UNION ALL SELECT 9624, 5, 12) t;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9622, 60);
+-- rows: 4600
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9003;
+-- The entry of 16 December made an opening: the year is counted from 31 December 2025, the
+-- advance of July 2025 no longer counts, the spending of November 2026 does.
+-- refused at the end
+UPDATE tblTransHeaders SET Trans_Type = 16 WHERE Trans_Head_ID = 9623;
+-- rows: 4600
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9003;
