@@ -11,10 +11,10 @@
 set -euo pipefail
 # The Tab counts of the walk, kept here, as the window's Tab order stands (it opens on the
 # committee's number): from the secretary to the date (past the governorate, which takes no
-# keys for this home), and from the total, where the refusal leaves the keyboard, past the
-# follow-up tick box to the lines.
+# keys for this home), and from the total, where the refusal leaves the keyboard, to the
+# lines (the follow-up tick box is shut for a new permission).
 TABS_SECRETARY_TO_DATE=2
-TABS_TOTAL_TO_LINES=2
+TABS_TOTAL_TO_LINES=1
 export TABS_SECRETARY_TO_DATE TABS_TOTAL_TO_LINES
 keys() {
   tabs() { local n=$1 key=${2:-Tab}; k $(printf "$key %.0s" $(seq "$n")); }
