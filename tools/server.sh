@@ -135,8 +135,13 @@ stop_watch() {
   if watching; then
     pid="$(cat "$base/watch.pid")"
     kill -- "-$pid" 2>/dev/null || true
-    # The server is stopped after its watch has ended, not while it may still be connecting.
+    # The server is stopped after its watch has ended, not while it may still be connecting;
+    # a watch that a loaded machine has not yet let end is ended outright.
     for i in $(seq 100); do alive "$pid" || break; sleep 0.1; done
+    if alive "$pid"; then
+      kill -KILL -- "-$pid" 2>/dev/null || true
+      for i in $(seq 100); do alive "$pid" || break; sleep 0.1; done
+    fi
   fi
   rm -f "$base/watch.pid"
 }

@@ -443,6 +443,8 @@ TEST_F(BothEngines, EveryViewGivesTheSameRows)
     // another order. The accounts themselves are the same.
     const std::map<QString, QString> withoutKeysGiven = {
         {QStringLiteral("vwlastaccountname"), QStringLiteral("select Acc_Code, Acc_Name, AccountName, par_acc_code from VWLastAccountName")},
+        {QStringLiteral("vwcustodyofaccount"),
+         QStringLiteral("select a.Acc_Code, c.Dep_ID from VWCustodyOfAccount c inner join tblAccounts a on a.Acc_ID = c.Acc_ID")},
     };
     const QStringList views = viewNames(embedded);
     EXPECT_EQ(viewNames(server), views);
