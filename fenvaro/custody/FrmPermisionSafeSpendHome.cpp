@@ -159,6 +159,7 @@ FrmPermisionSafeSpendHome::FrmPermisionSafeSpendHome()
                    Flex:8
                    >CmdAddBranch CmdDelBranch)",
                 QStringLiteral("CmdUpdate cmdDaily"));
+  FollowEntry({&CmdAddBranch, &CmdDelBranch});
   TabOrder({&DCombHome, &txtBookNo, &DCEmp, &dcPlace, &DTDate, &txtRecivier, &Flex});
 }
 

@@ -180,6 +180,7 @@ frmStuffIncome::frmStuffIncome()
   // reaches it, and Space there starts the next line with the keyboard in its first cell.
   ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid\n>CmdAddBranch CmdDelBranch lblTotalItems txtTotalItems"),
                 QStringLiteral("CmdUpdate"));
+  FollowEntry({&CmdAddBranch, &CmdDelBranch});
   TabOrder({&txtDocCode, &DTPick, &DCombHome, &txtDonatorName, &DCombDonatorName, &DCombReciever, &DCombManager, &txtNotes,
             &VSGrid, &CmdAddBranch, &cmdSave});
 }

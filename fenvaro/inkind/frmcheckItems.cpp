@@ -88,13 +88,13 @@ frmcheckItems::frmcheckItems()
       cmdDeptEmployee(FrameDocInfo, QStringLiteral("cmdDeptEmployee"), QStringLiteral("...")),
       lblNotes(FrameDocInfo, QStringLiteral("lblNotes"), QStringLiteral("ملاحظات :")),
       txtNotes(FrameDocInfo, QStringLiteral("txtNotes")),
-      CmdAddBranch(FrameDocInfo, QStringLiteral("CmdAddBranch"), QStringLiteral("+")),
-      CmdDelBranch(FrameDocInfo, QStringLiteral("CmdDelBranch"), QStringLiteral("x")),
+      CmdAddBranch(*this, QStringLiteral("CmdAddBranch"), QStringLiteral("+")),
+      CmdDelBranch(*this, QStringLiteral("CmdDelBranch"), QStringLiteral("x")),
       VSGrid(*this, QStringLiteral("VSGrid")),
-      lblTotalItems(FrameDocInfo, QStringLiteral("lblTotalItems"), QStringLiteral("مج الكميات :")),
-      txtTotalItems(FrameDocInfo, QStringLiteral("txtTotalItems")),
-      lblMoneyAlpha(FrameDocInfo, QStringLiteral("lblMoneyAlpha"), QStringLiteral("القيمة")),
-      txtMoneyAlpha(FrameDocInfo, QStringLiteral("txtMoneyAlpha")),
+      lblTotalItems(*this, QStringLiteral("lblTotalItems"), QStringLiteral("مج الكميات :")),
+      txtTotalItems(*this, QStringLiteral("txtTotalItems")),
+      lblMoneyAlpha(*this, QStringLiteral("lblMoneyAlpha"), QStringLiteral("القيمة")),
+      txtMoneyAlpha(*this, QStringLiteral("txtMoneyAlpha")),
       CmdUpdate(*this, QStringLiteral("CmdUpdate"), QStringLiteral("تحديث")),
       rows_(VSGrid, QStringLiteral("Serial"), QStringLiteral("RsID")) {
   SetCaption(QStringLiteral("محضر فحص أصناف ..."));
@@ -175,12 +175,12 @@ frmcheckItems::frmcheckItems()
       "lblDestDep DCDestDep:4 cmdAddHomes\n"
       "lblMang DCMang_ID CmdMang lblSecEmp DCSecEmpID cmdDeptManager\n"
       "lblRevisor DCDestRevisorID CmdRevisor lblStoreKeeper DCDestStoreKeeper cmdDeptEmployee\n"
-      "lblNotes txtNotes:5\n"
-      "CmdAddBranch CmdDelBranch . lblTotalItems txtTotalItems:2\n"
-      "lblMoneyAlpha txtMoneyAlpha:5");
-  ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid"), QStringLiteral("CmdUpdate"));
-  // "+" follows the lines: Tab past the last line's last cell reaches it, and Space there
-  // starts the next line with the keyboard in its first cell.
+      "lblNotes txtNotes:5");
+  // "+" stands under the lines and Tab reads it after them: Tab past the last line's last cell
+  // reaches it, and Space there starts the next line with the keyboard in its first cell.
+  ArrangeScreen(QStringLiteral("FrameDocInfo\nVSGrid\n>CmdAddBranch CmdDelBranch lblTotalItems txtTotalItems lblMoneyAlpha txtMoneyAlpha"),
+                QStringLiteral("CmdUpdate"));
+  FollowEntry({&CmdAddBranch, &CmdDelBranch});
   TabOrder({&txtDocCode, &DTAddingDate, &TxtDocAddNo, &CmbTreatType, &DCDonatorDep, &DCDepEmp, &DCDestDep, &DCMang_ID,
             &DCSecEmpID, &DCDestRevisorID, &DCDestStoreKeeper, &txtNotes, &VSGrid, &CmdAddBranch, &cmdSave});
 }

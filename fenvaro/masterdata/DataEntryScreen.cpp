@@ -111,6 +111,7 @@ void DataEntryScreen::TxtModFlag_Change() {
   const bool browsing = state == kBrowse;
   if (!browsing && state != kNew && state != kEdit) return;  // no state: the buttons stay
   EntryFrame().SetEnabled(!browsing);
+  for (forms::CommandButton* b : followEntry_) b->SetEnabled(!browsing);
   for (forms::CommandButton* b : {&CmdFrist, &CmdPrevious, &CmdNext, &CmdLast}) b->SetEnabled(browsing);
   cmdSave.SetEnabled(!browsing);
   CmdUndo.SetEnabled(!browsing);
@@ -193,6 +194,12 @@ void DataEntryScreen::ListUnderBox(forms::TextBox& box, forms::DataCombo& list) 
   list.widget()->setSizePolicy(keepPlace);
   ReadAsPartOf(list, box);
   listsUnderBoxes_.emplace_back(&box, &list);
+}
+
+void DataEntryScreen::FollowEntry(std::initializer_list<forms::CommandButton*> buttons) {
+  followEntry_.insert(followEntry_.end(), buttons);
+  const QString state = TxtModFlag.Text();
+  for (forms::CommandButton* b : buttons) b->SetEnabled(state == kNew || state == kEdit);
 }
 
 void DataEntryScreen::Form_KeyDown(int& KeyCode, int Shift) {

@@ -285,6 +285,10 @@ class DataEntryScreen : public forms::Form {
   // its place while hidden, so that the window does not move when it shows, and reads as
   // part of its box: Tab from it goes where Tab from the box goes.
   void ListUnderBox(forms::TextBox& box, forms::DataCombo& list);
+  // Buttons standing outside the entry frame that change what is typed (a grid's "+" and
+  // "x"): enabled, as the frame is, only in "N" and "E". A line removed from a shown
+  // document while browsing would otherwise be lost by its next edit's save.
+  void FollowEntry(std::initializer_list<forms::CommandButton*> buttons);
 
   // Unsaved work: what the controls hold when a new record is ready or an edit begins is
   // the unchanged record; closing a record in "N" or "E" that differs from it asks first.
@@ -360,6 +364,7 @@ class DataEntryScreen : public forms::Form {
   bool formRowWritten_ = false;  // the save's row handed to the form's recordset
   core::UnsavedWork unsaved_{*this, TxtModFlag, [this] { cmdSave_Click(); }};
   std::vector<std::pair<forms::TextBox*, forms::DataCombo*>> listsUnderBoxes_;
+  std::vector<forms::CommandButton*> followEntry_;
 };
 
 }  // namespace fenvaro::dataentry

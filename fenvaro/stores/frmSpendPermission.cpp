@@ -157,6 +157,7 @@ frmSpendPermission::frmSpendPermission()
              >CmdAddBranch CmdDelBranch
              >cmdNew CmdEdit cmdSave CmdUndo CmdDelete cmdExit CmdUpdate
              >CmdFrist CmdPrevious CmdNext CmdLast)");
+  FollowEntry({&CmdAddBranch, &CmdDelBranch});
 }
 
 bool frmSpendPermission::Editing() const {

@@ -244,6 +244,41 @@ TEST_F(CheckItems, ChecksRunInTheirOrderAndReportsWithoutReceiptsAreMany) {
   }
 }
 
+// "+" and "x" stand under the lines: Tab past the last line's last cell reaches "+", where
+// Space starts a line with the keyboard in its first cell. They mark the lines only while the
+// report is typed: a row marked while a stored report was shown was deleted by its next save.
+TEST_F(CheckItems, LinesAreAddedFromTheKeyboardUnderThemAndMarkedOnlyWhileTyped) {
+  storeReceipt();
+  auto& f = reportOf(QStringLiteral("12"));
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  ASSERT_EQ(f.VSGrid.Rows(), 3);
+  EXPECT_GT(f.CmdAddBranch.widget()->mapTo(f.Window(), QPoint()).y(), f.VSGrid.widget()->mapTo(f.Window(), QPoint()).y())
+      << "\"+\" stands under the lines";
+  f.VSGrid.SetFocus();
+  f.VSGrid.Select(2, f.VSGrid.ColIndex(QStringLiteral("ItemValue")));
+  forms::keyboard::PressFocused(Qt::Key_Tab);
+  ASSERT_TRUE(f.CmdAddBranch.HasFocus()) << "Tab past the last cell reaches \"+\"";
+  forms::keyboard::PressFocused(Qt::Key_Space);
+  EXPECT_EQ(f.VSGrid.Rows(), 4);
+  EXPECT_TRUE(f.VSGrid.HasFocus());
+  EXPECT_EQ(f.VSGrid.Row(), 3);
+  f.CmdDelBranch.Press();
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSavedCheckItems);
+  const long report = lastReport();
+
+  ASSERT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  EXPECT_FALSE(f.CmdAddBranch.Enabled());
+  EXPECT_FALSE(f.CmdDelBranch.Enabled());
+  f.VSGrid.SetRow(1);
+  f.CmdDelBranch.Press();
+  EXPECT_NE(cell(f, 1, "ModFlag"), QStringLiteral("D")) << "a shown report's line is not marked";
+  f.CmdEdit_Click();
+  f.cmdSave_Click();
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(report)), 2);
+}
+
 TEST_F(CheckItems, RemovedRowsStayRedAndAreNotWritten) {
   storeReceipt();
   auto& f = reportOf(QStringLiteral("12"));

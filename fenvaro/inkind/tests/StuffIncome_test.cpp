@@ -249,6 +249,34 @@ TEST_F(StuffIncome, ASavedReceiptStoresItsColumnsAndKeepsItsPrices) {
   EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=5")), 1);
 }
 
+// "+" and "x" stand outside the receipt's frame, under its lines: they change the lines only
+// while the receipt is typed. A line taken off a receipt only shown used to be lost by its
+// next edit's save.
+TEST_F(StuffIncome, LinesAreAddedAndRemovedOnlyWhileTheReceiptIsTyped) {
+  auto& f = newReceipt();
+  setLine(f, 2, 2, 32, 3, 0);
+  EXPECT_TRUE(f.CmdAddBranch.Enabled());
+  EXPECT_TRUE(f.CmdDelBranch.Enabled());
+  f.cmdSave_Click();
+  ASSERT_EQ(lastText(), kSavedStuffIncome);
+  const long key = lastReceipt();
+  f.FindRec(key);
+  ASSERT_EQ(f.TxtModFlag.Text(), QStringLiteral("R"));
+  EXPECT_FALSE(f.CmdAddBranch.Enabled());
+  EXPECT_FALSE(f.CmdDelBranch.Enabled());
+  f.VSGrid.SetRow(2);
+  f.CmdDelBranch.Press();
+  EXPECT_EQ(f.VSGrid.Rows(), 3) << "the shown receipt keeps its two lines";
+  f.CmdEdit_Click();
+  EXPECT_TRUE(f.CmdDelBranch.Enabled());
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSavedStuffIncome);
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1").arg(key)), 2);
+  f.FindRec(key);
+  f.CmdAddBranch.Press();
+  EXPECT_EQ(f.VSGrid.Rows(), 3) << "no empty line is added to a shown receipt";
+}
+
 // Tab walks the receipt as it reads, down the window, each "..." button after its box, from
 // the notes on to the grid, never back up; Shift+Tab walks back.
 TEST_F(StuffIncome, TabWalksTheReceiptInReadingOrder) {

@@ -266,6 +266,13 @@ TEST_F(StoreScreens, AnIssueIsCheckedInOrderAndLeavesItsRemovedRowsOut) {
   EXPECT_EQ(column(f.FlexGrid, "PrvQty"), (QStringList{QStringLiteral("6"), QStringLiteral("3")}));
   EXPECT_EQ(scalar(QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=2 and Item_ID=10")).toDouble(), 1.0);
 
+  // "x" marks no line of an issue only shown: a line marked then was deleted by its next save.
+  f.FlexGrid.SetRow(2);
+  f.CmdDelBranch.Press();
+  f.CmdAddBranch.Press();
+  EXPECT_NE(f.FlexGrid.TextMatrix(2, QStringLiteral("ModFlag")), QStringLiteral("D"));
+  EXPECT_EQ(f.FlexGrid.Rows(), 3);
+
   // The second line removed: it still counts in the total shown, not in what is stored.
   f.CmdEdit_Click();
   f.FlexGrid.SetRow(2);
