@@ -534,7 +534,7 @@ TEST_P(MoneySumsOnEngines, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTh
         [&](int) {
             mine = std::make_unique<ado::Connection>();
             open(*mine);
-            mine->setCommandTimeout(0);
+            mine->setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
             if (!onServer())
                 mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         },
@@ -606,7 +606,7 @@ TEST_P(MoneySumsOnEngines, EightCopiesLoweringWhatOthersSpendFromNeverLeaveABala
         [&](int) {
             mine = std::make_unique<ado::Connection>();
             open(*mine);
-            mine->setCommandTimeout(0);
+            mine->setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
             if (!onServer())
                 mine->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));  // the same locks, without waiting for the disk
         },

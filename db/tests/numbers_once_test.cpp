@@ -220,10 +220,8 @@ TEST_F(NumbersOnce, CopiesWritingOneNumberAtOnceStoreItOnceAndNothingOfTheRefuse
         const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
             kCopies, [](int) {},
             [&](int copy) {
-                // Waits for the other copies' write lock as long as the program does: on a
-                // loaded machine eight copies outlast the data layer's default time-out.
                 ado::Connection mine;
-                mine.setCommandTimeout(0);
+                mine.setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
                 mine.Open(database);
                 mine.BeginTrans();
                 try {

@@ -385,8 +385,7 @@ TEST_F(Linking, EightStationsSavingAtOnceGetNumbersOfTheirOwn) {
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       kCopies,
       [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.Open(fenvaro::testing::ConnectionStringOf(database));
+        fenvaro::testing::OpenCopyConnection(fenvaro::testing::ConnectionStringOf(database));
         auto& f = linking(3, 2026);
         takeBook(f, QStringLiteral("B%1").arg(copy));
         takeDeposit(f, QStringLiteral("D%1").arg(copy));

@@ -16,14 +16,11 @@
 
 namespace fenvaro::testing {
 
-// A copy's own connection of the program on the database the connection string names. The
-// copies test what the rules let through, not how long a save may queue: eight copies' saves,
-// one after another on a loaded machine, outlast the ten seconds the program waits for
-// another's write lock, and the last copies would fail before the rule was asked. A copy
-// waits for the lock as long as a command may run, five minutes.
+// A copy's own connection of the program on the database the connection string names,
+// waiting for the others' write locks kCopyLockWaitSeconds.
 inline void OpenCopyConnection(const QString& connection) {
   core::Conn = ado::Connection();
-  core::Conn.setCommandTimeout(300);
+  core::Conn.setCommandTimeout(kCopyLockWaitSeconds);
   core::Conn.Open(connection);
 }
 

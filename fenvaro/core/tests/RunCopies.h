@@ -14,6 +14,13 @@ namespace fenvaro::testing {
 // What a copy answers when its preparation or its work threw.
 constexpr int kCopyBroke = 250;
 
+// How long a copy's connection waits for another's write lock, in seconds (as long as a
+// command may run). The copies test what the rules let through, not how long a save may
+// queue: eight copies' saves, one after another on a loaded machine, outlast what the
+// program waits (ten seconds on the server, time-out 0), and the last copies would fail
+// before the rule was asked.
+constexpr int kCopyLockWaitSeconds = 300;
+
 // Runs `copies` copies; copy i runs prepare(i), then work(i) once all are prepared, and
 // exits with what work answers (0..249). Answers each copy's exit status, kCopyBroke for a
 // copy that threw or did not end normally. The caller closes its own connection first: no

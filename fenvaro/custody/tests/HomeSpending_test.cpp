@@ -312,6 +312,7 @@ TEST_F(HomeSpending, EightCopiesSpendingOneCommitteeAtOnceNeverOverdrawIt) {
       [&](int) {
         boxInTransaction = fenvaro::testing::NoteBoxesInTransaction();
         if (!fenvaro::testing::OpenProgramDatabase(path)) throw std::runtime_error("no database");
+        fenvaro::core::Conn.setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
         fenvaro::core::CurrentUserID = QStringLiteral("1");
         fenvaro::core::CurrentDepID = QStringLiteral("0");
         typePermission(kHome, kSecretary, QDate(2026, 7, 1), {{QStringLiteral("5"), QStringLiteral("200")}});

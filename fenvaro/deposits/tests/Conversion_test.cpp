@@ -265,9 +265,7 @@ TEST_F(Conversion, EightCopiesAtOnceNeverOverdraw) {
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.setCommandTimeout(0);  // waits for the others' saves as the program does
-        fenvaro::core::Conn.Open(connection);
+        fenvaro::testing::OpenCopyConnection(connection);
         f = &newConversion(QStringLiteral("200"), QStringLiteral("30"));
         f->txtCode.SetText(QString::number(100 + copy));
       },

@@ -479,9 +479,7 @@ TEST_F(Deposits, EightNewDepositsAtOnceGetEightAccountCodes) {
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int copy) {
-        fenvaro::core::Conn = ado::Connection();
-        fenvaro::core::Conn.setCommandTimeout(0);  // waits for the others' saves as the program does
-        fenvaro::core::Conn.Open(connection);
+        fenvaro::testing::OpenCopyConnection(connection);
         f = &newDeposit(QString::number(20 + copy));
       },
       [&](int) {

@@ -176,8 +176,7 @@ class SavingAtOnce : public IncomesTest {
     const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
         kCopies,
         [&](int) {
-          fenvaro::core::Conn = ado::Connection();
-          fenvaro::core::Conn.Open(database);
+          fenvaro::testing::OpenCopyConnection(database);
           s.open();
         },
         [&](int copy) {

@@ -256,6 +256,7 @@ TEST_F(ReceiptTest, EightCopiesCollectingOneSponsorsMonthAtOnceStoreItOnce) {
       [&](int copy) {
         core::Conn = ado::Connection();
         if (!core::OpenConnection()) throw std::runtime_error("no connection");
+        core::Conn.setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
         openScreen();
         fillSponsorship(QStringLiteral("0010") + QString::number(copy + 10), kSponsor, {month});
         screen->chkPrint.SetValue(forms::vbUnchecked);

@@ -48,6 +48,7 @@ TEST_F(OlderReceiptCopies, OlderScreenCopiesSavingAtOnceGiveANumberAndAMonthOnce
       [&](int) {
         core::Conn = ado::Connection();
         if (!core::OpenConnection()) throw std::runtime_error("no connection");
+        core::Conn.setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
         s = &forms::Form::Instance<frmKfalaHomeIncomeOld>();
         s->Show();
       },
