@@ -762,13 +762,16 @@ $bounds$;
 --   * the watch (tools/server-watch.sql, which tools/server.sh runs beside the server as the
 --     cluster's superuser) ends what a login holds past the bounds below, whatever the
 --     session set for itself: a statement running past statement_bound is cancelled, and its
---     session ended at twice that; a transaction that others wait for, open past lock_bound,
---     is ended; so is a transaction idle past idle_bound that holds a lock or has written,
---     and a session idle past idle_bound that keeps temporary files. A reading transaction
---     that holds nothing others want (a long list read page by page) is left alone. A
---     transaction of the login's lists ends past list_bound unless it waits for a lock. A
---     user's statement bound is well above the longest time-out a screen or report sets (100
---     seconds); a lock others wait for is ended before the program's own wait for it gives
+--     session ended at twice that; a transaction that others wait for, idle past lock_bound
+--     between its statements, is ended, and so is one working past work_bound; a lock of a
+--     table no save takes is ended as soon as anyone waits behind it; a transaction idle past
+--     idle_bound that holds a lock or has written is ended, and so is a session idle past
+--     idle_bound that keeps temporary files. A reading transaction that holds nothing others
+--     want (a long list read page by page) is left alone, and so is a save that works however
+--     long others wait behind it, up to work_bound. A transaction of the login's lists ends
+--     past list_bound unless it waits for a lock. A user's statement bound is well above the
+--     longest time-out a screen or report sets (100 seconds), and so is work_bound; a lock
+--     held idle while others wait for it is ended before the program's own wait for it gives
 --     up (10 seconds), so that their saves and logins go through.
 --   * the login's lists neither notify nor run code of their own: a notification queue they
 --     filled would hold every listener's, and a loop runs until the watch ends it.
@@ -781,6 +784,7 @@ CREATE TABLE IF NOT EXISTS server_watch_bounds (
 INSERT INTO server_watch_bounds (statement_bound, idle_bound, lock_bound, list_bound)
 SELECT interval '5 minutes', interval '60 seconds', interval '8 seconds', interval '5 seconds'
 WHERE NOT EXISTS (SELECT 1 FROM server_watch_bounds);
+ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS work_bound interval NOT NULL DEFAULT interval '2 minutes';
 
 CREATE OR REPLACE FUNCTION server_identity_keys() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$

@@ -2,19 +2,20 @@
 -- it goes on until its session is ended (tools/server.sh starts it with the server and again
 -- whenever it stops). Every second it ends what the program's logins hold past the bounds of
 -- the table server_watch_bounds (tools/server-roles.sql says which), whatever limits a session
--- set for itself, and notes each in the server's log. A session waiting for a lock is the
--- holder's to answer for, not its own (unless others wait behind it in turn); one that waited
--- as the pass began is left to the next, which sees it as it is once the holder is gone. One
--- statement: each pass commits as it goes, so that the watch itself holds nothing back. It
--- also closes for a while the logins of a role whose password was refused too often
--- (tools/server-roles.sql says how), reading the refusals from the server's log.
+-- set for itself, and notes each in the server's log. It ends what holds others up, never the
+-- work waiting or working beside it: see the first step below. One statement: each pass
+-- commits as it goes, so that the watch itself holds nothing back; its session is named after
+-- the pass it is on (application_name), so that whoever waits for its outcome can tell a whole
+-- pass went by. It also closes for a while the logins of a role whose password was refused
+-- too often (tools/server-roles.sql says how), reading the refusals from the server's log.
 DO $watch$
 DECLARE
   lists constant text := current_database() || '_login';
   users constant text := '^' || current_database() || '_user[0-9]{1,5}$';
   b record;
   r record;
-  ended integer;
+  pass bigint := 0;
+  gone integer[]; -- the sessions a pass ended
   -- The statements cancelled, each as its process and start: one that runs on regardless is
   -- ended, never one the watch did not cancel first.
   cancelled text[] := '{}';
@@ -46,25 +47,69 @@ BEGIN
   PERFORM set_config('datestyle', 'ISO, YMD', false);
   LOOP
     SELECT * INTO b FROM public.server_watch_bounds LIMIT 1;
-    -- A transaction holding what others wait for ends first; of those, one that itself waits
-    -- (it may hold the queue behind a lock it asked for) before the one it waits behind.
-    ended := 0;
-    waiting := ARRAY(SELECT DISTINCT l.pid FROM pg_locks l WHERE NOT l.granted);
+    pass := pass + 1;
+    PERFORM set_config('application_name', 'fenvaro watch, pass ' || pass, false);
+
+    -- What holds others up. Each pass judges every session that others wait behind, directly
+    -- or through others, each on its own: nobody hides a hold behind waiting sessions fed to
+    -- the watch, and nobody waiting in front of a hold answers for it.
+    --   * A lock of a table of the database stronger than a row's writing, held or asked, is
+    --     no save's or report's: the one who holds or asks it is ended as soon as anyone
+    --     waits behind it (a request for it waiting behind a reader would otherwise hold up
+    --     every reader and writer of the table queued after it).
+    --   * A reading transaction (no write, no lock but its reading ones) holds up nothing the
+    --     program asks: a long list read page by page is left alone.
+    --   * A transaction that others wait behind, idle past lock_bound between its statements,
+    --     is holding, not working: ended. The program sends a save's statements one after
+    --     another and asks nothing of its user while a transaction is open.
+    --   * One that works (it runs a statement, or is between two) is left to finish, however
+    --     many wait behind it, up to work_bound of its transaction; past that it is ended,
+    --     whatever it does, so that no user holds the others up by sending statement after
+    --     statement. No save or report of the program's takes that long.
+    -- A session waiting for an ordinary lock (a save for the write lock, a row another
+    -- writes) is ordinary work waiting: what it waits behind is judged, not it.
+    gone := '{}';
     FOR r IN
-      WITH blockers AS (SELECT DISTINCT unnest(pg_blocking_pids(p)) AS pid FROM unnest(waiting) p)
-      SELECT a.pid, a.usename, a.pid = ANY (waiting) AS waits
-      FROM pg_stat_activity a JOIN blockers k ON k.pid = a.pid
-      WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
+      WITH RECURSIVE waiting AS MATERIALIZED (
+        SELECT DISTINCT l.pid FROM pg_locks l WHERE NOT l.granted
+      ), edge AS MATERIALIZED (
+        SELECT w.pid AS waiter, k.pid AS blocker FROM waiting w, unnest(pg_blocking_pids(w.pid)) k(pid)
+      ), behind(pid) AS (
+        SELECT blocker FROM edge
+        UNION
+        SELECT e.blocker FROM behind h JOIN edge e ON e.waiter = h.pid
+      )
+      SELECT a.pid, a.usename,
+             CASE
+               WHEN EXISTS (SELECT 1 FROM pg_locks l JOIN pg_class c ON c.oid = l.relation
+                            WHERE l.pid = a.pid AND l.locktype = 'relation'
+                              AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())
+                              AND c.relnamespace = 'public'::regnamespace
+                              AND l.mode IN ('ShareUpdateExclusiveLock', 'ShareLock', 'ShareRowExclusiveLock',
+                                             'ExclusiveLock', 'AccessExclusiveLock'))
+                 THEN 'it held or asked a lock of a table no save takes, and others waited behind it'
+               WHEN a.backend_xid IS NULL
+                    AND NOT EXISTS (SELECT 1 FROM pg_locks l
+                                    WHERE l.pid = a.pid AND l.granted AND l.locktype <> 'virtualxid'
+                                      AND NOT (l.locktype = 'relation' AND l.mode = 'AccessShareLock'))
+                 THEN NULL
+               WHEN a.state LIKE 'idle in transaction%' AND clock_timestamp() - a.state_change > b.lock_bound
+                 THEN 'it held what others waited for, idle past its bound'
+               WHEN clock_timestamp() - a.xact_start > least(b.work_bound, CASE WHEN a.usename = lists THEN b.list_bound END)
+                 THEN 'its transaction held what others waited for past its bound'
+             END AS why
+      FROM pg_stat_activity a
+      WHERE a.pid IN (SELECT pid FROM behind)
+        AND a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
         AND (a.usename = lists OR a.usename ~ users)
-        AND clock_timestamp() - a.xact_start > least(b.lock_bound, CASE WHEN a.usename = lists THEN b.list_bound END)
-      ORDER BY 3 DESC
     LOOP
-      EXIT WHEN ended > 0 AND NOT r.waits;
+      CONTINUE WHEN r.why IS NULL;
       IF pg_terminate_backend(r.pid) THEN
-        ended := ended + 1;
-        RAISE LOG 'watch: ended the session of % (process %): it held what others waited for past its bound', r.usename, r.pid;
+        gone := gone || r.pid;
+        RAISE LOG 'watch: ended the session of % (process %): %', r.usename, r.pid, r.why;
       END IF;
     END LOOP;
+    waiting := ARRAY(SELECT DISTINCT l.pid FROM pg_locks l WHERE NOT l.granted);
 
     seen := '{}';
     FOR r IN
@@ -89,7 +134,7 @@ BEGIN
              a.pid || '/' || a.query_start AS statement
       FROM pg_stat_activity a
       WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
-        AND (a.usename = lists OR a.usename ~ users) AND NOT a.pid = ANY (waiting)
+        AND (a.usename = lists OR a.usename ~ users) AND NOT a.pid = ANY (waiting) AND NOT a.pid = ANY (gone)
     LOOP
       seen := seen || r.statement;
       IF r.why IS NOT NULL THEN

@@ -296,6 +296,19 @@ EOF
 # The server's watch: a clerk who took his own limits away and holds every document, idle,
 # is ended, and another clerk's read waiting behind him goes through.
 su_psql() { runuser -u postgres -- "$bin/psql" -X -q -t -A -h "$base" -p "$port" -d fenvaro -c "$1" 2>&1; }
+# Waits until the watch has made $1 whole passes from now (it names its session after the pass
+# it is on), a minute at most.
+watch_passes() {
+  local pass="select coalesce(max(substring(application_name from 'pass ([0-9]+)\$')::bigint), 0) from pg_stat_activity
+              where application_name like 'fenvaro watch, pass %'"
+  local from
+  from="$(su_psql "$pass")"
+  for _ in $(seq 600); do
+    [ "$(su_psql "$pass")" -gt $((from + $1)) ] 2>/dev/null && return 0
+    sleep 0.1
+  done
+  fail "the watch made no $1 passes in a minute"
+}
 mkfifo "$work/hold"
 as fenvaro_user2 1234 <"$work/hold" >/dev/null &
 holder=$!
@@ -373,7 +386,7 @@ for u in 43 44; do
     sleep 1
   done
   grep -q "watch: closed the logins of fenvaro_user$u" "$base"/log/server-*.log || fail "the watch noted no pause of user $u"
-  sleep 2  # every guess's line read by the watch: only the tries below move the role now
+  watch_passes 2  # every guess's line read by the watch: only the tries below move the role now
   # A pause may end before it is looked at (its length grows with the refusals the server
   # checked): then a few more wrong tries close the role again.
   seen=
@@ -383,7 +396,7 @@ for u in 43 44; do
       if closed "$u"; then seen=1; break; fi
     else
       for i in $(seq 8); do echo "select 1" | as "fenvaro_user$u" "again$i" >/dev/null; done
-      sleep 2
+      watch_passes 2
     fi
   done
   [ -n "$seen" ] || fail "user $u's logins were never seen closed"

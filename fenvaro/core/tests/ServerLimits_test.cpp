@@ -15,7 +15,11 @@
 #include <QThread>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "TestDatabase.h"
 
@@ -78,6 +82,23 @@ class Watch {
     }
     EXPECT_EQ(PQsendQuery(session_.get(), script.readAll().constData()), 1) << PQerrorMessage(session_.get());
   }
+  // Waits until the watch has made `passes` whole passes from now (it names its session after
+  // the pass it is on); false past the test's patience.
+  bool Passed(const QString& superuser, int passes) const {
+    Session super = Connect(superuser, Value(superuser, "User ID"));
+    const QString named = QStringLiteral("select coalesce(substring(application_name from 'pass ([0-9]+)$'), '0') "
+                                         "from pg_stat_activity where pid = %1")
+                              .arg(PQbackendPID(session_.get()));
+    const long long from = Answer(super.get(), named).toLongLong();
+    QElapsedTimer waited;
+    waited.start();
+    // The pass under way when asked may have begun before: it is not counted.
+    while (Answer(super.get(), named).toLongLong() < from + passes + 1) {
+      if (waited.elapsed() > 60000) return false;
+      QThread::msleep(50);
+    }
+    return true;
+  }
   ~Watch() {
     if (PGcancel* cancel = PQgetCancel(session_.get())) {
       char why[256];
@@ -94,6 +115,8 @@ class Watch {
 };
 
 constexpr int kClerk = 2, kManager = 5, kOtherClerk = 3, kUserOne = 1;
+// The data layer's write lock, as every save takes it first.
+constexpr const char* kWriteLockTaken = "select pg_advisory_xact_lock(5063539488418057985)";
 // How long a test waits at most for what the watch should have ended (its bounds are a second).
 constexpr int kPatienceMs = 60000;
 
@@ -108,7 +131,7 @@ class ServerLimits : public fenvaro::testing::ServedDemoTest {
     ado::Connection super;
     super.Open(*server_);
     super.Execute(QStringLiteral("update server_watch_bounds set statement_bound = '1 h', idle_bound = '1 s', "
-                                 "lock_bound = '1 s', list_bound = '1 s'"));
+                                 "lock_bound = '1 s', list_bound = '1 s', work_bound = '1 h'"));
     super.Close();
   }
   static Session As(int user) { return Connect(*server_, RoleOf(user)); }
@@ -141,10 +164,31 @@ class ServerLimits : public fenvaro::testing::ServedDemoTest {
     return true;
   }
 
-  static void StatementBound(const char* bound) {
+  static void StatementBound(const char* bound) { Bound("statement_bound", bound); }
+  static void Bound(const char* which, const char* bound) {
     Session super = AsSuperuser();
-    EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set statement_bound = '%1'").arg(QLatin1String(bound))),
+    EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set %1 = '%2'").arg(QLatin1String(which), QLatin1String(bound))),
               QString());
+  }
+  // One of the watch's bounds set while a test needs it, then back as the suite sets it.
+  struct Bounded {
+    Bounded(const char* which, const char* bound, const char* back) : which_(which), back_(back) { Bound(which, bound); }
+    ~Bounded() { Bound(which_, back_); }
+    const char* which_;
+    const char* back_;
+  };
+
+  // A save of a receipt as the data layer sends it: the write lock, then the header. Its wait
+  // for the lock is the test's patience (the program's own ten seconds are tried on their own).
+  static QString SaveReceipt(PGconn* c, const QString& code) {
+    return Answer(c, QStringLiteral("set lock_timeout = %1; begin; %2; insert into tblTransHeaders (Trans_Type, Trans_Code, "
+                                    "Trans_Date, Dep_ID, Dest_ID) values (1, '%3', '2026-01-02', 2, 2); commit; select 'saved'")
+                         .arg(kPatienceMs)
+                         .arg(QLatin1String(kWriteLockTaken), code));
+  }
+  static QString Count(const QString& sql) {
+    Session one = As(kUserOne);
+    return Answer(one.get(), sql);
   }
 
   // A session that took its own limits away and holds what `sql` takes, idle.
@@ -241,6 +285,139 @@ TEST_F(ServerLimits, TheWatchEndsWhatAUserHoldsPastItsBound) {
     EXPECT_FALSE(answer.startsWith(QLatin1String("refused"))) << c.waits << ": " << answer.toStdString();
     EXPECT_TRUE(Ended(pid));
     EXPECT_NE(Answer(offender.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+  }
+}
+
+// A clerk holds the write lock idle and feeds the watch waiting sessions of her own, one every
+// 0.7 s (two at first), each queued for the write lock once its transaction is past the bound:
+// her hold is ended all the same, and a manager's save queued behind it stores.
+TEST_F(ServerLimits, TheWatchEndsAHoldWhateverWaitsBesideIt) {
+  Watch watch(*server_);
+  // The hold is ended for what it holds up, not for idling long (the bound of which is a minute).
+  Bounded idle("idle_bound", "1 h", "1 s");
+  Session manager = As(kManager);
+  std::atomic<bool> feeding{true}, holding{false};
+  std::atomic<int> aged{0}, queued{0};
+  std::thread feeder([&] {
+    std::vector<std::pair<Session, QElapsedTimer>> begun;
+    std::vector<Session> waiting;
+    QElapsedTimer fed, sent;
+    for (int sessions = 0; feeding; QThread::msleep(20)) {
+      if ((!fed.isValid() || fed.elapsed() >= 700) && sessions < 16) {
+        fed.start();
+        ++sessions;
+        Session s = As(kClerk);
+        Answer(s.get(), QStringLiteral("set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; "
+                                       "set lock_timeout = 0; begin; select 1"));
+        QElapsedTimer age;
+        age.start();
+        begun.emplace_back(std::move(s), age);
+      }
+      aged = static_cast<int>(std::count_if(begun.begin(), begun.end(), [](const auto& b) { return b.second.elapsed() > 1300; }));
+      if (!holding || aged == 0 || (queued >= 2 && sent.elapsed() < 700)) continue;
+      sent.start();
+      PQsendQuery(begun.front().first.get(), kWriteLockTaken);
+      waiting.push_back(std::move(begun.front().first));
+      begun.erase(begun.begin());
+      ++queued;
+    }
+  });
+  QElapsedTimer waited;
+  waited.start();
+  while (aged < 2 && waited.elapsed() < kPatienceMs) QThread::msleep(20);
+  Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
+  const QString pid = QString::number(PQbackendPID(hold.get()));
+  holding = true;
+  while (queued < 3 && waited.elapsed() < kPatienceMs) QThread::msleep(20);
+  EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880001")), QStringLiteral("saved"));
+  EXPECT_TRUE(Ended(pid));
+  feeding = false;
+  feeder.join();
+  EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransHeaders where Trans_Code = '880001'")), QStringLiteral("1"));
+}
+
+// A user who holds the write lock sending statement after statement is ended once his
+// transaction is past the bound of work, and the save waiting behind him stores.
+TEST_F(ServerLimits, TheWatchEndsAHoldKeptBusyPastItsBound) {
+  Watch watch(*server_);
+  Bounded work("work_bound", "3 s", "1 h");
+  Session manager = As(kManager);
+  Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
+  std::atomic<bool> busy{true};
+  std::thread pinger([&] {
+    while (busy && Answer(hold.get(), QStringLiteral("select 1")) == QLatin1String("1")) QThread::msleep(200);
+  });
+  EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880002")), QStringLiteral("saved"));
+  busy = false;
+  pinger.join();
+  EXPECT_NE(Answer(hold.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+}
+
+// What works is never ended because others wait behind it: user 1's journal of 1,500 lines,
+// sent line by line as a workstation sends it, stores while a manager's receipt waits behind
+// it, and then the receipt stores too; a list read page by page stays open while a clerk's
+// request to lock its table waits behind it, and that request, once others queue behind it,
+// is what the watch ends.
+TEST_F(ServerLimits, TheWatchLeavesWorkAloneWhateverWaitsBehindIt) {
+  Watch watch(*server_);
+  {
+    Session one = As(kUserOne);
+    Session manager = As(kManager);
+    const QString accounts = Answer(one.get(), QStringLiteral("select string_agg(Acc_ID::text, ',') from (select Acc_ID from tblAccounts "
+                                                              "order by Acc_ID limit 2) a"));
+    ASSERT_EQ(accounts.count(QLatin1Char(',')), 1) << accounts.toStdString();
+    std::atomic<bool> aged{false};
+    std::atomic<int> written{0};
+    QString journal;
+    std::thread save([&] {
+      QElapsedTimer age;
+      age.start();
+      const QString key = Answer(one.get(), QStringLiteral("begin; %1; insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, "
+                                                           "Trans_Type, MoneyType, User_ID) values ('880003', '880003', '2026-01-02', "
+                                                           "13, 1, 1) returning Trans_Head_ID")
+                                                .arg(QLatin1String(kWriteLockTaken)));
+      journal = key.toLongLong() > 0 ? QStringLiteral("begun") : key;
+      for (; written < 1500 && journal == QLatin1String("begun"); ++written) {
+        // A workstation's moment between two lines.
+        QThread::msleep(1);
+        if (age.elapsed() > 1500) aged = true;
+        const QString answer = Answer(one.get(), QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, "
+                                                                "Acc_ID, Donation_Money, Acc_Type) values (%1, 1, %2, 1, %3)")
+                                                     .arg(key, accounts.section(QLatin1Char(','), written % 2, written % 2))
+                                                     .arg(written % 2 ? 0 : 1));
+        if (!answer.isEmpty()) journal = answer;
+      }
+      aged = true;
+      if (journal == QLatin1String("begun")) journal = Answer(one.get(), QStringLiteral("commit; select 'stored'"));
+    });
+    while (!aged) QThread::msleep(10);
+    // The receipt waits behind the journal's save under way.
+    EXPECT_LT(written, 1500);
+    EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880004")), QStringLiteral("saved"));
+    save.join();
+    EXPECT_EQ(journal, QStringLiteral("stored"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransDetailsMoney d join tblTransHeaders h on h.Trans_Head_ID = "
+                                   "d.Trans_Header_ID where h.Trans_Code = '880003'")),
+              QStringLiteral("1500"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransHeaders where Trans_Code = '880004'")), QStringLiteral("1"));
+  }
+  {
+    // The list read as the data layer reads a long one, on a connection of its own.
+    Session reader = As(kUserOne);
+    EXPECT_EQ(Answer(reader.get(), QStringLiteral("set idle_in_transaction_session_timeout = 0; begin isolation level repeatable read; "
+                                                  "declare page no scroll cursor for select Trans_Head_ID from tblTransHeaders; "
+                                                  "fetch 1 from page; select 'open'")),
+              QStringLiteral("open"));
+    Session locker = As(kClerk);
+    ASSERT_EQ(PQsendQuery(locker.get(), "set lock_timeout = 0; begin; lock table tblTransHeaders in access exclusive mode"), 1);
+    ASSERT_TRUE(WaitsOrIsAnswered(locker.get()));
+    ASSERT_TRUE(watch.Passed(*server_, 2));
+    EXPECT_EQ(Answer(reader.get(), QStringLiteral("fetch 1 from page; select 'still open'")), QStringLiteral("still open"));
+    Session other = As(kOtherClerk);
+    EXPECT_EQ(Answer(other.get(), QStringLiteral("set lock_timeout = %1; select count(*) > 0 from tblTransHeaders").arg(kPatienceMs)),
+              QStringLiteral("t"));
+    EXPECT_TRUE(AnswerOfSent(locker.get()).startsWith(QLatin1String("refused 57P01")));
+    EXPECT_EQ(Answer(reader.get(), QStringLiteral("fetch 1 from page; select 'open to the end'")), QStringLiteral("open to the end"));
   }
 }
 
