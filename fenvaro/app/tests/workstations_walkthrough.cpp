@@ -5,7 +5,10 @@
 // the home-incomes report of the home for the receipt's month and finds it there. Both copies
 // write their screenshots into the folder given as the first argument and meet there: the home
 // writes "saved" after its save, the administration "done" when it has seen the report. Run as
-// "balance", a copy shows one user's trial balance alone (tools/trial_balance_shots.sh).
+// "balance", a copy shows one user's trial balance alone (tools/trial_balance_shots.sh). Run as
+// "journal" and "receipts" (tools/journal_receipts_shots.sh), user 1 saves a journal entry of
+// 1,000 lines while home 2's clerk saves donation receipts, each copy saying how long each
+// save took.
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QThread>
 #include <cstdio>
 
+#include "FrmDaily.h"
 #include "FrmShowReport.h"
 #include "ModDataBase.h"
 #include "ado/recordset.h"
@@ -192,6 +196,109 @@ int TrialBalance(forms::TestAnswerer& answer, const QString& home, const QString
   return shown ? 0 : 1;
 }
 
+// Seconds since `took` started, to the hundredth.
+QString Seconds(const QElapsedTimer& took) { return QString::number(took.elapsed() / 1000.0, 'f', 2); }
+
+// User 1 fills a journal entry of `lines` lines on home 2's two expense accounts (half debit,
+// half credit, 1 each) through the grid's cells, then saves it once the clerk's receipt is
+// ready to go, and shows the stored entry.
+int Journal(forms::TestAnswerer& answer, int lines) {
+  core::mdiMain* mdi = Login(answer, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("admin"));
+  if (!mdi) return 1;
+  auto* daily = Open<ledger::FrmDaily>(*mdi, "mnuAddDailyRep");
+  if (!daily) return 1;
+  daily->CmbMoneyType.SetListIndex(1);
+  QElapsedTimer took;
+  took.start();
+  for (int row = 1; row <= lines; ++row) {
+    if (row > 1) daily->CmdAddRow_Click();
+    SetCell(daily->Flex, row, "Acc_Num", row % 2 ? QStringLiteral("05020101") : QStringLiteral("05020102"));
+    SetCell(daily->Flex, row, row % 2 ? "Mdeen" : "Daen", QStringLiteral("1"));
+  }
+  std::printf("journal: %d lines filled in %s s, number %s, totals %s / %s\n", daily->Flex.Rows() - 1, qPrintable(Seconds(took)),
+              qPrintable(daily->TxtDlyNo1.Text()), qPrintable(daily->TxtMdeenTotal.Text()), qPrintable(daily->TxtDaenTotal.Text()));
+  Shot(QStringLiteral("journal-1-typed"));
+  Touch("journal-typed");
+  if (!WaitFor("receipt-ready", answer)) std::printf("journal: the clerk's receipt never got ready\n");
+  Touch("journal-saving");
+  took.restart();
+  Key(daily->CmdSave, Qt::Key_Space);
+  const QString saved = Seconds(took);
+  std::printf("journal: saved in %s s, at %s\n", qPrintable(saved),
+              qPrintable(QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH:mm:ss.zzz"))));
+  PrintMessages(answer);
+  Touch("journal-saved");
+  daily->FindRec(core::Conn.Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 13"))
+                     .Fields(0)
+                     .Value()
+                     .toInt());
+  Settle();
+  std::printf("journal: last stored entry %s, %d lines, totals %s / %s\n", qPrintable(daily->TxtDlyNo1.Text()),
+              daily->Flex.Rows() - 1, qPrintable(daily->TxtMdeenTotal.Text()), qPrintable(daily->TxtDaenTotal.Text()));
+  Shot(QStringLiteral("journal-2-stored"));
+  if (!WaitFor("receipts-done", answer)) std::printf("journal: the clerk did not finish\n");
+  core::CloseAllForms();
+  return 0;
+}
+
+// Home 2's clerk types a donation receipt, saves it the moment user 1's journal save begins,
+// and saves more (the next numbers of her book not taken) until it is stored, four at most, each timed.
+int Receipts(forms::TestAnswerer& answer) {
+  forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
+  core::mdiMain* mdi = Login(answer, QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1234"));
+  if (!mdi) return 1;
+  auto* r = Open<sponsorship::frmKfalaHomeIncome>(*mdi, "mnuEradKfalat");
+  if (!r) return 1;
+  if (!WaitFor("journal-typed", answer)) std::printf("receipts: user 1 typed no journal\n");
+  int code = 106;
+  for (int saved = 0; saved < 4; ++saved) {
+    while (core::Conn.Execute(QStringLiteral("select count(*) from tblTransHeaders where Trans_Type in (0, 20) and Trans_Code = '%1'")
+                                  .arg(code, 6, 10, QLatin1Char('0')))
+               .Fields(0)
+               .Value()
+               .toInt() > 0)
+      ++code;
+    if (saved > 0) {
+      r->cmdNew.Press();
+      Settle();
+    }
+    Key(r->OptIncomeType0, Qt::Key_Space);
+    Type(r->txtMoneyDeliveryCode, QStringLiteral("%1").arg(code++, 6, 10, QLatin1Char('0')));
+    Type(r->txtDonatorName, QStringLiteral("سلوى احمد"));
+    Key(r->txtDonatorName, Qt::Key_Tab);
+    Type(r->txtMoneyAmount, QStringLiteral("%1").arg(100 * (saved + 1)));
+    Key(r->DCombDonationAim, Qt::Key_Down);
+    Key(r->cmbDonationType, Qt::Key_Down);
+    Key(r->cmbDonCat, Qt::Key_Down);
+    Key(r->DCKnownReading, Qt::Key_Down);
+    r->chkPrint.SetValue(forms::vbUnchecked);
+    if (saved == 0) {
+      Shot(QStringLiteral("receipts-1-typed"));
+      Touch("receipt-ready");
+      WaitFor("journal-saving", answer);
+    }
+    const QString number = r->txtMoneyDeliveryCode.Text();
+    const bool during = !QFile::exists(Marker("journal-saved"));
+    QElapsedTimer took;
+    took.start();
+    Key(r->cmdSave, Qt::Key_Space);
+    std::printf("receipts: receipt %s saved in %s s (%s user 1's save or report was done), at %s\n", qPrintable(number),
+                qPrintable(Seconds(took)), during ? "before" : "after",
+                qPrintable(QDateTime::currentDateTimeUtc().toString(QStringLiteral("HH:mm:ss.zzz"))));
+    PrintMessages(answer);
+    if (QFile::exists(Marker("journal-saved")) && saved > 0) break;
+  }
+  r->CmdUndo.Press();
+  r->CmdLast.Press();
+  Settle();
+  std::printf("receipts: last stored receipt %s, amount %s\n", qPrintable(r->txtMoneyDeliveryCode.Text()),
+              qPrintable(r->txtMoneyAmount.Text()));
+  Shot(QStringLiteral("receipts-2-last-stored"));
+  Touch("receipts-done");
+  core::CloseAllForms();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +314,10 @@ int main(int argc, char** argv) {
   if (role == QLatin1String("balance") && argc > 6)
     return TrialBalance(answer, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
                         QString::fromLocal8Bit(argv[5]), QString::fromLocal8Bit(argv[6]));
-  std::fprintf(stderr, "usage: %s <shots folder> home [home user]|admin|balance <home> <user> <password> <shot>\n",
+  if (role == QLatin1String("journal")) return Journal(answer, argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1000);
+  if (role == QLatin1String("receipts")) return Receipts(answer);
+  std::fprintf(stderr,
+               "usage: %s <shots folder> home [home user]|admin|balance <home> <user> <password> <shot>|journal [lines]|receipts\n",
                argv[0]);
   return 2;
 }
