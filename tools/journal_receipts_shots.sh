@@ -16,6 +16,7 @@ lines="${3:-1000}"
 base="${FENVARO_SERVER_DIR:-/var/lib/fenvaro-server}"
 port="${FENVARO_SERVER_PORT:-5432}"
 program="$build/bin/workstations_walkthrough"
+source "$here/tools/workstation-start.sh"
 [ -x "$program" ] && [ -d "$build/bin/Rep Files" ] || { echo "build workstations_walkthrough and fenvaro_rep_files first" >&2; exit 1; }
 rm -rf "$shots"; mkdir -p "$shots"; chmod 700 "$shots"
 started="$(date -u '+%Y-%m-%d %H:%M:%S')"
@@ -26,17 +27,8 @@ if [ "$lines" = report ]; then
   touch "$shots/journal-typed" "$shots/journal-saving"
 fi
 pids=()
-for who in "clerk receipts" "$user1"; do
-  set -- $who
-  home="$shots/$1-home"
-  mkdir -p "$home/.config/Fenvaro"
-  cp "$base/server-ca.crt" "$home/.config/Fenvaro/server-ca.crt"
-  printf '%s\n' '[Database]' 'Server=localhost' "Port=$port" 'Name=fenvaro' "Authority=$home/.config/Fenvaro/server-ca.crt" \
-    >"$home/.config/Fenvaro/Vavedidezo Project.ini"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" ASAN_OPTIONS=detect_leaks=0 \
-    xvfb-run -a -s "-noreset -screen 0 1366x768x24" "$program" "$shots" "${@:2}" >"$shots/$1.log" 2>&1 &
-  pids+=($!)
-done
+start_workstation clerk receipts
+start_workstation $user1
 status=0
 wait "${pids[1]}" || status=1
 touch "$shots/journal-saved" "$shots/receipts-done"

@@ -15,6 +15,7 @@ base="${FENVARO_SERVER_DIR:-/var/lib/fenvaro-server}"
 port="${FENVARO_SERVER_PORT:-5432}"
 program="$build/bin/workstations_walkthrough"
 [ -x "$program" ] || { echo "build workstations_walkthrough first" >&2; exit 1; }
+source "$here/tools/workstation-start.sh"
 rm -rf "$shots"; mkdir -p "$shots"; chmod 700 "$shots"
 holder=""
 finish() {
@@ -65,18 +66,8 @@ grep '^held' "$shots/holder.log" || { echo "the lock was not taken" >&2; cat "$s
 
 # The two workstations at once, each with its own home folder and settings (no password).
 pids=()
-for who in "clerk 2 2 1234" "user1 1 1 admin"; do
-  set -- $who
-  home="$shots/$1-home"
-  mkdir -p "$home/.config/Fenvaro"
-  cp "$base/server-ca.crt" "$home/.config/Fenvaro/server-ca.crt"
-  printf '%s\n' '[Database]' 'Server=localhost' "Port=$port" 'Name=fenvaro' "Authority=$home/.config/Fenvaro/server-ca.crt" \
-    >"$home/.config/Fenvaro/Vavedidezo Project.ini"
-  HOME="$home" XDG_CONFIG_HOME="$home/.config" ASAN_OPTIONS=detect_leaks=0 \
-    xvfb-run -a -s "-noreset -screen 0 1366x768x24" "$program" "$shots" balance "$2" "$3" "$4" "$1-trial-balance" \
-    >"$shots/$1.log" 2>&1 &
-  pids+=($!)
-done
+start_workstation clerk balance 2 2 1234 clerk-trial-balance
+start_workstation user1 balance 1 1 admin user1-trial-balance
 status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 

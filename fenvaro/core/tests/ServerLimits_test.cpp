@@ -290,67 +290,68 @@ TEST_F(ServerLimits, TheWatchEndsWhatAUserHoldsPastItsBound) {
 
 // A clerk holds the write lock idle and feeds the watch waiting sessions of her own, one every
 // 0.7 s (two at first), each queued for the write lock once its transaction is past the bound:
-// her hold is ended all the same, and a manager's save queued behind it stores.
+// her hold is ended all the same, and a manager's save queued behind it stores. So is a hold
+// kept busy with statement after statement, once past the bound of work.
 TEST_F(ServerLimits, TheWatchEndsAHoldWhateverWaitsBesideIt) {
   Watch watch(*server_);
-  // The hold is ended for what it holds up, not for idling long (the bound of which is a minute).
-  Bounded idle("idle_bound", "1 h", "1 s");
-  Session manager = As(kManager);
-  std::atomic<bool> feeding{true}, holding{false};
-  std::atomic<int> aged{0}, queued{0};
-  std::thread feeder([&] {
-    std::vector<std::pair<Session, QElapsedTimer>> begun;
-    std::vector<Session> waiting;
-    QElapsedTimer fed, sent;
-    for (int sessions = 0; feeding; QThread::msleep(20)) {
-      if ((!fed.isValid() || fed.elapsed() >= 700) && sessions < 16) {
-        fed.start();
-        ++sessions;
-        Session s = As(kClerk);
-        Answer(s.get(), QStringLiteral("set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; "
-                                       "set lock_timeout = 0; begin; select 1"));
-        QElapsedTimer age;
-        age.start();
-        begun.emplace_back(std::move(s), age);
+  {
+    // The hold is ended for what it holds up, not for idling long (the bound of which is a minute).
+    Bounded idle("idle_bound", "1 h", "1 s");
+    Session manager = As(kManager);
+    std::atomic<bool> feeding{true}, holding{false};
+    std::atomic<int> aged{0}, queued{0};
+    std::thread feeder([&] {
+      std::vector<std::pair<Session, QElapsedTimer>> begun;
+      std::vector<Session> waiting;
+      QElapsedTimer fed, sent;
+      for (int sessions = 0; feeding; QThread::msleep(20)) {
+        if ((!fed.isValid() || fed.elapsed() >= 700) && sessions < 16) {
+          fed.start();
+          ++sessions;
+          Session s = As(kClerk);
+          Answer(s.get(), QStringLiteral("set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; "
+                                         "set lock_timeout = 0; begin; select 1"));
+          QElapsedTimer age;
+          age.start();
+          begun.emplace_back(std::move(s), age);
+        }
+        aged = static_cast<int>(std::count_if(begun.begin(), begun.end(), [](const auto& b) { return b.second.elapsed() > 1300; }));
+        if (!holding || aged == 0 || (queued >= 2 && sent.elapsed() < 700)) continue;
+        sent.start();
+        PQsendQuery(begun.front().first.get(), kWriteLockTaken);
+        waiting.push_back(std::move(begun.front().first));
+        begun.erase(begun.begin());
+        ++queued;
       }
-      aged = static_cast<int>(std::count_if(begun.begin(), begun.end(), [](const auto& b) { return b.second.elapsed() > 1300; }));
-      if (!holding || aged == 0 || (queued >= 2 && sent.elapsed() < 700)) continue;
-      sent.start();
-      PQsendQuery(begun.front().first.get(), kWriteLockTaken);
-      waiting.push_back(std::move(begun.front().first));
-      begun.erase(begun.begin());
-      ++queued;
-    }
-  });
-  QElapsedTimer waited;
-  waited.start();
-  while (aged < 2 && waited.elapsed() < kPatienceMs) QThread::msleep(20);
-  Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
-  const QString pid = QString::number(PQbackendPID(hold.get()));
-  holding = true;
-  while (queued < 3 && waited.elapsed() < kPatienceMs) QThread::msleep(20);
-  EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880001")), QStringLiteral("saved"));
-  EXPECT_TRUE(Ended(pid));
-  feeding = false;
-  feeder.join();
-  EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransHeaders where Trans_Code = '880001'")), QStringLiteral("1"));
-}
-
-// A user who holds the write lock sending statement after statement is ended once his
-// transaction is past the bound of work, and the save waiting behind him stores.
-TEST_F(ServerLimits, TheWatchEndsAHoldKeptBusyPastItsBound) {
-  Watch watch(*server_);
-  Bounded work("work_bound", "3 s", "1 h");
-  Session manager = As(kManager);
-  Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
-  std::atomic<bool> busy{true};
-  std::thread pinger([&] {
-    while (busy && Answer(hold.get(), QStringLiteral("select 1")) == QLatin1String("1")) QThread::msleep(200);
-  });
-  EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880002")), QStringLiteral("saved"));
-  busy = false;
-  pinger.join();
-  EXPECT_NE(Answer(hold.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (aged < 2 && waited.elapsed() < kPatienceMs) QThread::msleep(20);
+    Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
+    const QString pid = QString::number(PQbackendPID(hold.get()));
+    holding = true;
+    while (queued < 3 && waited.elapsed() < kPatienceMs) QThread::msleep(20);
+    EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880001")), QStringLiteral("saved"));
+    EXPECT_TRUE(Ended(pid));
+    feeding = false;
+    feeder.join();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransHeaders where Trans_Code = '880001'")), QStringLiteral("1"));
+  }
+  {
+    // A user who holds the write lock sending statement after statement is ended once his
+    // transaction is past the bound of work, and the save waiting behind him stores.
+    Bounded work("work_bound", "3 s", "1 h");
+    Session manager = As(kManager);
+    Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
+    std::atomic<bool> busy{true};
+    std::thread pinger([&] {
+      while (busy && Answer(hold.get(), QStringLiteral("select 1")) == QLatin1String("1")) QThread::msleep(200);
+    });
+    EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880002")), QStringLiteral("saved"));
+    busy = false;
+    pinger.join();
+    EXPECT_NE(Answer(hold.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+  }
 }
 
 // What works is never ended because others wait behind it: user 1's journal of 1,500 lines,
