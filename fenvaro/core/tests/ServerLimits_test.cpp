@@ -379,8 +379,9 @@ TEST_F(ServerLimits, TheWatchLeavesWorkAloneWhateverWaitsBehindIt) {
                                                 .arg(QLatin1String(kWriteLockTaken)));
       journal = key.toLongLong() > 0 ? QStringLiteral("begun") : key;
       for (; written < 1500 && journal == QLatin1String("begun"); ++written) {
-        // A workstation's moment between two lines.
-        QThread::msleep(1);
+        // A workstation's moment between two lines: the save lasts some seconds, the receipt
+        // comes in its middle.
+        QThread::msleep(2);
         if (age.elapsed() > 1500) aged = true;
         const QString answer = Answer(one.get(), QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, "
                                                                 "Acc_ID, Donation_Money, Acc_Type) values (%1, 1, %2, 1, %3)")
