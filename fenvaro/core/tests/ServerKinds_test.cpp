@@ -89,6 +89,12 @@ class ServerKinds : public fenvaro::testing::ServedDemoTest {
 
   static void SetUpTestSuite() {
     Serve([](ado::Connection& owner) {
+      // A cash donation receipt of home 3, with its line.
+      owner.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, MoneyType, DonType, "
+                                   "Doncat, Dest_ID, IsVisit, BookNo, IsSk, Currency_Type_ID) values ('000301', 4, 0, '2026-03-03', 0, 0, "
+                                   "0, 3, 0, '5', 0, 1)"));
+      owner.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Notes) "
+                                   "select max(Trans_Head_ID), 1000, 12, 'تبرع' from tblTransHeaders where Trans_Code = '000301'"));
       owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level, Dep_ID) values (200, N'بلا شاشات', 3, 1)"));
       for (int screen : kDocumentScreens) {
         owner.Execute(QStringLiteral("insert into tblUsers (User_ID, User_Name, Sec_Level, Dep_ID) values (%1, N'شاشة %2', 3, 1)")
@@ -162,6 +168,12 @@ TEST_F(ServerKinds, EachScreenMakesItsKinds) {
   }
   QStringList reasons;
   EXPECT_EQ(KindsSaved(200, 3, &reasons), std::set<int>()) << "no screen";
+  // Nobody writes the map, user 1 included.
+  for (int user : {1, 3, 243}) {
+    Role role(*server_, RoleOf(user));
+    EXPECT_EQ(role.outcome(QStringLiteral("insert into server_screen_kinds (ScreenID, Trans_Type) values (5, 11)")), QStringLiteral("refused"));
+    EXPECT_EQ(role.outcome(QStringLiteral("update server_screen_kinds set Changes = null")), QStringLiteral("refused"));
+  }
 }
 
 // What was seen: home 3's clerk deposited 1,000,000 into the society's bank account 1, which
@@ -198,14 +210,14 @@ TEST_F(ServerKinds, AHomesClerkDepositsNothingIntoTheBank) {
             QStringLiteral("1"));
 }
 
-// Changing, removing, a kind changed into another, lines: the document's kind decides each. A
+// Changing, removing, lines: the document's kind decides each. A
 // manager, who corrects his home's book numbers and follows up its expenses, changes those
 // marks alone.
 TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
-  Role clerk(*server_, RoleOf(3)), manager(*server_, RoleOf(6)), cheques(*server_, RoleOf(238)), payer(*server_, RoleOf(234)),
-      one(*server_, RoleOf(1));
+  Role clerk(*server_, RoleOf(3)), manager(*server_, RoleOf(6)), receipts(*server_, RoleOf(221)), cheques(*server_, RoleOf(238)),
+      payer(*server_, RoleOf(234)), one(*server_, RoleOf(1));
   const QString permission = QStringLiteral("(select min(Trans_Head_ID) from tblTransHeaders where Trans_Type = 10 and Dep_ID = 3)");
-  const QString receipt = QStringLiteral("(select min(Trans_Head_ID) from tblTransHeaders where Trans_Type = 0 and Dest_ID = 3)");
+  const QString receipt = QStringLiteral("(select Trans_Head_ID from tblTransHeaders where Trans_Type = 0 and Trans_Code = '000301')");
   const QString voucherLine = QStringLiteral("(select min(m.Trans_Details_ID) from tblTransDetailsMoney m join tblTransHeaders h "
                                              "on h.Trans_Head_ID = m.Trans_Header_ID where h.Trans_Type = 8)");
   const QString changed = QStringLiteral("with t as (%1 returning 1) select count(*) from t");
@@ -214,9 +226,9 @@ TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
     QString sql;
     const char* expected;
   } cases[] = {
-      // The clerk's receipt made a bank deposit; his home's spending permission changed,
-      // removed, given a line or its issuing side.
-      {&clerk, changed.arg(QStringLiteral("update tblTransHeaders set Trans_Type = 11, Dep_ID = 3 where Trans_Head_ID = %1").arg(receipt)), "refused"},
+      // His home's spending permission changed, removed, given a line or its issuing side. (A
+      // document's kind is fixed once stored, but for the journal's two and the receipts' two,
+      // which the same screen makes.)
       {&clerk, changed.arg(QStringLiteral("update tblTransHeaders set HeadNotes = 'x' where Trans_Head_ID = %1").arg(permission)), "refused"},
       {&clerk, changed.arg(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = %1").arg(permission)), "refused"},
       {&clerk, changed.arg(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID = %1").arg(permission)), "refused"},
@@ -228,6 +240,10 @@ TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
                                           "where Trans_Code = '7002' and Trans_Type = 5")), "refused"},
       // A line moved from his receipt to his home's permission.
       {&clerk, changed.arg(QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID = %1 where Trans_Header_ID = %2").arg(permission, receipt)), "refused"},
+      // A line of no document is of a kind no screen makes, for the receipts' holder of the
+      // administration too.
+      {&receipts, changed.arg(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values (null, 1000000, 1)")), "refused"},
+      {&receipts, changed.arg(QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID = null where Trans_Header_ID = %1").arg(receipt)), "refused"},
       // His own receipt and its line he changes.
       {&clerk, changed.arg(QStringLiteral("update tblTransHeaders set HeadNotes = 'x' where Trans_Head_ID = %1").arg(receipt)), "1"},
       {&clerk, changed.arg(QStringLiteral("update tblTransDetailsMoney set Notes = 'x' where Trans_Header_ID = %1").arg(receipt)), "1"},
@@ -244,7 +260,6 @@ TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
       {&cheques, changed.arg(QStringLiteral("delete from tblTransDetailsMoney where Trans_Details_ID = %1").arg(voucherLine)), "refused"},
       // The vouchers' screen, which makes them, changes and removes them.
       {&payer, changed.arg(QStringLiteral("update tblTransDetailsMoney set Notes = 'x' where Trans_Details_ID = %1").arg(voucherLine)), "1"},
-      {&payer, changed.arg(QStringLiteral("update tblTransHeaders set Trans_Type = 11 where Trans_Type = 8")), "refused"},
       // User 1 writes every kind.
       {&one, changed.arg(QStringLiteral("update tblTransHeaders set HeadNotes = 'x' where Trans_Head_ID = %1").arg(permission)), "1"},
   };
@@ -252,6 +267,11 @@ TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
     const Role::Answer a = c.role->tried(c.sql);
     EXPECT_EQ(a.refused ? QStringLiteral("refused") : a.value, QString::fromLatin1(c.expected)) << c.sql.toStdString() << "\n"
                                                                                                << a.reason.toStdString();
+    // Refused by the rule of kinds, not by another that the same write meets.
+    if (a.refused) {
+      EXPECT_TRUE(a.reason.contains(QStringLiteral("no screen of this user writes"))) << c.sql.toStdString() << "\n"
+                                                                                      << a.reason.toStdString();
+    }
   }
 }
 
