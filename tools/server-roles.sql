@@ -584,7 +584,7 @@ BEGIN
                      AND lower(a.attname) IN ('trans_header_id', 'transhead_id') LIMIT 1) AS header
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
-             AND c.relname NOT IN ('server_document_homes', 'server_screen_tables') LOOP
+             AND c.relname NOT IN ('server_document_homes', 'server_screen_tables', 'server_screen_kinds') LOOP
     -- A running sum of documents is read by those who read every document it sums: those of
     -- each kind it sums, named by the department its row keeps (in the column the kind's
     -- documents name it in). A row keeps the side its documents take from (a permission's
