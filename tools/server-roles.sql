@@ -387,6 +387,16 @@ LATERAL unnest(CASE WHEN s.tables LIKE 'documents%'
                     ELSE string_to_array(s.tables, ' ') END) AS t (name)
 WHERE t.name <> '';
 
+-- The screens user N holds, by the numbers of the map above: those he may enter (Log_IN), 0
+-- (every user's commands), and -1 unless his level is 3. User 1 holds every screen; his
+-- callers give him everything without asking.
+CREATE OR REPLACE FUNCTION server_screens_held(who integer) RETURNS SETOF integer
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+  SELECT 0
+  UNION SELECT -1 FROM public.tblUsers u WHERE u.User_ID = who AND u.Sec_Level IS DISTINCT FROM 3
+  UNION SELECT j.ScreenID FROM public.tblJunkUsersScreens j WHERE j.User_ID = who AND j.Log_IN = 1
+$$;
+
 -- Gives user N's role the writes of the screens he holds, and takes away the others.
 CREATE OR REPLACE FUNCTION server_user_writes(who integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
@@ -399,14 +409,8 @@ BEGIN
   END IF;
   FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name, c.relkind AS kind,
                   who = 1 OR EXISTS (SELECT 1 FROM public.server_screen_tables m
-                                     WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = 0)
-                          OR EXISTS (SELECT 1 FROM public.server_screen_tables m, public.tblUsers u
-                                     WHERE m.Table_Name = lower(c.relname) AND m.ScreenID = -1
-                                       AND u.User_ID = who AND u.Sec_Level IS DISTINCT FROM 3)
-                          OR EXISTS (SELECT 1 FROM public.server_screen_tables m
-                                     JOIN public.tblJunkUsersScreens j ON j.ScreenID = m.ScreenID
-                                     WHERE m.Table_Name = lower(c.relname) AND j.User_ID = who
-                                       AND j.Log_IN = 1) AS held
+                                     WHERE m.Table_Name = lower(c.relname)
+                                       AND m.ScreenID IN (SELECT public.server_screens_held(who))) AS held
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
     -- User 1 holds every screen: he writes every table a screen may write, which is each
@@ -580,7 +584,7 @@ BEGIN
                      AND lower(a.attname) IN ('trans_header_id', 'transhead_id') LIMIT 1) AS header
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'r'
-             AND c.relname NOT IN ('server_document_homes', 'server_screen_tables') LOOP
+             AND c.relname NOT IN ('server_document_homes', 'server_screen_tables', 'server_screen_kinds') LOOP
     -- A running sum of documents is read by those who read every document it sums: those of
     -- each kind it sums, named by the department its row keeps (in the column the kind's
     -- documents name it in). A row keeps the side its documents take from (a permission's
@@ -686,6 +690,201 @@ BEGIN
   END LOOP;
 END
 $homes$;
+
+-- ===========================================================================================
+-- Screens and document kinds: a user's role writes a document of a kind only where a screen
+-- he holds makes that kind. The tables above let a screen of documents write the documents'
+-- tables, and the home rules let a home's users write their home's rows: without this, the
+-- holder of the receipts' screen would write his home's bank deposits, spending permissions
+-- and store permits. A document's lines are of their document's kind.
+-- ===========================================================================================
+
+-- Which screen makes which kind (Trans_Type), by the rights' ScreenID as in server_screen_tables.
+-- A row whose Changes is Null: the screen makes the kind's documents, and so writes, changes
+-- and removes them, headers and lines, the kind itself included. A row with Changes: the
+-- screen changes only those columns ("table.column") of the kind's documents, written by other
+-- screens (a permission's mark, a receipt's book number, a cheque cashed).
+-- A kind no screen makes (the transfer between safes, whose window no command opens) is
+-- written by user 1 alone, who writes every kind.
+CREATE TABLE IF NOT EXISTS server_screen_kinds (
+  ScreenID   integer NOT NULL,
+  Trans_Type integer NOT NULL,
+  Changes    text[],
+  PRIMARY KEY (ScreenID, Trans_Type)
+);
+DELETE FROM server_screen_kinds;
+INSERT INTO server_screen_kinds (ScreenID, Trans_Type, Changes) VALUES
+  (21, 0, NULL), (21, 20, NULL),  -- a home's cash donation and sponsorship receipts
+  (21, 1, NULL),                  -- a department's income, under the receipts' rights
+  (22, 2, NULL),                  -- a bank income
+  (23, 4, NULL),                  -- a money-gathering income
+  (24, 3, NULL),                  -- another income
+  (25, 5, NULL),                  -- an in-kind receipt
+  (28, 7, NULL),                  -- a store addition permit
+  (29, 6, NULL),                  -- a store issue voucher
+  (32, 17, NULL),                 -- an inspection report of received items
+  (33, 11, NULL),                 -- a bank deposit
+  (34, 8, NULL),                  -- an outgoing cheques voucher
+  (36, 15, NULL),                 -- a currency conversion
+  (40, 10, NULL),                 -- a home's spending permission
+  (41, 9, NULL),                  -- a department's spending permission
+  (42, 12, NULL),                 -- a supply order
+  (43, 13, NULL), (43, 16, NULL), -- journal and opening-balance entries
+  (43, 10, '{tbltransheaders.issk}'),         -- the journal marks the permission it takes in
+  (38, 8, '{tbltransdetailsmoney.ispayed}'),  -- the cheques screen marks a voucher's cheque cashed
+  (-1, 0, '{tbltransheaders.bookno}'),        -- the receipts' book numbers
+  (-1, 20, '{tbltransheaders.bookno}'),
+  (-1, 10, '{tbltransheaders.issk}');         -- the expenses' follow-up
+
+-- What the session's user may write of a document of `kind`: 'every' for its documents whole
+-- (user 1 and the set-up, for every kind), else the columns his screens change of one (none:
+-- an empty list). Read as the owner: the rights of a user are not his to read.
+CREATE OR REPLACE FUNCTION server_kind_writes(kind integer, OUT whole boolean, OUT columns text[])
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  who constant integer := public.server_session_user_id();
+BEGIN
+  IF who = 1 OR (who IS NULL AND public.server_session_is_keeper()) THEN
+    whole := true;
+    columns := NULL;
+    RETURN;
+  END IF;
+  SELECT coalesce(bool_or(k.Changes IS NULL), false),
+         coalesce(array_agg(DISTINCT c) FILTER (WHERE c IS NOT NULL), '{}')
+    INTO whole, columns
+    FROM public.server_screen_kinds k
+    LEFT JOIN LATERAL unnest(k.Changes) AS c ON true
+   WHERE who IS NOT NULL AND k.Trans_Type = kind
+     AND k.ScreenID IN (SELECT public.server_screens_held(who));
+END
+$$;
+
+-- The rule, after each row a user's statement writes to a document's table (the headers, or a
+-- table of lines keyed by its document in the column TG_ARGV[0]). A rule's own writes (a
+-- trigger's, a cascade's: the trigger depth is more than one) are the rule's, which the
+-- user's write to the document it follows was asked for. It runs after the row, so that a row
+-- of another home meets the home rules' refusal first.
+CREATE OR REPLACE FUNCTION server_document_kinds() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  headers constant boolean := TG_ARGV[0] = 'trans_head_id';
+  old_kind integer;
+  new_kind integer;
+  old_whole boolean := true;
+  new_whole boolean := true;
+  old_columns text[] := '{}';
+  changed text[];
+BEGIN
+  IF pg_trigger_depth() > 1 OR (public.server_kind_writes(NULL)).whole THEN
+    RETURN NULL;
+  END IF;
+  IF TG_OP <> 'INSERT' THEN
+    IF headers THEN
+      old_kind := OLD.Trans_Type;
+    ELSE
+      SELECT h.Trans_Type INTO old_kind FROM public.tblTransHeaders h
+       WHERE h.Trans_Head_ID = (to_jsonb(OLD) ->> TG_ARGV[0])::bigint;
+      -- A line whose document went before it in the same statement: that removal was asked.
+      IF TG_OP = 'DELETE' AND NOT FOUND AND (to_jsonb(OLD) ->> TG_ARGV[0]) IS NOT NULL THEN
+        RETURN NULL;
+      END IF;
+    END IF;
+    -- A line of no document, or a document of no kind, is of a kind no screen makes.
+    SELECT w.whole, w.columns INTO old_whole, old_columns FROM public.server_kind_writes(old_kind) w;
+  END IF;
+  IF TG_OP <> 'DELETE' THEN
+    IF headers THEN
+      new_kind := NEW.Trans_Type;
+    ELSE
+      SELECT h.Trans_Type INTO new_kind FROM public.tblTransHeaders h
+       WHERE h.Trans_Head_ID = (to_jsonb(NEW) ->> TG_ARGV[0])::bigint;
+    END IF;
+    SELECT w.whole INTO new_whole FROM public.server_kind_writes(new_kind) w;
+  END IF;
+  IF old_whole AND new_whole THEN
+    RETURN NULL;
+  END IF;
+  IF TG_OP = 'UPDATE' AND old_kind = new_kind THEN
+    -- Only the columns his screens change of the kind's documents.
+    SELECT coalesce(array_agg(TG_TABLE_NAME || '.' || n.key), '{}') INTO changed
+      FROM jsonb_each(to_jsonb(NEW)) n
+     WHERE n.value IS DISTINCT FROM (to_jsonb(OLD) -> n.key);
+    IF changed <@ old_columns THEN
+      RETURN NULL;
+    END IF;
+  END IF;
+  RAISE EXCEPTION 'permission denied: no screen of this user writes documents of kind %',
+    coalesce(CASE WHEN old_whole THEN new_kind ELSE old_kind END::text, 'none') USING ERRCODE = '42501';
+END
+$$;
+
+-- A document naming another (Trans_Head_ID_Child: a permit's source, an inspected receipt) names
+-- one its writer reads; a store addition permit takes its source's goods into the store the
+-- source names as receiving them. A home's user who could name another home's receipt by its
+-- key would take it into his store, and that home could then neither take it in nor remove his
+-- permit. The administration's users name any document and choose any store. The refusal is
+-- the one a key of no document meets: what a user may not read is not there for him. It comes
+-- before the rule of a source taken in once, which would tell him otherwise.
+CREATE OR REPLACE FUNCTION server_document_source() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+  home integer;
+  s record;
+BEGIN
+  IF pg_trigger_depth() > 1 OR coalesce(NEW.Trans_Head_ID_Child, 0) = 0 THEN
+    RETURN NEW;
+  END IF;
+  home := public.server_session_home();
+  IF home IS NULL THEN
+    RETURN NEW;
+  END IF;
+  SELECT h.Trans_Type, h.TreatType, h.Dep_ID, h.Dest_ID INTO s
+    FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Head_ID_Child;
+  IF NOT FOUND
+     OR (public.server_document_takes(s.Trans_Type, s.TreatType, s.Dep_ID, s.Dest_ID) IS DISTINCT FROM home
+         AND public.server_document_reaches(s.Trans_Type, s.TreatType, s.Dep_ID, s.Dest_ID) IS DISTINCT FROM home) THEN
+    RAISE EXCEPTION 'the document named (%) is none of this user''s', NEW.Trans_Head_ID_Child USING ERRCODE = '23503';
+  END IF;
+  IF NEW.Trans_Type = 7 AND NEW.Dest_ID IS DISTINCT FROM s.Dest_ID THEN
+    RAISE EXCEPTION 'a permit takes its source''s goods into the store the source names' USING ERRCODE = '23503';
+  END IF;
+  RETURN NEW;
+END
+$$;
+
+DO $kinds$
+DECLARE
+  owner constant text := current_database() || '_owner';
+  users constant text := current_database() || '_users';
+  r record;
+  f text;
+BEGIN
+  FOR r IN SELECT t.name, t.key FROM (VALUES ('tbltransheaders', 'trans_head_id'),
+                                              ('tbltransdetailsmoney', 'trans_header_id'),
+                                              ('tbltransdetailsitems', 'trans_header_id'),
+                                              ('tbldetailsdep', 'trans_header_id'),
+                                              ('tbldetailsdest', 'trans_header_id'),
+                                              ('tbltranskfalamonthdetails', 'transhead_id')) AS t (name, key) LOOP
+    EXECUTE format('DROP TRIGGER IF EXISTS server_document_kinds ON %I', r.name);
+    EXECUTE format('CREATE TRIGGER server_document_kinds AFTER INSERT OR UPDATE OR DELETE ON %I '
+                   'FOR EACH ROW EXECUTE FUNCTION public.server_document_kinds(%L)', r.name, r.key);
+  END LOOP;
+  DROP TRIGGER IF EXISTS server_document_source ON tblTransHeaders;
+  CREATE TRIGGER server_document_source BEFORE INSERT OR UPDATE OF Trans_Head_ID_Child, Dest_ID, Trans_Type
+    ON tblTransHeaders FOR EACH ROW EXECUTE FUNCTION public.server_document_source();
+
+  EXECUTE format('ALTER TABLE server_screen_kinds OWNER TO %I', owner);
+  REVOKE ALL ON server_screen_kinds FROM PUBLIC;
+  EXECUTE format('GRANT SELECT ON server_screen_kinds TO %I', users);
+  FOREACH f IN ARRAY ARRAY['server_screens_held(integer)', 'server_kind_writes(integer)', 'server_document_kinds()',
+                           'server_document_source()'] LOOP
+    EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, owner);
+    EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
+  END LOOP;
+  -- A trigger's function is called with the writer's rights to it.
+  EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_document_kinds(), public.server_document_source() TO %I', users);
+END
+$kinds$;
 
 
 -- ---------------------------------------------------------------------------------------------

@@ -1814,15 +1814,15 @@ TEST_F(LedgerProperty, SeveralHandsAtOnceKeepTheBooks) {
 
 // Writes a user could send past the screens with the balance they lower left unnamed, or
 // taking goods in from no receipt or transfer: each refused as a whole for the user who sends
-// it (on the server as that user's own role: home 3's clerk, whose screens are receipts and
-// donors, its manager, and user 1), after the same user's sound write of the same shape is
+// it (on the server as that user's own role: home 3's clerk, whose screens are receipts, donors
+// and the store's permits, its manager, and user 1), after the same user's sound write of the same shape is
 // taken; the books then hold every rule.
 TEST_F(LedgerProperty, WritesNamingNoBalanceOrNoSourceAreRefusedForEachUser) {
   exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values "
                       "(3, N'كاتب دار الأمل', '1234', 3, 3), (6, N'مدير دار الأمل', '1234', 2, 3)"));
   exec(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, "
                       "Auth_Dep) select u.User_ID, s.ScreenID, 1, 1, 1, 0, 1, 1, 0 from tblUsers u, tblAppScreen s "
-                      "where u.User_ID in (3, 6) and s.ScreenID in (5, 21)"));
+                      "where u.User_ID in (3, 6) and s.ScreenID in (5, 21, 28)"));
   // Home 3's receipts; the first taken into its store, from which one piece went to a
   // beneficiary. Department 1's custody: 100 advanced in August 2025, carried by an opening
   // entry of 1 June 2026 (of the fiscal year from 1 July 2025), 60 spent since.

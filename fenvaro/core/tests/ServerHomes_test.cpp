@@ -163,14 +163,19 @@ TEST_F(ServerHomes, ADocumentBelongsToTheHomeItTakesFrom) {
       {kClerk, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Type = 8 returning 1) select count(*) from t", "0"},
       // The issue to a beneficiary numbered 2 is not her home's.
       {kClerk, "select count(*) from tblTransHeaders where Trans_Code = '9003'", "0"},
-      // Her own: a receipt of her home, with its line, and a transfer out of her safe.
+      // Her own: a receipt of her home, with its line. A transfer out of her safe is her
+      // home's, but no screen of hers makes one.
       {kClerk, "with t as (insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('78', '2026-05-01', 0, 2, 2) returning 1) select count(*) from t", "1"},
-      {kManager, "with t as (insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('78', '2026-05-01', 14, 2, 3) returning 1) select count(*) from t", "1"},
-      // Home 3's clerk reads the transfer she received; she may not change it.
+      {kManager, "with t as (insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('79', '2026-05-01', 20, 2, 2) returning 1) select count(*) from t", "1"},
+      {kManager, "insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID) values ('78', '2026-05-01', 14, 2, 3)", "refused"},
+      // Home 3's clerk reads the transfer she received; she may not change it. The issue from
+      // her home's store is her home's, of a kind her screens do not make.
       {3, "select count(*) from tblTransHeaders where Trans_Code = '9001'", "1"},
       {3, "with t as (update tblTransHeaders set Dep_ID = 3 where Trans_Code = '9001' returning 1) select count(*) from t", "0"},
-      {3, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Code = '9002' returning 1) select count(*) from t", "1"},
-      {kAdministration, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Code in ('9001', '9002', '9003') returning 1) select count(*) from t", "3"},
+      {3, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Code = '9002' returning 1) select count(*) from t", "refused"},
+      // The administration's user writes every home's receipts, and the documents of no other kind.
+      {kAdministration, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Type = 0 and Dest_ID in (2, 3) returning 1) select sign(count(*)) from t", "1"},
+      {kAdministration, "with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Code in ('9001', '9002', '9003') returning 1) select count(*) from t", "refused"},
   });
 }
 
