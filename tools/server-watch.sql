@@ -112,8 +112,8 @@ BEGIN
       END IF;
     END LOOP;
     cancelled := ARRAY(SELECT unnest(cancelled) INTERSECT SELECT unnest(seen));
-    -- Each transaction of a pass takes one of the watch's two tables: the roles script, which
-    -- changes both in one, then never waits for the watch while the watch waits for it.
+    -- The bounds' table is held no longer than this part of the pass: the roles script, which
+    -- changes it, waits for the watch a moment at most.
     COMMIT;
 
     -- Refused passwords, slowed by the address that sends them, never by the role they name:
