@@ -1042,31 +1042,35 @@ END
 $limits$;
 
 -- ---------------------------------------------------------------------------------------------
--- Failed logins, slowed per role. The watch reads each password the server checked and refused
--- from the server's log (written also as JSON lines for it); past the first
--- `login_free_tries` of a role in `login_window`, every further one closes the role's logins
--- for a pause that doubles with each, up to `login_pause_cap`. A closed role's password is
--- "expired" (its VALID UNTIL set in the past), which the server checks before the password:
--- the right password then fails with the very message a wrong one gets, so a guess during the
--- pause learns nothing, and the guesses tried per minute are those of the moments between
--- pauses. The cap keeps anyone who can guess a name from keeping its user out for long. The
--- role's own VALID UNTIL is kept in server_login_pauses until the watch gives it back, also
--- after the watch or the server started again.
+-- Failed logins, slowed by the address that guesses, never by the role guessed: nobody keeps
+-- another user out by guessing his password. The watch reads each password the server checked
+-- and refused from the server's log (written also as JSON lines for it, with the client's
+-- address); past the first `login_free_tries` from one address in `login_window`, every
+-- further one pauses the logins from that address for a pause that doubles with each, up to
+-- `login_pause_cap`. A paused address is turned away by the server's own rules (pg_hba.conf,
+-- which the watch writes) before any password is asked, so a guess made then tells nothing and
+-- is not counted; every other workstation logs in as before, as any user.
 ALTER TABLE server_watch_bounds
   ADD COLUMN IF NOT EXISTS login_free_tries integer NOT NULL DEFAULT 5,
   ADD COLUMN IF NOT EXISTS login_window interval NOT NULL DEFAULT interval '15 minutes',
   ADD COLUMN IF NOT EXISTS login_pause_cap interval NOT NULL DEFAULT interval '1 minute';
-CREATE TABLE IF NOT EXISTS server_login_pauses (
-  role_name       name PRIMARY KEY,
-  own_valid_until timestamptz,
-  paused_until    timestamptz NOT NULL
-);
 
+-- An earlier watch closed a role's logins by its VALID UNTIL, kept in server_login_pauses: each
+-- such role gets its own back (none becomes 'infinity', which ALTER ROLE can give), also one a
+-- restored backup left closed, and the table goes.
 DO $pauses$
 DECLARE
-  db constant text := current_database();
+  users constant text := '^' || current_database() || '_user[0-9]{1,5}$';
+  own timestamptz;
+  r record;
 BEGIN
-  EXECUTE format('ALTER TABLE server_login_pauses OWNER TO %I', db || '_owner');
-  EXECUTE format('REVOKE ALL ON server_login_pauses FROM PUBLIC, %I, %I', db || '_login', db || '_users');
+  FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ users AND rolvaliduntil = 'epoch' LOOP
+    own := NULL;
+    IF to_regclass('public.server_login_pauses') IS NOT NULL THEN
+      EXECUTE 'SELECT own_valid_until FROM public.server_login_pauses WHERE role_name = $1' INTO own USING r.rolname;
+    END IF;
+    EXECUTE format('ALTER ROLE %I VALID UNTIL %L', r.rolname, coalesce(own::text, 'infinity'));
+  END LOOP;
+  DROP TABLE IF EXISTS public.server_login_pauses;
 END
 $pauses$;

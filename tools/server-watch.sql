@@ -6,8 +6,8 @@
 -- work waiting or working beside it: see the first step below. One statement: each pass
 -- commits as it goes, so that the watch itself holds nothing back; its session is named after
 -- the pass it is on (application_name), so that whoever waits for its outcome can tell a whole
--- pass went by. It also closes for a while the logins of a role whose password was refused
--- too often (tools/server-roles.sql says how), reading the refusals from the server's log.
+-- pass went by. It also turns away for a while the logins from an address whose passwords were
+-- refused too often (tools/server-roles.sql says how), reading the refusals from the server's log.
 DO $watch$
 DECLARE
   lists constant text := current_database() || '_login';
@@ -21,12 +21,11 @@ DECLARE
   cancelled text[] := '{}';
   seen text[];
   waiting integer[];
-  -- The roles' refused passwords read from the server's log (the lines up to `logpos` of
-  -- `logfile`), each as its role and moment, for the bounds' window.
-  closed constant timestamptz := 'epoch'; -- the VALID UNTIL of a role whose logins are closed
+  -- The refused passwords read from the server's log (the lines up to `logpos` of `logfile`),
+  -- each as the address it came from and its moment, for the bounds' window.
   logfile text;
   logpos bigint := 0;
-  refused_role text[] := '{}';
+  refused_from text[] := '{}';
   refused_at timestamptz[] := '{}';
   files text[];
   f text;
@@ -35,8 +34,19 @@ DECLARE
   cut integer;
   line text;
   m text[];
-  due timestamptz;
-  own timestamptz;
+  -- The server's rules of who connects from where: tools/server.sh writes them without pauses
+  -- (`hba_base`, beside the data); the watch writes the file the server reads (`hba`), each
+  -- address paused first.
+  hba constant text := current_setting('hba_file');
+  hba_base constant text := current_setting('data_directory') || '/fenvaro-hba.conf';
+  hba_now text;
+  hba_lines text[];
+  was text[];
+  paused text[];
+  due_of timestamptz[];
+  tries_of bigint[];
+  bad text;
+  failed text;
 BEGIN
   -- One watch at a time (a lock of the two-number kind, which the data layer's one-number
   -- locks never meet); one whose client is gone ends within seconds.
@@ -147,19 +157,23 @@ BEGIN
       END IF;
     END LOOP;
     cancelled := ARRAY(SELECT unnest(cancelled) INTERSECT SELECT unnest(seen));
-    -- Each transaction of a pass takes one of the watch's two tables: the roles script, which
-    -- changes both in one, then never waits for the watch while the watch waits for it.
+    -- The bounds' table is held no longer than this part of the pass: the roles script, which
+    -- changes it, waits for the watch a moment at most.
     COMMIT;
 
-    -- Refused passwords. The log's JSON lines read as written (the rest of a file the server
-    -- just left for the next day's first); a line read only once whole. A refusal counts when
-    -- the password was checked: one of a role already closed (its password "expired") tells
-    -- the guesser nothing and neither lengthens the pause nor starts another. A line's user
-    -- comes second, before any text a client gave, and its quotes are JSON's own.
+    -- Refused passwords, slowed by the address that sends them, never by the role they name:
+    -- no guesser keeps another workstation out. The log's JSON lines read as written (the rest
+    -- of a file the server just left for the next day's first); a line read only once whole.
+    -- Every refusal the server checked counts, whatever role it named; a connection turned
+    -- away by a pause is refused before any password and is not counted. A client's own text
+    -- (a role's or a database's name) stands in a line only with its quotes escaped, so the
+    -- fields matched below are the server's. Nothing here waits for a lock a user may hold: the
+    -- step reads files, writes one and asks the server to read it again; what it did is logged
+    -- once done, and a failure leaves the other steps of the pass to go on.
+    <<logins>>
     BEGIN
-      -- A role whose row a user's open transaction holds (his password's change) waits for the
-      -- next pass, not the watch for him.
       PERFORM set_config('lock_timeout', '1s', true);
+      EXIT logins WHEN pg_stat_file(hba_base, true) IS NULL; -- a server not set up by tools/server.sh
       f := pg_current_logfile('jsonlog');
       files := CASE WHEN f IS NULL THEN '{}' WHEN logfile IS NOT NULL AND logfile <> f THEN ARRAY[logfile, f] ELSE ARRAY[f] END;
       FOREACH f IN ARRAY files LOOP
@@ -181,59 +195,67 @@ BEGIN
         END IF;
         logpos := logpos + cut;
         FOR line IN SELECT regexp_split_to_table(encode(substring(chunk FROM 1 FOR cut), 'escape'), E'\n') LOOP
-          CONTINUE WHEN position('"state_code":"28P01"' IN line) = 0 OR position('has an expired password' IN line) > 0;
-          m := regexp_match(line, '^\{"timestamp":"([^"]+)","user":"([^"]+)"');
-          CONTINUE WHEN m IS NULL OR m[2] !~ users;
-          refused_role := refused_role || m[2];
+          CONTINUE WHEN position('"state_code":"28P01"' IN line) = 0;
+          m := regexp_match(line, '^\{"timestamp":"([^"]+)",.*"remote_host":"([0-9A-Fa-f.:]{2,45})","remote_port":');
+          CONTINUE WHEN m IS NULL;
+          refused_from := refused_from || m[2];
           refused_at := refused_at || m[1]::timestamptz;
         END LOOP;
       END LOOP;
       SELECT coalesce(array_agg(u.r ORDER BY u.a), '{}'), coalesce(array_agg(u.a ORDER BY u.a), '{}')
-        INTO refused_role, refused_at
-        FROM unnest(refused_role, refused_at) u(r, a) WHERE u.a > clock_timestamp() - b.login_window;
+        INTO refused_from, refused_at
+        FROM unnest(refused_from, refused_at) u(r, a) WHERE u.a > clock_timestamp() - b.login_window;
 
-      -- A role past its free tries is closed until its last refusal's pause is over.
-      FOR r IN SELECT u.r AS role, max(u.a) AS last, count(*) AS tries FROM unnest(refused_role, refused_at) u(r, a) GROUP BY u.r
-      LOOP
-        CONTINUE WHEN r.tries <= b.login_free_tries;
-        due := r.last + least(b.login_pause_cap, interval '1 second' * power(2, least(r.tries - b.login_free_tries, 30)));
-        CONTINUE WHEN due <= clock_timestamp();
-        UPDATE public.server_login_pauses SET paused_until = greatest(paused_until, due) WHERE role_name = r.role;
-        CONTINUE WHEN FOUND;
-        SELECT rolvaliduntil INTO own FROM pg_authid WHERE rolname = r.role;
-        CONTINUE WHEN NOT FOUND;
-        INSERT INTO public.server_login_pauses (role_name, own_valid_until, paused_until) VALUES (r.role, own, due);
-        EXECUTE format('ALTER ROLE %I VALID UNTIL %L', r.role, closed);
-        RAISE LOG 'watch: closed the logins of % until %: % passwords refused since %', r.role, due, r.tries,
-          clock_timestamp() - b.login_window;
-      END LOOP;
+      -- An address past its free tries is paused until its last refusal's pause is over.
+      SELECT coalesce(array_agg(p.net ORDER BY p.net), '{}'), coalesce(array_agg(p.due ORDER BY p.net), '{}'),
+             coalesce(array_agg(p.tries ORDER BY p.net), '{}')
+        INTO paused, due_of, tries_of
+        FROM (SELECT set_masklen(u.r::inet, CASE family(u.r::inet) WHEN 4 THEN 32 ELSE 128 END)::text AS net,
+                     max(u.a) + least(b.login_pause_cap,
+                                      interval '1 second' * power(2, least(count(*) - b.login_free_tries, 30))) AS due,
+                     count(*) AS tries
+              FROM unnest(refused_from, refused_at) u(r, a)
+              GROUP BY 1 HAVING count(*) > b.login_free_tries) p
+        WHERE p.due > clock_timestamp();
 
-      -- Each pause over, the role's own VALID UNTIL back as it was (none is no date: ALTER ROLE
-      -- can only give one), unless someone changed it meanwhile. A role left closed with no
-      -- pause kept (a database restored from a backup holds the backup's pauses) was given no
-      -- date by the program: it gets none back.
-      FOR r IN SELECT p.role_name, p.own_valid_until, a.rolvaliduntil = closed AS is_closed
-               FROM public.server_login_pauses p LEFT JOIN pg_authid a ON a.rolname = p.role_name
-               WHERE p.paused_until <= clock_timestamp()
-               UNION ALL
-               SELECT a.rolname, NULL::timestamptz, true FROM pg_authid a
-               WHERE a.rolname ~ users AND a.rolvaliduntil = closed
-                 AND NOT EXISTS (SELECT 1 FROM public.server_login_pauses p WHERE p.role_name = a.rolname)
-      LOOP
-        IF r.is_closed AND r.own_valid_until IS NULL THEN
-          UPDATE pg_catalog.pg_authid SET rolvaliduntil = NULL WHERE rolname = r.role_name;
-        ELSIF r.is_closed THEN
-          EXECUTE format('ALTER ROLE %I VALID UNTIL %L', r.role_name, r.own_valid_until);
+      -- The rules as the server should read them: each paused address turned away, then the
+      -- set-up's own. Written and read again only when they changed (also by a set-up run
+      -- meanwhile); a file the server could not read is never left for it.
+      hba_now := pg_read_file(hba);
+      hba_lines := ARRAY['# Fenvaro''s server: the watch writes this file from fenvaro-hba.conf, which tools/server.sh',
+                         '# writes, with the addresses whose logins are paused turned away first.']
+                   || ARRAY(SELECT format('host all all %s reject', n) FROM unnest(paused) n)
+                   || ARRAY(SELECT l FROM regexp_split_to_table(rtrim(pg_read_file(hba_base), E'\n'), E'\n') l);
+      IF hba_now <> array_to_string(hba_lines, E'\n') || E'\n' THEN
+        was := ARRAY(SELECT x[1] FROM regexp_matches(hba_now, '^host all all (\S+) reject$', 'gn') x);
+        EXECUTE format('COPY (SELECT unnest(%L::text[])) TO %L', hba_lines, hba);
+        SELECT string_agg(DISTINCT error, '; ') INTO bad FROM pg_hba_file_rules WHERE error IS NOT NULL;
+        IF bad IS NOT NULL THEN
+          EXECUTE format('COPY (SELECT unnest(%L::text[])) TO %L',
+                         regexp_split_to_array(rtrim(hba_now, E'\n'), E'\n'), hba);
+          RAISE EXCEPTION 'the rules it wrote would not load: %', bad;
         END IF;
-        DELETE FROM public.server_login_pauses WHERE role_name = r.role_name;
-        IF r.is_closed THEN
-          RAISE LOG 'watch: opened the logins of % again', r.role_name;
+        IF NOT pg_reload_conf() THEN
+          RAISE EXCEPTION 'the server was not told to read its rules again';
         END IF;
-      END LOOP;
+        FOR r IN SELECT p.net, p.due, p.tries FROM unnest(paused, due_of, tries_of) p(net, due, tries)
+                 WHERE NOT p.net = ANY (was) LOOP
+          RAISE LOG 'watch: paused the logins from % until %: % passwords refused since %', r.net, r.due, r.tries,
+            clock_timestamp() - b.login_window;
+        END LOOP;
+        FOR r IN SELECT w AS net FROM unnest(was) w WHERE NOT w = ANY (paused) LOOP
+          RAISE LOG 'watch: opened the logins from % again', r.net;
+        END LOOP;
+      END IF;
+      failed := NULL;
     EXCEPTION WHEN OTHERS THEN
-      -- What ends the other bounds goes on whatever the log held.
-      RAISE LOG 'watch: the failed logins could not be read: %', SQLERRM;
-    END;
+      -- What ends the other bounds goes on whatever this step met; the same failure is noted
+      -- once, not every second.
+      IF failed IS DISTINCT FROM SQLERRM THEN
+        RAISE LOG 'watch: the failed logins could not be paused: %', SQLERRM;
+      END IF;
+      failed := SQLERRM;
+    END logins;
 
     COMMIT;
     PERFORM pg_stat_clear_snapshot();

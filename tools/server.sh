@@ -21,7 +21,8 @@
 #
 # Beside the server runs its watch (tools/server-watch.sql, as the cluster's superuser), started
 # and stopped with it: it ends what a login holds past the bounds tools/server-roles.sql sets,
-# whatever the login set for itself.
+# whatever the login set for itself, and pauses the logins from an address that guessed
+# passwords (the server's pg_hba.conf is the watch's to write, from fenvaro-hba.conf).
 #
 # `make server` builds the set-up program and runs the set-up. Running it again changes nothing
 # but what its settings changed (port, networks, names) and starting the cluster when it is
@@ -91,6 +92,7 @@ start() {
     return
   fi
   rotate_start_log
+  rules_without_pauses
   pg_ctl_ -l "$log" -w -t 120 -s start || die "the server did not start; see $log and $base/log"
   start_watch
   echo "The database server is running (port $(running_port))."
@@ -271,8 +273,10 @@ EOF
 
   # Who may connect from where: the superuser over the socket as the server's system user;
   # the schema owner over the socket with its password; the login's list role and the
-  # program's users with TLS from the networks named, never without.
-  local hba="$data/pg_hba.conf"
+  # program's users with TLS from the networks named, never without. Written to
+  # fenvaro-hba.conf: the server reads pg_hba.conf, which the watch writes from it with the
+  # addresses whose logins it paused turned away first.
+  local hba="$data/fenvaro-hba.conf"
   local old_hba
   old_hba="$(cat "$hba" 2>/dev/null || true)"
   {
@@ -286,7 +290,19 @@ EOF
   chown "$owner": "$hba"
   chmod 600 "$hba"
   if [ "$old" != "$(cat "$conf")" ]; then restart_needed=1; fi
-  if [ "$old_hba" != "$(cat "$hba")" ]; then reload_needed=1; fi
+  if [ "$old_hba" != "$(cat "$hba")" ] || [ ! -s "$data/pg_hba.conf" ]; then
+    rules_without_pauses
+    reload_needed=1
+  fi
+}
+
+# The server's rules of who connects from where as the set-up wrote them, no address paused:
+# before a start (a file the watch was writing when the machine stopped never keeps the server
+# from starting; the watch pauses again whom the log still shows guessing) and when they
+# changed. The watch reads them again within a second.
+rules_without_pauses() {
+  [ -s "$data/fenvaro-hba.conf" ] || return 0
+  install -o "$owner" -m 600 "$data/fenvaro-hba.conf" "$data/pg_hba.conf"
 }
 
 # The address workstations are told to connect to: the first the server listens on that is

@@ -19,7 +19,16 @@ base="$work/server"
 fake="$work/fake"
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 port="$(free_port)"
+# A second address of this machine for a guesser apart from the workstations (127.0.0.1): a
+# client connecting to an address of the loopback's own comes from it. One of this run's own,
+# so that runs side by side do not meet.
+guesser="127.88.$(($$ / 250 % 250 + 1)).$(($$ % 250 + 2))"
+guesser_added=
+if ip -o addr show dev lo 2>/dev/null | grep -q " $guesser/32 "; then :
+elif ip addr add "$guesser/32" dev lo 2>/dev/null; then guesser_added=1
+else guesser=; fi
 cleanup() {
+  [ -n "$guesser_added" ] && ip addr del "$guesser/32" dev lo 2>/dev/null
   [ -s "$base/watch.pid" ] && kill -- "-$(cat "$base/watch.pid")" 2>/dev/null
   for d in "$base/data" "$fake"; do
     [ -f "$d/postmaster.pid" ] && runuser -u postgres -- "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1
@@ -44,8 +53,8 @@ PY
 }
 
 server() {
-  FENVARO_SERVER_DIR="$base" FENVARO_SERVER_PORT="$1" FENVARO_SERVER_USER=postgres FENVARO_SERVER_LISTEN=127.0.0.1 \
-    FENVARO_SERVER_NETWORKS="127.0.0.1/32 ::1/128" FENVARO_SERVER_NAMES=localhost FENVARO_SETUP_PROGRAM="$setup" \
+  FENVARO_SERVER_DIR="$base" FENVARO_SERVER_PORT="$1" FENVARO_SERVER_USER=postgres FENVARO_SERVER_LISTEN="127.0.0.1${guesser:+,$guesser}" \
+    FENVARO_SERVER_NETWORKS="127.0.0.1/32 ::1/128${guesser:+ $guesser/32}" FENVARO_SERVER_NAMES=localhost FENVARO_SETUP_PROGRAM="$setup" \
     FENVARO_DEMO="${DEMO:-1}" bash "$here/tools/server.sh" "${@:2}"
 }
 
@@ -296,19 +305,6 @@ EOF
 # The server's watch: a clerk who took his own limits away and holds every document, idle,
 # is ended, and another clerk's read waiting behind him goes through.
 su_psql() { runuser -u postgres -- "$bin/psql" -X -q -t -A -h "$base" -p "$port" -d fenvaro -c "$1" 2>&1; }
-# Waits until the watch has made $1 whole passes from now (it names its session after the pass
-# it is on), a minute at most.
-watch_passes() {
-  local pass="select coalesce(max(substring(application_name from 'pass ([0-9]+)\$')::bigint), 0) from pg_stat_activity
-              where application_name like 'fenvaro watch, pass %'"
-  local from
-  from="$(su_psql "$pass")"
-  for _ in $(seq 600); do
-    [ "$(su_psql "$pass")" -gt $((from + $1)) ] 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "the watch made no $1 passes in a minute"
-}
 mkfifo "$work/hold"
 as fenvaro_user2 1234 <"$work/hold" >/dev/null &
 holder=$!
@@ -359,63 +355,151 @@ echo "$out" | grep -q "password authentication failed" || fail "the old password
 grep -rqF "new\" \$x" "$base/log" && fail "the server's log holds the password"
 out="$(password_of 2 1234)" || fail "tools/server.sh password 2 (back): $out"
 
-# Failed logins slowed per role. Eight guessers at once against each of two clerks' roles (one
-# whose password has a date it expires, one without): past the first few refusals the watch
-# closes the role's logins for a while. While they are closed the right password fails with the
-# very message a wrong one gets, and another user logs in meanwhile. The pause outlives a restart
-# of the server; after it the right password logs in and each role's own date is as it was.
-# The watch reads the log once a second, so which of the guessers' tries come before the pause
-# is left open; what is checked is the closed role's answer, seen closed before and after it.
-echo "insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values
-  (43, 'guessed 43', '$(verifier right43)', 3, 2), (44, 'guessed 44', '$(verifier right44)', 3, 2)" | as fenvaro_user1 admin >/dev/null
-su_psql "alter role fenvaro_user43 valid until '2099-06-30 12:00:00+00'" >/dev/null
-valid_until() { echo "select coalesce(rolvaliduntil::text, 'none') from pg_roles where rolname = 'fenvaro_user$1'" | as fenvaro_user3 1234; }
-closed() { [ "$(echo "select coalesce(rolvaliduntil < now(), false) from pg_roles where rolname = 'fenvaro_user$1'" | as fenvaro_user3 1234)" = t ]; }
-own43="$(valid_until 43)"
-[ "$(valid_until 44)" = none ] || fail "a new user's role has a date its password expires: $(valid_until 44)"
-wrong44="$(echo "select 1" | as fenvaro_user44 wrong)"
-guess() {
-  local i
-  for i in $(seq 10); do echo "select 1" | as "fenvaro_user$1" "guess$i" >/dev/null; done
-}
-for u in 43 44; do for w in $(seq 8); do guess "$u" & done; done
-wait
-for u in 43 44; do
-  for _ in $(seq 30); do
-    grep -q "watch: closed the logins of fenvaro_user$u" "$base"/log/server-*.log && break
-    sleep 1
+# --- guessed passwords -------------------------------------------------------------------------
+# Guesses are slowed by the address they come from, never by the role they name: past a few
+# refusals from one address the watch turns that address away for a while (before any password
+# is asked), and every other workstation logs in meanwhile as any user, user 1 and the guessed
+# one too. (The workstations of this test, at 127.0.0.1, give fewer wrong passwords in all than
+# the free tries of an address.)
+if [ -z "$guesser" ]; then
+  echo "skipped: the guessing cases (no second loopback address could be added)"
+else
+  # psql as the guesser, from his own address, to the same server (and certificate name).
+  guess() { as "$1" "$2" "sslmode=verify-full sslrootcert=$ca channel_binding=require hostaddr=$guesser"; }
+  turned_away="pg_hba.conf rejects connection"
+  logged() { cat "$base"/log/server-*.log 2>/dev/null | grep -c -- "$1"; }
+  # Whether the log comes to say what `$1` (a shell condition) asks of it within 30 s: the
+  # server writes its log through a process of its own, a moment after the watch spoke.
+  log_says() {
+    local i
+    for i in $(seq 150); do eval "$1" && return 0; sleep 0.2; done
+    return 1
+  }
+  # A pause of a few seconds at most, so that its end is soon seen.
+  su_psql "update server_watch_bounds set login_pause_cap = '8 s'" >/dev/null
+  [ "$(echo "select current_user" | guess fenvaro_user2 1234)" = fenvaro_user2 ] || fail "the guesser's address cannot log in at all"
+
+  # A clerk's own password change left open holds her role's catalogue row, past the pauses'
+  # length: guesses at her role still pause the guesser's address, she and user 1 log in
+  # meanwhile, the pause ends on time, and the log says each once.
+  mkfifo "$work/change"
+  as fenvaro_user2 1234 <"$work/change" >/dev/null &
+  changer=$!
+  exec 4>"$work/change"
+  echo "set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; set lock_timeout = 0; begin;
+update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
+  held() {
+    grep -q "lock timeout" <<<"$(su_psql "begin; set local lock_timeout = '200ms'; alter role fenvaro_user2 valid until 'infinity'; rollback")"
+  }
+  for _ in $(seq 300); do held && break; sleep 0.1; done
+  held || fail "the clerk's open password change holds no lock on her role"
+  # Her transaction, told by its process and start (asked no more as a lock others wait for,
+  # which the watch would end her for).
+  holding="select pid || ' ' || xact_start from pg_stat_activity where usename = 'fenvaro_user2' and backend_xid is not null"
+  her="$(su_psql "$holding")"
+  before_paused="$(logged "watch: paused the logins from $guesser/32 ")"
+  for i in $(seq 8); do echo "select 1" | guess fenvaro_user2 "guess$i" >/dev/null & done
+  wait $(jobs -p | grep -vx "$changer")
+  out=
+  for _ in $(seq 150); do
+    out="$(echo "select current_user" | guess fenvaro_user2 1234)"
+    grep -q "$turned_away" <<<"$out" && break
+    sleep 0.2
   done
-  grep -q "watch: closed the logins of fenvaro_user$u" "$base"/log/server-*.log || fail "the watch noted no pause of user $u"
-  watch_passes 2  # every guess's line read by the watch: only the tries below move the role now
-  # A pause may end before it is looked at (its length grows with the refusals the server
-  # checked): then a few more wrong tries close the role again.
-  seen=
-  for _ in $(seq 20); do
-    if closed "$u"; then
-      out="$(echo "select current_user" | as "fenvaro_user$u" "right$u")"
-      if closed "$u"; then seen=1; break; fi
-    else
-      for i in $(seq 8); do echo "select 1" | as "fenvaro_user$u" "again$i" >/dev/null; done
-      watch_passes 2
-    fi
+  grep -q "$turned_away" <<<"$out" || fail "eight wrong passwords did not pause the guesser's address: $out"
+  for role in fenvaro_user2:1234 fenvaro_user1:admin; do
+    out="$(echo "select current_user" | as "${role%%:*}" "${role#*:}")"
+    [ "$out" = "${role%%:*}" ] || fail "${role%%:*} could not log in while the guesser was paused: $out"
   done
-  [ -n "$seen" ] || fail "user $u's logins were never seen closed"
-  [ "$out" = "${wrong44//fenvaro_user44/fenvaro_user$u}" ] ||
-    fail "user $u's right password, his logins closed, answered: $out"
-done
-[ "$(echo "select current_user" | as fenvaro_user3 1234)" = fenvaro_user3 ] || fail "another user could not log in during the pause"
-out="$(server "$port" stop 2>&1 && server "$port" start 2>&1)" || fail "the server's restart during a pause: $out"
-for u in 43 44; do
-  for _ in $(seq 40); do
-    out="$(echo "select current_user" | as "fenvaro_user$u" "right$u")"
-    [ "$out" = "fenvaro_user$u" ] && break
-    sleep 5
+  for _ in $(seq 150); do
+    out="$(echo "select current_user" | guess fenvaro_user2 1234)"
+    [ "$out" = fenvaro_user2 ] && break
+    sleep 0.2
   done
-  [ "$out" = "fenvaro_user$u" ] || fail "user $u's right password, the pause over, answered: $out"
-done
-[ "$(valid_until 43)" = "$own43" ] || fail "user 43's role expires at $(valid_until 43) after the pause, $own43 before"
-[ "$(valid_until 44)" = none ] || fail "user 44's role expires at $(valid_until 44) after the pause, never before"
-echo "delete from tblUsers where User_ID in (43, 44)" | as fenvaro_user1 admin >/dev/null
+  [ "$out" = fenvaro_user2 ] || fail "the guesser's address stayed paused past its pause: $out"
+  [ -n "$her" ] && [ "$(su_psql "$holding")" = "$her" ] || fail "the clerk's password change was ended before the pause was over"
+  paused_logged='[ "$(logged "watch: paused the logins from $guesser/32 ")" -gt "$before_paused" ]'
+  log_says "$paused_logged" || fail "the watch noted no pause of the guesser's address"
+  opened_logged='[ "$(logged "watch: opened the logins from $guesser/32 again")" = "$(logged "watch: paused the logins from $guesser/32 ")" ]'
+  log_says "$opened_logged" ||
+    fail "the watch noted $(logged "watch: opened the logins from $guesser/32 again") openings of $(logged "watch: paused the logins from $guesser/32 ") pauses"
+  [ "$(logged "watch: the failed logins could not be paused")" = 0 ] ||
+    fail "the watch's login step failed: $(grep -h "could not be paused" "$base"/log/server-*.log | head -2)"
+  exec 4>&-
+  wait "$changer"
+  su_psql "update server_watch_bounds set login_pause_cap = '1 minute'" >/dev/null
+
+  # One wrong password a second for user 1 for a minute from the guesser's address, while a
+  # workstation logs in as user 1 with his right one: it gets in every time, within 2 s. (On a
+  # machine busy with other work a login's own time varies: every one must get in, within the
+  # connection's 5 s, and half of them within 2 s, or, where logins take longer with nobody
+  # guessing, within twice their time then; the times are printed.)
+  : >"$work/times"
+  for _ in $(seq 10); do
+    began=$(date +%s%N)
+    echo "select 1" | as fenvaro_user1 admin >/dev/null
+    echo $((($(date +%s%N) - began) / 1000000)) >>"$work/times"
+  done
+  unguessed="$(sort -n "$work/times" | sed -n 5p)"
+  date +%s >"$work/guessing"
+  (
+    for i in $(seq 60); do
+      echo "select 1" | guess fenvaro_user1 "wrong$i" >>"$work/guesses" &
+      sleep 1
+    done
+    wait
+  ) &
+  guessing=$!
+  : >"$work/times"
+  while kill -0 "$guessing" 2>/dev/null; do
+    began=$(date +%s%N)
+    out="$(echo "select current_user" | as fenvaro_user1 admin)"
+    echo $((($(date +%s%N) - began) / 1000000)) >>"$work/times"
+    [ "$out" = fenvaro_user1 ] || fail "user 1's right password, a guesser at work, answered: $out"
+    sleep 0.5
+  done
+  wait "$guessing"
+  logins="$(wc -l <"$work/times")"
+  median="$(sort -n "$work/times" | sed -n "$(((logins + 1) / 2))p")"
+  slowest="$(sort -n "$work/times" | tail -1)"
+  echo "user 1 logged in $logins times in $(($(date +%s) - $(cat "$work/guessing"))) s of guessing:" \
+    "$(awk '$1 <= 2000' "$work/times" | wc -l) within 2 s, in $median ms at the median (before it $unguessed ms), $slowest ms the slowest"
+  [ "$logins" -ge 20 ] || fail "user 1 logged in only $logins times in the guessing minute"
+  [ "$median" -le 2000 ] || [ "$median" -le $((2 * unguessed)) ] ||
+    fail "user 1's logins took $median ms at the median while a guesser was at work, $unguessed ms before"
+  grep -q "$turned_away" "$work/guesses" || fail "a minute of wrong passwords never paused the guesser's address"
+  [ "$(grep -c "password authentication failed" "$work/guesses")" -lt 30 ] ||
+    fail "$(grep -c "password authentication failed" "$work/guesses") of the guesser's 60 passwords were checked"
+
+  # A pause outlives a restart of the server (the watch reads the log again); it ends with its
+  # cap, the guesser's right password then logs in.
+  su_psql "update server_watch_bounds set login_pause_cap = '1 hour'" >/dev/null
+  for i in $(seq 30); do
+    out="$(echo "select 1" | guess fenvaro_user1 "more$i")"
+    grep -q "$turned_away" <<<"$out" && break
+  done
+  grep -q "$turned_away" <<<"$out" || fail "the guesser's address was not paused again: $out"
+  out="$(server "$port" stop 2>&1 && server "$port" start 2>&1)" || fail "the server's restart during a pause: $out"
+  for _ in $(seq 150); do
+    out="$(echo "select current_user" | guess fenvaro_user1 admin)"
+    grep -q "$turned_away" <<<"$out" && break
+    sleep 0.2
+  done
+  grep -q "$turned_away" <<<"$out" || fail "the guesser's pause did not outlive the server's restart: $out"
+  [ "$(echo "select current_user" | as fenvaro_user1 admin)" = fenvaro_user1 ] || fail "user 1 could not log in after the restart"
+  su_psql "update server_watch_bounds set login_pause_cap = '1 s'" >/dev/null
+  for _ in $(seq 150); do
+    out="$(echo "select current_user" | guess fenvaro_user1 admin)"
+    [ "$out" = fenvaro_user1 ] && break
+    sleep 0.2
+  done
+  [ "$out" = fenvaro_user1 ] || fail "the guesser's address stayed paused past its pause's cap: $out"
+  su_psql "update server_watch_bounds set login_pause_cap = '1 minute'" >/dev/null
+  grep -h "watch: opened the logins of\|watch: closed the logins of" "$base"/log/server-*.log | head -2 | grep . &&
+    fail "the watch closed a role's logins"
+  [ "$(echo "select count(*) from pg_roles where rolname ~ '^fenvaro_user' and rolvaliduntil is not null" | as fenvaro_user3 1234)" = 0 ] ||
+    fail "a user's role was given a date its password expires"
+fi
 
 # No password on a command line: the server's processes and the set-up's printed text.
 ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"
