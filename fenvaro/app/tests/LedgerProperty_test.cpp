@@ -511,6 +511,24 @@ QString stockSql(long store, long item) {
   return QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=%1 and Item_ID=%2").arg(store).arg(item);
 }
 
+// A cash account that is no custody.
+QString cashAccount() {
+  return scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
+                                   "and Acc_Code not like '010204%'"));
+}
+// An expense entry of two lines typed into the journal screen and saved: the account debited,
+// the one credited, the amount.
+void saveEntry(fenvaro::ledger::FrmDaily& f, const QString& debit, const QString& credit, const QString& value) {
+  f.Flex.CommitEditorText(1, f.Col("Acc_Num"), debit);
+  f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
+  if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
+  f.Flex.CommitEditorText(2, f.Col("Acc_Num"), credit);
+  f.Flex.CommitEditorText(2, f.Col("Daen"), value);
+  f.CmbMoneyType.SetListIndex(1);
+  gAnswers->Clear();
+  f.CmdSave_Click();
+}
+
 // An advance into a custody through the journal, or a part of it given back.
 Outcome journalNew(Hand& h, bool giveBack) {
   auto& f = screen<fenvaro::ledger::FrmDaily>();
@@ -518,16 +536,8 @@ Outcome journalNew(Hand& h, bool giveBack) {
   const long dep = h.chance(50) ? kAdmin : kPurchases;
   if (h.dated) f.DTDate.SetValue(h.date());
   const QString value = h.amount(giveBack ? 800 : 3000);
-  const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
-                                                  "and Acc_Code not like '010204%'"));
-  f.Flex.CommitEditorText(1, f.Col("Acc_Num"), giveBack ? other : custodyCode(dep));
-  f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
-  if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
-  f.Flex.CommitEditorText(2, f.Col("Acc_Num"), giveBack ? custodyCode(dep) : other);
-  f.Flex.CommitEditorText(2, f.Col("Daen"), value);
-  f.CmbMoneyType.SetListIndex(1);
-  gAnswers->Clear();
-  f.CmdSave_Click();
+  const QString other = cashAccount();
+  saveEntry(f, giveBack ? other : custodyCode(dep), giveBack ? custodyCode(dep) : other, value);
   Outcome o{QStringLiteral("%1 %2 custody of department %3%4")
                 .arg(giveBack ? QStringLiteral("gives back") : QStringLiteral("advances"), value)
                 .arg(dep)
@@ -583,6 +593,15 @@ void spendLines(fenvaro::custody::FrmPermisionSafeSpendDep& f, const QStringList
     f.Flex.SetTextMatrix(r, QStringLiteral("Note"), QStringLiteral("بند %1").arg(r));
   }
 }
+// The department a permission spends from, its staff and its kind of expense.
+void spender(fenvaro::custody::FrmPermisionSafeSpendDep& f, long dep) {
+  f.DCombHome.SetBoundText(QString::number(dep));
+  f.DCEmp.SetBoundText(QString::number(Staff(dep, 1)));
+  f.DCAccEmp.SetBoundText(QString::number(Staff(dep, 2)));
+  f.DCMonyMang.SetBoundText(QString::number(Staff(dep, 3)));
+  f.DCGenMang.SetBoundText(QString::number(Staff(dep, 4)));
+  f.DCMsroofID.SetBoundText(QStringLiteral("901"));
+}
 // One or two lines; with a minus, a line with the minus after a line without.
 QStringList someValues(Hand& h, int largest, bool signs = false) {
   const bool minus = signs && h.minus;
@@ -598,12 +617,7 @@ Outcome spendNew(Hand& h) {
   auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
   if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
   const long dep = h.chance(50) ? kAdmin : kPurchases;
-  f.DCombHome.SetBoundText(QString::number(dep));
-  f.DCEmp.SetBoundText(QString::number(Staff(dep, 1)));
-  f.DCAccEmp.SetBoundText(QString::number(Staff(dep, 2)));
-  f.DCMonyMang.SetBoundText(QString::number(Staff(dep, 3)));
-  f.DCGenMang.SetBoundText(QString::number(Staff(dep, 4)));
-  f.DCMsroofID.SetBoundText(QStringLiteral("901"));
+  spender(f, dep);
   const QStringList values = h.chance(25) ? QStringList{wholeOf(custodySql(dep))} : someValues(h, 800);
   spendLines(f, values);
   if (h.dated) f.DTDate.SetValue(h.date());
@@ -1986,20 +2000,11 @@ TEST_F(LedgerProperty, EachRefusalNamesItsOwnBalance) {
   gAnswers->Clear();
   cheque.CmdSave_Click();
   ASSERT_EQ(lastSaid(), kSaved);
-  const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
-                                                  "and Acc_Code not like '010204%'"));
-  // An entry of two lines through the journal screen: debit, credit, amount.
+  const QString other = cashAccount();
   const auto entry = [&](const QString& debit, const QString& credit, const QString& value) {
     auto& f = screen<fenvaro::ledger::FrmDaily>();
     f.CmdNew_Click();
-    f.Flex.CommitEditorText(1, f.Col("Acc_Num"), debit);
-    f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
-    if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
-    f.Flex.CommitEditorText(2, f.Col("Acc_Num"), credit);
-    f.Flex.CommitEditorText(2, f.Col("Daen"), value);
-    f.CmbMoneyType.SetListIndex(1);
-    gAnswers->Clear();
-    f.CmdSave_Click();
+    saveEntry(f, debit, credit, value);
     const QString said = lastSaid();
     if (f.TxtModFlag.Text() == QLatin1String("E")) f.CmdUndo_Click();
     return said;
@@ -2060,12 +2065,7 @@ TEST_F(LedgerProperty, EachRefusalNamesItsOwnBalance) {
        [&] {
          auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
          if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
-         f.DCombHome.SetBoundText(QString::number(kAdmin));
-         f.DCEmp.SetBoundText(QString::number(Staff(kAdmin, 1)));
-         f.DCAccEmp.SetBoundText(QString::number(Staff(kAdmin, 2)));
-         f.DCMonyMang.SetBoundText(QString::number(Staff(kAdmin, 3)));
-         f.DCGenMang.SetBoundText(QString::number(Staff(kAdmin, 4)));
-         f.DCMsroofID.SetBoundText(QStringLiteral("901"));
+         spender(f, kAdmin);
          spendLines(f, {QStringLiteral("3500")});
          return saveOn(f, {}).said;
        },
