@@ -528,22 +528,32 @@ QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages
 
 QString BalanceRefusal(ado::Connection& conn, const ShortBalance& left, const BalanceMessages& messages)
 {
-    QString message, whose;
+    // Each balance by the name its screens give it: a department's custody, a home's committee
+    // of a year (and governorate), a bank account; the bank's figure in its currency, since an
+    // account holds one balance per currency.
+    QString message, whose, currency;
     const QString home = FirstText(conn, QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=%1").arg(left.key1));
     switch (left.balance) {
     case 1:
         message = messages.custody;
         whose = QStringLiteral("رصيد عهدة %1").arg(home);
         break;
-    case 2:
+    case 2: {
         message = messages.committee;
-        whose = QStringLiteral("رصيد عهدة %1 لسنة %2").arg(home).arg(left.key2);
+        whose = QStringLiteral("رصيد لجنة %1 لسنة %2").arg(home).arg(left.key2);
+        const QString place =
+            left.key3 == 0 ? QString()
+                           : FirstText(conn, QStringLiteral("select Place_Name from tblPlaces where Place_ID=%1").arg(left.key3));
+        if (!place.isEmpty())
+            whose += QStringLiteral(" محافظة ") + place;
         break;
+    }
     default:
         message = messages.bank;
         whose = QStringLiteral("رصيد حساب البنك %1")
                     .arg(FirstText(conn, QStringLiteral("select BankBranchAccNo from tblBankAccountNo where BankBranchAccNoID=%1")
                                        .arg(left.key1)));
+        currency = FirstText(conn, QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID=%1").arg(left.key2));
         break;
     }
     // What the balance holds now, the refused save's writes rolled back: a balance no
@@ -560,7 +570,8 @@ QString BalanceRefusal(ado::Connection& conn, const ShortBalance& left, const Ba
             holds = vb::Currency::fromScaled(rs.Fields(0).Value().toLongLong());
     } catch (const std::exception&) {
     }
-    return message + forms::vbCrLf + whose.simplified() + QStringLiteral(" : ") + GroupedAmount(holds, 2);
+    return message + forms::vbCrLf + whose.simplified() + QStringLiteral(" : ") + GroupedAmount(holds, 2) +
+           (currency.isEmpty() ? QString() : QStringLiteral(" ") + currency.simplified());
 }
 
 GuardedSave SaveGuardedByBalances(const std::function<QString()>& before, const std::function<void()>& write,

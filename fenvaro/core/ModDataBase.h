@@ -204,7 +204,9 @@ struct BalanceMessages {
 
 // The refusal of a save by the balance `left`, read once the save's transaction has ended:
 // the screen's words for that balance, then whose balance it is and what it holds now
-// ("رصيد عهدة دار الامل : 3,000.00"). Every balance refusal of every screen is worded here.
+// ("رصيد عهدة دار الامل : 3,000.00", "رصيد لجنة دار الامل لسنة 2026 : 7,329.50", a bank
+// account's "رصيد حساب البنك 1001 : 350.00 دولار" in its currency). Every balance refusal of
+// every screen is worded here.
 QString BalanceRefusal(const ShortBalance& left, const BalanceMessages& messages);
 QString BalanceRefusal(ado::Connection& conn, const ShortBalance& left, const BalanceMessages& messages);
 

@@ -39,6 +39,10 @@ struct JournalScreen {
   bool years;     // the pickers stand for the fiscal years holding them, compared with TransDate
   bool required;  // the account and the From date must be given
   const char* method;
+  // The years are added up: a later year's opening entries of its first day count as their
+  // difference from the old year's closing (the view's CrossedInto rows), never as a second
+  // balance beside it.
+  bool carried = false;
 };
 
 namespace {
@@ -68,7 +72,7 @@ const JournalScreen kErdatMsrofat{"frmRepErdatMsrofat", "تقرير الايرا
                                   "عرض تقرير الايرادات والمصروفات ...", "", {}, true, false, "ShowEradatMsrofat"};
 const JournalScreen kAccountCenter{"frmRepAccountCenter", "تقارير مركز التكلفة", "عرض تقارير مركز التكلفة...", "",
                                    {{Box::AccFrom, kAccount, " and Acc_Code ='", F::Number, "'"}},
-                                   true, false, "ShowAccountCenter"};
+                                   true, false, "ShowAccountCenter", true};
 const JournalScreen kOstaz{"frmRepOstazAccount", "تقرير حساب الاستاذ", "عرض تقارير حساب الاستاذ", "",
                            {{Box::AccFrom, kAccount, " and convert(varchar,AccCode) ='", F::Text, "'"}},
                            false, true, "ShowOstazAccount"};
@@ -220,6 +224,14 @@ frmRepJournal::Request frmRepJournal::BuildRequest() const {
       w.Add(QStringLiteral(" AND  TransDate <= CONVERT(int,'%1')").arg(first.year()));
       r.repDate += QStringLiteral("  الى الفترة %1").arg(first.addYears(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     }
+    // The year the period starts in opens on its opening entries; each later one on what the
+    // year before closed on, its own first day's entries counted as their difference. With no
+    // From every year is one the journal crossed into.
+    if (screen_.carried)
+      w.Add(from.isValid() ? QStringLiteral(" AND (CrossedInto IS NULL OR CrossedInto = CASE WHEN TransDate > %1 "
+                                            "THEN 1 ELSE 0 END)")
+                                 .arg(yearStart(from).year())
+                           : QStringLiteral(" AND (CrossedInto IS NULL OR CrossedInto = 1)"));
   } else {
     w.AddPeriod(DTPickFrom, DTPickTo);
     r.repDate = reports::PeriodCaption(DTPickFrom, DTPickTo);

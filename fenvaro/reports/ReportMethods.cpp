@@ -266,7 +266,7 @@ std::vector<ReportMethod> Build() {
       // A sponsor's months receipt by receipt, as the months of the sponsorship report.
       {"ShowDonatorAccount", "Trans_Head_ID, KfalaMonth"},
       {"ShowThseelKfalaYearlyRep", "DepID, YearThseal, Person_ID, Cur_Name"},
-      {"ShowAccountCenter", "AccCode, TransDate, monytype"},
+      {"ShowAccountCenter", "AccCode, TransDate, LineOrder, monytype"},
       {"ShowAccountRaseid", "AccCode"},
       {"ShowEradatMsrofat", "TransDate, monytype, AccCode"},
       // The statement's lines in the order its balance runs.

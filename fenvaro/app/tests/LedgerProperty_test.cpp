@@ -511,6 +511,24 @@ QString stockSql(long store, long item) {
   return QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=%1 and Item_ID=%2").arg(store).arg(item);
 }
 
+// A cash account that is no custody.
+QString cashAccount() {
+  return scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
+                                   "and Acc_Code not like '010204%'"));
+}
+// An expense entry of two lines typed into the journal screen and saved: the account debited,
+// the one credited, the amount.
+void saveEntry(fenvaro::ledger::FrmDaily& f, const QString& debit, const QString& credit, const QString& value) {
+  f.Flex.CommitEditorText(1, f.Col("Acc_Num"), debit);
+  f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
+  if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
+  f.Flex.CommitEditorText(2, f.Col("Acc_Num"), credit);
+  f.Flex.CommitEditorText(2, f.Col("Daen"), value);
+  f.CmbMoneyType.SetListIndex(1);
+  gAnswers->Clear();
+  f.CmdSave_Click();
+}
+
 // An advance into a custody through the journal, or a part of it given back.
 Outcome journalNew(Hand& h, bool giveBack) {
   auto& f = screen<fenvaro::ledger::FrmDaily>();
@@ -518,16 +536,8 @@ Outcome journalNew(Hand& h, bool giveBack) {
   const long dep = h.chance(50) ? kAdmin : kPurchases;
   if (h.dated) f.DTDate.SetValue(h.date());
   const QString value = h.amount(giveBack ? 800 : 3000);
-  const QString other = scalarText(QStringLiteral("select min(Acc_Code) from VWLastAccountName where Acc_Code like '0101%' "
-                                                  "and Acc_Code not like '010204%'"));
-  f.Flex.CommitEditorText(1, f.Col("Acc_Num"), giveBack ? other : custodyCode(dep));
-  f.Flex.CommitEditorText(1, f.Col("Mdeen"), value);
-  if (f.Flex.Rows() < 3) f.CmdAddRow_Click();
-  f.Flex.CommitEditorText(2, f.Col("Acc_Num"), giveBack ? custodyCode(dep) : other);
-  f.Flex.CommitEditorText(2, f.Col("Daen"), value);
-  f.CmbMoneyType.SetListIndex(1);
-  gAnswers->Clear();
-  f.CmdSave_Click();
+  const QString other = cashAccount();
+  saveEntry(f, giveBack ? other : custodyCode(dep), giveBack ? custodyCode(dep) : other, value);
   Outcome o{QStringLiteral("%1 %2 custody of department %3%4")
                 .arg(giveBack ? QStringLiteral("gives back") : QStringLiteral("advances"), value)
                 .arg(dep)
@@ -583,6 +593,15 @@ void spendLines(fenvaro::custody::FrmPermisionSafeSpendDep& f, const QStringList
     f.Flex.SetTextMatrix(r, QStringLiteral("Note"), QStringLiteral("بند %1").arg(r));
   }
 }
+// The department a permission spends from, its staff and its kind of expense.
+void spender(fenvaro::custody::FrmPermisionSafeSpendDep& f, long dep) {
+  f.DCombHome.SetBoundText(QString::number(dep));
+  f.DCEmp.SetBoundText(QString::number(Staff(dep, 1)));
+  f.DCAccEmp.SetBoundText(QString::number(Staff(dep, 2)));
+  f.DCMonyMang.SetBoundText(QString::number(Staff(dep, 3)));
+  f.DCGenMang.SetBoundText(QString::number(Staff(dep, 4)));
+  f.DCMsroofID.SetBoundText(QStringLiteral("901"));
+}
 // One or two lines; with a minus, a line with the minus after a line without.
 QStringList someValues(Hand& h, int largest, bool signs = false) {
   const bool minus = signs && h.minus;
@@ -598,12 +617,7 @@ Outcome spendNew(Hand& h) {
   auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
   if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
   const long dep = h.chance(50) ? kAdmin : kPurchases;
-  f.DCombHome.SetBoundText(QString::number(dep));
-  f.DCEmp.SetBoundText(QString::number(Staff(dep, 1)));
-  f.DCAccEmp.SetBoundText(QString::number(Staff(dep, 2)));
-  f.DCMonyMang.SetBoundText(QString::number(Staff(dep, 3)));
-  f.DCGenMang.SetBoundText(QString::number(Staff(dep, 4)));
-  f.DCMsroofID.SetBoundText(QStringLiteral("901"));
+  spender(f, dep);
   const QStringList values = h.chance(25) ? QStringList{wholeOf(custodySql(dep))} : someValues(h, 800);
   spendLines(f, values);
   if (h.dated) f.DTDate.SetValue(h.date());
@@ -1966,6 +1980,122 @@ TEST_F(LedgerProperty, WritesNamingNoBalanceOrNoSourceAreRefusedForEachUser) {
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
   EXPECT_EQ(brokenBalances(), QStringList());
   EXPECT_EQ(text(QStringLiteral("select CAST(Units AS BIGINT) from VWCustodyMoney where Dep_ID = %1").arg(kAdmin)), QStringLiteral("200000"));
+}
+
+// Each balance a save is refused by is named as its screens name it, with what it holds: a
+// home's committee of a year, a department's custody, and a bank account's balance in the
+// currency refused (an account holds one per currency), whichever screen refuses it, the
+// same minute.
+TEST_F(LedgerProperty, EachRefusalNamesItsOwnBalance) {
+  // The committee of دار الأمل for 2026 holds 7,329.50 (a cheque); the custody of الإدارة
+  // المالية 3,000 (advanced through the journal); account 100-200 14,500 pounds and 350 dollars.
+  auto& cheque = screen<fenvaro::custody::frmDarDebits>();
+  cheque.CmdNew_Click();
+  cheque.txtchecksNo.SetText(QStringLiteral("5501"));
+  cheque.txtChecksValue.SetText(QStringLiteral("7,329.50"));
+  cheque.DCombHome.SetBoundText(QString::number(kHopeHome));
+  cheque.DcBankNames.SetBoundText(QStringLiteral("1"));
+  cheque.dcBankBranchesName.SetBoundText(QStringLiteral("1"));
+  cheque.dtChecksDate.SetValue(QDate(2026, 3, 1));
+  gAnswers->Clear();
+  cheque.CmdSave_Click();
+  ASSERT_EQ(lastSaid(), kSaved);
+  const QString other = cashAccount();
+  const auto entry = [&](const QString& debit, const QString& credit, const QString& value) {
+    auto& f = screen<fenvaro::ledger::FrmDaily>();
+    f.CmdNew_Click();
+    saveEntry(f, debit, credit, value);
+    const QString said = lastSaid();
+    if (f.TxtModFlag.Text() == QLatin1String("E")) f.CmdUndo_Click();
+    return said;
+  };
+  ASSERT_EQ(entry(custodyCode(kAdmin), other, QStringLiteral("3000")), kSaved);
+  for (const auto& [currency, amount] : {std::pair{1L, "14500"}, std::pair{2L, "350"}}) {
+    fenvaro::banks::DepositReceipt r;
+    r.date = QDate(2026, 3, 1);
+    r.home = kHopeHome;
+    r.depositor = kHomeSecretary[kHopeHome];
+    r.bank = r.branch = r.account = 1;
+    r.currency = currency;
+    r.amount = money(QString::fromLatin1(amount)).value_or(vb::Currency());
+    r.userId = QStringLiteral("1");
+    fenvaro::banks::SaveDepositReceipt(Conn, r);
+  }
+  const QString pound = scalarText(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"));
+  const QString dollar = scalarText(QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 2"));
+  ASSERT_FALSE(pound.isEmpty());
+  ASSERT_FALSE(dollar.isEmpty());
+
+  const auto voucher = [&](long currency, const char* amount) {
+    fenvaro::banks::ChequeVoucher v;
+    v.code = 7001;
+    v.date = QDate(2026, 5, 1);
+    v.payeeKind = 0;
+    v.payee = kHopeHome;
+    v.receiver = kHomeSecretary[kHopeHome];
+    v.bank = v.branch = v.account = 1;
+    v.currency = currency;
+    v.userId = QStringLiteral("1");
+    fenvaro::banks::ChequeLine line;
+    line.value = money(QString::fromLatin1(amount)).value_or(vb::Currency());
+    line.cheqNo = QStringLiteral("700100");
+    line.earnDate = v.date;
+    line.msroofId = 901;
+    v.lines.push_back(line);
+    return fenvaro::banks::SaveChequeVoucher(Conn, v).refusal;
+  };
+  const QString bankWords = QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح \r\n");
+  const struct {
+    const char* what;
+    std::function<QString()> save;
+    QString said;
+  } cases[] = {
+      {"a home's spending permission over its committee's balance",
+       [&] {
+         auto& f = browsing<fenvaro::custody::FrmPermisionSafeSpendHome>();
+         f.cmdNew_Click();
+         f.DCombHome.SetBoundText(QString::number(kHopeHome));
+         f.DCEmp.SetBoundText(QString::number(kHomeSecretary[kHopeHome]));
+         f.DTDate.SetValue(QDate(2026, 5, 1));
+         homeLines(f, {QStringLiteral("8000")}, expenseAccount());
+         return saveOn(f, {}).said;
+       },
+       QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ\r\nرصيد لجنة دار الأمل لسنة 2026 : 7,329.50")},
+      {"a department's spending permission over its custody",
+       [&] {
+         auto& f = screen<fenvaro::custody::FrmPermisionSafeSpendDep>();
+         if (f.TxtModFlag.Text() != QLatin1String("N")) f.cmdNew_Click();
+         spender(f, kAdmin);
+         spendLines(f, {QStringLiteral("3500")});
+         return saveOn(f, {}).said;
+       },
+       QStringLiteral("عفوا رصيد الخزينة لا يسمح بخصم هذا المبلغ\r\nرصيد عهدة الإدارة المالية : 3,000.00")},
+      {"a journal entry taking more back from the custody than it holds",
+       [&] { return entry(other, custodyCode(kAdmin), QStringLiteral("5000")); },
+       QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ\r\nرصيد عهدة الإدارة المالية : 3,000.00")},
+      {"a conversion of more dollars than the account holds",
+       [&] {
+         auto& f = browsing<fenvaro::deposits::FrmMoneyExchange>();
+         f.cmdNew_Click();
+         f.DCBankName.SetBoundText(QStringLiteral("1"));
+         f.DCombBankBranch.SetBoundText(QStringLiteral("1"));
+         f.DCBankAccount.SetBoundText(QStringLiteral("1"));
+         f.DCombCurrency.SetBoundText(QStringLiteral("2"));
+         f.TxtValue.SetText(QStringLiteral("400"));
+         f.TxtExchang.SetText(QStringLiteral("30"));
+         return saveOn(f, {}).said;
+       },
+       QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ\r\nرصيد حساب البنك 100-200 : 350.00 ") + dollar},
+      {"a voucher of more pounds than the account holds", [&] { return voucher(1, "20000"); },
+       bankWords + QStringLiteral("رصيد حساب البنك 100-200 : 14,500.00 ") + pound},
+      {"a voucher of more dollars than the account holds", [&] { return voucher(2, "500"); },
+       bankWords + QStringLiteral("رصيد حساب البنك 100-200 : 350.00 ") + dollar},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.save(), c.said);
+  }
+  EXPECT_EQ(brokenBalances(), QStringList());
 }
 
 }  // namespace

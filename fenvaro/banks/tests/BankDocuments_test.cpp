@@ -217,8 +217,8 @@ TEST_F(BankDocuments, VoucherBeyondItsAccountIsRefusedWithWhatTheAccountHolds) {
     const char* value;
     QString refusal;
   } cases[] = {
-      {1, "1500.01", QStringLiteral("رصيد حساب البنك 1001 : 1,500.00")},
-      {2, "41", QStringLiteral("رصيد حساب البنك 1002 : 40.00")},
+      {1, "1500.01", QStringLiteral("رصيد حساب البنك 1001 : 1,500.00 جنيه مصرى")},
+      {2, "41", QStringLiteral("رصيد حساب البنك 1002 : 40.00 جنيه مصرى")},
   };
   long code = 1;
   for (const auto& c : cases) {

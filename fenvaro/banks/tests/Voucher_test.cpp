@@ -17,11 +17,12 @@ namespace {
 using namespace fenvaro::banks;
 namespace text = fenvaro::dataentry::text;
 
-// The balance's refusal: the screen's words, then the account and what it holds.
-QString BalanceRefusal(const char* holds) {
+// The balance's refusal: the screen's words, then the account and what it holds in the
+// voucher's currency.
+QString BalanceRefusal(const char* holds, const QString& currency = QStringLiteral("جنيه مصرى")) {
   return QStringLiteral("عفوا لا يسمح بإجراء سحب هذا المبلغ\r\n من حساب البنك لأن الرصيد لا يسمح \r\n"
                         "رصيد حساب البنك 1001 : ") +
-         QString::fromLatin1(holds);
+         QString::fromLatin1(holds) + u' ' + currency;
 }
 
 class Voucher : public BanksTest {
@@ -160,7 +161,7 @@ TEST_F(Voucher, StoredNumbersAndTheBalanceRefuseTheSave) {
   EXPECT_EQ(save(f), BalanceRefusal("900.00"));
   f.DCombCurrency.SetBoundText(QStringLiteral("2"));
   f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("1"));
-  EXPECT_EQ(save(f), BalanceRefusal("0.00")) << "no balance in that currency";
+  EXPECT_EQ(save(f), BalanceRefusal("0.00", QStringLiteral("دولار أمريكى"))) << "no balance in that currency";
   f.DCombCurrency.SetBoundText(QStringLiteral("1"));
   f.VSGrid.CommitEditorText(1, f.VSGrid.ColIndex(QStringLiteral("Value")), QStringLiteral("900"));
   EXPECT_EQ(save(f), text::Saved);

@@ -132,7 +132,7 @@ TEST_F(HomeCheques, AChequeItsCommitteeSpentAgainstKeepsWhatTheSpendingReliesOn)
   ASSERT_EQ(savePermission(kHome, "800", QDate(2026, 5, 10)), kSaved);
   const QString stored = rowText(QStringLiteral("select Check_Value, Dep_ID, Check_Date, Place_ID from tblDep_Debits"));
   // The committee the cheque fed holds what is left of it: 1,000 less the 800 spent.
-  const QString linked = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ\r\nرصيد عهدة %1 لسنة 2026 : 200.00")
+  const QString linked = QStringLiteral("عفوا رصيد العهدة لايسمح بصرف هذا المبلغ\r\nرصيد لجنة %1 لسنة 2026 : 200.00")
                              .arg(text(QStringLiteral("select Dep_Name from tblDepartment where Dep_ID=%1").arg(kHome)));
   auto& f = open<frmDarDebits>();
   struct Case {

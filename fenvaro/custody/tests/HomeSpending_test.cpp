@@ -31,7 +31,7 @@ const QString kTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا 
 const QString kFailed = QStringLiteral("لقد فشلت عملية الحفظ");
 // The committee's refusal: the screen's words, then whose committee it is and what it holds.
 QString NoBalance(const char* home, int year, const char* holds) {
-  return kNoBalance + QStringLiteral("\r\nرصيد عهدة %1 لسنة %2 : ").arg(QString::fromUtf8(home)).arg(year) +
+  return kNoBalance + QStringLiteral("\r\nرصيد لجنة %1 لسنة %2 : ").arg(QString::fromUtf8(home)).arg(year) +
          QString::fromLatin1(holds);
 }
 

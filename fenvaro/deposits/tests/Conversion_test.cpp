@@ -17,9 +17,10 @@ namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ");
-// The balance's refusal: the screen's words, then the account and what it holds.
+// The balance's refusal: the screen's words, then the account and what it holds in the
+// currency converted.
 QString Short(const char* account, const char* holds) {
-  return kShort + QStringLiteral("\r\nرصيد حساب البنك %1 : %2").arg(QString::fromLatin1(account), QString::fromLatin1(holds));
+  return kShort + QStringLiteral("\r\nرصيد حساب البنك %1 : %2 دولار أمريكى").arg(QString::fromLatin1(account), QString::fromLatin1(holds));
 }
 
 class Conversion : public DepositsTest {
@@ -328,7 +329,7 @@ TEST_F(Conversion, AConversionWhosePoundsWerePaidOutKeepsThem) {
     QString message;
   };
   // The account's pounds hold what is left of the conversion: 3,000 less the 2,950 paid out.
-  const QString poundsShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ\r\nرصيد حساب البنك %1 : 50.00")
+  const QString poundsShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ\r\nرصيد حساب البنك %1 : 50.00 جنيه مصرى")
                                   .arg(text(QStringLiteral("select BankBranchAccNo from tblBankAccountNo where BankBranchAccNoID=1")));
   const Case cases[] = {
       {"100", "1", poundsShort},

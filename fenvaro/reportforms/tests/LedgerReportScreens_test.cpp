@@ -195,8 +195,11 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
          f.txtAccFrom.SetText(QStringLiteral("050177"));
          f.DTPickFrom.SetValue(QDate(2011, 6, 30));
        },
-       QStringLiteral(" and Acc_Code ='50177' AND TransDate >= CONVERT(int,'2010')"), QString(),
-       QStringLiteral("عن الفترة من 01/07/2010"), "VIEWTarvo", " Where monytype is not null  ", "TransDate", {"2010"}},
+       QStringLiteral(" and Acc_Code ='50177' AND TransDate >= CONVERT(int,'2010') AND (CrossedInto IS NULL OR "
+                      "CrossedInto = CASE WHEN TransDate > 2010 THEN 1 ELSE 0 END)"),
+       QString(), QStringLiteral("عن الفترة من 01/07/2010"), "VIEWTarvo", " Where monytype is not null  ", "TransDate",
+       // 2011 does not open the account: its line "رصيد مرحل" takes 2010's closing off.
+       {"2010", "2011"}},
       {"88 the fiscal years from July 2009 to June 2011", open((frmRepErdatMsrofat*)nullptr),
        [](frmRepJournal& f) {
          f.DTPickFrom.SetValue(QDate(2009, 7, 1));
@@ -274,7 +277,7 @@ TEST_F(LedgerReportScreens, EachJournalScreenShowsTheBoxesItsFilterReads) {
       {"85 unbalanced", open((frmRepUnBalance*)nullptr), {"txtDailyCode", "txtAccFrom", "cmdAccountCode"},
        {"رقم القيد :", "رقم الحساب:"}, QStringLiteral(" and  Daily_Code = '12' and AccCode = 4177")},
       {"87 cost centre", open((frmRepAccountCenter*)nullptr), {"txtAccFrom", "cmdAccountCode"}, {"رقم الحساب:"},
-       QStringLiteral(" and Acc_Code ='4177'")},
+       QStringLiteral(" and Acc_Code ='4177' AND (CrossedInto IS NULL OR CrossedInto = 1)")},
       {"88 yearly revenues and expenses", open((frmRepErdatMsrofat*)nullptr), {}, {}, QString()},
       {"89 statement", open((frmRepOstazAccount*)nullptr), {"txtAccFrom", "cmdAccountCode"}, {"رقم الحساب:"},
        QStringLiteral(" and convert(varchar,AccCode) ='4177' AND Trans_Date >= CONVERT(DATETIME,'2010-08-01')"), true},

@@ -651,8 +651,11 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
   WriteEntry(9943, 13, 2, "2026-01-15", {{"130199", 1, "1000"}, {"0201", 0, "1000"}});
   WriteEntry(9944, 13, 1, "2026-02-20", {{"050199", 1, "800.25"}, {"130199", 0, "800.25"}});
   WriteEntry(9945, 13, 0, "2026-06-10", {{"130199", 1, "250"}, {"4199", 0, "250"}});
-  WriteEntry(9946, 16, 2, "2026-07-01",
-             {{"130199", 1, "13450.25"}, {"050199", 1, "800.25"}, {"4199", 0, "3250.5"}, {"0201", 0, "11000"}});
+  const auto carryOver = [&] {
+    WriteEntry(9946, 16, 2, "2026-07-01",
+               {{"130199", 1, "13450.25"}, {"050199", 1, "800.25"}, {"4199", 0, "3250.5"}, {"0201", 0, "11000"}});
+  };
+  carryOver();
   WriteEntry(9947, 13, 0, "2026-08-05", {{"130199", 1, "400"}, {"4199", 0, "400"}});
   WriteEntry(9948, 13, 2, "2026-09-01", {{"130199", 1, "200"}, {"0201", 0, "200"}});
   WriteEntry(9949, 13, 1, "2026-10-12", {{"050199", 1, "120.75"}, {"130199", 0, "120.75"}});
@@ -789,19 +792,24 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
       EXPECT_GE(rowsHold(ShownTexts()), 6);
       forms::Form::UnloadAll();
       // Cost centres (87): the bank's debits, credits and balance of each kind of entry in each
-      // fiscal year the period's dates fall in, and no other year.
+      // fiscal year the period's dates fall in, and no other year; in a year the period crosses
+      // into, the opening entries of its first day are the one line "رصيد مرحل" worth what they
+      // carry less the old closing, and those entered later are its openings.
       auto& centre = Fresh<frmRepAccountCenter>();
       centre.txtAccFrom.SetText(QStringLiteral("130199"));
       centre.DTPickFrom.SetValue(p.from);
       centre.DTPickTo.SetValue(p.to);
       centre.cmdShowDailyRep.Press();
       const QString centreText = ShownTexts().join(u'|') + u'|';
+      const Figures bank = figuresOf(QStringLiteral("130199"), p.from, p.to);
       for (QDate y = yearOf(p.from).addYears(-1); y <= p.to.addYears(1); y = y.addYears(1)) {
         const bool asked = y >= yearOf(p.from) && y <= p.to;
+        const bool later = y > yearOf(p.from);
         const char* kinds[] = {"إيرادات", "مصروفات", "أرصدة افتتاحية"};
         for (int kind = 0; kind < 3; ++kind) {
-          const QString where = lines.arg(QStringLiteral("130199")) + QStringLiteral(" and h.MoneyType = %1 and ").arg(kind) +
-                                within(y, y.addYears(1));
+          QString where = lines.arg(QStringLiteral("130199")) + QStringLiteral(" and h.MoneyType = %1 and ").arg(kind) +
+                          within(y, y.addYears(1));
+          if (kind == 2 && later) where += QStringLiteral(" and not ") + within(y, y.addDays(1));
           if (Scalar(QStringLiteral("select count(*)") + where) == QLatin1String("0")) continue;
           const QString figures =
               QStringLiteral("|%1|%2|%3|%4|%5|")
@@ -811,6 +819,15 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
                        Money(QStringLiteral("select sum(%1 - %2)").arg(debit, credit) + where));
           EXPECT_EQ(centreText.contains(figures), asked) << figures.toStdString() << " in " << centreText.toStdString();
         }
+        const qsizetype carriedLines = centreText.count(QStringLiteral("|%1|رصيد مرحل|").arg(y.year()));
+        if (!asked || !later) {
+          EXPECT_EQ(carriedLines, 0) << y.year() << " in " << centreText.toStdString();
+          continue;
+        }
+        const vb::Currency c = bank.carried.at(static_cast<std::size_t>(y.year() - yearOf(p.from).year() - 1));
+        const QString figures = QStringLiteral("|%1|رصيد مرحل|%2|%3|%4|")
+                                    .arg(QString::number(y.year()), sides(c).at(0), sides(c).at(1), money(c));
+        EXPECT_TRUE(centreText.contains(figures)) << figures.toStdString() << " in " << centreText.toStdString();
       }
       forms::Form::UnloadAll();
     }
@@ -868,10 +885,75 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
       }
     }
   };
+  // Cost centres (87) over 01/06-31/12/2026, every account: the fiscal years 2025/26 and
+  // 2026/27 added up. Each account's total is its lines of both years but the opening entries
+  // of 1 July 2026, which count as what they carry less the old closing, on its side; its
+  // balance is what it holds at the end of 2026/27, counted from that year's start. The grand
+  // total adds the accounts up. Carrying the year over or not, the page prints these sums.
+  const QDate first(2025, 7, 1), crossed(2026, 7, 1), end(2027, 7, 1);
+  const auto centre = [&](const char* who) {
+    SCOPED_TRACE(std::string(who) + ", cost centres over 01/06-31/12/2026");
+    auto& f = Fresh<frmRepAccountCenter>();
+    f.txtAccFrom.SetText(QString());
+    f.DTPickFrom.SetValue(QDate(2026, 6, 1));
+    f.DTPickTo.SetValue(QDate(2026, 12, 31));
+    f.cmdShowDailyRep.Press();
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    // An account's total is the first row of three amounts after its code that no year or
+    // entry type names; the grand total the last such row.
+    const auto totalAfter = [&](qsizetype from, bool last) {
+      QStringList found;
+      for (qsizetype i = from; i + 4 < texts.size(); ++i)
+        if (texts.at(i).isEmpty() && texts.at(i + 1).isEmpty()) {
+          found = texts.mid(i + 2, 3);
+          if (!last) break;
+        }
+      return found;
+    };
+    // Per account: its lines' debit and credit in both years but 1 July 2026's opening entries,
+    // what those carry less the closing of 2025/26, and what it holds at the end of 2026/27.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select a.Acc_Code, sum(case when not (h.MoneyType = 2 and %1) then %3 else 0 end), "
+                           "sum(case when not (h.MoneyType = 2 and %1) then %4 else 0 end), "
+                           "sum(case when h.MoneyType = 2 and %1 then %3 - %4 when %2 then %4 - %3 else 0 end), "
+                           "sum(case when %5 then %3 - %4 else 0 end) "
+                           "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+                           "join tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, 16) "
+                           "and h.MoneyType in (0, 1, 2) and %6 group by a.Acc_Code order by a.Acc_Code")
+                .arg(within(crossed, crossed.addDays(1)), within(first, crossed), debit, credit, within(crossed, end),
+                     within(first, end)),
+            core::Conn);
+    vb::Currency allDebit, allCredit;
+    int accounts = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++accounts) {
+      const QString code = rs.Fields(0).Value().toString();
+      const auto at = [&](int i) { return rs.Fields(i).Value().isNull() ? vb::Currency() : rs.Fields(i).Value().toCurrency(); };
+      const vb::Currency carried = at(3), zero;
+      const vb::Currency d = at(1) + (carried > zero ? carried : zero), c = at(2) + (carried < zero ? zero - carried : zero);
+      EXPECT_EQ(d - c, at(4)) << code.toStdString();
+      allDebit += d;
+      allCredit += c;
+      const qsizetype heading = texts.indexOf(code);
+      ASSERT_GE(heading, 0) << code.toStdString() << " in " << texts.join(u'|').toStdString();
+      EXPECT_EQ(totalAfter(heading, false), (QStringList{money(d), money(c), money(d - c)}))
+          << code.toStdString() << " in " << texts.join(u'|').toStdString();
+    }
+    EXPECT_GE(accounts, 5);
+    EXPECT_EQ(totalAfter(0, true), (QStringList{money(allDebit), money(allCredit), money(allDebit - allCredit)}))
+        << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  };
+
   check("the database's owner");
+  centre("the database's owner, the year carried over");
+  Exec(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = 9946"));
+  centre("the database's owner, the year not carried over");
+  carryOver();
   if (!fenvaro::testing::OnServer()) return;
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
   check("user 1");
+  centre("user 1, the year carried over");
 }
 
 // Received and not added: a line's value is its quantity by its unit price.

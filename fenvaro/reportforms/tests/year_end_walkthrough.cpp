@@ -1,7 +1,8 @@
 // The ledger after a year-end under a real display: the demo books' balances at 30 June 2026
 // carried into the next fiscal year by one opening entry of 1 July (as the journal screen's
 // opening type writes it) among a few lines on either side, then the trial balance and the statement of the bank 13010101 for
-// 01/06/2026-31/12/2026, each asked for from its menu entry. Screenshots go to the folder given
+// 01/06/2026-31/12/2026, and the cost centres of the fiscal years that period falls in, each
+// asked for from its menu entry. Screenshots go to the folder given
 // as the first argument; the figures each page prints for the bank are printed too.
 #include <ado/recordset.h>
 
@@ -91,6 +92,12 @@ int main(int argc, char** argv) {
   if (!statement) return 1;
   Ask(*statement, QStringLiteral("13010101"));
   Shot(QStringLiteral("2-statement-13010101"));
+  PrintMessages(answer);
+
+  auto* centres = Open<reportforms::frmRepAccountCenter>(*mdi, "MnuRepAccountCenter");
+  if (!centres) return 1;
+  Ask(*centres, QString());
+  Shot(QStringLiteral("3-cost-centres"));
   PrintMessages(answer);
   return 0;
 }

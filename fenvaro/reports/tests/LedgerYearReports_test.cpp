@@ -47,7 +47,9 @@ TEST_F(LedgerYearReportsTest, EachYearlyReportSumsTheYearsLinesOfItsOwnAccountsO
        {QStringLiteral("الإيرادات"), QStringLiteral("4101"), QStringLiteral("500.00"), QStringLiteral("المصروفات"),
         expenseName, QStringLiteral("200.00")},
        {QStringLiteral("70.00"), QStringLiteral("1,000.00"), QStringLiteral("الخزينة الرئيسية")}},
-      {"the cash account as a cost centre", &ClsReport::ShowAccountCenter, QStringLiteral(" and Acc_Code ='10201'") + year2010,
+      {"the cash account as a cost centre", &ClsReport::ShowAccountCenter,
+       QStringLiteral(" and Acc_Code ='10201'") + year2010 +
+           QStringLiteral(" AND (CrossedInto IS NULL OR CrossedInto = CASE WHEN TransDate > 2010 THEN 1 ELSE 0 END)"),
        {QStringLiteral("الخزينة الرئيسية"), QStringLiteral("أرصدة افتتاحية"), QStringLiteral("1,000.00"),
         QStringLiteral("1,500.00"), QStringLiteral("200.00"), QStringLiteral("1,300.00")},
        {QStringLiteral("70.00"), QStringLiteral("4101")}},

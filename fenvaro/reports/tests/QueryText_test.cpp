@@ -107,7 +107,7 @@ const std::vector<QueryCase>& Cases() {
       {M(ShowDailyJournal), "select * from RptDailyJournal  ", " Where Trans_Header_ID<>0  ",
        " order by dailycode, Trans_Date, Trans_Header_ID, Trans_Details_ID"},
       {M(ShowAccountCenter), "select * from VIEWTarvo  ", " Where monytype is not null  ",
-       " ORDER BY AccCode, TransDate, monytype"},
+       " ORDER BY AccCode, TransDate, LineOrder, monytype"},
       {"ShowAccountReview", [](ClsReport& r) { r.ShowAccountReview(QStringLiteral("4")); },
        "SELECT AccCode,AccName, SUM(FrstDebit) AS FrstDebit,SUM(FrstCredit) AS FrstCredit, SUM(SumCredit) AS "
        "SumCredit,SUM(SumDebit) AS SumDebit, SUM(LastDebit) AS LastDebit, SUM(LastCredit) AS LastCredit From "
