@@ -626,6 +626,14 @@ BEGIN
                       'OR public.server_document_reaches(Trans_Type, NULL, NULLIF(Dep_ID, 0), NULLIF(Dest_ID, 0)) = %1$s '
                       'OR (Trans_Type IN (13, 16) AND public.server_account_of_home(Acc_ID, %1$s))', home);
       writes := every;
+    ELSIF r.name = 'tblmoneybalances' THEN
+      -- A guarded balance's keys and floor are its home's: a department's custody (1) and a
+      -- home's committee (2) by the department in Key1, a bank account's (3) the
+      -- administration's. The rules keeping it run as the owner and see every row. A mark of a
+      -- balance left below nothing is read by the session whose save made it, so that its screen
+      -- names the balance: no such mark outlives its transaction, whose commit the rule refuses.
+      reads := format('%1$s IS NULL OR (Balance IN (1, 2) AND Key1 = %1$s) OR Below IS NOT NULL', home);
+      writes := every;
     ELSIF r.name IN ('rptaccountbalancerows', 'rptstatementrows', 'rptstatementsessions') THEN
       -- The rows a report gathers are its session's alone, whoever's they are.
       reads := 'Session = public.ReportSessionKey()';
