@@ -769,14 +769,17 @@ $bounds$;
 --     session set for itself: a statement running past statement_bound is cancelled, and its
 --     session ended at twice that; a transaction that others wait for, open past lock_bound,
 --     is ended; so is a transaction idle past idle_bound that holds a lock or has written,
---     and a session idle past idle_bound that keeps temporary files. A reading transaction
+--     and a session keeping temporary files idle_bound past the transaction that wrote
+--     them (a held cursor's), and one that has read nothing the server sends it (notifications
+--     it listens for, which the server keeps for it) past idle_bound. A reading transaction
 --     that holds nothing others want (a long list read page by page) is left alone. A
 --     transaction of the login's lists ends past list_bound unless it waits for a lock. A
 --     user's statement bound is well above the longest time-out a screen or report sets (100
 --     seconds); a lock others wait for is ended before the program's own wait for it gives
 --     up (10 seconds), so that their saves and logins go through.
---   * the login's lists neither notify nor run code of their own: a notification queue they
---     filled would hold every listener's, and a loop runs until the watch ends it.
+--   * the login's lists run no code of their own (a loop runs until the watch ends it), nor
+--     pg_notify; NOTIFY itself needs no right, and what it queues is held only for a listener
+--     that does not read it, which the watch ends.
 CREATE TABLE IF NOT EXISTS server_watch_bounds (
   statement_bound interval NOT NULL,
   idle_bound      interval NOT NULL,

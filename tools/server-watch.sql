@@ -8,6 +8,7 @@
 -- statement: each pass commits as it goes, so that the watch itself holds nothing back. It
 -- also closes for a while the logins of a role whose password was refused too often
 -- (tools/server-roles.sql says how), reading the refusals from the server's log.
+-- Each pass also gives the login's lists role back the defaults the roles script gives it.
 DO $watch$
 DECLARE
   lists constant text := current_database() || '_login';
