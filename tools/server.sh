@@ -123,14 +123,14 @@ session_memory() {
 }
 
 # The list role's sessions read the login's three short lists: within a moment of its start,
-# each may take no more memory than that needs (the size of the server's own process and a
-# quarter of a GB), whatever it sends.
+# each may take no more memory than that needs (the size of the server's own process and
+# 128 MB), whatever it sends: the 30 the role may open take 4 GB at most.
 cap_lists() {
   local cap pid line size
   while [ -f "$data/postmaster.pid" ]; do
     size="$(awk '/^VmSize:/ {print $2}' "/proc/$(head -1 "$data/postmaster.pid" 2>/dev/null)/status" 2>/dev/null || true)"
     if [[ "$size" =~ ^[0-9]+$ ]]; then
-      cap=$(((size + 262144) * 1024))
+      cap=$(((size + 131072) * 1024))
       for pid in $(pgrep -u "$owner" -f "^postgres: ${database}_login " 2>/dev/null); do
         line="$(grep -s '^Max address space' "/proc/$pid/limits" || true)"
         # (as the server's own user: lowering a limit of one's own process needs no privilege)
