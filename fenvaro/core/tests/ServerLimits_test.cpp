@@ -505,7 +505,9 @@ TEST_F(ServerLimits, TheWatchEndsWhatKeepsTheServersDiskBusyWhileNeverIdle) {
   }
   {
     Session super = AsSuperuser();
-    Session listener = Connect(*server_, ListRole());
+    // (A clerk listening: the login's lists' every transaction ends at its bound, also the one
+    // in which its session hands it what it listened for.)
+    Session listener = As(kClerk);
     EXPECT_EQ(Answer(listener.get(), QStringLiteral("listen spill")), QString());
     Session notifier = Connect(*server_, ListRole());
     const QString payload = QString(QLatin1Char('x')).repeated(7000);
