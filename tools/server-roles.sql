@@ -630,6 +630,14 @@ BEGIN
                       'OR public.server_document_reaches(Trans_Type, NULL, NULLIF(Dep_ID, 0), NULLIF(Dest_ID, 0)) = %1$s '
                       'OR (Trans_Type IN (13, 16) AND public.server_account_of_home(Acc_ID, %1$s))', home);
       writes := every;
+    ELSIF r.name = 'tblmoneybalances' THEN
+      -- A guarded balance's keys and floor are its home's: a department's custody (1) and a
+      -- home's committee (2) by the department in Key1, a bank account's (3) the
+      -- administration's. The rules keeping it run as the owner and see every row. A mark of a
+      -- balance left below nothing is read by the session whose save made it, so that its screen
+      -- names the balance: no such mark outlives its transaction, whose commit the rule refuses.
+      reads := format('%1$s IS NULL OR (Balance IN (1, 2) AND Key1 = %1$s) OR Below IS NOT NULL', home);
+      writes := every;
     ELSIF r.name IN ('rptaccountbalancerows', 'rptstatementrows', 'rptstatementsessions') THEN
       -- The rows a report gathers are its session's alone, whoever's they are.
       reads := 'Session = public.ReportSessionKey()';
@@ -898,7 +906,8 @@ $kinds$;
 --   * temporary files: bounded per session by the server's own setting (tools/server.sh), the
 --     list role's far lower; the server lets no one but its superuser lift either. A user's
 --     role keeps no setting of its own, which would stand above the server's;
---   * the list role's statements and idle transactions end early by default. A session can
+--   * the list role's statements and idle transactions end early by default (its defaults
+--     are set at the end of this script, with what no role may change for another). A session can
 --     set those two limits of its own back (the server lets every login set them), which is
 --     why nothing that can hold others up is left to it.
 -- <db>_keeper, a role nobody logs in as, makes, changes and removes the users' roles through the
@@ -914,12 +923,8 @@ DECLARE
   r record;
 BEGIN
   EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 30', lists);
-  EXECUTE format('ALTER ROLE %I SET statement_timeout = %L', lists, '5s');
-  EXECUTE format('ALTER ROLE %I SET idle_in_transaction_session_timeout = %L', lists, '5s');
-  EXECUTE format('ALTER ROLE %I SET temp_file_limit = %L', lists, '16MB');
   FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ ('^' || db || '_user[0-9]{1,5}$') LOOP
     EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 20', r.rolname);
-    EXECUTE format('ALTER ROLE %I RESET temp_file_limit', r.rolname);
   END LOOP;
 
   FOR r IN SELECT p.oid::regprocedure AS f, p.proname FROM pg_proc p
@@ -964,16 +969,19 @@ $bounds$;
 --     session ended at twice that; a transaction that others wait for, idle past lock_bound
 --     between its statements, is ended, and so is one working past work_bound; a lock of a
 --     table no save takes is ended as soon as anyone waits behind it; a transaction idle past
---     idle_bound that holds a lock or has written is ended, and so is a session idle past
---     idle_bound that keeps temporary files. A reading transaction that holds nothing others
+--     idle_bound that holds a lock or has written is ended, and so is a session keeping
+--     temporary files idle_bound past the transaction that wrote them (a held cursor's), and
+--     one that has read nothing the server sends it (notifications it listens for, which the
+--     server keeps for it) past idle_bound. A reading transaction that holds nothing others
 --     want (a long list read page by page) is left alone, and so is a save that works however
 --     long others wait behind it, up to work_bound. A transaction of the login's lists ends
 --     past list_bound unless it waits for a lock. A user's statement bound is well above the
 --     longest time-out a screen or report sets (100 seconds), and so is work_bound; a lock
 --     held idle while others wait for it is ended before the program's own wait for it gives
 --     up (10 seconds), so that their saves and logins go through.
---   * the login's lists neither notify nor run code of their own: a notification queue they
---     filled would hold every listener's, and a loop runs until the watch ends it.
+--   * the login's lists run no code of their own (a loop runs until the watch ends it), nor
+--     pg_notify; NOTIFY itself needs no right, and what it queues is held only for a listener
+--     that does not read it, which the watch ends.
 CREATE TABLE IF NOT EXISTS server_watch_bounds (
   statement_bound interval NOT NULL,
   idle_bound      interval NOT NULL,
@@ -1033,7 +1041,6 @@ BEGIN
   -- left open): neither it nor an error quoting a piece of it reaches the server's log. The
   -- session is told its error; the log keeps the server's own notes and the failed logins.
   EXECUTE format('ALTER DATABASE %I SET log_min_error_statement = panic', db);
-  EXECUTE format('ALTER DATABASE %I SET log_min_messages = log', db);
 
   REVOKE EXECUTE ON FUNCTION pg_catalog.pg_notify(text, text) FROM PUBLIC;
   REVOKE USAGE ON LANGUAGE plpgsql FROM PUBLIC;
@@ -1074,3 +1081,55 @@ BEGIN
   DROP TABLE IF EXISTS public.server_login_pauses;
 END
 $pauses$;
+
+-- ---------------------------------------------------------------------------------------------
+-- What no login changes for another. Every role may give itself defaults (ALTER ROLE ... SET,
+-- in a database or in all) and a password, and signal its own role's other sessions: PostgreSQL
+-- lets each role do so for itself. The list role is one role for every workstation's login, so
+-- each of these would reach the next workstation:
+--   * its password opens no door (it is its name), so the server asks none of it
+--     (tools/server.sh): one it gives itself changes nothing;
+--   * the defaults of every program role are those this script gives, none in any database of
+--     its own: the list role's below, a user's none. The watch puts the list role's back within
+--     a second (server_watch_bounds.list_settings), and the program's connection sets what its
+--     statements rely on itself, whatever defaults its role has;
+--   * ending or cancelling another session is the watch's (the cluster's superuser) alone; a
+--     user's role cancels its own statements, as the data layer does.
+-- And what no login may take of the server's log: the database's sessions log only what ends
+-- them (failed logins, which the server logs before any database setting, are logged as the
+-- server's own notes are). A statement's notes (RAISE LOG, the debug_print settings, which every
+-- login may switch on and which write statements' literals) and its errors stay with the
+-- session. The watch logs its own notes.
+ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS list_settings text[] NOT NULL DEFAULT '{}';
+
+DO $shared$
+DECLARE
+  db constant text := current_database();
+  owner constant text := db || '_owner';
+  lists constant text := db || '_login';
+  users constant text := db || '_users';
+  r record;
+BEGIN
+  FOR r IN SELECT a.rolname, d.datname FROM pg_db_role_setting s
+           JOIN pg_roles a ON a.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase
+           WHERE a.rolname = lists OR a.rolname ~ ('^' || db || '_user[0-9]{1,5}$') LOOP
+    IF r.datname IS NULL THEN
+      EXECUTE format('ALTER ROLE %I RESET ALL', r.rolname);
+    ELSE
+      EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', r.rolname, r.datname);
+    END IF;
+  END LOOP;
+  EXECUTE format('ALTER ROLE %I SET statement_timeout = %L', lists, '5s');
+  EXECUTE format('ALTER ROLE %I SET idle_in_transaction_session_timeout = %L', lists, '5s');
+  EXECUTE format('ALTER ROLE %I SET temp_file_limit = %L', lists, '16MB');
+  UPDATE server_watch_bounds
+  SET list_settings = coalesce((SELECT s.setconfig FROM pg_db_role_setting s
+                                WHERE s.setrole = to_regrole(lists) AND s.setdatabase = 0), '{}');
+
+  REVOKE EXECUTE ON FUNCTION pg_catalog.pg_terminate_backend(integer, bigint) FROM PUBLIC;
+  REVOKE EXECUTE ON FUNCTION pg_catalog.pg_cancel_backend(integer) FROM PUBLIC;
+  EXECUTE format('GRANT EXECUTE ON FUNCTION pg_catalog.pg_cancel_backend(integer) TO %I, %I', owner, users);
+
+  EXECUTE format('ALTER DATABASE %I SET log_min_messages = fatal', db);
+END
+$shared$;

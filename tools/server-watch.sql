@@ -8,6 +8,7 @@
 -- the pass it is on (application_name), so that whoever waits for its outcome can tell a whole
 -- pass went by. It also turns away for a while the logins from an address whose passwords were
 -- refused too often (tools/server-roles.sql says how), reading the refusals from the server's log.
+-- Each pass also gives the login's lists role back the defaults the roles script gives it.
 DO $watch$
 DECLARE
   lists constant text := current_database() || '_login';
@@ -55,6 +56,8 @@ BEGIN
   END IF;
   PERFORM set_config('client_connection_check_interval', '5s', false);
   PERFORM set_config('datestyle', 'ISO, YMD', false);
+  -- The database's sessions log only what ends them; the watch's notes are the server's own.
+  PERFORM set_config('log_min_messages', 'log', false);
   LOOP
     SELECT * INTO b FROM public.server_watch_bounds LIMIT 1;
     pass := pass + 1;
@@ -136,9 +139,18 @@ BEGIN
                                     WHERE l.pid = a.pid AND l.granted AND l.locktype <> 'virtualxid'
                                       AND NOT (l.locktype = 'relation' AND l.mode = 'AccessShareLock')))
                  THEN 'its transaction idled past its bound holding a lock'
-               WHEN a.usename <> lists AND a.state = 'idle' AND clock_timestamp() - a.state_change > b.idle_bound
-                    AND EXISTS (SELECT 1 FROM pg_ls_tmpdir() f WHERE f.name LIKE 'pgsql_tmp' || a.pid || '.%')
-                 THEN 'it idled past its bound keeping temporary files'
+               -- A temporary file written before the session's transaction began (a held
+               -- cursor's) is kept between its statements, however busy it keeps itself.
+               WHEN a.usename <> lists
+                    AND EXISTS (SELECT 1 FROM pg_ls_tmpdir() f
+                                WHERE f.name LIKE 'pgsql_tmp' || a.pid || '.%'
+                                  AND f.modification + interval '1 second' < coalesce(a.xact_start, clock_timestamp())
+                                  AND f.modification < clock_timestamp() - b.idle_bound)
+                 THEN 'it kept temporary files past its bound outside the transaction that wrote them'
+               -- Idle, yet the server waits to send it something: notifications it listened
+               -- for and does not read, which the server keeps for it meanwhile.
+               WHEN a.state = 'idle' AND a.wait_event = 'ClientWrite' AND clock_timestamp() - a.state_change > b.idle_bound
+                 THEN 'it read nothing the server sent it past its bound'
              END AS why,
              a.usename <> lists AND a.state = 'active' AND clock_timestamp() - a.query_start > b.statement_bound AS cancel,
              a.pid || '/' || a.query_start AS statement
@@ -159,6 +171,29 @@ BEGIN
     cancelled := ARRAY(SELECT unnest(cancelled) INTERSECT SELECT unnest(seen));
     -- The bounds' table is held no longer than this part of the pass: the roles script, which
     -- changes it, waits for the watch a moment at most.
+    COMMIT;
+
+    -- The list role's defaults, which every workstation's login meets, as the roles script
+    -- gave them (server_watch_bounds.list_settings), whatever the role gave itself since.
+    BEGIN
+      PERFORM set_config('lock_timeout', '1s', true);
+      IF EXISTS (SELECT 1 FROM pg_db_role_setting s
+                 WHERE s.setrole = to_regrole(lists) AND (s.setdatabase <> 0 OR s.setconfig IS DISTINCT FROM b.list_settings))
+         OR (cardinality(b.list_settings) > 0
+             AND NOT EXISTS (SELECT 1 FROM pg_db_role_setting s WHERE s.setrole = to_regrole(lists) AND s.setdatabase = 0)) THEN
+        FOR f IN SELECT d.datname FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase
+                 WHERE s.setrole = to_regrole(lists) LOOP
+          EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', lists, f);
+        END LOOP;
+        EXECUTE format('ALTER ROLE %I RESET ALL', lists);
+        FOREACH f IN ARRAY b.list_settings LOOP
+          EXECUTE format('ALTER ROLE %I SET %I = %L', lists, split_part(f, '=', 1), substr(f, strpos(f, '=') + 1));
+        END LOOP;
+        RAISE LOG 'watch: gave % back the defaults the roles script sets', lists;
+      END IF;
+    EXCEPTION WHEN OTHERS THEN
+      RAISE LOG 'watch: the defaults of % could not be given back: %', lists, SQLERRM;
+    END;
     COMMIT;
 
     -- Refused passwords, slowed by the address that sends them, never by the role they name:

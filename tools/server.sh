@@ -40,6 +40,8 @@
 #   FENVARO_SERVER_LISTEN    the addresses it listens on, comma-separated (default: localhost
 #                            and the addresses of this machine's interfaces)
 #   FENVARO_SERVER_USER      the system user the server runs as (fenvarodb, made when missing)
+#   FENVARO_SERVER_SESSION_MEMORY  the memory each of the server's processes may take, in MB
+#                            (an eighth of the machine's, at least 1024 and at most 4096)
 #   FENVARO_SETUP_PROGRAM    the set-up program (build/release/bin/FenvaroSetUpDatabase)
 # No password is ever given on a command line: they go through files only root reads, or a
 # pipe.
@@ -93,7 +95,11 @@ start() {
   fi
   rotate_start_log
   rules_without_pauses
-  pg_ctl_ -l "$log" -w -t 120 -s start || die "the server did not start; see $log and $base/log"
+  # Each of the server's processes takes at most its share of the machine's memory (PostgreSQL
+  # bounds no statement's): a statement asking for more fails alone, its session and every
+  # other going on.
+  as_owner prlimit --as="$(session_memory)" -- "$(bindir)/pg_ctl" -D "$data" -l "$log" -w -t 120 -s start ||
+    die "the server did not start; see $log and $base/log"
   start_watch
   echo "The database server is running (port $(running_port))."
 }
@@ -105,12 +111,45 @@ stop() {
   echo "The database server is stopped."
 }
 
+# The address space each process of the server may take, in bytes: FENVARO_SERVER_SESSION_MEMORY
+# (in MB), else an eighth of the machine's memory, at least 1 GB and at most 4 GB. The largest
+# report at a million documents keeps what exceeds its memory in temporary files.
+session_memory() {
+  local mb="${FENVARO_SERVER_SESSION_MEMORY:-}"
+  if ! [[ "$mb" =~ ^[0-9]+$ ]]; then
+    mb=$(($(awk '/^MemTotal:/ {print $2}' /proc/meminfo) / 1024 / 8))
+    [ "$mb" -ge 1024 ] || mb=1024
+    [ "$mb" -le 4096 ] || mb=4096
+  fi
+  echo $((mb * 1024 * 1024))
+}
+
+# The list role's sessions read the login's three short lists: within a moment of its start,
+# each may take no more memory than that needs (the size of the server's own process and
+# 128 MB), whatever it sends: the 30 the role may open take 4 GB at most.
+cap_lists() {
+  local cap pid line size
+  while [ -f "$data/postmaster.pid" ]; do
+    size="$(awk '/^VmSize:/ {print $2}' "/proc/$(head -1 "$data/postmaster.pid" 2>/dev/null)/status" 2>/dev/null || true)"
+    if [[ "$size" =~ ^[0-9]+$ ]]; then
+      cap=$(((size + 131072) * 1024))
+      for pid in $(pgrep -u "$owner" -f "^postgres: ${database}_login " 2>/dev/null); do
+        line="$(grep -s '^Max address space' "/proc/$pid/limits" || true)"
+        # (as the server's own user: lowering a limit of one's own process needs no privilege)
+        [[ "$line" == *" $cap "* ]] || as_owner prlimit --pid "$pid" --as="$cap:$cap" 2>/dev/null || true
+      done
+    fi
+    sleep 0.2
+  done
+}
+
 # The watch: tools/server-watch.sql in the database for as long as the server runs, begun
 # again whenever its session ends (a restore ends every session of the database; before the
 # set-up's first run there is no database to watch yet). It runs in a session of its own, its
 # process group named by $base/watch.pid, and the watch's SQL lets one watch run at a time.
 watch_loop() {
   echo "$$" >"$base/watch.pid"
+  cap_lists &
   while running; do
     psql_ -d "$database" <"$here/tools/server-watch.sql" >/dev/null 2>&1 || true
     sleep 5
@@ -273,9 +312,11 @@ EOF
 
   # Who may connect from where: the superuser over the socket as the server's system user;
   # the schema owner over the socket with its password; the login's list role and the
-  # program's users with TLS from the networks named, never without. Written to
-  # fenvaro-hba.conf: the server reads pg_hba.conf, which the watch writes from it with the
-  # addresses whose logins it paused turned away first.
+  # program's users with TLS from the networks named, never without. The list role's password
+  # is its name and opens no door: the server asks none of it, so that one the role gives
+  # itself keeps no workstation from its login. Written to fenvaro-hba.conf: the server reads
+  # pg_hba.conf, which the watch writes from it with the addresses whose logins it paused
+  # turned away first.
   local hba="$data/fenvaro-hba.conf"
   local old_hba
   old_hba="$(cat "$hba" 2>/dev/null || true)"
@@ -284,7 +325,8 @@ EOF
     echo "local   all          $owner                        peer"
     echo "local   $database    $schema_owner                 scram-sha-256"
     networks | while read -r net; do
-      [ -n "$net" ] && echo "hostssl $database    ${database}_login,+${database}_users  $net  scram-sha-256"
+      [ -n "$net" ] && echo "hostssl $database    ${database}_login   $net  trust" &&
+        echo "hostssl $database    +${database}_users  $net  scram-sha-256"
     done
   } >"$hba"
   chown "$owner": "$hba"

@@ -227,10 +227,11 @@ QString ServerConnectionString()
     QString s = QStringLiteral("Provider=PostgreSQL;Host=") + server + QStringLiteral(";Port=") + port + QStringLiteral(";Database=") + name
         + QStringLiteral(";User ID=") + lists + QStringLiteral(";Password=") + lists;
     // Over the network the server proves itself with a certificate of the society's own
-    // authority, and the password exchange is bound to that channel. A socket folder is
-    // this machine's own, where the system's permissions guard the way.
+    // authority (and a user's password exchange is bound to that channel: the list role's
+    // login asks none). A socket folder is this machine's own, where the system's
+    // permissions guard the way.
     if (!server.startsWith(u'/')) {
-        s += QStringLiteral(";SSL Mode=verify-full;Channel Binding=require");
+        s += QStringLiteral(";SSL Mode=verify-full");
         if (!authority.isEmpty())
             s += QStringLiteral(";Root Certificate=") + authority;
     }
@@ -255,6 +256,11 @@ QString WithServerLogin(const QString& connectionString, const QString& role, co
     // A password of the connection string ends at a ';'. One that holds it cannot be sent
     // through it, and is refused as a wrong one would be.
     parts << QStringLiteral("Password=") + QString(password).remove(u';');
+    // Over the network a password is exchanged bound to the channel the server's certificate
+    // opened, never with whoever stands between.
+    if (!ado::provider::connectionStringValue(connectionString, QStringLiteral("SSL Mode")).isEmpty()
+        && ado::provider::connectionStringValue(connectionString, QStringLiteral("Channel Binding")).isEmpty())
+        parts << QStringLiteral("Channel Binding=require");
     return parts.join(u';');
 }
 

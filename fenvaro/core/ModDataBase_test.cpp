@@ -472,11 +472,11 @@ TEST_F(WorkstationDatabase, ServerSettingsMakeTheServersConnectionString)
     const Case cases[] = {
         {" db.society.example ", " /home/clerk/.config/Fenvaro/server-ca.crt",
          "Provider=PostgreSQL;Host=db.society.example;Port=5433;Database=fenvaro;User ID=fenvaro_login;Password=fenvaro_login;"
-         "SSL Mode=verify-full;Channel Binding=require;Root Certificate=/home/clerk/.config/Fenvaro/server-ca.crt"},
+         "SSL Mode=verify-full;Root Certificate=/home/clerk/.config/Fenvaro/server-ca.crt"},
         // No authority named: the client library's own file, still checked in full.
         {"192.168.1.5", "",
          "Provider=PostgreSQL;Host=192.168.1.5;Port=5433;Database=fenvaro;User ID=fenvaro_login;Password=fenvaro_login;"
-         "SSL Mode=verify-full;Channel Binding=require"},
+         "SSL Mode=verify-full"},
         // The server's socket on this machine: no network to cross.
         {"/var/lib/fenvaro-server", "/x/ca.crt",
          "Provider=PostgreSQL;Host=/var/lib/fenvaro-server;Port=5433;Database=fenvaro;User ID=fenvaro_login;Password=fenvaro_login"},
@@ -487,6 +487,12 @@ TEST_F(WorkstationDatabase, ServerSettingsMakeTheServersConnectionString)
         ASSERT_TRUE(ChooseDatabase()) << c.server;
         EXPECT_TRUE(answerer.Empty());
         EXPECT_EQ(ConnStr, QString::fromUtf8(c.expected)) << c.server;
+        // The list role's login asks no password; a user's over the network is bound to the
+        // channel.
+        EXPECT_EQ(ado::provider::connectionStringValue(WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, 7), QStringLiteral("pw")),
+                                                       QStringLiteral("Channel Binding")),
+                  c.server[0] == '/' ? QString() : QStringLiteral("require"))
+            << c.server;
     }
     // A user's login: his own role and the password as typed, in place of the list role's.
     const QString mine = WithServerLogin(ConnStr, ServerRoleOfUser(ConnStr, 7), QStringLiteral(" p=w 1 "));

@@ -81,8 +81,10 @@ ls "$base/log"/server-*.log >/dev/null 2>&1 || fail "the server's log is not wri
 ca="$base/server-ca.crt"
 # psql as `role` with `password` (through the environment, never the command line); extra
 # connection keywords in $3; SQL on standard input. Answers its output and status.
+# The list role's login asks no password (it is public): no channel binds it.
 as() {
   local role="$1" password="$2" extra="${3:-sslmode=verify-full sslrootcert=$ca channel_binding=require}"
+  [ "$role" = fenvaro_login ] && [ -z "${3:-}" ] && extra="sslmode=verify-full sslrootcert=$ca"
   PGPASSWORD="$password" PGCONNECT_TIMEOUT=5 psql -X -q -t -A -v ON_ERROR_STOP=1 \
     "host=localhost port=$port dbname=fenvaro user=$role $extra" 2>&1
 }
@@ -119,6 +121,8 @@ sslmode=disable|no pg_hba.conf entry
 sslmode=verify-full sslrootcert=$other/ca.crt|certificate verify failed
 sslmode=verify-full sslrootcert=$ca hostaddr=127.0.0.1 host=fenvaro-elsewhere.invalid|does not match host name
 EOF
+out="$(echo "select 1" | as fenvaro_login fenvaro_login "sslmode=disable")"
+echo "$out" | grep -q "no pg_hba.conf entry" || fail "the list role without TLS: $out"
 
 # A fake server on the loopback, one with a certificate of its own making and one without
 # TLS, asking for the password in clear: the workstation's settings refuse both before the
@@ -320,6 +324,45 @@ out="$(echo "set lock_timeout = '60s'; select count(*) > 0 from tblTransHeaders"
 exec 3>&-
 wait "$holder"
 grep -q "watch: ended the session of fenvaro_user2" "$base"/log/server-*.log || fail "the watch noted nothing of what it ended"
+
+# What the list role gives itself reaches no other workstation: a password of its own (the
+# server asks it none) nor, past the watch's next pass, a default of its own.
+echo "alter role current_user password 'mine alone'" | as fenvaro_login fenvaro_login >/dev/null
+out="$(echo "select current_user" | as fenvaro_login fenvaro_login)"
+[ "$out" = fenvaro_login ] || fail "the list role's own password kept the next login out: $out"
+out="$(echo "alter role current_user set search_path = pg_catalog" | as fenvaro_login fenvaro_login)"
+[ -z "$out" ] || fail "the list role could not give itself a default: $out"
+for _ in $(seq 100); do
+  [ "$(echo "show search_path" | as fenvaro_login fenvaro_login)" = pg_catalog ] || break
+  sleep 0.1
+done
+out="$(echo "select count(*) > 0 from tblUsers" | as fenvaro_login fenvaro_login)"
+[ "$out" = t ] || fail "the list role's own default outlived the watch: $out"
+grep -q "watch: gave fenvaro_login back the defaults" "$base"/log/server-*.log || fail "the watch noted no defaults given back"
+
+# A statement asking for more memory than the server gives it fails alone, its session going
+# on: a list role's session's as soon as it started, a user's past an eighth of the machine.
+mkfifo "$work/lists"
+as fenvaro_login fenvaro_login <"$work/lists" >"$work/lists.out" &
+lister=$!
+exec 4>"$work/lists"
+echo "\set ON_ERROR_STOP off
+select 'pid=' || pg_backend_pid();" >&4
+for _ in $(seq 100); do grep -q '^pid=' "$work/lists.out" && break; sleep 0.05; done
+listpid="$(sed -n 's/^pid=//p' "$work/lists.out")"
+limit() { awk '/^Max address space/ {print $4}' "/proc/$1/limits" 2>/dev/null; }
+for _ in $(seq 100); do
+  [ -n "$listpid" ] && [ "$(limit "$listpid")" != "$(limit "$(head -1 "$base/data/postmaster.pid")")" ] && break
+  sleep 0.05
+done
+echo "select length(string_agg(repeat('x', 1048576), '')) from generate_series(1, 900);" >&4
+echo "select 'still here';" >&4
+exec 4>&-
+wait "$lister"
+grep -q "out of memory" "$work/lists.out" || fail "a list role's statement took 900 MB: $(cat "$work/lists.out")"
+grep -qx "still here" "$work/lists.out" || fail "the list role's session did not go on: $(cat "$work/lists.out")"
+out="$(echo "select length(string_agg(repeat('x', 1048576), '')) from generate_series(1, 600)" | as fenvaro_user2 1234)"
+[ "$out" = 629145600 ] || fail "a clerk's statement of 600 MB: $out"
 
 # A failed statement's text stays out of the server's log, whatever password it held.
 while IFS='|' read -r role password sql; do

@@ -299,6 +299,22 @@ TEST_F(ServerHomes, AHomesUsersReadTheirHomesRows) {
 // An in-kind receipt's line carries its value, whoever writes it past the screen: a clerk of
 // home 2 holding the in-kind receipts' screen, and user 1. The same line with its value is
 // taken from each, so the refusal is the value's.
+// The guarded balances' keys and floors: a home's users read those of their home's custody and
+// committee, never another home's nor a bank account's; the administration reads them all.
+TEST_F(ServerHomes, AHomesUsersReadTheGuardedBalancesOfTheirHomeAlone) {
+  const char* others = "select count(*) filter (where not (Balance in (1, 2) and Key1 = %1)) || '/' || sign(count(*)) "
+                       "from tblMoneyBalances";
+  Check({
+      {kClerk, QString::fromLatin1(others).arg(2).toUtf8().constData(), "0/1"},
+      {kManager, QString::fromLatin1(others).arg(2).toUtf8().constData(), "0/1"},
+      {3, QString::fromLatin1(others).arg(3).toUtf8().constData(), "0/1"},
+      {kClerk, "select count(*) from VWMoneyBalanceUnits where Key1 <> 2 or Balance = 3", "0"},
+      {kAdministration, "select sign(count(distinct Balance || '/' || Key1) - 3) from tblMoneyBalances", "1"},
+      {kUserOne, "select (count(*) filter (where Balance = 3) > 0 and count(distinct Key1) filter (where Balance in (1, 2)) > 1)::int "
+                 "from tblMoneyBalances", "1"},
+  });
+}
+
 TEST_F(ServerHomes, AnInKindReceiptsLineIsRefusedWithoutItsValue) {
   constexpr int kStoreClerk = 160;
   {
@@ -524,9 +540,10 @@ TEST_F(ServerHomes, AHomesUsersReadTheRunningSumsOfTheirHomesDocuments) {
   }
   // The reports over them show her home's figures alone.
   Check({
-      {kClerk, "select count(*) from VWMonthComp where Dep_ID is distinct from 2", "0"},
-      {kClerk, "select count(*) from VWEradatMonths where dest_id is distinct from 2", "0"},
-      {kClerk, "select count(*) from VWEradatDays where dest_id is distinct from 2", "0"},
+      // (Each besides her own rows, which she does read.)
+      {kClerk, "select count(*) filter (where Dep_ID is distinct from 2) || '/' || sign(count(*)) from VWMonthComp", "0/1"},
+      {kClerk, "select count(*) filter (where dest_id is distinct from 2) || '/' || sign(count(*)) from VWEradatMonths", "0/1"},
+      {kClerk, "select count(*) filter (where dest_id is distinct from 2) || '/' || sign(count(*)) from VWEradatDays", "0/1"},
       {kManager, "select count(*) from VwVisitSums where Dep_ID <> 2", "0"},
       {kClerk, "select count(*) from VwVisitSums where Dep_ID = 2 and person_Name is not null", "6"},
       {kClerk, "select count(*) from VWStoreItems where Dest_ID <> 2", "0"},

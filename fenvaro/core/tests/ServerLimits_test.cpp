@@ -5,8 +5,10 @@
 // itself, and no failed statement's text in the server's log.
 #include <gtest/gtest.h>
 
+#include <ado/connection.h>
 #include <ado/pgtest.h>
 #include <ado/provider.h>
+#include <ado/recordset.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "ModDataBase.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -487,14 +490,37 @@ TEST_F(ServerLimits, TheLoginsListsAreBoundWhateverTheySet) {
   }
 }
 
+// The server's log as written up to now.
+QByteArray LogOf(PGconn* super) {
+  const QString data = Answer(super, QStringLiteral("select current_setting('data_directory')"));
+  QFile log(QFileInfo(data).dir().filePath(QStringLiteral("server.log")));
+  EXPECT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+  return log.readAll();
+}
+
+// The server's log once it holds the end of the session `c`, ended by the superuser: what the
+// session left in it is there by then, and the log read is the one the server writes.
+QByteArray LogPast(PGconn* super, Session& c) {
+  const QByteArray ended = QByteArray::number(PQbackendPID(c.get())) + "] FATAL:  terminating connection due to administrator command";
+  EXPECT_EQ(Answer(super, QStringLiteral("select pg_terminate_backend(%1)").arg(PQbackendPID(c.get()))), QStringLiteral("t"));
+  QElapsedTimer waited;
+  waited.start();
+  QByteArray written = LogOf(super);
+  while (!written.contains(ended) && waited.elapsed() < kPatienceMs) {
+    QThread::msleep(50);
+    written = LogOf(super);
+  }
+  EXPECT_TRUE(written.contains(ended)) << "the log never told the session's end";
+  c.reset();
+  return written;
+}
+
 // A failed statement's text, a password typed into it or not, stays out of the server's log.
 TEST_F(ServerLimits, NoFailedStatementIsLogged) {
   Session super = AsSuperuser();
-  const QString data = Answer(super.get(), QStringLiteral("select current_setting('data_directory')"));
-  QFile log(QFileInfo(data).dir().filePath(QStringLiteral("server.log")));
-  ASSERT_TRUE(log.exists()) << log.fileName().toStdString();
   const QStringList typed = {QStringLiteral("Typed-Pw-1a9"), QStringLiteral("Typed-Pw-2b8"), QStringLiteral("Typed-Pw-3c7"),
                              QStringLiteral("Typed-Pw-4d6")};
+  QByteArray written;
   {
     Session clerk = As(kClerk);
     Session one = As(kUserOne);
@@ -508,11 +534,180 @@ TEST_F(ServerLimits, NoFailedStatementIsLogged) {
               QStringLiteral("refused"));
     EXPECT_EQ(Answer(one.get(), QStringLiteral("update tblUsers set User_Password = '%1").arg(typed[3])).left(7),
               QStringLiteral("refused"));
+    LogPast(super.get(), clerk);
+    written = LogPast(super.get(), one);
   }
-  // The server writes its log as each statement ends: what these four left is there now.
-  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  const QByteArray written = log.readAll();
   for (const QString& password : typed) EXPECT_FALSE(written.contains(password.toUtf8())) << password.toStdString();
+}
+
+// What a session may write into the server's log, a clerk's, user 1's or the login's lists':
+// nothing but its end; none of its statements' notes, nor their parse trees and plans (with
+// their literals) through the settings that print them, which every login may switch on.
+TEST_F(ServerLimits, NoSessionFillsTheLogNorWritesItsStatementsThere) {
+  Session super = AsSuperuser();
+  struct Case {
+    int user;  // 0: the login's lists
+    const char* sql;
+    const char* marker;
+  };
+  const Case cases[] = {
+      {kClerk, "do $$ begin for i in 1..3 loop raise log 'Raised-Note-a1'; end loop; end $$", "Raised-Note-a1"},
+      {kUserOne, "do $$ begin raise warning 'Raised-Note-b2'; end $$", "Raised-Note-b2"},
+      {kClerk, "set debug_print_parse = on; set debug_print_plan = on; select 'Printed-Literal-c3'", "Printed-Literal-c3"},
+      {0, "set debug_print_rewritten = on; set debug_print_plan = on; "
+          "select count(*) from tblUsers where User_Name = 'Printed-Literal-d4'", "Printed-Literal-d4"},
+  };
+  for (const Case& c : cases) {
+    const qsizetype before = LogOf(super.get()).size();
+    Session s = c.user ? As(c.user) : Connect(*server_, ListRole());
+    const QByteArray lines = "[" + QByteArray::number(PQbackendPID(s.get())) + "] ";
+    EXPECT_FALSE(Answer(s.get(), QString::fromUtf8(c.sql)).startsWith(QLatin1String("refused"))) << c.sql;
+    const QByteArray written = LogPast(super.get(), s).mid(before);
+    EXPECT_FALSE(written.contains(c.marker)) << c.sql;
+    EXPECT_EQ(written.count(lines), 1) << c.sql << "\n" << written.left(2000).constData();
+  }
+}
+
+// What a workstation's login meets: the login's lists read through the data layer as the
+// program reads them, and what they say.
+QString ListsAsTheProgramReadsThem(const QString& server, const QString& listRole) {
+  ado::Connection c;
+  try {
+    c.Open(fenvaro::core::WithServerLogin(server, listRole, listRole));
+    ado::Recordset rs = c.Execute(QStringLiteral(
+        "select (select count(*) from tblUsers where User_Name is not null) || '/' || (select count(*) from tblDepartment)"));
+    const QString read = rs.Fields(0).Value().toString();
+    c.Close();
+    return read;
+  } catch (const ado::Error& e) {
+    return QStringLiteral("failed: ") + e.description();
+  }
+}
+
+// The login's lists are read by one role for every workstation. Whatever defaults it gives
+// itself, in the database or in all, the next workstation's login reads them as before; the
+// watch, and the roles script run again, put its own defaults back; it ends and cancels no
+// other session, nor does a user's role.
+TEST_F(ServerLimits, NothingTheListRoleSendsChangesWhatTheNextLoginMeets) {
+  Session super = AsSuperuser();
+  const QString listDefaults = QStringLiteral(
+      "select coalesce((select array_to_string(setconfig, ' ') from pg_db_role_setting where setrole = to_regrole('%1') "
+      "and setdatabase = 0), '') || ' / ' || (select count(*) from pg_db_role_setting where setrole = to_regrole('%1') "
+      "and setdatabase <> 0)").arg(ListRole());
+  const QString own = Answer(super.get(), listDefaults);
+  ASSERT_TRUE(own.contains(QLatin1String("statement_timeout=5s"))) << own.toStdString();
+  const QString lists = ListsAsTheProgramReadsThem(*server_, ListRole());
+  ASSERT_FALSE(lists.startsWith(QLatin1String("failed"))) << lists.toStdString();
+
+  // Another workstation's list session, and a user's on another workstation, are ended or
+  // cancelled by nobody but the server.
+  {
+    Session other = Connect(*server_, ListRole());
+    Session mine = Connect(*server_, ListRole());
+    Session clerkElsewhere = As(kClerk);
+    Session clerk = As(kClerk);
+    for (const char* f : {"pg_terminate_backend", "pg_cancel_backend"}) {
+      EXPECT_EQ(Answer(mine.get(), QStringLiteral("set statement_timeout = 0; select %1(%2)").arg(QLatin1String(f)).arg(PQbackendPID(other.get()))).left(13),
+                QStringLiteral("refused 42501"))
+          << f;
+    }
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("select pg_terminate_backend(%1)").arg(PQbackendPID(clerkElsewhere.get()))).left(13),
+              QStringLiteral("refused 42501"));
+    EXPECT_EQ(Answer(other.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+    EXPECT_EQ(Answer(clerkElsewhere.get(), QStringLiteral("select 'alive'")), QStringLiteral("alive"));
+    // A user's role still cancels its own statements, as the data layer does.
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("select pg_cancel_backend(%1)").arg(PQbackendPID(clerkElsewhere.get()))), QStringLiteral("t"));
+  }
+
+  const QString db = Value(*server_, "Database");
+  const char* given[] = {"alter role current_user set search_path = pg_catalog",
+                         "alter role current_user set statement_timeout = 1",
+                         "alter role current_user set idle_in_transaction_session_timeout = 1",
+                         "alter role current_user set idle_session_timeout = 1",
+                         "alter role current_user set default_transaction_isolation = serializable",
+                         "alter role current_user set exit_on_error = on",
+                         "alter role current_user set local_preload_libraries = 'nothing_of_ours'",
+                         "alter role current_user in database %1 set row_security = off",
+                         "alter role current_user in database %1 set standard_conforming_strings = off"};
+  {
+    Session mine = Connect(*server_, ListRole());
+    for (const char* sql : given)
+      EXPECT_EQ(Answer(mine.get(), QString::fromUtf8(sql).replace(QLatin1String("%1"), db)), QString()) << sql;
+  }
+  EXPECT_EQ(ListsAsTheProgramReadsThem(*server_, ListRole()), lists);
+
+  // The watch gives the role its own defaults back.
+  {
+    Watch watch(*server_);
+    QElapsedTimer waited;
+    waited.start();
+    while (Answer(super.get(), listDefaults) != own && waited.elapsed() < kPatienceMs) QThread::msleep(50);
+    EXPECT_EQ(Answer(super.get(), listDefaults), own);
+  }
+  // So does the roles script run again.
+  {
+    Session mine = Connect(*server_, ListRole());
+    EXPECT_EQ(Answer(mine.get(), QStringLiteral("alter role current_user in database %1 set search_path = pg_catalog").arg(db)), QString());
+    EXPECT_EQ(Answer(mine.get(), QStringLiteral("alter role current_user set search_path = pg_catalog")), QString());
+  }
+  fenvaro::testing::RunServerRolesScript(*server_);
+  EXPECT_EQ(Answer(super.get(), listDefaults), own);
+  // A save stores, a login reads its lists.
+  EXPECT_EQ(Answer(As(kClerk).get(), QStringLiteral("with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) "
+                                                    "values (1, '990101', '2026-01-02', 2, 2) returning 1) select count(*) from t")),
+            QStringLiteral("1"));
+  EXPECT_EQ(ListsAsTheProgramReadsThem(*server_, ListRole()), lists);
+}
+
+// A session that keeps a held cursor's temporary files while never idling long, and one that
+// listens for notifications it does not read (the server keeps every notification sent
+// meanwhile for it): the watch ends each; the session notifying, and a reading beside them,
+// go on.
+TEST_F(ServerLimits, TheWatchEndsWhatKeepsTheServersDiskBusyWhileNeverIdle) {
+  Watch watch(*server_);
+  {
+    Session clerk = As(kClerk);
+    EXPECT_EQ(Answer(clerk.get(), QStringLiteral("begin; declare kept cursor with hold for select g, repeat('x', 200) "
+                                                 "from generate_series(1, 400000) g order by 2, 1 desc; commit; "
+                                                 "select 'kept'")),
+              QStringLiteral("kept"));
+    // Busy every tenth of a second, reading it.
+    QElapsedTimer waited;
+    waited.start();
+    QString answer;
+    do {
+      QThread::msleep(100);
+      answer = Answer(clerk.get(), QStringLiteral("fetch 1 from kept"));
+    } while (!answer.startsWith(QLatin1String("refused")) && answer != QLatin1String("no connection") &&
+             waited.elapsed() < kPatienceMs);
+    EXPECT_TRUE(answer.startsWith(QLatin1String("refused 57P01")) || answer == QLatin1String("no connection")) << answer.toStdString();
+  }
+  {
+    Session super = AsSuperuser();
+    // (A clerk listening: the login's lists' every transaction ends at its bound, also the one
+    // in which its session hands it what it listened for.)
+    Session listener = As(kClerk);
+    EXPECT_EQ(Answer(listener.get(), QStringLiteral("listen spill")), QString());
+    Session notifier = Connect(*server_, ListRole());
+    const QString payload = QString(QLatin1Char('x')).repeated(7000);
+    QString batch;
+    for (int i = 0; i < 500; ++i) batch += QStringLiteral("notify spill, '%1%2';").arg(i).arg(payload);
+    // Until the listener has taken in what its connection holds and is ended (3.5 MB a batch).
+    QElapsedTimer waited;
+    waited.start();
+    int batches = 0;
+    while (Answer(super.get(), QStringLiteral("select count(*) from pg_stat_activity where pid = %1").arg(PQbackendPID(listener.get()))) ==
+               QLatin1String("1") &&
+           waited.elapsed() < kPatienceMs) {
+      if (batches < 20) {
+        EXPECT_EQ(Answer(notifier.get(), batch), QString());
+        ++batches;
+      }
+      QThread::msleep(100);
+    }
+    EXPECT_TRUE(Ended(QString::number(PQbackendPID(listener.get()))));
+    EXPECT_EQ(Answer(notifier.get(), QStringLiteral("select count(*) > 0 from tblUsers")), QStringLiteral("t"));
+  }
 }
 
 }  // namespace limits

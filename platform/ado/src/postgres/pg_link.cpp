@@ -32,7 +32,21 @@ LinkParameters::LinkParameters(const QString& cs)
     // A screen reads a page of rows at a time: compiling a plan to machine code costs tens of
     // milliseconds the first rows never win back (a cursor over a large view was planned past
     // the cost where the server compiles by default).
-    values_.emplace_back("options", "-c jit=off");
+    //
+    // What the statements rely on is set by the connection itself, above any default of the
+    // role or the database: PostgreSQL lets every role give itself defaults, and a role one
+    // connection shares with others (a login's lists read by every workstation) would
+    // otherwise hand what one of them gave itself to the next. The data layer sets its own
+    // time-outs once connected (a lock's and an idle transaction's as the database and the
+    // server bound them, whatever the role set).
+    values_.emplace_back("options", "-c jit=off -c search_path=public -c row_security=on -c statement_timeout=0 "
+                                    "-c idle_session_timeout=0 "
+                                    "-c default_transaction_read_only=off -c default_transaction_isolation=read\\ committed "
+                                    "-c default_transaction_deferrable=off -c standard_conforming_strings=on "
+                                    "-c backslash_quote=safe_encoding -c transform_null_equals=off -c array_nulls=on "
+                                    "-c exit_on_error=off -c DateStyle=ISO,MDY -c IntervalStyle=postgres "
+                                    "-c extra_float_digits=1 -c bytea_output=hex -c quote_all_identifiers=off "
+                                    "-c local_preload_libraries=");
     // A server that does not answer fails the open in a while, not never.
     values_.emplace_back("connect_timeout", "10");
 }

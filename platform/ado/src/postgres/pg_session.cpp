@@ -1302,7 +1302,7 @@ $ado$)";
         // a workstation stalled inside its save holds the others that long at most, and its
         // own session is ended by the server once it has idled as long inside a transaction
         // (or, without a time-out, at least as long as a command may run). A lower limit the
-        // role or the database sets for itself stands.
+        // database or the server sets stands (see kOwnLimitsQuery).
         const long long statementMs = seconds <= 0 ? 0 : seconds * 1000LL;
         const long long lockMs = lowest(seconds <= 0 ? kLongestLockWaitMs : seconds * 1000LL, ownLockMs_);
         const long long idleMs = lowest(std::max<long long>(kLongestLockWaitMs, statementMs), ownIdleMs_);
@@ -1649,11 +1649,14 @@ private:
             makePrelude(); // the catalog reads its domains once they are there
     }
 
-    // The limits the server, the database or the role sets before this session sets its own,
-    // in milliseconds (0: none).
+    // The limits the server or the database sets before this session sets its own, in
+    // milliseconds (0: none). Not a role's own: every role may set its own, and a role shared
+    // by several workstations (a login's lists) would set them for all.
     static constexpr const char* kOwnLimitsQuery =
-        "SELECT (SELECT setting::bigint FROM pg_settings WHERE name = 'lock_timeout'), "
-        "(SELECT setting::bigint FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout')";
+        "SELECT (SELECT CASE WHEN source IN ('user', 'database user') THEN 0 ELSE setting::bigint END "
+        "FROM pg_settings WHERE name = 'lock_timeout'), "
+        "(SELECT CASE WHEN source IN ('user', 'database user') THEN 0 ELSE setting::bigint END "
+        "FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout')";
 
     void takeOwnLimits(const PGresult* r)
     {
