@@ -97,7 +97,7 @@ frmAddToStore::frmAddToStore()
                         {"ItemCatgory", "التصنيف", 1860},
                         {"Item_Name", "الصنف", 2430},
                         {"Item_Quantity", "الكمية", 735},
-                        {"Item_Status", "الحالة", 1230},
+                        {"Item_Status", "الحالة", 1500},
                         {"ItemValue", "القيمة", 1095},
                         {"RsID", "RsID", 0, true},
                         {"ModFlag", "ModFlag", 0, true}},
