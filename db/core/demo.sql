@@ -490,10 +490,14 @@ FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070103001';
 INSERT INTO tblTransHeaders (Trans_Code, Person_ID, Trans_Type, Trans_Date, Dest_ID, HeadNotes, Surrender_Date, Late_Fine,
                              SurrnderCondition)
 VALUES ('1', 21, 12, '2026-03-15', 1, '', '2026-04-01', 50, 'التسليم بمخازن الإدارة الرئيسية');
+-- One line at a time: rows of one INSERT from a join come in no set order, and the lines'
+-- keys (the order the order prints them in) would differ between the engines.
 INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
-SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Branched_ID, v.quantity, 0, v.value
-FROM (SELECT '070101002' AS code, 20 AS quantity, 1000 AS value UNION ALL SELECT '070101001', 10, 1400) v
-JOIN tblItemsBranched b ON b.Item_Branched_Code = v.code;
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Branched_ID, 20, 0, 1000
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101002';
+INSERT INTO tblTransDetailsItems (Trans_Header_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value)
+SELECT (SELECT max(Trans_Head_ID) FROM tblTransHeaders), b.Item_Branched_ID, 10, 0, 1400
+FROM tblItemsBranched b WHERE b.Item_Branched_Code = '070101001';
 -- Euros at the society's second account and two conversions of part of them into pounds
 -- (each a foreign line out at its rate and the local line in), and the rates of the dollar
 -- and the euro.

@@ -2,6 +2,8 @@
 
 #include <ado/error.h>
 
+#include <QTimer>
+
 #include <algorithm>
 
 #include "LookupCombo.h"
@@ -204,10 +206,38 @@ void AutoComplete::OnLostFocus() {
   if (!vb::IsNumeric(combo_->BoundText())) combo_->SetText(QString());
 }
 
+void AutoComplete::Stop() {
+  gotFocus_.Reset();
+  keyPress_.Reset();
+  lostFocus_.Reset();
+}
+
 void AttachTypeAhead(std::vector<std::unique_ptr<AutoComplete>>& kept, forms::DataCombo& combo) {
+  // One type-ahead serves a combo. An older one, made for rows since filled again, would
+  // answer the same keys after the new one and empty the box it had just completed. The old
+  // one may be running (its completion changed the choice, and the change attaches anew), so
+  // it stops answering now and goes once the event that runs it is over. The new one goes on
+  // from the letters typed so far, as the user is still typing the same name: the old one's,
+  // or, in a box that has the keyboard, the text before the guessed rest.
+  QString typed = combo.HasFocus() ? combo.Text().left(combo.SelStart()).toUpper() : QString();
+  bool startAfresh = false;
+  for (auto it = kept.begin(); it != kept.end();) {
+    if ((*it)->Client() != &combo) {
+      ++it;
+      continue;
+    }
+    (*it)->Stop();
+    typed = (*it)->typed_;
+    startAfresh = (*it)->startAfresh_;
+    std::shared_ptr<AutoComplete> old(it->release());
+    QTimer::singleShot(0, [old] {});
+    it = kept.erase(it);
+  }
   auto typeAhead = std::make_unique<AutoComplete>();
   try {
     typeAhead->SetClient(combo);
+    typeAhead->typed_ = typed;
+    typeAhead->startAfresh_ = startAfresh;
     kept.push_back(std::move(typeAhead));
   } catch (const std::exception&) {
   }

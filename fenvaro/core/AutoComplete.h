@@ -67,8 +67,11 @@ class AutoComplete {
   forms::DataCombo* Client() const { return combo_; }
   // What was typed since the combo last got the focus, in upper case.
   const QString& Typed() const { return typed_; }
+  // Answers no more of the combo's events; the combo keeps its rows and text.
+  void Stop();
 
  private:
+  friend void AttachTypeAhead(std::vector<std::unique_ptr<AutoComplete>>& kept, forms::DataCombo& combo);
   void OnGotFocus();
   void OnKeyPress(int& key);
   void OnLostFocus();

@@ -1,4 +1,4 @@
-// The program's own life: its title, and ending it at once where a Part says so.
+// The program's own life: its title, and ending it at once where nothing more can be done.
 #pragma once
 
 #include <QString>

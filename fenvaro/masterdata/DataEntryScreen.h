@@ -207,7 +207,7 @@ class DataEntryScreen : public forms::Form {
   void ArrangeScreen(const QString& entryRows, const QString& arrowRowExtras = {});
 
   // Copies the current row into the controls (the key into TxtID); with no rows, clears
-  // the screen. Screens whose Part says otherwise override it.
+  // the screen. Screens that show a record otherwise override it.
   virtual void Show_Record();
   // The screen's own copy of the current row into its controls (the row exists).
   virtual void ShowFields() = 0;

@@ -427,7 +427,11 @@ void frmKfalaHomeIncome::NewRecordCode() {
 void frmKfalaHomeIncome::ProposeNextReceiptNo() { txtMoneyDeliveryCode.SetText(NextReceiptNo(txtLastEsalNo.Text())); }
 
 void frmKfalaHomeIncome::txtMoneyDeliveryCode_LostFocus() {
-  txtBookNo.SetText(QString::number(BookOfReceipt(txtMoneyDeliveryCode.Text())));
+  const long book = BookOfReceipt(txtMoneyDeliveryCode.Text());
+  // An empty book box already reads as book 0: writing "0" there would be a change nobody
+  // typed, and closing the window would ask to save it.
+  if (book == 0 && txtBookNo.Text().trimmed().isEmpty()) return;
+  txtBookNo.SetText(QString::number(book));
 }
 
 // ---- kind, donor, amount ------------------------------------------------------------------

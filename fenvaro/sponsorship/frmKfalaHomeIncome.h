@@ -106,7 +106,7 @@ class frmKfalaHomeIncome : public dataentry::DataEntryScreen {
   void CmdUpdate_Click();
   void chkDelEsal_Click();
 
-  // The routines the Parts name.
+  // The receipt's own routines, which the save and the print share.
   void ShowReceipt(const ado::Recordset& row);
   void ShowDonorContacts();
   void AddMonthRow();

@@ -97,7 +97,7 @@ frmAddToStore::frmAddToStore()
                         {"ItemCatgory", "التصنيف", 1860},
                         {"Item_Name", "الصنف", 2430},
                         {"Item_Quantity", "الكمية", 735},
-                        {"Item_Status", "الحالة", 1230},
+                        {"Item_Status", "الحالة", 1500},
                         {"ItemValue", "القيمة", 1095},
                         {"RsID", "RsID", 0, true},
                         {"ModFlag", "ModFlag", 0, true}},
@@ -160,6 +160,7 @@ void frmAddToStore::Form_Load() {
                  "Item_Branched_Name");
   core::FillDataCombo(DCDestDep, QStringLiteral("select Dep_ID,Dep_Name from tblDepartment"), false);
   DCDestStoreKeeper.SetEnabled(dataentry::Val(core::CurrentSecLevel) <= 2);
+  FixToUserHome(DCDestDep);
   core::SetGridWallPaper(VSGrid);
   DataEntryScreen::Form_Load();
 }
@@ -375,7 +376,14 @@ bool frmAddToStore::CheckFields() {
   }
   if (ChoiceOf(DCDonatorDep) == 0) return Refuse(QStringLiteral("يرجى تحديد أسم المسَلم"), &DCDonatorDep);
   if (ChoiceOf(DCDestDep) == 0) return Refuse(QStringLiteral("يرجى تحديد اسم مستلم التبرع"), &DCDestDep);
-  if (ChoiceOf(DCDestStoreKeeper) == 0) return Refuse(QStringLiteral("يرجى تحديد اسم أمين المخزن"), &DCDestStoreKeeper);
+  if (ChoiceOf(DCDestStoreKeeper) == 0) {
+    // A user who may not choose the keeper is its keeper when the permit is his; told only to
+    // choose one, he would look for a box he cannot reach.
+    if (!DCDestStoreKeeper.Enabled())
+      return Refuse(QStringLiteral("يرجى تحديد اسم أمين المخزن") + QLatin1Char('\n') +
+                    QStringLiteral("يحدده المدير، أو يسجل أمين مخزن الدار الإذن باسمه"));
+    return Refuse(QStringLiteral("يرجى تحديد اسم أمين المخزن"), &DCDestStoreKeeper);
+  }
   for (int r = 1; r < VSGrid.Rows(); ++r)
     if (dataentry::Val(VSGrid.TextMatrix(r, QStringLiteral("Item_Name"))) == 0) {
       VSGrid.Select(r, VSGrid.ColIndex(QStringLiteral("Item_Name")));

@@ -53,6 +53,15 @@ TEST_F(CatalogueDemo, TheDemoHoldsWhatTheCustodyAndStoreScreensList) {
   EXPECT_EQ(count(QStringLiteral("tblSuppClientDonator where IsSupp=1")) > 0 && count(QStringLiteral("tblSuppClientDonator where IsBeneficary=1")) > 0,
             true);
 
+  // The supply order's lines stand under keys in the order written, on either engine, so
+  // that both print them alike.
+  const QString orderLines = QStringLiteral("from tblTransDetailsItems l join tblTransHeaders h on h.Trans_Head_ID = l.Trans_Header_ID "
+                                            "join tblItemsBranched b on b.Item_Branched_ID = l.Item_ID where h.Trans_Type = 12");
+  for (const auto& [which, code] : {std::pair{"min", "070101002"}, {"max", "070101001"}})
+    EXPECT_EQ(text(QStringLiteral("select b.Item_Branched_Code %1 and l.Trans_Details_ID = (select %2(l.Trans_Details_ID) %1)")
+                       .arg(orderLines, QLatin1String(which))),
+              QLatin1String(code))
+        << which;
   ASSERT_TRUE(fenvaro::core::CheckPermission(3, 19, false));
   auto* sub = forms::Form::Find<frmDonationItems>();
   ASSERT_NE(sub, nullptr);

@@ -140,6 +140,17 @@ TEST_F(ReceiptTyping, EscClosesAnUntouchedReceiptAtOnceAndAsksOnceForOneWithTypi
   EXPECT_EQ(forms::Form::Find<fenvaro::sponsorship::frmKfalaHomeIncome>(), nullptr);
   EXPECT_TRUE(answers->Empty());
 
+  // Walking through the boxes by Tab types nothing: leaving the receipt number with none
+  // proposed (the home's first receipt) leaves its book empty, and Esc asks nothing.
+  openNew();
+  ASSERT_TRUE(screen->txtMoneyDeliveryCode.Text().isEmpty());
+  screen->txtMoneyDeliveryCode.SetFocus();
+  for (int i = 0; i < 3; ++i) PressFocused(Qt::Key_Tab);
+  EXPECT_TRUE(screen->txtBookNo.Text().isEmpty());
+  PressFocused(Qt::Key_Escape);
+  EXPECT_EQ(forms::Form::Find<fenvaro::sponsorship::frmKfalaHomeIncome>(), nullptr);
+  EXPECT_TRUE(answers->Empty());
+
   struct Case {
     const char* how;
     forms::MsgBoxResult answer;

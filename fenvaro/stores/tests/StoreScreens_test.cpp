@@ -166,6 +166,55 @@ TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
   EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
 }
 
+// The receiving home is typed by its first letters and Tab takes it. A home's clerk works
+// for her home alone: the box holds it, and no key changes it. She cannot reach the store
+// keeper's box, so the refusal that asks for a keeper says who chooses one.
+TEST_F(StoreScreens, TheReceivingHomeIsTypedByItsFirstLettersAndAHomeClerkKeepsHerOwn) {
+  exec(QStringLiteral("update tblDepartment set Dep_Name = 'دار الامل' where Dep_ID = 2"));
+  exec(QStringLiteral("insert into tblEmployees (Emp_ID, Emp_Name, Dep_ID, Emp_Position) values (41, 'كاتبة الامل', 2, '1')"));
+  receipt(QStringLiteral("12"), 2, QStringLiteral("4"));
+  {
+    auto& f = open<frmAddToStore>();
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    ASSERT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+    f.DCDestDep.SetFocus();
+    forms::keyboard::TypeArabic(QStringLiteral("دار الا"));
+    forms::keyboard::PressFocused(Qt::Key_Tab);
+    EXPECT_EQ(f.DCDestDep.BoundText(), QStringLiteral("2"));
+    EXPECT_EQ(f.DCDestDep.Text(), QStringLiteral("دار الامل"));
+    EXPECT_EQ(f.DCDestStoreKeeper.BoundText(), QStringLiteral("21")) << "the home's keeper";
+    f.TxtModFlag.SetText(QStringLiteral("R"));
+    f.Unload();
+    QCoreApplication::processEvents();
+  }
+  fenvaro::core::CurrentDepID = QStringLiteral("2");
+  fenvaro::core::CurrentEmpID = QStringLiteral("41");
+  fenvaro::core::CurrentSecLevel = QStringLiteral("3");
+  auto& f = open<frmAddToStore>();
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  EXPECT_EQ(f.DCDestDep.BoundText(), QStringLiteral("2"));
+  EXPECT_FALSE(f.DCDestDep.Enabled());
+  EXPECT_FALSE(f.DCDestStoreKeeper.Enabled());
+  f.txtDocCode.SetText(QStringLiteral("1"));
+  typeInto(f.TxtDocAddNo, QStringLiteral("12"));
+  EXPECT_EQ(f.DCDestDep.BoundText(), QStringLiteral("2"));
+  f.DCDestDep.widget()->setFocus();
+  forms::keyboard::PressFocused(Qt::Key_Down);
+  EXPECT_EQ(f.DCDestDep.BoundText(), QStringLiteral("2")) << "a Down key chose " << f.DCDestDep.Text().toStdString();
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), QStringLiteral("يرجى تحديد اسم أمين المخزن\nيحدده المدير، أو يسجل أمين مخزن الدار الإذن باسمه"));
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type = 7")), 0);
+  // The home's keeper records it under his own name.
+  fenvaro::core::CurrentEmpID = QStringLiteral("21");
+  f.DCDestDep_Change();
+  answers->Clear();
+  f.cmdSave_Click();
+  EXPECT_EQ(lastText(), kSaved);
+}
+
 // A receipt changed on another workstation after the permit's screen showed it: the save is
 // refused with its own message, writes nothing, and the screen shows the receipt as it stands;
 // saved then, the permit takes in what the receipt gives.

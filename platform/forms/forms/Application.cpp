@@ -16,6 +16,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 #include <QStyleOptionMenuItem>
+#include <QGlyphRun>
 #include <QTextLayout>
 #include <QSettings>
 #include <QStyleFactory>
@@ -136,21 +137,33 @@ class FormsStyle : public QProxyStyle {
           break;
         }
     if (right < 0) return;
+    // On one line, laid as the element lays it (a Latin word in a right-to-left caption stands
+    // to the left of the Arabic before it), from x = 0 to the text's width.
+    const auto laid = [&](QTextLayout& layout, qreal width) {
+      QTextOption textOption;
+      textOption.setTextDirection(direction);
+      textOption.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+      textOption.setWrapMode(QTextOption::NoWrap);
+      layout.setTextOption(textOption);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      if (line.isValid()) line.setLineWidth(width);
+      layout.endLayout();
+      return line;
+    };
+    QTextLayout measured(plain, font);
+    const QTextLine natural = laid(measured, 1e6);
+    if (!natural.isValid()) return;
+    const qreal width = natural.naturalTextWidth();
     QTextLayout layout(plain, font);
-    // On one line, in the order the text reads: the words right to left as the element
-    // shows them, laid from x = 0 to the text's width.
-    QTextOption textOption;
-    textOption.setTextDirection(Qt::LeftToRight);
-    textOption.setAlignment(Qt::AlignLeft);
-    textOption.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(textOption);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid()) line.setLineWidth(1e6);
-    layout.endLayout();
+    const QTextLine line = laid(layout, width);
     if (!line.isValid()) return;
-    const qreal width = line.naturalTextWidth();
-    const qreal a = line.cursorToX(static_cast<int>(at)), b = line.cursorToX(static_cast<int>(at) + 1);
+    // Where the letter's glyph stands: a cursor between runs of two directions stands at
+    // either end of the Latin word, so the glyph itself is asked.
+    QRectF glyph;
+    for (const QGlyphRun& run : layout.glyphRuns(static_cast<int>(at), 1)) glyph = glyph.united(run.boundingRect());
+    if (glyph.isEmpty()) return;
+    const qreal a = glyph.left(), b = glyph.right();
     // Right to left the text's end stands at the inked right edge; left to right its start
     // at the inked left edge.
     const qreal origin = direction == Qt::RightToLeft ? rect.left() + right + 1 - width : rect.left() + left;

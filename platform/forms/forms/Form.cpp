@@ -276,13 +276,36 @@ std::vector<Form*>& Form::Created() {
   return all;
 }
 
+namespace {
+// The main window's work area, which takes Ctrl+Tab from every window inside it to go to the
+// next window, leaves the key to a window whose keyboard stands on pages: there it turns the page.
+class WorkArea : public QMdiArea {
+ public:
+  using QMdiArea::QMdiArea;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+      const auto* ke = static_cast<QKeyEvent*>(e);
+      if ((ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) && (ke->modifiers() & Qt::ControlModifier))
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+          if (auto* pages = qobject_cast<QTabWidget*>(w)) {
+            if (pages->count() > 1) return false;
+            break;
+          }
+    }
+    return QMdiArea::eventFilter(watched, e);
+  }
+};
+}  // namespace
+
 Form::Form(QString name, FormStyle style) : name_(std::move(name)), style_(style) {
   EnsureApplication();
   main_ = new FormWindow(this);
   main_->setObjectName(name_);
   main_->setAttribute(Qt::WA_DeleteOnClose, false);
   if (style_ == FormStyle::MdiParent) {
-    mdiArea_ = new QMdiArea(main_);
+    mdiArea_ = new WorkArea(main_);
     mdiArea_->setObjectName(name_ + QStringLiteral(".MdiArea"));
     main_->setCentralWidget(mdiArea_);
     QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, mdiArea_, [](QMdiSubWindow* sub) {

@@ -3,15 +3,18 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "forms/Application.h"
+#include "forms/MenuAccessKeys.h"
 #include "forms/TestAnswerer.h"
 
 namespace forms {
@@ -47,19 +50,42 @@ bool Headless() {
 }
 
 // The words users of the program know from its boxes (Qt's own catalogue says "OK"
-// differently).
+// differently), each with a letter of its own among the buttons shown beside it.
 QString ButtonText(MsgBoxResult r) {
   switch (r) {
-    case vbOK: return QStringLiteral("موافق");
-    case vbCancel: return QStringLiteral("إلغاء");
-    case vbAbort: return QStringLiteral("إنهاء");
-    case vbRetry: return QStringLiteral("إعادة المحاولة");
-    case vbIgnore: return QStringLiteral("تجاهل");
-    case vbYes: return QStringLiteral("نعم");
-    case vbNo: return QStringLiteral("لا");
+    case vbOK: return QStringLiteral("&موافق");
+    case vbCancel: return QStringLiteral("إل&غاء");
+    case vbAbort: return QStringLiteral("إ&نهاء");
+    case vbRetry: return QStringLiteral("إ&عادة المحاولة");
+    case vbIgnore: return QStringLiteral("&تجاهل");
+    case vbYes: return QStringLiteral("&نعم");
+    case vbNo: return QStringLiteral("&لا");
   }
   return {};
 }
+
+// A button's letter answers the box, alone or with Alt, however the keyboard reports it: an
+// Arabic layout may send the letter as text with no key code, which Qt's own matching of a
+// button's letter misses.
+class LetterAnswers : public QObject {
+ public:
+  explicit LetterAnswers(QMessageBox* box) : QObject(box), box_(box) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* ke = static_cast<QKeyEvent*>(e);
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) || ke->text().size() != 1) return false;
+    const QChar letter = ke->text().front().toUpper();
+    for (QAbstractButton* b : box_->buttons())
+      if (AccessKeyOf(b->text()).toUpper() == letter && b->isEnabled()) {
+        b->click();
+        return true;
+      }
+    return false;
+  }
+
+ private:
+  QMessageBox* box_;
+};
 
 QString Plain(const QString& text) {
   QString t = text;
@@ -157,6 +183,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
   }
   const auto buttons = ButtonsOf(style);
   for (MsgBoxResult r : buttons) box->addButton(StandardOf(r))->setText(ButtonText(r));
+  box->installEventFilter(new LetterAnswers(box.get()));
   box->setDefaultButton(StandardOf(DefaultAnswer(style)));
   // Closing the box with Esc or the title bar answers Cancel where there is one, else the
   // only button.

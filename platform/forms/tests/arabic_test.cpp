@@ -9,6 +9,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -23,6 +24,7 @@
 #include "forms/Controls.h"
 #include "forms/DTPicker.h"
 #include "forms/FlexGrid.h"
+#include "forms/MenuAccessKeys.h"
 #include "forms/Form.h"
 #include "forms/Keyboard.h"
 #include "forms/Menu.h"
@@ -35,7 +37,7 @@ namespace {
 
 QStringList ButtonTexts(QMessageBox& box) {
   QStringList out;
-  for (QAbstractButton* b : box.buttons()) out << b->text();
+  for (QAbstractButton* b : box.buttons()) out << WithoutAccessKey(b->text());
   out.sort();
   return out;
 }
@@ -60,6 +62,28 @@ TEST(ArabicRuntime, MessageBoxesSpeakArabicAndCannotBeMinimised) {
     EXPECT_FALSE(box->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
   }
+  // Each button answers by its letter, alone or with Alt, whether the keyboard sends the
+  // letter with its code point as key code or with none.
+  struct Letter {
+    int style;
+    const char* letter;
+    QMessageBox::StandardButton answers;
+  } const letters[] = {
+      {vbYesNoCancel, "ن", QMessageBox::Yes}, {vbYesNoCancel, "ل", QMessageBox::No},
+      {vbYesNoCancel, "غ", QMessageBox::Cancel}, {vbOKCancel, "م", QMessageBox::Ok},
+  };
+  for (const Letter& l : letters)
+    for (const int key : {0, static_cast<int>(QString::fromUtf8(l.letter).front().unicode())})
+      for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+        auto box = MakeMessageBox("هل تريد حفظ التغييرات؟", l.style | vbMsgBoxRtlReading, "تأكيد");
+        QAbstractButton* clicked = nullptr;
+        QObject::connect(box.get(), &QMessageBox::buttonClicked, [&](QAbstractButton* b) { clicked = b; });
+        box->show();
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box.get();
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString::fromUtf8(l.letter));
+        QApplication::sendEvent(target, &press);
+        EXPECT_EQ(clicked, box->button(l.answers)) << l.letter << " key " << key << " alt " << (mods != Qt::NoModifier);
+      }
   // Qt's own texts come from its Arabic catalogue.
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }

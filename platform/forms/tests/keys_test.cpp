@@ -570,6 +570,12 @@ TEST_F(Keys, AListsEntryOfTwoWordsIsFoundWithAPauseBetweenThem) {
 }
 
 namespace {
+class frmMixedLetters : public Form {
+ public:
+  frmMixedLetters() : Form("frmMixedLetters") { Arrange("> cmdArabic cmdLatin"); }
+  CommandButton cmdArabic{*this, "cmdArabic", "&معاينة PDF"};
+  CommandButton cmdLatin{*this, "cmdLatin", "معاينة &PDF"};
+};
 class frmLetters : public Form {
  public:
   frmLetters() : Form("frmLetters") { Arrange("> cmdFirst cmdMiddle cmdLast"); }
@@ -614,5 +620,32 @@ TEST_F(Keys, AButtonsLetterIsUnderlinedWhereItStandsInTheWord) {
   }
   EXPECT_GT(centre[0], centre[1]);
   EXPECT_GT(centre[1], centre[2]);
+  t.Unload();
+}
+
+// A Latin word in a right-to-left caption stands to the left of the Arabic before it, and its
+// letter is underlined there, under the word, never under the space between the two.
+TEST_F(Keys, ALatinLetterInAnArabicCaptionIsUnderlinedUnderItsWord) {
+  frmMixedLetters t;
+  t.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(t.Window()));
+  const QSize size = t.cmdArabic.button()->size().expandedTo(t.cmdLatin.button()->size());
+  t.cmdArabic.button()->setFixedSize(size);
+  t.cmdLatin.button()->setFixedSize(size);
+  const QImage arabic = t.cmdArabic.button()->grab().toImage(), latin = t.cmdLatin.button()->grab().toImage();
+  int inkLeft = latin.width(), markLeft = latin.width(), markRight = -1;
+  for (int y = 0; y < latin.height(); ++y)
+    for (int x = 0; x < latin.width(); ++x) {
+      const int own = qGray(latin.pixel(x, y));
+      if (own < 110 && y < latin.height() * 2 / 3) inkLeft = std::min(inkLeft, x);
+      if (qGray(arabic.pixel(x, y)) > own + 40) {
+        markLeft = std::min(markLeft, x);
+        markRight = std::max(markRight, x);
+      }
+    }
+  ASSERT_GE(markRight, 0) << "no letter of its own";
+  const int pWidth = QFontMetrics(t.cmdLatin.button()->font()).horizontalAdvance(QStringLiteral("P"));
+  EXPECT_LE(std::abs(markLeft - inkLeft), 2) << "the mark starts at " << markLeft << ", the word at " << inkLeft;
+  EXPECT_LE(markRight, inkLeft + pWidth + 1);
   t.Unload();
 }

@@ -487,6 +487,46 @@ TEST_F(WidgetsTest, TabsTurnWithCtrlTabAndCtrlPageDown) {
   f.Hide();
 }
 
+namespace {
+class frmTabsInside : public Form {
+ public:
+  frmTabsInside() : Form("frmTabsInside", FormStyle::MdiChild) {
+    Arrange("SSTab1");
+    pageMain.Arrange("txtOnMain");
+    pageOther.Arrange("txtOnOther");
+  }
+  TabControl SSTab1{*this, "SSTab1"};
+  TabPage pageMain{SSTab1, "البيانات الأساسية"};
+  TabPage pageOther{SSTab1, "أخرى"};
+  TextBox txtOnMain{pageMain, "txtOnMain"};
+  TextBox txtOnOther{pageOther, "txtOnOther"};
+};
+}  // namespace
+
+// Inside the main window, whose work area would take Ctrl+Tab to go to the next window, the
+// keys turn the pages of the window the keyboard is in, as they do in a window of its own.
+TEST(Widgets, TabsOfAWindowInsideTheMainWindowTurnWithCtrlTab) {
+  TestAnswerer answerer;
+  Form main("mdiTabsMain", FormStyle::MdiParent);
+  main.Show();
+  frmTabsInside other;
+  other.Show();
+  frmTabsInside f;
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.SSTab1.SetTab(0);
+  f.txtOnMain.SetFocus();
+  keyboard::PressFocused(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(f.SSTab1.Tab(), 1);
+  EXPECT_TRUE(f.txtOnOther.HasFocus());
+  keyboard::PressFocused(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(f.SSTab1.Tab(), 0);
+  EXPECT_TRUE(f.txtOnMain.HasFocus());
+  f.Unload();
+  other.Unload();
+  main.Unload();
+}
+
 TEST_F(WidgetsTest, TabsHoldTheirOwnControls) {
   EXPECT_EQ(f.SSTab1.Tabs(), 2);
   EXPECT_EQ(f.SSTab1.TabCaption(0), "البيانات الأساسية");
