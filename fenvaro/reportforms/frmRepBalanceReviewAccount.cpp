@@ -4,6 +4,7 @@
 
 #include "ClsReport.h"
 #include "LedgerReportSupport.h"
+#include "LoginState.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ado/recordset.h"
@@ -144,7 +145,12 @@ void frmRepBalanceReviewAccount::cmdShowDailyRep_Click() {
   }
   // The figures are those of this period, whatever was asked for before.
   if (!CollectBalances(r.from, r.to)) return;
-  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())), QString(),
+  // On the server a home's user reads her home's lines alone: the page says so, as it then
+  // balances only where her home's documents do.
+  const QString confined = core::OnServer() && core::CurrentDepID.trimmed().toLongLong() > 0
+                               ? QStringLiteral("  (حسابات %1 وحدها)").arg(core::CurrentDepName.trimmed())
+                               : QString();
+  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())) + confined, QString(),
            [&r](reports::ClsReport& report) { report.ShowAccountReview(r.codeLength); });
 }
 

@@ -348,6 +348,7 @@ TEST_F(ReportFigures, EveryPageOfATrialBalanceNamesItAndItsPeriod) {
   EXPECT_EQ(texts.count(QStringLiteral("ميزان المراجعة")), pages) << texts.join(u'|').toStdString();
   const QStringList periods = texts.filter(QStringLiteral("عن الفترة من 01/09/2026"));
   EXPECT_EQ(periods.size(), pages) << texts.join(u'|').toStdString();
+  EXPECT_TRUE(texts.filter(QStringLiteral("وحدها")).isEmpty()) << "the society's whole trial balance";
 }
 
 // The one-year reports and the journal's incomes and expenses count a fiscal year (July to
