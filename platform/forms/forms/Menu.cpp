@@ -144,20 +144,23 @@ QPointer<QWidget>& LastBox() {
   return box;
 }
 
-// After a command chosen from a menu, the keyboard goes back
-// to the box of the window in front it was last in, or else to the box the user was in: the
-// menu bar keeps it otherwise, and a question or refusal the command raised handed it back
-// to the bar, where typed letters open menus and Tab goes nowhere. Where the window system
-// moves the focus only after a box has gone, it is handed back once more then.
+// After a command chosen from a menu, where the keyboard stands nowhere the user can type, it
+// goes back to the box of the child window in front it was last in, or with none in front to
+// the box the user was in: the menu bar keeps it otherwise, and a question or refusal the
+// command raised handed it back to the bar, where typed letters open menus and Tab goes
+// nowhere. Where the window system moves the focus only after a box has gone, it is handed
+// back once more then.
 void KeepKeyboardAfterMenu(QMainWindow* window) {
   const auto giveBack = [window = QPointer<QMainWindow>(window)] {
     if (!window || !window->isVisible() || !KeyboardAstray()) return;
-    QWidget* to = nullptr;
+    // The child window in front keeps its own last box: the box of a window left behind
+    // would bring that window forward again.
     if (auto* area = qobject_cast<QMdiArea*>(window->centralWidget()))
-      if (QMdiSubWindow* front = area->activeSubWindow(); front && front->isVisible())
-        if (QWidget* f = front->focusWidget(); f && f != front && front->isAncestorOf(f)) to = f;
-    if (!to && LastBox() && LastBox()->window()->isVisible()) to = LastBox();
-    if (to) ReturnKeyboard(to);
+      if (QMdiSubWindow* front = area->activeSubWindow(); front && front->isVisible()) {
+        if (QWidget* f = front->focusWidget(); f && f != front && front->isAncestorOf(f)) ReturnKeyboard(f);
+        return;
+      }
+    if (LastBox() && LastBox()->window()->isVisible()) ReturnKeyboard(LastBox());
   };
   giveBack();
   QTimer::singleShot(0, window, giveBack);
