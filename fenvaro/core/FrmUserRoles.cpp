@@ -52,6 +52,10 @@ FrmUserRoles::FrmUserRoles() : forms::Form(QStringLiteral("FrmUserRoles"), forms
   OpAllPrem.SetCaption(QStringLiteral("كل الصلاحيات"));
   OpClrPrem.SetCaption(QStringLiteral("إلغاء كل الصلاحيات"));
   OpCust.SetCaption(QStringLiteral("مخصص"));
+  // Each of these options acts on every right of the grid as it is chosen: the arrows only
+  // take the keyboard across them (Space chooses), so that passing "إلغاء كل الصلاحيات" on the
+  // way to another clears nobody's rights.
+  for (forms::OptionButton* option : {&OpAllPrem, &OpClrPrem, &OpCust}) option->SetChosenByArrows(false);
   btnSave.SetCaption(QStringLiteral("حفظ"));
   BtnExit.SetCaption(QStringLiteral("خروج"));
 

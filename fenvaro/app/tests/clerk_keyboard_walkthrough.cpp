@@ -3,7 +3,8 @@
 // shown as a user sees them, while a script (tools/*_keyboard_walkthrough.sh) types at the X
 // server with an Arabic layout: the login, the menus, the windows. The receipt printer a
 // home's receipts ask for prints into the shots folder. When the file "done" appears there,
-// the documents stored during the session are printed, as the database holds them.
+// the documents stored during the session are printed, as the database holds them, and the
+// rights stored for the first home's user.
 //   clerk_keyboard_walkthrough <folder>
 #include <QApplication>
 #include <QTimer>
@@ -57,14 +58,32 @@ int main(int argc, char** argv) {
                 qPrintable(rs("Dep_Name").toString()), qPrintable(rs("Person_Name").toString()),
                 qPrintable(rs("Donation_Money").toString()));
     ado::Recordset m = core::Conn.Execute(
-        QStringLiteral("select Donation_Money, Currency_Type_ID, Bank_Account_ID from tblTransDetailsMoney "
-                       "where Trans_Header_ID = %1 order by Trans_Details_ID")
+        QStringLiteral("select m.Donation_Money, m.Currency_Type_ID, m.Bank_Account_ID, m.Acc_Type, a.Acc_Code, m.Notes "
+                       "from tblTransDetailsMoney m left join tblAccounts a on a.Acc_ID = m.Acc_ID "
+                       "where m.Trans_Header_ID = %1 order by m.Trans_Details_ID")
             .arg(rs("Trans_Head_ID").toString()));
     for (; !m.Eof(); m.MoveNext())
-      std::printf("  money line: %s in currency %s, bank account %s\n", qPrintable(m("Donation_Money").toString()),
-                  qPrintable(m("Currency_Type_ID").toString()), qPrintable(m("Bank_Account_ID").toString()));
+      std::printf("  money line: %s in currency %s, bank account %s, account %s side %s, note %s\n",
+                  qPrintable(m("Donation_Money").toString()), qPrintable(m("Currency_Type_ID").toString()),
+                  qPrintable(m("Bank_Account_ID").toString()), qPrintable(m("Acc_Code").toString()),
+                  qPrintable(m("Acc_Type").toString()), qPrintable(m("Notes").toString()));
   }
   rs.Close();
+  // Each home user's rights as stored: per screen with any right, the seven rights in their
+  // order (enter, add, edit, delete, print, search, every home) as 1 or 0.
+  ado::Recordset rights = core::Conn.Execute(QStringLiteral(
+      "select u.User_Name, r.ScreenID, r.Log_IN, r.NewRec, r.EditRec, r.DeleteRec, r.PrintRec, r.FindRec, r.Auth_Dep "
+      "from tblJunkUsersScreens r join tblUsers u on u.User_ID = r.User_ID where r.User_ID = 2 "
+      "and (r.Log_IN = 1 or r.NewRec = 1 or r.EditRec = 1 or r.DeleteRec = 1 or r.PrintRec = 1 or r.FindRec = 1 "
+      "or r.Auth_Dep = 1) order by r.ScreenID"));
+  for (; !rights.Eof(); rights.MoveNext()) {
+    QString mask;
+    for (const char* right : {"Log_IN", "NewRec", "EditRec", "DeleteRec", "PrintRec", "FindRec", "Auth_Dep"})
+      mask += rights(right).Value().toBool() ? QLatin1Char('1') : QLatin1Char('0');
+    std::printf("stored rights: %s, screen %s: %s\n", qPrintable(rights("User_Name").toString()),
+                qPrintable(rights("ScreenID").toString()), qPrintable(mask));
+  }
+  rights.Close();
   std::printf("pages printed: %d\n", forms::Printer::TestPagesPrinted());
   core::CloseAllForms();
   return 0;

@@ -6,6 +6,8 @@
 #include "ComboHelpers.h"
 #include "CoreFixture.h"
 #include <QFontMetrics>
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 #include "FrmUserRoles.h"
@@ -13,6 +15,7 @@
 #include "ModDataBase.h"
 #include "ModUserPermsion.h"
 #include "forms/FlexGrid.h"
+#include "forms/Keyboard.h"
 #include "frmAddNewUser.h"
 #include "db/passwords.h"
 
@@ -450,6 +453,62 @@ TEST_F(RightsEditorTest, FailureOnAnyRowKeepsTheFormerRights) {
   EXPECT_EQ(answers->Last().text, QStringLiteral("عفوا لقد فشلت عملية الحفظ"));
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1")), "4");
   EXPECT_EQ(text(QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2")), "86");
+}
+
+// The arrows walk the options without choosing them: passing "إلغاء كل الصلاحيات" on the way
+// to "كل الصلاحيات" clears no right, and Alt+ح then stores the user's rights as shown. Space
+// chooses the option the keyboard is on, and only that option acts.
+TEST_F(RightsEditorTest, ArrowsOverTheOptionsChangeNoRightUntilSpaceChoosesOne) {
+  using forms::keyboard::PressFocused;
+  FrmUserRoles& f = Open();
+  f.Show();
+  f.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  Choose(f, 2, 2);
+  const QString granted = QStringLiteral("select count(*) from tblJunkUsersScreens where User_ID=2 and Log_IN=1");
+  const QString before = text(granted);
+  ASSERT_EQ(Cell(f, 21, "LogIN"), "True");
+  ASSERT_TRUE(f.OpCust.Value());
+  const auto onOption = [](forms::OptionButton& o) { return QApplication::focusWidget() == o.widget(); };
+  const auto all = [&](const char* value) {
+    for (int r = 1; r < f.Grid.Rows(); ++r)
+      for (const char* k : {"LogIN", "NewRec", "EditRec", "DeleteRec", "PrintRec", "FindRec", "Auth_Dep", "AllRoles"})
+        if (f.Grid.TextMatrix(r, QString::fromLatin1(k)) != QLatin1String(value)) return false;
+    return true;
+  };
+
+  // From the user's name Tab reaches the group on its chosen option, "مخصص".
+  f.DCUsers.SetFocus();
+  PressFocused(Qt::Key_Tab);
+  ASSERT_TRUE(onOption(f.OpCust));
+  PressFocused(Qt::Key_Right);
+  EXPECT_TRUE(onOption(f.OpClrPrem));
+  PressFocused(Qt::Key_Right);
+  EXPECT_TRUE(onOption(f.OpAllPrem));
+  EXPECT_TRUE(f.OpCust.Value()) << "the mark stays on the chosen option";
+  EXPECT_EQ(Cell(f, 21, "LogIN"), "True") << "passing over the clear cleared nothing";
+  EXPECT_EQ(Cell(f, 5, "NewRec"), "True");
+  PressFocused(0x062D, Qt::AltModifier, QStringLiteral("ح"));
+  EXPECT_EQ(answers->Last().text, QStringLiteral("لقد تمت عملية الحفظ بنجاح"));
+  EXPECT_EQ(text(granted), before) << "her rights stored as shown";
+
+  // Space chooses "كل الصلاحيات"; Left passes back over the clear and Right again leaves
+  // every tick; Space on the clear clears, the mark then on "مخصص".
+  f.OpAllPrem.SetFocus();
+  PressFocused(Qt::Key_Space);
+  EXPECT_TRUE(f.OpAllPrem.Value());
+  EXPECT_TRUE(all("True"));
+  PressFocused(Qt::Key_Left);
+  EXPECT_TRUE(onOption(f.OpClrPrem));
+  PressFocused(Qt::Key_Left);
+  EXPECT_TRUE(onOption(f.OpCust));
+  EXPECT_TRUE(f.OpAllPrem.Value());
+  EXPECT_TRUE(all("True"));
+  PressFocused(Qt::Key_Right);
+  PressFocused(Qt::Key_Space);
+  EXPECT_TRUE(all("False"));
+  EXPECT_TRUE(f.OpCust.Value());
+  f.Unload();
 }
 
 TEST_F(RightsEditorTest, SaveWithoutAUserChangesNothing) {

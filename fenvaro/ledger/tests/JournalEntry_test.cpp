@@ -10,6 +10,7 @@
 #include "LedgerFixture.h"
 #include "LoginState.h"
 #include "forms/Application.h"
+#include "forms/Keyboard.h"
 
 namespace fenvaro::ledger::testing {
 namespace {
@@ -228,23 +229,49 @@ TEST_F(JournalEntry, LinesAreAddedAndRemovedWithTheTotalsFollowing) {
   EXPECT_EQ(daily_->Flex.Rows(), 1);
 }
 
-TEST_F(JournalEntry, TabFromTheLastCellTypedInGoesOnToANewLinesCode) {
+// Tab walks a line's cells and on into the next line; from the last cell of the last line,
+// typed in or not, it reaches "+" and adds no line. Space there adds the next line with the
+// keyboard on its code; Tab from "+" goes on past "x" to the window's buttons, and Shift+Tab
+// comes back to the last cell.
+TEST_F(JournalEntry, TabPastTheLastLineReachesThePlusAndLeavesNoEmptyLine) {
+  using forms::keyboard::PressFocused;
+  daily_->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(daily_->Window()));
+  const auto focused = [] { return QApplication::focusWidget(); };
   const int note = daily_->Col("Note");
   daily_->Flex.Select(1, note);
   daily_->Flex.SetFocus();
   daily_->Flex.EditCell();
   ASSERT_TRUE(daily_->Flex.IsEditing());
-  QWidget* editor = nullptr;
-  for (QWidget* w : daily_->Flex.table()->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (w->isVisible()) editor = w;
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, "note 1");
-  QTest::keyClick(editor, Qt::Key_Tab);
-  QApplication::processEvents();
-  EXPECT_EQ(daily_->Flex.TextMatrix(1, note), QStringLiteral("note 1"));
+  forms::keyboard::TypeArabic(QStringLiteral("بيان"));
+  PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(daily_->Flex.TextMatrix(1, note), QStringLiteral("بيان"));
+  EXPECT_EQ(daily_->Flex.Rows(), 2) << "no empty line left behind";
+  ASSERT_EQ(focused(), daily_->CmdAddRow.widget()) << "Tab while typing in the last cell";
+
+  PressFocused(Qt::Key_Space);
   EXPECT_EQ(daily_->Flex.Rows(), 3);
-  EXPECT_EQ(daily_->Flex.Row(), 2);
-  EXPECT_EQ(daily_->Flex.Col(), daily_->Col("Acc_Num"));
+  EXPECT_TRUE(daily_->Flex.table()->hasFocus());
+  EXPECT_EQ(std::make_pair(daily_->Flex.Row(), daily_->Flex.Col()), std::make_pair(2, daily_->Col("Acc_Num")));
+  // The new line's five cells, then "+" again: the grid keeps no line it was not asked for.
+  for (int i = 0; i < 4; ++i) PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(std::make_pair(daily_->Flex.Row(), daily_->Flex.Col()), std::make_pair(2, note));
+  PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(focused(), daily_->CmdAddRow.widget()) << "Tab on the last cell, not typing";
+  EXPECT_EQ(daily_->Flex.Rows(), 3);
+  PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(std::make_pair(daily_->Flex.Row(), daily_->Flex.Col()), std::make_pair(2, note));
+  PressFocused(Qt::Key_Tab);
+
+  PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(focused(), daily_->CmdDelRow.widget());
+  int tabs = 0;
+  while (focused() != daily_->CmdSave.widget() && tabs < 12) {
+    PressFocused(Qt::Key_Tab);
+    ++tabs;
+  }
+  EXPECT_EQ(focused(), daily_->CmdSave.widget()) << "the buttons are reached by Tab";
+  EXPECT_EQ(daily_->Flex.Rows(), 3);
 }
 
 TEST_F(JournalEntry, TheOpeningBalanceTypeTicksTheHiddenMarkAndTheLabelFollows) {

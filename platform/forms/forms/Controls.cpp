@@ -19,6 +19,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <utility>
 
 #include "forms/ListCombo.h"
@@ -360,9 +361,50 @@ void CheckBox::SetCaption(const QString& caption) { box_->setText(caption); }
 
 // ---- OptionButton ----
 
+namespace {
+// Set on an option whose arrows move the keyboard without choosing (SetChosenByArrows). Kept
+// on the widget, which the key watch below lives with.
+constexpr const char* kArrowsMoveOnly = "forms.arrowsMoveOnly";
+
+// The arrows on such an option: the keyboard to the nearest option of the group the way the
+// arrow points on the screen, as the arrows walk any group of options, and nothing chosen.
+class ArrowsMoveOnly : public QObject {
+ public:
+  explicit ArrowsMoveOnly(QRadioButton* radio) : QObject(radio), radio_(radio) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !radio_->property(kArrowsMoveOnly).toBool()) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down) return false;
+    if (!radio_->autoExclusive() || !radio_->parentWidget()) return false;
+    const QPoint from = radio_->geometry().center();
+    QRadioButton* best = nullptr;
+    int bestScore = 0;
+    for (QRadioButton* r : radio_->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+      if (r == radio_ || !r->autoExclusive() || r->isHidden() || !r->isEnabled()) continue;
+      const QPoint d = r->geometry().center() - from;
+      const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+      const int along = key == Qt::Key_Right ? d.x() : key == Qt::Key_Left ? -d.x() : key == Qt::Key_Down ? d.y() : -d.y();
+      if (along <= 0) continue;
+      const int score = along + 4 * std::abs(across ? d.y() : d.x());
+      if (!best || score < bestScore) {
+        best = r;
+        bestScore = score;
+      }
+    }
+    if (best) best->setFocus(key == Qt::Key_Left || key == Qt::Key_Up ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+  }
+
+ private:
+  QRadioButton* radio_;
+};
+}  // namespace
+
 OptionButton::OptionButton(Container& parent, const QString& name, const QString& caption)
     : Control(parent, name, ControlKind::OptionButton, new QRadioButton(caption, parent.Body())) {
   radio_ = static_cast<QRadioButton*>(widget());
+  // Installed before the window's own watch, which hears each key first.
+  radio_->installEventFilter(new ArrowsMoveOnly(radio_));
   WatchInput(radio_);
   QObject::connect(radio_, &QRadioButton::toggled, radio_, [this](bool on) {
     if (on) Click();
@@ -379,6 +421,8 @@ void OptionButton::SetValue(bool value) {
   }
   radio_->setChecked(value);
 }
+void OptionButton::SetChosenByArrows(bool on) { radio_->setProperty(kArrowsMoveOnly, !on); }
+
 QString OptionButton::Caption() const { return radio_->text(); }
 void OptionButton::SetCaption(const QString& caption) { radio_->setText(caption); }
 

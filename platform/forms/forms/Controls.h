@@ -123,6 +123,12 @@ class OptionButton : public Control {
   void SetValue(bool value);  // raises Click when it becomes set
   QString Caption() const;
   void SetCaption(const QString& caption);
+  // Off: the arrow keys take the keyboard to the next option of the group without choosing
+  // it; Space (or a click) chooses the option the keyboard is on. For an option whose Click
+  // acts on what the window holds (ticks or clears a whole grid), so that passing over it on
+  // the way to another acts on nothing. On (as a group of options usually is): the arrows
+  // choose each option they reach.
+  void SetChosenByArrows(bool on);
 
  private:
   QRadioButton* radio_;

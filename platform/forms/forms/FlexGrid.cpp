@@ -507,8 +507,9 @@ class FlexTable : public QTableView {
 
  protected:
   // Tab walks the cells a user can type in, line by line: from a line's last cell to the
-  // next line's first. Past the last line it acts as the down arrow there (a screen that
-  // adds a line on that key adds one) and goes on into the new line, if any.
+  // next line's first. Past the last line it adds none (a screen that adds a line on the
+  // down arrow there would leave an empty line behind each Tab and never let the keyboard
+  // out): the walk ends and the keyboard goes on to what follows the grid, its "+" first.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
     const QModelIndex cur = currentIndex();
     if ((action != MoveNext && action != MovePrevious) || !cur.isValid())
@@ -521,10 +522,6 @@ class FlexTable : public QTableView {
     for (;;) {
       col += forward ? 1 : -1;
       if (col < 0 || col >= columnCount()) {
-        if (forward && row + 1 >= rowCount()) {
-          int down = vbKeyDown;
-          grid_->HandleKeyDown(down, 0);
-        }
         row += forward ? 1 : -1;
         if (row < 0 || row >= rowCount()) return {};
         col = forward ? 0 : columnCount() - 1;

@@ -205,8 +205,8 @@ bool KeyboardLeftWith(const QWidget* gone, const QWidget* back, const QWidget* p
   return (form && form->Style() == FormStyle::MdiParent) || (form && form != FormOf(const_cast<QWidget*>(back)));
 }
 
-// The keyboard to `w` again: its child window the active one, its window the active
-// window, and the box itself where it can still take the keyboard.
+}  // namespace
+
 void ReturnKeyboard(QWidget* w) {
   QWidget* top = w->window();
   if (!top->isVisible()) return;
@@ -219,6 +219,8 @@ void ReturnKeyboard(QWidget* w) {
   if (QApplication::activeWindow() != top) top->activateWindow();
   if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus(Qt::OtherFocusReason);
 }
+
+namespace {
 
 // The box (else the window) that had the keyboard as each window now shown was shown, and
 // the button pressed by its access key to show it.

@@ -328,4 +328,8 @@ class HeldForm {
   std::weak_ptr<const void> life_;
 };
 
+// The keyboard to `w` again: its child window the active one, its window the active
+// window, and the box itself where it can still take the keyboard.
+void ReturnKeyboard(QWidget* w);
+
 }  // namespace forms

@@ -1,10 +1,14 @@
 #include "forms/Menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <vector>
@@ -122,10 +126,64 @@ void MarkLevel(const QList<QAction*>& actions, const QString& avoid = {}) {
   }
 }
 
+// Whether the keyboard stands where no typing goes: nowhere, on a menu bar or in a menu
+// (left there once its command ran), or on a window itself (the main window's work area, a
+// child window's frame) rather than on a box of it.
+bool KeyboardAstray() {
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+  QWidget* f = QApplication::focusWidget();
+  if (!f) return true;
+  for (QWidget* w = f; w; w = w->parentWidget())
+    if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) return true;
+  return qobject_cast<QMainWindow*>(f) || qobject_cast<QMdiArea*>(f) || qobject_cast<QMdiSubWindow*>(f);
+}
+
+// The box the user last worked in, outside the menus: where the keyboard goes back to.
+QPointer<QWidget>& LastBox() {
+  static QPointer<QWidget> box;
+  return box;
+}
+
+// After a command chosen from a menu, where the keyboard stands nowhere the user can type, it
+// goes back to the box of the child window in front it was last in, or with none in front to
+// the box the user was in: the menu bar keeps it otherwise, and a question or refusal the
+// command raised handed it back to the bar, where typed letters open menus and Tab goes
+// nowhere. Where the window system moves the focus only after a box has gone, it is handed
+// back once more then.
+void KeepKeyboardAfterMenu(QMainWindow* window) {
+  const auto giveBack = [window = QPointer<QMainWindow>(window)] {
+    if (!window || !window->isVisible() || !KeyboardAstray()) return;
+    // The child window in front keeps its own last box: the box of a window left behind
+    // would bring that window forward again.
+    if (auto* area = qobject_cast<QMdiArea*>(window->centralWidget()))
+      if (QMdiSubWindow* front = area->activeSubWindow(); front && front->isVisible()) {
+        if (QWidget* f = front->focusWidget(); f && f != front && front->isAncestorOf(f)) ReturnKeyboard(f);
+        return;
+      }
+    if (LastBox() && LastBox()->window()->isVisible()) ReturnKeyboard(LastBox());
+  };
+  giveBack();
+  QTimer::singleShot(0, window, giveBack);
+}
+
+// Keeps LastBox: every box the keyboard enters that is not part of a menu.
+void FollowBoxes() {
+  static bool following = false;
+  if (following) return;
+  following = true;
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    if (!now || qobject_cast<QMainWindow*>(now)) return;
+    for (QWidget* w = now; w; w = w->parentWidget())
+      if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) return;
+    LastBox() = now;
+  });
+}
+
 // F10 takes the keyboard to the menu bar, its first menu highlighted.
 void AddMenuBarKey(QMainWindow* window) {
   static const QString kName = QStringLiteral("forms.F10");
   if (window->findChild<QShortcut*>(kName)) return;
+  FollowBoxes();
   auto* key = new QShortcut(QKeySequence(Qt::Key_F10), window);
   key->setObjectName(kName);
   key->setContext(Qt::WindowShortcut);
@@ -147,7 +205,7 @@ MenuItem::MenuItem(Form& form, const QString& name, const QString& caption) : fo
   menu_->setObjectName(name);
   action_ = form.MainWindow()->menuBar()->addMenu(menu_);
   AddMenuBarKey(form.MainWindow());
-  QObject::connect(action_, &QAction::triggered, action_, [this] { Click(); });
+  QObject::connect(action_, &QAction::triggered, action_, [this] { RunCommand(); });
   action_->setObjectName(name);
   form.RegisterMenu(this);
 }
@@ -161,7 +219,7 @@ MenuItem::MenuItem(MenuItem& parent, const QString& name, const QString& caption
     action_ = parent.menu_->addAction(caption);
   }
   action_->setObjectName(name);
-  QObject::connect(action_, &QAction::triggered, action_, [this] { Click(); });
+  QObject::connect(action_, &QAction::triggered, action_, [this] { RunCommand(); });
   parent.children_.push_back(this);
   form_->RegisterMenu(this);
 }
@@ -173,6 +231,13 @@ MenuItem::~MenuItem() {
   // The entry leaves the menu with its object, and no click reaches it afterwards.
   delete menu_.data();
   delete action_.data();
+}
+
+void MenuItem::RunCommand() {
+  // The command may take the entry with it (another user's menus): nothing of it is read after.
+  const QPointer<QMainWindow> window = form_->MainWindow();
+  Click();
+  if (window) KeepKeyboardAfterMenu(window);
 }
 
 void MenuItem::EnsureMenu() {

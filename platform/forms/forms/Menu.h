@@ -48,6 +48,7 @@ class MenuItem {
 
  private:
   void EnsureMenu();
+  void RunCommand();  // a command chosen from the menu, as the user chose it
   Form* form_;
   MenuItem* parent_ = nullptr;
   QString name_;

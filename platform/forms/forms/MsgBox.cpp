@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QAbstractButton>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -99,6 +100,11 @@ MessageBoxCheck& Check() {
   return check;
 }
 
+bool& ShownWithoutDisplay() {
+  static bool shown = false;
+  return shown;
+}
+
 }  // namespace
 
 static MessageText& Rewrite() {
@@ -117,6 +123,8 @@ MessageBoxCheck SetMessageBoxCheck(MessageBoxCheck check) {
   Check() = std::move(check);
   return previous;
 }
+
+bool ShowBoxesWithoutDisplay(bool on) { return std::exchange(ShownWithoutDisplay(), on); }
 
 MsgBoxResult DefaultAnswer(int style) {
   const auto buttons = ButtonsOf(style);
@@ -138,7 +146,7 @@ MsgBoxResult MsgBox(const QString& given, int style, const QString& caption) {
   if (TestAnswerer* answerer = TestAnswerer::Current()) return answerer->TakeAnswer(shown);
 
   EnsureApplication();
-  if (Headless()) {
+  if (Headless() && !ShownWithoutDisplay()) {
     std::fprintf(stderr, "forms: message box answered with its default button (no display): %s\n",
                  prompt.toUtf8().constData());
     return DefaultAnswer(style);

@@ -51,8 +51,13 @@ inline const QString vbLf = QStringLiteral("\n");
 // Shows a message box and answers the button pressed. An empty caption means the program
 // title. Under a test answerer nothing is shown: the answerer records the box and gives
 // its queued answer. Without a display (offscreen) and without an answerer, the box is
-// not shown either: it answers its default button, so nothing ever waits for a person.
+// not shown either: it answers its default button, so nothing ever waits for a person,
+// unless a test that answers the boxes by their keys asked for them (ShowBoxesWithoutDisplay).
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& caption = {});
+
+// Shows the boxes also without a display, as a display would, for a test that presses their
+// keys while they wait. Answers the setting it replaces.
+bool ShowBoxesWithoutDisplay(bool on);
 
 // A check run before every box, shown or answered by a test answerer, with the box's text:
 // the program states there what must never be true while a box waits for a person (a

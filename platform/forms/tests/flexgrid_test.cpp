@@ -465,12 +465,13 @@ TEST_F(FlexGridTest, TabWalksTheCellsThatTakeInputLineByLine) {
   EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(2, 1));
   QTest::keyClick(f.Flex.table(), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(1, 2));
-  // Past the last line: the screen's new line, then on into it.
+  // Past the last line no line is added, even where the screen adds one on the down arrow
+  // there: the walk ends and the keyboard leaves the grid.
   f.Flex.Select(2, 2);
   QTest::keyClick(f.Flex.table(), Qt::Key_Tab);
-  EXPECT_EQ(downs, 1);
-  EXPECT_EQ(f.Flex.Rows(), 4);
-  EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(3, 1));
+  EXPECT_EQ(downs, 0);
+  EXPECT_EQ(f.Flex.Rows(), 3);
+  EXPECT_EQ(std::make_pair(f.Flex.Row(), f.Flex.Col()), std::make_pair(2, 2));
 }
 
 // A grid whose screen adds lines with a button of its own: Tab from the last cell of the
