@@ -6,6 +6,8 @@
 #include <ado/pgtest.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -105,12 +107,21 @@ bool casesOnPostgres()
     return qgetenv("ADO_TEST_ENGINE") == "postgres";
 }
 
+// A new file of the embedded engine in `dir`, starting as the scripts make it (each case's own
+// db::prepare then finds nothing to do).
+QString preparedFileIn(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("fenvaro.db"));
+    const QString prepared = db::testing::preparedFile();
+    if (!prepared.isEmpty())
+        QFile::copy(prepared, file);
+    return QStringLiteral("Provider=SQLite;Data Source=") + file;
+}
+
 QString casesDatabase()
 {
     static QTemporaryDir dir;
-    static const QString database = casesOnPostgres()
-                                        ? ado::pgtest::newDatabase()
-                                        : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    static const QString database = casesOnPostgres() ? ado::pgtest::newDatabase() : preparedFileIn(dir);
     return database;
 }
 
@@ -232,8 +243,7 @@ TEST_P(OvertakingSave, WaitsAndIsThenRefused)
     const Overtaking& o = kOvertakings[GetParam()];
     SCOPED_TRACE(o.title);
     QTemporaryDir dir;
-    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase()
-                                               : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase() : preparedFileIn(dir);
     ado::Connection first, other;
     first.Open(database);
     db::prepare(first);
@@ -312,8 +322,7 @@ TEST(DocumentsAtTheEnd, AWriteLeavingOneFaultyIsRefusedWhole)
     if (casesOnPostgres() && !ado::pgtest::available())
         GTEST_SKIP() << "PostgreSQL is not installed";
     QTemporaryDir dir;
-    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase()
-                                               : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase() : preparedFileIn(dir);
     ado::Connection conn;
     conn.Open(database);
     db::prepare(conn);
