@@ -1,6 +1,9 @@
 #include "prepared_file.h"
 
+#include <ado/pgtest.h>
 #include <db/database.h>
+
+#include <QCryptographicHash>
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,13 +62,33 @@ QString preparedFile()
     return file;
 }
 
-void openPreparedFile(ado::Connection& conn, const QString& path)
+QString newPreparedDatabase(bool server, const QString& path)
 {
-    // Without a kept file the test's own db::prepare makes its database, and meets the fault.
+    if (server) {
+        static const QString name = []() -> QString {
+            const QFileInfo program(QStringLiteral("/proc/self/exe"));
+            const QByteArray build = program.canonicalFilePath().toUtf8() + '@'
+                                     + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+            const QString key = QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
+            return ado::pgtest::preparedDatabase(QStringLiteral("dbprepared_") + key, [](const QString& connection) {
+                ado::Connection c;
+                c.Open(connection);
+                db::prepare(c);
+                c.Close();
+            });
+        }();
+        return ado::pgtest::newDatabaseFrom(name);
+    }
     const QString prepared = preparedFile();
     if (!prepared.isEmpty() && !QFileInfo::exists(path))
         QFile::copy(prepared, path);
-    conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    return QStringLiteral("Provider=SQLite;Data Source=") + path;
+}
+
+void openPreparedFile(ado::Connection& conn, const QString& path)
+{
+    // Without a kept file db::prepare makes the database here, and meets the fault.
+    conn.Open(newPreparedDatabase(false, path));
     db::prepare(conn);
 }
 

@@ -15,6 +15,12 @@ namespace db::testing {
 // it, which each test copies.
 void openPreparedFile(ado::Connection& conn, const QString& path);
 
+// The connection string of a new database as the scripts make it, for a test that opens it and
+// runs db::prepare itself (which then finds nothing to do): on the PostgreSQL test cluster when
+// `server`, a copy of a database prepared once per build of the test program; otherwise the
+// SQLite file at `path` (not there yet), a copy of preparedFile().
+QString newPreparedDatabase(bool server, const QString& path);
+
 // The file kept beside the test program (made when it is missing or older than the program);
 // empty when it could not be made.
 QString preparedFile();

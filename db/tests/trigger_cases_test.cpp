@@ -107,21 +107,10 @@ bool casesOnPostgres()
     return qgetenv("ADO_TEST_ENGINE") == "postgres";
 }
 
-// A new file of the embedded engine in `dir`, starting as the scripts make it (each case's own
-// db::prepare then finds nothing to do).
-QString preparedFileIn(const QTemporaryDir& dir)
-{
-    const QString file = dir.filePath(QStringLiteral("fenvaro.db"));
-    const QString prepared = db::testing::preparedFile();
-    if (!prepared.isEmpty())
-        QFile::copy(prepared, file);
-    return QStringLiteral("Provider=SQLite;Data Source=") + file;
-}
-
 QString casesDatabase()
 {
     static QTemporaryDir dir;
-    static const QString database = casesOnPostgres() ? ado::pgtest::newDatabase() : preparedFileIn(dir);
+    static const QString database = db::testing::newPreparedDatabase(casesOnPostgres(), dir.filePath(QStringLiteral("fenvaro.db")));
     return database;
 }
 
@@ -243,7 +232,7 @@ TEST_P(OvertakingSave, WaitsAndIsThenRefused)
     const Overtaking& o = kOvertakings[GetParam()];
     SCOPED_TRACE(o.title);
     QTemporaryDir dir;
-    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase() : preparedFileIn(dir);
+    const QString database = db::testing::newPreparedDatabase(casesOnPostgres(), dir.filePath(QStringLiteral("fenvaro.db")));
     ado::Connection first, other;
     first.Open(database);
     db::prepare(first);
@@ -322,7 +311,7 @@ TEST(DocumentsAtTheEnd, AWriteLeavingOneFaultyIsRefusedWhole)
     if (casesOnPostgres() && !ado::pgtest::available())
         GTEST_SKIP() << "PostgreSQL is not installed";
     QTemporaryDir dir;
-    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase() : preparedFileIn(dir);
+    const QString database = db::testing::newPreparedDatabase(casesOnPostgres(), dir.filePath(QStringLiteral("fenvaro.db")));
     ado::Connection conn;
     conn.Open(database);
     db::prepare(conn);
