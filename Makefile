@@ -1,5 +1,8 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing.
 JOBS     ?= $(shell nproc)
+# Tests run two for each core: a test on the server waits for its database, a copy of the
+# program for another's lock, and ctest fills that time with another test.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 GEN      := -G Ninja
 CCACHE   := $(shell command -v ccache 2>/dev/null)
 LAUNCHER := $(if $(CCACHE),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
@@ -38,7 +41,8 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
 	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON -DFENVARO_UNITY=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
-	@cd $(TEST_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(TEST_DIR) && status=0; QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 600 || status=$$?; \
+	  bash $(CURDIR)/tools/tests/slowest-tests.sh . 10; exit $$status
 	@$(MAKE) --no-print-directory tsan
 
 # The report-engine drivers alone, built with ThreadSanitizer: eight engine threads at once on

@@ -26,6 +26,17 @@ function(fenvaro_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  fenvaro_copies_take_two(${name}_TESTS)
+endfunction()
+
+# fenvaro_copies_take_two(TEST_LIST)
+# ctest runs more tests at once than there are cores (most wait on a server or a lock); a test
+# that starts several copies of the program at once (its name says "Copies") counts as two, so
+# that two such tests do not crowd the cores while their copies wait on each other's locks.
+function(fenvaro_copies_take_two list)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_copies.cmake)
+  file(WRITE ${file} "foreach(t IN LISTS ${list})\n  if(t MATCHES \"Copies\")\n    set_tests_properties(\"\${t}\" PROPERTIES PROCESSORS 2)\n  endif()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
 # fenvaro_bench(NAME SOURCES... LIBS ...)
@@ -69,6 +80,7 @@ function(fenvaro_pg_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES FIXTURES_REQUIRED pgcluster)
   fenvaro_discovered_environment(${list} QT_QPA_PLATFORM=offscreen ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER} ${T_ENVIRONMENT})
+  fenvaro_copies_take_two(${list})
 endfunction()
 
 # fenvaro_server_tests(NAME)

@@ -6,6 +6,8 @@
 #include <ado/ado.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,8 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
-        db::prepare(conn);
+        db::testing::openPreparedFile(conn, dir.filePath(QStringLiteral("fenvaro.db")));
         // Two departments of the administration and two homes, each with its custody account.
         exec("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
              "(1, '060101', 'الإدارة', 1), (2, '060102', 'الحسابات', 1), (3, '060103', 'دار الأمل', 2), (4, '060104', 'دار الرحمة', 2)");

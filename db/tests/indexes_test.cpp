@@ -4,6 +4,8 @@
 #include <ado/ado.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,8 +15,7 @@ TEST(Indexes, TheScreensStatementsSearchByIndex)
 {
     QTemporaryDir dir;
     ado::Connection conn;
-    conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
-    db::prepare(conn);
+    db::testing::openPreparedFile(conn, dir.filePath(QStringLiteral("fenvaro.db")));
     struct Case { const char* statement; const char* index; };
     const Case cases[] = {
         // The journal's next number of a month.

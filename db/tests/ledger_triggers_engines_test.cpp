@@ -8,6 +8,8 @@
 #include <ado/pgtest.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -187,8 +189,8 @@ TEST_P(LedgerTriggersOnBothEngines, AnswerAlike)
 {
     const LedgerCase& c = ledgerCases().cases.at(GetParam());
     const Outcome embedded =
-        runLedgerCase(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")), c);
-    const Outcome server = runLedgerCase(ado::pgtest::newDatabase(), c);
+        runLedgerCase(db::testing::newPreparedDatabase(false, dir.filePath(QStringLiteral("fenvaro.db"))), c);
+    const Outcome server = runLedgerCase(db::testing::newPreparedDatabase(true, QString()), c);
 
     ASSERT_EQ(embedded.answers.size(), c.statements.size());
     ASSERT_EQ(server.answers.size(), c.statements.size());
@@ -225,8 +227,7 @@ TEST_P(StockTakenTwice, OnlyOnceAtTheSameMoment)
         GTEST_SKIP() << "PostgreSQL is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString database = server ? ado::pgtest::newDatabase()
-                                    : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    const QString database = db::testing::newPreparedDatabase(server, dir.filePath(QStringLiteral("fenvaro.db")));
     ado::Connection first;
     first.Open(database);
     db::prepare(first);

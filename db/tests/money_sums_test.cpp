@@ -9,6 +9,8 @@
 #include <ado/pgtest.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -194,7 +196,7 @@ protected:
             GTEST_SKIP() << "PostgreSQL is not installed";
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("fenvaro.db"));
-        database = onServer() ? ado::pgtest::newDatabase() : QStringLiteral("Provider=SQLite;Data Source=") + path;
+        database = db::testing::newPreparedDatabase(onServer(), path);
         open(conn);
         exec("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values "
              "(1, '060101', 'الإدارة', 1), (2, '060102', 'الحسابات', 1), (3, '060103', 'دار الأمل', 2), (4, '060104', 'دار الرحمة', 2)");

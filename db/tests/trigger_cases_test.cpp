@@ -6,6 +6,8 @@
 #include <ado/pgtest.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -108,9 +110,7 @@ bool casesOnPostgres()
 QString casesDatabase()
 {
     static QTemporaryDir dir;
-    static const QString database = casesOnPostgres()
-                                        ? ado::pgtest::newDatabase()
-                                        : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    static const QString database = db::testing::newPreparedDatabase(casesOnPostgres(), dir.filePath(QStringLiteral("fenvaro.db")));
     return database;
 }
 
@@ -232,8 +232,7 @@ TEST_P(OvertakingSave, WaitsAndIsThenRefused)
     const Overtaking& o = kOvertakings[GetParam()];
     SCOPED_TRACE(o.title);
     QTemporaryDir dir;
-    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase()
-                                               : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    const QString database = db::testing::newPreparedDatabase(casesOnPostgres(), dir.filePath(QStringLiteral("fenvaro.db")));
     ado::Connection first, other;
     first.Open(database);
     db::prepare(first);
@@ -312,8 +311,7 @@ TEST(DocumentsAtTheEnd, AWriteLeavingOneFaultyIsRefusedWhole)
     if (casesOnPostgres() && !ado::pgtest::available())
         GTEST_SKIP() << "PostgreSQL is not installed";
     QTemporaryDir dir;
-    const QString database = casesOnPostgres() ? ado::pgtest::newDatabase()
-                                               : QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db"));
+    const QString database = db::testing::newPreparedDatabase(casesOnPostgres(), dir.filePath(QStringLiteral("fenvaro.db")));
     ado::Connection conn;
     conn.Open(database);
     db::prepare(conn);

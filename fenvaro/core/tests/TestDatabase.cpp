@@ -18,6 +18,8 @@
 #include <ado/quote.h>
 #include <db/database.h>
 
+#include "prepared_file.h"
+
 #include <libpq-fe.h>
 
 #include <cerrno>
@@ -41,36 +43,10 @@ constexpr auto kSchemaRoleTakesTheWriteLock =
     "GRANT EXECUTE ON FUNCTION pg_catalog.pg_advisory_xact_lock(bigint) TO fenvaro_tests_schema; END IF; END $g$";
 
 // Making a database from the program's scripts is most of what a screen test costs under the
-// sanitizers, and ctest starts the test program anew for every test. The scripts run once per
-// build of the test program: what they make is kept beside it and copied for each test. Empty
-// when it could not be made: the test's own opening then makes its database and meets the fault.
-QString PreparedDatabase() {
-  static const QString file = []() -> QString {
-    const QFileInfo program(QStringLiteral("/proc/self/exe"));
-    const QString kept = program.canonicalFilePath() + QStringLiteral(".prepared.db");
-    const QFileInfo keptInfo(kept);
-    if (keptInfo.exists() && keptInfo.lastModified() >= QFileInfo(program.canonicalFilePath()).lastModified())
-      return kept;
-    // Made under a name of its own, then renamed: test programs started together each find
-    // either no file or a whole one.
-    QTemporaryDir work(program.canonicalPath() + QStringLiteral("/prepared-XXXXXX"));
-    if (!work.isValid()) return {};
-    const QString made = work.filePath(QStringLiteral("prepared.db"));
-    try {
-      ado::Connection c;
-      c.Open(QStringLiteral("Provider=SQLite;Data Source=") + made);
-      db::prepare(c);
-      // Everything in the file itself, none of it left in the write-ahead log.
-      c.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
-      c.Close();
-    } catch (...) {
-      return {};
-    }
-    if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(kept).constData()) != 0) return {};
-    return kept;
-  }();
-  return file;
-}
+// sanitizers, and ctest starts the test program anew for every test: the scripts run once per
+// build of the test program (db::testing::preparedFile), and each test copies what they made.
+// Empty when it could not be made: the test's own opening then makes its database and meets the fault.
+QString PreparedDatabase() { return db::testing::preparedFile(); }
 
 // The same on the server: a database of the test cluster made once per build of the test
 // program, each test's database a copy of it.

@@ -61,17 +61,18 @@ void giveToServerUser(const QString& path)
 }
 
 // The environment of the server programs: ours without the PG* variables, which would point
-// them at another cluster, and with English messages in UTF-8.
-std::vector<std::string> serverEnvironment()
+// them at another cluster, and with English messages in UTF-8; `more` adds variables.
+std::vector<std::string> serverEnvironment(const std::vector<std::string>& more = {})
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string v = *e;
-        if (v.rfind("PG", 0) == 0 || v.rfind("LC_", 0) == 0 || v.rfind("LANG=", 0) == 0)
+        if (v.rfind("PG", 0) == 0 || v.rfind("LC_", 0) == 0 || v.rfind("LANG=", 0) == 0 || v.rfind("GLIBC_TUNABLES=", 0) == 0)
             continue;
         env.push_back(v);
     }
     env.emplace_back("LC_ALL=C.UTF-8");
+    env.insert(env.end(), more.begin(), more.end());
     return env;
 }
 
@@ -98,10 +99,10 @@ std::vector<char*> pointers(std::vector<std::string>& strings)
 // Runs a program as the server's user, its output appended to `logFile` (or dropped), and
 // answers its exit status. Everything the child needs is made before the fork: the caller
 // may have threads.
-int run(std::vector<std::string> argv, const QString& logFile)
+int run(std::vector<std::string> argv, const QString& logFile, const std::vector<std::string>& moreEnvironment = {})
 {
     const ServerUser user = serverUser();
-    std::vector<std::string> env = serverEnvironment();
+    std::vector<std::string> env = serverEnvironment(moreEnvironment);
     std::vector<char*> args = pointers(argv);
     std::vector<char*> envp = pointers(env);
     const QByteArray out = logFile.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(logFile);
@@ -144,6 +145,8 @@ std::string local(const QString& path) { return QFile::encodeName(path).toStdStr
 QString infoFile(const QString& folder) { return folder + QStringLiteral("/cluster.info"); }
 QString dataDir(const QString& server) { return server + QStringLiteral("/data"); }
 QString serverLog(const QString& server) { return server + QStringLiteral("/server.log"); }
+// Variables the server starts with, one a line; kept so that a restart starts it the same way.
+QString serverEnvironmentFile(const QString& server) { return server + QStringLiteral("/server.environment"); }
 
 QString lastLines(const QString& file)
 {
@@ -221,8 +224,16 @@ QString quoted(const QString& value)
 
 void startServer(const QString& server)
 {
+    std::vector<std::string> more;
+    QFile kept(serverEnvironmentFile(server));
+    if (kept.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : kept.readAll().split('\n')) {
+            if (!line.isEmpty())
+                more.push_back(line.toStdString());
+        }
+    }
     check(run({program("pg_ctl"), "-D", local(dataDir(server)), "-l", local(serverLog(server)), "-w", "-t", "120", "-s", "start"},
-              serverLog(server)),
+              serverLog(server), more),
           "pg_ctl start", serverLog(server));
 }
 
@@ -302,8 +313,19 @@ Address start(const QString& folder, bool tcp)
         QStringLiteral("max_locks_per_transaction = 256"),
     };
     // Test databases live for a second; a benchmark's are measured as a server would run.
-    if (!tcp)
+    if (!tcp) {
         settings << QStringLiteral("autovacuum = off");
+        // Each test's connection is a new server process that plans the program's large views
+        // afresh, allocating and freeing a great deal: with the C library's defaults the freed
+        // memory goes back to the system and is faulted in again at the next statement, a third
+        // of the server's time in the tests. Kept by the process instead, the same plans are made.
+        QSaveFile environment(serverEnvironmentFile(server));
+        if (!environment.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write " + environment.fileName().toStdString());
+        environment.write("GLIBC_TUNABLES=glibc.malloc.mmap_threshold=268435456:glibc.malloc.trim_threshold=268435456:"
+                          "glibc.malloc.top_pad=67108864\n");
+        environment.commit();
+    }
     QFile conf(dataDir(server) + QStringLiteral("/postgresql.conf"));
     if (!conf.open(QIODevice::Append))
         throw std::runtime_error("cannot write " + conf.fileName().toStdString());

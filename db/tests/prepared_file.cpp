@@ -1,0 +1,95 @@
+#include "prepared_file.h"
+
+#include <ado/pgtest.h>
+#include <db/database.h>
+
+#include <QCryptographicHash>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace db::testing {
+
+QString preparedFile()
+{
+    static const QString file = []() -> QString {
+        const QFileInfo program(QStringLiteral("/proc/self/exe"));
+        const QString kept = program.canonicalFilePath() + QStringLiteral(".prepared.db");
+        // Test programs started together wait for the one that makes it, rather than each
+        // making one of its own.
+        const int lock = open(QFile::encodeName(kept + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (lock >= 0)
+            while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        struct Unlock {
+            int fd;
+            ~Unlock()
+            {
+                if (fd >= 0)
+                    close(fd);
+            }
+        } unlock{lock};
+        const QFileInfo keptInfo(kept);
+        if (keptInfo.exists() && keptInfo.lastModified() >= QFileInfo(program.canonicalFilePath()).lastModified())
+            return kept;
+        // Made under a name of its own, then renamed: test programs started together each find
+        // either no file or a whole one.
+        QTemporaryDir work(program.canonicalPath() + QStringLiteral("/prepared-XXXXXX"));
+        if (!work.isValid())
+            return {};
+        const QString made = work.filePath(QStringLiteral("prepared.db"));
+        try {
+            ado::Connection c;
+            c.Open(QStringLiteral("Provider=SQLite;Data Source=") + made);
+            db::prepare(c);
+            // Everything in the file itself, none of it left in the write-ahead log.
+            c.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            c.Close();
+        } catch (...) {
+            return {};
+        }
+        if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(kept).constData()) != 0)
+            return {};
+        return kept;
+    }();
+    return file;
+}
+
+QString newPreparedDatabase(bool server, const QString& path)
+{
+    if (server) {
+        static const QString name = []() -> QString {
+            const QFileInfo program(QStringLiteral("/proc/self/exe"));
+            const QByteArray build = program.canonicalFilePath().toUtf8() + '@'
+                                     + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+            const QString key = QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
+            return ado::pgtest::preparedDatabase(QStringLiteral("dbprepared_") + key, [](const QString& connection) {
+                ado::Connection c;
+                c.Open(connection);
+                db::prepare(c);
+                c.Close();
+            });
+        }();
+        return ado::pgtest::newDatabaseFrom(name);
+    }
+    const QString prepared = preparedFile();
+    if (!prepared.isEmpty() && !QFileInfo::exists(path))
+        QFile::copy(prepared, path);
+    return QStringLiteral("Provider=SQLite;Data Source=") + path;
+}
+
+void openPreparedFile(ado::Connection& conn, const QString& path)
+{
+    // Without a kept file db::prepare makes the database here, and meets the fault.
+    conn.Open(newPreparedDatabase(false, path));
+    db::prepare(conn);
+}
+
+} // namespace db::testing
