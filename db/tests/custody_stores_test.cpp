@@ -57,7 +57,8 @@ protected:
     // custody of `dep` (kind 13 or 16).
     void advance(int dep, const QString& amount, int kind = 13)
     {
-        const long h = header(kind, QStringLiteral("DailyCode, MoneyType"), QStringLiteral("'1', 2"));
+        const long h = header(kind, QStringLiteral("Trans_Date, DailyCode, MoneyType"),
+                              QStringLiteral("'2025-07-01', CAST((SELECT COUNT(*) + 1 FROM tblTransHeaders) AS VARCHAR(10)), 2"));
         const QString custody = QStringLiteral("(select Acc_ID from tblAccounts where Acc_Code='%1')").arg(custodyOf(dep));
         moneyLine(h, amount, QStringLiteral("Acc_ID, Acc_Type, Currency_Type_ID"), custody + QStringLiteral(", 1, 1"));
         moneyLine(h, amount, QStringLiteral("Acc_ID, Acc_Type, Currency_Type_ID"),
@@ -260,7 +261,7 @@ TEST_F(CustodyStores, AReceiptWaitsForItsStoreUntilAPermitNamesIt)
 TEST_F(CustodyStores, TenThousandSmallestAmountsMakeExactlyOneInEveryFigure)
 {
     const QString custody = QStringLiteral("(select Acc_ID from tblAccounts where Acc_Code='%1')").arg(custodyOf(2));
-    const long entry = header(13);
+    const long entry = header(13, QStringLiteral("Trans_Date"), QStringLiteral("'2011-02-01'"));
     const long receipt = storeDocument(5, QStringLiteral("Dest_ID, TreatType"), QStringLiteral("3, 0"), 9, QStringLiteral("1"));
     const long spending = header(10, QStringLiteral("Dep_ID, Trans_Date"), QStringLiteral("4, '2011-02-01'"));
     exec("insert into tblDep_Debits (Dep_ID, Check_Value, Check_Date) values (4, 2, '2011-01-01')");

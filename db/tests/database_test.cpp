@@ -349,9 +349,9 @@ TEST_F(Database, DocumentsOfAnOlderDatabaseKeepEveryRowThroughTheReferenceUpgrad
     conn.Execute(QStringLiteral("update tblTransDetailsMoney set Msroof_ID = 999 where Trans_Details_ID = 5"));
     EXPECT_THROW(conn.Execute(QStringLiteral("update tblTransHeaders set TreatType = -2 where Trans_Head_ID = 1")), ado::Error);
     // The next header gets a key never given before; a line still goes with its header.
-    conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type) values ('10', 13)"));
+    conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Trans_Date) values ('10', 13, '2026-01-07')"));
     EXPECT_EQ(scalarOf(conn, QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).toInt(), 10);
-    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Donation_Money, Notes) values (1, 'x')"));
+    conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Acc_ID, Acc_Type, Donation_Money, Notes) values (4, 1, 1, 'x')"));
     EXPECT_EQ(scalarOf(conn, QStringLiteral("select Trans_Header_ID from tblTransDetailsMoney where Notes = 'x'")).toInt(), 10);
     conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = 10"));
     EXPECT_EQ(scalarOf(conn, QStringLiteral("select count(*) from tblTransDetailsMoney where Trans_Header_ID = 10")).toInt(), 0);
@@ -420,8 +420,8 @@ TEST_F(Database, IncomeViewsGiveTheSameRowsOnAnUpgradedAndANewDatabase)
         "  (7, '000101', '2026-01-07', 20, 7, 2, 0, NULL, 300), (8, '000102', '2026-02-07', 20, 7, 2, 1, 2, 50.5), "
         "  (9, '9', '2026-01-08', 13, NULL, NULL, NULL, NULL, NULL);"
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
-        "  (1, 100.25, NULL), (1, 20, 3), (2, 75, 3), (4, 40, 2), (5, 12.5, NULL), (6, 1000, NULL), (6, 5, 2), "
-        "  (9, 7, NULL);"
+        "  (1, 100.25, NULL), (1, 20, 3), (2, 75, 3), (4, 40, 2), (5, 12.5, NULL), (6, 1000, NULL), (6, 5, 2);"
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values (9, 4, 1, 7);"
         "insert into tblTransKfalaMonthDetails (TransHead_ID, KfalaMonth) values (7, '2025-12-01'), (7, '2026-01-01'), "
         "  (7, '2026-02-01'), (8, '2026-03-01');");
     const QStringList views = {QStringLiteral("VwSumDonationManyVisit"), QStringLiteral("VWMonthComp"),
@@ -487,7 +487,8 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
         "insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID) values "
         "  (1, 100.25, NULL), (2, 0.0001, NULL), (2, 0.0001, NULL), (2, 20, 3), (3, 75, 3), (5, 0.0001, 1), "
         "  (6, 10, NULL), (7, 15, NULL), (8, 40, 2), (9, 12.5, NULL), (10, 1000, NULL), (10, 5, 2), (11, 0.0001, NULL), "
-        "  (12, 60, NULL), (13, 70, NULL), (16, 999, 3), (17, 7, NULL);");
+        "  (12, 60, NULL), (13, 70, NULL), (16, 999, 3);"
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values (17, 4, 1, 7);");
     const QString visits = QStringLiteral(
         "select min(isvisit) as isvisit,sum(SumDonationMoney)as donationmoney,'' as trans_date,Dep_ID,Dep_Name,Cur_Name  "
         "from VwSumDonationManyVisit  Where Dep_ID>0 and isvisit=1 %1 group by Dep_ID,Dep_Name,person_Name,Trans_Date,Cur_Name ");

@@ -390,8 +390,10 @@ bool refusedByABalanceRule(const std::exception& e)
                              // A document's kind fixed, a sign no document gives, a journalised permission.
                              "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى", "عفوا لقد تمت متابعة هذا الايصال",
                              "يرجى ادخال الكمية والقيمة بأرقام موجبة",
-                             // A spending, a cheque or an issue that names no balance to lower.
-                             "a document names the balance it lowers"})
+                             // A spending, a cheque or an issue that names no balance to lower, a
+                             // document of no date or side where its balance reads one, an item line
+                             // of no sub-item or quantity.
+                             "a document names the balance it lowers", "يرجى استكمال بيانات الصنف"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;
@@ -475,7 +477,7 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
         for (int i = rnd.bounded(1, 4); i > 0; --i)
             c.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, "
                                      "Currency_Type_ID, Bank_Account_ID, ExchangeType, Donation_Aim_ID) values (%1, %2, %3, %4, %5, %6, %7, %8)")
-                          .arg(rnd.bounded(4) == 0 ? QStringLiteral("NULL") : head, pick({"NULL", "0", "1"}) == QLatin1String("NULL") ? QStringLiteral("NULL") : account,
+                          .arg(rnd.bounded(4) == 0 ? QStringLiteral("NULL") : head, pick({"NULL", "0", "1", "2", "3", "4"}) == QLatin1String("NULL") ? QStringLiteral("NULL") : account,
                                pick({"0", "1", "1", "0", "NULL"}), amount(), pick({"1", "1", "2", "NULL"}), pick({"1", "2", "3", "NULL"}),
                                pick({"1", "2", "NULL"}), receipts ? pick({"1", "2", "NULL"}) : QStringLiteral("NULL")));
         for (int i = rnd.bounded(0, 3); i > 0; --i)
@@ -739,7 +741,7 @@ TEST_F(MoneySums, EveryBalanceRuleSeesTheLineItsStatementWritesWhicheverTriggerF
          QStringLiteral("10"), QStringLiteral("11"),
          QStringLiteral("select Item_Total from VWStoreItems where Dest_ID=3 and Item_ID=5")},
         {"custody",
-         {QStringLiteral("insert into tblTransHeaders (Trans_Type, DailyCode, MoneyType) values (13, '1', 2)"),
+         {QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Date, DailyCode, MoneyType) values (13, '2011-01-05', '1', 2)"),
           QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID) "
                          "values (%1, %2, 1, 1000, 1)").arg(last, custody)},
          QStringLiteral("insert into tblTransHeaders (Trans_Type, Dep_ID) values (9, 1)"),

@@ -979,3 +979,74 @@ SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE 
 UPDATE tblTransHeaders SET Trans_Type = 16 WHERE Trans_Head_ID = 9623;
 -- rows: 4600
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9003;
+
+-- case: a home's spending permission gives the date its committee's year is read by
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'دار اللجنة', 2);
+INSERT INTO tblDep_Debits (Dep_ID, Check_Value, Check_Date) VALUES (9001, 10000, '2026-03-01');
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID) VALUES (9601, '1', 10, '2026-06-01', 9001), (9602, '2', 10, NULL, 9001);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9701, 9601, 980);
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9602, 1000000);
+-- refused: a document names the balance it lowers
+UPDATE tblTransHeaders SET Trans_Date = NULL WHERE Trans_Head_ID = 9601;
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9602 WHERE Trans_Details_ID = 9701;
+-- Dated, the same writes save, and the committee holds what its cheques leave.
+UPDATE tblTransHeaders SET Trans_Date = '2026-06-02' WHERE Trans_Head_ID = 9602;
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9702, 9602, 9000);
+UPDATE tblTransHeaders SET Trans_Date = '2026-06-03' WHERE Trans_Head_ID = 9601;
+-- refused at the end
+UPDATE tblTransDetailsMoney SET Donation_Money = 1001 WHERE Trans_Details_ID = 9701;
+-- rows: 2000
+SELECT CAST(ROUND(curr_Money * 100, 0) AS INTEGER) FROM vwGetLgnaDataYearSum WHERE Dep_ID = 9001 AND yearDate = '2026' AND place_id = 0;
+
+-- case: a custody's journal line gives its date side and account
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9001, '069001', 'إدارة العهدة', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType) VALUES (9601, 13, '2026-07-02', 1), (9602, 13, '2026-07-03', 1), (9603, 13, NULL, 1);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9701, 9601, Acc_ID, 1, 1, 1000 FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9001';
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) VALUES (9702, 9601, 2, 0, 1, 1000);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9703, 9602, Acc_ID, 0, 1, 300 FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9001';
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) VALUES (9704, 9602, 2, 1, 1, 300);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9604, 9, '2026-07-05', 9001);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9705, 9604, 700);
+-- The return of 300 to the bank, its date, side or account taken away, would give the custody its 300 back.
+-- refused: a document names the balance it lowers
+UPDATE tblTransHeaders SET Trans_Date = NULL WHERE Trans_Head_ID = 9602;
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Acc_Type = NULL WHERE Trans_Details_ID = 9703;
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Acc_ID = NULL WHERE Trans_Details_ID = 9703;
+-- refused: a document names the balance it lowers
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9706, 9603, Acc_ID, 0, 1, 10000 FROM tblAccounts WHERE Parent_ID = '010204' AND RltedTblID = 'tblDepartment/9001';
+-- refused: a document names the balance it lowers
+UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9603 WHERE Trans_Details_ID = 9704;
+-- A line without a currency is the pound's; the return moved a day keeps its place.
+UPDATE tblTransHeaders SET Trans_Date = '2026-07-04' WHERE Trans_Head_ID = 9602;
+UPDATE tblTransDetailsMoney SET Currency_Type_ID = NULL WHERE Trans_Details_ID = 9703;
+-- rows: 0
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9001;
+-- refused at the end
+UPDATE tblTransDetailsMoney SET Donation_Money = 300.01 WHERE Trans_Details_ID = 9703;
+
+-- case: a store document's item lines name their sub-item and quantity
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9701, '9701', 'دار التجربة أ', 1), (9702, '9702', 'دار التجربة ب', 1);
+INSERT INTO tblItems (Item_ID, Item_Code, Item_Name) VALUES (9701, '9701', 'ملابس');
+INSERT INTO tblItemsBranched (Item_Branched_ID, Item_Branched_Code, Item_Branched_Name, Item_Main_ID) VALUES (9701, '970001', 'قمصان', 9701);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType) VALUES (9710, '9710', '2031-01-31', 5, 9701, 0);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) VALUES (9720, 9710, 9701, 9701, 10, 25);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dest_ID, TreatType, Trans_Head_ID_Child) VALUES (9711, '9711', '2031-02-01', 7, 9701, 0, 9710);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9721, 9711, 9701, 9701, 10);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID, Dest_ID, TreatType) VALUES (9712, '9712', '2031-02-02', 6, 9701, 9702, 3);
+-- refused: يرجى استكمال بيانات الصنف
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9711, 9701, NULL, 500);
+-- refused: يرجى استكمال بيانات الصنف
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, NULL, 1000);
+-- refused: يرجى استكمال بيانات الصنف
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, 9701, NULL);
+INSERT INTO tblTransDetailsItems (Trans_Details_ID, Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9722, 9712, 9701, 9701, 10);
+-- refused: يرجى استكمال بيانات الصنف
+UPDATE tblTransDetailsItems SET Item_ID = NULL WHERE Trans_Details_ID = 9722;
+-- refused: يرجى استكمال بيانات الصنف
+UPDATE tblTransDetailsItems SET Item_Quantity = NULL WHERE Trans_Details_ID = 9722;
+-- rows: 9701|9701|0
+SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID = 9701;

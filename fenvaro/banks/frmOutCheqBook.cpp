@@ -597,8 +597,9 @@ void frmOutCheqBook::SetReceiverAccounts() {
     QString code;
     switch (category) {
       case 6:
-        code = LookUp(QStringLiteral("select * from tblAccounts where Parent_ID='010204' and RltedTblID=%1")
-                          .arg(ado::sqlText(QStringLiteral("tblDepartment/%1").arg(payee))),
+        code = LookUp(QStringLiteral("select a.Acc_Code from VWCustodyOfAccount c inner join tblAccounts a on a.Acc_ID = c.Acc_ID "
+                                     "where c.Dep_ID=%1")
+                          .arg(payee),
                       "Acc_Code");
         break;
       case 0:

@@ -20,9 +20,10 @@ std::optional<vb::Currency> FirstAmount(const QString& sql, const char* column) 
 }  // namespace
 
 QString CustodyCode(long depId) {
+  // A department's custody account as the balances' rule reads it (VWCustodyOfAccount).
   ado::Recordset rs = core::Conn.Execute(
-      QStringLiteral("select Acc_Code from tblAccounts where RltedTblID=%1 and Parent_ID='010204'")
-          .arg(ado::sqlText(QStringLiteral("tblDepartment/") + QString::number(depId))));
+      QStringLiteral("select a.Acc_Code from VWCustodyOfAccount c inner join tblAccounts a on a.Acc_ID = c.Acc_ID where c.Dep_ID=%1")
+          .arg(depId));
   return rs.Eof() ? QString() : rs(QStringLiteral("Acc_Code")).toString();
 }
 

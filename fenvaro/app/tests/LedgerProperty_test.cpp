@@ -343,17 +343,17 @@ QStringList brokenBalances() {
                        "order by rec_ID"));
   }
   // A journal entry (opening or ordinary) of two sides is balanced in each currency, the
-  // cash-donation pound as the pound. The journal stores an unbalanced entry when its user
+  // cash-donation pound and a line of no currency as the pound (as the custodies read them). The journal stores an unbalanced entry when its user
   // answers its question so, and the run writes such entries of one side (the balances above
   // count them as the journal holds them); every entry of two sides it writes balanced, so a
   // save that loses or changes one side shows here.
   add("journal entry not balanced (entry, currency, debit less credit)",
       QStringLiteral(
-          "select h.Trans_Head_ID, CASE WHEN COALESCE(m.Currency_Type_ID, 1) in (0, 12) THEN 1 ELSE m.Currency_Type_ID END, "
+          "select h.Trans_Head_ID, CASE WHEN COALESCE(m.Currency_Type_ID, 0) in (0, 1, 12) THEN 1 ELSE m.Currency_Type_ID END, "
           "SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money ELSE 0 END) from tblTransHeaders h "
           "inner join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (13, 16) "
           "and (select COUNT(*) from tblTransDetailsMoney o where o.Trans_Header_ID = h.Trans_Head_ID) > 1 "
-          "group by h.Trans_Head_ID, CASE WHEN COALESCE(m.Currency_Type_ID, 1) in (0, 12) THEN 1 ELSE m.Currency_Type_ID END "
+          "group by h.Trans_Head_ID, CASE WHEN COALESCE(m.Currency_Type_ID, 0) in (0, 1, 12) THEN 1 ELSE m.Currency_Type_ID END "
           "having ABS(SUM(CASE m.Acc_Type WHEN 1 THEN m.Donation_Money WHEN 0 THEN -m.Donation_Money ELSE 0 END)) >= 0.00005 "
           "order by h.Trans_Head_ID"));
   // A conversion is two lines of one account: a foreign amount going out at its rate, and in
@@ -1482,6 +1482,50 @@ Outcome rawUnnamedBalance(Hand& h) {
   return o;
 }
 
+// A column a balance's rule reads, drawn from the database's own list of them
+// (VWBalanceColumns: every kind and column a rule reads), left empty or put out of its range
+// over a stored document of its kind: refused, or counted so that the books still agree with
+// their balances. A column a later rule reads is drawn here once it joins the list.
+Outcome rawListed(Hand& h) {
+  struct Listed {
+    QString kind, exchange, table, column, type, highest;
+  };
+  std::vector<Listed> list;
+  // An amount the list lets be empty is read as nothing, as an amount edited to nothing is: an
+  // edit of the entry's own, which the run's journal entries keep balanced, not a column left
+  // out of its balance.
+  for (auto rs = Conn.Execute(QStringLiteral("select Trans_Type, ExchangeType, TableName, ColumnName, MIN(ValueType), MIN(Highest) "
+                                             "from VWBalanceColumns group by Trans_Type, ExchangeType, TableName, ColumnName "
+                                             "having not (MIN(ValueType) = 'amount' and MAX(Refused) = 0) "
+                                             "order by Trans_Type, ExchangeType, TableName, ColumnName"));
+       !rs.Eof(); rs.MoveNext())
+    list.push_back({rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString(), rs.Fields(3).toString(),
+                    rs.Fields(4).toString(), rs.Fields(5).isNull() ? QString() : rs.Fields(5).toString()});
+  if (list.empty()) return nothing(QStringLiteral("no column listed"));
+  const Listed& l = list[h.below(static_cast<int>(list.size()))];
+  const long key = ownDocument(h, withLines(l.kind));
+  if (!key) return nothing(QStringLiteral("no document of kind %1").arg(l.kind));
+  QString value = QStringLiteral("NULL");
+  if (h.chance(30)) {
+    if (l.type == QLatin1String("date")) value = QStringLiteral("'0999-06-01'");
+    else if (!l.highest.isEmpty()) value = QString::number(l.highest.toInt() + 1);
+    else if (l.type == QLatin1String("key")) value = QStringLiteral("987654321");
+  }
+  Outcome o{QStringLiteral("%1.%2 of document %3 (kind %4) set to %5").arg(l.table, l.column).arg(key).arg(l.kind, value)};
+  o.document = key;
+  if (l.table == QLatin1String("tblTransHeaders")) {
+    send(o, QStringLiteral("update tblTransHeaders set %1=%2 where Trans_Head_ID=%3").arg(l.column, value).arg(key));
+  } else {
+    const QString line = scalarText(QStringLiteral("select min(Trans_Details_ID) from %1 where Trans_Header_ID=%2%3")
+                                        .arg(l.table)
+                                        .arg(key)
+                                        .arg(l.exchange == QLatin1String("0") ? QString() : QStringLiteral(" and ExchangeType=") + l.exchange));
+    if (line.isEmpty()) return nothing(QStringLiteral("no line of document %1 in %2").arg(key).arg(l.table));
+    send(o, QStringLiteral("update %1 set %2=%3 where Trans_Details_ID=%4").arg(l.table, l.column, value, line));
+  }
+  return o;
+}
+
 // The fiscal year's start moved, which moves every custody counted from it: another start,
 // a second and earlier start, or none (the first of January).
 Outcome rawYearStart(Hand& h) {
@@ -1537,6 +1581,7 @@ const std::vector<Operation>& allOperations() {
       {"raw.journalised", rawJournalised},  {"raw.onesided", rawOneSided},       {"raw.text", rawText},
       {"raw.sign", rawSign},                {"raw.conversion", rawConversion},   {"raw.oldyear", rawOldYear},
       {"raw.permitsource", rawPermitSource}, {"raw.unnamed", rawUnnamedBalance}, {"raw.yearstart", rawYearStart},
+      {"raw.listed", rawListed, 2},
   };
   return ops;
 }

@@ -130,7 +130,7 @@ TEST_F(AccountsTree, DeleteIsRefusedForMainRecordParentAndLinkedAccounts) {
   AddAccount("35", "", "حساب رئيسى", 1);
   AddAccount("36", "", "حساب دار", 2);
   const long long linked = AddAccount("37", "", "حساب عليه قيود", 3);
-  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, MoneyType, User_ID) values ('1', 13, 1, 1)"));
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Type, Trans_Date, MoneyType, User_ID) values ('1', 13, '2026-01-05', 1, 1)"));
   exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) "
                       "values ((select max(Trans_Head_ID) from tblTransHeaders), ") +
        QString::number(linked) + QStringLiteral(", 1, 5)"));

@@ -187,7 +187,7 @@ TEST_F(Accounts, JournalLinesMayNameOnlyTheLastLevelOfTheTree) {
 }
 
 TEST_F(Accounts, AnAccountJournalLinesNameCannotBeDeleted) {
-  exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type) values (1, '1', 13)"));
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date) values (1, '1', 13, '2026-01-05')"));
   exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values (1, 4, 1, 5)"));
   EXPECT_THROW(exec(QStringLiteral("delete from tblAccounts where Acc_ID=4")), ado::Error);
   EXPECT_THROW(exec(QStringLiteral("insert into tblAccounts (Acc_Code) values ('0102')")), ado::Error) << "duplicate code";

@@ -160,7 +160,7 @@ TEST_F(Screens, ADepartmentWhoseAccountJournalLinesNameStaysWithItsAccounts) {
                                             "RltedTblID='tblDepartment/%1'")
                                  .arg(id))
                           .toString();
-  exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type) values (1, '1', 13)"));
+  exec(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date) values (1, '1', 13, '2026-01-05')"));
   exec(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) values (1, %1, 0, 5)")
            .arg(acc));
   auto& f = open<frmAddDept>();
