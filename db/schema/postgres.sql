@@ -2627,6 +2627,16 @@ CREATE VIEW vwbooknumnotlinked AS
            FROM tbljunkbooksno j
           WHERE j.dep_id = h.dest_id AND j.book_no::text = h.bookno::text AND substr(j.junk_date::text, 1, 4) = substr(h.trans_date::text, 1, 4)));
 
+-- view vwclosedyearlines
+CREATE VIEW vwclosedyearlines AS
+ SELECT l.trans_details_id,
+    l.trans_header_id,
+    l.acc_id
+   FROM tbltransdetailsmoney l
+     JOIN tbltransheaders h ON h.trans_head_id = l.trans_header_id
+     JOIN vwcustodyopenedon o ON o.acc_id = l.acc_id
+  WHERE substr(h.trans_date::character varying(10)::text, 1, 10) < o.closedbefore;
+
 -- view vwcustodyadvance
 CREATE VIEW vwcustodyadvance AS
  SELECT c.acc_code,
@@ -2708,6 +2718,31 @@ CREATE VIEW vwcustodyofaccount AS
    FROM tblaccounts a
      JOIN tbldepartment d ON a.rltedtblid::text = ('tblDepartment/'::text || d.dep_id)
   WHERE a.parent_id::text = '010204'::text;
+
+-- view vwcustodyopenedon
+CREATE VIEW vwcustodyopenedon AS
+ SELECT x.acc_id,
+    x.dep_id,
+    x.openedon,
+        CASE
+            WHEN x.openedon IS NULL THEN NULL::text
+            ELSE (((substr(x.openedon, 1, 4)::integer -
+            CASE
+                WHEN substr(x.openedon, 6, 5) < f.startday THEN 1
+                ELSE 0
+            END))::character varying(4)::text || '-'::text) || f.startday
+        END AS closedbefore
+   FROM ( SELECT c.acc_id,
+            c.dep_id,
+            ( SELECT substr(h.trans_date::character varying(10)::text, 1, 10) AS substr
+                   FROM tbltransheaders h
+                  WHERE h.trans_type = 16 AND h.trans_date IS NOT NULL AND (EXISTS ( SELECT 1
+                           FROM tbltransdetailsmoney o
+                          WHERE o.trans_header_id = h.trans_head_id AND o.acc_id = c.acc_id AND (COALESCE(o.currency_type_id, 0) = ANY (ARRAY[0, 1, 12]))))
+                  ORDER BY h.trans_date DESC
+                 LIMIT 1) AS openedon
+           FROM vwcustodyofaccount c) x
+     CROSS JOIN vwfiscalyearstart f;
 
 -- view vwdailymsrofat
 CREATE VIEW vwdailymsrofat AS
@@ -4188,7 +4223,7 @@ CREATE OR REPLACE FUNCTION public.ado_spellings()
  RETURNS text
  LANGUAGE sql
  IMMUTABLE
-AS $function$SELECT 'A ANALYZE ARABIC_CI ARRAY AccCode AccEmp_Name AccKind AccKindName AccMsrof_ID AccName Acc_Code Acc_ID Acc_Level Acc_Name Acc_Type AccntYear AccountCodeNumber Account_Code Address Adds Ahmed Amount AmountUnits Amounts An AppliedAt Arabic Auth_Dep BIGINT BOOLEAN Balance BankBalanceBelowNothing BankBranchAccNo BankBranchAccNoID BankBranchAddress BankBranchName BankBranchPhone BankBranch_Code BankBranch_ID BankBranch_Name Bank_Account_ID Bank_Branch Bank_Branch_ID Bank_Code Bank_ID Bank_Income_Type Bank_Name Below BookNo Book_NO Book_Value BounsAdded BounsValue Bouns_ID Branch C CROSS CalYear CallPrmsion CallPrmsionName Call_Time Caller Caller_ID Caller_Mobile Caller_Name Caller_Phone Caller_type CancelDate CarriedFrom Cash Check_Date Check_NO Check_Value Checksum Cheq_No ChequeUnits Cheques ChildAccountSuffix City City_ID City_Name ClearAccountBalanceRows ClearStatementRows Code_NO Codes ColectAccountStatement CollectedMoney Counted Credit CreditBalance CreditTerms CreditUnits Cur_Code Cur_ID Cur_Name Currency_Type_ID CurrentValue DDNValue DECIMAL DEFERRABLE DEFERRED DNValue Daen DailyCode Daily_Code DarType DateComp_ID Dated Debit DebitBalance DebitTerms DebitUnits DeleteRec Demo DepID DepName Dep_Address Dep_Code Dep_Employee_ID Dep_ID Dep_Manager_ID Dep_Name Dep_Phone Dep_Type DepositTime_ID Deposit_Bank_Acc_ID Deposit_Bank_Branch_ID Deposit_Bank_ID Deposit_Code Deposit_End_Date Deposit_ID Deposit_Percentage Deposit_Person_ID Deposit_Returns Deposit_Returns_Type Deposit_Start_Date Deposit_Status Deposit_Value Depositor_Name Des_Emp_Name Des_Name DestName Dest_Caller_ID Dest_Employee_ID Dest_ID Dest_Manager_ID Dest_Revisor_ID Dest_Sec_Emp_ID Dest_StoreKeeper_ID Detail Details_Dep_ID Details_Dest_ID Difference Documents DonNaturName DonNatur_ID DonNtur_ID DonStatusName DonStatus_ID DonType Don_ID Don_Name DonationMoney DonationTerms DonationType_ID DonationUnits Donation_Aim_ID Donation_Money Donator_ID Doncat Donor_Name ELSIF EXCEPT EXECUTE Each Earlier Earn_Date Eda3_Date Eda3_NO Eda3_Value EditRec Email EmpID Emp_ID Emp_Name Emp_NameCaller End_Date Entry_ID EsalRange_ID Esal_From Esal_To EtsalReason_ID EtsalReason_Name EtsalResult_ID EtsalResult_Name EtsalSource_ID Etsal_Source_Name Every Everything Exc_value ExchangeType ExchangeValue FIRST FK_MoneyBalance_BelowNothing FOREACH Fault FindRec Floor For FromEmp_Name FrstCredit FrstDebit GREATEST GiverAcc_ID GiverDep_Name Governorate_Name HeadNotes Held_Returns Held_Value Here I IMMUTABLE INCLUDE INITIALLY INSTEAD IX_RptStatementRows_Session IX_offices_dovekid IX_oldcalls_Phone IX_tblBankAccountNo_Branch IX_tblBankBranch_Bank IX_tblCaller_Details_Dep IX_tblDepositsTime_Deposit IX_tblDeposits_Code IX_tblDetailsDep_Emp IX_tblDetailsDest_Emp IX_tblDetailsDest_Mgr IX_tblItemsBranched_Main IX_tblJunkBooksNo_Link IX_tblJunkEda3No_Link IX_tblMoneyBalances_Below IX_tblMoneyLicense_From IX_tblMoneySums_Acc IX_tblMoneySums_Bank IX_tblMoneySums_Dep IX_tblMoneySums_Dest IX_tblMoneySums_JournalYear IX_tblPlaces_Parent IX_tblSuggestPersonData_Caller IX_tblSuppClientDonator_HomeRecordDate IX_tblSuppClientDonator_Status IX_tblTransDetailsItems_Header IX_tblTransDetailsItems_Item IX_tblTransDetailsItems_MainItem IX_tblTransDetailsMoney_Acc IX_tblTransDetailsMoney_ChequeNo IX_tblTransDetailsMoney_Exchange IX_tblTransDetailsMoney_Header IX_tblTransDetailsMoney_HeaderCurrencyMoney IX_tblTransDetailsMoney_License IX_tblTransHeaders_Child IX_tblTransHeaders_Code IX_tblTransHeaders_Conversions IX_tblTransHeaders_Dep IX_tblTransHeaders_DepType IX_tblTransHeaders_Dest IX_tblTransHeaders_DestDate IX_tblTransHeaders_DestNumber IX_tblTransHeaders_DestTransfer IX_tblTransHeaders_DestTypeDate IX_tblTransHeaders_HomeSpending IX_tblTransHeaders_HomeVisitDays IX_tblTransHeaders_NumberOrder IX_tblTransHeaders_Person IX_tblTransHeaders_PersonType IX_tblTransHeaders_SponsorshipPersons IX_tblTransHeaders_Type IX_tblTransHeaders_TypeCode IX_tblTransHeaders_TypeDestDate IX_tblTransHeaders_TypeNumber IX_tblTransHeaders_TypeNumberRefused IX_tblTransHeaders_TypeNumberValue IX_tblTransHeaders_YearHomeKind IX_tblTransKfalaMonthDetails_Month IX_tblTransKfalaMonthDetails_MonthYear In Income IncomeTypeName Indexes Indic IsBeneficary IsClient IsDonator IsPayed IsPayedName IsSk IsSupp IsVisit It ItemBadPrice ItemNewPrice ItemNewUsedPrice ItemOldUsedPrice Item_Branched_Code Item_Branched_ID Item_Branched_Name Item_Code Item_ID Item_Main_Code Item_Main_ID Item_Name Item_Price Item_Quantity Item_Status_ID Item_Total Item_Unit_ID Item_Value ItmGiverAcc_ID ItmReciverAcc_ID Its JournalYearOf JunkYear Junk_Date Key1 Key2 Key3 KfalaMoney KfalaMonth KfalaMonthNo KfalaMonth_ID KfalaTerms KfalaUnits KfalaValue Kfala_Months Kinds KnowledgeName KnowledgeType Knowledge_ID KnownAudio_ID KnownMethod_ID KnownRead_ID KnownVisbile_ID KnowningMethod_ID LATERAL LEAST LENGTH LIMIT LOOP LastCredit LastDebit LastMonth LastMonthPaied Late_Fine Latin Lic_Code Lic_Date_From Lic_Date_To Lic_ID LineDate LineReciverName Line_Currency_Type_ID Line_ID Line_Notes Lines LinkKey Link_Line LocalCur_Name LocalMoney Log_IN M M1 M10 M11 M12 M2 M3 M4 M5 M6 M7 M8 M9 MEmp_Name MM Main_Item_ID Manager Manager_Name Mandatory Mdeen Mobile Money MoneyEmp_Name MoneyGat_License_ID MoneyTerms MoneyType MoneyTypeName MoneyUnits MonthNo MonthNum MonthShare MonthText MonthValue MonthYear Months MonyTypeName Moved Moves MsroofName MsroofType Msroof_ID NULLIF NULLS NUM Name Named NewRec No None Notes Notes_Money Null Numbers OFFSET One Opened OtherMoney OtherTerms OtherUnits Over PARALLEL PARTITION PERFORM POLICY PaidMonth ParentPlace_ID Parent_ID Part PaymentTypeName Payment_Type_ID Pending PermissionNo PersonNameFolded PersonNameSearch Person_Code Person_ID Person_Name Phone PhoneHome PhoneWork Place_ID Place_Name Pos_ID Pos_Name PostgreSQL PrintRec Product_ID Product_Name Products QryDonMonthKfala QryDonatorData QryDonatorMonthes QryKfalaMonthYearly QryTotalRequest_ColectedKfala Quantities Quantity QuantityUnits RECURSIVE ROUND ROW_NUMBER RTRIM RecYear Rec_Name ReceiptCount Receipts Received RecieverEmployee_ID Reciever_ID Reciever_Type ReciverAcc_ID ReciverName RecordDate RefuseWhileNamed Remaining Removal Removing Report ReportSessionKey ReturnsTypeName Revisor_ID RltedTblID RptAccountBalanceRows RptAddItemToStore RptCheq RptCheqDetails RptDailyJournal RptDailyMoney RptEradatDep1 RptExchangeMoney RptInCheckBook RptItemsInStore RptItemsNotAdded RptMoneyLicense RptMoneyTransfair RptOstazAccount3 RptOtherIncome RptOutCheckBook RptPermisionSafeSpendDep RptRepDeposits RptStatementRows RptStatementSessions RptStuffIncome RptSupplierInfo RptVWAccountBalance1 RptVWBeneficary RptVWClientInfo RptVWDonatorInfo RptVWEradBank RptVWEradDar RptVWEradDarCaller RptVWEradatMsrofat RptVWFinalBankBalance RptVWGatheringLicense RptVWJournalYear RptVWKfalaMonthPaid RptVWMoneyLineBank RptVWPersons RptVwLoanPermenant2 RptVwUnBalanceAcount Running SAFE SQLite STABLE STATEMENT SUBSTR SameNumberAsStored SchemaScripts ScreenID Screen_VBName Sec_Level Seen Session Short_ID Side SideName Sided Sign SpendingSumsMove Spent StartDay StatusName Statuses Stock_TakenIn Store StoreKeeper_ID Store_ID SuggestPerson_ID SuggestPerson_Name SuggestPerson_Phone SumCredit SumDebit SumDonationMoney SumDonation_Money SumOFPayied_ SumOfMonthValue_ SumOfRequest_ SumOfkfalavalue_ Surplus Surrender_Date SurrnderCondition TG_ARGV TG_OP TG_TABLE_NAME TRIM TR_ActivitySums_Line TR_ActivitySums_LineDelete TR_ActivitySums_LineInsert TR_ActivitySums_LineUpdate TR_ActivitySums_Move TR_BalanceKeys_Header TR_BalanceKeys_ItemLine TR_BalanceKeys_Line TR_BalanceKeys_MoneyLine TR_Committee_Document TR_Committee_Line TR_Conversion_Balance TR_Conversion_Balance_Edit TR_Conversion_Sign TR_Conversion_SignInsert TR_Conversion_SignUpdate TR_CurrencyExchange_Sign TR_CurrencyExchange_SignInsert TR_CurrencyExchange_SignUpdate TR_Custody_DocumentMoved TR_Custody_Line TR_Custody_LineAdded TR_Custody_LineChanged TR_Custody_TransferDeleted TR_DocumentFaults_Header TR_DocumentFaults_ItemLine TR_DocumentFaults_Line TR_DocumentFaults_MoneyLine TR_DocumentFaults_Touched TR_Document_KindFixed TR_InKindLine_Valued TR_MoneyBalances_Cheque TR_MoneyBalances_Moved TR_MoneyBalances_Sum TR_MoneyBalances_YearStart TR_MoneySums_LineInsert TR_MonthSums_Header TR_MonthSums_HeaderDelete TR_MonthSums_HeaderUpdate TR_MonthSums_LineInsert TR_Numbers_HeaderOnce TR_Numbers_LicenseOnce TR_Numbers_LicenseOnceInsert TR_Numbers_LicenseOnceUpdate TR_Numbers_MainItemCodeOnce TR_Numbers_MainItemCodeOnceInsert TR_Numbers_MainItemCodeOnceUpdate TR_Numbers_MoneyLineOnce TR_Numbers_MoneyLineOnceInsert TR_Numbers_MoneyLineOnceUpdate TR_Numbers_Once TR_Numbers_OnceInsert TR_Numbers_OnceUpdate TR_Numbers_PersonCodeOnce TR_Numbers_PersonCodeOnceInsert TR_Numbers_PersonCodeOnceUpdate TR_Permission_Followed TR_Permission_FollowedLine TR_Permit_Source TR_SpendingSums_Header TR_SpendingSums_HeaderUpdate TR_SpendingSums_Line TR_SpendingSums_LineDelete TR_SpendingSums_LineInsert TR_SpendingSums_LineUpdate TR_StockSums_LineInsert TR_Stock_GuardTakenInHeaderUpdate TR_Stock_GuardTakenInLine TR_Stock_LineInsert TR_Sums_HeaderDelete TR_Sums_HeaderUpdate TR_TblYearAccount_WriteLock TR_VWNewChildAccount TR_VisitSums_LineInsert TR_VisitSums_Move TR_tblAccounts_LinksFixed TR_tblBankAccountNo_InUse TR_tblBankAccountNo_WriteLock TR_tblBankBranch_InUse TR_tblBankBranch_WriteLock TR_tblBank_InUse TR_tblBank_WriteLock TR_tblDep_Debits_WriteLock TR_tblDepartment_AccountNames TR_tblDepartment_Accounts TR_tblItemsBranched_InUse TR_tblItemsBranched_WriteLock TR_tblItems_InUse TR_tblItems_WriteLock TR_tblKnowledgeWay_WriteLock TR_tblMoneyLicense_InUse TR_tblMoneyLicense_WriteLock TR_tblSuppClientDonator_NameSearch TR_tblSuppClientDonator_NameSearchDelete TR_tblSuppClientDonator_NameSearchInsert TR_tblSuppClientDonator_NameSearchUpdate TR_tblTransDetailsMoney_Added TR_tblTransDetailsMoney_CommitteeIns TR_tblTransDetailsMoney_CommitteeUpd TR_tblTransDetailsMoney_License TR_tblTransDetailsMoney_LicenseIns TR_tblTransDetailsMoney_LicenseUpd TR_tblTransDetailsMoney_Notes TR_tblTransDetailsMoney_NotesIns TR_tblTransDetailsMoney_NotesUpd TR_tblTransDetailsMoney_WriteLock TR_tblTransDetailsMoney_Written TR_tblTransHeaders_CommitteeUpd TR_tblTransHeaders_MonthsPaidOnce TR_tblTransHeaders_WriteLock TR_tblTransKfalaMonthDetails_PaidOnce TR_tblTransKfalaMonthDetails_WriteLock TblYearAccount Terms The Their These This Time Timed ToEmp_Name TotalCredit TotalDebit TotalMoney TotalPaid TotalTerms TotalUnits Total_Balance TransCode TransDate TransDateNo TransDay TransHead_ID Trans_Code Trans_Date Trans_Details_ID Trans_Head_ID Trans_Head_ID_Child Trans_Header_ID Trans_Type TreatType Two UNLOGGED USING UX_tblBankBranch_Code UX_tblBank_Bank_Code UX_tblBank_Bank_Name UX_tblCurrencies_Cur_Name UX_tblItemsBranched_CodeValue UX_tblJunkBooksNo_Book UX_tblJunkEda3No_Deposit Units User_ID VIEWTarvo VWActivitySumMoves VWBalance VWBanckAccountNoDetails VWBankBalanceMoves VWBankBranchDetails VWBankMovements VWCustodyAdvance VWCustodyBalanceKeys VWCustodyMoney VWDepDonationBalance VWDepTotalMoney VWDocumentFaults VWDocumentTouched VWEradat VWEradatDays VWEradatMonths VWEradatMsrofat2 VWFinalBankBalance VWFiscalYearStart VWFreeDaily VWItemLineUnnamedStore VWJournalFiscalTerms VWJournalYearTerms VWJunkUsersScreens VWLic_Code VWLoanPermanent VWMoneyBalanceMoved VWMoneyBalanceUnits VWMoneyLineUnnamedBalance VWMoneySumBalances VWMoneySumMoves VWMonthComp VWMonthSumMoves VWNewChildAccount VWReceiptAmounts VWRevBalance2 VWSponsorPaidMonths VWStockLowered VWStockMoves VWStockSumMoves VWStoreItems VWTransHeaderDaily VWTransactions VWUnionDocTreats3 VWVisitSumMoves VwGetBankEda3No VwGetKafala_DonationBookNo_Sum VwJunkEd3aNo_JunkBooksNo VwSumDonationManyVisit VwVisitSums WHILE WITH What Whenever WholeNumberOf Without WriteLockFirst YDate YearFrom YearMonth YearNo YearStart YearThseal Years curr_Money date_From date_To isCanceled isDeleted junkDate numberMoved oldcall_ID rec_ID rptJunkBook_Eda3 tblAccounts tblActivityDaySums tblActivitySums tblAppScreen tblBank tblBankAccountNo tblBankBranch tblBouns tblCaller_Details tblCurrencies tblCurrencyExchange tblDateComp tblDep_Debits tblDepartment tblDeposits tblDepositsTime tblDetailsDep tblDetailsDest tblDocumentFaults tblDonPostion tblDonatNature tblDonatStatus tblDonations tblEmpPosition tblEmployees tblEsalRange tblEtsalReasonsData tblEtsalResultData tblEtsalSourceData tblItems tblItemsBranched tblJunkBooksNo tblJunkEda3No tblJunkUsersScreens tblKnowledgeWay tblLastModifications tblMoneyBalanceShort tblMoneyBalances tblMoneyLicense tblMoneySums tblMonthSums tblMsroofatType tblPlaces tblProducts tblSpendingSums tblStockSums tblSuggestPersonData tblSuppClientDonator tblTransDetailsItems tblTransDetailsMoney tblTransHeaders tblTransKfalaMonthDetails tblUsers tblVisitSums tbldateRange vwBookNumNotLinked vwDailyMsrofat vwDap_MsrofatSum vwDepData vwDepEsalRange vwDepMoneyMoves vwDepMsrofatDatasum vwDep_Debits_Info vwDonatStatus vwDonations vwDonatorDataAfterdate vwEda3at_NotJunked vwGetLgnaDataYearSum vwIncomeReceiptLines vwJunkBookLines vwJunkEda3Dates vwJunkEda3Lines vwPermissionCommitteeBalance vwTransDep yearDate'::text$function$;
+AS $function$SELECT 'A ANALYZE ARABIC_CI ARRAY AccCode AccEmp_Name AccKind AccKindName AccMsrof_ID AccName Acc_Code Acc_ID Acc_Level Acc_Name Acc_Type AccntYear AccountCodeNumber Account_Code Address Adds Ahmed Amount AmountUnits Amounts An AppliedAt Arabic Auth_Dep BIGINT BOOLEAN Balance BankBalanceBelowNothing BankBranchAccNo BankBranchAccNoID BankBranchAddress BankBranchName BankBranchPhone BankBranch_Code BankBranch_ID BankBranch_Name Bank_Account_ID Bank_Branch Bank_Branch_ID Bank_Code Bank_ID Bank_Income_Type Bank_Name Below BookNo Book_NO Book_Value BounsAdded BounsValue Bouns_ID Branch C CROSS CalYear CallPrmsion CallPrmsionName Call_Time Caller Caller_ID Caller_Mobile Caller_Name Caller_Phone Caller_type CancelDate CarriedFrom Cash Check_Date Check_NO Check_Value Checksum Cheq_No ChequeUnits Cheques ChildAccountSuffix City City_ID City_Name ClearAccountBalanceRows ClearStatementRows ClosedBefore ClosedYearLine Code_NO Codes ColectAccountStatement CollectedMoney Counted Credit CreditBalance CreditTerms CreditUnits Cur_Code Cur_ID Cur_Name Currency_Type_ID CurrentValue DATE DDNValue DECIMAL DEFERRABLE DEFERRED DNValue Daen DailyCode Daily_Code DarType DateComp_ID Dated Debit DebitBalance DebitTerms DebitUnits DeleteRec Demo DepID DepName Dep_Address Dep_Code Dep_Employee_ID Dep_ID Dep_Manager_ID Dep_Name Dep_Phone Dep_Type DepositTime_ID Deposit_Bank_Acc_ID Deposit_Bank_Branch_ID Deposit_Bank_ID Deposit_Code Deposit_End_Date Deposit_ID Deposit_Percentage Deposit_Person_ID Deposit_Returns Deposit_Returns_Type Deposit_Start_Date Deposit_Status Deposit_Value Depositor_Name Des_Emp_Name Des_Name DestName Dest_Caller_ID Dest_Employee_ID Dest_ID Dest_Manager_ID Dest_Revisor_ID Dest_Sec_Emp_ID Dest_StoreKeeper_ID Detail Details_Dep_ID Details_Dest_ID Difference Documents DonNaturName DonNatur_ID DonNtur_ID DonStatusName DonStatus_ID DonType Don_ID Don_Name DonationMoney DonationTerms DonationType_ID DonationUnits Donation_Aim_ID Donation_Money Donator_ID Doncat Donor_Name ELSIF EXCEPT EXECUTE Each Earlier Earn_Date Eda3_Date Eda3_NO Eda3_Value EditRec Email EmpID Emp_ID Emp_Name Emp_NameCaller End_Date Entry_ID EsalRange_ID Esal_From Esal_To EtsalReason_ID EtsalReason_Name EtsalResult_ID EtsalResult_Name EtsalSource_ID Etsal_Source_Name Every Everything Exc_value ExchangeType ExchangeValue FIRST FK_MoneyBalance_BelowNothing FOREACH Fault FindRec Floor For FromEmp_Name FrstCredit FrstDebit GREATEST GiverAcc_ID GiverDep_Name Governorate_Name HeadNotes Held_Returns Held_Value Here I IMMUTABLE INCLUDE INITIALLY INSTEAD IX_RptStatementRows_Session IX_offices_dovekid IX_oldcalls_Phone IX_tblBankAccountNo_Branch IX_tblBankBranch_Bank IX_tblCaller_Details_Dep IX_tblDepositsTime_Deposit IX_tblDeposits_Code IX_tblDetailsDep_Emp IX_tblDetailsDest_Emp IX_tblDetailsDest_Mgr IX_tblItemsBranched_Main IX_tblJunkBooksNo_Link IX_tblJunkEda3No_Link IX_tblMoneyBalances_Below IX_tblMoneyLicense_From IX_tblMoneySums_Acc IX_tblMoneySums_Bank IX_tblMoneySums_Dep IX_tblMoneySums_Dest IX_tblMoneySums_JournalYear IX_tblPlaces_Parent IX_tblSuggestPersonData_Caller IX_tblSuppClientDonator_HomeRecordDate IX_tblSuppClientDonator_Status IX_tblTransDetailsItems_Header IX_tblTransDetailsItems_Item IX_tblTransDetailsItems_MainItem IX_tblTransDetailsMoney_Acc IX_tblTransDetailsMoney_ChequeNo IX_tblTransDetailsMoney_Exchange IX_tblTransDetailsMoney_Header IX_tblTransDetailsMoney_HeaderCurrencyMoney IX_tblTransDetailsMoney_License IX_tblTransHeaders_Child IX_tblTransHeaders_Code IX_tblTransHeaders_Conversions IX_tblTransHeaders_Dep IX_tblTransHeaders_DepType IX_tblTransHeaders_Dest IX_tblTransHeaders_DestDate IX_tblTransHeaders_DestNumber IX_tblTransHeaders_DestTransfer IX_tblTransHeaders_DestTypeDate IX_tblTransHeaders_HomeSpending IX_tblTransHeaders_HomeVisitDays IX_tblTransHeaders_NumberOrder IX_tblTransHeaders_Person IX_tblTransHeaders_PersonType IX_tblTransHeaders_SponsorshipPersons IX_tblTransHeaders_Type IX_tblTransHeaders_TypeCode IX_tblTransHeaders_TypeDestDate IX_tblTransHeaders_TypeNumber IX_tblTransHeaders_TypeNumberRefused IX_tblTransHeaders_TypeNumberValue IX_tblTransHeaders_YearHomeKind IX_tblTransKfalaMonthDetails_Month IX_tblTransKfalaMonthDetails_MonthYear In Income IncomeTypeName Indexes Indic IsBeneficary IsClient IsDonator IsPayed IsPayedName IsSk IsSupp IsVisit It ItemBadPrice ItemNewPrice ItemNewUsedPrice ItemOldUsedPrice Item_Branched_Code Item_Branched_ID Item_Branched_Name Item_Code Item_ID Item_Main_Code Item_Main_ID Item_Name Item_Price Item_Quantity Item_Status_ID Item_Total Item_Unit_ID Item_Value ItmGiverAcc_ID ItmReciverAcc_ID Its JournalYearOf JunkYear Junk_Date Key1 Key2 Key3 KfalaMoney KfalaMonth KfalaMonthNo KfalaMonth_ID KfalaTerms KfalaUnits KfalaValue Kfala_Months Kinds KnowledgeName KnowledgeType Knowledge_ID KnownAudio_ID KnownMethod_ID KnownRead_ID KnownVisbile_ID KnowningMethod_ID LATERAL LEAST LENGTH LIMIT LOOP LastCredit LastDebit LastMonth LastMonthPaied Late_Fine Latin Lic_Code Lic_Date_From Lic_Date_To Lic_ID LineDate LineReciverName Line_Currency_Type_ID Line_ID Line_Notes Lines LinkKey Link_Line LocalCur_Name LocalMoney Log_IN M M1 M10 M11 M12 M2 M3 M4 M5 M6 M7 M8 M9 MEmp_Name MM Main_Item_ID Manager Manager_Name Mandatory Mdeen Mobile Money MoneyEmp_Name MoneyGat_License_ID MoneyTerms MoneyType MoneyTypeName MoneyUnits MonthNo MonthNum MonthShare MonthText MonthValue MonthYear Months MonyTypeName Moved Moves MsroofName MsroofType Msroof_ID NULLIF NULLS NUM Name Named NewRec No None Notes Notes_Money Null Numbers OFFSET One Opened OtherMoney OtherTerms OtherUnits Over PARALLEL PARTITION PERFORM POLICY PaidMonth ParentPlace_ID Parent_ID Part PaymentTypeName Payment_Type_ID Pending PermissionNo PersonNameFolded PersonNameSearch Person_Code Person_ID Person_Name Phone PhoneHome PhoneWork Place_ID Place_Name Pos_ID Pos_Name PostgreSQL PrintRec Product_ID Product_Name Products QryDonMonthKfala QryDonatorData QryDonatorMonthes QryKfalaMonthYearly QryTotalRequest_ColectedKfala Quantities Quantity QuantityUnits RECURSIVE ROUND ROW_NUMBER RTRIM RecYear Rec_Name ReceiptCount Receipts Received RecieverEmployee_ID Reciever_ID Reciever_Type ReciverAcc_ID ReciverName RecordDate RefuseWhileNamed Remaining Removal Removing Report ReportSessionKey ReturnsTypeName Revisor_ID RltedTblID RptAccountBalanceRows RptAddItemToStore RptCheq RptCheqDetails RptDailyJournal RptDailyMoney RptEradatDep1 RptExchangeMoney RptInCheckBook RptItemsInStore RptItemsNotAdded RptMoneyLicense RptMoneyTransfair RptOstazAccount3 RptOtherIncome RptOutCheckBook RptPermisionSafeSpendDep RptRepDeposits RptStatementRows RptStatementSessions RptStuffIncome RptSupplierInfo RptVWAccountBalance1 RptVWBeneficary RptVWClientInfo RptVWDonatorInfo RptVWEradBank RptVWEradDar RptVWEradDarCaller RptVWEradatMsrofat RptVWFinalBankBalance RptVWGatheringLicense RptVWJournalYear RptVWKfalaMonthPaid RptVWMoneyLineBank RptVWPersons RptVwLoanPermenant2 RptVwUnBalanceAcount Running SAFE SQLite STABLE STATEMENT SUBSTR SameNumberAsStored SchemaScripts ScreenID Screen_VBName Sec_Level Seen Session Short_ID Side SideName Sided Sign SpendingSumsMove Spent StartDay StatusName Statuses Stock_TakenIn Store StoreKeeper_ID Store_ID SuggestPerson_ID SuggestPerson_Name SuggestPerson_Phone SumCredit SumDebit SumDonationMoney SumDonation_Money SumOFPayied_ SumOfMonthValue_ SumOfRequest_ SumOfkfalavalue_ Surplus Surrender_Date SurrnderCondition TG_ARGV TG_OP TG_TABLE_NAME TRIM TR_ActivitySums_Line TR_ActivitySums_LineDelete TR_ActivitySums_LineInsert TR_ActivitySums_LineUpdate TR_ActivitySums_Move TR_BalanceKeys_Header TR_BalanceKeys_ItemLine TR_BalanceKeys_Line TR_BalanceKeys_MoneyLine TR_ClosedYear_Entry TR_ClosedYear_Line TR_Committee_Document TR_Committee_Line TR_Conversion_Balance TR_Conversion_Balance_Edit TR_Conversion_Sign TR_Conversion_SignInsert TR_Conversion_SignUpdate TR_CurrencyExchange_Sign TR_CurrencyExchange_SignInsert TR_CurrencyExchange_SignUpdate TR_Custody_DocumentMoved TR_Custody_Line TR_Custody_LineAdded TR_Custody_LineChanged TR_Custody_TransferDeleted TR_DocumentFaults_Header TR_DocumentFaults_ItemLine TR_DocumentFaults_Line TR_DocumentFaults_MoneyLine TR_DocumentFaults_Touched TR_Document_KindFixed TR_InKindLine_Valued TR_MoneyBalances_Cheque TR_MoneyBalances_Moved TR_MoneyBalances_Sum TR_MoneyBalances_YearStart TR_MoneySums_LineInsert TR_MonthSums_Header TR_MonthSums_HeaderDelete TR_MonthSums_HeaderUpdate TR_MonthSums_LineInsert TR_Numbers_HeaderOnce TR_Numbers_LicenseOnce TR_Numbers_LicenseOnceInsert TR_Numbers_LicenseOnceUpdate TR_Numbers_MainItemCodeOnce TR_Numbers_MainItemCodeOnceInsert TR_Numbers_MainItemCodeOnceUpdate TR_Numbers_MoneyLineOnce TR_Numbers_MoneyLineOnceInsert TR_Numbers_MoneyLineOnceUpdate TR_Numbers_Once TR_Numbers_OnceInsert TR_Numbers_OnceUpdate TR_Numbers_PersonCodeOnce TR_Numbers_PersonCodeOnceInsert TR_Numbers_PersonCodeOnceUpdate TR_Permission_Followed TR_Permission_FollowedLine TR_Permit_Source TR_SpendingSums_Header TR_SpendingSums_HeaderUpdate TR_SpendingSums_Line TR_SpendingSums_LineDelete TR_SpendingSums_LineInsert TR_SpendingSums_LineUpdate TR_StockSums_LineInsert TR_Stock_GuardTakenInHeaderUpdate TR_Stock_GuardTakenInLine TR_Stock_LineInsert TR_Sums_HeaderDelete TR_Sums_HeaderUpdate TR_TblYearAccount_WriteLock TR_VWNewChildAccount TR_VisitSums_LineInsert TR_VisitSums_Move TR_tblAccounts_LinksFixed TR_tblBankAccountNo_InUse TR_tblBankAccountNo_WriteLock TR_tblBankBranch_InUse TR_tblBankBranch_WriteLock TR_tblBank_InUse TR_tblBank_WriteLock TR_tblDep_Debits_WriteLock TR_tblDepartment_AccountNames TR_tblDepartment_Accounts TR_tblItemsBranched_InUse TR_tblItemsBranched_WriteLock TR_tblItems_InUse TR_tblItems_WriteLock TR_tblKnowledgeWay_WriteLock TR_tblMoneyLicense_InUse TR_tblMoneyLicense_WriteLock TR_tblSuppClientDonator_NameSearch TR_tblSuppClientDonator_NameSearchDelete TR_tblSuppClientDonator_NameSearchInsert TR_tblSuppClientDonator_NameSearchUpdate TR_tblTransDetailsMoney_Added TR_tblTransDetailsMoney_CommitteeIns TR_tblTransDetailsMoney_CommitteeUpd TR_tblTransDetailsMoney_License TR_tblTransDetailsMoney_LicenseIns TR_tblTransDetailsMoney_LicenseUpd TR_tblTransDetailsMoney_Notes TR_tblTransDetailsMoney_NotesIns TR_tblTransDetailsMoney_NotesUpd TR_tblTransDetailsMoney_WriteLock TR_tblTransDetailsMoney_Written TR_tblTransHeaders_CommitteeUpd TR_tblTransHeaders_MonthsPaidOnce TR_tblTransHeaders_WriteLock TR_tblTransKfalaMonthDetails_PaidOnce TR_tblTransKfalaMonthDetails_WriteLock TblYearAccount Terms The Their These This Time Timed ToEmp_Name TotalCredit TotalDebit TotalMoney TotalPaid TotalTerms TotalUnits Total_Balance TransCode TransDate TransDateNo TransDay TransHead_ID Trans_Code Trans_Date Trans_Details_ID Trans_Head_ID Trans_Head_ID_Child Trans_Header_ID Trans_Type TreatType Two UNLOGGED USING UX_tblBankBranch_Code UX_tblBank_Bank_Code UX_tblBank_Bank_Name UX_tblCurrencies_Cur_Name UX_tblItemsBranched_CodeValue UX_tblJunkBooksNo_Book UX_tblJunkEda3No_Deposit Units User_ID VIEWTarvo VWActivitySumMoves VWBalance VWBanckAccountNoDetails VWBankBalanceMoves VWBankBranchDetails VWBankMovements VWClosedYearLines VWCustodyAdvance VWCustodyBalanceKeys VWCustodyMoney VWCustodyOpenedOn VWDepDonationBalance VWDepTotalMoney VWDocumentFaults VWDocumentTouched VWEradat VWEradatDays VWEradatMonths VWEradatMsrofat2 VWFinalBankBalance VWFiscalYearStart VWFreeDaily VWItemLineUnnamedStore VWJournalFiscalTerms VWJournalYearTerms VWJunkUsersScreens VWLic_Code VWLoanPermanent VWMoneyBalanceMoved VWMoneyBalanceUnits VWMoneyLineUnnamedBalance VWMoneySumBalances VWMoneySumMoves VWMonthComp VWMonthSumMoves VWNewChildAccount VWReceiptAmounts VWRevBalance2 VWSponsorPaidMonths VWStockLowered VWStockMoves VWStockSumMoves VWStoreItems VWTransHeaderDaily VWTransactions VWUnionDocTreats3 VWVisitSumMoves VwGetBankEda3No VwGetKafala_DonationBookNo_Sum VwJunkEd3aNo_JunkBooksNo VwSumDonationManyVisit VwVisitSums WHILE WITH What Whenever WholeNumberOf Without WriteLockFirst YDate YearFrom YearMonth YearNo YearStart YearThseal Years curr_Money date_From date_To isCanceled isDeleted junkDate numberMoved oldcall_ID rec_ID rptJunkBook_Eda3 tblAccounts tblActivityDaySums tblActivitySums tblAppScreen tblBank tblBankAccountNo tblBankBranch tblBouns tblCaller_Details tblCurrencies tblCurrencyExchange tblDateComp tblDep_Debits tblDepartment tblDeposits tblDepositsTime tblDetailsDep tblDetailsDest tblDocumentFaults tblDonPostion tblDonatNature tblDonatStatus tblDonations tblEmpPosition tblEmployees tblEsalRange tblEtsalReasonsData tblEtsalResultData tblEtsalSourceData tblItems tblItemsBranched tblJunkBooksNo tblJunkEda3No tblJunkUsersScreens tblKnowledgeWay tblLastModifications tblMoneyBalanceShort tblMoneyBalances tblMoneyLicense tblMoneySums tblMonthSums tblMsroofatType tblPlaces tblProducts tblSpendingSums tblStockSums tblSuggestPersonData tblSuppClientDonator tblTransDetailsItems tblTransDetailsMoney tblTransHeaders tblTransKfalaMonthDetails tblUsers tblVisitSums tbldateRange vwBookNumNotLinked vwDailyMsrofat vwDap_MsrofatSum vwDepData vwDepEsalRange vwDepMoneyMoves vwDepMsrofatDatasum vwDep_Debits_Info vwDonatStatus vwDonations vwDonatorDataAfterdate vwEda3at_NotJunked vwGetLgnaDataYearSum vwIncomeReceiptLines vwJunkBookLines vwJunkEda3Dates vwJunkEda3Lines vwPermissionCommitteeBalance vwTransDep yearDate'::text$function$;
 
 -- function childaccountsuffix(n numeric)
 CREATE OR REPLACE FUNCTION public.childaccountsuffix(n numeric)
@@ -4219,6 +4254,16 @@ AS $function$
   SELECT public.ReportSessionKey()
   WHERE NOT EXISTS (SELECT 1 FROM public.RptStatementSessions s WHERE s.Session = public.ReportSessionKey());
   SELECT 0
+$function$;
+
+-- function closedyearline(p_header integer, p_account integer)
+CREATE OR REPLACE FUNCTION public.closedyearline(p_header integer, p_account integer)
+ RETURNS boolean
+ LANGUAGE sql
+ STABLE
+AS $function$
+  SELECT EXISTS (SELECT 1 FROM VWCustodyOpenedOn o INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = p_header
+                 WHERE o.Acc_ID = p_account AND CAST(h.Trans_Date AS DATE) < CAST(o.ClosedBefore AS DATE))
 $function$;
 
 -- function ifnull(a anycompatible, b anycompatible)
@@ -4511,6 +4556,56 @@ BEGIN
     RAISE EXCEPTION 'NOT NULL constraint failed: a document names the balance it lowers';
   END IF;
   RETURN NULL;
+END
+$function$;
+
+-- function tr_closedyear_entry()
+CREATE OR REPLACE FUNCTION public.tr_closedyear_entry()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  IF TG_OP = 'UPDATE' THEN
+    IF (OLD.Trans_Date IS DISTINCT FROM NEW.Trans_Date OR OLD.Trans_Type IS DISTINCT FROM NEW.Trans_Type)
+       AND EXISTS (SELECT 1 FROM tblTransDetailsMoney l INNER JOIN VWCustodyOpenedOn o ON o.Acc_ID = l.Acc_ID
+                   WHERE l.Trans_Header_ID = NEW.Trans_Head_ID
+                     AND (CAST(OLD.Trans_Date AS DATE) < CAST(o.ClosedBefore AS DATE)
+                          OR CAST(NEW.Trans_Date AS DATE) < CAST(o.ClosedBefore AS DATE))) THEN
+      RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+    END IF;
+    RETURN NEW;
+  END IF;
+  IF EXISTS (SELECT 1 FROM VWClosedYearLines c WHERE c.Trans_Header_ID = OLD.Trans_Head_ID) THEN
+    RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+  END IF;
+  RETURN OLD;
+END
+$function$;
+
+-- function tr_closedyear_line()
+CREATE OR REPLACE FUNCTION public.tr_closedyear_line()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    IF ClosedYearLine(NEW.Trans_Header_ID, NEW.Acc_ID) THEN
+      RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+    END IF;
+    RETURN NEW;
+  ELSIF TG_OP = 'UPDATE' THEN
+    IF (OLD.Trans_Header_ID IS DISTINCT FROM NEW.Trans_Header_ID OR OLD.Acc_ID IS DISTINCT FROM NEW.Acc_ID
+        OR OLD.Acc_Type IS DISTINCT FROM NEW.Acc_Type OR OLD.Donation_Money IS DISTINCT FROM NEW.Donation_Money
+        OR OLD.Currency_Type_ID IS DISTINCT FROM NEW.Currency_Type_ID)
+       AND (ClosedYearLine(OLD.Trans_Header_ID, OLD.Acc_ID) OR ClosedYearLine(NEW.Trans_Header_ID, NEW.Acc_ID)) THEN
+      RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+    END IF;
+    RETURN NEW;
+  END IF;
+  IF ClosedYearLine(OLD.Trans_Header_ID, OLD.Acc_ID) THEN
+    RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+  END IF;
+  RETURN OLD;
 END
 $function$;
 
@@ -4862,6 +4957,16 @@ AS $function$
 BEGIN
   INSERT INTO VWMoneyBalanceMoved SELECT k.Balance, k.Key1, k.Key2, k.Key3 FROM VWCustodyBalanceKeys k;
   RETURN NULL;
+END
+$function$;
+
+-- function tr_moneybalanceshort_norow()
+CREATE OR REPLACE FUNCTION public.tr_moneybalanceshort_norow()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  RAISE EXCEPTION 'FOREIGN KEY constraint failed: a balance''s mark is answered by no row';
 END
 $function$;
 
@@ -6759,6 +6864,9 @@ CREATE TRIGGER tr_tblknowledgeway_inuse BEFORE DELETE ON tblknowledgeway FOR EAC
 -- trigger tblknowledgeway.tr_tblknowledgeway_writelock
 CREATE TRIGGER tr_tblknowledgeway_writelock BEFORE INSERT OR DELETE OR UPDATE ON tblknowledgeway FOR EACH STATEMENT EXECUTE FUNCTION writelockfirst();
 
+-- trigger tblmoneybalanceshort.tr_moneybalanceshort_norow
+CREATE TRIGGER tr_moneybalanceshort_norow BEFORE INSERT OR UPDATE ON tblmoneybalanceshort FOR EACH ROW EXECUTE FUNCTION tr_moneybalanceshort_norow();
+
 -- trigger tblmoneylicense.tr_numbers_licenseonceinsert
 CREATE TRIGGER tr_numbers_licenseonceinsert BEFORE INSERT ON tblmoneylicense FOR EACH ROW EXECUTE FUNCTION tr_numbers_licenseonce();
 
@@ -6861,6 +6969,9 @@ CREATE TRIGGER tr_activitysums_lineupdate BEFORE UPDATE OF trans_header_id, curr
 -- trigger tbltransdetailsmoney.tr_balancekeys_moneyline
 CREATE TRIGGER tr_balancekeys_moneyline AFTER INSERT OR UPDATE OF trans_header_id, bank_account_id, currency_type_id, donation_money ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_balancekeys_line();
 
+-- trigger tbltransdetailsmoney.tr_closedyear_line
+CREATE TRIGGER tr_closedyear_line BEFORE INSERT OR DELETE OR UPDATE ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_closedyear_line();
+
 -- trigger tbltransdetailsmoney.tr_conversion_signinsert
 CREATE TRIGGER tr_conversion_signinsert BEFORE INSERT ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_conversion_sign();
 
@@ -6938,6 +7049,9 @@ CREATE TRIGGER tr_activitysums_headerupdate BEFORE UPDATE OF trans_type, trans_d
 
 -- trigger tbltransheaders.tr_balancekeys_header
 CREATE TRIGGER tr_balancekeys_header AFTER UPDATE OF trans_type, dep_id ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_balancekeys_header();
+
+-- trigger tbltransheaders.tr_closedyear_entry
+CREATE TRIGGER tr_closedyear_entry BEFORE DELETE OR UPDATE OF trans_date, trans_type ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_closedyear_entry();
 
 -- trigger tbltransheaders.tr_dated_header
 CREATE TRIGGER tr_dated_header BEFORE INSERT OR UPDATE OF trans_date ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_dated_header();

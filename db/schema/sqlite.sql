@@ -1710,6 +1710,14 @@ WHERE h.Trans_Type IN (2, 8, 11, 15)
   AND m.Bank_Account_ID IS NOT NULL
   AND m.Currency_Type_ID IS NOT NULL;
 
+-- view VWClosedYearLines
+CREATE VIEW VWClosedYearLines AS
+SELECT l.Trans_Details_ID AS Trans_Details_ID, l.Trans_Header_ID AS Trans_Header_ID, l.Acc_ID AS Acc_ID
+FROM tblTransDetailsMoney l
+INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+INNER JOIN VWCustodyOpenedOn o ON o.Acc_ID = l.Acc_ID
+WHERE SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10) < o.ClosedBefore;
+
 -- view VWCustodyAdvance
 CREATE VIEW VWCustodyAdvance AS
 SELECT c.Acc_Code, c.RltedTblID, c.CarriedFrom,
@@ -1772,6 +1780,23 @@ SELECT a.Acc_ID AS Acc_ID, d.Dep_ID AS Dep_ID
 FROM tblAccounts a
 INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
 WHERE a.Parent_ID = '010204';
+
+-- view VWCustodyOpenedOn
+CREATE VIEW VWCustodyOpenedOn AS
+SELECT x.Acc_ID AS Acc_ID, x.Dep_ID AS Dep_ID, x.OpenedOn AS OpenedOn,
+       CASE WHEN x.OpenedOn IS NULL THEN NULL
+            ELSE CAST(CAST(SUBSTR(x.OpenedOn, 1, 4) AS INTEGER)
+                      - CASE WHEN SUBSTR(x.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+                 || '-' || f.StartDay END AS ClosedBefore
+FROM (SELECT c.Acc_ID AS Acc_ID, c.Dep_ID AS Dep_ID,
+             (SELECT SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10) FROM tblTransHeaders h
+              WHERE h.Trans_Type = 16 AND h.Trans_Date IS NOT NULL
+                AND EXISTS (SELECT 1 FROM tblTransDetailsMoney o
+                            WHERE o.Trans_Header_ID = h.Trans_Head_ID AND o.Acc_ID = c.Acc_ID
+                              AND COALESCE(o.Currency_Type_ID, 0) IN (0, 1, 12))
+              ORDER BY h.Trans_Date DESC LIMIT 1) AS OpenedOn
+      FROM VWCustodyOfAccount c) x
+CROSS JOIN VWFiscalYearStart f;
 
 -- view VWDepDonationBalance
 CREATE VIEW VWDepDonationBalance AS
@@ -2987,6 +3012,52 @@ BEGIN
   SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
 END;
 
+-- trigger TR_ClosedYear_EntryChanged
+CREATE TRIGGER TR_ClosedYear_EntryChanged BEFORE UPDATE OF Trans_Date, Trans_Type ON tblTransHeaders
+WHEN (OLD.Trans_Date IS NOT NEW.Trans_Date OR OLD.Trans_Type IS NOT NEW.Trans_Type)
+ AND EXISTS (SELECT 1 FROM tblTransDetailsMoney l INNER JOIN VWCustodyOpenedOn o ON o.Acc_ID = l.Acc_ID
+             WHERE l.Trans_Header_ID = NEW.Trans_Head_ID
+               AND (OLD.Trans_Date < o.ClosedBefore OR NEW.Trans_Date < o.ClosedBefore))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_ClosedYear_EntryDeleted
+CREATE TRIGGER TR_ClosedYear_EntryDeleted BEFORE DELETE ON tblTransHeaders
+WHEN EXISTS (SELECT 1 FROM VWClosedYearLines c WHERE c.Trans_Header_ID = OLD.Trans_Head_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_ClosedYear_LineChanged
+CREATE TRIGGER TR_ClosedYear_LineChanged BEFORE UPDATE OF Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Currency_Type_ID
+ON tblTransDetailsMoney
+WHEN (OLD.Trans_Header_ID IS NOT NEW.Trans_Header_ID OR OLD.Acc_ID IS NOT NEW.Acc_ID OR OLD.Acc_Type IS NOT NEW.Acc_Type
+      OR OLD.Donation_Money IS NOT NEW.Donation_Money OR OLD.Currency_Type_ID IS NOT NEW.Currency_Type_ID)
+ AND (EXISTS (SELECT 1 FROM VWCustodyOpenedOn o INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = OLD.Trans_Header_ID
+              WHERE o.Acc_ID = OLD.Acc_ID AND h.Trans_Date < o.ClosedBefore)
+      OR EXISTS (SELECT 1 FROM VWCustodyOpenedOn o INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = NEW.Trans_Header_ID
+                 WHERE o.Acc_ID = NEW.Acc_ID AND h.Trans_Date < o.ClosedBefore))
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_ClosedYear_LineDeleted
+CREATE TRIGGER TR_ClosedYear_LineDeleted BEFORE DELETE ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWCustodyOpenedOn o INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = OLD.Trans_Header_ID
+             WHERE o.Acc_ID = OLD.Acc_ID AND h.Trans_Date < o.ClosedBefore)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_ClosedYear_LineInsert
+CREATE TRIGGER TR_ClosedYear_LineInsert BEFORE INSERT ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM VWCustodyOpenedOn o INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = NEW.Trans_Header_ID
+             WHERE o.Acc_ID = NEW.Acc_ID AND h.Trans_Date < o.ClosedBefore)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
 -- trigger TR_Conversion_SignInsert
 CREATE TRIGGER TR_Conversion_SignInsert BEFORE INSERT ON tblTransDetailsMoney
 WHEN (NEW.Donation_Money <= 0 OR NEW.ExchangeValue <= 0)
@@ -3259,6 +3330,18 @@ WHEN (NEW.BookNo IS NOT OLD.BookNo OR NEW.Dest_ID IS NOT OLD.Dest_ID OR NEW.Tran
                      AND SUBSTR(j.Junk_Date, 1, 4) = SUBSTR(NEW.Trans_Date, 1, 4))))
 BEGIN
   SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: the receipt''s book is linked to a bank deposit');
+END;
+
+-- trigger TR_MoneyBalanceShort_NoChange
+CREATE TRIGGER TR_MoneyBalanceShort_NoChange BEFORE UPDATE ON tblMoneyBalanceShort
+BEGIN
+  SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: a balance''s mark is answered by no row');
+END;
+
+-- trigger TR_MoneyBalanceShort_NoRow
+CREATE TRIGGER TR_MoneyBalanceShort_NoRow BEFORE INSERT ON tblMoneyBalanceShort
+BEGIN
+  SELECT RAISE(ABORT, 'FOREIGN KEY constraint failed: a balance''s mark is answered by no row');
 END;
 
 -- trigger TR_MoneyBalances_ChequeChanged
