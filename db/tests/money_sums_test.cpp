@@ -389,7 +389,9 @@ bool refusedByABalanceRule(const std::exception& e)
                              "عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى", "عفوا لقد تمت متابعة هذا الايصال",
                              "يرجى ادخال الكمية والقيمة بأرقام موجبة",
                              // A spending, a cheque or an issue that names no balance to lower.
-                             "a document names the balance it lowers"})
+                             "a document names the balance it lowers",
+                             // A custody's line of a year its latest opening closed.
+                             "عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;
