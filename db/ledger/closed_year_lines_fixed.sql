@@ -7,7 +7,8 @@
 -- year's first day) closes only the years before its own, as the custody counts them.
 --
 -- The latest opening of an account is found through the openings by kind and date, newest
--- first (an opening entry is one a year), never by reading the account's lines.
+-- first (an opening entry is one a year), each read by its own lines, never by reading the
+-- account's lines of every year.
 
 -- Each custody account's latest opening day and the first day the custody counts from it
 -- (Null while no opening names the account).
@@ -21,7 +22,7 @@ FROM (SELECT c.Acc_ID AS Acc_ID, c.Dep_ID AS Dep_ID,
              (SELECT SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10) FROM tblTransHeaders h
               WHERE h.Trans_Type = 16 AND h.Trans_Date IS NOT NULL
                 AND EXISTS (SELECT 1 FROM tblTransDetailsMoney o
-                            WHERE o.Trans_Header_ID = h.Trans_Head_ID AND o.Acc_ID = c.Acc_ID
+                            WHERE o.Trans_Header_ID = h.Trans_Head_ID AND +o.Acc_ID = c.Acc_ID
                               AND COALESCE(o.Currency_Type_ID, 0) IN (0, 1, 12))
               ORDER BY h.Trans_Date DESC LIMIT 1) AS OpenedOn
       FROM VWCustodyOfAccount c) x

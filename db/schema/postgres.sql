@@ -2738,7 +2738,7 @@ CREATE VIEW vwcustodyopenedon AS
                    FROM tbltransheaders h
                   WHERE h.trans_type = 16 AND h.trans_date IS NOT NULL AND (EXISTS ( SELECT 1
                            FROM tbltransdetailsmoney o
-                          WHERE o.trans_header_id = h.trans_head_id AND o.acc_id = c.acc_id AND (COALESCE(o.currency_type_id, 0) = ANY (ARRAY[0, 1, 12]))))
+                          WHERE o.trans_header_id = h.trans_head_id AND (+ o.acc_id) = c.acc_id AND (COALESCE(o.currency_type_id, 0) = ANY (ARRAY[0, 1, 12]))))
                   ORDER BY h.trans_date DESC
                  LIMIT 1) AS openedon
            FROM vwcustodyofaccount c) x
