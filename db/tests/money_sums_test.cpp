@@ -393,7 +393,9 @@ bool refusedByABalanceRule(const std::exception& e)
                              // A spending, a cheque or an issue that names no balance to lower, a
                              // document of no date or side where its balance reads one, an item line
                              // of no sub-item or quantity.
-                             "a document names the balance it lowers", "يرجى استكمال بيانات الصنف"})
+                             "a document names the balance it lowers", "يرجى استكمال بيانات الصنف",
+                             // A custody's line of a year its latest opening closed.
+                             "عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;

@@ -1050,3 +1050,56 @@ UPDATE tblTransDetailsItems SET Item_ID = NULL WHERE Trans_Details_ID = 9722;
 UPDATE tblTransDetailsItems SET Item_Quantity = NULL WHERE Trans_Details_ID = 9722;
 -- rows: 9701|9701|0
 SELECT Dest_ID, Item_ID, Item_Total FROM VWStoreItems WHERE Dest_ID = 9701;
+
+-- case: a custody's lines of a year its latest opening closed stay as the opening carried them
+UPDATE TblYearAccount SET YearStart = '2010-07-01';
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9004, '069004', 'إدارة العهدة د', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, Dep_ID) VALUES (9631, 13, '2025-08-01', 0, NULL), (9632, 16, '2026-07-01', 2, NULL), (9633, 13, '2026-07-02', 0, NULL), (9634, 9, '2026-07-03', NULL, 9004), (9635, 13, '2025-06-30', 0, NULL);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Line, t.Trans_Head_ID, a.Acc_ID, t.Side, 1, t.Amount FROM tblAccounts a CROSS JOIN (SELECT 9641 AS Line, 9631 AS Trans_Head_ID, 1 AS Side, 200 AS Amount UNION ALL SELECT 9642, 9632, 1, 200 UNION ALL SELECT 9643, 9633, 0, 100) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9004';
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) VALUES (9644, 9633, 2, 1, 1, 100), (9645, 9635, 2, 1, 1, 5);
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9634, 100);
+-- rows: 0
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9004;
+-- The return moved into the year the opening closed would give the custody its 100 back.
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransHeaders SET Trans_Date = '2025-06-30' WHERE Trans_Head_ID = 9633;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransHeaders SET Trans_Date = '2026-06-30 23:59:00' WHERE Trans_Head_ID = 9633;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransDetailsMoney SET Trans_Header_ID = 9635 WHERE Trans_Details_ID = 9643;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransDetailsMoney SET Acc_ID = (SELECT a.Acc_ID FROM tblAccounts a WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9004') WHERE Trans_Details_ID = 9645;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9635, a.Acc_ID, 0, 1, 100 FROM tblAccounts a WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9004';
+-- The closed year's advance stays as the opening carried it.
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransDetailsMoney SET Donation_Money = 150 WHERE Trans_Details_ID = 9641;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransDetailsMoney SET Currency_Type_ID = 12 WHERE Trans_Details_ID = 9641;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+DELETE FROM tblTransDetailsMoney WHERE Trans_Details_ID = 9641;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9631;
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransHeaders SET Trans_Type = 16 WHERE Trans_Head_ID = 9631;
+-- The opening moved back into the year it closed would count that year twice.
+-- refused: عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى
+UPDATE tblTransHeaders SET Trans_Date = '2026-06-30' WHERE Trans_Head_ID = 9632;
+-- What the custody does not count stays free: another account's lines of the closed year, the
+-- advance's note, the return moved within the open year, a new line after the opening.
+UPDATE tblTransDetailsMoney SET Donation_Money = 7 WHERE Trans_Details_ID = 9645;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) VALUES (9635, 2, 0, 1, 7);
+UPDATE tblTransDetailsMoney SET Notes = 'سلفة' WHERE Trans_Details_ID = 9641;
+UPDATE tblTransHeaders SET Trans_Date = '2026-07-01' WHERE Trans_Head_ID = 9633;
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9633, a.Acc_ID, 1, 1, 30 FROM tblAccounts a WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9004';
+DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9635;
+-- rows: 3000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9004;
+
+-- case: no row answers a balance's mark
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9005, '069005', 'إدارة العهدة هـ', 1);
+-- refused: a balance's mark is answered by no row
+INSERT INTO tblMoneyBalanceShort (Short_ID) VALUES (1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Dep_ID) VALUES (9651, 9, '2031-03-01', 9005);
+-- refused at the end
+INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money) VALUES (9651, 1000);

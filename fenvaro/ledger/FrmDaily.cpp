@@ -52,6 +52,10 @@ const QString kPermissionTaken = QStringLiteral("عفوا لقد تمت متاب
 const QString kPermissionChanged =
     QStringLiteral("عفوا لقد تم تعديل هذا الاذن من جهاز آخر بعد عرضه، برجاء عرضه مرة أخرى ثم تسجيل القيد");
 const QString kLinkedDaily = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");
+// A custody account's line dated in a year its latest opening entry closed (the database's
+// rule words its refusal alike).
+const QString kClosedYearDaily =
+    QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
 const QString kSavedDaily = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kSaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
 const QString kDeleteQuestionDaily = QStringLiteral("سيتم حذف هذا السجل");
@@ -731,6 +735,27 @@ bool FrmDaily::NumberTaken() {
          QLatin1String("True");
 }
 
+bool FrmDaily::InClosedYear() {
+  // The stored entry's lines, and the lines as the screen will write them under its date.
+  const long long key = TxtModFlag.Text() == QLatin1String("E") ? static_cast<long long>(NumberIn(TxtID.Text())) : 0;
+  if (key > 0 && Conn.Execute(QStringLiteral("select count(*) from VWClosedYearLines where Trans_Header_ID=%1").arg(key))
+                         .Fields(0)
+                         .Value()
+                         .toLongLong() > 0)
+    return true;
+  QStringList accounts;
+  for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r) {
+    const QString account = vb::Trim(Flex.TextMatrix(r, Col("Acc_Name")));
+    if (!account.isEmpty()) accounts << QString::number(account.toLongLong());
+  }
+  if (accounts.isEmpty()) return false;
+  return Conn.Execute(QStringLiteral("select count(*) from VWCustodyOpenedOn where Acc_ID in (%1) and ClosedBefore > '%2'")
+                          .arg(accounts.join(u','), DTDate.Value().toString(QStringLiteral("yyyy-MM-dd"))))
+             .Fields(0)
+             .Value()
+             .toLongLong() > 0;
+}
+
 void FrmDaily::WriteEntry() {
   const QString number = vb::Trim(TxtDlyNo1.Text());
   const vb::Variant code = number.isEmpty() ? vb::Variant(vb::Null) : vb::Variant(number);
@@ -812,9 +837,10 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
             if (marked != 1) return kPermissionTaken;
             if (!MsrofAmounts.empty() && !PermissionSpends(MsrofID, MsrofAmounts)) return kPermissionChanged;
           }
+          if (InClosedYear()) return kClosedYearDaily;
           return NumberTaken() ? kDuplicate : QString();
         },
-        [this] { WriteEntry(); }, {}, core::BalanceMessages{}, {kDuplicate});
+        [this] { WriteEntry(); }, {}, core::BalanceMessages{}, {kDuplicate, kClosedYearDaily});
     if (!saved) {
       CancelPendingRow();
       forms::MsgBox(saved.refusal, kRtlDaily);

@@ -116,6 +116,8 @@ class FrmDaily : public forms::Form {
   // Whether the document `key` still spends `amounts` per expense account.
   static bool PermissionSpends(long key, std::vector<std::pair<long, vb::Currency>> amounts);
   bool NumberTaken();
+  // Whether the save would write, move or change a custody account's line in a closed year.
+  bool InClosedYear();
   void WriteEntry();
   void CancelPendingRow();
   void ShowRecord();

@@ -30,6 +30,25 @@ class YearEnd : public fenvaro::testing::DatabaseTest {
     return rows.join(u'\n');
   }
 
+  // The opening entries of the year from 1 July 2026, as the journal screen's opening type
+  // writes them: every account's balance carried forward.
+  void writeNextYearsOpening() {
+    conn().BeginTrans();
+    exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType) values ('901', '2026-07-01', 16, 2)"));
+    const QString entry = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+    exec(QStringLiteral(
+             "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+             "select %1, x.Acc_ID, case when x.Balance > 0 then 1 else 0 end, 1, abs(x.Balance) "
+             "from (select m.Acc_ID as Acc_ID, sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) as Balance "
+             "      from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
+             "      where h.Trans_Type in (13, 16) and h.Trans_Date < '2026-07-01' group by m.Acc_ID) x "
+             "where x.Balance <> 0")
+             .arg(entry));
+    ASSERT_GT(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=") + entry), 1);
+    EXPECT_FALSE(fenvaro::core::MoneyBalanceLeftShort());
+    conn().CommitTrans();
+  }
+
   // Every figure a custody, an advance, a committee or a bank account is read by.
   QString figures() {
     return rowsOf(QStringLiteral("select Dest_ID, Account_Code, CurrentValue from VWDepTotalMoney order by Dest_ID, Account_Code")) +
@@ -49,20 +68,7 @@ TEST_F(YearEnd, TheNextYearsOpeningEntriesChangeNoBalance) {
   ASSERT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("14729.5"));
   ASSERT_EQ(text(QStringLiteral("select Donation_Money from VWLoanPermanent where ReciverAcc_ID='01020401'")), QStringLiteral("20000"));
 
-  conn().BeginTrans();
-  exec(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, MoneyType) values ('901', '2026-07-01', 16, 2)"));
-  const QString entry = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
-  exec(QStringLiteral(
-           "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
-           "select %1, x.Acc_ID, case when x.Balance > 0 then 1 else 0 end, 1, abs(x.Balance) "
-           "from (select m.Acc_ID as Acc_ID, sum(case when m.Acc_Type = 1 then m.Donation_Money else -m.Donation_Money end) as Balance "
-           "      from tblTransDetailsMoney m inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
-           "      where h.Trans_Type in (13, 16) and h.Trans_Date < '2026-07-01' group by m.Acc_ID) x "
-           "where x.Balance <> 0")
-           .arg(entry));
-  ASSERT_GT(count(QStringLiteral("tblTransDetailsMoney where Trans_Header_ID=") + entry), 1);
-  EXPECT_FALSE(fenvaro::core::MoneyBalanceLeftShort());
-  conn().CommitTrans();
+  writeNextYearsOpening();
 
   EXPECT_EQ(figures().toStdString(), before.toStdString());
   EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("14729.5"));
@@ -75,6 +81,62 @@ TEST_F(YearEnd, TheNextYearsOpeningEntriesChangeNoBalance) {
   EXPECT_TRUE(fenvaro::core::MoneyBalanceShort(fenvaro::core::MoneyBalance::Custody, 1));
   EXPECT_THROW(conn().CommitTrans(), ado::Error);
   fenvaro::core::RollBackQuietly();
+}
+
+// A return of the custody written after the opening, then moved into the year the opening
+// closed, would give the custody back what it returned: the database refuses the move at once,
+// as the program's user 1 sends it, and the same entry moved within the open year, and another
+// account's entry of the closed year, still save.
+TEST_F(YearEnd, AReturnOfTheCustodyIsNotMovedIntoTheYearItsOpeningClosed) {
+  writeNextYearsOpening();
+  if (fenvaro::testing::OnServer()) {  // the program's own connection: user 1's role, not the owner's
+    ASSERT_TRUE(conn().Execute(QStringLiteral("select current_user")).Fields(0).Value().toString().endsWith(QStringLiteral("_user1")));
+  }
+  const QString custody = QStringLiteral("(select Acc_ID from VWCustodyOfAccount where Dep_ID = 1)");
+  const QString other = QStringLiteral("(select min(Acc_ID) from tblAccounts where Acc_ID not in (select Acc_ID from VWCustodyOfAccount))");
+  auto entryOf = [&](const QString& code, const QString& date, const QString& debit, const QString& credit) {
+    conn().BeginTrans();
+    conn().Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
+                                  "values ('%1', '%1', '%2', 13, 0)").arg(code, date));
+    const QString entry =
+        conn().Execute(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders")).Fields(0).Value().toString();
+    conn().Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+                                  "values (%1, %2, 1, 1, 10000), (%1, %3, 0, 1, 10000)").arg(entry, debit, credit));
+    conn().CommitTrans();
+    return entry;
+  };
+  const QString giveBack = entryOf(QStringLiteral("902"), QStringLiteral("2026-07-02"), other, custody);
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("4729.5"));
+  // Before the opening, an entry of other accounts saves.
+  const QString second = QStringLiteral("(select max(Acc_ID) from tblAccounts where Acc_ID not in (select Acc_ID from VWCustodyOfAccount))");
+  QString closedYear;
+  EXPECT_NO_THROW(closedYear = entryOf(QStringLiteral("903"), QStringLiteral("2025-06-30"), other, second));
+
+  const QString refusal =
+      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
+  const QString moves[] = {
+      QStringLiteral("update tblTransHeaders set Trans_Date = '2025-06-30' where Trans_Head_ID = %1").arg(giveBack),
+      QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID = %1 where Trans_Header_ID = %2 and Acc_Type = 0")
+          .arg(closedYear, giveBack),
+      QStringLiteral("update tblTransDetailsMoney set Acc_ID = %1 where Trans_Header_ID = %2 and Acc_Type = 0").arg(custody, closedYear),
+  };
+  for (const QString& move : moves) {
+    SCOPED_TRACE(move.toStdString());
+    try {
+      conn().Execute(move);
+      ADD_FAILURE() << "the closed year took the custody's line";
+    } catch (const ado::Error& e) {
+      EXPECT_TRUE(e.description().contains(refusal)) << e.description().toStdString();
+    }
+  }
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("4729.5"));
+
+  // Within the open year the return moves and its amount changes.
+  EXPECT_NO_THROW(conn().Execute(
+      QStringLiteral("update tblTransHeaders set Trans_Date = '2026-07-05' where Trans_Head_ID = %1").arg(giveBack)));
+  EXPECT_NO_THROW(conn().Execute(
+      QStringLiteral("update tblTransDetailsMoney set Donation_Money = 9000 where Trans_Header_ID = %1").arg(giveBack)));
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("5729.5"));
 }
 
 }  // namespace

@@ -324,6 +324,52 @@ TEST_F(JournalSave, AnEntryThatWouldOverdrawACustodyNamesTheCustodyAndWhatItHold
   EXPECT_EQ(Count("select count(*) from tblMoneyBalances where Below is not null"), 0);
 }
 
+// Once a custody's account is opened for the year from 1 July, a line of the account dated in
+// the year before is neither written nor moved there, in the rule's words, before anything is
+// written; within the open year, and for the other accounts before it, the entry saves.
+TEST_F(JournalSave, ACustodysLineIsNotWrittenIntoTheYearItsOpeningClosed) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'إدارة العهدة', 1)"));
+  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  ASSERT_FALSE(custody.isEmpty());
+  const QString saved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+  const QString closed =
+      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
+  auto newEntry = [&](const QDate& date, const QString& debit, const QString& credit, int moneyType) {
+    daily_->CmdNew_Click();
+    daily_->DTDate.SetValue(date);
+    daily_->DTDate.LostFocus();
+    Lines({{debit, QStringLiteral("1000"), QString()}, {credit, QString(), QStringLiteral("400")},
+           {credit, QString(), QStringLiteral("600")}});
+    daily_->CmbMoneyType.SetListIndex(moneyType);
+    answers->Clear();
+    daily_->CmdSave_Click();
+    return answers->Last().text;
+  };
+  ASSERT_EQ(newEntry(QDate(2026, 7, 1), custody, cashCode_, 2), saved);  // the opening
+  ASSERT_EQ(newEntry(QDate(2026, 7, 2), cashCode_, custody, 1), saved);  // the custody gives it back
+  const long long giveBack = Count("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)");
+  const long long before = Entries();
+
+  EXPECT_EQ(newEntry(QDate(2026, 6, 30), cashCode_, custody, 1), closed);
+  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(Entries(), before);
+
+  daily_->FindRec(static_cast<int>(giveBack));
+  daily_->CmdEdit_Click();
+  daily_->DTDate.SetValue(QDate(2025, 6, 30));
+  daily_->DTDate.LostFocus();
+  answers->Clear();
+  daily_->CmdSave_Click();
+  EXPECT_EQ(answers->Last().text, closed);
+  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Date >= '2026-07-02' and Trans_Head_ID=" +
+                  QString::number(giveBack)),
+            1);
+
+  EXPECT_EQ(newEntry(QDate(2026, 6, 30), expenseCode_, cashCode_, 1), saved);
+  EXPECT_EQ(newEntry(QDate(2026, 7, 3), custody, cashCode_, 1), saved);
+}
+
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   // The spending is a home's, whose committee has money for the year.
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
