@@ -101,6 +101,32 @@ CREATE TABLE tblAppScreen (
   Screen_VBName NVARCHAR(100)
 );
 
+-- table tblBalanceColumns
+CREATE TABLE tblBalanceColumns (
+  Balance      INTEGER NOT NULL,
+  Way          VARCHAR(30) NOT NULL,
+  Sign         INTEGER NOT NULL,
+  ExchangeType INTEGER NOT NULL DEFAULT 0,
+  TableName    VARCHAR(30) NOT NULL,
+  ColumnName   VARCHAR(30) NOT NULL,
+  ValueType    VARCHAR(10) NOT NULL CHECK (ValueType IN ('date', 'key', 'amount', 'side')),
+  Refused      INTEGER NOT NULL,
+  Lowest       INTEGER,
+  Highest      INTEGER,
+  PRIMARY KEY (Balance, Way, Sign, ExchangeType, TableName, ColumnName)
+);
+
+-- table tblBalanceKinds
+CREATE TABLE tblBalanceKinds (
+  Trans_Type   INTEGER NOT NULL,
+  Balance      INTEGER NOT NULL,
+  Way          VARCHAR(30) NOT NULL,
+  Sign         INTEGER NOT NULL,
+  ExchangeType INTEGER NOT NULL DEFAULT 0,
+  Opens        INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (Trans_Type, Balance, Way, ExchangeType)
+);
+
 -- table tblBank
 CREATE TABLE tblBank (
   Bank_ID   INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -1610,17 +1636,9 @@ WHERE h.Trans_Type IN (13, 16)
 
 -- view VIEWTarvo
 CREATE VIEW VIEWTarvo AS
-SELECT j.MoneyType                                                       AS monytype,
-       CASE j.MoneyType WHEN 0 THEN 'إيرادات' WHEN 1 THEN 'مصروفات'
-                        WHEN 2 THEN 'أرصدة افتتاحية' ELSE '' END         AS MonyTypeName,
-       j.YearNo                                                          AS TransDate,
-       CAST(j.Acc_Code AS INTEGER)                                       AS Acc_Code,
-       j.Acc_Code                                                        AS AccCode,
-       j.Acc_Name                                                        AS AccName,
-       j.Debit                                                           AS Debit,
-       j.Credit                                                          AS Credit,
-       ROUND(j.Debit - j.Credit, 4)                                      AS Balance
-FROM RptVWJournalYear j;
+SELECT c.monytype, c.MonyTypeName, c.TransDate, CAST(c.AccCode AS INTEGER) AS Acc_Code, c.AccCode, c.AccName,
+       c.Debit, c.Credit, c.Balance, c.CrossedInto, c.LineOrder
+FROM VWCostCentreYears c;
 
 -- view VWActivitySumMoves
 CREATE VIEW VWActivitySumMoves AS
@@ -1651,6 +1669,12 @@ FROM (SELECT g.YDate AS YDate, g.StartDay AS StartDay, g.Surplus AS Surplus,
       LEFT JOIN tblAccounts a ON a.Acc_ID = g.Acc_ID) x
 ORDER BY x.YDate, x.Side, x.Surplus, x.AccCode;
 
+-- view VWBalanceColumns
+CREATE VIEW VWBalanceColumns AS
+SELECT k.Trans_Type, k.ExchangeType, c.TableName, c.ColumnName, c.ValueType, c.Refused, c.Lowest, c.Highest
+FROM tblBalanceKinds k
+INNER JOIN tblBalanceColumns c ON c.Balance = k.Balance AND c.Way = k.Way AND c.Sign = k.Sign AND c.ExchangeType = k.ExchangeType;
+
 -- view VWBanckAccountNoDetails
 CREATE VIEW VWBanckAccountNoDetails AS
 SELECT a.BankBranch_ID     AS BankBranch_ID,
@@ -1669,13 +1693,11 @@ CREATE VIEW VWBankBalanceMoves AS
 SELECT s.Bank_Account_ID,
        CASE WHEN s.Currency_Type_ID = 12 THEN 1 ELSE s.Currency_Type_ID END AS Currency_Type_ID,
        s.Lines,
-       CASE WHEN s.Trans_Type IN (2, 11) THEN s.AmountUnits
-            WHEN s.Trans_Type = 8 THEN -s.AmountUnits
-            WHEN s.Trans_Type = 15 AND s.ExchangeType = 1 THEN s.AmountUnits
-            WHEN s.Trans_Type = 15 AND s.ExchangeType = 2 THEN -s.AmountUnits
-            ELSE 0 END AS Units
+       COALESCE((SELECT k.Sign FROM tblBalanceKinds k
+                 WHERE k.Trans_Type = s.Trans_Type AND k.Balance = 3 AND k.ExchangeType = s.ExchangeType), 0) * s.AmountUnits AS Units
 FROM tblMoneySums s
-WHERE s.Trans_Type IN (2, 8, 11, 15) AND s.Bank_Account_ID <> 0 AND s.Currency_Type_ID <> 0;
+WHERE s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 3)
+  AND s.Bank_Account_ID <> 0 AND s.Currency_Type_ID <> 0;
 
 -- view VWBankBranchDetails
 CREATE VIEW VWBankBranchDetails AS
@@ -1718,11 +1740,77 @@ INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
 INNER JOIN VWCustodyOpenedOn o ON o.Acc_ID = l.Acc_ID
 WHERE SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10) < o.ClosedBefore;
 
+-- view VWCostCentreYears
+CREATE VIEW VWCostCentreYears AS
+SELECT x.MoneyType                                                       AS monytype,
+       CASE WHEN x.LineOrder = 0 THEN 'رصيد مرحل'
+            WHEN x.MoneyType = 0 THEN 'إيرادات' WHEN x.MoneyType = 1 THEN 'مصروفات'
+            WHEN x.MoneyType = 2 THEN 'أرصدة افتتاحية' ELSE '' END       AS MonyTypeName,
+       x.YearNo                                                          AS TransDate,
+       a.Acc_Code                                                        AS AccCode,
+       a.Acc_Name                                                        AS AccName,
+       CASE WHEN x.DebitUnits % 10000 = 0 THEN x.DebitUnits / 10000
+            ELSE x.DebitUnits / 10000.0 END                              AS Debit,
+       CASE WHEN x.CreditUnits % 10000 = 0 THEN x.CreditUnits / 10000
+            ELSE x.CreditUnits / 10000.0 END                             AS Credit,
+       CASE WHEN (x.DebitUnits - x.CreditUnits) % 10000 = 0 THEN (x.DebitUnits - x.CreditUnits) / 10000
+            ELSE (x.DebitUnits - x.CreditUnits) / 10000.0 END            AS Balance,
+       x.CrossedInto                                                     AS CrossedInto,
+       x.LineOrder                                                       AS LineOrder
+FROM (-- The year's revenues and expenses (and entries of no type), every period; its opening
+      -- entries whole, in the year a period starts in.
+      SELECT t.YearNo AS YearNo, t.MoneyType AS MoneyType, t.Acc_ID AS Acc_ID,
+             SUM(t.DebitUnits) AS DebitUnits, SUM(t.CreditUnits) AS CreditUnits,
+             CASE WHEN t.MoneyType = 2 THEN 0 END AS CrossedInto, 1 AS LineOrder
+      FROM VWJournalFiscalTerms t
+      GROUP BY t.YearNo, t.MoneyType, t.Acc_ID
+      UNION ALL
+      -- In a year a period crosses into: its opening entries entered late, lines of the year.
+      SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER)
+               - CASE WHEN SUBSTR(h.Trans_Date, 6, 5) < fy.StartDay THEN 1 ELSE 0 END,
+             2, m.Acc_ID,
+             SUM(CASE WHEN m.Acc_Type = 1 THEN ROUND(m.Donation_Money * 10000, 0) ELSE 0 END),
+             SUM(CASE WHEN m.Acc_Type = 0 THEN ROUND(m.Donation_Money * 10000, 0) ELSE 0 END),
+             1, 1
+      FROM VWFiscalYearStart fy
+      INNER JOIN tblTransHeaders h ON h.Trans_Type IN (13, 16) AND h.MoneyType = 2
+                                  AND SUBSTR(h.Trans_Date, 6, 5) <> fy.StartDay
+      INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+      GROUP BY CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER)
+                 - CASE WHEN SUBSTR(h.Trans_Date, 6, 5) < fy.StartDay THEN 1 ELSE 0 END, m.Acc_ID
+      UNION ALL
+      -- ... and what its first day's opening entries carry less the old year's closing, on its
+      -- side, up to the last year the journal holds: none where nothing was carried and there
+      -- was nothing to carry.
+      SELECT c.YearNo, 2, c.Acc_ID,
+             CASE WHEN SUM(c.Units) > 0 THEN SUM(c.Units) ELSE 0 END,
+             CASE WHEN SUM(c.Units) < 0 THEN -SUM(c.Units) ELSE 0 END,
+             1, 0
+      FROM (SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER)
+                     - CASE WHEN SUBSTR(h.Trans_Date, 6, 5) < fy.StartDay THEN 1 ELSE 0 END AS YearNo,
+                   m.Acc_ID AS Acc_ID,
+                   CASE WHEN m.Acc_Type = 1 THEN ROUND(m.Donation_Money * 10000, 0)
+                        WHEN m.Acc_Type = 0 THEN -ROUND(m.Donation_Money * 10000, 0) ELSE 0 END AS Units,
+                   1 AS Carried
+            FROM VWFiscalYearStart fy
+            INNER JOIN tblTransHeaders h ON h.Trans_Type IN (13, 16) AND h.MoneyType = 2
+                                        AND SUBSTR(h.Trans_Date, 6, 5) = fy.StartDay
+            INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
+            UNION ALL
+            SELECT t.YearNo + 1, t.Acc_ID, t.CreditUnits - t.DebitUnits, 0
+            FROM VWJournalFiscalTerms t
+            WHERE t.MoneyType IN (0, 1, 2)) c
+      WHERE c.YearNo <= (SELECT MAX(l.YearNo) FROM VWJournalFiscalTerms l)
+      GROUP BY c.YearNo, c.Acc_ID
+      HAVING SUM(c.Carried) > 0 OR SUM(c.Units) <> 0) x
+INNER JOIN tblAccounts a ON a.Acc_ID = x.Acc_ID;
+
 -- view VWCustodyAdvance
 CREATE VIEW VWCustodyAdvance AS
 SELECT c.Acc_Code, c.RltedTblID, c.CarriedFrom,
        COALESCE((SELECT SUM(s.DebitUnits - s.CreditUnits) FROM tblMoneySums s
-                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12)
+                   AND +s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID')
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0)
      - COALESCE((SELECT SUM(CASE l.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
                                             WHEN 0 THEN -COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
@@ -1730,11 +1818,13 @@ SELECT c.Acc_Code, c.RltedTblID, c.CarriedFrom,
                  FROM tblTransDetailsMoney l
                  INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
                  WHERE SUBSTR(c.CarriedFrom, 9, 2) > '01'
-                   AND l.Acc_ID = c.Acc_ID AND +h.Trans_Type IN (13, 16)
+                   AND l.Acc_ID = c.Acc_ID
+                   AND +h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID')
                    AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
                    AND h.Trans_Date >= SUBSTR(c.CarriedFrom, 1, 7) || '-01' AND h.Trans_Date < c.CarriedFrom), 0) AS Units,
        COALESCE((SELECT SUM(s.Sided) FROM tblMoneySums s
-                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type IN (13, 16)
+                 WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12)
+                   AND +s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID')
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0) AS Sided
 FROM (SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
              CASE WHEN o.Opened IS NULL THEN ''
@@ -1747,31 +1837,35 @@ FROM (SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
                         THEN (SELECT MAX(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10))
                               FROM tblTransDetailsMoney l
                               INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
-                              WHERE l.Acc_ID = m.Acc_ID AND +h.Trans_Type = 16
+                              WHERE l.Acc_ID = m.Acc_ID
+                                AND +h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
                                 AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
                                 AND h.Trans_Date >= m.LastMonth || '-01' AND h.Trans_Date < m.LastMonth || '-32')
                         ELSE m.LastMonth || '-01' END AS Opened
             FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, f.StartDay,
                          (SELECT MAX(s.YearMonth) FROM tblMoneySums s
-                          WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12) AND +s.Trans_Type = 16
+                          WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12)
+                            AND +s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
                             AND s.Lines > 0 AND s.YearMonth <> '') AS LastMonth
-                  FROM tblAccounts a CROSS JOIN VWFiscalYearStart f
-                  WHERE a.Parent_ID = '010204') m) o) c;
+                  FROM VWCustodyOfAccount co
+                  INNER JOIN tblAccounts a ON a.Acc_ID = co.Acc_ID
+                  CROSS JOIN VWFiscalYearStart f) m) o) c;
 
 -- view VWCustodyBalanceKeys
 CREATE VIEW VWCustodyBalanceKeys AS
-SELECT DISTINCT 1 AS Balance, d.Dep_ID AS Key1, 0 AS Key2, 0 AS Key3
-FROM tblDepartment d
-INNER JOIN tblAccounts a ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID AND a.Parent_ID = '010204';
+SELECT DISTINCT 1 AS Balance, c.Dep_ID AS Key1, 0 AS Key2, 0 AS Key3
+FROM VWCustodyOfAccount c;
 
 -- view VWCustodyMoney
 CREATE VIEW VWCustodyMoney AS
 SELECT d.Dep_ID,
        COALESCE((SELECT SUM(v.Units) FROM VWCustodyAdvance v WHERE v.RltedTblID = 'tblDepartment/' || d.Dep_ID), 0)
-     - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                 WHERE s.Dep_ID = d.Dep_ID AND s.Trans_Type IN (9, 14)), 0)
-     + COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                 WHERE s.Dest_ID = d.Dep_ID AND s.Trans_Type = 14), 0) AS Units
+     + COALESCE((SELECT SUM(k.Sign * s.AmountUnits) FROM tblBalanceKinds k
+                 INNER JOIN tblMoneySums s ON s.Dep_ID = d.Dep_ID AND s.Trans_Type = k.Trans_Type
+                 WHERE k.Balance = 1 AND k.Way = 'Dep_ID'), 0)
+     + COALESCE((SELECT SUM(k.Sign * s.AmountUnits) FROM tblBalanceKinds k
+                 INNER JOIN tblMoneySums s ON s.Dest_ID = d.Dep_ID AND s.Trans_Type = k.Trans_Type
+                 WHERE k.Balance = 1 AND k.Way = 'Dest_ID'), 0) AS Units
 FROM tblDepartment d;
 
 -- view VWCustodyOfAccount
@@ -1816,13 +1910,12 @@ WHERE EXISTS (SELECT 1 FROM tblMoneySums s
 
 -- view VWDepTotalMoney
 CREATE VIEW VWDepTotalMoney AS
-SELECT d.Dep_ID   AS Dest_ID,
+SELECT o.Dep_ID   AS Dest_ID,
        a.Acc_Code AS Account_Code,
        CASE WHEN c.Units % 10000 = 0 THEN c.Units / 10000 ELSE c.Units / 10000.0 END AS CurrentValue
-FROM tblAccounts a
-INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-INNER JOIN VWCustodyMoney c ON c.Dep_ID = d.Dep_ID
-WHERE a.Parent_ID = '010204';
+FROM VWCustodyOfAccount o
+INNER JOIN tblAccounts a ON a.Acc_ID = o.Acc_ID
+INNER JOIN VWCustodyMoney c ON c.Dep_ID = o.Dep_ID;
 
 -- view VWDocumentFaults
 CREATE VIEW VWDocumentFaults AS
@@ -2179,9 +2272,9 @@ SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Floor, b.Below,
                          AND c.Check_Date < (b.Key2 + 1) || '-01-01'
                          AND SUBSTR(CAST(c.Check_Date AS VARCHAR(10)), 1, 4) = b.yearDate
                          AND COALESCE(c.Place_ID, 0) = b.Key3), 0)
-           - COALESCE((SELECT SUM(s.AmountUnits) FROM tblMoneySums s
-                       WHERE s.Dep_ID = b.Key1 AND s.Trans_Type = 10
-                         AND SUBSTR(s.YearMonth, 1, 4) = b.yearDate AND s.Place_ID = b.Key3), 0)
+           + COALESCE((SELECT SUM(k.Sign * s.AmountUnits) FROM tblBalanceKinds k
+                       INNER JOIN tblMoneySums s ON s.Dep_ID = b.Key1 AND s.Trans_Type = k.Trans_Type
+                       WHERE k.Balance = 2 AND SUBSTR(s.YearMonth, 1, 4) = b.yearDate AND s.Place_ID = b.Key3), 0)
          WHEN 3 THEN
            COALESCE((SELECT SUM(m.Units) FROM VWBankBalanceMoves m
                      WHERE m.Bank_Account_ID = b.Key1 AND m.Currency_Type_ID = b.Key2), 0)
@@ -2194,34 +2287,40 @@ CREATE VIEW VWMoneyLineUnnamedBalance AS
 SELECT h.Trans_Head_ID AS Trans_Head_ID, m.Trans_Details_ID AS Trans_Details_ID
 FROM tblTransHeaders h
 INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
-WHERE (h.Trans_Type IN (9, 10, 14) AND COALESCE(h.Dep_ID, 0) = 0)
-   OR (h.Trans_Type = 8 AND (COALESCE(m.Bank_Account_ID, 0) = 0 OR COALESCE(m.Currency_Type_ID, 0) = 0
-                             OR m.Donation_Money IS NULL));
+WHERE (h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance IN (1, 2) AND k.Way = 'Dep_ID' AND k.Sign = -1)
+       AND COALESCE(h.Dep_ID, 0) = 0)
+   OR (h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 3 AND k.Sign = -1 AND k.ExchangeType = 0)
+       AND (COALESCE(m.Bank_Account_ID, 0) = 0 OR COALESCE(m.Currency_Type_ID, 0) = 0 OR m.Donation_Money IS NULL));
 
 -- view VWMoneySumBalances
 CREATE VIEW VWMoneySumBalances AS
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
        s.Bank_Account_ID, s.ExchangeType, 1 AS Balance, s.Dep_ID AS Key1, 0 AS Key2, 0 AS Key3
-FROM tblMoneySums s WHERE s.Trans_Type IN (9, 14) AND s.Dep_ID <> 0
+FROM tblMoneySums s
+WHERE s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Dep_ID') AND s.Dep_ID <> 0
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
        s.Bank_Account_ID, s.ExchangeType, 1, s.Dest_ID, 0, 0
-FROM tblMoneySums s WHERE s.Trans_Type = 14 AND s.Dest_ID <> 0
+FROM tblMoneySums s
+WHERE s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Dest_ID') AND s.Dest_ID <> 0
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
-       s.Bank_Account_ID, s.ExchangeType, 1, d.Dep_ID, 0, 0
+       s.Bank_Account_ID, s.ExchangeType, 1, c.Dep_ID, 0, 0
 FROM tblMoneySums s
-INNER JOIN tblAccounts a ON a.Acc_ID = s.Acc_ID AND a.Parent_ID = '010204'
-INNER JOIN tblDepartment d ON a.RltedTblID = 'tblDepartment/' || d.Dep_ID
-WHERE s.Trans_Type IN (13, 16) AND s.Currency_Type_ID IN (0, 1, 12)
+INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = s.Acc_ID
+WHERE s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID')
+  AND s.Currency_Type_ID IN (0, 1, 12)
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
        s.Bank_Account_ID, s.ExchangeType, 2, s.Dep_ID, CAST(COALESCE(NULLIF(SUBSTR(s.YearMonth, 1, 4), ''), '0') AS INTEGER), s.Place_ID
-FROM tblMoneySums s WHERE s.Trans_Type = 10 AND s.Dep_ID <> 0
+FROM tblMoneySums s
+WHERE s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 2 AND k.Way = 'Dep_ID') AND s.Dep_ID <> 0
 UNION ALL
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
        s.Bank_Account_ID, s.ExchangeType, 3, s.Bank_Account_ID, CASE WHEN s.Currency_Type_ID = 12 THEN 1 ELSE s.Currency_Type_ID END, 0
-FROM tblMoneySums s WHERE s.Trans_Type IN (2, 8, 11, 15) AND s.Bank_Account_ID <> 0 AND s.Currency_Type_ID <> 0;
+FROM tblMoneySums s
+WHERE s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 3)
+  AND s.Bank_Account_ID <> 0 AND s.Currency_Type_ID <> 0;
 
 -- view VWMoneySumMoves
 CREATE VIEW VWMoneySumMoves AS
@@ -2974,6 +3073,134 @@ BEGIN
   ON CONFLICT (Dated, TransDay, Timed, Dest_ID, Donation_Aim_ID, Cur_ID)
   DO UPDATE SET Lines = Lines + excluded.Lines, MoneyTerms = MoneyTerms + excluded.MoneyTerms,
                 MoneyUnits = MoneyUnits + excluded.MoneyUnits;
+END;
+
+-- trigger TR_BalanceColumns_Header
+CREATE TRIGGER TR_BalanceColumns_Header AFTER UPDATE OF Trans_Type, Trans_Date, Dep_ID, Dest_ID, Place_ID, Trans_Head_ID_Child ON tblTransHeaders
+WHEN (OLD.Trans_Type IS NOT NEW.Trans_Type OR OLD.Trans_Date IS NOT NEW.Trans_Date OR OLD.Dep_ID IS NOT NEW.Dep_ID
+      OR OLD.Dest_ID IS NOT NEW.Dest_ID OR OLD.Place_ID IS NOT NEW.Place_ID OR OLD.Trans_Head_ID_Child IS NOT NEW.Trans_Head_ID_Child)
+ AND (EXISTS (SELECT 1 FROM tblTransDetailsMoney m WHERE m.Trans_Header_ID = NEW.Trans_Head_ID)
+      OR EXISTS (SELECT 1 FROM tblTransDetailsItems i WHERE i.Trans_Header_ID = NEW.Trans_Head_ID))
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.ColumnName
+                 WHEN 'Trans_Date' THEN NEW.Trans_Date WHEN 'Dep_ID' THEN NEW.Dep_ID WHEN 'Dest_ID' THEN NEW.Dest_ID
+                 WHEN 'Place_ID' THEN NEW.Place_ID WHEN 'Trans_Head_ID_Child' THEN NEW.Trans_Head_ID_Child
+               END AS v
+        FROM VWBalanceColumns c
+        WHERE c.Trans_Type = NEW.Trans_Type AND c.TableName = 'tblTransHeaders') x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
+END;
+
+-- trigger TR_BalanceColumns_ItemLineInsert
+CREATE TRIGGER TR_BalanceColumns_ItemLineInsert AFTER INSERT ON tblTransDetailsItems
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.ColumnName
+                 WHEN 'Trans_Date' THEN h.Trans_Date WHEN 'Dep_ID' THEN h.Dep_ID WHEN 'Dest_ID' THEN h.Dest_ID
+                 WHEN 'Place_ID' THEN h.Place_ID WHEN 'Trans_Head_ID_Child' THEN h.Trans_Head_ID_Child
+               END AS v
+        FROM tblTransHeaders h INNER JOIN VWBalanceColumns c ON c.Trans_Type = h.Trans_Type
+        WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND c.TableName = 'tblTransHeaders') x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
+  SELECT RAISE(ABORT, 'يرجى استكمال بيانات الصنف')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.ColumnName WHEN 'Item_ID' THEN NEW.Item_ID WHEN 'Item_Quantity' THEN NEW.Item_Quantity END AS v
+        FROM tblTransHeaders h INNER JOIN VWBalanceColumns c ON c.Trans_Type = h.Trans_Type
+        WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND c.TableName = 'tblTransDetailsItems') x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
+END;
+
+-- trigger TR_BalanceColumns_ItemLineUpdate
+CREATE TRIGGER TR_BalanceColumns_ItemLineUpdate AFTER UPDATE OF Trans_Header_ID, Item_ID, Item_Quantity ON tblTransDetailsItems
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.ColumnName
+                 WHEN 'Trans_Date' THEN h.Trans_Date WHEN 'Dep_ID' THEN h.Dep_ID WHEN 'Dest_ID' THEN h.Dest_ID
+                 WHEN 'Place_ID' THEN h.Place_ID WHEN 'Trans_Head_ID_Child' THEN h.Trans_Head_ID_Child
+               END AS v
+        FROM tblTransHeaders h INNER JOIN VWBalanceColumns c ON c.Trans_Type = h.Trans_Type
+        WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND c.TableName = 'tblTransHeaders') x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
+  SELECT RAISE(ABORT, 'يرجى استكمال بيانات الصنف')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.ColumnName WHEN 'Item_ID' THEN NEW.Item_ID WHEN 'Item_Quantity' THEN NEW.Item_Quantity END AS v
+        FROM tblTransHeaders h INNER JOIN VWBalanceColumns c ON c.Trans_Type = h.Trans_Type
+        WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND c.TableName = 'tblTransDetailsItems') x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
+END;
+
+-- trigger TR_BalanceColumns_MoneyLineInsert
+CREATE TRIGGER TR_BalanceColumns_MoneyLineInsert AFTER INSERT ON tblTransDetailsMoney
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.TableName || '.' || c.ColumnName
+                 WHEN 'tblTransHeaders.Trans_Date' THEN h.Trans_Date WHEN 'tblTransHeaders.Dep_ID' THEN h.Dep_ID
+                 WHEN 'tblTransHeaders.Dest_ID' THEN h.Dest_ID WHEN 'tblTransHeaders.Place_ID' THEN h.Place_ID
+                 WHEN 'tblTransHeaders.Trans_Head_ID_Child' THEN h.Trans_Head_ID_Child
+                 WHEN 'tblTransDetailsMoney.Acc_ID' THEN NEW.Acc_ID WHEN 'tblTransDetailsMoney.Acc_Type' THEN NEW.Acc_Type
+                 WHEN 'tblTransDetailsMoney.Currency_Type_ID' THEN NEW.Currency_Type_ID
+                 WHEN 'tblTransDetailsMoney.Bank_Account_ID' THEN NEW.Bank_Account_ID
+                 WHEN 'tblTransDetailsMoney.ExchangeType' THEN NEW.ExchangeType
+                 WHEN 'tblTransDetailsMoney.Donation_Money' THEN NEW.Donation_Money
+               END AS v
+        FROM tblTransHeaders h INNER JOIN VWBalanceColumns c ON c.Trans_Type = h.Trans_Type
+        WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND c.TableName IN ('tblTransHeaders', 'tblTransDetailsMoney')
+          AND c.ExchangeType IN (0, COALESCE(NEW.ExchangeType, c.ExchangeType))) x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
+END;
+
+-- trigger TR_BalanceColumns_MoneyLineUpdate
+CREATE TRIGGER TR_BalanceColumns_MoneyLineUpdate AFTER UPDATE OF Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Bank_Account_ID, ExchangeType, Donation_Money ON tblTransDetailsMoney
+BEGIN
+  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers')
+  FROM (SELECT c.ValueType, c.Refused, c.Lowest, c.Highest,
+               CASE c.TableName || '.' || c.ColumnName
+                 WHEN 'tblTransHeaders.Trans_Date' THEN h.Trans_Date WHEN 'tblTransHeaders.Dep_ID' THEN h.Dep_ID
+                 WHEN 'tblTransHeaders.Dest_ID' THEN h.Dest_ID WHEN 'tblTransHeaders.Place_ID' THEN h.Place_ID
+                 WHEN 'tblTransHeaders.Trans_Head_ID_Child' THEN h.Trans_Head_ID_Child
+                 WHEN 'tblTransDetailsMoney.Acc_ID' THEN NEW.Acc_ID WHEN 'tblTransDetailsMoney.Acc_Type' THEN NEW.Acc_Type
+                 WHEN 'tblTransDetailsMoney.Currency_Type_ID' THEN NEW.Currency_Type_ID
+                 WHEN 'tblTransDetailsMoney.Bank_Account_ID' THEN NEW.Bank_Account_ID
+                 WHEN 'tblTransDetailsMoney.ExchangeType' THEN NEW.ExchangeType
+                 WHEN 'tblTransDetailsMoney.Donation_Money' THEN NEW.Donation_Money
+               END AS v
+        FROM tblTransHeaders h INNER JOIN VWBalanceColumns c ON c.Trans_Type = h.Trans_Type
+        WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND c.TableName IN ('tblTransHeaders', 'tblTransDetailsMoney')
+          AND c.ExchangeType IN (0, COALESCE(NEW.ExchangeType, c.ExchangeType))) x
+  WHERE (x.v IS NULL AND x.Refused = 1)
+     OR (x.v IS NOT NULL AND ((x.ValueType = 'date' AND (typeof(x.v) <> 'text' OR date(x.v, '+0 days') IS NOT SUBSTR(x.v, 1, 10)))
+                              OR (x.ValueType IN ('key', 'side') AND typeof(x.v) <> 'integer')
+                              OR (x.ValueType = 'amount' AND typeof(x.v) NOT IN ('integer', 'real'))
+                              OR x.v < x.Lowest OR x.v > x.Highest));
 END;
 
 -- trigger TR_BalanceKeys_Header
