@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "forms/ListCombo.h"
+#include "forms/MsgBox.h"
 
 namespace forms {
 
@@ -70,9 +71,12 @@ class NotesEdit : public QPlainTextEdit {
  public:
   using QPlainTextEdit::QPlainTextEdit;
   std::function<QString(const QString&)> filter;
+  bool pasting = false;  // the text coming in is pasted or dropped, not typed
   void insertFromMimeData(const QMimeData* source) override {
-    if (!filter || !source->hasText()) return QPlainTextEdit::insertFromMimeData(source);
-    insertPlainText(filter(source->text()));
+    pasting = true;
+    if (!filter || !source->hasText()) QPlainTextEdit::insertFromMimeData(source);
+    else insertPlainText(filter(source->text()));
+    pasting = false;
   }
   QSize sizeHint() const override {
     const int frame = 2 * frameWidth() + 8;
@@ -141,6 +145,14 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
           multi_->setPlainText(Within(t, maxLength_));
           multi_->moveCursor(QTextCursor::End);
           settingText_ = false;
+          // A paste that does not fit is cut: its user is told, once the box has its text,
+          // rather than find the end of his note gone after the save.
+          const int most = maxLength_;
+          if (static_cast<NotesEdit*>(multi_)->pasting)
+            QTimer::singleShot(0, multi_, [most] {
+            MsgBox(QStringLiteral("النص أطول مما يتسع له هذا الحقل: حُفظ منه أول %1 حرف فقط").arg(most),
+                   vbExclamation | vbMsgBoxRtlReading | vbMsgBoxRight);
+          });
         }
       }
       Change();

@@ -8,6 +8,10 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/TestAnswerer.h"
+#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
 using namespace forms;
 
@@ -77,6 +81,22 @@ TEST_F(ControlsTest, MultiLineTextKeepsLinesAndMaxLength) {
   f.txtNotes.SetMaxLength(5);
   f.txtNotes.SetText("1234567");
   EXPECT_EQ(f.txtNotes.Text(), "12345");
+  EXPECT_TRUE(answerer.Empty()) << "the program's own text is cut without a word";
+  // A paste longer than the box is cut, and its user is told so.
+  f.txtNotes.SetText("");
+  auto* edit = static_cast<QPlainTextEdit*>(f.txtNotes.widget());
+  QTest::keyClicks(edit, "123456");  // typing stops at the limit, as in any box
+  EXPECT_EQ(f.txtNotes.Text(), "12345");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(answerer.Empty());
+  f.txtNotes.SetText("");
+  QGuiApplication::clipboard()->setText("ملاحظة طويلة");
+  edit->paste();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.txtNotes.Text(), "ملاحظ");
+  ASSERT_EQ(answerer.Messages().size(), 1u);
+  EXPECT_EQ(answerer.Last().text, "النص أطول مما يتسع له هذا الحقل: حُفظ منه أول 5 حرف فقط");
 }
 
 // A ceiling holds whatever MaxLength the screen sets before or after it, and a several-line
