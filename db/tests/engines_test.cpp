@@ -351,23 +351,27 @@ TEST_P(Schema, ReportViewsWrittenAnewGiveTheRowsTheyGaveBefore)
               (std::vector<std::string>{"61.0000|33600.0000|" + sortedRows(conn, QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"))[0] + "|3.0000",
                                         "62.0000|NULL|NULL|3.0000"}));
 
-    // A conversion of two foreign lines (one naming no bank) and two local ones (one of them of
-    // the cash-donation pound) gives each foreign line beside each local one, as the joins did,
-    // the pound named as the pound. (No conversion is stored so: the database refuses it when the
-    // transaction ends, so the views read it inside one.)
+    // A conversion of two foreign lines and two local ones (one of them of the cash-donation
+    // pound) gives each foreign line beside each local one, as the joins did, the pound named as
+    // the pound. (No conversion is stored so: the database refuses it when the transaction ends,
+    // so the views read it inside one. A foreign line naming no bank is refused as it is written.)
     conn.BeginTrans();
     conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, Trans_Code) values "
                                 "(69, 15, '2011-05-10', '9')"));
+    EXPECT_THROW(conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, "
+                                             "Bank_ID, Bank_Branch_ID, Bank_Account_ID, ExchangeValue, ExchangeType) values "
+                                             "(69, 10, 3, NULL, NULL, NULL, 33.5, 2)")),
+                 ado::Error);
     conn.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_ID, "
                                 "Bank_Branch_ID, Bank_Account_ID, ExchangeValue, ExchangeType) values "
-                                "(69, 10, 3, NULL, NULL, NULL, 33.5, 2), (69, 20, 3, 1, 1, 2, 33.5, 2), "
+                                "(69, 10, 3, 1, 1, 1, 33.5, 2), (69, 20, 3, 1, 1, 2, 33.5, 2), "
                                 "(69, 335, 1, 1, 1, 2, NULL, 1), (69, 670, 12, 1, 1, 2, NULL, 1)"));
     EXPECT_EQ(sortedRows(conn, QStringLiteral("select * from RptExchangeMoney")), sortedRows(conn, views[0].before));
     const std::string pound = sortedRows(conn, QStringLiteral("select Cur_Name from tblCurrencies where Cur_ID = 1"))[0];
     EXPECT_EQ(sortedRows(conn, QStringLiteral("select Bank_Name, Cur_ID, LocalMoney, LocalCur_Name from RptExchangeMoney "
                                               "where Trans_Head_ID = 69")),
-              (std::vector<std::string>{"NULL|3.0000|335.0000|" + pound, "NULL|3.0000|670.0000|" + pound,
-                                        "البنك|3.0000|335.0000|" + pound, "البنك|3.0000|670.0000|" + pound}));
+              (std::vector<std::string>{"البنك|3.0000|335.0000|" + pound, "البنك|3.0000|335.0000|" + pound,
+                                        "البنك|3.0000|670.0000|" + pound, "البنك|3.0000|670.0000|" + pound}));
     conn.RollbackTrans();
 }
 
@@ -445,6 +449,9 @@ TEST_F(BothEngines, EveryViewGivesTheSameRows)
         {QStringLiteral("vwlastaccountname"), QStringLiteral("select Acc_Code, Acc_Name, AccountName, par_acc_code from VWLastAccountName")},
         {QStringLiteral("vwcustodyofaccount"),
          QStringLiteral("select a.Acc_Code, c.Dep_ID from VWCustodyOfAccount c inner join tblAccounts a on a.Acc_ID = c.Acc_ID")},
+        {QStringLiteral("vwcustodyopenedon"),
+         QStringLiteral("select a.Acc_Code, c.Dep_ID, c.OpenedOn, c.ClosedBefore from VWCustodyOpenedOn c "
+                        "inner join tblAccounts a on a.Acc_ID = c.Acc_ID")},
     };
     const QStringList views = viewNames(embedded);
     EXPECT_EQ(viewNames(server), views);
