@@ -194,8 +194,8 @@ TEST_F(NumbersOnce, CopiesWritingOneNumberAtOnceStoreItOnceAndNothingOfTheRefuse
         {"journal entry",
          QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
                         "VALUES (%2, '4', '4', '2031-04-0%1', 13, 1)"),
-         QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money, Acc_Type) "
-                        "VALUES (%2, %2, 10, 1)"),
+         QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Donation_Money, Acc_Type) "
+                        "VALUES (%2, %2, (SELECT min(Acc_ID) FROM tblAccounts), 10, 1)"),
          kJournalTaken},
         {"spending permission",
          QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Date, Trans_Type, Dep_ID) "
