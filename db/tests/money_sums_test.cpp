@@ -528,7 +528,7 @@ void changeDocuments(ado::Connection& c, QRandomGenerator& rnd, const std::vecto
 
 TEST_P(MoneySumsOnEngines, EightCopiesChangingDocumentsAtOnceLeaveEveryBalanceTheSumOfItsDocuments)
 {
-    constexpr int kCopies = 8, kChangesEach = 125;
+    constexpr int kCopies = 8, kChangesEach = 160;  // enough kept, now that rows of no date or account are refused, for 300 lines
     conn.Close();
     // Each copy opens its connection before they all start and waits for the others' writes
     // however long a loaded machine makes them: a change whose wait for the write lock still
