@@ -11,6 +11,7 @@
 
 #include "Amounts.h"
 #include "BankDocuments.h"
+#include "RunCopies.h"
 #include "TestDatabase.h"
 
 namespace {
@@ -57,11 +58,11 @@ class BankDocuments : public ::testing::Test {
   }
   // The test's database, on SQLite or on the server; forked copies find the same one.
   QString connectionString() const { return fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("banks.db"))); }
-  // A copy's connection as the program opens its own: a save waits for the other copies'
-  // saves as long as the program's would (no limit on a command, minutes for a lock), not the
-  // half minute of a bare connection, which a loaded machine running eight copies exceeds.
-  void openAsTheProgram(ado::Connection& c) const {
-    c.setCommandTimeout(0);
+  // A copy's connection: it waits for the other copies' write locks as long as a command may
+  // run. The copies test what the rules let through; the program's own ten seconds on the
+  // server is shorter than eight copies' saves one after another on a loaded machine.
+  void openAsACopy(ado::Connection& c) const {
+    c.setCommandTimeout(fenvaro::testing::kCopyLockWaitSeconds);
     c.Open(connectionString());
   }
   void exec(const char* sql) { conn.Execute(QString::fromUtf8(sql)); }
@@ -355,7 +356,7 @@ TEST_F(BankDocuments, EightCopiesSavingChequesNeverOverdrawTheAccount) {
       int status = 0;
       try {
         ado::Connection c;
-        openAsTheProgram(c);
+        openAsACopy(c);
         for (int i = 0; i < kVouchers; ++i) {
           const int code = 100 + copy * kVouchers + i;
           ChequeVoucher v = voucher(code, {{"25", QByteArray::number(code).constData()}});
@@ -407,7 +408,7 @@ TEST_F(BankDocuments, EightCopiesTakingOneVoucherOrChequeNumberAtOnceStoreItOnce
         int status = 9;
         try {
           ado::Connection c;
-          openAsTheProgram(c);
+          openAsACopy(c);
           ChequeVoucher v = voucher(round.sameCode ? 700 : 800 + copy, {{"10", round.sameCode ? QByteArray::number(900 + copy).constData() : "9900"}});
           const char one = 1;
           (void)!write(ready[1], &one, 1);
@@ -460,7 +461,7 @@ TEST_F(BankDocuments, CopiesNumberingDepositsAtOnceNeverShareANumber) {
       int status = 0;
       try {
         ado::Connection c;
-        openAsTheProgram(c);
+        openAsACopy(c);
         for (int i = 0; i < kReceipts; ++i) {
           DepositReceipt r;
           r.date = QDate(2026, 3, 1 + i);
