@@ -42,7 +42,8 @@ test: deps
 	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON -DFENVARO_UNITY=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && status=0; QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 600 || status=$$?; \
-	  bash $(CURDIR)/tools/tests/slowest-tests.sh . 10; exit $$status
+	  bash $(CURDIR)/tools/tests/slowest-tests.sh . 10; \
+	  [ $$status -eq 0 ] || bash $(CURDIR)/tools/tests/failed-tests.sh .; exit $$status
 	@$(MAKE) --no-print-directory tsan
 
 # The report-engine drivers alone, built with ThreadSanitizer: eight engine threads at once on

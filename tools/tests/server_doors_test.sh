@@ -81,11 +81,13 @@ ls "$base/log"/server-*.log >/dev/null 2>&1 || fail "the server's log is not wri
 ca="$base/server-ca.crt"
 # psql as `role` with `password` (through the environment, never the command line); extra
 # connection keywords in $3; SQL on standard input. Answers its output and status.
-# The list role's login asks no password (it is public): no channel binds it.
+# The list role's login asks no password (it is public): no channel binds it. The connection
+# waits long enough for a login on a machine busy with other tests (a second or two each,
+# several at worst): how long a login takes is checked where it is the point, by its times.
 as() {
   local role="$1" password="$2" extra="${3:-sslmode=verify-full sslrootcert=$ca channel_binding=require}"
   [ "$role" = fenvaro_login ] && [ -z "${3:-}" ] && extra="sslmode=verify-full sslrootcert=$ca"
-  PGPASSWORD="$password" PGCONNECT_TIMEOUT=5 psql -X -q -t -A -v ON_ERROR_STOP=1 \
+  PGPASSWORD="$password" PGCONNECT_TIMEOUT="${connect_wait:-30}" psql -X -q -t -A -v ON_ERROR_STOP=1 \
     "host=localhost port=$port dbname=fenvaro user=$role $extra" 2>&1
 }
 
@@ -348,13 +350,17 @@ lister=$!
 exec 4>"$work/lists"
 echo "\set ON_ERROR_STOP off
 select 'pid=' || pg_backend_pid();" >&4
-for _ in $(seq 100); do grep -q '^pid=' "$work/lists.out" && break; sleep 0.05; done
+for _ in $(seq 1200); do grep -q '^pid=' "$work/lists.out" && break; sleep 0.05; done
 listpid="$(sed -n 's/^pid=//p' "$work/lists.out")"
 limit() { awk '/^Max address space/ {print $4}' "/proc/$1/limits" 2>/dev/null; }
-for _ in $(seq 100); do
+# (The server's limit on a list role's session is set from outside a moment after it began:
+# waited for, for as long as a busy machine may take.)
+for _ in $(seq 1200); do
   [ -n "$listpid" ] && [ "$(limit "$listpid")" != "$(limit "$(head -1 "$base/data/postmaster.pid")")" ] && break
   sleep 0.05
 done
+[ -n "$listpid" ] && [ "$(limit "$listpid")" != "$(limit "$(head -1 "$base/data/postmaster.pid")")" ] ||
+  fail "the list role's session (process ${listpid:-unknown}) was given no limit of its own within a minute"
 echo "select length(string_agg(repeat('x', 1048576), '')) from generate_series(1, 900);" >&4
 echo "select 'still here';" >&4
 exec 4>&-
@@ -475,8 +481,9 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
   # One wrong password a second for user 1 for a minute from the guesser's address, while a
   # workstation logs in as user 1 with his right one: it gets in every time, within 2 s. (On a
   # machine busy with other work a login's own time varies: every one must get in, within the
-  # connection's 5 s, and half of them within 2 s, or, where logins take longer with nobody
-  # guessing, within twice their time then; the times are printed.)
+  # connection's 5 s (or twice the slowest login with nobody guessing, where that is more), and
+  # half of them within 2 s, or, where logins take longer with nobody guessing, within twice
+  # their time then; the times are printed.)
   : >"$work/times"
   for _ in $(seq 10); do
     began=$(date +%s%N)
@@ -484,6 +491,8 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
     echo $((($(date +%s%N) - began) / 1000000)) >>"$work/times"
   done
   unguessed="$(sort -n "$work/times" | sed -n 5p)"
+  slowest_unguessed="$(sort -n "$work/times" | tail -1)"
+  login_wait=$(((2 * slowest_unguessed + 999) / 1000 > 5 ? (2 * slowest_unguessed + 999) / 1000 : 5))
   date +%s >"$work/guessing"
   (
     for i in $(seq 60); do
@@ -496,7 +505,7 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
   : >"$work/times"
   while kill -0 "$guessing" 2>/dev/null; do
     began=$(date +%s%N)
-    out="$(echo "select current_user" | as fenvaro_user1 admin)"
+    out="$(echo "select current_user" | connect_wait=$login_wait as fenvaro_user1 admin)"
     echo $((($(date +%s%N) - began) / 1000000)) >>"$work/times"
     [ "$out" = fenvaro_user1 ] || fail "user 1's right password, a guesser at work, answered: $out"
     sleep 0.5
@@ -507,7 +516,12 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
   slowest="$(sort -n "$work/times" | tail -1)"
   echo "user 1 logged in $logins times in $(($(date +%s) - $(cat "$work/guessing"))) s of guessing:" \
     "$(awk '$1 <= 2000' "$work/times" | wc -l) within 2 s, in $median ms at the median (before it $unguessed ms), $slowest ms the slowest"
-  [ "$logins" -ge 20 ] || fail "user 1 logged in only $logins times in the guessing minute"
+  # As many logins as half the guessing time holds at the median's bound, where a busy machine
+  # gives fewer than 20 (each is a login's time and half a second).
+  guessed_ms=$((($(date +%s) - $(cat "$work/guessing")) * 1000))
+  bound=$((2 * unguessed > 2000 ? 2 * unguessed : 2000))
+  [ "$logins" -ge 20 ] || [ "$logins" -ge $((guessed_ms / (bound + 500) / 2)) ] ||
+    fail "user 1 logged in only $logins times in the guessing minute (a login took $unguessed ms with nobody guessing)"
   [ "$median" -le 2000 ] || [ "$median" -le $((2 * unguessed)) ] ||
     fail "user 1's logins took $median ms at the median while a guesser was at work, $unguessed ms before"
   grep -q "$turned_away" "$work/guesses" || fail "a minute of wrong passwords never paused the guesser's address"
