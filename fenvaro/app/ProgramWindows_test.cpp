@@ -29,6 +29,8 @@
 
 #include "ColumnLengths.h"
 #include "CommandKeys.h"
+#include "FrmDaily.h"
+#include "FrmPermisionSafeSpendHome.h"
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
@@ -427,6 +429,83 @@ TEST(ProgramWindows, NoWindowsButtonSharesItsKeyWithAMenuOfTheMainWindow) {
   }
   EXPECT_GT(inside, 100);
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+  fenvaro::app::EndReviewSession();
+}
+
+// "قيد" of the home spending permission, whose every letter the menu bar and "تحديث" would
+// need, is pressed from a box of the window inside the main window with Alt and a letter of
+// its own: the journal opens with the shown permission's lines. From the same box Alt and each
+// menu's letter still opens that menu, and presses nothing of the window.
+TEST(ProgramWindows, TheHomePermissionsJournalIsPressedWithItsOwnLetterBesideTheMenus) {
+  QTemporaryDir dir;
+  forms::TestAnswerer answerer;
+  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  auto* main = qobject_cast<QMainWindow*>(forms::Form::MdiParentForm()->Window()->window());
+  ASSERT_NE(main, nullptr);
+  auto* form = dynamic_cast<fenvaro::custody::FrmPermisionSafeSpendHome*>(
+      fenvaro::app::OpenForReview(QStringLiteral("FrmPermisionSafeSpendHome")));
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->Window()->window(), main);
+  // A permission not yet journalised (the demo's first is), shown.
+  form->FindRec(fenvaro::core::Conn
+                    .Execute(QStringLiteral("select min(Trans_Head_ID) from tblTransHeaders "
+                                            "where Trans_Type=10 and IsSk is null"))
+                    .Fields(0)
+                    .Value()
+                    .toInt());
+  forms::App::DoEvents();
+  const long permission = form->TxtID.Text().toLong();
+  ASSERT_GT(permission, 0);
+  ASSERT_TRUE(form->cmdDaily.Enabled());
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  // The lines a browsed permission shows take the keyboard; its boxes are locked.
+  const auto pressAlt = [form](QChar letter) {
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(form->Window()->isAncestorOf(box));
+    QTest::sendKeyEvent(QTest::Click, box, static_cast<Qt::Key>(letter.toUpper().unicode()), QString(letter),
+                        Qt::AltModifier);
+    forms::App::DoEvents();
+  };
+  const auto journalOpen = [] {
+    const forms::Form* daily = forms::Form::Find(QStringLiteral("FrmDaily"));
+    return daily != nullptr && daily->IsLoaded();
+  };
+
+  QChar key;
+  for (const auto& [button, letter] : form->AccessKeys())
+    if (button == &form->cmdDaily) key = letter;
+  ASSERT_FALSE(key.isNull()) << "\"قيد\" has a letter";
+  EXPECT_TRUE(form->cmdDaily.Caption().contains(key));
+  auto* bar = qobject_cast<QMenuBar*>(main->menuWidget());
+  ASSERT_NE(bar, nullptr);
+  int menus = 0;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator() || !a->isVisible() || !a->menu()) continue;
+    const QChar letter = forms::AccessKeyOf(a->text());
+    ASSERT_FALSE(letter.isNull()) << a->text().toStdString();
+    EXPECT_NE(letter.toUpper(), key) << a->text().toStdString();
+    form->Flex.SetFocus();
+    pressAlt(letter);
+    EXPECT_TRUE(a->menu()->isVisible()) << "Alt+" << QString(letter).toStdString() << " opens "
+                                        << a->text().toStdString();
+    a->menu()->close();
+    bar->setActiveAction(nullptr);
+    forms::App::DoEvents();
+    ++menus;
+  }
+  EXPECT_GE(menus, 9);
+  EXPECT_FALSE(journalOpen()) << "no menu's letter pressed \"قيد\"";
+
+  form->Flex.SetFocus();
+  pressAlt(key);
+  ASSERT_TRUE(journalOpen()) << "Alt+" << QString(key).toStdString() << " pressed \"قيد\"";
+  EXPECT_EQ(forms::Form::Instance<fenvaro::ledger::FrmDaily>().MsrofID, permission);
+  EXPECT_FALSE(form->cmdDaily.Enabled()) << "the permission is handed to the journal once";
+  forms::Form::Instance<fenvaro::ledger::FrmDaily>().Unload();
+  form->Unload();
+  forms::App::DoEvents();
   fenvaro::app::EndReviewSession();
 }
 

@@ -12,11 +12,14 @@ struct Command {
 };
 
 // One letter each, every one in its own word and no two alike, so that commands shown side
-// by side never share a key.
+// by side never share a key. The menu bar needs every letter of "قيد" but د (its six menus
+// "بيانات أساسية", "الإيرادات", "الخزينة", "المخازن", "التقارير" and "المستخدمين" have but six
+// letters among them once these are left out, ق and ي among them), so "قيد" has د, and
+// "تحديث", shown beside it, ث.
 constexpr Command kCommands[] = {
     {"جديد", u'ج'},  {"حفظ", u'ح'},  {"تعديل", u'ت'}, {"حذف", 0},      {"تراجع", u'ر'},
-    {"بحث", u'ب'},   {"خروج", u'خ'}, {"طباعة", u'ط'}, {"عرض", u'ع'},   {"تحديث", u'د'},
-    {"موافق", u'م'}, {"الغاء", u'ل'}, {"تنفيذ", u'ن'},
+    {"بحث", u'ب'},   {"خروج", u'خ'}, {"طباعة", u'ط'}, {"عرض", u'ع'},   {"تحديث", u'ث'},
+    {"موافق", u'م'}, {"الغاء", u'ل'}, {"تنفيذ", u'ن'}, {"قيد", u'د'},
 };
 
 // The caption's first word, alef with hamza or madda as the plain alef: "عرض التقارير" is

@@ -279,6 +279,19 @@ bool OnServer()
     return role == QLatin1String("login") || user.match(role).hasMatch();
 }
 
+QString HomeReadAlone()
+{
+    if (!OnServer())
+        return {};
+    try {
+        ado::Recordset rs = Conn.Execute(
+            QStringLiteral("select Dep_Name from tblDepartment where Dep_ID = public.server_session_home()"));
+        return rs.Eof() ? QString() : rs.Fields(0).Value().toString().trimmed();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 bool ServerPasswordMatches(long long userId, const QString& password)
 {
     if (password.contains(u';'))

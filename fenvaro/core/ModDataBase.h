@@ -45,6 +45,10 @@ QString WithServerLogin(const QString& connectionString, const QString& role, co
 // Whether ConnStr is a workstation's session on a server database: as the database's list role
 // or a user's own role, where the server checks the password at the login.
 bool OnServer();
+// The name of the home whose rows alone the session reads, as the server's rules confine it: a
+// home's user's own home on the server; empty where the session reads every home's rows (user
+// 1, a user of an administration, the database file).
+QString HomeReadAlone();
 // Opens Conn again as program user `userId` with the password typed at the login. Refused
 // when the server refuses the password (Conn is then opened again as it was); Failed after
 // the connection failure message when the server cannot be reached.

@@ -7,8 +7,10 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include "ClsReport.h"
@@ -1329,6 +1331,134 @@ TEST_F(ReportFigures, DepositsNotLinkedListEveryCurrencyWithItsOwnTotal) {
   // دار الامل's clerk reads her home's deposits, and the same figures.
   ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
   check("the home's clerk");
+}
+
+
+// On the server each user's trial balance counts the journal lines she reads: a home's clerk
+// the lines on her home's accounts alone (an entry moving money between the administration and
+// her home shows her side only, so her page need not balance, and its heading says whose
+// accounts it counts), user 1 and an administration's user every line, without that word. Each
+// account's opening, movement and closing equal a recomputation from the lines the same
+// session reads, and an account of the administration or of another home is not on the
+// clerk's page.
+TEST_F(ReportFigures, EachUsersTrialBalanceCountsTheLinesSheReadsAndAHomesSaysSo) {
+  Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-07-01'"));
+  // 01020402 the custody of دار الامل, 050201 its expenses; 010201 the main safe and 050101
+  // the administration's expenses; 050202 and 4103 دار الرحمة's expenses and revenue.
+  WriteEntry(9961, 13, 0, "2026-08-03", {{"01020402", 1, "500"}, {"010201", 0, "500"}});
+  WriteEntry(9962, 13, 0, "2026-09-05", {{"050201", 1, "300.25"}, {"01020402", 0, "300.25"}});
+  WriteEntry(9963, 13, 0, "2026-09-10", {{"01020402", 1, "1000"}, {"010201", 0, "1000"}});
+  WriteEntry(9964, 13, 1, "2026-09-12", {{"050101", 1, "200"}, {"010201", 0, "200"}});
+  WriteEntry(9965, 13, 1, "2026-09-14", {{"050202", 1, "50"}, {"4103", 0, "50"}});
+  WriteEntry(9966, 13, 0, "2026-10-02", {{"01020402", 1, "70"}, {"010201", 0, "70"}});
+  AddShippedLayout(QStringLiteral("RptVwAccountReview.rpt"));
+  const QDate from(2026, 9, 1), to(2026, 9, 30);
+  const auto money = [](const vb::Currency& c) { return AmountText(c.toString()); };
+  const auto sides = [&](const vb::Currency& b) {
+    return QStringList{money(b > vb::Currency() ? b : vb::Currency()), money(b < vb::Currency() ? vb::Currency() - b : vb::Currency())};
+  };
+  // Every account's row from the lines the session reads: an account counts its own lines and
+  // those of the accounts under it, the opening from the fiscal year's start (1 July).
+  const auto recomputed = [&] {
+    struct Read {
+      QString code;
+      QDate date;
+      vb::Currency debit, credit;
+    };
+    std::vector<Read> lines;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select a.Acc_Code, h.Trans_Date, m.Acc_Type, m.Donation_Money from tblTransHeaders h "
+                           "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+                           "join tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, 16)"),
+            core::Conn);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const vb::Currency amount = rs.Fields(3).Value().toCurrency();
+      const bool debit = rs.Fields(2).Value().toInt() == 1;
+      lines.push_back({rs.Fields(0).Value().toString(), rs.Fields(1).Value().toDate(), debit ? amount : vb::Currency(),
+                       debit ? vb::Currency() : amount});
+    }
+    rs.Close();
+    std::map<QString, QStringList> rows;
+    rs.Open(QStringLiteral("select Acc_Code from tblAccounts"), core::Conn);
+    for (; !rs.Eof(); rs.MoveNext()) {
+      const QString code = rs.Fields(0).Value().toString();
+      vb::Currency opening, debit, credit;
+      bool any = false;
+      for (const Read& l : lines) {
+        if (!l.code.startsWith(code) || l.date < QDate(2026, 7, 1) || l.date > to) continue;
+        any = true;
+        if (l.date < from) {
+          opening += l.debit - l.credit;
+        } else {
+          debit += l.debit;
+          credit += l.credit;
+        }
+      }
+      if (any) rows[code] = sides(opening) + QStringList{money(debit), money(credit)} + sides(opening + debit - credit);
+    }
+    return rows;
+  };
+  QStringList texts;
+  const auto check = [&](const char* who, const QString& home) {
+    SCOPED_TRACE(who);
+    auto& f = Fresh<frmRepBalanceReviewAccount>();
+    f.DTPickFrom.SetValue(from);
+    f.DTPickTo.SetValue(to);
+    f.cmdShowDailyRep.Press();
+    texts = ShownTexts();
+    const std::string page = texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    const QStringList said = texts.filter(QStringLiteral("وحدها"));
+    if (home.isEmpty()) {
+      EXPECT_TRUE(said.isEmpty()) << page;
+    } else {
+      const qsizetype pages = texts.filter(QRegularExpression(QStringLiteral("^صفحة \\d+ من \\d+$"))).size();
+      EXPECT_EQ(said.size(), std::max<qsizetype>(pages, 1)) << page;
+      for (const QString& heading : said) EXPECT_TRUE(heading.contains(QStringLiteral("(حسابات %1 وحدها)").arg(home))) << page;
+    }
+    const std::map<QString, QStringList> rows = recomputed();
+    EXPECT_FALSE(rows.empty());
+    for (const auto& [code, row] : rows) {
+      const qsizetype at = texts.indexOf(code);
+      EXPECT_GE(at, 0) << code.toStdString() << " in " << page;
+      if (at >= 0) {
+        EXPECT_EQ(texts.mid(at + 2, 6), row) << code.toStdString() << " in " << page;
+      }
+    }
+    forms::Form::UnloadAll();
+    return rows;
+  };
+
+  std::map<QString, QStringList> whole = check("the database's owner", QString());
+  // The main safe: 500 before the period, 1,200.00 out in it.
+  EXPECT_EQ(whole[QStringLiteral("010201")], (QStringList{"0.00", "500.00", "0.00", "1,200.00", "0.00", "1,700.00"}));
+  if (!fenvaro::testing::OnServer()) return;
+  // دار الامل's clerk (user 2) and an administration's user (user 5, moved to the main
+  // administration) may enter the trial balance.
+  Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1 where User_ID in (2, 5) and ScreenID = 90"));
+  Exec(QStringLiteral("update tblUsers set Dep_ID = 1 where User_ID = 5"));
+  const auto as = [&](long long user, const char* dep, const char* depName) {
+    core::CurrentUserID = QString::number(user);
+    core::CurrentDepID = QString::fromLatin1(dep);
+    core::CurrentDepName = QString::fromUtf8(depName);
+    core::CurrentSecLevel = user == 1 ? QStringLiteral("1") : QStringLiteral("3");
+    return fenvaro::testing::ReopenAsUsersRole(user);
+  };
+  ASSERT_TRUE(as(1, "0", ""));
+  EXPECT_EQ(check("user 1", QString()), whole);
+  ASSERT_TRUE(as(5, "1", "الادارة الرئيسية"));
+  EXPECT_EQ(check("the administration's user", QString()), whole);
+  ASSERT_TRUE(as(2, "2", "دار الامل"));
+  const std::map<QString, QStringList> hers = check("دار الامل's clerk", QStringLiteral("دار الامل"));
+  // Her custody: 500 before the period, 1,000 in and 300.25 out; her expenses 300.25; nothing of
+  // the safe, the administration's expenses or دار الرحمة's accounts.
+  EXPECT_EQ(hers.at(QStringLiteral("01020402")),
+            (QStringList{"500.00", "0.00", "1,000.00", "300.25", "1,199.75", "0.00"}));
+  EXPECT_EQ(hers.at(QStringLiteral("050201")), (QStringList{"0.00", "0.00", "300.25", "0.00", "300.25", "0.00"}));
+  for (const char* other : {"010201", "050101", "050202", "4103"}) {
+    EXPECT_EQ(hers.count(QString::fromLatin1(other)), 0u) << other;
+    EXPECT_FALSE(texts.contains(QString::fromLatin1(other))) << other << " in " << texts.join(u'|').toStdString();
+  }
 }
 
 }  // namespace
