@@ -1892,6 +1892,18 @@ FROM (SELECT c.Acc_ID AS Acc_ID, c.Dep_ID AS Dep_ID,
       FROM VWCustodyOfAccount c) x
 CROSS JOIN VWFiscalYearStart f;
 
+-- view VWCustodyOpeningYears
+CREATE VIEW VWCustodyOpeningYears AS
+SELECT h.Trans_Head_ID AS Trans_Head_ID,
+       CAST(CAST(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 4) AS INTEGER) + 1
+            - CASE WHEN SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+       || '-' || f.StartDay AS NextYearStart
+FROM tblTransHeaders h
+CROSS JOIN VWFiscalYearStart f
+WHERE h.Trans_Type = 16 AND h.Trans_Date IS NOT NULL
+  AND EXISTS (SELECT 1 FROM tblTransDetailsMoney l INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
+              WHERE l.Trans_Header_ID = h.Trans_Head_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12));
+
 -- view VWDepDonationBalance
 CREATE VIEW VWDepDonationBalance AS
 SELECT a.Acc_Code AS Acc_Code,
@@ -3314,6 +3326,16 @@ CREATE TRIGGER TR_CurrencyExchange_SignUpdate BEFORE UPDATE OF Exc_value ON tblC
 WHEN NEW.Exc_value <= 0 AND NEW.Exc_value IS NOT OLD.Exc_value
 BEGIN
   SELECT RAISE(ABORT, 'CHECK constraint failed: an exchange rate is above nothing');
+END;
+
+-- trigger TR_CustodyOpening_KeptInItsYear
+CREATE TRIGGER TR_CustodyOpening_KeptInItsYear BEFORE UPDATE OF Trans_Date ON tblTransHeaders
+WHEN OLD.Trans_Type = 16 AND OLD.Trans_Date IS NOT NEW.Trans_Date
+ AND EXISTS (SELECT 1 FROM VWCustodyOpeningYears y
+             WHERE y.Trans_Head_ID = OLD.Trans_Head_ID
+               AND SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 10) >= y.NextYearStart)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته');
 END;
 
 -- trigger TR_Dated_ChequeInsert

@@ -956,10 +956,11 @@ INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Ty
 INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Trans_Head_ID, a.Acc_ID, 1, 1, 1 FROM tblAccounts a CROSS JOIN (SELECT 9614 AS Trans_Head_ID UNION ALL SELECT 9615) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9002';
 -- rows: 4200
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9002;
--- The same opening made by an entry's kind or date changed afterwards.
+-- The same opening made by an entry's kind changed afterwards; an opening is not moved into
+-- the next year at all.
 -- refused at the end
 UPDATE tblTransHeaders SET Trans_Type = 16, MoneyType = 2 WHERE Trans_Head_ID = 9614;
--- refused at the end
+-- refused: عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته
 UPDATE tblTransHeaders SET Trans_Date = '2031-12-31' WHERE Trans_Head_ID = 9615;
 -- rows: 4200
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9002;
@@ -1095,6 +1096,32 @@ INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Ty
 DELETE FROM tblTransHeaders WHERE Trans_Head_ID = 9635;
 -- rows: 3000
 SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9004;
+
+-- case: a custody's opening keeps its fiscal year
+UPDATE TblYearAccount SET YearStart = '2010-07-01';
+INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9006, '069006', 'إدارة العهدة و', 1);
+INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Type, Trans_Date, MoneyType, Dep_ID) VALUES (9661, 13, '2025-08-01', 0, NULL), (9662, 16, '2026-07-01', 2, NULL), (9663, 9, '2026-08-01', NULL, 9006), (9664, 13, '2026-09-01', 0, NULL), (9665, 16, '2027-07-01', 2, NULL);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT t.Line, t.Trans_Head_ID, a.Acc_ID, t.Side, 1, t.Amount FROM tblAccounts a CROSS JOIN (SELECT 9671 AS Line, 9661 AS Trans_Head_ID, 1 AS Side, 200 AS Amount UNION ALL SELECT 9672, 9662, 1, 200 UNION ALL SELECT 9674, 9664, 0, 10) t WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9006';
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) VALUES (9675, 9664, 2, 1, 1, 10);
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Donation_Money) VALUES (9673, 9663, 150);
+-- rows: 4000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9006;
+-- The opening moved into the next year would close the year of the return: the custody would
+-- have its 10 back.
+-- refused: عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته
+UPDATE tblTransHeaders SET Trans_Date = '2027-07-01' WHERE Trans_Head_ID = 9662;
+-- refused: عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته
+UPDATE tblTransHeaders SET Trans_Date = '2027-12-31 10:00:00', Trans_Type = 13 WHERE Trans_Head_ID = 9662;
+-- Within its year it moves, and back; a journal entry moves into the next year.
+UPDATE tblTransHeaders SET Trans_Date = '2027-06-30 23:59:00' WHERE Trans_Head_ID = 9662;
+UPDATE tblTransHeaders SET Trans_Date = '2026-07-01' WHERE Trans_Head_ID = 9662;
+UPDATE tblTransHeaders SET Trans_Date = '2027-07-02' WHERE Trans_Head_ID = 9664;
+-- rows: 4000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9006;
+-- The next year's carry-over is an opening of its own: the account's 200 carried.
+INSERT INTO tblTransDetailsMoney (Trans_Details_ID, Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) SELECT 9676, 9665, a.Acc_ID, 1, 1, 200 FROM tblAccounts a WHERE a.Parent_ID = '010204' AND a.RltedTblID = 'tblDepartment/9006';
+-- rows: 4000
+SELECT CAST(ROUND(CurrentValue * 100, 0) AS INTEGER) FROM VWDepTotalMoney WHERE Dest_ID = 9006;
 
 -- case: no row answers a balance's mark
 INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) VALUES (9005, '069005', 'إدارة العهدة هـ', 1);

@@ -610,13 +610,6 @@ GuardedSave SaveGuardedByBalances(const std::function<QString()>& before, const 
     return saved;
 }
 
-QString LockingRows(const QString& select, bool forUpdate)
-{
-    if (Conn.State() != ado::adStateOpen || !db::onPostgres(Conn))
-        return select;
-    return select + (forUpdate ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE"));
-}
-
 QDate ServerDate()
 {
     try {

@@ -220,12 +220,6 @@ GuardedSave SaveGuardedByBalances(const std::function<QString()>& before, const 
                                   const std::function<QString()>& after, const BalanceMessages& messages,
                                   const QStringList& refusals = {});
 
-// `select` made to lock the rows it reads until the transaction on Conn ends, so that no
-// other workstation changes them between this save's reading and its commit: on the server
-// shared (another may lock them so too) or, with `forUpdate`, as a writer of them. The
-// embedded engine's write transaction already holds the whole database: `select` as it stands.
-QString LockingRows(const QString& select, bool forUpdate = false);
-
 // What a save or a delete shows when a later document relies on what it would change.
 inline const QString kLinkedNoEdit = QStringLiteral("عفوا لا يجوز تعديل هذا السجل لارتباطه بقيم أخرى");
 inline const QString kLinkedNoDelete = QStringLiteral("عفوا لا يجوز حذف هذا السجل لارتباطه بقيم أخرى");

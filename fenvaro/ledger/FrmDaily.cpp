@@ -56,6 +56,10 @@ const QString kLinkedDaily = QStringLiteral("عفوا لا يجوز حذف هذ�
 // rule words its refusal alike).
 const QString kClosedYearDaily =
     QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
+// A custody account's opening entry moved into a later fiscal year (the database's rule words
+// its refusal alike): the year it opened would close, and what was spent in it would count no
+// more.
+const QString kOpeningMovedLater = QStringLiteral("عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته");
 const QString kSavedDaily = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
 const QString kSaveFailed = QStringLiteral("لقد فشلت عملية الحفظ");
 const QString kDeleteQuestionDaily = QStringLiteral("سيتم حذف هذا السجل");
@@ -599,18 +603,18 @@ void FrmDaily::CmdSearch_Click() {
 void FrmDaily::CmdDelete_Click() {
   if (!core::CheckPermission(PermissionKind::DeleteRec, kScreen, false)) return;
   if (forms::MsgBox(kDeleteQuestionDaily, forms::vbYesNo | forms::vbDefaultButton2 | kRtlDaily, kConfirm) != forms::vbYes) return;
+  const long long key = NumberIn(TxtID.Text());
   try {
-    // The header and its lines go together or not at all.
-    Conn.BeginTrans();
-    Conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=") +
-                 QString::number(NumberIn(TxtID.Text())));
-    // An advance a custody has spent since stays.
-    if (core::MoneyBalanceLeftShort()) {
-      Conn.RollbackTrans();
-      forms::MsgBox(kLinkedDaily, forms::vbInformation | kRtlDaily);
+    // The header and its lines go together or not at all; an entry of a year its custody's
+    // opening closed stays, in the rule's words, as does an advance a custody has spent since.
+    const core::GuardedSave deleted = core::SaveGuarded(
+        [key] { return StoredInClosedYear(key) ? kClosedYearDaily : QString(); },
+        [key] { Conn.Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=") + QString::number(key)); },
+        [] { return core::MoneyBalanceLeftShort() ? kLinkedDaily : QString(); }, {kClosedYearDaily});
+    if (!deleted) {
+      forms::MsgBox(deleted.refusal, forms::vbInformation | kRtlDaily);
       return;
     }
-    Conn.CommitTrans();
   } catch (const ado::Error& e) {
     RollBackQuietly();
     if (ado::isIntegrityViolation(e.number())) {
@@ -735,14 +739,28 @@ bool FrmDaily::NumberTaken() {
          QLatin1String("True");
 }
 
+bool FrmDaily::StoredInClosedYear(long long key) {
+  return key > 0 && Conn.Execute(QStringLiteral("select count(*) from VWClosedYearLines where Trans_Header_ID=%1").arg(key))
+                            .Fields(0)
+                            .Value()
+                            .toLongLong() > 0;
+}
+
+bool FrmDaily::OpeningMovedLater() {
+  const long long key = TxtModFlag.Text() == QLatin1String("E") ? static_cast<long long>(NumberIn(TxtID.Text())) : 0;
+  return key > 0 && Conn.Execute(QStringLiteral("select count(*) from VWCustodyOpeningYears where Trans_Head_ID=%1 and "
+                                                "NextYearStart <= '%2'")
+                                     .arg(key)
+                                     .arg(DTDate.Value().toString(QStringLiteral("yyyy-MM-dd"))))
+                            .Fields(0)
+                            .Value()
+                            .toLongLong() > 0;
+}
+
 bool FrmDaily::InClosedYear() {
   // The stored entry's lines, and the lines as the screen will write them under its date.
   const long long key = TxtModFlag.Text() == QLatin1String("E") ? static_cast<long long>(NumberIn(TxtID.Text())) : 0;
-  if (key > 0 && Conn.Execute(QStringLiteral("select count(*) from VWClosedYearLines where Trans_Header_ID=%1").arg(key))
-                         .Fields(0)
-                         .Value()
-                         .toLongLong() > 0)
-    return true;
+  if (StoredInClosedYear(key)) return true;
   QStringList accounts;
   for (int r = Flex.FixedRows(); r < Flex.Rows(); ++r) {
     const QString account = vb::Trim(Flex.TextMatrix(r, Col("Acc_Name")));
@@ -838,9 +856,10 @@ FrmDaily::WriteResult FrmDaily::FillRecords() {
             if (!MsrofAmounts.empty() && !PermissionSpends(MsrofID, MsrofAmounts)) return kPermissionChanged;
           }
           if (InClosedYear()) return kClosedYearDaily;
+          if (OpeningMovedLater()) return kOpeningMovedLater;
           return NumberTaken() ? kDuplicate : QString();
         },
-        [this] { WriteEntry(); }, {}, core::BalanceMessages{}, {kDuplicate, kClosedYearDaily});
+        [this] { WriteEntry(); }, {}, core::BalanceMessages{}, {kDuplicate, kClosedYearDaily, kOpeningMovedLater});
     if (!saved) {
       CancelPendingRow();
       forms::MsgBox(saved.refusal, kRtlDaily);

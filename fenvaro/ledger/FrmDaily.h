@@ -118,6 +118,12 @@ class FrmDaily : public forms::Form {
   bool NumberTaken();
   // Whether the save would write, move or change a custody account's line in a closed year.
   bool InClosedYear();
+  // Whether the stored entry `key` holds a custody account's line in a closed year (it is
+  // then neither changed nor deleted).
+  static bool StoredInClosedYear(long long key);
+  // Whether the save would move a custody account's opening entry into a fiscal year after
+  // its own.
+  bool OpeningMovedLater();
   void WriteEntry();
   void CancelPendingRow();
   void ShowRecord();

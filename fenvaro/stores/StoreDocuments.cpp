@@ -277,19 +277,16 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
   const long code = dataentry::Val(permit.code);
   long key = permit.key;
   try {
+    bool anew = false;  // the permit takes its source in with this save
     const core::GuardedSave saved = core::SaveGuarded(
         [&]() -> QString {
-          // The source is held from here to the commit (an edit of it waits for this save),
-          // and what the permit takes in is what it gives now, not when the screen showed it.
-          const bool anew = permit.source != 0 && TakesInAnew(permit);
-          bool held = false;
-          if (anew)
-            held = !core::Conn.Execute(core::LockingRows(QStringLiteral("select Trans_Head_ID from tblTransHeaders "
-                                                                        "where Trans_Head_ID=%1").arg(permit.source)))
-                        .Eof();
+          anew = permit.source != 0 && TakesInAnew(permit);
           if (dataentry::IsVoucherCodeUsed(kAddition, permit.key, code)) return dataentry::VoucherCodeUsedMessage;
           if (permit.source != 0 && !IsSourceDocumentFree(permit.source, permit.key)) return kSourceTaken;
-          if (anew && (!held || !SameItemsTakenIn(SourceDocumentLines(permit.source), permit.lines))) return kSourceChanged;
+          if (anew && core::Conn.Execute(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Head_ID=%1")
+                                             .arg(permit.source))
+                          .Eof())
+            return kSourceChanged;
           return {};
         },
         [&] {
@@ -328,8 +325,16 @@ SaveOutcome SaveStoreAddition(const Addition& permit) {
                   .arg(key)
                   .arg(lastStored));
         },
+        // The header written holds the source until the commit (its foreign key, and on the
+        // server the permit's rule, lock it as the rules' owner: the receiving home reads a
+        // transfer it may not write, so its own role could not lock it). What the permit takes
+        // in is what the source gives now, read under that lock, not when the screen showed it.
+        [&]() -> QString {
+          if (anew && !SameItemsTakenIn(SourceDocumentLines(permit.source), permit.lines)) return kSourceChanged;
+          return {};
+        },
         // The stock rule refuses a permit whose items have left its store (Failed says so).
-        {}, {dataentry::VoucherCodeUsedMessage});
+        {dataentry::VoucherCodeUsedMessage});
     return Outcome(saved, key, permit.key);
   } catch (const std::exception& e) {
     return Failed(e);

@@ -1992,6 +1992,13 @@ TEST_F(LedgerProperty, WritesNamingNoBalanceOrNoSourceAreRefusedForEachUser) {
                                                                "Item_Quantity, Item_Status_ID, Item_Value) select max(Trans_Head_ID), 1, %1, 1000, "
                                                                "0, 100 from tblTransHeaders where Trans_Type = 6 and Trans_Code = '81041'").arg(kItems[0])},
        true},
+      // The custody's opening moves within its fiscal year, never into the next, which would
+      // close the year it carried.
+      {1, "user 1 moves the custody's opening within its fiscal year",
+       {QStringLiteral("update tblTransHeaders set Trans_Date = '2026-06-30' where Trans_Type = 16 and Trans_Code = '81003'"),
+        QStringLiteral("update tblTransHeaders set Trans_Date = '2026-06-01' where Trans_Type = 16 and Trans_Code = '81003'")}, false},
+      {1, "user 1 moves the custody's opening into the next fiscal year",
+       {QStringLiteral("update tblTransHeaders set Trans_Date = '2026-07-01' where Trans_Type = 16 and Trans_Code = '81003'")}, true},
       // From 1 June the August advance falls before the opening's fiscal year: the custody
       // would hold the spending alone.
       {1, "user 1 starts the fiscal year on 1 June", {QStringLiteral("update TblYearAccount set YearStart = '2010-06-01'")}, true},

@@ -50,6 +50,11 @@ class Role {
     PQclear(PQexec(c_, "rollback"));
     return a;
   }
+  // The statements run inside a transaction left open until the next call or the end.
+  Answer begun(const QString& sql) {
+    PQclear(PQexec(c_, "begin"));
+    return run(sql);
+  }
   // "saved" (with the first value when there is one) or "refused".
   QString outcome(const QString& sql) {
     const Answer a = tried(sql);
@@ -345,6 +350,53 @@ TEST_F(ServerKinds, APermitTakesInASourceItsWriterReadsIntoTheStoreTheSourceName
             QStringLiteral("3"));
   // The administration chooses the store: user 1 takes the given receipt into home 4's.
   EXPECT_EQ(one.outcome(permit(QStringLiteral("97007"), 4, given)), QStringLiteral("saved"));
+}
+
+// A home takes in the transfer another home sent it: the permit holds the transfer from its
+// header on to its commit, though the receiving clerk may only read it (the row rules give his
+// own role no lock on it: a lock asks for the right to update). Held, nobody else takes it as
+// a writer, even of what no key of it holds (the permit's foreign key alone would hold only
+// its key); once the permit is taken back, the transfer is free again.
+TEST_F(ServerKinds, APermitHoldsTheTransferItTakesInThoughItsWriterMayNotWriteIt) {
+  Role one(*server_, RoleOf(1));
+  ASSERT_FALSE(one(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, DeleteRec = 1 "
+                                  "where User_ID = 3 and ScreenID = 28"))
+                   .refused);
+  struct Taken {
+    Role& one;
+    ~Taken() { one(QStringLiteral("update tblJunkUsersScreens set Log_IN = 0 where User_ID = 3 and ScreenID = 28")); }
+  } takenBack{one};
+  const Role::Answer written = one(QStringLiteral(
+      "begin; insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
+      "('9', '2026-03-19', 6, 2, 2, 3); "
+      "insert into tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Status_ID, Item_Value) "
+      "select h.Trans_Head_ID, b.Item_Main_ID, b.Item_Branched_ID, 1, 0, 750 from tblTransHeaders h, tblItemsBranched b "
+      "where h.Trans_Code = '9' and h.Trans_Type = 6 and b.Item_Branched_Code = '070101001'; commit"));
+  ASSERT_FALSE(written.refused) << written.reason.toStdString();
+  const QString transfer = one(QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Code = '9' and Trans_Type = 6")).value;
+  const QString held = QStringLiteral("select Trans_Head_ID from tblTransHeaders where Trans_Head_ID = %1 for no key update nowait").arg(transfer);
+  Role home3(*server_, RoleOf(3));
+  EXPECT_EQ(home3(QStringLiteral("select count(*) from tblTransHeaders where Trans_Head_ID = %1").arg(transfer)).value, QStringLiteral("1"));
+  EXPECT_EQ(home3.tried(QStringLiteral("select count(*) from (select 1 from tblTransHeaders where Trans_Head_ID = %1 for share) s")
+                            .arg(transfer))
+                .value,
+            QStringLiteral("0"));
+  EXPECT_EQ(one.outcome(held), transfer);
+  const Role::Answer permit = home3.begun(
+      QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID, Trans_Head_ID_Child) "
+                     "values ('98001', '2026-06-10', 7, 2, 2, 3, %1)")
+          .arg(transfer));
+  EXPECT_FALSE(permit.refused) << permit.reason.toStdString();
+  const Role::Answer meanwhile = one.tried(held);
+  EXPECT_TRUE(meanwhile.refused);
+  EXPECT_TRUE(meanwhile.reason.startsWith(QStringLiteral("55P03"))) << meanwhile.reason.toStdString();
+  home3(QStringLiteral("rollback"));
+  EXPECT_EQ(one.outcome(held), transfer);
+  // Its own role writes nothing of the transfer.
+  EXPECT_EQ(home3.outcome(QStringLiteral("with t as (update tblTransHeaders set HeadNotes = 'x' where Trans_Head_ID = %1 returning 1) "
+                                         "select count(*) from t")
+                              .arg(transfer)),
+            QStringLiteral("0"));
 }
 
 }  // namespace kinds

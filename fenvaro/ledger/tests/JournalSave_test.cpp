@@ -370,6 +370,92 @@ TEST_F(JournalSave, ACustodysLineIsNotWrittenIntoTheYearItsOpeningClosed) {
   EXPECT_EQ(newEntry(QDate(2026, 7, 3), custody, cashCode_, 1), saved);
 }
 
+// An entry of a custody's account in the year its opening closed is not deleted, and the screen
+// says why in the rule's words (not that it is linked to another document); an entry of the
+// open year is deleted. A custody's opening is not moved into a later fiscal year, by the
+// screen or by a statement of the user's own, while within its year it moves and a journal
+// entry moves into the next year.
+TEST_F(JournalSave, AClosedYearsEntryStaysAndTheOpeningKeepsItsYear) {
+  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'إدارة العهدة', 1)"));
+  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  ASSERT_FALSE(custody.isEmpty());
+  const QString saved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+  const QString closed =
+      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
+  const QString movedLater = QStringLiteral("عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته");
+  auto newEntry = [&](const QDate& date, const QString& debit, const QString& credit, int moneyType) {
+    daily_->CmdNew_Click();
+    daily_->DTDate.SetValue(date);
+    daily_->DTDate.LostFocus();
+    Lines({{debit, QStringLiteral("1000"), QString()}, {credit, QString(), QStringLiteral("1000")}});
+    daily_->CmbMoneyType.SetListIndex(moneyType);
+    answers->Clear();
+    daily_->CmdSave_Click();
+    EXPECT_EQ(answers->Last().text, saved);
+    return Count("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)");
+  };
+  auto deleteEntry = [&](long long key) {
+    daily_->FindRec(static_cast<int>(key));
+    answers->Clear();
+    answers->Answer(forms::vbYes);
+    daily_->CmdDelete_Click();
+    return answers->Last().text;
+  };
+  auto moveEntry = [&](long long key, const QDate& date) {
+    daily_->FindRec(static_cast<int>(key));
+    daily_->CmdEdit_Click();
+    daily_->DTDate.SetValue(date);
+    daily_->DTDate.LostFocus();
+    answers->Clear();
+    daily_->CmdSave_Click();
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    return answers->Last().text;
+  };
+  auto dateOf = [&](long long key) {
+    return text("select Trans_Date from tblTransHeaders where Trans_Head_ID=" + QString::number(key));
+  };
+  const long long advance = newEntry(QDate(2026, 6, 20), custody, cashCode_, 1);
+  const long long spent = newEntry(QDate(2026, 6, 25), expenseCode_, custody, 1);
+  const long long opening = newEntry(QDate(2026, 7, 1), custody, cashCode_, 2);
+  const long long later = newEntry(QDate(2026, 8, 1), custody, cashCode_, 1);
+  ASSERT_EQ(Count("select count(*) from tblTransHeaders where Trans_Type=16 and Trans_Head_ID=" + QString::number(opening)), 1);
+
+  for (long long key : {advance, spent}) {
+    EXPECT_EQ(deleteEntry(key), closed);
+    EXPECT_EQ(answers->Messages().size(), 2u) << "the question and the refusal";
+    EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Head_ID=" + QString::number(key)), 1);
+  }
+
+  EXPECT_EQ(moveEntry(opening, QDate(2027, 7, 1)), movedLater);
+  EXPECT_EQ(moveEntry(opening, QDate(2028, 1, 5)), movedLater);
+  EXPECT_EQ(dateOf(opening), QStringLiteral("01/07/2026"));
+  // Past the screen: the user's own statement meets the database's rule.
+  for (const char* date : {"2027-07-01", "2027-06-30 10:00:00"}) {
+    QString refusal;
+    try {
+      conn().Execute(QStringLiteral("update tblTransHeaders set Trans_Date='%1' where Trans_Head_ID=%2")
+                         .arg(QString::fromLatin1(date))
+                         .arg(opening));
+    } catch (const ado::Error& e) {
+      refusal = e.description();
+    }
+    EXPECT_EQ(refusal.contains(movedLater), QString::fromLatin1(date).startsWith(QLatin1String("2027-07"))) << date << ": "
+                                                                                                          << refusal.toStdString();
+    conn().Execute(QStringLiteral("update tblTransHeaders set Trans_Date='2026-07-01' where Trans_Head_ID=%1").arg(opening));
+  }
+  EXPECT_EQ(dateOf(opening), QStringLiteral("01/07/2026"));
+  // Within its year an opening moves; a journal entry moves into the next year.
+  EXPECT_EQ(moveEntry(opening, QDate(2026, 7, 5)), saved);
+  EXPECT_EQ(dateOf(opening), QStringLiteral("05/07/2026"));
+  EXPECT_EQ(moveEntry(later, QDate(2027, 7, 2)), saved);
+  EXPECT_EQ(dateOf(later), QStringLiteral("02/07/2027"));
+  // The next year's carry-over is an opening of its own.
+  newEntry(QDate(2027, 7, 1), custody, cashCode_, 2);
+
+  EXPECT_EQ(deleteEntry(later), QStringLiteral("لقد تم حذف هذا السجل"));
+  EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Head_ID=" + QString::number(later)), 0);
+}
+
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   // The spending is a home's, whose committee has money for the year.
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));

@@ -366,6 +366,64 @@ TEST_F(StoreDocuments, ATransferTakenInByTheOtherHomeStaysAsItIs) {
   EXPECT_EQ(stock(2), 8.0);
 }
 
+// A home takes in the transfer another home sent it, each home's clerk saving through his own
+// screen (on the server as his own role: the receiving clerk reads the transfer but may not
+// write it). The transfer is the sender's still: the receiving clerk's role changes none of
+// it, and once taken in nobody does.
+TEST_F(StoreDocuments, TheReceivingHomesClerkTakesInTheTransferSentToHim) {
+  exec(QStringLiteral("insert into tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID) values "
+                      "(2, N'كاتب دار الأمل', '1234', 3, 2), (3, N'كاتب دار الرحمة', '1234', 3, 3)"));
+  exec(QStringLiteral("insert into tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, "
+                      "Auth_Dep) values (2, 29, 1, 1, 1, 1, 1, 1, 0), (3, 28, 1, 1, 1, 1, 1, 1, 0)"));
+  stockUp(2, QStringLiteral("10"));
+  fenvaro::core::ConnStr = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
+
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));
+  fenvaro::core::CurrentUserID = QStringLiteral("2");
+  Issue transfer = issue(QStringLiteral("301"), 2, {line(10, QStringLiteral("4")), line(10, QStringLiteral("2"))}, kTransfer);
+  transfer.user = QStringLiteral("2");
+  const SaveOutcome sent = SaveStoreIssue(transfer);
+  ASSERT_TRUE(sent.saved) << sent.refusal.toStdString();
+
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(3));
+  fenvaro::core::CurrentUserID = QStringLiteral("3");
+  ASSERT_EQ(FindSourceDocument(QStringLiteral("301")), sent.key) << "the receiving home finds the transfer sent to it";
+  Addition takeIn = addition(QStringLiteral("302"), 3, SourceDocumentLines(sent.key), sent.key);
+  takeIn.treatType = 2;
+  takeIn.giver = 2;
+  takeIn.user = QStringLiteral("3");
+  ASSERT_EQ(takeIn.lines.size(), 2u);
+  const SaveOutcome taken = SaveStoreAddition(takeIn);
+  EXPECT_TRUE(taken.saved) << taken.refusal.toStdString();
+  EXPECT_EQ(stock(3), 6.0);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Type=7 and Trans_Head_ID_Child=%1").arg(sent.key)), 1);
+  // Saved again as it stands, it still passes; a second permit of it is refused.
+  takeIn.key = taken.key;
+  EXPECT_TRUE(SaveStoreAddition(takeIn).saved);
+  Addition twice = takeIn;
+  twice.key = 0;
+  twice.code = QStringLiteral("303");
+  EXPECT_EQ(SaveStoreAddition(twice).refusal, kSourceTaken);
+  EXPECT_EQ(stock(3), 6.0);
+
+  // The receiving clerk's own statements change nothing of the sender's transfer (on the
+  // server not even what no permit relies on: the transfer is not his to write).
+  for (const QString& sql : {QStringLiteral("update tblTransDetailsItems set Item_Quantity=60 where Trans_Header_ID=%1"),
+                             QStringLiteral("delete from tblTransDetailsItems where Trans_Header_ID=%1"),
+                             QStringLiteral("update tblTransHeaders set HeadNotes='x' where Trans_Head_ID=%1")}) {
+    if (!fenvaro::testing::OnServer() && sql.contains(QStringLiteral("HeadNotes"))) continue;
+    try {
+      conn().Execute(sql.arg(sent.key));
+    } catch (const ado::Error&) {
+    }
+  }
+  EXPECT_EQ(count(QStringLiteral("tblTransDetailsItems where Trans_Header_ID=%1 and Item_Quantity in (4, 2)").arg(sent.key)), 2);
+  EXPECT_EQ(count(QStringLiteral("tblTransHeaders where Trans_Head_ID=%1 and HeadNotes is null").arg(sent.key)), 1);
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  EXPECT_EQ(stock(3), 6.0);
+  EXPECT_EQ(stock(2), 4.0);
+}
+
 // A permit takes in what its source gives when it is saved: a source changed on another
 // workstation after the screen showed it refuses the permit, which writes nothing.
 TEST_F(StoreDocuments, APermitTakesInWhatItsSourceGivesWhenSaved) {
@@ -387,11 +445,13 @@ TEST_F(StoreDocuments, APermitTakesInWhatItsSourceGivesWhenSaved) {
       {"the same lines in another order", {line(11, QStringLiteral("3")), line(10, QStringLiteral("5"))}, true},
   };
   int number = 0;
+  long first = 0;  // the first transfer, changed and never taken in
   for (const Case& c : cases) {
     ++number;
     Issue transfer = issue(QString::number(600 + number), 2, {line(10, QStringLiteral("5")), line(11, QStringLiteral("3"))}, kTransfer);
     const SaveOutcome sent = SaveStoreIssue(transfer);
     ASSERT_TRUE(sent.saved) << c.what << ": " << sent.refusal.toStdString();
+    if (first == 0) first = sent.key;
     Addition takeIn = addition(QString::number(700 + number), 3, SourceDocumentLines(sent.key), sent.key);  // shown
     takeIn.treatType = 2;
     takeIn.giver = 2;
@@ -409,15 +469,14 @@ TEST_F(StoreDocuments, APermitTakesInWhatItsSourceGivesWhenSaved) {
     }
   }
   // Taken in as it stands now, it passes. Until then its header is written as any other.
-  const long last = scalar(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type=6")).toLongLong();
-  const long first = last - static_cast<long>(std::size(cases)) + 1;
   for (const char* giver : {"50", "NULL"})
     EXPECT_NO_THROW(conn().Execute(
         QStringLiteral("update tblTransHeaders set Person_ID=%1 where Trans_Head_ID=%2").arg(QString::fromLatin1(giver)).arg(first)));
   Addition again = addition(QStringLiteral("799"), 3, SourceDocumentLines(first), first);
   again.treatType = 2;
   again.giver = 2;
-  EXPECT_TRUE(SaveStoreAddition(again).saved);
+  const SaveOutcome out = SaveStoreAddition(again);
+  EXPECT_TRUE(out.saved) << out.refusal.toStdString();
 }
 
 // Four copies edit transfers again and again while four others take them in, each reading

@@ -1,0 +1,3 @@
+-- A store addition permit holds the document it takes in from the moment its header names it
+-- to its commit. On this engine the writer holds the whole database: nothing to add here;
+-- the server's permit rule takes the lock (the counterpart of this script).
