@@ -113,6 +113,27 @@ class ServerKinds : public fenvaro::testing::ServedDemoTest {
     });
   }
 
+  // The store permits' screen, given by user 1 to the users listed ("2, 3") for as long as
+  // this lives.
+  class PermitsScreenGiven {
+   public:
+    PermitsScreenGiven(Role& one, const QString& users) : one_(one), users_(users) {
+      const Role::Answer given = one_(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, "
+                                                     "DeleteRec = 1 where User_ID in (%1) and ScreenID = 28")
+                                          .arg(users_));
+      EXPECT_FALSE(given.refused) << given.reason.toStdString();
+    }
+    ~PermitsScreenGiven() {
+      one_(QStringLiteral("update tblJunkUsersScreens set Log_IN = 0 where User_ID in (%1) and ScreenID = 28").arg(users_));
+    }
+    PermitsScreenGiven(const PermitsScreenGiven&) = delete;
+    PermitsScreenGiven& operator=(const PermitsScreenGiven&) = delete;
+
+   private:
+    Role& one_;
+    const QString users_;
+  };
+
   // A header of `kind` whose home columns name `home` (a store issue a transfer, goods of a
   // donor otherwise): what a home's user may write of his home, so that the kind decides.
   static QString Header(int kind, int home) {
@@ -285,13 +306,7 @@ TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
 // his permit. Each clerk here holds the permits' screen, given by user 1.
 TEST_F(ServerKinds, APermitTakesInASourceItsWriterReadsIntoTheStoreTheSourceNames) {
   Role one(*server_, RoleOf(1));
-  ASSERT_FALSE(one(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, DeleteRec = 1 "
-                                  "where User_ID in (2, 3) and ScreenID = 28"))
-                   .refused);
-  struct Taken {
-    Role& one;
-    ~Taken() { one(QStringLiteral("update tblJunkUsersScreens set Log_IN = 0 where User_ID in (2, 3) and ScreenID = 28")); }
-  } takenBack{one};
+  const PermitsScreenGiven permits(one, QStringLiteral("2, 3"));
   // A receipt that home 2 gave home 3 (which home 2 reads as its giver) and a transfer from
   // home 2's store to home 3's, beside the demo's receipt 7002 of home 3, which no store has
   // taken in.
@@ -359,13 +374,7 @@ TEST_F(ServerKinds, APermitTakesInASourceItsWriterReadsIntoTheStoreTheSourceName
 // its key); once the permit is taken back, the transfer is free again.
 TEST_F(ServerKinds, APermitHoldsTheTransferItTakesInThoughItsWriterMayNotWriteIt) {
   Role one(*server_, RoleOf(1));
-  ASSERT_FALSE(one(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, DeleteRec = 1 "
-                                  "where User_ID = 3 and ScreenID = 28"))
-                   .refused);
-  struct Taken {
-    Role& one;
-    ~Taken() { one(QStringLiteral("update tblJunkUsersScreens set Log_IN = 0 where User_ID = 3 and ScreenID = 28")); }
-  } takenBack{one};
+  const PermitsScreenGiven permits(one, QStringLiteral("3"));
   const Role::Answer written = one(QStringLiteral(
       "begin; insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
       "('9', '2026-03-19', 6, 2, 2, 3); "

@@ -40,6 +40,40 @@ class JournalSave : public LedgerFixture {
     }
   }
   long long Entries() { return Count("select count(*) from tblTransHeaders where Trans_Type in (13,16)"); }
+  long long LastEntry() { return Count("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)"); }
+  // Department 9 of the given type and its custody account, which the database opens for it.
+  QString CustodyOfNewDepartment(const QString& name, int type) {
+    exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'%1', %2)")
+             .arg(name)
+             .arg(type));
+    return text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  }
+  // A new entry of the given date, lines and money type saved through the screen: the save's
+  // last message.
+  QString SaveNewEntry(const QDate& date, const std::vector<std::array<QString, 3>>& lines, int moneyType) {
+    daily_->CmdNew_Click();
+    daily_->DTDate.SetValue(date);
+    daily_->DTDate.LostFocus();
+    Lines(lines);
+    daily_->CmbMoneyType.SetListIndex(moneyType);
+    answers->Clear();
+    daily_->CmdSave_Click();
+    return answers->Last().text;
+  }
+  // A stored entry moved to another date through the screen: the save's only message.
+  QString MoveEntry(long long key, const QDate& date) {
+    daily_->FindRec(static_cast<int>(key));
+    daily_->CmdEdit_Click();
+    daily_->DTDate.SetValue(date);
+    daily_->DTDate.LostFocus();
+    answers->Clear();
+    daily_->CmdSave_Click();
+    EXPECT_EQ(answers->Messages().size(), 1u);
+    return answers->Last().text;
+  }
+  const QString saved_ = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+  const QString closedYear_ =
+      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
   FrmDaily* daily_ = nullptr;
 };
 
@@ -251,8 +285,7 @@ TEST_F(JournalSave, AnEditKeepsItsKeyAndRewritesItsLines) {
 // An advance a custody has spent from stays: the entry is not lowered below the spending nor
 // deleted, while saving it again as it stands passes (its lines are written anew).
 TEST_F(JournalSave, AnAdvanceItsCustodyHasSpentIsNeitherLoweredNorDeleted) {
-  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'إدارة العهدة', 1)"));
-  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  const QString custody = CustodyOfNewDepartment(QStringLiteral("إدارة العهدة"), 1);
   ASSERT_FALSE(custody.isEmpty());
   daily_->CmdNew_Click();
   Lines({{custody, QStringLiteral("1000"), QString()}, {cashCode_, QString(), QStringLiteral("1000")}});
@@ -299,8 +332,7 @@ TEST_F(JournalSave, AnAdvanceItsCustodyHasSpentIsNeitherLoweredNorDeleted) {
 // A new entry whose credit would take a custody below nothing is refused in the custody's
 // words, naming the custody and what it holds; nothing of it is stored.
 TEST_F(JournalSave, AnEntryThatWouldOverdrawACustodyNamesTheCustodyAndWhatItHolds) {
-  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
-  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  const QString custody = CustodyOfNewDepartment(QStringLiteral("دار النور"), 2);
   ASSERT_FALSE(custody.isEmpty());
   daily_->CmdNew_Click();
   Lines({{custody, QStringLiteral("3000"), QString()}, {cashCode_, QString(), QStringLiteral("3000")}});
@@ -328,46 +360,31 @@ TEST_F(JournalSave, AnEntryThatWouldOverdrawACustodyNamesTheCustodyAndWhatItHold
 // the year before is neither written nor moved there, in the rule's words, before anything is
 // written; within the open year, and for the other accounts before it, the entry saves.
 TEST_F(JournalSave, ACustodysLineIsNotWrittenIntoTheYearItsOpeningClosed) {
-  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'إدارة العهدة', 1)"));
-  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  const QString custody = CustodyOfNewDepartment(QStringLiteral("إدارة العهدة"), 1);
   ASSERT_FALSE(custody.isEmpty());
-  const QString saved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
-  const QString closed =
-      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
   auto newEntry = [&](const QDate& date, const QString& debit, const QString& credit, int moneyType) {
-    daily_->CmdNew_Click();
-    daily_->DTDate.SetValue(date);
-    daily_->DTDate.LostFocus();
-    Lines({{debit, QStringLiteral("1000"), QString()}, {credit, QString(), QStringLiteral("400")},
-           {credit, QString(), QStringLiteral("600")}});
-    daily_->CmbMoneyType.SetListIndex(moneyType);
-    answers->Clear();
-    daily_->CmdSave_Click();
-    return answers->Last().text;
+    return SaveNewEntry(date,
+                        {{debit, QStringLiteral("1000"), QString()},
+                         {credit, QString(), QStringLiteral("400")},
+                         {credit, QString(), QStringLiteral("600")}},
+                        moneyType);
   };
-  ASSERT_EQ(newEntry(QDate(2026, 7, 1), custody, cashCode_, 2), saved);  // the opening
-  ASSERT_EQ(newEntry(QDate(2026, 7, 2), cashCode_, custody, 1), saved);  // the custody gives it back
-  const long long giveBack = Count("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)");
+  ASSERT_EQ(newEntry(QDate(2026, 7, 1), custody, cashCode_, 2), saved_);  // the opening
+  ASSERT_EQ(newEntry(QDate(2026, 7, 2), cashCode_, custody, 1), saved_);  // the custody gives it back
+  const long long giveBack = LastEntry();
   const long long before = Entries();
 
-  EXPECT_EQ(newEntry(QDate(2026, 6, 30), cashCode_, custody, 1), closed);
+  EXPECT_EQ(newEntry(QDate(2026, 6, 30), cashCode_, custody, 1), closedYear_);
   EXPECT_EQ(answers->Messages().size(), 1u);
   EXPECT_EQ(Entries(), before);
 
-  daily_->FindRec(static_cast<int>(giveBack));
-  daily_->CmdEdit_Click();
-  daily_->DTDate.SetValue(QDate(2025, 6, 30));
-  daily_->DTDate.LostFocus();
-  answers->Clear();
-  daily_->CmdSave_Click();
-  EXPECT_EQ(answers->Last().text, closed);
-  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(MoveEntry(giveBack, QDate(2025, 6, 30)), closedYear_);
   EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Date >= '2026-07-02' and Trans_Head_ID=" +
                   QString::number(giveBack)),
             1);
 
-  EXPECT_EQ(newEntry(QDate(2026, 6, 30), expenseCode_, cashCode_, 1), saved);
-  EXPECT_EQ(newEntry(QDate(2026, 7, 3), custody, cashCode_, 1), saved);
+  EXPECT_EQ(newEntry(QDate(2026, 6, 30), expenseCode_, cashCode_, 1), saved_);
+  EXPECT_EQ(newEntry(QDate(2026, 7, 3), custody, cashCode_, 1), saved_);
 }
 
 // An entry of a custody's account in the year its opening closed is not deleted, and the screen
@@ -376,39 +393,19 @@ TEST_F(JournalSave, ACustodysLineIsNotWrittenIntoTheYearItsOpeningClosed) {
 // screen or by a statement of the user's own, while within its year it moves and a journal
 // entry moves into the next year.
 TEST_F(JournalSave, AClosedYearsEntryStaysAndTheOpeningKeepsItsYear) {
-  exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'إدارة العهدة', 1)"));
-  const QString custody = text("select Acc_Code from tblAccounts where Parent_ID='010204' and RltedTblID='tblDepartment/9'");
+  const QString custody = CustodyOfNewDepartment(QStringLiteral("إدارة العهدة"), 1);
   ASSERT_FALSE(custody.isEmpty());
-  const QString saved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
-  const QString closed =
-      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
   const QString movedLater = QStringLiteral("عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته");
   auto newEntry = [&](const QDate& date, const QString& debit, const QString& credit, int moneyType) {
-    daily_->CmdNew_Click();
-    daily_->DTDate.SetValue(date);
-    daily_->DTDate.LostFocus();
-    Lines({{debit, QStringLiteral("1000"), QString()}, {credit, QString(), QStringLiteral("1000")}});
-    daily_->CmbMoneyType.SetListIndex(moneyType);
-    answers->Clear();
-    daily_->CmdSave_Click();
-    EXPECT_EQ(answers->Last().text, saved);
-    return Count("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13,16)");
+    EXPECT_EQ(SaveNewEntry(date, {{debit, QStringLiteral("1000"), QString()}, {credit, QString(), QStringLiteral("1000")}}, moneyType),
+              saved_);
+    return LastEntry();
   };
   auto deleteEntry = [&](long long key) {
     daily_->FindRec(static_cast<int>(key));
     answers->Clear();
     answers->Answer(forms::vbYes);
     daily_->CmdDelete_Click();
-    return answers->Last().text;
-  };
-  auto moveEntry = [&](long long key, const QDate& date) {
-    daily_->FindRec(static_cast<int>(key));
-    daily_->CmdEdit_Click();
-    daily_->DTDate.SetValue(date);
-    daily_->DTDate.LostFocus();
-    answers->Clear();
-    daily_->CmdSave_Click();
-    EXPECT_EQ(answers->Messages().size(), 1u);
     return answers->Last().text;
   };
   auto dateOf = [&](long long key) {
@@ -421,13 +418,13 @@ TEST_F(JournalSave, AClosedYearsEntryStaysAndTheOpeningKeepsItsYear) {
   ASSERT_EQ(Count("select count(*) from tblTransHeaders where Trans_Type=16 and Trans_Head_ID=" + QString::number(opening)), 1);
 
   for (long long key : {advance, spent}) {
-    EXPECT_EQ(deleteEntry(key), closed);
+    EXPECT_EQ(deleteEntry(key), closedYear_);
     EXPECT_EQ(answers->Messages().size(), 2u) << "the question and the refusal";
     EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Head_ID=" + QString::number(key)), 1);
   }
 
-  EXPECT_EQ(moveEntry(opening, QDate(2027, 7, 1)), movedLater);
-  EXPECT_EQ(moveEntry(opening, QDate(2028, 1, 5)), movedLater);
+  EXPECT_EQ(MoveEntry(opening, QDate(2027, 7, 1)), movedLater);
+  EXPECT_EQ(MoveEntry(opening, QDate(2028, 1, 5)), movedLater);
   EXPECT_EQ(dateOf(opening), QStringLiteral("01/07/2026"));
   // Past the screen: the user's own statement meets the database's rule.
   for (const char* date : {"2027-07-01", "2027-06-30 10:00:00"}) {
@@ -445,9 +442,9 @@ TEST_F(JournalSave, AClosedYearsEntryStaysAndTheOpeningKeepsItsYear) {
   }
   EXPECT_EQ(dateOf(opening), QStringLiteral("01/07/2026"));
   // Within its year an opening moves; a journal entry moves into the next year.
-  EXPECT_EQ(moveEntry(opening, QDate(2026, 7, 5)), saved);
+  EXPECT_EQ(MoveEntry(opening, QDate(2026, 7, 5)), saved_);
   EXPECT_EQ(dateOf(opening), QStringLiteral("05/07/2026"));
-  EXPECT_EQ(moveEntry(later, QDate(2027, 7, 2)), saved);
+  EXPECT_EQ(MoveEntry(later, QDate(2027, 7, 2)), saved_);
   EXPECT_EQ(dateOf(later), QStringLiteral("02/07/2027"));
   // The next year's carry-over is an opening of its own.
   newEntry(QDate(2027, 7, 1), custody, cashCode_, 2);
