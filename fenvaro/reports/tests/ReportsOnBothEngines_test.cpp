@@ -9,6 +9,7 @@
 
 #include "Amounts.h"
 #include "ClsReport.h"
+#include "LoginState.h"
 #include "ModDataBase.h"
 #include "ReportMethods.h"
 #include "ReportsFixture.h"
