@@ -219,7 +219,7 @@ TEST_F(Deposits, TheHundredthDepositGetsAnAccountCodeOfItsOwn) {
   for (int i = 99; i <= 101; ++i) {
     auto& f = newDeposit(QString::number(i));
     f.cmdSave_Click();
-    ASSERT_EQ(lastText(), kSaved) << i;
+    ASSERT_EQ(lastText(), kSavedDeposits) << i;
     codes << text(QStringLiteral("select Acc_Code from tblAccounts where RltedTblID='tblDeposits/") + f.TxtID.Text() + "'");
   }
   EXPECT_EQ(codes, (QStringList{QStringLiteral("120299"), QStringLiteral("1202000100"), QStringLiteral("1202000101")}));
