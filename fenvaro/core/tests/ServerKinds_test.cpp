@@ -118,11 +118,12 @@ class ServerKinds : public fenvaro::testing::ServedDemoTest {
   class PermitsScreenGiven {
    public:
     PermitsScreenGiven(Role& one, const QString& users) : one_(one), users_(users) {
-      const Role::Answer given = one_(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, "
-                                                     "DeleteRec = 1 where User_ID in (%1) and ScreenID = 28")
-                                          .arg(users_));
-      EXPECT_FALSE(given.refused) << given.reason.toStdString();
+      answer_ = one_(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1, NewRec = 1, EditRec = 1, "
+                                    "DeleteRec = 1 where User_ID in (%1) and ScreenID = 28")
+                         .arg(users_));
     }
+    // What user 1's grant met: refused, and why.
+    const Role::Answer& answer() const { return answer_; }
     ~PermitsScreenGiven() {
       one_(QStringLiteral("update tblJunkUsersScreens set Log_IN = 0 where User_ID in (%1) and ScreenID = 28").arg(users_));
     }
@@ -132,6 +133,7 @@ class ServerKinds : public fenvaro::testing::ServedDemoTest {
    private:
     Role& one_;
     const QString users_;
+    Role::Answer answer_;
   };
 
   // A header of `kind` whose home columns name `home` (a store issue a transfer, goods of a
@@ -307,6 +309,7 @@ TEST_F(ServerKinds, ChangesRemovalsAndLinesFollowTheDocumentsKind) {
 TEST_F(ServerKinds, APermitTakesInASourceItsWriterReadsIntoTheStoreTheSourceNames) {
   Role one(*server_, RoleOf(1));
   const PermitsScreenGiven permits(one, QStringLiteral("2, 3"));
+  ASSERT_FALSE(permits.answer().refused) << permits.answer().reason.toStdString();
   // A receipt that home 2 gave home 3 (which home 2 reads as its giver) and a transfer from
   // home 2's store to home 3's, beside the demo's receipt 7002 of home 3, which no store has
   // taken in.
@@ -375,6 +378,7 @@ TEST_F(ServerKinds, APermitTakesInASourceItsWriterReadsIntoTheStoreTheSourceName
 TEST_F(ServerKinds, APermitHoldsTheTransferItTakesInThoughItsWriterMayNotWriteIt) {
   Role one(*server_, RoleOf(1));
   const PermitsScreenGiven permits(one, QStringLiteral("3"));
+  ASSERT_FALSE(permits.answer().refused) << permits.answer().reason.toStdString();
   const Role::Answer written = one(QStringLiteral(
       "begin; insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, TreatType, Dep_ID, Dest_ID) values "
       "('9', '2026-03-19', 6, 2, 2, 3); "
