@@ -8,11 +8,13 @@ endif()
 # One gtest executable; every test case is registered with ctest on its own, so a
 # failing case names itself and ctest -j spreads the work over the cores.
 # Tests that touch widgets run on Qt's offscreen platform: no display, no person.
+# WHOLE_SUITES: every case needs what its suite makes once (a database server of the program's
+# own, when not on the run's shared cluster); each suite is registered whole instead.
 function(fenvaro_test name)
   if(NOT FENVARO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WHOLE_SUITES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_sanitizer_options.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   # The test code itself is compiled unoptimised: the code under test keeps the build's level,
@@ -22,6 +24,11 @@ function(fenvaro_test name)
   # of its own to apply at each start.
   if(FENVARO_TEST_NO_PIE)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  endif()
+  if(T_WHOLE_SUITES)
+    fenvaro_register_suites(${name} whole "" ""
+      "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=0:abort_on_error=0|UBSAN_OPTIONS=print_stacktrace=1" "")
+    return()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
@@ -90,22 +97,37 @@ endfunction()
 # one process): starting an instrumented test program costs about as much as a screen test
 # itself, and this second run must not double that. A failing suite's output names the case.
 # SUITES names the suites to register when only some of the program's are meant for the server.
+# OWN_ENGINE: the program's tests choose their engines themselves (they are registered on the
+# cluster, the program's database is not put there); for suites that make what their cases
+# share once (SetUpTestSuite), such as a served demo database.
 function(fenvaro_server_tests name)
   if(NOT FENVARO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(S "" "" "SUITES" ${ARGN})
-  string(REPLACE ";" "|" only "${S_SUITES}")
-  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_server_suites.cmake)
-  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_server_include.cmake)
-  set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=0:abort_on_error=0|UBSAN_OPTIONS=print_stacktrace=1|ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER}|ADO_TEST_ENGINE=postgres")
+  cmake_parse_arguments(S "OWN_ENGINE" "" "SUITES" ${ARGN})
+  set(environment "QT_QPA_PLATFORM=offscreen|ASAN_OPTIONS=detect_leaks=0:abort_on_error=0|UBSAN_OPTIONS=print_stacktrace=1|ADO_PGTEST_CLUSTER=${FENVARO_PG_CLUSTER}")
+  if(NOT S_OWN_ENGINE)
+    string(APPEND environment "|ADO_TEST_ENGINE=postgres")
+  endif()
+  fenvaro_register_suites(${name} server pg. pgcluster "${environment}" "${S_SUITES}")
+endfunction()
+
+# fenvaro_register_suites(NAME KIND PREFIX FIXTURE ENVIRONMENT SUITES)
+# Registers each test suite of NAME once, its cases run by one process ("<PREFIX><Suite>"),
+# after the program is linked (cmake/ServerSuites.cmake lists them). FIXTURE, when not empty,
+# is the ctest fixture each suite requires; ENVIRONMENT is var=value entries joined by "|";
+# SUITES, when not empty, the suites to register. KIND names the generated files.
+function(fenvaro_register_suites name kind prefix fixture environment only)
+  string(REPLACE ";" "|" only "${only}")
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_${kind}_suites.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_${kind}_include.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites} -D PREFIX=pg. -D "SUITES=${only}"
-            -D ENVIRONMENT=${environment} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${name}> -D OUT=${suites} -D PREFIX=${prefix} -D "SUITES=${only}"
+            -D ENVIRONMENT=${environment} -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D FIXTURE=${fixture}
             -P ${PROJECT_SOURCE_DIR}/cmake/ServerSuites.cmake
     BYPRODUCTS ${suites}
     VERBATIM)
   file(WRITE ${include}
-    "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n  add_test(${name}_pg_NOT_BUILT ${name}_pg_NOT_BUILT)\nendif()\n")
+    "if(EXISTS \"${suites}\")\n  include(\"${suites}\")\nelse()\n  add_test(${name}_${kind}_NOT_BUILT ${name}_${kind}_NOT_BUILT)\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

@@ -1,7 +1,8 @@
 # Run after a test program is linked: lists its test suites and writes the ctest file that runs
-# each suite once, by one process, on the server's test cluster (see fenvaro_server_tests).
+# each suite once, by one process (see fenvaro_register_suites).
 # PROGRAM, OUT, PREFIX, WORKDIR; ENVIRONMENT as var=value entries joined by "|"; SUITES, when
-# not empty, the suites to register, joined by "|".
+# not empty, the suites to register, joined by "|"; FIXTURE, when not empty, the ctest fixture
+# each suite requires.
 execute_process(COMMAND ${PROGRAM} --gtest_list_tests
   WORKING_DIRECTORY ${WORKDIR}
   OUTPUT_VARIABLE listed
@@ -11,6 +12,10 @@ if(failed)
   message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed: ${failed}\n${listed}")
 endif()
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
+set(fixture "")
+if(FIXTURE)
+  set(fixture "FIXTURES_REQUIRED ${FIXTURE} ")
+endif()
 string(REPLACE "\n" ";" lines "${listed}")
 string(REPLACE "|" ";" only "${SUITES}")
 set(content "")
@@ -35,7 +40,7 @@ foreach(line IN LISTS lines)
     string(APPEND content
       "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==] "
-      "FIXTURES_REQUIRED pgcluster ENVIRONMENT [==[${environment}]==])\n")
+      "${fixture}ENVIRONMENT [==[${environment}]==])\n")
   endif()
 endforeach()
 list(REMOVE_DUPLICATES copies)

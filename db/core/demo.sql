@@ -25,7 +25,8 @@ INSERT INTO tblEmployees (Emp_ID, Emp_Code, Emp_Name, Emp_Position, Dep_ID) VALU
 -- The first row carries the newest program version and the host values the login copies.
 -- User 1 belongs to no home: he is offered under every home and works for all of them. Each
 -- home has a user of its own, its plain employee who takes its receipts. The passwords are
--- kept as their salted hashes: user 1's is "admin", each home's user's "1234".
+-- kept as their salted hashes, each row's salt its own: user 1's is "admin", each home's user's
+-- "1234".
 INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
                       AppVerision, HostName, HostLogin, HostPassword) VALUES
   (1, 'مدير النظام', '$argon2id$v=19$m=65536,t=2,p=1$p5skwG4ixvvyuDMKxw502g$btRu2pcUxhK0yCWlHGayqqHcZ1/35IKJVcOOBNBBc2g', 1, NULL, 1, '7.06', 'localhost', 'fenvaro', ''),
@@ -36,9 +37,9 @@ INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpI
 -- number of its receipts.
 INSERT INTO tblUsers (User_ID, User_Name, User_Password, Sec_Level, Dep_ID, EmpID,
                       AppVerision, HostName, HostLogin, HostPassword) VALUES
-  (5, 'خالد حسن', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 2, 2, 4, NULL, NULL, NULL, NULL),
-  (6, 'هدى سالم', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 2, 3, 5, NULL, NULL, NULL, NULL),
-  (7, 'فاطمة يوسف', '$argon2id$v=19$m=65536,t=2,p=1$ADd+eCFvGNQX77wjvO9pVg$aIB9W8TAzM6Gz0MA79H+xXngYbP1e+z2LwkZVbT/pKw', 2, 4, 7, NULL, NULL, NULL, NULL);
+  (5, 'خالد حسن', '$argon2id$v=19$m=65536,t=2,p=1$xrEL89jhD84GGlMbBz3rhQ$K3xC9D0THNpsYYITyEFWi9SHN7u4cFasyO7DtxAAx1I', 2, 2, 4, NULL, NULL, NULL, NULL),
+  (6, 'هدى سالم', '$argon2id$v=19$m=65536,t=2,p=1$eKHr2DkQe21010yl8ZWZ3w$EXzYEYVUcUhLKx2GrKqauxYK1HlFYKLuX2U4mhV4CwA', 2, 3, 5, NULL, NULL, NULL, NULL),
+  (7, 'فاطمة يوسف', '$argon2id$v=19$m=65536,t=2,p=1$uSrAIBKp63rNuhAuMCwDxw$/B679RYIOGw3Oier03/8oJY8qbGpCM+n4Kg1D+O1/iQ', 2, 4, 7, NULL, NULL, NULL, NULL);
 
 -- A home user may take receipts and keep donors, and nothing else.
 INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec,

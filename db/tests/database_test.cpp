@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "prepared_file.h"
+
 namespace {
 
 class Database : public ::testing::Test {
@@ -23,6 +25,14 @@ protected:
     {
         ado::Connection c;
         c.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
+        return c;
+    }
+
+    // The same file as the scripts make it on a new file, laid down once per test program.
+    ado::Connection openPrepared()
+    {
+        ado::Connection c;
+        db::testing::openPreparedFile(c, dir.filePath(QStringLiteral("fenvaro.db")));
         return c;
     }
 
@@ -201,8 +211,7 @@ TEST_F(Database, PasswordsKeptAsTypedAreHashedOnceWhenTheFileIsUpgraded)
 // statements the screens build and in the yearly balances.
 TEST_F(Database, BalancesComparedInStatementsAreExactAmounts)
 {
-    auto conn = open();
-    db::prepare(conn);
+    auto conn = openPrepared();
     conn.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
                                 "values ('1', '1', '2026-01-05', 13, 0)"));
     conn.Execute(QStringLiteral(
@@ -548,8 +557,7 @@ TEST_F(Database, VisitAndYearlyComparisonViewsGiveTheSameRowsAsBefore)
 
 TEST_F(Database, AddPermisionGivesANewUserClearedRightsOnNamedScreens)
 {
-    auto conn = open();
-    db::prepare(conn);
+    auto conn = openPrepared();
     // The tables a user refers to, when their own scripts are not there yet.
     conn.ExecuteScript(QStringLiteral("CREATE TABLE IF NOT EXISTS tblDepartment (Dep_ID INTEGER PRIMARY KEY);"
                                       "CREATE TABLE IF NOT EXISTS tblEmployees (Emp_ID INTEGER PRIMARY KEY);"));
@@ -574,8 +582,7 @@ TEST_F(Database, AddPermisionGivesANewUserClearedRightsOnNamedScreens)
 
 TEST_F(Database, AddPermisionForAnUnknownUserIsRefusedAndWritesNothing)
 {
-    auto conn = open();
-    db::prepare(conn);
+    auto conn = openPrepared();
     try {
         conn.Execute(QStringLiteral("exec AddPermision 99"));
         FAIL() << "no error";

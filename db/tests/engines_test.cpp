@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "RunCopies.h"
+#include "prepared_file.h"
 
 namespace {
 
@@ -418,8 +419,9 @@ protected:
         if (!serverRun() || !ado::pgtest::available())
             GTEST_SKIP() << "the server's run compares the engines";
         ASSERT_TRUE(dir.isValid());
-        embedded.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
-        server.Open(ado::pgtest::newDatabase());
+        // Both as the scripts make a new database, laid down once per test program.
+        embedded.Open(db::testing::newPreparedDatabase(false, dir.filePath(QStringLiteral("fenvaro.db"))));
+        server.Open(db::testing::newPreparedDatabase(true, {}));
         for (ado::Connection* c : {&embedded, &server}) {
             db::prepare(*c);
             c->BeginTrans();

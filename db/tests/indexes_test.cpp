@@ -92,8 +92,7 @@ TEST(Indexes, TheJournalSearchFindsTheSameEntriesWithAndWithoutItsIndex)
 {
     QTemporaryDir dir;
     ado::Connection conn;
-    conn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("fenvaro.db")));
-    db::prepare(conn);
+    db::testing::openPreparedFile(conn, dir.filePath(QStringLiteral("fenvaro.db")));
     conn.ExecuteScript(QStringLiteral(
         "INSERT INTO tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, DailyCode, MoneyType) VALUES "
         "(13, '1', '2010-01-05', '112', 0), (16, '2', '2010-01-06', '1120', 1), (13, '3', '2009-12-31', '7', 0),"

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,48 +18,51 @@
 
 namespace db::testing {
 
+QString keptFile(const QString& suffix, const std::function<void(ado::Connection&)>& fill)
+{
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QString kept = program.canonicalFilePath() + suffix;
+    // Test programs started together wait for the one that makes it, rather than each
+    // making one of its own.
+    const int lock = open(QFile::encodeName(kept + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock >= 0)
+        while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    struct Unlock {
+        int fd;
+        ~Unlock()
+        {
+            if (fd >= 0)
+                close(fd);
+        }
+    } unlock{lock};
+    const QFileInfo keptInfo(kept);
+    if (keptInfo.exists() && keptInfo.lastModified() >= QFileInfo(program.canonicalFilePath()).lastModified())
+        return kept;
+    // Made under a name of its own, then renamed: test programs started together each find
+    // either no file or a whole one.
+    QTemporaryDir work(program.canonicalPath() + QStringLiteral("/prepared-XXXXXX"));
+    if (!work.isValid())
+        return {};
+    const QString made = work.filePath(QStringLiteral("prepared.db"));
+    try {
+        ado::Connection c;
+        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + made);
+        fill(c);
+        // Everything in the file itself, none of it left in the write-ahead log.
+        c.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c.Close();
+    } catch (...) {
+        return {};
+    }
+    if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(kept).constData()) != 0)
+        return {};
+    return kept;
+}
+
 QString preparedFile()
 {
-    static const QString file = []() -> QString {
-        const QFileInfo program(QStringLiteral("/proc/self/exe"));
-        const QString kept = program.canonicalFilePath() + QStringLiteral(".prepared.db");
-        // Test programs started together wait for the one that makes it, rather than each
-        // making one of its own.
-        const int lock = open(QFile::encodeName(kept + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (lock >= 0)
-            while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-            }
-        struct Unlock {
-            int fd;
-            ~Unlock()
-            {
-                if (fd >= 0)
-                    close(fd);
-            }
-        } unlock{lock};
-        const QFileInfo keptInfo(kept);
-        if (keptInfo.exists() && keptInfo.lastModified() >= QFileInfo(program.canonicalFilePath()).lastModified())
-            return kept;
-        // Made under a name of its own, then renamed: test programs started together each find
-        // either no file or a whole one.
-        QTemporaryDir work(program.canonicalPath() + QStringLiteral("/prepared-XXXXXX"));
-        if (!work.isValid())
-            return {};
-        const QString made = work.filePath(QStringLiteral("prepared.db"));
-        try {
-            ado::Connection c;
-            c.Open(QStringLiteral("Provider=SQLite;Data Source=") + made);
-            db::prepare(c);
-            // Everything in the file itself, none of it left in the write-ahead log.
-            c.ExecuteScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
-            c.Close();
-        } catch (...) {
-            return {};
-        }
-        if (std::rename(QFile::encodeName(made).constData(), QFile::encodeName(kept).constData()) != 0)
-            return {};
-        return kept;
-    }();
+    static const QString file = keptFile(QStringLiteral(".prepared.db"), [](ado::Connection& c) { db::prepare(c); });
     return file;
 }
 

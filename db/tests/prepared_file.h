@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db::testing {
 
 // Opens `conn` on a new SQLite file at `path` (not there yet) holding what db::prepare makes on
@@ -24,5 +26,10 @@ QString newPreparedDatabase(bool server, const QString& path);
 // The file kept beside the test program (made when it is missing or older than the program);
 // empty when it could not be made.
 QString preparedFile();
+
+// A SQLite file kept beside the test program under the program's name and `suffix`, made by
+// `fill` on a new file when it is missing or older than the program; empty when it could not
+// be made. Test programs started together make it once.
+QString keptFile(const QString& suffix, const std::function<void(ado::Connection&)>& fill);
 
 } // namespace db::testing

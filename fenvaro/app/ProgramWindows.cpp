@@ -71,13 +71,15 @@ void RegisterProgramWindows() {
   deposits::RegisterDepositWindows();
 }
 
+QString ReviewDatabaseOf(const QString& folder) { return QDir(folder).filePath(QStringLiteral("review.db")); }
+
 bool StartReviewSession(const QString& folder) {
   forms::EnsureApplication();
   QDir().mkpath(folder);
   forms::App::SetSettingsFolder(QDir(folder).filePath(QStringLiteral("settings")));
   forms::App::SetTitle(core::kProgramTitle);
   core::AppVersion = QString::fromLatin1(core::kProgramVersion);
-  core::ConnStr = QStringLiteral("Provider=SQLite;Data Source=") + QDir(folder).filePath(QStringLiteral("review.db"));
+  core::ConnStr = QStringLiteral("Provider=SQLite;Data Source=") + ReviewDatabaseOf(folder);
   if (!core::OpenConnection()) return false;
   core::SeedDemoDatabase(core::Conn);
   RegisterProgramWindows();

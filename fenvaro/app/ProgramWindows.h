@@ -21,6 +21,9 @@ void RegisterProgramWindows();
 // opened. Message boxes and modal windows must be answered by a forms::TestAnswerer
 // the caller installs.
 bool StartReviewSession(const QString& folder);
+// The database file of the review session under `folder`: a demo database already there is
+// opened as it stands.
+QString ReviewDatabaseOf(const QString& folder);
 void EndReviewSession();
 
 // Opens a registered window modeless (a dialog too) and lets it settle; nullptr when it

@@ -34,6 +34,7 @@
 #include "ModDataBase.h"
 #include "ModFormUtils.h"
 #include "ModUserPermsion.h"
+#include "PreparedDemo.h"
 #include "ProgramWindows.h"
 #include "db/columns.h"
 #include "forms/Application.h"
@@ -65,11 +66,17 @@ class SmallScreen : public ::testing::Environment {
 };
 const auto* const kScreen = ::testing::AddGlobalTestEnvironment(new SmallScreen);
 
+// The review session on the demo database laid down once for the test program.
+bool StartReview(const QTemporaryDir& dir) {
+  fenvaro::testing::CopyPreparedDemoFile(fenvaro::app::ReviewDatabaseOf(dir.path()));
+  return fenvaro::app::StartReviewSession(dir.path());
+}
+
 TEST(ProgramWindows, EveryWindowShowsAllItsButtonsOnA1366x768Screen) {
   ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   const QStringList windows = fenvaro::core::RegisteredWindows();
   ASSERT_FALSE(windows.isEmpty());
   for (const QString& name : windows) {
@@ -111,7 +118,7 @@ QString NameOf(const QWidget* w) {
 TEST(ProgramWindows, EveryWindowOpensWithTheCursorInABoxThatTakesInput) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   // Where the cursor stands in the windows staff type in all day, and their searches.
   const std::map<QString, QString> first = {
       {"frmKfalaHomeIncome", "txtMoneyDeliveryCode"},
@@ -224,7 +231,7 @@ std::vector<QWidget*> TabWalk(bool forward, int limit, bool* round = nullptr) {
 TEST(ProgramWindows, EveryWindowsTabFollowsTheReadingOrderAndShiftTabWalksItBack) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   QStringList wrong;
   int walked = 0;
   const auto names = [](const std::vector<QWidget*>& walk) {
@@ -319,7 +326,7 @@ TEST(ProgramWindows, EveryWindowsTabFollowsTheReadingOrderAndShiftTabWalksItBack
 TEST(ProgramWindows, EveryGridShowsTheRowsOfTheFirstDemoRecordWhole) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   for (const QString& name : fenvaro::core::RegisteredWindows()) {
     SCOPED_TRACE(name.toStdString());
     forms::Form* form = fenvaro::app::OpenForReview(name);
@@ -350,7 +357,7 @@ TEST(ProgramWindows, EveryGridShowsTheRowsOfTheFirstDemoRecordWhole) {
 TEST(ProgramWindows, EveryWindowGivesEachCommandItsOneKeyAndNoneToADelete) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   QStringList wrong;
   int commands = 0;
   const auto check = [&](const QString& name, forms::Form& form) {
@@ -400,7 +407,7 @@ TEST(ProgramWindows, EveryWindowGivesEachCommandItsOneKeyAndNoneToADelete) {
 TEST(ProgramWindows, NoWindowsButtonSharesItsKeyWithAMenuOfTheMainWindow) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   auto* main = qobject_cast<QMainWindow*>(forms::Form::MdiParentForm()->Window()->window());
   ASSERT_NE(main, nullptr);
   auto* bar = qobject_cast<QMenuBar*>(main->menuWidget());
@@ -439,7 +446,7 @@ TEST(ProgramWindows, NoWindowsButtonSharesItsKeyWithAMenuOfTheMainWindow) {
 TEST(ProgramWindows, TheHomePermissionsJournalIsPressedWithItsOwnLetterBesideTheMenus) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   auto* main = qobject_cast<QMainWindow*>(forms::Form::MdiParentForm()->Window()->window());
   ASSERT_NE(main, nullptr);
   auto* form = dynamic_cast<fenvaro::custody::FrmPermisionSafeSpendHome*>(
@@ -514,7 +521,7 @@ TEST(ProgramWindows, TheHomePermissionsJournalIsPressedWithItsOwnLetterBesideThe
 TEST(ProgramWindows, EveryAmountInWordsBoxHoldsTheWordsOfALargeAmount) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   const QStringList wordsBoxes = {QStringLiteral("txtNumToAlpha"), QStringLiteral("txtMoneyAlpha"),
                                   QStringLiteral("TxtMoneyMean")};
   int seen = 0;
@@ -540,7 +547,7 @@ TEST(ProgramWindows, EveryAmountInWordsBoxHoldsTheWordsOfALargeAmount) {
 TEST(ProgramWindows, EveryStoredBoxIsNoLongerThanItsColumn) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   QStringList wrong, listed;
   for (const auto& stored : fenvaro::core::StoredBoxes())
     if (!listed.contains(QLatin1String(stored.window))) listed << QString::fromLatin1(stored.window);
@@ -579,7 +586,7 @@ TEST(ProgramWindows, EveryStoredBoxIsNoLongerThanItsColumn) {
 TEST(ProgramWindows, EveryMoneyBoxShowsItsAmountGroupedOnceLeft) {
   QTemporaryDir dir;
   forms::TestAnswerer answerer;
-  ASSERT_TRUE(fenvaro::app::StartReviewSession(dir.path()));
+  ASSERT_TRUE(StartReview(dir));
   struct Typed {
     const char* window;
     const char* box;

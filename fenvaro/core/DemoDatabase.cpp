@@ -25,9 +25,10 @@ long long Count(ado::Connection& c, const QString& sql) {
   }
 }
 
-// The demo's users share their documented passwords, and the demo's rows their hashes: each
-// row after the first of a hash gets one of its own, with a salt of its own, so that no row's
-// hash tells that another user's password is the same.
+// The demo's users share their documented passwords, never their hashes: the script gives each
+// row a salt of its own (hashing costs a fraction of a second, and every new demo database would
+// pay it again). Should two rows still share a hash, each row after the first gets one of its
+// own, so that no row's hash tells that another user's password is the same.
 void SaltEachDemoPassword(ado::Connection& c) {
   const QStringList documented = {QStringLiteral("1234"), QStringLiteral("admin")};
   std::vector<std::pair<long long, QString>> shared;

@@ -15,6 +15,7 @@
 #include "FrmEtslatRecording.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
+#include "PreparedDemo.h"
 #include "ProgramWindows.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
@@ -69,6 +70,7 @@ class KeyboardAfterMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     shown_ = forms::ShowBoxesWithoutDisplay(true);
+    fenvaro::testing::CopyPreparedDemoFile(app::ReviewDatabaseOf(dir_.path()));
     ASSERT_TRUE(app::StartReviewSession(dir_.path()));
   }
   void TearDown() override {

@@ -9,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "DemoDatabase.h"
 #include "FrmBankMoneyRep.h"
 #include "FrmMoneyTransfair.h"
 #include "FrmPermisionSafeSpendDep.h"
@@ -29,8 +28,7 @@ class ListsOnActivation : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-    core::SeedDemoDatabase(fixture());
+    ASSERT_TRUE(startProgramDemoDatabase(QStringLiteral("demo.db")));
     core::CurrentUserID = QStringLiteral("1");
   }
 };

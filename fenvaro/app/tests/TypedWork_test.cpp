@@ -10,6 +10,7 @@
 
 #include "FrmEtslatRecording.h"
 #include "ModDataBase.h"
+#include "PreparedDemo.h"
 #include "ProgramWindows.h"
 #include "forms/Application.h"
 #include "forms/Controls.h"
@@ -132,7 +133,10 @@ void Close(forms::Form& window, forms::Control& box, Closing how) {
 
 class TypedWork : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(app::StartReviewSession(dir_.path())); }
+  void SetUp() override {
+    fenvaro::testing::CopyPreparedDemoFile(app::ReviewDatabaseOf(dir_.path()));
+    ASSERT_TRUE(app::StartReviewSession(dir_.path()));
+  }
   void TearDown() override { app::EndReviewSession(); }
   QTemporaryDir dir_;
   forms::TestAnswerer answerer;

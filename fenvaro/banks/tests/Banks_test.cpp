@@ -503,7 +503,7 @@ namespace {
 TEST(BankDemo, TheDemoDatabaseHoldsBanksADepositAndACheque) {
   QTemporaryDir dir;
   ado::Connection c;
-  fenvaro::testing::StartFromPreparedDatabase(dir.filePath(QStringLiteral("demo.db")));
+  fenvaro::testing::StartFromPreparedDemoDatabase(dir.filePath(QStringLiteral("demo.db")));
   // The demo rows as the set-up lays them down: by the database's owner.
   c.Open(fenvaro::testing::OwnerConnectionString(fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db")))));
   db::prepare(c);

@@ -1,6 +1,5 @@
 #include "CoreFixture.h"
 
-#include "DemoDatabase.h"
 #include "FrmSplach.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -17,8 +16,7 @@ void CoreFixture::SetUp() {
     s->clear();
   AccountsGuideRequested = false;
   AppVersion = QString::fromLatin1(kProgramVersion);
-  ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-  SeedDemoDatabase(fixture());
+  ASSERT_TRUE(startProgramDemoDatabase(QStringLiteral("demo.db")));
   RegisterCoreWindows();
 }
 

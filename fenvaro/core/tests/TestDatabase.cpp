@@ -18,6 +18,7 @@
 #include <ado/quote.h>
 #include <db/database.h>
 
+#include "PreparedDemo.h"
 #include "prepared_file.h"
 
 #include <libpq-fe.h>
@@ -49,15 +50,16 @@ constexpr auto kSchemaRoleTakesTheWriteLock =
 QString PreparedDatabase() { return db::testing::preparedFile(); }
 
 // The same on the server: a database of the test cluster made once per build of the test
-// program, each test's database a copy of it.
-QString PreparedServerDatabase() {
-  static const QString name = []() -> QString {
+// program (with the demo's rows when `demo`), each test's database a copy of it.
+QString PreparedServerDatabase(bool demo = false) {
+  auto made = [](bool withDemo) -> QString {
     const QFileInfo program(QStringLiteral("/proc/self/exe"));
     const QByteArray build = program.canonicalFilePath().toUtf8() + '@' +
                              QByteArray::number(program.lastModified().toMSecsSinceEpoch());
     const QString key =
         QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
-    return ado::pgtest::preparedDatabase(QStringLiteral("prepared_") + key, [](const QString& connection) {
+    const QString prefix = withDemo ? QStringLiteral("prepared_demo_") : QStringLiteral("prepared_");
+    return ado::pgtest::preparedDatabase(prefix + key, [withDemo](const QString& connection) {
       // Laid down by a role that is no superuser, as the server's owner is: each test's copy
       // gets an owner of its own who holds that role's rights (SecureServerCopy).
       {
@@ -72,9 +74,16 @@ QString PreparedServerDatabase() {
       ado::Connection c;
       c.Open(core::WithServerLogin(connection, kSchemaRole, QString()));
       db::prepare(c);
+      // The demo's rows as the set-up lays them down: by the owner, before the roles script.
+      if (withDemo) core::SeedDemoDatabase(c);
       c.Close();
     });
-  }();
+  };
+  if (demo) {
+    static const QString name = made(true);
+    return name;
+  }
+  static const QString name = made(false);
   return name;
 }
 
@@ -274,17 +283,22 @@ QString ServedDemoTest::RoleOf(int user) {
 
 QString ServedDemoTest::ListRole() { return Value(*server_, "Database") + QStringLiteral("_login"); }
 
-void StartFromPreparedDatabase(const QString& path) { StartFromPreparedDatabase(path, true); }
-
-void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp) {
+namespace {
+void StartFrom(const QString& path, bool asServerSetsUp, bool demo) {
   if (OnServer()) {
-    ServerDatabaseOf(path, PreparedServerDatabase(), asServerSetsUp);
+    ServerDatabaseOf(path, PreparedServerDatabase(demo), asServerSetsUp);
     return;
   }
   if (QFileInfo::exists(path)) return;
-  const QString prepared = PreparedDatabase();
+  const QString prepared = demo ? PreparedDemoFile() : PreparedDatabase();
   if (!prepared.isEmpty()) QFile::copy(prepared, path);
 }
+}  // namespace
+
+void StartFromPreparedDatabase(const QString& path) { StartFrom(path, true, false); }
+void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp) { StartFrom(path, asServerSetsUp, false); }
+void StartFromPreparedDemoDatabase(const QString& path) { StartFrom(path, true, true); }
+void StartFromPreparedDemoDatabase(const QString& path, bool asServerSetsUp) { StartFrom(path, asServerSetsUp, true); }
 
 bool OpenProgramDatabase(const QString& path) {
   core::ConnStr = OnServer() ? ConnectionStringOf(path)
@@ -360,6 +374,14 @@ bool DatabaseTest::startProgramDatabase(const QString& fileName) {
   forms::App::SetTitle(core::kProgramTitle);
   startFromPreparedDatabase(fileName);
   return OpenProgramDatabase(dir.filePath(fileName));
+}
+
+bool DatabaseTest::startProgramDemoDatabase(const QString& fileName) {
+  startFromPreparedDemoDatabase(fileName);
+  if (!startProgramDatabase(fileName)) return false;
+  // Finds the rows there, unless the kept copy could not be made.
+  core::SeedDemoDatabase(fixture());
+  return true;
 }
 
 void DatabaseTest::loginAdministrator() {

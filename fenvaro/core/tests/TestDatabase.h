@@ -59,6 +59,10 @@ void DropRefusal(ado::Connection& conn, const QString& name, const QString& tabl
 // roles script, user 1's role) unless `asServerSetsUp` is false.
 void StartFromPreparedDatabase(const QString& path, bool asServerSetsUp);
 void StartFromPreparedDatabase(const QString& path);  // as the server's set-up makes it
+// The same with the demo's rows, laid down once per test program as the program lays them on
+// a new database (on the server by the owner, before the set-up's roles script).
+void StartFromPreparedDemoDatabase(const QString& path, bool asServerSetsUp);
+void StartFromPreparedDemoDatabase(const QString& path);
 
 // Runs the server set-up's roles script (tools/server-roles.sql) in the server database the
 // connection string names, as the cluster's superuser the string connects as: the owner
@@ -130,6 +134,11 @@ class DatabaseTest : public ::testing::Test {
   // of the test's own, the program's title on the boxes, and OpenProgramDatabase (on the
   // prepared database, when the file is not there yet).
   bool startProgramDatabase(const QString& fileName);
+  // The same on the demo database: the prepared one with the demo's rows.
+  bool startProgramDemoDatabase(const QString& fileName);
+  void startFromPreparedDemoDatabase(const QString& fileName) {
+    StartFromPreparedDemoDatabase(dir.filePath(fileName), !programChecksPasswords);
+  }
   // The administrator, user 1 of the main administration (department 1), logged in for every home.
   void loginAdministrator();
 

@@ -14,7 +14,7 @@ class YearEnd : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    startFromPreparedDatabase(QStringLiteral("demo.db"));
+    startFromPreparedDemoDatabase(QStringLiteral("demo.db"));
     openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
     fenvaro::core::SeedDemoDatabase(fixture());  // as the set-up lays it down: by the owner

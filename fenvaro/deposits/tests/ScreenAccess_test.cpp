@@ -8,7 +8,6 @@
 
 #include "BalanceWindows.h"
 #include "CustodyWindows.h"
-#include "DemoDatabase.h"
 #include "DepositWindows.h"
 #include "FrmMoneyExchange.h"
 #include "FrmPermisionSafeSpendDep.h"
@@ -35,8 +34,7 @@ class ScreenAccess : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    ASSERT_TRUE(startProgramDatabase(QStringLiteral("access.db")));
-    core::SeedDemoDatabase(fixture());
+    ASSERT_TRUE(startProgramDemoDatabase(QStringLiteral("access.db")));
     core::UnregisterWindowsForTest();
     custody::RegisterCustodyWindows();
     custody::RegisterHomeCustodyWindows();

@@ -1,6 +1,5 @@
 // The demo database holds an income of each kind, and the menu opens each income screen by
 // its number onto them.
-#include "DemoDatabase.h"
 #include "FrmBankIncome.h"
 #include "FrmOtherIncome.h"
 #include "IncomeWindows.h"
@@ -20,8 +19,7 @@ class IncomeDemo : public IncomesTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     // Settings of the test's own: tests running side by side share none.
-    ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-    fenvaro::core::SeedDemoDatabase(fixture());
+    ASSERT_TRUE(startProgramDemoDatabase(QStringLiteral("demo.db")));
     fenvaro::core::CurrentUserID = QStringLiteral("1");
     fenvaro::core::CurrentDepID = QStringLiteral("0");
     RegisterIncomeWindows();

@@ -21,7 +21,7 @@ class CatalogueDemo : public fenvaro::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    startFromPreparedDatabase(QStringLiteral("demo.db"));
+    startFromPreparedDemoDatabase(QStringLiteral("demo.db"));
     openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
     fenvaro::core::SeedDemoDatabase(fixture());

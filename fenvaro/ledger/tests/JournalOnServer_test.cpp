@@ -13,6 +13,7 @@
 #include "ModDataBase.h"
 #include "Program.h"
 #include "SessionWarmUp.h"
+#include "prepared_file.h"
 #include "forms/Application.h"
 
 namespace fenvaro::ledger::testing {
@@ -30,7 +31,8 @@ class JournalOnServer : public LedgerFixture {
   bool OpenDatabase() override {
     forms::App::SetSettingsFolder(dir.filePath(QStringLiteral("settings")));
     forms::App::SetTitle(core::kProgramTitle);
-    core::ConnStr = ado::pgtest::newDatabase();
+    // A new database as the scripts make it, laid down once per test program.
+    core::ConnStr = db::testing::newPreparedDatabase(true, {});
     return core::OpenConnection();
   }
   void SetUp() override {

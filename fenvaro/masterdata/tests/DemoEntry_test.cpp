@@ -20,7 +20,7 @@ class DemoEntry : public MasterDataTest {
  protected:
   void SetUp() override {
     MasterDataTest::SetUp();
-    startFromPreparedDatabase(QStringLiteral("demo.db"));
+    startFromPreparedDemoDatabase(QStringLiteral("demo.db"));
     openDatabase(QStringLiteral("demo.db"));
     db::prepare(conn());
     fenvaro::core::SeedDemoDatabase(fixture());

@@ -20,7 +20,7 @@
 // the test's database on SQLite or on the server cluster.
 namespace fenvaro::testing {
 QString ConnectionStringOf(const QString& path);
-void StartFromPreparedDatabase(const QString& path);
+void StartFromPreparedDemoDatabase(const QString& path);
 QString OwnerConnectionString(const QString& programConnection);
 }  // namespace fenvaro::testing
 
@@ -39,7 +39,7 @@ void ReportsFixture::SetUp() {
   answer_ = std::make_unique<forms::TestAnswerer>();
   // The demo rows on the database the program's scripts make, on the test's engine.
   const QString database = dir_.filePath(QStringLiteral("demo.db"));
-  fenvaro::testing::StartFromPreparedDatabase(database);
+  fenvaro::testing::StartFromPreparedDemoDatabase(database);
   core::ConnStr = fenvaro::testing::ConnectionStringOf(database);
   ASSERT_TRUE(core::OpenConnection());
   if (const QString owner = fenvaro::testing::OwnerConnectionString(core::ConnStr); owner != core::ConnStr) {

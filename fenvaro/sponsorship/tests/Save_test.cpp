@@ -3,7 +3,6 @@
 #include <ado/recordset.h>
 #include <ado/testing.h>
 
-#include "DemoDatabase.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "ReceiptFixture.h"
@@ -465,8 +464,7 @@ class DemoReceipts : public ReceiptTest {
   void SetUp() override {
     DatabaseTest::SetUp();
     forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350")}, dir.path());
-    ASSERT_TRUE(startProgramDatabase(QStringLiteral("demo.db")));
-    core::SeedDemoDatabase(fixture());
+    ASSERT_TRUE(startProgramDemoDatabase(QStringLiteral("demo.db")));
     login(0, 1, 1);
     RegisterSponsorshipWindows();
   }
