@@ -8,8 +8,10 @@ endif()
 # One gtest executable; every test case is registered with ctest on its own, so a
 # failing case names itself and ctest -j spreads the work over the cores.
 # Tests that touch widgets run on Qt's offscreen platform: no display, no person.
-# WHOLE_SUITES: every case needs what its suite makes once (a database server of the program's
-# own, when not on the run's shared cluster); each suite is registered whole instead.
+# WHOLE_SUITES: each test suite is registered whole instead, its cases run by one process:
+# starting an instrumented test program and its application costs about as much as a screen
+# test itself, and what a suite makes once (a database server of the program's own) serves
+# all its cases. For programs whose suites run whole on the server too (fenvaro_server_tests).
 function(fenvaro_test name)
   if(NOT FENVARO_TESTS)
     return()
