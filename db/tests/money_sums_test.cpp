@@ -394,8 +394,10 @@ bool refusedByABalanceRule(const std::exception& e)
                              // document of no date or side where its balance reads one, an item line
                              // of no sub-item or quantity.
                              "a document names the balance it lowers", "يرجى استكمال بيانات الصنف",
-                             // A custody's line of a year its latest opening closed.
-                             "عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى"})
+                             // A custody's line of a year its latest opening closed, and its
+                             // opening moved into a later year.
+                             "عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى",
+                             "عفوا لا يجوز نقل القيد الافتتاحى لحساب العهدة الى سنة مالية تالية لسنته"})
         if (what.contains(QString::fromUtf8(rule)))
             return true;
     return false;
