@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+
 struct sqlite3;
 namespace ado::sqlite {
 
@@ -7,7 +9,8 @@ namespace ado::sqlite {
 // (Donation_Money + 0.2) is stored as the double nearest its four-decimal amount, so that it
 // compares equal to the typed amount. Installed on the connection only (nothing is added to
 // the database file); call again after the schema changed. Throws nothing; answers false
-// when the guards could not be installed.
-bool installMoneyGuards(sqlite3* db);
+// when the guards could not be installed. `digest` is the schema's (schemaDigest), which
+// spares working the guards out again for a schema they were made for.
+bool installMoneyGuards(sqlite3* db, const QByteArray& digest);
 
 } // namespace ado::sqlite

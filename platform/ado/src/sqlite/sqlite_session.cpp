@@ -8,6 +8,7 @@
 #include "ado/testing.h"
 #include "money_guard.h"
 #include "money_sum.h"
+#include "schema_kept.h"
 #include "../session_common.h"
 
 #include <tsql.h>
@@ -334,6 +335,20 @@ constexpr qint64 kKeysReadHereMs = 5;
 // later is read again.
 constexpr long long kMostCellsKept = 1 << 20;
 
+// The columns of every table and view by what they are declared: a name declared text
+// somewhere, a date somewhere, anything else somewhere (names case-folded).
+struct ColumnKinds {
+    QSet<QString> text;
+    QSet<QString> date;
+    QSet<QString> other;
+};
+
+ado::sqlite::KeptPerSchema<ColumnKinds>& keptColumnKinds()
+{
+    static ado::sqlite::KeptPerSchema<ColumnKinds> kept;
+    return kept;
+}
+
 // Read-only connections to a session's file for reading keys aside, kept between the
 // keysets that use them: a new connection reads the whole schema before its first statement,
 // which took longer than the keys it was opened for. One given back has ended its read
@@ -623,7 +638,7 @@ public:
         schema_.holdsDates = [this](const QString& column) {
             isTextColumn(column); // brings the column lists up to date
             const QString c = column.toCaseFolded();
-            return dateColumns_.contains(c) && !otherColumns_.contains(c);
+            return kinds_->date.contains(c) && !kinds_->other.contains(c);
         };
     }
 
@@ -734,7 +749,8 @@ public:
         const int rc = sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &err);
         const QString msg = err ? QString::fromUtf8(err) : QString();
         sqlite3_free(err);
-        textColumns_.reset();
+        kinds_.reset();
+        digest_.clear();
         boundSql_.clear();
         rowidKeys_.clear();
         guardMoney();
@@ -1037,8 +1053,9 @@ private:
             }
         }
         if (ddl) {
-            textColumns_.reset();
-        boundSql_.clear();
+            kinds_.reset();
+            digest_.clear();
+            boundSql_.clear();
             rowidKeys_.clear();
             guardMoney();
         }
@@ -1660,10 +1677,10 @@ private:
 
     bool isTextColumn(const QString& column)
     {
-        if (!textColumns_ || !schemaChecked_) {
+        if (!kinds_ || !schemaChecked_) {
             // Another copy of the program may have changed the schema since.
             const int version = schemaVersion();
-            if (!textColumns_ || version != schemaVersion_) {
+            if (!kinds_ || version != schemaVersion_) {
                 schemaVersion_ = version;
                 loadTextColumns();
                 rowidKeys_.clear();
@@ -1671,14 +1688,20 @@ private:
             }
             schemaChecked_ = true;
         }
-        return textColumns_->contains(column.toCaseFolded());
+        return kinds_->text.contains(column.toCaseFolded());
     }
 
     void loadTextColumns()
     {
-        textColumns_ = std::make_unique<QSet<QString>>();
-        dateColumns_.clear();
-        otherColumns_.clear();
+        const QByteArray digest = schemaDigest();
+        if (!digest.isEmpty()) {
+            if (auto kept = keptColumnKinds().find(digest)) {
+                kinds_ = std::move(kept);
+                return;
+            }
+        }
+        auto kinds = std::make_shared<ColumnKinds>();
+        kinds_ = kinds;
         std::vector<QString> objects;
         {
             Statement st;
@@ -1687,20 +1710,37 @@ private:
             while (sqlite3_step(st.get()) == SQLITE_ROW)
                 objects.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))));
         }
+        bool whole = true;
         for (const QString& o : objects) {
             Statement st;
-            if (compile(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, st.out(), nullptr) != SQLITE_OK)
+            if (compile(db_, "SELECT name, type FROM pragma_table_info(?1)", -1, st.out(), nullptr) != SQLITE_OK) {
+                whole = false;
                 continue;
+            }
             bindText(st.get(), 1, o);
             while (sqlite3_step(st.get()) == SQLITE_ROW) {
                 const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
                 const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0))).toCaseFolded();
                 const DataTypeEnum t = typeOf(type);
                 if (t == adVarWChar)
-                    textColumns_->insert(name);
-                (t == adDate ? dateColumns_ : otherColumns_).insert(name);
+                    kinds->text.insert(name);
+                (t == adDate ? kinds->date : kinds->other).insert(name);
             }
         }
+        // Only what was read whole serves another connection.
+        if (whole && !digest.isEmpty())
+            keptColumnKinds().keep(digest, kinds);
+    }
+
+    // The digest of the schema the connection sees, read again once the schema changed.
+    QByteArray schemaDigest()
+    {
+        const int version = schemaVersion();
+        if (digest_.isEmpty() || version != digestVersion_) {
+            digest_ = ado::sqlite::schemaDigest(db_);
+            digestVersion_ = version;
+        }
+        return digest_;
     }
 
     int schemaVersion()
@@ -1716,7 +1756,7 @@ private:
         const int version = schemaVersion();
         if (version == guardedVersion_)
             return;
-        if (ado::sqlite::installMoneyGuards(db_))
+        if (ado::sqlite::installMoneyGuards(db_, schemaDigest()))
             guardedVersion_ = version;
     }
 
@@ -1736,9 +1776,9 @@ private:
     bool broken_ = false;
     int guardedVersion_ = -2;
     tsql::Schema schema_;
-    std::unique_ptr<QSet<QString>> textColumns_;
-    QSet<QString> dateColumns_;  // declared a date somewhere
-    QSet<QString> otherColumns_; // declared anything else somewhere
+    std::shared_ptr<const ColumnKinds> kinds_;
+    QByteArray digest_; // of the schema at digestVersion_, empty when not read
+    int digestVersion_ = -1;
     int schemaVersion_ = -1;
     bool schemaChecked_ = false;
 };
