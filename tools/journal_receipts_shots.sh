@@ -17,7 +17,8 @@ base="${FENVARO_SERVER_DIR:-/var/lib/fenvaro-server}"
 port="${FENVARO_SERVER_PORT:-5432}"
 program="$build/bin/workstations_walkthrough"
 source "$here/tools/workstation-start.sh"
-[ -x "$program" ] && [ -d "$build/bin/Rep Files" ] || { echo "build workstations_walkthrough and fenvaro_rep_files first" >&2; exit 1; }
+# No test runs the walkthrough: it is built here, in the test build given.
+cmake --build "$build" --target workstations_walkthrough fenvaro_rep_files >/dev/null || { echo "configure the test build first (make test)" >&2; exit 1; }
 rm -rf "$shots"; mkdir -p "$shots"; chmod 700 "$shots"
 started="$(date -u '+%Y-%m-%d %H:%M:%S')"
 

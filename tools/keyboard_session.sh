@@ -17,7 +17,8 @@ run_keyboard_session() {
   local program=$1 out=${3:-$2}
   local -a args=("${program_args[@]}")
   local bin=build/${4:-test}/bin/$program
-  [ -x "$bin" ] || { echo "build first: $bin is missing" >&2; exit 1; }
+  # No test runs the walkthroughs: the one asked for is built here.
+  cmake --build "build/${4:-test}" --target "$program" >/dev/null || { echo "configure build/${4:-test} first (make test)" >&2; exit 1; }
   mkdir -p "$out"
   rm -f "$out"/done "$out"/*.png
   local data

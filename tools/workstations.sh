@@ -11,7 +11,8 @@ build="$(realpath -m "${2:-$here/build/test}")"
 base="${FENVARO_SERVER_DIR:-/var/lib/fenvaro-server}"
 port="${FENVARO_SERVER_PORT:-5432}"
 program="$build/bin/workstations_walkthrough"
-[ -x "$program" ] || { echo "build workstations_walkthrough first" >&2; exit 1; }
+# No test runs the walkthrough: it is built here, in the test build given.
+cmake --build "$build" --target workstations_walkthrough >/dev/null || { echo "configure the test build first (make test)" >&2; exit 1; }
 source "$here/tools/workstation-start.sh"
 rm -rf "$shots"; mkdir -p "$shots"
 pids=()
