@@ -22,6 +22,11 @@ DECLARE
   cancelled text[] := '{}';
   seen text[];
   waiting integer[];
+  -- The sessions that waited behind one the watch ended, this pass (`freeing`) and the last
+  -- (`freed`): let go only as that one went, each is given time to go on before its own time
+  -- is judged (its transaction began while it waited), and no other is.
+  freed integer[] := '{}';
+  freeing integer[];
   -- The refused passwords read from the server's log (the lines up to `logpos` of `logfile`),
   -- each as the address it came from and its moment, for the bounds' window.
   logfile text;
@@ -82,6 +87,7 @@ BEGIN
     -- A session waiting for an ordinary lock (a save for the write lock, a row another
     -- writes) is ordinary work waiting: what it waits behind is judged, not it.
     gone := '{}';
+    freeing := '{}';
     FOR r IN
       WITH RECURSIVE waiting AS MATERIALIZED (
         SELECT DISTINCT l.pid FROM pg_locks l WHERE NOT l.granted
@@ -117,6 +123,8 @@ BEGIN
         AND (a.usename = lists OR a.usename ~ users)
     LOOP
       CONTINUE WHEN r.why IS NULL;
+      freeing := freeing || ARRAY(SELECT DISTINCT l.pid FROM pg_locks l
+                                  WHERE NOT l.granted AND r.pid = ANY (pg_blocking_pids(l.pid)));
       IF pg_terminate_backend(r.pid) THEN
         gone := gone || r.pid;
         RAISE LOG 'watch: ended the session of % (process %): %', r.usename, r.pid, r.why;
@@ -156,7 +164,8 @@ BEGIN
              a.pid || '/' || a.query_start AS statement
       FROM pg_stat_activity a
       WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
-        AND (a.usename = lists OR a.usename ~ users) AND NOT a.pid = ANY (waiting) AND NOT a.pid = ANY (gone)
+        AND (a.usename = lists OR a.usename ~ users) AND NOT a.pid = ANY (waiting) AND NOT a.pid = ANY (freeing || freed)
+        AND NOT a.pid = ANY (gone)
     LOOP
       seen := seen || r.statement;
       IF r.why IS NOT NULL THEN
@@ -169,6 +178,7 @@ BEGIN
       END IF;
     END LOOP;
     cancelled := ARRAY(SELECT unnest(cancelled) INTERSECT SELECT unnest(seen));
+    freed := freeing;
     -- The bounds' table is held no longer than this part of the pass: the roles script, which
     -- changes it, waits for the watch a moment at most.
     COMMIT;
