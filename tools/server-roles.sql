@@ -402,15 +402,23 @@ CREATE OR REPLACE FUNCTION server_user_writes(who integer) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
 DECLARE
   role constant text := current_database() || '_user' || who;
+  role_id oid;
   r record;
 BEGIN
-  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = role) THEN
+  SELECT oid INTO role_id FROM pg_roles WHERE rolname = role;
+  IF role_id IS NULL THEN
     RETURN;
   END IF;
   FOR r IN SELECT c.oid::regclass AS t, lower(c.relname) AS name, c.relkind AS kind,
                   who = 1 OR EXISTS (SELECT 1 FROM public.server_screen_tables m
                                      WHERE m.Table_Name = lower(c.relname)
-                                       AND m.ScreenID IN (SELECT public.server_screens_held(who))) AS held
+                                       AND m.ScreenID IN (SELECT public.server_screens_held(who))) AS held,
+                  -- Whether the role holds anything on the relation or one of its columns:
+                  -- a revoke from a role that holds nothing there is left out, as it would
+                  -- change nothing (a new user's role holds nothing anywhere).
+                  EXISTS (SELECT 1 FROM aclexplode(c.relacl) a WHERE a.grantee = role_id)
+                  OR EXISTS (SELECT 1 FROM pg_attribute at, aclexplode(at.attacl) a
+                             WHERE at.attrelid = c.oid AND at.attacl IS NOT NULL AND a.grantee = role_id) AS holds
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
     -- User 1 holds every screen: he writes every table a screen may write, which is each
@@ -423,7 +431,7 @@ BEGIN
                               'tbljunkusersscreens')
            AND r.name NOT LIKE 'server\_%') THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
-    ELSE
+    ELSIF r.holds THEN
       EXECUTE format('REVOKE INSERT, UPDATE, DELETE, TRUNCATE, REFERENCES, TRIGGER ON %s FROM %I', r.t, role);
     END IF;
   END LOOP;
