@@ -128,6 +128,46 @@ TEST_F(Dialect, TheScreensStatementsGiveSqlServersRows)
 
 // SQL Server fails a statement that converts text that is no number (callers rely on the
 // failure); so does every engine, and the statement then changes nothing.
+// "+" joins text and adds numbers by the columns as the database itself declares them: what a
+// connection learned of one file's columns serves no file declaring them otherwise, however
+// alike the two were built, nor the same file once another connection changed its columns.
+TEST_F(Dialect, PlusReadsTheColumnsAsTheirOwnDatabaseDeclaresThemNow)
+{
+    ADO_SQLITE_ONLY();
+    const QString textFile = dir.filePath(QStringLiteral("text.db"));
+    const QString numberFile = dir.filePath(QStringLiteral("number.db"));
+    const auto make = [](const QString& file, const char* type) {
+        ado::Connection c;
+        c.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        c.ExecuteScript(QStringLiteral("CREATE TABLE tblValues (V %1); INSERT INTO tblValues VALUES ('2');").arg(QLatin1String(type)));
+        c.Close();
+    };
+    make(textFile, "NVARCHAR(10)");
+    make(numberFile, "INTEGER");
+    const auto plusOne = [](ado::Connection& c) {
+        ado::Recordset rs = c.Execute(QStringLiteral("select V + '1' from tblValues"));
+        return rs.Fields(0).Value().toString();
+    };
+    // Each file again after the other: nothing read of one answers for the other.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [file, sum] : {std::pair{textFile, "21"}, std::pair{numberFile, "3"}}) {
+            ado::Connection c;
+            c.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+            EXPECT_EQ(plusOne(c), QLatin1String(sum)) << file.toStdString() << ", round " << round;
+        }
+    }
+    // Another connection turns the text column into a number under an open one.
+    ado::Connection open;
+    open.Open(QStringLiteral("Provider=SQLite;Data Source=") + textFile);
+    EXPECT_EQ(plusOne(open), QStringLiteral("21"));
+    {
+        ado::Connection other;
+        other.Open(QStringLiteral("Provider=SQLite;Data Source=") + textFile);
+        other.ExecuteScript(QStringLiteral("DROP TABLE tblValues; CREATE TABLE tblValues (V INTEGER); INSERT INTO tblValues VALUES (2);"));
+    }
+    EXPECT_EQ(plusOne(open), QStringLiteral("3"));
+}
+
 TEST_F(Dialect, ConvertingTextThatIsNoNumberFailsTheStatement)
 {
     exec("insert into tblPeople (Person_ID, Person_Name, Code) values (6, N'x', N'7a')");
