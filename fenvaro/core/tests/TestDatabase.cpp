@@ -144,6 +144,9 @@ class FolderLock {
 // beside the path when there is none yet. Copies asking at once for the same new path get the
 // same database, as copies opening one new file get the same file.
 QString ServerDatabaseOf(const QString& path, const QString& templateName, bool asServerSetsUp = true) {
+  // A copy that finds the database another copy made holds the cluster as that copy did: a
+  // restart by another test program waits for it instead of cutting its connection.
+  ado::pgtest::joinCluster();
   const FolderLock alone(path);
   QFile note(ServerNoteOf(path));
   if (note.open(QIODevice::ReadOnly)) return QString::fromUtf8(note.readAll());

@@ -286,6 +286,12 @@ QString serverConnectionString()
     return connectionString(join(), QStringLiteral("postgres"));
 }
 
+void joinCluster()
+{
+    std::lock_guard lock(stateMutex());
+    join();
+}
+
 void restartServer()
 {
     std::lock_guard lock(stateMutex());

@@ -9,7 +9,10 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +222,74 @@ TEST_F(TestCluster, APreparedDatabaseIsMadeOnceForProgramsAskingAtOnceAndCopiedW
     Link server = connectTo(ado::pgtest::serverConnectionString());
     EXPECT_EQ(firstValue(server.get(), QStringLiteral("select count(*) from pg_database where datname like '%1%%'").arg(broken).toUtf8().constData()),
               QStringLiteral("0"));
+}
+
+// A program that connects to a database another made (its name read, not asked of the cluster)
+// joins first: a restart another program asks for then waits until it has ended, and its
+// connection works to the last statement.
+TEST_F(TestCluster, AProgramThatOnlyJoinedHoldsARestartBackUntilItEnds)
+{
+    if (qEnvironmentVariableIsSet("PGTEST_JOINER")) {
+        ado::pgtest::joinCluster();
+        Link c = connectTo(qEnvironmentVariable("PGTEST_JOINER"));
+        ASSERT_EQ(PQstatus(c.get()), CONNECTION_OK) << PQerrorMessage(c.get());
+        std::printf("ready\n");
+        std::fflush(stdout);
+        // Until the test closes this end: meanwhile the test's restart is asked for.
+        char none[64];
+        while (std::fread(none, 1, sizeof none, stdin) > 0) {
+        }
+        std::printf("answered %s\n", qPrintable(firstValue(c.get(), "select 7")));
+        std::fflush(stdout);
+        return;
+    }
+    const QString cs = ado::pgtest::newDatabase();
+    int toJoiner[2], fromJoiner[2];
+    ASSERT_EQ(pipe(toJoiner), 0);
+    ASSERT_EQ(pipe(fromJoiner), 0);
+    const QByteArray self = "/proc/" + QByteArray::number(getpid()) + "/exe";
+    const pid_t joiner = fork();
+    if (joiner == 0) {
+        dup2(toJoiner[0], 0);
+        dup2(fromJoiner[1], 1);
+        close(toJoiner[1]);
+        close(fromJoiner[0]);
+        qputenv("PGTEST_JOINER", cs.toUtf8());
+        execl(self.constData(), self.constData(), "--gtest_filter=TestCluster.AProgramThatOnlyJoinedHoldsARestartBackUntilItEnds",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toJoiner[0]);
+    close(fromJoiner[1]);
+    FILE* said = fdopen(fromJoiner[0], "r");
+    ASSERT_NE(said, nullptr);
+    const auto readLine = [&] {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, said)) {
+            const QString line = QString::fromUtf8(buf).trimmed();
+            if (line == QStringLiteral("ready") || line.startsWith(QStringLiteral("answered ")))
+                return line.toStdString();
+        }
+        return std::string();
+    };
+    ASSERT_EQ(readLine(), "ready");
+    // The restart is asked for while the joiner holds its connection; a restart that did not
+    // wait would cut it within the second the joiner is kept waiting.
+    std::thread restart([] { ado::pgtest::restartServer(); });
+    sleep(1);
+    close(toJoiner[1]);
+    EXPECT_EQ(readLine(), "answered 7");
+    // What the joiner still prints as it ends is read to the end: a pipe closed under it would
+    // end it by its signal.
+    for (char rest[512]; std::fgets(rest, sizeof rest, said);) {
+    }
+    fclose(said);
+    int status = 0;
+    waitpid(joiner, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    restart.join();
+    Link after = connectTo(cs);
+    EXPECT_EQ(PQstatus(after.get()), CONNECTION_OK) << PQerrorMessage(after.get());
 }
 
 } // namespace

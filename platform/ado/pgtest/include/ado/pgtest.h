@@ -34,6 +34,11 @@ QString newDatabaseFrom(const QString& templateName);
 // The connection string of the cluster's maintenance database.
 QString serverConnectionString();
 
+// Starts or joins the cluster and makes nothing. A program whose connection string came from
+// elsewhere (a database another copy made, noted in a file) joins before it connects: until
+// it ends, no restart by another program cuts its connections.
+void joinCluster();
+
 // Stops and starts the cluster: every open connection to it is lost. On the shared cluster it
 // first waits until no other test program is using it, and holds the others back meanwhile.
 void restartServer();
