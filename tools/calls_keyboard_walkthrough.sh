@@ -15,8 +15,12 @@ keys() {
   shot 2-daily-menu
   k Return
   shot 3-incoming-call-opened
-  # The caller's name, his phone and mobile in Arabic-Indic digits, his address.
+  # Tab walks the window as it reads, right to left and row by row. The caller's name, then
+  # beside it the kind of donation chosen by its first letter (صدقة); his phone and mobile in
+  # Arabic-Indic digits, his address.
   k Arabic_meem Arabic_hah Arabic_meem Arabic_waw Arabic_dal space Arabic_ain Arabic_lam Arabic_yeh
+  k Tab
+  k Arabic_sad
   k Tab
   k Arabic_0 Arabic_2 Arabic_2 Arabic_5 Arabic_5 Arabic_5 Arabic_1 Arabic_2 Arabic_3 Arabic_4
   k Tab
@@ -24,8 +28,9 @@ keys() {
   k Tab
   k Arabic_sheen Arabic_alef Arabic_ra Arabic_ain space Arabic_alef Arabic_lam Arabic_jeem Arabic_lam Arabic_alef Arabic_hamza
   shot 4-caller-typed
-  # Each list chosen by the first letters of its entry: صديق, زكاة المال, سعاد ابراهيم, then the
-  # kind of call left as it opens (وارد), صدقة, تبرع جديد, سيعاود الاتصال, متبرع سابق.
+  # Each list chosen by the first letters of its entry, as the window reads them: صديق, زكاة
+  # المال, سعاد ابراهيم, تبرع جديد, سيعاود الاتصال, متبرع سابق (the kind of call, above the
+  # name, stays as it opens: وارد).
   k Tab
   k Arabic_sad
   k Tab
@@ -33,16 +38,14 @@ keys() {
   k Tab
   k Arabic_seen
   k Tab
-  k Tab
-  k Arabic_sad
-  k Tab
   k Arabic_teh Arabic_beh
   k Tab
   k Arabic_seen
   k Tab
   k Arabic_meem
   shot 5-lists-chosen
-  # Past "اتصال امس" to the notes: يسأل عن الكفالة: "الشريف" و'الأمل'
+  # Past "اتصال امس" and the page's tab to the notes: يسأل عن الكفالة: "الشريف" و'الأمل'
+  k Tab
   k Tab
   k Tab
   k Arabic_yeh Arabic_seen Arabic_hamzaonalef Arabic_lam space Arabic_ain Arabic_noon space
