@@ -81,6 +81,11 @@ QString CountedFromCaption(const QDate& start) {
   return start.isValid() ? QStringLiteral("  الأرصدة من ") + start.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString HomeAloneCaption() {
+  const QString home = core::HomeReadAlone();
+  return home.isEmpty() ? QString() : QStringLiteral("  (حسابات %1 وحدها)").arg(home);
+}
+
 QString AmountText(const QString& value) { return vb::Format(vb::Variant(value.toDouble()), QStringLiteral("#,##0.00")); }
 
 }  // namespace fenvaro::reportforms

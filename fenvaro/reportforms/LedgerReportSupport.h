@@ -39,6 +39,12 @@ std::optional<OpeningFigures> AccountOpening(const QString& accCode, const QDate
 // for no date.
 QString CountedFromCaption(const QDate& start);
 
+// What a heading adds where the server lets a home's user read her home's journal lines alone:
+// "  (حسابات <home> وحدها)", as a parent account then counts her home's accounts under it and no
+// other's. Empty where the session reads every home's (an administration's user, user 1, a
+// database file).
+QString HomeAloneCaption();
+
 // An amount as the reports print it: separators and two decimals.
 QString AmountText(const QString& value);
 

@@ -60,8 +60,10 @@ void frmRepAccountRased::cmdShowDailyRep_Click() {
     return;
   }
   if (!CollectBalances(r.from, r.to)) return;
-  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())), QString(),
-           [](reports::ClsReport& report) { report.ShowAccountRaseid(); });
+  // A home's user on the server reads her home's lines alone: a parent account's balance is then
+  // that of her home's accounts under it, and the page says so.
+  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())) + HomeAloneCaption(),
+           QString(), [](reports::ClsReport& report) { report.ShowAccountRaseid(); });
 }
 
 }  // namespace fenvaro::reportforms

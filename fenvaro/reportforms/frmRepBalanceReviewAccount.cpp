@@ -145,10 +145,8 @@ void frmRepBalanceReviewAccount::cmdShowDailyRep_Click() {
   // The figures are those of this period, whatever was asked for before.
   if (!CollectBalances(r.from, r.to)) return;
   // On the server a home's user reads her home's lines alone: the page says so, as it then
-  // balances only where her home's documents do. An administration's user reads every home's.
-  const QString home = core::HomeReadAlone();
-  const QString confined = home.isEmpty() ? QString() : QStringLiteral("  (حسابات %1 وحدها)").arg(home);
-  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())) + confined, QString(),
+  // balances only where her home's documents do.
+  HandOver(r.sqlWhere, r.repDate + CountedFromCaption(FiscalYearStart(r.from).value_or(QDate())) + HomeAloneCaption(), QString(),
            [&r](reports::ClsReport& report) { report.ShowAccountReview(r.codeLength); });
 }
 

@@ -1337,7 +1337,7 @@ TEST_F(ReportFigures, DepositsNotLinkedListEveryCurrencyWithItsOwnTotal) {
 // On the server each user's trial balance counts the journal lines she reads: a home's clerk
 // the lines on her home's accounts alone (an entry moving money between the administration and
 // her home shows her side only, so her page need not balance, and its heading says whose
-// accounts it counts), user 1 and an administration's user every line, without that word. Each
+// accounts it counts, as the account balances' heading does), user 1 and an administration's user every line, without that word. Each
 // account's opening, movement and closing equal a recomputation from the lines the same
 // session reads, and an account of the administration or of another home is not on the
 // clerk's page.
@@ -1352,6 +1352,7 @@ TEST_F(ReportFigures, EachUsersTrialBalanceCountsTheLinesSheReadsAndAHomesSaysSo
   WriteEntry(9965, 13, 1, "2026-09-14", {{"050202", 1, "50"}, {"4103", 0, "50"}});
   WriteEntry(9966, 13, 0, "2026-10-02", {{"01020402", 1, "70"}, {"010201", 0, "70"}});
   AddShippedLayout(QStringLiteral("RptVwAccountReview.rpt"));
+  AddShippedLayout(QStringLiteral("RptVwAccountRasied.rpt"));
   const QDate from(2026, 9, 1), to(2026, 9, 30);
   const auto money = [](const vb::Currency& c) { return AmountText(c.toString()); };
   const auto sides = [&](const vb::Currency& b) {
@@ -1415,6 +1416,23 @@ TEST_F(ReportFigures, EachUsersTrialBalanceCountsTheLinesSheReadsAndAHomesSaysSo
       const qsizetype pages = texts.filter(QRegularExpression(QStringLiteral("^صفحة \\d+ من \\d+$"))).size();
       EXPECT_EQ(said.size(), std::max<qsizetype>(pages, 1)) << page;
       for (const QString& heading : said) EXPECT_TRUE(heading.contains(QStringLiteral("(حسابات %1 وحدها)").arg(home))) << page;
+    }
+    // The account balances count the same lines, a parent account those of the accounts under
+    // it that she reads: its heading says so alike.
+    {
+      auto& b = Fresh<frmRepAccountRased>();
+      b.DTPickFrom.SetValue(from);
+      b.DTPickTo.SetValue(to);
+      b.cmdShowDailyRep.Press();
+      const QStringList balances = ShownTexts();
+      EXPECT_FALSE(balances.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+      const QStringList heading = balances.filter(QStringLiteral("وحدها"));
+      if (home.isEmpty()) {
+        EXPECT_TRUE(heading.isEmpty()) << balances.join(u'|').toStdString();
+      } else {
+        EXPECT_FALSE(heading.isEmpty()) << balances.join(u'|').toStdString();
+        for (const QString& h : heading) EXPECT_TRUE(h.contains(QStringLiteral("(حسابات %1 وحدها)").arg(home)));
+      }
     }
     const std::map<QString, QStringList> rows = recomputed();
     EXPECT_FALSE(rows.empty());
