@@ -1219,7 +1219,11 @@ TEST_F(ServerSession, ARowWrittenLaterThatFailsEndsTheTransaction)
                 for (int i = 1; i <= 50; ++i)
                     add(rs, i == c.line ? QString::fromLatin1(c.cut ? "cut" : "stop") : QStringLiteral("line %1").arg(i));
             });
-            EXPECT_FALSE(thrown) << "a row written later fails only when its answer is read";
+            // A refused row fails only when its answer is read. A connection the server cut may
+            // already be found lost by the sending of a row after it, as the server's close
+            // reaches the socket sooner or later: the loss is then what that row throws.
+            if (!c.cut)
+                EXPECT_FALSE(thrown) << "a row written later fails only when its answer is read";
             switch (c.where) {
             case Where::ReadOfTheRecordset:
                 caught([&] { rs.MoveFirst(), (void)rs["ID"].Value(); });
