@@ -243,6 +243,10 @@ TEST_F(TestCluster, AProgramThatOnlyJoinedHoldsARestartBackUntilItEnds)
         std::fflush(stdout);
         return;
     }
+    // On the run's shared cluster the restart would hold every other test program back until
+    // all have ended; the program's own cluster shows the same hold.
+    if (onSharedCluster)
+        GTEST_SKIP() << "run on the program's own cluster";
     const QString cs = ado::pgtest::newDatabase();
     int toJoiner[2], fromJoiner[2];
     ASSERT_EQ(pipe(toJoiner), 0);
