@@ -42,9 +42,38 @@ endfunction()
 # ctest runs more tests at once than there are cores (most wait on a server or a lock); a test
 # that starts several copies of the program at once (its name says "Copies") counts as two, so
 # that two such tests do not crowd the cores while their copies wait on each other's locks.
+# A test whose name holds a space (a case run with each engine: "... # GetParam() = ...") gets
+# its time from tools/tests/test-costs.txt as its cost: ctest reads a name from its own timings
+# up to the first space, so it never finds such a test's time there and would start the
+# longest of them last.
 function(fenvaro_copies_take_two list)
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${list}_copies.cmake)
-  file(WRITE ${file} "foreach(t IN LISTS ${list})\n  if(t MATCHES \"Copies\")\n    set_tests_properties(\"\${t}\" PROPERTIES PROCESSORS 2)\n  endif()\nendforeach()\n")
+  set(costs ${PROJECT_SOURCE_DIR}/tools/tests/test-costs.txt)
+  file(WRITE ${file} "set(_spaced FALSE)
+foreach(t IN LISTS ${list})
+  if(t MATCHES \"Copies\")
+    set_tests_properties(\"\${t}\" PROPERTIES PROCESSORS 2)
+  endif()
+  if(t MATCHES \" \")
+    set(_spaced TRUE)
+  endif()
+endforeach()
+if(_spaced AND EXISTS \"${costs}\")
+  file(STRINGS \"${costs}\" _lines REGEX \" .* [0-9]+ [0-9.]+$\")
+  foreach(_line IN LISTS _lines)
+    if(_line MATCHES \"^(.*) [0-9]+ ([0-9.]+)$\")
+      string(MD5 _key \"\${CMAKE_MATCH_1}\")
+      set(_cost_\${_key} \${CMAKE_MATCH_2})
+    endif()
+  endforeach()
+  foreach(t IN LISTS ${list})
+    string(MD5 _key \"\${t}\")
+    if(t MATCHES \" \" AND DEFINED _cost_\${_key})
+      set_tests_properties(\"\${t}\" PROPERTIES COST \${_cost_\${_key}})
+    endif()
+  endforeach()
+endif()
+")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
 endfunction()
 
