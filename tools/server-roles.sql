@@ -990,6 +990,9 @@ $bounds$;
 --   * the login's lists run no code of their own (a loop runs until the watch ends it), nor
 --     pg_notify; NOTIFY itself needs no right, and what it queues is held only for a listener
 --     that does not read it, which the watch ends.
+-- The table and every column the watch reads are made in one transaction: the watch, which may
+-- already run while a new database is set up, never reads the table without them.
+BEGIN;
 CREATE TABLE IF NOT EXISTS server_watch_bounds (
   statement_bound interval NOT NULL,
   idle_bound      interval NOT NULL,
@@ -1000,6 +1003,12 @@ INSERT INTO server_watch_bounds (statement_bound, idle_bound, lock_bound, list_b
 SELECT interval '5 minutes', interval '60 seconds', interval '8 seconds', interval '5 seconds'
 WHERE NOT EXISTS (SELECT 1 FROM server_watch_bounds);
 ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS work_bound interval NOT NULL DEFAULT interval '2 minutes';
+ALTER TABLE server_watch_bounds
+  ADD COLUMN IF NOT EXISTS login_free_tries integer NOT NULL DEFAULT 5,
+  ADD COLUMN IF NOT EXISTS login_window interval NOT NULL DEFAULT interval '15 minutes',
+  ADD COLUMN IF NOT EXISTS login_pause_cap interval NOT NULL DEFAULT interval '1 minute';
+ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS list_settings text[] NOT NULL DEFAULT '{}';
+COMMIT;
 
 CREATE OR REPLACE FUNCTION server_identity_keys() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
@@ -1065,10 +1074,7 @@ $limits$;
 -- `login_pause_cap`. A paused address is turned away by the server's own rules (pg_hba.conf,
 -- which the watch writes) before any password is asked, so a guess made then tells nothing and
 -- is not counted; every other workstation logs in as before, as any user.
-ALTER TABLE server_watch_bounds
-  ADD COLUMN IF NOT EXISTS login_free_tries integer NOT NULL DEFAULT 5,
-  ADD COLUMN IF NOT EXISTS login_window interval NOT NULL DEFAULT interval '15 minutes',
-  ADD COLUMN IF NOT EXISTS login_pause_cap interval NOT NULL DEFAULT interval '1 minute';
+-- (Its columns login_free_tries, login_window and login_pause_cap are made with the table.)
 
 -- An earlier watch closed a role's logins by its VALID UNTIL, kept in server_login_pauses: each
 -- such role gets its own back (none becomes 'infinity', which ALTER ROLE can give), also one a
@@ -1108,7 +1114,7 @@ $pauses$;
 -- server's own notes are). A statement's notes (RAISE LOG, the debug_print settings, which every
 -- login may switch on and which write statements' literals) and its errors stay with the
 -- session. The watch logs its own notes.
-ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS list_settings text[] NOT NULL DEFAULT '{}';
+-- (The column list_settings is made with the table.)
 
 DO $shared$
 DECLARE
