@@ -35,10 +35,12 @@ server: deps
 	@FENVARO_DEMO=$(if $(DEMO),1,0) bash tools/server.sh
 
 # Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer, headless. Line tables
-# (-g1) are all a sanitizer's report needs; full debug information at -O1 costs a third of the
-# build. Sources are compiled in batches (FENVARO_UNITY), which more than halves the build.
+# (-g1) are all a sanitizer's report needs; full debug information costs a third of the build.
+# The code under test is built at -Og: it compiles in two thirds of -O1's time, and the suite
+# runs as fast, its time being spent in the database engines. Sources are compiled in batches
+# (FENVARO_UNITY), which more than halves the build.
 test: deps
-	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
+	@cmake -S . -B $(TEST_DIR) $(GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" \
 	    -DFENVARO_SANITIZE=ON -DFENVARO_TESTS=ON -DFENVARO_UNITY=ON $(LAUNCHER) >/dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && status=0; QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS) --timeout 600 || status=$$?; \

@@ -559,7 +559,7 @@ private:
     // The rest of st's rows, appended to `rows`.
     void readRows(sqlite3_stmt* st, RowStore& rows)
     {
-        int rc;
+        int rc = SQLITE_DONE;
         while (!stop_ && (rc = sqlite3_step(st)) == SQLITE_ROW) {
             ++hooks::rowsReadAside;
             storeRow(rows, st);
