@@ -49,11 +49,10 @@ BEGIN
 
   -- Rows of every table and view, read. What a user writes is granted to his own role, by
   -- the screens he holds (server_user_writes below); no user writes through a view.
-  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
-    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC, %I, %I', r.t, lists, users);
-    EXECUTE format('GRANT SELECT ON %s TO %I', r.t, users);
-  END LOOP;
+  -- One statement each for the whole schema (its tables, views and materialised views): the
+  -- script runs on every new database, and a statement per table took most of its time.
+  EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM PUBLIC, %I, %I', lists, users);
+  EXECUTE format('GRANT SELECT ON ALL TABLES IN SCHEMA public TO %I', users);
   -- The users' table and the rights: their own triggers say who writes which row.
   EXECUTE format('GRANT INSERT, UPDATE, DELETE ON tblUsers, tblJunkUsersScreens TO %I', users);
   -- What the rules keep (running sums, the names' index) and what the set-up writes: read only.
@@ -67,10 +66,7 @@ BEGIN
   END LOOP;
   -- The sequences are the identity columns' alone: a row gets its key by leaving it out, and
   -- no user takes, reads or moves a number of one (an insert's key needs no right on it).
-  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'S' LOOP
-    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC, %I, %I', r.t, lists, users);
-  END LOOP;
+  EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM PUBLIC, %I, %I', lists, users);
 
   -- The login's lists, column by column.
   EXECUTE format('GRANT SELECT (Dep_ID, Dep_Name) ON tblDepartment TO %I', lists);
@@ -530,7 +526,8 @@ DECLARE
   r record;
 BEGIN
   FOR r IN SELECT c.oid::regclass AS v FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'v' LOOP
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'v'
+             AND NOT coalesce(c.reloptions, '{}') @> '{security_invoker=true}' LOOP
     EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', r.v);
   END LOOP;
 END

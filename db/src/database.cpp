@@ -68,6 +68,21 @@ QString now()
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
 }
 
+// On the server a view reads its tables as the user reading it, so that the tables' home rules
+// hold through it too; the server's roles script makes every view so. A view is made so as it
+// is laid down: one a new version adds never reads as its owner, and the roles script, run on
+// every new database, finds nothing left to change.
+constexpr const char* kViewsReadAsTheirReader = R"(DO $views$
+DECLARE r record;
+BEGIN
+  FOR r IN SELECT c.oid::regclass AS v FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'v'
+             AND NOT coalesce(c.reloptions, '{}') @> '{security_invoker=true}' LOOP
+    EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', r.v);
+  END LOOP;
+END
+$views$)";
+
 // Applies what is pending, in one transaction that holds the write lock from the start.
 template <class Pending>
 void apply(ado::Connection& conn, const Pending& pending)
@@ -96,6 +111,8 @@ void apply(ado::Connection& conn, const Pending& pending)
         }
         if (!postgres)
             conn.ExecuteScript(QStringLiteral("PRAGMA user_version = %1").arg(static_cast<int>(applied(conn).size())));
+        else if (!todo.empty())
+            conn.Execute(QString::fromLatin1(kViewsReadAsTheirReader));
         conn.CommitTrans();
     } catch (...) {
         if (conn.State() == ado::adStateOpen && conn.InTransaction())

@@ -191,6 +191,13 @@ TEST_P(Schema, EveryViewReads)
     conn.CommitTrans();
     const QStringList views = viewNames(conn);
     EXPECT_GT(views.size(), 100);
+    // On the server every view reads as the user reading it from the moment it is laid down,
+    // before any roles script: otherwise it reads as its owner, past the home rules.
+    if (GetParam() == Engine::Postgres)
+        EXPECT_EQ(countOf(conn, QStringLiteral("select count(*) from pg_class where relkind = 'v' "
+                                               "and relnamespace = 'public'::regnamespace "
+                                               "and not coalesce(reloptions, '{}') @> '{security_invoker=true}'")),
+                  0);
     for (const QString& view : views) {
         try {
             conn.Execute(QStringLiteral("select * from ") + view).Close();
