@@ -18,10 +18,32 @@
 
 namespace db::testing {
 
+QString buildKey()
+{
+    static const QString key = [] {
+        QByteArray made;
+        for (const QString& path : QString::fromUtf8(FENVARO_PREPARED_FROM).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+            const QFileInfo library(path);
+            if (!library.exists()) {
+                made.clear();
+                break;
+            }
+            made += path.toUtf8() + '@' + QByteArray::number(library.lastModified().toMSecsSinceEpoch()) + ':'
+                    + QByteArray::number(library.size()) + '\n';
+        }
+        if (made.isEmpty()) {
+            const QFileInfo program(QStringLiteral("/proc/self/exe"));
+            made = program.canonicalFilePath().toUtf8() + '@' + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
+        }
+        return QString::fromLatin1(QCryptographicHash::hash(made, QCryptographicHash::Sha1).toHex().left(16));
+    }();
+    return key;
+}
+
 QString keptFile(const QString& suffix, const std::function<void(ado::Connection&)>& fill)
 {
     const QFileInfo program(QStringLiteral("/proc/self/exe"));
-    const QString kept = program.canonicalFilePath() + suffix;
+    const QString kept = program.canonicalPath() + QLatin1Char('/') + buildKey() + suffix;
     // Test programs started together wait for the one that makes it, rather than each
     // making one of its own.
     const int lock = open(QFile::encodeName(kept + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -36,8 +58,7 @@ QString keptFile(const QString& suffix, const std::function<void(ado::Connection
                 close(fd);
         }
     } unlock{lock};
-    const QFileInfo keptInfo(kept);
-    if (keptInfo.exists() && keptInfo.lastModified() >= QFileInfo(program.canonicalFilePath()).lastModified())
+    if (QFileInfo::exists(kept))
         return kept;
     // Made under a name of its own, then renamed: test programs started together each find
     // either no file or a whole one.
@@ -70,11 +91,7 @@ QString newPreparedDatabase(bool server, const QString& path)
 {
     if (server) {
         static const QString name = []() -> QString {
-            const QFileInfo program(QStringLiteral("/proc/self/exe"));
-            const QByteArray build = program.canonicalFilePath().toUtf8() + '@'
-                                     + QByteArray::number(program.lastModified().toMSecsSinceEpoch());
-            const QString key = QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
-            return ado::pgtest::preparedDatabase(QStringLiteral("dbprepared_") + key, [](const QString& connection) {
+            return ado::pgtest::preparedDatabase(QStringLiteral("dbprepared_") + buildKey(), [](const QString& connection) {
                 ado::Connection c;
                 c.Open(connection);
                 db::prepare(c);

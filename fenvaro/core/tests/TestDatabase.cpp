@@ -8,7 +8,6 @@
 #include "Program.h"
 #include "forms/Application.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -45,19 +44,15 @@ constexpr auto kSchemaRoleTakesTheWriteLock =
 
 // Making a database from the program's scripts is most of what a screen test costs under the
 // sanitizers, and ctest starts the test program anew for every test: the scripts run once per
-// build of the test program (db::testing::preparedFile), and each test copies what they made.
+// build of the libraries (db::testing::preparedFile), and each test copies what they made.
 // Empty when it could not be made: the test's own opening then makes its database and meets the fault.
 QString PreparedDatabase() { return db::testing::preparedFile(); }
 
-// The same on the server: a database of the test cluster made once per build of the test
-// program (with the demo's rows when `demo`), each test's database a copy of it.
+// The same on the server: a database of the test cluster made once per build of the libraries
+// (with the demo's rows when `demo`), shared by the test programs, each test's database a copy of it.
 QString PreparedServerDatabase(bool demo = false) {
   auto made = [](bool withDemo) -> QString {
-    const QFileInfo program(QStringLiteral("/proc/self/exe"));
-    const QByteArray build = program.canonicalFilePath().toUtf8() + '@' +
-                             QByteArray::number(program.lastModified().toMSecsSinceEpoch());
-    const QString key =
-        QString::fromLatin1(QCryptographicHash::hash(build, QCryptographicHash::Sha1).toHex().left(16));
+    const QString key = db::testing::buildKey();
     const QString prefix = withDemo ? QStringLiteral("prepared_demo_") : QStringLiteral("prepared_");
     return ado::pgtest::preparedDatabase(prefix + key, [withDemo](const QString& connection) {
       // Laid down by a role that is no superuser, as the server's owner is: each test's copy
