@@ -520,18 +520,8 @@ $owned2$;
 SELECT server_user_writes(User_ID) FROM tblUsers;
 
 -- Views read their tables as the user reading them, so that the tables' home rules hold
--- through them too.
-DO $views$
-DECLARE
-  r record;
-BEGIN
-  FOR r IN SELECT c.oid::regclass AS v FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind = 'v'
-             AND NOT coalesce(c.reloptions, '{}') @> '{security_invoker=true}' LOOP
-    EXECUTE format('ALTER VIEW %s SET (security_invoker = true)', r.v);
-  END LOOP;
-END
-$views$;
+-- through them too: the schema's laying down makes every view so as it makes it (db::prepare),
+-- so a view a new version adds never reads as its owner, even before this script runs again.
 
 -- The journal belongs to the administration, which alone writes it; a home reads the part of
 -- it that is its own: the lines on the home's own accounts (those kept for the home, and the

@@ -69,9 +69,8 @@ QString now()
 }
 
 // On the server a view reads its tables as the user reading it, so that the tables' home rules
-// hold through it too; the server's roles script makes every view so. A view is made so as it
-// is laid down: one a new version adds never reads as its owner, and the roles script, run on
-// every new database, finds nothing left to change.
+// hold through it too. Every view is made so as it is laid down, here and nowhere else: one a
+// new version adds never reads as its owner, not even before the roles script runs again.
 constexpr const char* kViewsReadAsTheirReader = R"(DO $views$
 DECLARE r record;
 BEGIN
