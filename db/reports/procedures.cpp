@@ -521,8 +521,10 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
 
 void registerProcedures()
 {
-    ado::registerProcedure(QStringLiteral("ColectBalanceReviewData"), ColectBalanceReviewData);
-    ado::registerProcedure(QStringLiteral("ColectAccountStatement"), ColectAccountStatement);
+    // Each reads the journal as it stands at one moment and writes its session's own rows:
+    // no save waits for it, however long the journal.
+    ado::registerProcedure(QStringLiteral("ColectBalanceReviewData"), ColectBalanceReviewData, ado::ProcedureRuns::Gathering);
+    ado::registerProcedure(QStringLiteral("ColectAccountStatement"), ColectAccountStatement, ado::ProcedureRuns::Gathering);
 }
 
 } // namespace db::reports

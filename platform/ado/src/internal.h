@@ -42,15 +42,19 @@ struct ConnectionData {
     // transaction, or in a transaction of its own that takes the write lock first (so that a
     // read followed by a write cannot be overtaken by another copy of the program).
     // A unit of one statement needs neither: the engine makes every statement whole or nothing.
+    // A unit that gathers (reads, and writes only the session's own rows) runs in its own
+    // transaction as the engine begins a gathering: one snapshot, no write lock.
     template <class F>
-    auto unitOfWork(F&& f, bool oneStatement = false) -> decltype(f())
+    auto unitOfWork(F&& f, bool oneStatement = false, bool gathers = false) -> decltype(f())
     {
         if (oneStatement)
             return f();
         provider::Session& s = live();
         const bool own = !s.inTransaction();
         guarded([&] {
-            if (own)
+            if (own && gathers)
+                s.beginGathering();
+            else if (own)
                 s.begin();
             else
                 s.savepoint("ado_unit");

@@ -8,9 +8,13 @@
 namespace ado {
 
 namespace {
+struct Registered {
+    Procedure procedure;
+    ProcedureRuns runs = ProcedureRuns::Writing;
+};
 struct Registry {
     std::mutex mutex;
-    QHash<QString, Procedure> procedures;
+    QHash<QString, Registered> procedures;
 };
 Registry& registry()
 {
@@ -31,11 +35,11 @@ QString procedureKey(QString name)
 }
 } // namespace
 
-void registerProcedure(const QString& name, Procedure procedure)
+void registerProcedure(const QString& name, Procedure procedure, ProcedureRuns runs)
 {
     auto& r = registry();
     std::lock_guard lock(r.mutex);
-    r.procedures.insert(procedureKey(name), std::move(procedure));
+    r.procedures.insert(procedureKey(name), Registered{std::move(procedure), runs});
 }
 
 bool hasProcedure(const QString& name)
@@ -48,19 +52,20 @@ bool hasProcedure(const QString& name)
 Recordset callProcedure(Connection& connection, const QString& name, const std::vector<vb::Variant>& args)
 {
     auto cd = connection.data();
-    Procedure proc;
+    Registered registered;
     {
         auto& r = registry();
         std::lock_guard lock(r.mutex);
-        proc = r.procedures.value(procedureKey(name));
+        registered = r.procedures.value(procedureKey(name));
     }
+    const Procedure& proc = registered.procedure;
     if (!proc)
         cd->raise({hr::NoSuchObject, QStringLiteral("Could not find stored procedure '%1'.").arg(name.trimmed()), {}, {}, 0});
     cd->live();
     cd->errors.Clear();
     // All or nothing, inside the caller's transaction or in one of its own.
     try {
-        return cd->unitOfWork([&] { return proc(connection, args); });
+        return cd->unitOfWork([&] { return proc(connection, args); }, false, registered.runs == ProcedureRuns::Gathering);
     } catch (const Error& e) {
         if (cd->errors.Count() == 0)
             cd->errors.add(e.info());

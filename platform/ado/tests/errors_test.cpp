@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <functional>
+#include <vector>
+
 using ado::Recordset;
 using vb::Variant;
 
@@ -388,6 +391,57 @@ TEST_F(Errors, StoredProceduresRunAllOrNothing)
     EXPECT_EQ(errorOf([&] { exec("exec [dbo].[TestTwoInserts] N'C', N'Main'"); }), ado::hr::IntegrityViolation);
     EXPECT_EQ(scalar("select count(*) from tblDepartment where Dep_Name = 'C'"), Variant(0));
     EXPECT_EQ(errorOf([&] { exec("exec NoSuchProcedure 1"); }), ado::hr::NoSuchObject);
+}
+
+// A procedure that gathers reads the database as it stood at its first statement, whatever is
+// saved meanwhile, and is all or nothing. On the server it holds no save up: another copy's
+// transaction begins and commits while it gathers (its write lock free); the embedded engine's
+// gathering keeps its one writer, as ever.
+TEST_F(Errors, AGatheringProcedureReadsOneStateAndHoldsNoSaveUp)
+{
+    std::function<void()> meanwhile;
+    std::vector<long long> counted;
+    ado::registerProcedure(
+        "TestGather",
+        [&](ado::Connection& c, const std::vector<Variant>& args) {
+            counted.push_back(c.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).Value().toLongLong());
+            if (meanwhile)
+                meanwhile();
+            counted.push_back(c.Execute(QStringLiteral("select count(*) from tblDepartment")).Fields(0).Value().toLongLong());
+            c.Execute(QStringLiteral("insert into tblEmployees (Emp_ID, Dep_ID, Emp_Code) values (9, 1, 'g')"));
+            if (!args.empty())
+                c.Execute(QStringLiteral("insert into tblEmployees (Emp_ID, Dep_ID, Emp_Code) values (9, 1, 'again')"));
+            return ado::Recordset();
+        },
+        ado::ProcedureRuns::Gathering);
+
+    // All or nothing.
+    EXPECT_EQ(errorOf([&] { exec("exec TestGather 1"); }), ado::hr::IntegrityViolation);
+    EXPECT_EQ(scalar("select count(*) from tblEmployees"), Variant(2));
+    EXPECT_FALSE(conn.InTransaction());
+
+    ado::Connection other;
+    if (onPostgres()) {
+        other.Open(connectionString());
+        other.setCommandTimeout(3);
+        meanwhile = [&] {
+            other.BeginTrans();
+            other.Execute(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Name) values (3, 'Saved meanwhile')"));
+            other.CommitTrans();
+        };
+    }
+    counted.clear();
+    ASSERT_EQ(errorOf([&] { exec("exec TestGather"); }), 0);
+    EXPECT_EQ(counted, (std::vector<long long>{2, 2}));
+    EXPECT_EQ(scalar("select count(*) from tblEmployees where Emp_Code = 'g'"), Variant(1));
+    EXPECT_EQ(scalar("select count(*) from tblDepartment"), Variant(onPostgres() ? 3 : 2));
+    EXPECT_FALSE(conn.InTransaction());
+    // Inside the caller's transaction it is a unit of that transaction.
+    meanwhile = nullptr;
+    conn.BeginTrans();
+    EXPECT_EQ(errorOf([&] { exec("exec TestGather 1"); }), ado::hr::IntegrityViolation);
+    EXPECT_TRUE(conn.InTransaction());
+    conn.RollbackTrans();
 }
 
 } // namespace

@@ -197,6 +197,11 @@ public:
     virtual void executeScript(const QString& script) = 0;
 
     virtual void begin() = 0;
+    // A transaction that gathers: all its statements read one state of the database, and it
+    // writes only rows of the session's own (a report's gathered rows), which no save's check
+    // reads. It keeps no other writer out, so an engine whose readers hold no writer up takes
+    // no write lock for it: no save waits for it, nor it for a save. By default as begin().
+    virtual void beginGathering() { begin(); }
     virtual void commit() = 0;
     virtual void rollback() = 0;     // never throws; a rollback of nothing does nothing
     virtual bool inTransaction() const = 0;

@@ -873,6 +873,23 @@ $ado$)";
         }
     }
 
+    // One snapshot for every statement, and no write lock: what a gathering writes is its
+    // session's own rows, which no other session writes, so it cannot meet another's write
+    // in them, and no check reads them.
+    void beginGathering() override
+    {
+        ready();
+        if (pg::inTransaction(conn_.get()))
+            throw Error(hr::TransactionActive, QStringLiteral("Only one transaction can be active on this session."));
+        try {
+            pg::run(conn_.get(), "BEGIN ISOLATION LEVEL REPEATABLE READ");
+            transactionOpen_ = true;
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
     void commit() override
     {
         checkLink();
