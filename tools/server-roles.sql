@@ -542,11 +542,28 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public AS $$
   SELECT EXISTS (SELECT 1 FROM public.tblTransDetailsMoney m
                  WHERE m.Trans_Header_ID = entry AND public.server_account_of_home(m.Acc_ID, home))
 $$;
+-- The same rule as the policies ask it, once a statement rather than once a row: the home's
+-- own accounts as one list, and the journal entries holding a line on one of them as one set
+-- (read as the owner, as above; an entry once a line of it). Each is asked in a sub-select of
+-- its own, which the server works out once, the first time a row needs it, and looks every
+-- row up in.
+CREATE OR REPLACE FUNCTION server_home_accounts(home integer) RETURNS integer[]
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce(array_agg(a.Acc_ID), '{}') FROM public.tblAccounts a
+  WHERE EXISTS (SELECT 1 FROM public.tblAccounts o
+                WHERE o.RltedTblID = 'tblDepartment/' || home AND left(a.Acc_Code, length(o.Acc_Code)) = o.Acc_Code)
+$$;
+CREATE OR REPLACE FUNCTION server_home_journal(home integer) RETURNS SETOF integer
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public ROWS 10000 AS $$
+  SELECT m.Trans_Header_ID FROM public.tblTransDetailsMoney m
+  WHERE m.Acc_ID = ANY (public.server_home_accounts(home))
+$$;
 DO $journal$
 DECLARE
   f text;
 BEGIN
-  FOREACH f IN ARRAY ARRAY['server_account_of_home(integer, integer)', 'server_journal_reaches(integer, integer)'] LOOP
+  FOREACH f IN ARRAY ARRAY['server_account_of_home(integer, integer)', 'server_journal_reaches(integer, integer)',
+                           'server_home_accounts(integer)', 'server_home_journal(integer)'] LOOP
     EXECUTE format('ALTER FUNCTION public.%s OWNER TO %I', f, current_database() || '_owner');
     EXECUTE format('REVOKE ALL ON FUNCTION public.%s FROM PUBLIC', f);
     EXECUTE format('GRANT EXECUTE ON FUNCTION public.%s TO %I', f, current_database() || '_users');
@@ -562,6 +579,9 @@ DECLARE
   lists constant text := current_database() || '_login';
   home constant text := '(SELECT public.server_session_home())';
   every constant text := format('%s IS NULL', home);
+  -- The home's own accounts, and whether an account is one of them.
+  -- (The cast makes the sub-select one value, the list, rather than rows to compare with.)
+  owns constant text := format('= ANY ((SELECT public.server_home_accounts(%s))::integer[])', home);
   header_reads text;
   header_writes text;
   summed text;
@@ -600,7 +620,7 @@ BEGIN
      WHERE s.name = r.name;
     IF r.name = 'tbltransheaders' THEN
       reads := replace(header_reads, 'h.', '') ||
-               format(' OR (Trans_Type IN (13, 16) AND public.server_journal_reaches(Trans_Head_ID, %s))', home);
+               format(' OR (Trans_Type IN (13, 16) AND Trans_Head_ID IN (SELECT public.server_home_journal(%s)))', home);
       writes := replace(header_writes, 'h.', '');
     ELSIF summed IS NOT NULL THEN
       reads := format('%s IS NULL OR (%s)', home, summed);
@@ -611,10 +631,13 @@ BEGIN
       writes := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
                        home, r.header, header_writes);
       IF r.name = 'tbltransdetailsmoney' THEN
-        -- A journal entry's lines on the home's own accounts, not its other lines.
-        reads := reads || format(' OR (public.server_account_of_home(Acc_ID, %s) AND EXISTS (SELECT 1 FROM '
-                                 'public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND h.Trans_Type IN (13, 16)))',
-                                 home, r.header);
+        -- A journal entry's lines on the home's own accounts, not its other lines (asked
+        -- first: the ledger's reports read many such lines, and an account is cheaper to ask
+        -- about than a document).
+        reads := format('%1$s IS NULL OR (Acc_ID %2$s AND EXISTS (SELECT 1 FROM public.tblTransHeaders h '
+                        'WHERE h.Trans_Head_ID = %3$I AND h.Trans_Type IN (13, 16))) '
+                        'OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %3$I AND (%4$s))',
+                        home, owns, r.header, header_reads);
       END IF;
     ELSIF r.name = 'tblmoneysums' THEN
       -- A sum keeps its kind's homes where a balance is read by them (a permission's, a
@@ -623,7 +646,7 @@ BEGIN
       -- depends on it. The journal's sums follow its lines, by account.
       reads := format('%1$s IS NULL OR public.server_document_takes(Trans_Type, NULL, NULLIF(Dep_ID, 0), NULLIF(Dest_ID, 0)) = %1$s '
                       'OR public.server_document_reaches(Trans_Type, NULL, NULLIF(Dep_ID, 0), NULLIF(Dest_ID, 0)) = %1$s '
-                      'OR (Trans_Type IN (13, 16) AND public.server_account_of_home(Acc_ID, %1$s))', home);
+                      'OR (Trans_Type IN (13, 16) AND Acc_ID %2$s)', home, owns);
       writes := every;
     ELSIF r.name = 'tblmoneybalances' THEN
       -- A guarded balance's keys and floor are its home's: a department's custody (1) and a

@@ -28,8 +28,8 @@ using fenvaro::testing::Value;
 
 constexpr int kClerk = 2, kManager = 5, kUserOne = 1;
 
-// The journal the clerk's reports gather: a year of entries from the income account 4102 to
-// her home's custody and to home 3's, their lines and their running sums written as a save
+// The journal the clerk's reports gather: a year of entries from her home's cash revenue (4102)
+// to her home's custody and to home 3's, their lines and their running sums written as a save
 // writes them. Enough that the gathering's statements read a few tens of thousands of rows.
 constexpr int kEntries = 6000;
 
