@@ -5,6 +5,9 @@
 // folder (bench-cache/).
 
 #include <ado/ado.h>
+#include <ado/provider.h>
+#include <ado/testing.h>
+#include <ModDataBase.h>
 #include <PersonNames.h>
 #include <db/database.h>
 
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <malloc.h>
@@ -26,8 +30,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -79,7 +86,8 @@ struct Database {
 void script(ado::Connection& c, const QString& sql) { c.ExecuteScript(sql); }
 
 // Documents cycle through ten kinds: three of four journal entries (13, 13, 16) and one
-// each of receipts and vouchers of other kinds; dates run over eleven years.
+// each of receipts and vouchers of other kinds, none that lowers a store's stock (a store's
+// issue names its store, which this database has none of); dates run over eleven years.
 void generate(const QString& path, int docs)
 {
     const QString part = path + QStringLiteral(".part");
@@ -105,7 +113,7 @@ void generate(const QString& path, int docs)
             "INSERT INTO tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Person_ID, DailyCode, MoneyType, Donation_Money, HeadNotes) "
             "SELECT CAST(i / 10 AS TEXT), date('2005-01-01', '+' || (i * 4000 / %1) || ' days'), "
             "  CASE i % 10 WHEN 0 THEN 13 WHEN 1 THEN 13 WHEN 2 THEN 16 WHEN 3 THEN 3 WHEN 4 THEN 0 WHEN 5 THEN 1 "
-            "    WHEN 6 THEN 12 WHEN 7 THEN 5 WHEN 8 THEN 6 ELSE 20 END, "
+            "    WHEN 6 THEN 12 WHEN 7 THEN 5 WHEN 8 THEN 4 ELSE 20 END, "
             "  1001 + i % %2, CAST(i AS TEXT), i % 3, (i % 1000) + 0.25, 'مستند ' || i FROM n;").arg(docs).arg(persons));
         script(c, QStringLiteral(
             "CREATE TEMP TABLE acc (k INTEGER PRIMARY KEY, Acc_ID INTEGER);"
@@ -624,6 +632,166 @@ void Ledger_StatementOfAQuarter_Raw(benchmark::State& s)
     });
 }
 
+// ---- a home's clerk and user 1 at the same ledger reports, a save sent meanwhile (server) ------
+
+// The server as its set-up secures it: the rules of homes and screens (the roles script, run
+// by the cluster's superuser), user 1, and the clerk of a home whose own account is 010201 (the
+// account of the statement above: a home's custody holds about as many lines), given the
+// ledger's reports by user 1. Made on the benchmark's copy once, after the other benchmarks,
+// which the rules would slow; answers each one's connection string.
+struct Users {
+    QString one, clerk;
+};
+const Users& usersOf(Database& d)
+{
+    static std::map<int, Users> made;
+    if (const auto it = made.find(d.docs); it != made.end())
+        return it->second;
+    const QString server = d.conn.ConnectionString();
+    const auto part = [&](const char* key) {
+        return ado::provider::connectionStringValue(server, QString::fromLatin1(key)).toUtf8();
+    };
+    const QByteArray host = part("Host"), port = part("Port"), name = part("Database"), user = part("User ID");
+    const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+    const char* values[] = {host.constData(), port.constData(), name.constData(), user.constData(), nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 0);
+    PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+    const auto run = [&](const QByteArray& sql) {
+        PGresult* r = PQexec(c, sql.constData());
+        const ExecStatusType status = PQresultStatus(r);
+        PQclear(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "securing the benchmark's database: %s\n", PQerrorMessage(c));
+            std::abort();
+        }
+    };
+    // The schema's owner, as the set-up makes it: the copy was laid down by the superuser.
+    run("DO $o$ DECLARE o text := current_database() || '_owner'; r record; BEGIN "
+        "IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = o) THEN EXECUTE format('CREATE ROLE %I', o); END IF; "
+        "FOR r IN SELECT c.oid::regclass AS t FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace "
+        "AND c.relkind IN ('r', 'p', 'v', 'm') LOOP EXECUTE format('ALTER TABLE %s OWNER TO %I', r.t, o); END LOOP; "
+        "FOR r IN SELECT p.oid::regprocedure AS f FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace LOOP "
+        "EXECUTE format('ALTER ROUTINE %s OWNER TO %I', r.f, o); END LOOP; END $o$");
+    // The rows a set-up writes, without the triggers that would make the departments' accounts.
+    run("SET session_replication_role = replica;"
+        "INSERT INTO tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type, DarType, Mandatory) VALUES "
+        "(1, '060101', 'الادارة الرئيسية', 1, -1, 1), (2, '060102', 'دار الامل', 2, 0, 0) ON CONFLICT DO NOTHING;"
+        "UPDATE tblAccounts SET RltedTblID = 'tblDepartment/2' WHERE Acc_Code = '010201';"
+        "INSERT INTO tblUsers (User_ID, User_Name, Sec_Level, Dep_ID) VALUES (1, 'المدير', 1, 1), (2, 'موظفة الدار', 3, 2) "
+        "ON CONFLICT DO NOTHING;"
+        "INSERT INTO tblJunkUsersScreens (User_ID, ScreenID, Log_IN, NewRec, EditRec, DeleteRec, PrintRec, FindRec, Auth_Dep) "
+        "VALUES (2, 89, 1, 0, 0, 0, 1, 1, 0), (2, 90, 1, 0, 0, 0, 1, 1, 0), (2, 91, 1, 0, 0, 0, 1, 1, 0);"
+        "RESET session_replication_role");
+    QFile roles(QStringLiteral(FENVARO_SERVER_ROLES_SQL));
+    if (!roles.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no roles script at %s\n", FENVARO_SERVER_ROLES_SQL);
+        std::abort();
+    }
+    run(roles.readAll());
+    run("ANALYZE");
+    PQfinish(c);
+    const auto as = [&](int userId) {
+        return fenvaro::core::WithServerLogin(server, QString::fromUtf8(name) + QStringLiteral("_user%1").arg(userId), QString());
+    };
+    return made[d.docs] = Users{as(1), as(2)};
+}
+
+// One report as one user, on a connection of his own that is open already (as at a
+// workstation), while user 1 saves a journal entry on another: the save is sent as the report
+// starts gathering the journal. Answers the report's time; adds the save's to `saved`.
+double reportBesideASave(Database& d, const QString& who, const std::function<void(ado::Connection&)>& report,
+                         const QString& gathers, double& saved)
+{
+    ado::Connection reader, saver;
+    reader.Open(who);
+    saver.Open(usersOf(d).one);
+    const QString number = d.nextSavedNumber();
+    std::promise<void> started;
+    std::thread save([&, go = started.get_future()]() mutable {
+        go.wait();
+        QElapsedTimer t;
+        t.start();
+        try {
+            saver.BeginTrans();
+            saver.Execute(QStringLiteral("insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, DailyCode, MoneyType) "
+                                         "values (13, '%1', '2030-01-01', '%1', 0)").arg(number));
+            // A debit and a credit of one account of the administration's.
+            saver.Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money, Notes) "
+                                         "select Trans_Head_ID, (select min(Acc_ID) from tblAccounts where RltedTblID is null "
+                                         "and Acc_Code <> '010201'), k, 100.25, N'سطر' from tblTransHeaders, "
+                                         "(select 0 as k union all select 1) s "
+                                         "where Trans_Type = 13 and Trans_Code = '%1' and Trans_Date = '2030-01-01'").arg(number));
+            saver.CommitTrans();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the save failed: %s\n", e.what());
+            std::abort();
+        }
+        saved += static_cast<double>(t.nsecsElapsed()) / 1e6;
+    });
+    bool sent = false;
+    ado::onCommandForTests([&](const QString& text) {
+        if (!sent && text.contains(gathers, Qt::CaseInsensitive)) {
+            sent = true;
+            started.set_value();
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    try {
+        report(reader);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the report failed: %s\n", e.what());
+        std::abort();
+    }
+    const double took = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    ado::onCommandForTests({});
+    if (!sent)
+        started.set_value();
+    save.join();
+    reader.Close();
+    saver.Close();
+    return took;
+}
+
+// User 1's report and the clerk's, each with a save meanwhile: their times (one_ms, clerk_ms),
+// the clerk's over user 1's (clerk_per_one) and the saves' (save_ms). The raw floor of the same
+// report is its _Raw above.
+void asUsers(benchmark::State& s, const std::function<void(ado::Connection&)>& report, const QString& gathers)
+{
+    double one = 0, clerk = 0, saved = 0;
+    measure(s, [&](Database& d) {
+        const Users& users = usersOf(d);
+        one += reportBesideASave(d, users.one, report, gathers, saved);
+        clerk += reportBesideASave(d, users.clerk, report, gathers, saved);
+    });
+    s.counters["one_ms"] = benchmark::Counter(one, benchmark::Counter::kAvgIterations);
+    s.counters["clerk_ms"] = benchmark::Counter(clerk, benchmark::Counter::kAvgIterations);
+    s.counters["clerk_per_one"] = one > 0 ? clerk / one : 0;
+    s.counters["save_ms"] = benchmark::Counter(saved / 2, benchmark::Counter::kAvgIterations);
+}
+void Ledger_BalancesOfAYear_AsUsers_Layer(benchmark::State& s)
+{
+    asUsers(s, [](ado::Connection& c) {
+        c.Execute(QStringLiteral("exec ColectBalanceReviewData '2010-07-01','2010-07-01','2011-06-30'"));
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from RptVWAccountBalance1   Where AccCode is not null "), c);
+        benchmark::DoNotOptimize(firstPage("RptVwAccountRasied.rpt", rs));
+    }, QStringLiteral("INSERT INTO RptAccountBalanceRows"));
+}
+void Ledger_StatementOfAQuarter_AsUsers_Layer(benchmark::State& s)
+{
+    asUsers(s, [](ado::Connection& c) {
+        ado::Recordset opening = c.Execute(QStringLiteral("exec ColectAccountStatement N'010201', '2010-07-01', '2010-09-30'"));
+        benchmark::DoNotOptimize(opening.Fields(0).Value());
+        ado::Recordset rs;
+        rs.Open(QStringLiteral("select * from RptOstazAccount3   Where Trans_Header_ID<>0   and convert(varchar,AccCode) "
+                               "='010201' AND Trans_Date >= CONVERT(DATETIME,'2010-07-01') AND  Trans_Date <= "
+                               "CONVERT(DATETIME,'2010-09-30')"),
+                c);
+        benchmark::DoNotOptimize(firstPage("RepOstazAccount.rpt", rs));
+    }, QStringLiteral("INSERT INTO RptStatementRows"));
+}
+
 // Sized by the wall clock: on the server most of an action's time is the server's, not this
 // process's CPU, and a count sized by CPU ran the program for many minutes.
 void sizesAndRuns(benchmark::internal::Benchmark* b)
@@ -676,5 +844,13 @@ BENCHMARK(Read10000_Layer)->Apply(sizes);
 BENCHMARK(Read10000_ClientCursor_Layer)->Apply(sizes);
 BENCHMARK(Read10000_ForwardOnly_Layer)->Apply(sizes);
 BENCHMARK(Read10000_Raw)->Apply(sizes);
+// Last: they secure the database as a served one.
+const bool kAsUsers = [] {
+    if (fenvaro::bench::OnServer()) {
+        benchmark::RegisterBenchmark("Ledger_BalancesOfAYear_AsUsers_Layer", Ledger_BalancesOfAYear_AsUsers_Layer)->Apply(sizes);
+        benchmark::RegisterBenchmark("Ledger_StatementOfAQuarter_AsUsers_Layer", Ledger_StatementOfAQuarter_AsUsers_Layer)->Apply(sizes);
+    }
+    return true;
+}();
 
 } // namespace
