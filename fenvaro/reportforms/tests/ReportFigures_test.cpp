@@ -1540,6 +1540,18 @@ TEST_F(ReportFigures, CostCentresCloseAYearWithNoEntryYetAsTheTrialBalanceDoes) 
     const QString page = ShownTexts().join(u'|') + u'|';
     EXPECT_TRUE(page.contains(QStringLiteral("|2041|فرق الرصيد المرحل|0.00|301,000.25|-301,000.25|"))) << page.toStdString();
     forms::Form::UnloadAll();
+    // Asked without a From date every year is one the journal crossed into, 2040 carrying the
+    // openings in from nothing: the same line, the same closing.
+    auto& all = Fresh<frmRepAccountCenter>();
+    all.txtAccFrom.SetText(QStringLiteral("130199"));
+    all.DTPickFrom.SetValue(QDate());
+    all.DTPickTo.SetValue(to);
+    all.cmdShowDailyRep.Press();
+    const QString years = ShownTexts().join(u'|') + u'|';
+    EXPECT_TRUE(years.contains(QStringLiteral("|2040|فرق الرصيد المرحل|300,000.00|0.00|300,000.00|"))) << years.toStdString();
+    EXPECT_TRUE(years.contains(QStringLiteral("|2041|فرق الرصيد المرحل|0.00|301,000.25|-301,000.25|"))) << years.toStdString();
+    EXPECT_TRUE(years.contains(QStringLiteral("||301,000.25|301,000.25|0.00|"))) << years.toStdString();
+    forms::Form::UnloadAll();
     // The trial balance of the same dates closes the bank at nothing.
     const QList<QStringList> pages = ThreeReports(QStringLiteral("130199"), from, to);
     ASSERT_EQ(pages.size(), 3);
