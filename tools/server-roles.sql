@@ -60,7 +60,7 @@ BEGIN
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v')
              AND (lower(c.relname) IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums',
                                        'tblactivitydaysums', 'tblvisitsums', 'tblspendingsums', 'personnamesearch',
-                                       'schemascripts', 'tblappscreen')
+                                       'schemascripts', 'tblappscreen', 'tbljournaldifferences')
                   OR lower(c.relname) LIKE 'vw%summoves') LOOP
     EXECUTE format('REVOKE INSERT, UPDATE, DELETE ON %s FROM %I', r.t, users);
   END LOOP;
@@ -424,7 +424,7 @@ BEGIN
            AND r.name NOT IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums', 'tblactivitydaysums',
                               'tblvisitsums', 'tblspendingsums', 'personnamesearch', 'schemascripts', 'tblappscreen',
                               'tblmoneybalances', 'tblmoneybalanceshort', 'tbldocumentfaults', 'tblusers',
-                              'tbljunkusersscreens')
+                              'tbljunkusersscreens', 'tbljournaldifferences')
            AND r.name NOT LIKE 'server\_%') THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
     ELSIF r.holds THEN
@@ -625,6 +625,11 @@ BEGIN
     ELSIF summed IS NOT NULL THEN
       reads := format('%s IS NULL OR (%s)', home, summed);
       writes := every;
+    ELSIF r.name = 'tbljournaldifferences' THEN
+      -- An entry's whole difference is read by whoever reads the entry, as its header's own
+      -- rule lets her, whichever of its lines she reads.
+      reads := 'EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = Trans_Header_ID)';
+      writes := 'false';
     ELSIF r.header IS NOT NULL THEN
       reads := format('%s IS NULL OR EXISTS (SELECT 1 FROM public.tblTransHeaders h WHERE h.Trans_Head_ID = %I AND (%s))',
                       home, r.header, header_reads);

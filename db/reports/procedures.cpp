@@ -306,7 +306,7 @@ std::pair<vb::Currency, vb::Currency> accountSums(ado::Connection& conn, const Q
 // other entries from its start to the day before From; an opening entry dated after From and
 // not on its fiscal year's first day (one entered late) is a line of the period it falls in.
 // Where the period crosses the start of a fiscal year, that year's opening entries of its first
-// day take the place of the old year's closing: one line "رصيد مرحل" of that day stands for
+// day take the place of the old year's closing: one line "فرق الرصيد المرحل" of that day stands for
 // them, worth their difference (nothing when they carry the closing over as it stood), so the
 // balance after it is what they carry.
 // With no fiscal year stored the opening is every line before From. A period without lines of
@@ -479,7 +479,7 @@ ado::Recordset ColectAccountStatement(ado::Connection& conn, const std::vector<v
                          .arg(c.entry.isEmpty() ? QStringLiteral("NULL") : ado::sqlText(c.entry), ado::sqlDate(c.day),
                               (c.difference > zero ? c.difference : zero).toString(),
                               (c.difference < zero ? zero - c.difference : zero).toString(),
-                              ado::sqlText(QStringLiteral("رصيد مرحل")), (c.carried - opening).toString(), code));
+                              ado::sqlText(QStringLiteral("فرق الرصيد المرحل")), (c.carried - opening).toString(), code));
     }
     // The opening is one balance, on the side it stands, as the trial balance prints it.
     openingDebit = opening > vb::Currency() ? opening : vb::Currency();

@@ -1743,7 +1743,7 @@ WHERE SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10) < o.ClosedBefore;
 -- view VWCostCentreYears
 CREATE VIEW VWCostCentreYears AS
 SELECT x.MoneyType                                                       AS monytype,
-       CASE WHEN x.LineOrder = 0 THEN 'رصيد مرحل'
+       CASE WHEN x.LineOrder = 0 THEN 'فرق الرصيد المرحل'
             WHEN x.MoneyType = 0 THEN 'إيرادات' WHEN x.MoneyType = 1 THEN 'مصروفات'
             WHEN x.MoneyType = 2 THEN 'أرصدة افتتاحية' ELSE '' END       AS MonyTypeName,
        x.YearNo                                                          AS TransDate,
@@ -1780,12 +1780,12 @@ FROM (-- The year's revenues and expenses (and entries of no type), every period
                  - CASE WHEN SUBSTR(h.Trans_Date, 6, 5) < fy.StartDay THEN 1 ELSE 0 END, m.Acc_ID
       UNION ALL
       -- ... and what its first day's opening entries carry less the old year's closing, on its
-      -- side, up to the last year the journal holds: none where nothing was carried and there
-      -- was nothing to carry.
+      -- side: none where nothing was carried and there was nothing to carry. The old closing
+      -- of the last year with lines is carried into the next year as well (CrossedInto 2).
       SELECT c.YearNo, 2, c.Acc_ID,
              CASE WHEN SUM(c.Units) > 0 THEN SUM(c.Units) ELSE 0 END,
              CASE WHEN SUM(c.Units) < 0 THEN -SUM(c.Units) ELSE 0 END,
-             1, 0
+             CASE WHEN c.YearNo > (SELECT MAX(l.YearNo) FROM VWJournalFiscalTerms l) THEN 2 ELSE 1 END, 0
       FROM (SELECT CAST(SUBSTR(h.Trans_Date, 1, 4) AS INTEGER)
                      - CASE WHEN SUBSTR(h.Trans_Date, 6, 5) < fy.StartDay THEN 1 ELSE 0 END AS YearNo,
                    m.Acc_ID AS Acc_ID,
@@ -1800,7 +1800,6 @@ FROM (-- The year's revenues and expenses (and entries of no type), every period
             SELECT t.YearNo + 1, t.Acc_ID, t.CreditUnits - t.DebitUnits, 0
             FROM VWJournalFiscalTerms t
             WHERE t.MoneyType IN (0, 1, 2)) c
-      WHERE c.YearNo <= (SELECT MAX(l.YearNo) FROM VWJournalFiscalTerms l)
       GROUP BY c.YearNo, c.Acc_ID
       HAVING SUM(c.Carried) > 0 OR SUM(c.Units) <> 0) x
 INNER JOIN tblAccounts a ON a.Acc_ID = x.Acc_ID;

@@ -43,6 +43,8 @@ struct JournalScreen {
   // difference from the old year's closing (the view's CrossedInto rows), never as a second
   // balance beside it.
   bool carried = false;
+  // The page prints the period caption (RepDate); otherwise it prints the title alone.
+  bool periodPrinted = true;
 };
 
 namespace {
@@ -67,7 +69,7 @@ const JournalScreen kBank{"frmRepDailyBank", "تقرير المعاملات ال
                           false, false, "ShowDailyJournalBank"};
 const JournalScreen kUnBalance{"frmRepUnBalance", "تقرير القيود غير المتوازنة ...", "عرض تقارير القيود غير المتوازنة",
                                "", {kDailyCode, {Box::AccFrom, kAccount, " and AccCode = ", F::Number, ""}},
-                               false, false, "ShowRepUnBalance"};
+                               false, false, "ShowRepUnBalance", false, false};
 const JournalScreen kErdatMsrofat{"frmRepErdatMsrofat", "تقرير الايرادات والمصروفات...",
                                   "عرض تقرير الايرادات والمصروفات ...", "", {}, true, false, "ShowEradatMsrofat"};
 const JournalScreen kAccountCenter{"frmRepAccountCenter", "تقارير مركز التكلفة", "عرض تقارير مركز التكلفة...", "",
@@ -213,25 +215,37 @@ frmRepJournal::Request frmRepJournal::BuildRequest() const {
       const std::optional<QDate> start = FiscalYearStart(day);
       return start ? *start : QDate(day.year(), 1, 1);
     };
+    // The heading says the period typed, then the fiscal years whose figures the page adds up.
     const QDate from = DTPickFrom.Value(), to = DTPickTo.Value();
+    r.repDate = reports::PeriodCaption(DTPickFrom, DTPickTo);
+    QString years;
     if (from.isValid()) {
       const QDate first = yearStart(from);
       w.Add(QStringLiteral(" AND TransDate >= CONVERT(int,'%1')").arg(first.year()));
-      r.repDate = QStringLiteral("عن الفترة من %1").arg(first.toString(QStringLiteral("dd/MM/yyyy")));
+      years = QStringLiteral("من %1").arg(first.toString(QStringLiteral("dd/MM/yyyy")));
     }
     if (to.isValid()) {
       const QDate first = yearStart(to);
       w.Add(QStringLiteral(" AND  TransDate <= CONVERT(int,'%1')").arg(first.year()));
-      r.repDate += QStringLiteral("  الى الفترة %1").arg(first.addYears(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
+      if (!years.isEmpty()) years += u' ';
+      years += QStringLiteral("الى %1").arg(first.addYears(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy")));
     }
+    if (!years.isEmpty()) r.repDate += QStringLiteral("  (السنوات المالية %1)").arg(years);
     // The year the period starts in opens on its opening entries; each later one on what the
     // year before closed on, its own first day's entries counted as their difference. With no
-    // From every year is one the journal crossed into.
-    if (screen_.carried)
+    // From every year is one the journal crossed into. A To date reaching past the last year
+    // with lines reaches the year after it, which opens nothing (the view's CrossedInto 2).
+    if (screen_.carried) {
+      const QString emptyYear = !to.isValid() ? QString()
+                                : from.isValid()
+                                    ? QStringLiteral(" OR (CrossedInto = 2 AND TransDate > %1)").arg(yearStart(from).year())
+                                    : QStringLiteral(" OR CrossedInto = 2");
       w.Add(from.isValid() ? QStringLiteral(" AND (CrossedInto IS NULL OR CrossedInto = CASE WHEN TransDate > %1 "
-                                            "THEN 1 ELSE 0 END)")
+                                            "THEN 1 ELSE 0 END%2)")
                                  .arg(yearStart(from).year())
-                           : QStringLiteral(" AND (CrossedInto IS NULL OR CrossedInto = 1)"));
+                                 .arg(emptyYear)
+                           : QStringLiteral(" AND (CrossedInto IS NULL OR CrossedInto = 1%1)").arg(emptyYear));
+    }
   } else {
     w.AddPeriod(DTPickFrom, DTPickTo);
     r.repDate = reports::PeriodCaption(DTPickFrom, DTPickTo);
@@ -253,12 +267,21 @@ void frmRepJournal::cmdShowDailyRep_Click() {
       Notify(kStatementFailedMessage);
       return;
     }
-    HandOver(r.sqlWhere, r.repDate + CountedFromCaption(opening->countedFrom), r.repTitle, [&](reports::ClsReport& report) {
-      report.ShowOstazAccount(AmountText(opening->debit), AmountText(opening->credit));
-    });
+    HandOver(r.sqlWhere, r.repDate + CountedFromCaption(opening->countedFrom) + HomeAloneCaption(), r.repTitle,
+             [&](reports::ClsReport& report) {
+               report.ShowOstazAccount(AmountText(opening->debit), AmountText(opening->credit));
+             });
     return;
   }
-  HandOver(r.sqlWhere, r.repDate, r.repTitle,
+  // On the server a home's user reads the journal lines on her home's accounts alone: every
+  // page of the journal says so, as the trial balance's does. The unbalanced entries print no
+  // period; their page says it under its title.
+  if (!screen_.periodPrinted) {
+    HandOver(r.sqlWhere, r.repDate, HomeAloneCaption().trimmed(),
+             [this](reports::ClsReport& report) { report.Show(screen_.method); });
+    return;
+  }
+  HandOver(r.sqlWhere, r.repDate + HomeAloneCaption(), r.repTitle,
            [this](reports::ClsReport& report) { report.Show(screen_.method); });
 }
 

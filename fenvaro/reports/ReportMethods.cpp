@@ -83,8 +83,13 @@ std::vector<ReportMethod> Build() {
   m.push_back(plain("ShowDonatorKfalaData", "RepDonatorKfalaData.rpt", "select * from QryDonatorData ",
                     " Where KfalaValue>0"));
   m.push_back(plain("ShowBankInfo", "BankInfoRep.rpt", "select * from RptVWBankInfo "));
-  m.push_back(plain("ShowRepUnBalance", "RptUnbalanceAcc.rpt", "select * from RptVwUnBalanceAcount ",
-                    " Where Trans_Head_ID<>0 "));
+  // Under its title, whose accounts the page counts where its caller says so (a home's user on
+  // the server); the period is not printed.
+  ReportMethod unBalance = plain("ShowRepUnBalance", "RptUnbalanceAcc.rpt", "select * from RptVwUnBalanceAcount ",
+                                 " Where Trans_Head_ID<>0 ");
+  unBalance.settingsBeforeData = true;
+  unBalance.settings = {kF1Title};
+  m.push_back(unBalance);
 
   // Master-data, income, visit and custody reports.
   m.push_back(plain("ShowBankAccountInfo", "BankAccountInfoRep.rpt", "select * from RptVWFinalBankBalance "));

@@ -281,6 +281,8 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   // The permissions' totals too, which the server alone keeps: made anew from the lines below.
   const bool spendingSums = serverTables.erase(QStringLiteral("tblspendingsums")) > 0;
   const bool visitSums = serverTables.erase(kVisits) > 0;
+  // And each journal entry's whole difference, where it does not balance.
+  const bool journalDifferences = serverTables.erase(QStringLiteral("tbljournaldifferences")) > 0;
   // The ledger reports' rows of a session, which the file keeps in temporary tables: nothing to copy.
   for (const char* scratch : {"rptaccountbalancerows", "rptstatementrows", "rptstatementsessions"})
     serverTables.erase(QString::fromLatin1(scratch));
@@ -297,6 +299,7 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
   if (nameIndex) all << QStringLiteral("personnamesearch");
   if (spendingSums) all << QStringLiteral("tblspendingsums");
   if (visitSums) all << kVisits;
+  if (journalDifferences) all << QStringLiteral("tbljournaldifferences");
   server.run(QStringLiteral("TRUNCATE ") + all.join(QStringLiteral(", ")));
   for (const Table& t : tables) CopyTable(file, server, t);
   if (nameIndex)
@@ -304,6 +307,7 @@ void CopyIntoServer(const QString& sqlitePath, const QString& connection) {
                               "SELECT Person_ID, PersonNameFolded(Person_Name) FROM tblSuppClientDonator"));
   if (spendingSums) server.run(QStringLiteral("SELECT SpendingSumsFromDocuments()"));
   if (visitSums) server.run(QStringLiteral("SELECT VisitSumsFromDocuments()"));
+  if (journalDifferences) server.run(QStringLiteral("SELECT JournalDifferencesFromDocuments()"));
   // A new row's key follows the largest one, or the largest the file ever gave.
   std::map<QString, QString> given;
   if (!file.rows(QStringLiteral("SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_sequence'")).empty())

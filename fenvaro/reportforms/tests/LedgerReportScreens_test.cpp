@@ -197,8 +197,8 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
        },
        QStringLiteral(" and Acc_Code ='50177' AND TransDate >= CONVERT(int,'2010') AND (CrossedInto IS NULL OR "
                       "CrossedInto = CASE WHEN TransDate > 2010 THEN 1 ELSE 0 END)"),
-       QString(), QStringLiteral("عن الفترة من 01/07/2010"), "VIEWTarvo", " Where monytype is not null  ", "TransDate",
-       // 2011 does not open the account: its line "رصيد مرحل" takes 2010's closing off.
+       QString(), QStringLiteral("عن الفترة من 30/06/2011  (السنوات المالية من 01/07/2010)"), "VIEWTarvo", " Where monytype is not null  ", "TransDate",
+       // 2011 does not open the account: its line "فرق الرصيد المرحل" takes 2010's closing off.
        {"2010", "2011"}},
       {"88 the fiscal years from July 2009 to June 2011", open((frmRepErdatMsrofat*)nullptr),
        [](frmRepJournal& f) {
@@ -206,7 +206,8 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
          f.DTPickTo.SetValue(QDate(2011, 6, 30));
        },
        QStringLiteral(" AND TransDate >= CONVERT(int,'2009') AND  TransDate <= CONVERT(int,'2010')"), QString(),
-       QStringLiteral("عن الفترة من 01/07/2009  الى الفترة 30/06/2011"), "RptVWEradatMsrofat", " Where monytype is not null  ",
+       QStringLiteral("عن الفترة من 01/07/2009  الى الفترة 30/06/2011  (السنوات المالية من 01/07/2009 الى 30/06/2011)"),
+       "RptVWEradatMsrofat", " Where monytype is not null  ",
        "TransDate", {"2009", "2010"}},
       {"88 May 2010 is in the fiscal year 2009 alone", open((frmRepErdatMsrofat*)nullptr),
        [](frmRepJournal& f) {
@@ -214,7 +215,8 @@ TEST_F(LedgerReportScreens, EachJournalScreenHandsItsFilterAndFindsItsLines) {
          f.DTPickTo.SetValue(QDate(2010, 5, 1));
        },
        QStringLiteral(" AND TransDate >= CONVERT(int,'2009') AND  TransDate <= CONVERT(int,'2009')"), QString(),
-       QStringLiteral("عن الفترة من 01/07/2009  الى الفترة 30/06/2010"), "RptVWEradatMsrofat", " Where monytype is not null  ",
+       QStringLiteral("عن الفترة من 01/05/2010  الى الفترة 01/05/2010  (السنوات المالية من 01/07/2009 الى 30/06/2010)"),
+       "RptVWEradatMsrofat", " Where monytype is not null  ",
        "TransDate", {"2009"}},
       {"89 an account and its period", open((frmRepOstazAccount*)nullptr),
        [&](frmRepJournal& f) {

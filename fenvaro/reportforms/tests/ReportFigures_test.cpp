@@ -109,6 +109,100 @@ class ReportFigures : public ReportsFixture {
                .arg(id).arg(l.side).arg(QString::fromUtf8(l.amount), QString::fromUtf8(l.account)));
   }
 
+  // Cost centres (87) of every account over a period from `from` in one fiscal year (from 1
+  // July) to `to` in the same or the next: the years added up. Each account's total is its
+  // lines of those years but the later year's opening entries of its first day, which count as
+  // what they carry less the old closing, on its side; its balance is what it holds at the end
+  // of the year holding `to`, counted from that year's start, as the trial balance closes the
+  // period. The grand total adds the accounts up; at least `atLeast` accounts are on the page.
+  void ExpectCostCentresAsCounted(const QDate& from, const QDate& to, int atLeast) {
+    const auto yearOf = [](const QDate& d) { return QDate(d.month() >= 7 ? d.year() : d.year() - 1, 7, 1); };
+    const QDate first = yearOf(from), crossed = yearOf(to), end = crossed.addYears(1);
+    ASSERT_TRUE(crossed == first || crossed == first.addYears(1));
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("''yyyy-MM-dd''")); };
+    const auto within = [&](const QDate& a, const QDate& b) {
+      return QStringLiteral("(h.Trans_Date >= %1 and h.Trans_Date < %2)").arg(day(a), day(b));
+    };
+    const QString debit = QStringLiteral("case when m.Acc_Type = 1 then m.Donation_Money else 0 end");
+    const QString credit = QStringLiteral("case when m.Acc_Type = 0 then m.Donation_Money else 0 end");
+    const auto money = [](const vb::Currency& c) { return AmountText(c.toString()); };
+    auto& f = Fresh<frmRepAccountCenter>();
+    f.txtAccFrom.SetText(QString());
+    f.DTPickFrom.SetValue(from);
+    f.DTPickTo.SetValue(to);
+    f.cmdShowDailyRep.Press();
+    const QStringList texts = ShownTexts();
+    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+    // An account's total is the first row of three amounts after its code that no year or
+    // entry type names; the grand total the last such row.
+    const auto totalAfter = [&](qsizetype from, bool last) {
+      QStringList found;
+      for (qsizetype i = from; i + 4 < texts.size(); ++i)
+        if (texts.at(i).isEmpty() && texts.at(i + 1).isEmpty()) {
+          found = texts.mid(i + 2, 3);
+          if (!last) break;
+        }
+      return found;
+    };
+    // Per account: its lines' debit and credit in both years but the later year's first-day
+    // opening entries, what those carry less the earlier year's closing, and what it holds at
+    // the end of the later year.
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select a.Acc_Code, sum(case when not (h.MoneyType = 2 and %1) then %3 else 0 end), "
+                           "sum(case when not (h.MoneyType = 2 and %1) then %4 else 0 end), "
+                           "sum(case when h.MoneyType = 2 and %1 then %3 - %4 when %2 then %4 - %3 else 0 end), "
+                           "sum(case when %5 then %3 - %4 else 0 end) "
+                           "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
+                           "join tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, 16) "
+                           "and h.MoneyType in (0, 1, 2) and %6 group by a.Acc_Code order by a.Acc_Code")
+                .arg(within(crossed, crossed.addDays(1)), within(first, crossed), debit, credit, within(crossed, end),
+                     within(first, end)),
+            core::Conn);
+    vb::Currency allDebit, allCredit;
+    int accounts = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++accounts) {
+      const QString code = rs.Fields(0).Value().toString();
+      const auto at = [&](int i) { return rs.Fields(i).Value().isNull() ? vb::Currency() : rs.Fields(i).Value().toCurrency(); };
+      const vb::Currency carried = at(3), zero;
+      const vb::Currency d = at(1) + (carried > zero ? carried : zero), c = at(2) + (carried < zero ? zero - carried : zero);
+      EXPECT_EQ(d - c, at(4)) << code.toStdString();
+      allDebit += d;
+      allCredit += c;
+      const qsizetype heading = texts.indexOf(code);
+      ASSERT_GE(heading, 0) << code.toStdString() << " in " << texts.join(u'|').toStdString();
+      EXPECT_EQ(totalAfter(heading, false), (QStringList{money(d), money(c), money(d - c)}))
+          << code.toStdString() << " in " << texts.join(u'|').toStdString();
+    }
+    EXPECT_GE(accounts, atLeast);
+    EXPECT_EQ(totalAfter(0, true), (QStringList{money(allDebit), money(allCredit), money(allDebit - allCredit)}))
+        << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  }
+
+  // Entries of September 2026 across دار الامل's accounts (01020402 its custody, 050201 its
+  // expenses) and the administration's (010201 the main safe, 050101 its expenses): 9981 a
+  // revenue moving 500 from the safe to her custody, balanced; 9982 a revenue 49.50 out, on her
+  // custody; 9983 an expense 10 out, none of hers; 9984 an expense of hers, balanced.
+  void WriteEntriesAcrossAHome() {
+    Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-07-01'"));
+    WriteEntry(9981, 13, 0, "2026-09-03", {{"01020402", 1, "500"}, {"010201", 0, "500"}});
+    WriteEntry(9982, 13, 0, "2026-09-05", {{"01020402", 1, "300"}, {"010201", 0, "250.5"}});
+    WriteEntry(9983, 13, 1, "2026-09-07", {{"050101", 1, "100"}, {"010201", 0, "90"}});
+    WriteEntry(9984, 13, 1, "2026-09-09", {{"050201", 1, "70"}, {"01020402", 0, "70"}});
+    // The clerk (user 2) holds the ledger's report screens, as user 1 gives them to her.
+    Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1 where User_ID = 2 and ScreenID between 82 and 91"));
+  }
+
+  // On the server: the program's connection opened again as that user's own role, the
+  // session's user and home as his login sets them.
+  static bool AsUser(long long user, const char* dep, const char* depName) {
+    core::CurrentUserID = QString::number(user);
+    core::CurrentDepID = QString::fromLatin1(dep);
+    core::CurrentDepName = QString::fromUtf8(depName);
+    core::CurrentSecLevel = user == 1 ? QStringLiteral("1") : QStringLiteral("3");
+    return fenvaro::testing::ReopenAsUsersRole(user);
+  }
+
   // A one-year screen asked for a year.
   static void Year(OneYearScreen& f, int year) {
     f.txtYear.SetText(QString::number(year));
@@ -640,7 +734,7 @@ TEST_F(ReportFigures, EachLedgerReportItsScreenShowsPrintsTheJournalsSums) {
 // holding From (its opening entries to that day, its other lines before it), the closing from
 // the one holding To, and as movement the period's lines (its late opening entries among them)
 // and, per year crossed, what its first day's opening entries carry less the old closing, on
-// its side, printed on the statement as one line "رصيد مرحل". Opening and movement make the
+// its side, printed on the statement as one line "فرق الرصيد المرحل". Opening and movement make the
 // closing on every line and total. The one-year reports count the fiscal years, and their
 // incomes and expenses the year's lines without the openings of its first day.
 TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerReport) {
@@ -765,11 +859,11 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
         ASSERT_GE(totals, 0);
         EXPECT_EQ(statement.mid(totals, 2), (QStringList{row.at(2), row.at(3)})) << text.toStdString();
         // One line per year crossed, dated its first day, worth the difference on its side.
-        const qsizetype carried = statement.indexOf(QStringLiteral("رصيد مرحل"));
+        const qsizetype carried = statement.indexOf(QStringLiteral("فرق الرصيد المرحل"));
         if (f.carried.empty()) {
           EXPECT_LT(carried, 0) << text.toStdString();
         } else {
-          EXPECT_EQ(statement.count(QStringLiteral("رصيد مرحل")), 1) << text.toStdString();
+          EXPECT_EQ(statement.count(QStringLiteral("فرق الرصيد المرحل")), 1) << text.toStdString();
           if (carried >= 2) {
             EXPECT_EQ(statement.at(carried - 2), QStringLiteral("2026/07/01"));
             EXPECT_EQ(statement.mid(carried + 1, 2), sides(f.carried.front())) << text.toStdString();
@@ -796,7 +890,7 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
       forms::Form::UnloadAll();
       // Cost centres (87): the bank's debits, credits and balance of each kind of entry in each
       // fiscal year the period's dates fall in, and no other year; in a year the period crosses
-      // into, the opening entries of its first day are the one line "رصيد مرحل" worth what they
+      // into, the opening entries of its first day are the one line "فرق الرصيد المرحل" worth what they
       // carry less the old closing, and those entered later are its openings.
       auto& centre = Fresh<frmRepAccountCenter>();
       centre.txtAccFrom.SetText(QStringLiteral("130199"));
@@ -822,13 +916,13 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
                        Money(QStringLiteral("select sum(%1 - %2)").arg(debit, credit) + where));
           EXPECT_EQ(centreText.contains(figures), asked) << figures.toStdString() << " in " << centreText.toStdString();
         }
-        const qsizetype carriedLines = centreText.count(QStringLiteral("|%1|رصيد مرحل|").arg(y.year()));
+        const qsizetype carriedLines = centreText.count(QStringLiteral("|%1|فرق الرصيد المرحل|").arg(y.year()));
         if (!asked || !later) {
           EXPECT_EQ(carriedLines, 0) << y.year() << " in " << centreText.toStdString();
           continue;
         }
         const vb::Currency c = bank.carried.at(static_cast<std::size_t>(y.year() - yearOf(p.from).year() - 1));
-        const QString figures = QStringLiteral("|%1|رصيد مرحل|%2|%3|%4|")
+        const QString figures = QStringLiteral("|%1|فرق الرصيد المرحل|%2|%3|%4|")
                                     .arg(QString::number(y.year()), sides(c).at(0), sides(c).at(1), money(c));
         EXPECT_TRUE(centreText.contains(figures)) << figures.toStdString() << " in " << centreText.toStdString();
       }
@@ -889,63 +983,11 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
     }
   };
   // Cost centres (87) over 01/06-31/12/2026, every account: the fiscal years 2025/26 and
-  // 2026/27 added up. Each account's total is its lines of both years but the opening entries
-  // of 1 July 2026, which count as what they carry less the old closing, on its side; its
-  // balance is what it holds at the end of 2026/27, counted from that year's start. The grand
-  // total adds the accounts up. Carrying the year over or not, the page prints these sums.
-  const QDate first(2025, 7, 1), crossed(2026, 7, 1), end(2027, 7, 1);
+  // 2026/27 added up (see ExpectCostCentresAsCounted). Carrying the year over or not, the page
+  // prints these sums.
   const auto centre = [&](const char* who) {
     SCOPED_TRACE(std::string(who) + ", cost centres over 01/06-31/12/2026");
-    auto& f = Fresh<frmRepAccountCenter>();
-    f.txtAccFrom.SetText(QString());
-    f.DTPickFrom.SetValue(QDate(2026, 6, 1));
-    f.DTPickTo.SetValue(QDate(2026, 12, 31));
-    f.cmdShowDailyRep.Press();
-    const QStringList texts = ShownTexts();
-    ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
-    // An account's total is the first row of three amounts after its code that no year or
-    // entry type names; the grand total the last such row.
-    const auto totalAfter = [&](qsizetype from, bool last) {
-      QStringList found;
-      for (qsizetype i = from; i + 4 < texts.size(); ++i)
-        if (texts.at(i).isEmpty() && texts.at(i + 1).isEmpty()) {
-          found = texts.mid(i + 2, 3);
-          if (!last) break;
-        }
-      return found;
-    };
-    // Per account: its lines' debit and credit in both years but 1 July 2026's opening entries,
-    // what those carry less the closing of 2025/26, and what it holds at the end of 2026/27.
-    ado::Recordset rs;
-    rs.Open(QStringLiteral("select a.Acc_Code, sum(case when not (h.MoneyType = 2 and %1) then %3 else 0 end), "
-                           "sum(case when not (h.MoneyType = 2 and %1) then %4 else 0 end), "
-                           "sum(case when h.MoneyType = 2 and %1 then %3 - %4 when %2 then %4 - %3 else 0 end), "
-                           "sum(case when %5 then %3 - %4 else 0 end) "
-                           "from tblTransHeaders h join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID "
-                           "join tblAccounts a on a.Acc_ID = m.Acc_ID where h.Trans_Type in (13, 16) "
-                           "and h.MoneyType in (0, 1, 2) and %6 group by a.Acc_Code order by a.Acc_Code")
-                .arg(within(crossed, crossed.addDays(1)), within(first, crossed), debit, credit, within(crossed, end),
-                     within(first, end)),
-            core::Conn);
-    vb::Currency allDebit, allCredit;
-    int accounts = 0;
-    for (; !rs.Eof(); rs.MoveNext(), ++accounts) {
-      const QString code = rs.Fields(0).Value().toString();
-      const auto at = [&](int i) { return rs.Fields(i).Value().isNull() ? vb::Currency() : rs.Fields(i).Value().toCurrency(); };
-      const vb::Currency carried = at(3), zero;
-      const vb::Currency d = at(1) + (carried > zero ? carried : zero), c = at(2) + (carried < zero ? zero - carried : zero);
-      EXPECT_EQ(d - c, at(4)) << code.toStdString();
-      allDebit += d;
-      allCredit += c;
-      const qsizetype heading = texts.indexOf(code);
-      ASSERT_GE(heading, 0) << code.toStdString() << " in " << texts.join(u'|').toStdString();
-      EXPECT_EQ(totalAfter(heading, false), (QStringList{money(d), money(c), money(d - c)}))
-          << code.toStdString() << " in " << texts.join(u'|').toStdString();
-    }
-    EXPECT_GE(accounts, 5);
-    EXPECT_EQ(totalAfter(0, true), (QStringList{money(allDebit), money(allCredit), money(allDebit - allCredit)}))
-        << texts.join(u'|').toStdString();
-    forms::Form::UnloadAll();
+    ExpectCostCentresAsCounted(QDate(2026, 6, 1), QDate(2026, 12, 31), 5);
   };
 
   check("the database's owner");
@@ -1455,18 +1497,11 @@ TEST_F(ReportFigures, EachUsersTrialBalanceCountsTheLinesSheReadsAndAHomesSaysSo
   // administration) may enter the trial balance.
   Exec(QStringLiteral("update tblJunkUsersScreens set Log_IN = 1 where User_ID in (2, 5) and ScreenID = 90"));
   Exec(QStringLiteral("update tblUsers set Dep_ID = 1 where User_ID = 5"));
-  const auto as = [&](long long user, const char* dep, const char* depName) {
-    core::CurrentUserID = QString::number(user);
-    core::CurrentDepID = QString::fromLatin1(dep);
-    core::CurrentDepName = QString::fromUtf8(depName);
-    core::CurrentSecLevel = user == 1 ? QStringLiteral("1") : QStringLiteral("3");
-    return fenvaro::testing::ReopenAsUsersRole(user);
-  };
-  ASSERT_TRUE(as(1, "0", ""));
+  ASSERT_TRUE(AsUser(1, "0", ""));
   EXPECT_EQ(check("user 1", QString()), whole);
-  ASSERT_TRUE(as(5, "1", "الادارة الرئيسية"));
+  ASSERT_TRUE(AsUser(5, "1", "الادارة الرئيسية"));
   EXPECT_EQ(check("the administration's user", QString()), whole);
-  ASSERT_TRUE(as(2, "2", "دار الامل"));
+  ASSERT_TRUE(AsUser(2, "2", "دار الامل"));
   const std::map<QString, QStringList> hers = check("دار الامل's clerk", QStringLiteral("دار الامل"));
   // Her custody: 500 before the period, 1,000 in and 300.25 out; her expenses 300.25; nothing of
   // the safe, the administration's expenses or دار الرحمة's accounts.
@@ -1477,6 +1512,201 @@ TEST_F(ReportFigures, EachUsersTrialBalanceCountsTheLinesSheReadsAndAHomesSaysSo
     EXPECT_EQ(hers.count(QString::fromLatin1(other)), 0u) << other;
     EXPECT_FALSE(texts.contains(QString::fromLatin1(other))) << other << " in " << texts.join(u'|').toStdString();
   }
+}
+
+// Cost centres (87) over a period reaching into a fiscal year that holds no entry yet (the
+// first days of every new year): that year opens nothing, so every account closes the period
+// at nothing, as the trial balance of the same dates closes it, and the year carried into shows
+// its line "فرق الرصيد المرحل" taking the old closing off. An unrelated entry typed in that year
+// changes no other account's figures.
+TEST_F(ReportFigures, CostCentresCloseAYearWithNoEntryYetAsTheTrialBalanceDoes) {
+  Exec(QStringLiteral("update TblYearAccount set YearStart = '2010-07-01'"));
+  Exec(QStringLiteral("insert into tblAccounts (Acc_ID, Acc_Code, Parent_ID, Acc_Name, Acc_Level, Sec_Level) values "
+                      "(9901, '130199', '1301', 'بنك الأرقام', 3, 3), (9902, '4199', '41', 'تبرعات الأرقام', 2, 3)"));
+  WriteEntry(9971, 16, 2, "2040-07-01", {{"130199", 1, "300000"}, {"0201", 0, "300000"}});
+  WriteEntry(9972, 13, 0, "2041-03-10", {{"130199", 1, "1000.25"}, {"4199", 0, "1000.25"}});
+  for (const char* layout : {"RptMovmentCenter.rpt", "RepOstazAccount.rpt", "RptVwAccountReview.rpt", "RptVwAccountRasied.rpt"})
+    AddShippedLayout(QString::fromUtf8(layout));
+  const QDate from(2040, 7, 1), to(2041, 12, 31);
+  const auto check = [&](const char* who) {
+    SCOPED_TRACE(who);
+    ExpectCostCentresAsCounted(from, to, 3);
+    // The bank's own page: its 2041 line takes off what 2040/41 closed on.
+    auto& f = Fresh<frmRepAccountCenter>();
+    f.txtAccFrom.SetText(QStringLiteral("130199"));
+    f.DTPickFrom.SetValue(from);
+    f.DTPickTo.SetValue(to);
+    f.cmdShowDailyRep.Press();
+    const QString page = ShownTexts().join(u'|') + u'|';
+    EXPECT_TRUE(page.contains(QStringLiteral("|2041|فرق الرصيد المرحل|0.00|301,000.25|-301,000.25|"))) << page.toStdString();
+    forms::Form::UnloadAll();
+    // Asked without a From date every year is one the journal crossed into, 2040 carrying the
+    // openings in from nothing: the same line, the same closing.
+    auto& all = Fresh<frmRepAccountCenter>();
+    all.txtAccFrom.SetText(QStringLiteral("130199"));
+    all.DTPickFrom.SetValue(QDate());
+    all.DTPickTo.SetValue(to);
+    all.cmdShowDailyRep.Press();
+    const QString years = ShownTexts().join(u'|') + u'|';
+    EXPECT_TRUE(years.contains(QStringLiteral("|2040|فرق الرصيد المرحل|300,000.00|0.00|300,000.00|"))) << years.toStdString();
+    EXPECT_TRUE(years.contains(QStringLiteral("|2041|فرق الرصيد المرحل|0.00|301,000.25|-301,000.25|"))) << years.toStdString();
+    EXPECT_TRUE(years.contains(QStringLiteral("||301,000.25|301,000.25|0.00|"))) << years.toStdString();
+    forms::Form::UnloadAll();
+    // The trial balance of the same dates closes the bank at nothing.
+    const QList<QStringList> pages = ThreeReports(QStringLiteral("130199"), from, to);
+    ASSERT_EQ(pages.size(), 3);
+    const qsizetype at = pages.at(1).indexOf(QStringLiteral("130199"));
+    ASSERT_GE(at, 0) << pages.at(1).join(u'|').toStdString();
+    EXPECT_EQ(pages.at(1).mid(at + 6, 2), (QStringList{"0.00", "0.00"})) << pages.at(1).join(u'|').toStdString();
+    forms::Form::UnloadAll();
+  };
+  check("no entry in 2041/42 yet");
+  WriteEntry(9973, 13, 0, "2041-07-05", {{"010201", 1, "50"}, {"4103", 0, "50"}});
+  check("an unrelated entry of 5 July 2041");
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(AsUser(1, "0", ""));
+  check("user 1");
+}
+
+// The unbalanced entries (85) are those whose whole entry does not balance, each with the whole
+// entry's difference, as this test's sums of every line count them, through edits, a line
+// moved to another entry, a line of no amount and an entry removed. On the server a
+// home's clerk reads the lines on her home's accounts alone: her page lists the unbalanced
+// entries she reads, each with the whole entry's difference, and never an entry that balances
+// (as one moving money between her home and the main safe does); what the rules keep of an
+// entry's difference she reads for her entries alone, and writes for none.
+TEST_F(ReportFigures, UnbalancedEntriesAreThoseWhoseWholeEntryDoesNotBalance) {
+  WriteEntriesAcrossAHome();
+  AddShippedLayout(QStringLiteral("RptUnbalanceAcc.rpt"));
+  const QString inSeptember = QStringLiteral(" and h.Trans_Date >= '2026-09-01' and h.Trans_Date < '2026-10-01'");
+  // Each entry of September that does not balance, with its difference as the page prints it.
+  const auto counted = [&] {
+    std::map<QString, QString> entries;
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("select h.Trans_Head_ID, sum(case when m.Acc_Type = 1 then m.Donation_Money else 0 end) - "
+                           "sum(case when m.Acc_Type = 0 then m.Donation_Money else 0 end) from tblTransHeaders h "
+                           "join tblTransDetailsMoney m on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (13, 16)") +
+                inSeptember +
+                QStringLiteral(" group by h.Trans_Head_ID having sum(case when m.Acc_Type = 1 then m.Donation_Money else 0 "
+                               "end) <> sum(case when m.Acc_Type = 0 then m.Donation_Money else 0 end)"),
+            core::Conn);
+    for (; !rs.Eof(); rs.MoveNext())
+      entries[rs.Fields(0).Value().toString()] = AmountText(rs.Fields(1).Value().toCurrency().toString());
+    return entries;
+  };
+  // The entries the page lists, each with the difference printed beside it.
+  const auto listed = [&](const QString& home) {
+    auto& f = Fresh<frmRepUnBalance>();
+    f.DTPickFrom.SetValue(QDate(2026, 9, 1));
+    f.DTPickTo.SetValue(QDate(2026, 9, 30));
+    f.cmdShowDailyRep.Press();
+    const QStringList texts = ShownTexts();
+    std::map<QString, QString> entries;
+    QString entry;
+    for (qsizetype i = 0; i + 1 < texts.size(); ++i) {
+      if (texts.at(i) == QStringLiteral("قيد رقم :")) entry = texts.at(i + 1);
+      if (texts.at(i) == QStringLiteral("الفرق :") && !entry.isEmpty()) entries[entry] = texts.at(i + 1);
+    }
+    const QStringList said = texts.filter(QStringLiteral("وحدها"));
+    if (home.isEmpty() || texts.isEmpty())
+      EXPECT_TRUE(said.isEmpty()) << texts.join(u'|').toStdString();
+    else
+      EXPECT_TRUE(!said.isEmpty() && said.first().contains(QStringLiteral("(حسابات %1 وحدها)").arg(home)))
+          << texts.join(u'|').toStdString();
+    forms::Form::UnloadAll();
+    return entries;
+  };
+  std::map<QString, QString> expected = counted();
+  EXPECT_EQ(expected, (std::map<QString, QString>{{"9982", "49.50"}, {"9983", "10.00"}}));
+  EXPECT_EQ(listed(QString()), expected);
+  // The main safe's 500 credited as 400; the administration's expense moved to the clerk's
+  // entry of 70; a line of no amount; an unbalanced entry removed.
+  for (const char* edit :
+       {"update tblTransDetailsMoney set Donation_Money = 400 where Trans_Header_ID = 9981 and Acc_Type = 0",
+        "update tblTransDetailsMoney set Trans_Header_ID = 9984 where Trans_Header_ID = 9983 and Acc_Type = 1",
+        "insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Donation_Money) "
+        "select 9981, Acc_ID, 1, NULL from tblAccounts where Acc_Code = '010201'",
+        "delete from tblTransHeaders where Trans_Head_ID = 9982"}) {
+    SCOPED_TRACE(edit);
+    Exec(QString::fromUtf8(edit));
+    EXPECT_EQ(listed(QString()), counted());
+  }
+  expected = counted();
+  EXPECT_EQ(expected, (std::map<QString, QString>{{"9981", "100.00"}, {"9983", "-90.00"}, {"9984", "100.00"}}));
+  // Back in balance: the entry leaves the list.
+  Exec(QStringLiteral("update tblTransDetailsMoney set Donation_Money = 500 where Trans_Header_ID = 9981 and Acc_Type = 0"));
+  expected.erase(QStringLiteral("9981"));
+  EXPECT_EQ(counted(), expected);
+  EXPECT_EQ(listed(QString()), expected);
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(AsUser(1, "0", ""));
+  EXPECT_EQ(listed(QString()), expected);
+  ASSERT_TRUE(AsUser(2, "2", "دار الامل"));
+  // Of those she reads 9981 and 9984 (each holds a line on her custody), not 9983; and 9981
+  // balances as a whole, though her line of it does not.
+  EXPECT_EQ(listed(QStringLiteral("دار الامل")), (std::map<QString, QString>{{"9984", "100.00"}}));
+  EXPECT_EQ(Scalar(QStringLiteral("select count(*) from tblJournalDifferences")), QStringLiteral("1"));
+  for (const char* write : {"delete from tblJournalDifferences",
+                            "update tblJournalDifferences set DifferenceUnits = 0",
+                            "insert into tblJournalDifferences (Trans_Header_ID, DifferenceUnits) values (9981, 1)"}) {
+    SCOPED_TRACE(write);
+    EXPECT_THROW(core::Conn.Execute(QString::fromUtf8(write)), std::exception);
+  }
+}
+
+// Every ledger page a home's clerk prints on the server says that it counts her home's
+// accounts alone, as the trial balance's does: the journals of revenues (82), expenses (83)
+// and entries (86), the unbalanced entries (85), cost centres (87), revenues and expenses by
+// year (88) and an account's statement (89). User 1's pages say nothing of the kind.
+TEST_F(ReportFigures, EveryLedgerPageAHomesClerkPrintsSaysItCountsHerHomesAccountsAlone) {
+  WriteEntriesAcrossAHome();
+  for (const char* layout : {"RepDailyJournalEradat.rpt", "RepDailyJournalMsrofat.rpt", "RepDailyJournal.rpt",
+                             "RptUnbalanceAcc.rpt", "RptMovmentCenter.rpt", "RptEradatMsrofat.rpt", "RepOstazAccount.rpt"})
+    AddShippedLayout(QString::fromUtf8(layout));
+  const auto period = [](frmRepJournal& f) {
+    f.DTPickFrom.SetValue(QDate(2026, 9, 1));
+    f.DTPickTo.SetValue(QDate(2026, 9, 30));
+  };
+  const struct {
+    const char* screen;
+    std::function<frmRepJournal&()> open;
+  } screens[] = {
+      {"82", [&]() -> frmRepJournal& { return Fresh<frmRepDailyEradat>(); }},
+      {"83", [&]() -> frmRepJournal& { return Fresh<frmRepDailyMsrofat>(); }},
+      {"85", [&]() -> frmRepJournal& { return Fresh<frmRepUnBalance>(); }},
+      {"86", [&]() -> frmRepJournal& { return Fresh<frmRepDaily>(); }},
+      {"87", [&]() -> frmRepJournal& { return Fresh<frmRepAccountCenter>(); }},
+      {"88", [&]() -> frmRepJournal& { return Fresh<frmRepErdatMsrofat>(); }},
+      {"89", [&]() -> frmRepJournal& {
+         auto& f = Fresh<frmRepOstazAccount>();
+         f.txtAccFrom.SetText(QStringLiteral("01020402"));
+         return f;
+       }},
+  };
+  const auto check = [&](const char* who, const QString& home) {
+    for (const auto& s : screens) {
+      SCOPED_TRACE(std::string(who) + ", screen " + s.screen);
+      frmRepJournal& f = s.open();
+      period(f);
+      f.cmdShowDailyRep.Press();
+      const QStringList texts = ShownTexts();
+      ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
+      const QStringList said = texts.filter(QStringLiteral("وحدها"));
+      if (home.isEmpty()) {
+        EXPECT_TRUE(said.isEmpty()) << texts.join(u'|').toStdString();
+      } else {
+        EXPECT_FALSE(said.isEmpty()) << texts.join(u'|').toStdString();
+        for (const QString& h : said) EXPECT_TRUE(h.contains(QStringLiteral("(حسابات %1 وحدها)").arg(home)));
+      }
+      forms::Form::UnloadAll();
+    }
+  };
+  check("the database's owner", QString());
+  if (!fenvaro::testing::OnServer()) return;
+  ASSERT_TRUE(AsUser(1, "0", ""));
+  check("user 1", QString());
+  ASSERT_TRUE(AsUser(2, "2", "دار الامل"));
+  check("دار الامل's clerk", QStringLiteral("دار الامل"));
 }
 
 }  // namespace
