@@ -2580,6 +2580,48 @@ CREATE VIEW vwbalancecolumns AS
    FROM tblbalancekinds k
      JOIN tblbalancecolumns c ON c.balance = k.balance AND c.way::text = k.way::text AND c.sign = k.sign AND c.exchangetype = k.exchangetype;
 
+-- view vwbalancekindkeys
+CREATE VIEW vwbalancekindkeys AS
+ SELECT k.trans_type,
+    max(
+        CASE
+            WHEN k.way::text = 'Acc_ID'::text THEN 1
+            ELSE 0
+        END) AS byaccount,
+    max(
+        CASE
+            WHEN k.way::text = 'Acc_ID'::text OR k.balance = 3 THEN 1
+            ELSE 0
+        END) AS bycurrency,
+    max(
+        CASE
+            WHEN k.way::text = 'Dep_ID'::text THEN 1
+            ELSE 0
+        END) AS bydep,
+    max(
+        CASE
+            WHEN k.way::text = 'Dest_ID'::text THEN 1
+            ELSE 0
+        END) AS bydest,
+    max(
+        CASE
+            WHEN k.balance = 2 THEN 1
+            ELSE 0
+        END) AS byplace,
+    max(
+        CASE
+            WHEN k.balance = 3 THEN 1
+            ELSE 0
+        END) AS bybank,
+    max(
+        CASE
+            WHEN k.exchangetype <> 0 THEN 1
+            ELSE 0
+        END) AS byexchange
+   FROM tblbalancekinds k
+  WHERE k.balance = ANY (ARRAY[1, 2, 3])
+  GROUP BY k.trans_type;
+
 -- view vwbanckaccountnodetails
 CREATE VIEW vwbanckaccountnodetails AS
  SELECT a.bankbranch_id,
@@ -3611,14 +3653,6 @@ CREATE VIEW vwincomereceiptlines AS
      LEFT JOIN tblemployees e ON e.emp_id = ds.dest_employee_id
      LEFT JOIN tblemployees mg ON mg.emp_id = ds.dest_manager_id;
 
--- view vwitemlineunnamedstore
-CREATE VIEW vwitemlineunnamedstore AS
- SELECT h.trans_head_id,
-    i.trans_details_id
-   FROM tbltransheaders h
-     JOIN tbltransdetailsitems i ON i.trans_header_id = h.trans_head_id
-  WHERE h.trans_type = 6 AND COALESCE(h.dep_id, 0) = 0;
-
 -- view vwitems_brancheditems
 CREATE VIEW vwitems_brancheditems AS
  SELECT i.item_id,
@@ -3865,18 +3899,6 @@ CREATE VIEW vwmoneybalanceunits AS
             x.below,
             x.key2::character varying(4) AS yeardate
            FROM tblmoneybalances x) b;
-
--- view vwmoneylineunnamedbalance
-CREATE VIEW vwmoneylineunnamedbalance AS
- SELECT h.trans_head_id,
-    m.trans_details_id
-   FROM tbltransheaders h
-     JOIN tbltransdetailsmoney m ON m.trans_header_id = h.trans_head_id
-  WHERE (h.trans_type IN ( SELECT k.trans_type
-           FROM tblbalancekinds k
-          WHERE (k.balance = ANY (ARRAY[1, 2])) AND k.way::text = 'Dep_ID'::text AND k.sign = '-1'::integer)) AND COALESCE(h.dep_id, 0) = 0 OR (h.trans_type IN ( SELECT k.trans_type
-           FROM tblbalancekinds k
-          WHERE k.balance = 3 AND k.sign = '-1'::integer AND k.exchangetype = 0)) AND (COALESCE(m.bank_account_id, 0) = 0 OR COALESCE(m.currency_type_id, 0) = 0 OR m.donation_money IS NULL);
 
 -- view vwmoneysumbalances
 CREATE VIEW vwmoneysumbalances AS
@@ -4179,6 +4201,18 @@ CREATE VIEW vwstockmoves AS
      JOIN tbltransheaders h ON h.trans_head_id = l.trans_header_id
   WHERE h.trans_type = ANY (ARRAY[6, 7]);
 
+-- view vwstocksides
+CREATE VIEW vwstocksides AS
+ SELECT h.trans_head_id,
+        CASE k.way
+            WHEN 'Dep_ID'::text THEN h.dep_id
+            WHEN 'Dest_ID'::text THEN h.dest_id
+            ELSE NULL::integer
+        END AS store_id,
+    k.sign
+   FROM tbltransheaders h
+     JOIN tblbalancekinds k ON k.trans_type = h.trans_type AND k.balance = 4;
+
 -- view vwstocksummoves
 CREATE VIEW vwstocksummoves AS
  SELECT 0 AS sign,
@@ -4405,7 +4439,7 @@ CREATE OR REPLACE FUNCTION public.ado_spellings()
  RETURNS text
  LANGUAGE sql
  IMMUTABLE
-AS $function$SELECT 'A ANALYZE ARABIC_CI ARRAY AccCode AccEmp_Name AccKind AccKindName AccMsrof_ID AccName Acc_Code Acc_ID Acc_Level Acc_Name Acc_Type AccntYear AccountCodeNumber Account_Code Address Adds Ahmed Amount AmountUnits Amounts An AppliedAt Arabic Auth_Dep BIGINT BOOLEAN Balance BalanceColumnsFail BankBalanceBelowNothing BankBranchAccNo BankBranchAccNoID BankBranchAddress BankBranchName BankBranchPhone BankBranch_Code BankBranch_ID BankBranch_Name Bank_Account_ID Bank_Branch Bank_Branch_ID Bank_Code Bank_ID Bank_Income_Type Bank_Name Below BookNo Book_NO Book_Value BounsAdded BounsValue Bouns_ID Branch C CROSS CalYear CallPrmsion CallPrmsionName Call_Time Caller Caller_ID Caller_Mobile Caller_Name Caller_Phone Caller_type CancelDate CarriedFrom Cash Check_Date Check_NO Check_Value Checksum Cheq_No ChequeUnits Cheques ChildAccountSuffix City City_ID City_Name ClearAccountBalanceRows ClearStatementRows ClosedBefore ClosedYearLine Code_NO Codes ColectAccountStatement CollectedMoney ColumnName Counted Credit CreditBalance CreditTerms CreditUnits CrossedInto Cur_Code Cur_ID Cur_Name Currency_Type_ID CurrentValue DATE DDNValue DECIMAL DEFERRABLE DEFERRED DNValue Daen DailyCode Daily_Code DarType DateComp_ID Dated Debit DebitBalance DebitTerms DebitUnits DeleteRec Demo DepID DepName Dep_Address Dep_Code Dep_Employee_ID Dep_ID Dep_Manager_ID Dep_Name Dep_Phone Dep_Type DepositTime_ID Deposit_Bank_Acc_ID Deposit_Bank_Branch_ID Deposit_Bank_ID Deposit_Code Deposit_End_Date Deposit_ID Deposit_Percentage Deposit_Person_ID Deposit_Returns Deposit_Returns_Type Deposit_Start_Date Deposit_Status Deposit_Value Depositor_Name Des_Emp_Name Des_Name DestName Dest_Caller_ID Dest_Employee_ID Dest_ID Dest_Manager_ID Dest_Revisor_ID Dest_Sec_Emp_ID Dest_StoreKeeper_ID Detail Details_Dep_ID Details_Dest_ID Difference Documents DonNaturName DonNatur_ID DonNtur_ID DonStatusName DonStatus_ID DonType Don_ID Don_Name DonationMoney DonationTerms DonationType_ID DonationUnits Donation_Aim_ID Donation_Money Donator_ID Doncat Donor_Name ELSIF EXCEPT EXECUTE Each Earlier Earn_Date Eda3_Date Eda3_NO Eda3_Value EditRec Email EmpID Emp_ID Emp_Name Emp_NameCaller End_Date Entry_ID EsalRange_ID Esal_From Esal_To EtsalReason_ID EtsalReason_Name EtsalResult_ID EtsalResult_Name EtsalSource_ID Etsal_Source_Name Every Everything Exc_value ExchangeType ExchangeValue FIRST FK_MoneyBalance_BelowNothing FOREACH FOUND Fault FindRec Floor For FromEmp_Name FrstCredit FrstDebit GREATEST GiverAcc_ID GiverDep_Name Governorate_Name HeadNotes Held_Returns Held_Value Here Highest I IMMUTABLE INCLUDE INITIALLY INSTEAD IX_RptStatementRows_Session IX_offices_dovekid IX_oldcalls_Phone IX_tblBankAccountNo_Branch IX_tblBankBranch_Bank IX_tblCaller_Details_Dep IX_tblDepositsTime_Deposit IX_tblDeposits_Code IX_tblDetailsDep_Emp IX_tblDetailsDest_Emp IX_tblDetailsDest_Mgr IX_tblItemsBranched_Main IX_tblJunkBooksNo_Link IX_tblJunkEda3No_Link IX_tblMoneyBalances_Below IX_tblMoneyLicense_From IX_tblMoneySums_Acc IX_tblMoneySums_Bank IX_tblMoneySums_Dep IX_tblMoneySums_Dest IX_tblMoneySums_JournalYear IX_tblPlaces_Parent IX_tblSuggestPersonData_Caller IX_tblSuppClientDonator_HomeRecordDate IX_tblSuppClientDonator_Status IX_tblTransDetailsItems_Header IX_tblTransDetailsItems_Item IX_tblTransDetailsItems_MainItem IX_tblTransDetailsMoney_Acc IX_tblTransDetailsMoney_ChequeNo IX_tblTransDetailsMoney_Exchange IX_tblTransDetailsMoney_Header IX_tblTransDetailsMoney_HeaderCurrencyMoney IX_tblTransDetailsMoney_License IX_tblTransHeaders_Child IX_tblTransHeaders_Code IX_tblTransHeaders_Conversions IX_tblTransHeaders_Dep IX_tblTransHeaders_DepType IX_tblTransHeaders_Dest IX_tblTransHeaders_DestDate IX_tblTransHeaders_DestNumber IX_tblTransHeaders_DestTransfer IX_tblTransHeaders_DestTypeDate IX_tblTransHeaders_HomeSpending IX_tblTransHeaders_HomeVisitDays IX_tblTransHeaders_NumberOrder IX_tblTransHeaders_Person IX_tblTransHeaders_PersonType IX_tblTransHeaders_SponsorshipPersons IX_tblTransHeaders_Type IX_tblTransHeaders_TypeCode IX_tblTransHeaders_TypeDestDate IX_tblTransHeaders_TypeNumber IX_tblTransHeaders_TypeNumberRefused IX_tblTransHeaders_TypeNumberValue IX_tblTransHeaders_YearHomeKind IX_tblTransKfalaMonthDetails_Month IX_tblTransKfalaMonthDetails_MonthYear In Income IncomeTypeName Indexes Indic IsBeneficary IsClient IsDonator IsPayed IsPayedName IsSk IsSupp IsVisit It ItemBadPrice ItemNewPrice ItemNewUsedPrice ItemOldUsedPrice Item_Branched_Code Item_Branched_ID Item_Branched_Name Item_Code Item_ID Item_Main_Code Item_Main_ID Item_Name Item_Price Item_Quantity Item_Status_ID Item_Total Item_Unit_ID Item_Value ItmGiverAcc_ID ItmReciverAcc_ID Its JournalYearOf JunkYear Junk_Date Key1 Key2 Key3 KfalaMoney KfalaMonth KfalaMonthNo KfalaMonth_ID KfalaTerms KfalaUnits KfalaValue Kfala_Months Kinds KnowledgeName KnowledgeType Knowledge_ID KnownAudio_ID KnownMethod_ID KnownRead_ID KnownVisbile_ID KnowningMethod_ID LATERAL LEAST LENGTH LIMIT LOOP LastCredit LastDebit LastMonth LastMonthPaied Late_Fine Latin Lic_Code Lic_Date_From Lic_Date_To Lic_ID LineDate LineOrder LineReciverName Line_Currency_Type_ID Line_ID Line_Notes Lines LinkKey Link_Line LocalCur_Name LocalMoney Log_IN Lowest M M1 M10 M11 M12 M2 M3 M4 M5 M6 M7 M8 M9 MEmp_Name MM Main_Item_ID Manager Manager_Name Mandatory Mdeen Mobile Money MoneyEmp_Name MoneyGat_License_ID MoneyTerms MoneyType MoneyTypeName MoneyUnits MonthNo MonthNum MonthShare MonthText MonthValue MonthYear Months MonyTypeName Moved Moves MsroofName MsroofType Msroof_ID NULLIF NULLS NUM Name Named NewRec No None Notes Notes_Money Null Numbers OFFSET One Opened OpenedOn Opens OtherMoney OtherTerms OtherUnits Over PARALLEL PARTITION PERFORM POLICY PaidMonth ParentPlace_ID Parent_ID Part PaymentTypeName Payment_Type_ID Pending PermissionNo PersonNameFolded PersonNameSearch Person_Code Person_ID Person_Name Phone PhoneHome PhoneWork Place_ID Place_Name Pos_ID Pos_Name PostgreSQL PrintRec Product_ID Product_Name Products QryDonMonthKfala QryDonatorData QryDonatorMonthes QryKfalaMonthYearly QryTotalRequest_ColectedKfala Quantities Quantity QuantityUnits RECURSIVE ROUND ROWTYPE ROW_NUMBER RTRIM RecYear Rec_Name ReceiptCount Receipts Received RecieverEmployee_ID Reciever_ID Reciever_Type ReciverAcc_ID ReciverName RecordDate RefuseWhileNamed Refused Remaining Removal Removing Report ReportSessionKey ReturnsTypeName Revisor_ID RltedTblID RptAccountBalanceRows RptAddItemToStore RptCheq RptCheqDetails RptDailyJournal RptDailyMoney RptEradatDep1 RptExchangeMoney RptInCheckBook RptItemsInStore RptItemsNotAdded RptMoneyLicense RptMoneyTransfair RptOstazAccount3 RptOtherIncome RptOutCheckBook RptPermisionSafeSpendDep RptRepDeposits RptStatementRows RptStatementSessions RptStuffIncome RptSupplierInfo RptVWAccountBalance1 RptVWBeneficary RptVWClientInfo RptVWDonatorInfo RptVWEradBank RptVWEradDar RptVWEradDarCaller RptVWEradatMsrofat RptVWFinalBankBalance RptVWGatheringLicense RptVWJournalYear RptVWKfalaMonthPaid RptVWMoneyLineBank RptVWPersons RptVwLoanPermenant2 RptVwUnBalanceAcount Running SAFE SQLite STABLE STATEMENT SUBSTR SameNumberAsStored SchemaScripts ScreenID Screen_VBName Sec_Level Seen Session Short_ID Side SideName Sided Sign SpendingSumsMove Spent StartDay StatusName Statuses Stock_TakenIn Store StoreKeeper_ID Store_ID SuggestPerson_ID SuggestPerson_Name SuggestPerson_Phone SumCredit SumDebit SumDonationMoney SumDonation_Money SumOFPayied_ SumOfMonthValue_ SumOfRequest_ SumOfkfalavalue_ Surplus Surrender_Date SurrnderCondition TG_ARGV TG_OP TG_TABLE_NAME TRIM TR_ActivitySums_Line TR_ActivitySums_LineDelete TR_ActivitySums_LineInsert TR_ActivitySums_LineUpdate TR_ActivitySums_Move TR_BalanceColumns_Header TR_BalanceColumns_ItemLine TR_BalanceColumns_Line TR_BalanceColumns_MoneyLine TR_BalanceKeys_Header TR_BalanceKeys_ItemLine TR_BalanceKeys_Line TR_BalanceKeys_MoneyLine TR_ClosedYear_Entry TR_ClosedYear_Line TR_Committee_Document TR_Committee_Line TR_Conversion_Balance TR_Conversion_Balance_Edit TR_Conversion_Sign TR_Conversion_SignInsert TR_Conversion_SignUpdate TR_CurrencyExchange_Sign TR_CurrencyExchange_SignInsert TR_CurrencyExchange_SignUpdate TR_Custody_DocumentMoved TR_Custody_Line TR_Custody_LineAdded TR_Custody_LineChanged TR_Custody_TransferDeleted TR_DocumentFaults_Header TR_DocumentFaults_ItemLine TR_DocumentFaults_Line TR_DocumentFaults_MoneyLine TR_DocumentFaults_Touched TR_Document_KindFixed TR_InKindLine_Valued TR_MoneyBalances_Cheque TR_MoneyBalances_Moved TR_MoneyBalances_Sum TR_MoneyBalances_YearStart TR_MoneySums_LineInsert TR_MonthSums_Header TR_MonthSums_HeaderDelete TR_MonthSums_HeaderUpdate TR_MonthSums_LineInsert TR_Numbers_HeaderOnce TR_Numbers_LicenseOnce TR_Numbers_LicenseOnceInsert TR_Numbers_LicenseOnceUpdate TR_Numbers_MainItemCodeOnce TR_Numbers_MainItemCodeOnceInsert TR_Numbers_MainItemCodeOnceUpdate TR_Numbers_MoneyLineOnce TR_Numbers_MoneyLineOnceInsert TR_Numbers_MoneyLineOnceUpdate TR_Numbers_Once TR_Numbers_OnceInsert TR_Numbers_OnceUpdate TR_Numbers_PersonCodeOnce TR_Numbers_PersonCodeOnceInsert TR_Numbers_PersonCodeOnceUpdate TR_Permission_Followed TR_Permission_FollowedLine TR_Permit_Source TR_SpendingSums_Header TR_SpendingSums_HeaderUpdate TR_SpendingSums_Line TR_SpendingSums_LineDelete TR_SpendingSums_LineInsert TR_SpendingSums_LineUpdate TR_StockSums_LineInsert TR_Stock_GuardTakenInHeaderUpdate TR_Stock_GuardTakenInLine TR_Stock_LineInsert TR_Sums_HeaderDelete TR_Sums_HeaderUpdate TR_TblYearAccount_WriteLock TR_VWNewChildAccount TR_VisitSums_LineInsert TR_VisitSums_Move TR_tblAccounts_LinksFixed TR_tblBankAccountNo_InUse TR_tblBankAccountNo_WriteLock TR_tblBankBranch_InUse TR_tblBankBranch_WriteLock TR_tblBank_InUse TR_tblBank_WriteLock TR_tblDep_Debits_WriteLock TR_tblDepartment_AccountNames TR_tblDepartment_Accounts TR_tblItemsBranched_InUse TR_tblItemsBranched_WriteLock TR_tblItems_InUse TR_tblItems_WriteLock TR_tblKnowledgeWay_WriteLock TR_tblMoneyLicense_InUse TR_tblMoneyLicense_WriteLock TR_tblSuppClientDonator_NameSearch TR_tblSuppClientDonator_NameSearchDelete TR_tblSuppClientDonator_NameSearchInsert TR_tblSuppClientDonator_NameSearchUpdate TR_tblTransDetailsMoney_Added TR_tblTransDetailsMoney_CommitteeIns TR_tblTransDetailsMoney_CommitteeUpd TR_tblTransDetailsMoney_License TR_tblTransDetailsMoney_LicenseIns TR_tblTransDetailsMoney_LicenseUpd TR_tblTransDetailsMoney_Notes TR_tblTransDetailsMoney_NotesIns TR_tblTransDetailsMoney_NotesUpd TR_tblTransDetailsMoney_WriteLock TR_tblTransDetailsMoney_Written TR_tblTransHeaders_CommitteeUpd TR_tblTransHeaders_MonthsPaidOnce TR_tblTransHeaders_WriteLock TR_tblTransKfalaMonthDetails_PaidOnce TR_tblTransKfalaMonthDetails_WriteLock TableName TblYearAccount Terms The Their These This Time Timed ToEmp_Name TotalCredit TotalDebit TotalMoney TotalPaid TotalTerms TotalUnits Total_Balance TransCode TransDate TransDateNo TransDay TransHead_ID Trans_Code Trans_Date Trans_Details_ID Trans_Head_ID Trans_Head_ID_Child Trans_Header_ID Trans_Type TreatType Two UNLOGGED USING UX_tblBankBranch_Code UX_tblBank_Bank_Code UX_tblBank_Bank_Name UX_tblCurrencies_Cur_Name UX_tblItemsBranched_CodeValue UX_tblJunkBooksNo_Book UX_tblJunkEda3No_Deposit Units User_ID VIEWTarvo VWActivitySumMoves VWBalance VWBalanceColumns VWBanckAccountNoDetails VWBankBalanceMoves VWBankBranchDetails VWBankMovements VWClosedYearLines VWCostCentreYears VWCustodyAdvance VWCustodyBalanceKeys VWCustodyMoney VWCustodyOfAccount VWCustodyOpenedOn VWDepDonationBalance VWDepTotalMoney VWDocumentFaults VWDocumentTouched VWEradat VWEradatDays VWEradatMonths VWEradatMsrofat2 VWFinalBankBalance VWFiscalYearStart VWFreeDaily VWItemLineUnnamedStore VWJournalFiscalTerms VWJournalYearTerms VWJunkUsersScreens VWLic_Code VWLoanPermanent VWMoneyBalanceMoved VWMoneyBalanceUnits VWMoneyLineUnnamedBalance VWMoneySumBalances VWMoneySumMoves VWMonthComp VWMonthSumMoves VWNewChildAccount VWReceiptAmounts VWRevBalance2 VWSponsorPaidMonths VWStockLowered VWStockMoves VWStockSumMoves VWStoreItems VWTransHeaderDaily VWTransactions VWUnionDocTreats3 VWVisitSumMoves ValueType VwGetBankEda3No VwGetKafala_DonationBookNo_Sum VwJunkEd3aNo_JunkBooksNo VwSumDonationManyVisit VwVisitSums WHILE WITH Way What Whenever Which WholeNumberOf Within Without WriteLockFirst Written YDate YearFrom YearMonth YearNo YearStart YearThseal Years curr_Money date_From date_To isCanceled isDeleted junkDate numberMoved ofTable oldcall_ID rec_ID rptJunkBook_Eda3 tblAccounts tblActivityDaySums tblActivitySums tblAppScreen tblBalanceKinds tblBank tblBankAccountNo tblBankBranch tblBouns tblCaller_Details tblCurrencies tblCurrencyExchange tblDateComp tblDep_Debits tblDepartment tblDeposits tblDepositsTime tblDetailsDep tblDetailsDest tblDocumentFaults tblDonPostion tblDonatNature tblDonatStatus tblDonations tblEmpPosition tblEmployees tblEsalRange tblEtsalReasonsData tblEtsalResultData tblEtsalSourceData tblItems tblItemsBranched tblJunkBooksNo tblJunkEda3No tblJunkUsersScreens tblKnowledgeWay tblLastModifications tblMoneyBalanceShort tblMoneyBalances tblMoneyLicense tblMoneySums tblMonthSums tblMsroofatType tblPlaces tblProducts tblSpendingSums tblStockSums tblSuggestPersonData tblSuppClientDonator tblTransDetailsItems tblTransDetailsMoney tblTransHeaders tblTransKfalaMonthDetails tblUsers tblVisitSums tbldateRange vwBookNumNotLinked vwDailyMsrofat vwDap_MsrofatSum vwDepData vwDepEsalRange vwDepMoneyMoves vwDepMsrofatDatasum vwDep_Debits_Info vwDonatStatus vwDonations vwDonatorDataAfterdate vwEda3at_NotJunked vwGetLgnaDataYearSum vwIncomeReceiptLines vwJunkBookLines vwJunkEda3Dates vwJunkEda3Lines vwPermissionCommitteeBalance vwTransDep yearDate'::text$function$;
+AS $function$SELECT 'A ANALYZE ARABIC_CI ARRAY AccCode AccEmp_Name AccKind AccKindName AccMsrof_ID AccName Acc_Code Acc_ID Acc_Level Acc_Name Acc_Type AccntYear AccountCodeNumber Account_Code Address Adds Ahmed Amount AmountUnits Amounts An AppliedAt Arabic Auth_Dep BIGINT BOOLEAN Balance BalanceColumnsFail BankBalanceBelowNothing BankBranchAccNo BankBranchAccNoID BankBranchAddress BankBranchName BankBranchPhone BankBranch_Code BankBranch_ID BankBranch_Name Bank_Account_ID Bank_Branch Bank_Branch_ID Bank_Code Bank_ID Bank_Income_Type Bank_Name Below BookNo Book_NO Book_Value BounsAdded BounsValue Bouns_ID Branch ByAccount ByBank ByCurrency ByDep ByDest ByExchange ByPlace C CONTINUE CROSS CalYear CallPrmsion CallPrmsionName Call_Time Caller Caller_ID Caller_Mobile Caller_Name Caller_Phone Caller_type CancelDate CarriedFrom Cash Check_Date Check_NO Check_Value Checksum Cheq_No ChequeUnits Cheques ChildAccountSuffix City City_ID City_Name ClearAccountBalanceRows ClearStatementRows ClosedBefore ClosedYearLine Code_NO Codes ColectAccountStatement CollectedMoney ColumnName Counted Credit CreditBalance CreditTerms CreditUnits CrossedInto Cur_Code Cur_ID Cur_Name Currency_Type_ID CurrentValue DATE DDNValue DECIMAL DEFERRABLE DEFERRED DNValue Daen DailyCode Daily_Code DarType DateComp_ID Dated Debit DebitBalance DebitTerms DebitUnits DeleteRec Demo DepID DepName Dep_Address Dep_Code Dep_Employee_ID Dep_ID Dep_Manager_ID Dep_Name Dep_Phone Dep_Type DepositTime_ID Deposit_Bank_Acc_ID Deposit_Bank_Branch_ID Deposit_Bank_ID Deposit_Code Deposit_End_Date Deposit_ID Deposit_Percentage Deposit_Person_ID Deposit_Returns Deposit_Returns_Type Deposit_Start_Date Deposit_Status Deposit_Value Depositor_Name Des_Emp_Name Des_Name DestName Dest_Caller_ID Dest_Employee_ID Dest_ID Dest_Manager_ID Dest_Revisor_ID Dest_Sec_Emp_ID Dest_StoreKeeper_ID Detail Details_Dep_ID Details_Dest_ID Difference Documents DonNaturName DonNatur_ID DonNtur_ID DonStatusName DonStatus_ID DonType Don_ID Don_Name DonationMoney DonationTerms DonationType_ID DonationUnits Donation_Aim_ID Donation_Money Donator_ID Doncat Donor_Name ELSIF EXCEPT EXECUTE Each Earlier Earn_Date Eda3_Date Eda3_NO Eda3_Value EditRec Email EmpID Emp_ID Emp_Name Emp_NameCaller End_Date Entry_ID EsalRange_ID Esal_From Esal_To EtsalReason_ID EtsalReason_Name EtsalResult_ID EtsalResult_Name EtsalSource_ID Etsal_Source_Name Every Everything Exc_value ExchangeType ExchangeValue FIRST FK_MoneyBalance_BelowNothing FOREACH FOUND Fault FindRec Floor For FromEmp_Name FrstCredit FrstDebit GREATEST GiverAcc_ID GiverDep_Name Governorate_Name HeadNotes Held_Returns Held_Value Here Highest I IMMUTABLE INCLUDE INITIALLY INSTEAD IX_RptStatementRows_Session IX_offices_dovekid IX_oldcalls_Phone IX_tblBankAccountNo_Branch IX_tblBankBranch_Bank IX_tblCaller_Details_Dep IX_tblDepositsTime_Deposit IX_tblDeposits_Code IX_tblDetailsDep_Emp IX_tblDetailsDest_Emp IX_tblDetailsDest_Mgr IX_tblItemsBranched_Main IX_tblJunkBooksNo_Link IX_tblJunkEda3No_Link IX_tblMoneyBalances_Below IX_tblMoneyLicense_From IX_tblMoneySums_Acc IX_tblMoneySums_Bank IX_tblMoneySums_Dep IX_tblMoneySums_Dest IX_tblMoneySums_JournalYear IX_tblPlaces_Parent IX_tblSuggestPersonData_Caller IX_tblSuppClientDonator_HomeRecordDate IX_tblSuppClientDonator_Status IX_tblTransDetailsItems_Header IX_tblTransDetailsItems_Item IX_tblTransDetailsItems_MainItem IX_tblTransDetailsMoney_Acc IX_tblTransDetailsMoney_ChequeNo IX_tblTransDetailsMoney_Exchange IX_tblTransDetailsMoney_Header IX_tblTransDetailsMoney_HeaderCurrencyMoney IX_tblTransDetailsMoney_License IX_tblTransHeaders_Child IX_tblTransHeaders_Code IX_tblTransHeaders_Conversions IX_tblTransHeaders_Dep IX_tblTransHeaders_DepType IX_tblTransHeaders_Dest IX_tblTransHeaders_DestDate IX_tblTransHeaders_DestNumber IX_tblTransHeaders_DestTransfer IX_tblTransHeaders_DestTypeDate IX_tblTransHeaders_HomeSpending IX_tblTransHeaders_HomeVisitDays IX_tblTransHeaders_NumberOrder IX_tblTransHeaders_Person IX_tblTransHeaders_PersonType IX_tblTransHeaders_SponsorshipPersons IX_tblTransHeaders_Type IX_tblTransHeaders_TypeCode IX_tblTransHeaders_TypeDestDate IX_tblTransHeaders_TypeNumber IX_tblTransHeaders_TypeNumberRefused IX_tblTransHeaders_TypeNumberValue IX_tblTransHeaders_YearHomeKind IX_tblTransKfalaMonthDetails_Month IX_tblTransKfalaMonthDetails_MonthYear In Income IncomeTypeName Indexes Indic IsBeneficary IsClient IsDonator IsPayed IsPayedName IsSk IsSupp IsVisit It ItemBadPrice ItemNewPrice ItemNewUsedPrice ItemOldUsedPrice Item_Branched_Code Item_Branched_ID Item_Branched_Name Item_Code Item_ID Item_Main_Code Item_Main_ID Item_Name Item_Price Item_Quantity Item_Status_ID Item_Total Item_Unit_ID Item_Value ItmGiverAcc_ID ItmReciverAcc_ID Its JournalYearOf JunkYear Junk_Date Key1 Key2 Key3 KfalaMoney KfalaMonth KfalaMonthNo KfalaMonth_ID KfalaTerms KfalaUnits KfalaValue Kfala_Months Kinds KnowledgeName KnowledgeType Knowledge_ID KnownAudio_ID KnownMethod_ID KnownRead_ID KnownVisbile_ID KnowningMethod_ID LATERAL LEAST LENGTH LIMIT LOOP LastCredit LastDebit LastMonth LastMonthPaied Late_Fine Latin Lic_Code Lic_Date_From Lic_Date_To Lic_ID LineDate LineOrder LineReciverName Line_Currency_Type_ID Line_ID Line_Notes Lines LinkKey Link_Line LocalCur_Name LocalMoney Log_IN Lowest M M1 M10 M11 M12 M2 M3 M4 M5 M6 M7 M8 M9 MEmp_Name MM Main_Item_ID Manager Manager_Name Mandatory Mdeen Mobile Money MoneyEmp_Name MoneyGat_License_ID MoneyTerms MoneyType MoneyTypeName MoneyUnits MonthNo MonthNum MonthShare MonthText MonthValue MonthYear Months MonyTypeName Moved Moves MsroofName MsroofType Msroof_ID NULLIF NULLS NUM Name Named NewRec No None Notes Notes_Money Null Numbers OFFSET One Opened OpenedOn Opens OtherMoney OtherTerms OtherUnits Over PARALLEL PARTITION PERFORM POLICY PaidMonth ParentPlace_ID Parent_ID Part PaymentTypeName Payment_Type_ID Pending PermissionNo PersonNameFolded PersonNameSearch Person_Code Person_ID Person_Name Phone PhoneHome PhoneWork Place_ID Place_Name Pos_ID Pos_Name PostgreSQL PrintRec Product_ID Product_Name Products QryDonMonthKfala QryDonatorData QryDonatorMonthes QryKfalaMonthYearly QryTotalRequest_ColectedKfala Quantities Quantity QuantityUnits RECURSIVE ROUND ROWTYPE ROW_NUMBER RTRIM RecYear Rec_Name ReceiptCount Receipts Received RecieverEmployee_ID Reciever_ID Reciever_Type ReciverAcc_ID ReciverName RecordDate RefuseWhileNamed Refused Remaining Removal Removing Report ReportSessionKey ReturnsTypeName Revisor_ID RltedTblID RptAccountBalanceRows RptAddItemToStore RptCheq RptCheqDetails RptDailyJournal RptDailyMoney RptEradatDep1 RptExchangeMoney RptInCheckBook RptItemsInStore RptItemsNotAdded RptMoneyLicense RptMoneyTransfair RptOstazAccount3 RptOtherIncome RptOutCheckBook RptPermisionSafeSpendDep RptRepDeposits RptStatementRows RptStatementSessions RptStuffIncome RptSupplierInfo RptVWAccountBalance1 RptVWBeneficary RptVWClientInfo RptVWDonatorInfo RptVWEradBank RptVWEradDar RptVWEradDarCaller RptVWEradatMsrofat RptVWFinalBankBalance RptVWGatheringLicense RptVWJournalYear RptVWKfalaMonthPaid RptVWMoneyLineBank RptVWPersons RptVwLoanPermenant2 RptVwUnBalanceAcount Running SAFE SQLite STABLE STATEMENT SUBSTR SameNumberAsStored SchemaScripts ScreenID Screen_VBName Sec_Level Seen Session Short_ID Side SideName Sided Sign SpendingSumsMove Spent StartDay StatusName Statuses Stock_TakenIn Store StoreKeeper_ID Store_ID SuggestPerson_ID SuggestPerson_Name SuggestPerson_Phone SumCredit SumDebit SumDonationMoney SumDonation_Money SumOFPayied_ SumOfMonthValue_ SumOfRequest_ SumOfkfalavalue_ Surplus Surrender_Date SurrnderCondition TG_ARGV TG_OP TG_TABLE_NAME TRIM TR_ActivitySums_Line TR_ActivitySums_LineDelete TR_ActivitySums_LineInsert TR_ActivitySums_LineUpdate TR_ActivitySums_Move TR_BalanceColumns_Header TR_BalanceColumns_ItemLine TR_BalanceColumns_Line TR_BalanceColumns_MoneyLine TR_BalanceKeys_Header TR_BalanceKeys_ItemLine TR_BalanceKeys_Line TR_BalanceKeys_MoneyLine TR_ClosedYear_Entry TR_ClosedYear_Line TR_Committee_Document TR_Committee_Line TR_Conversion_Balance TR_Conversion_Balance_Edit TR_Conversion_Sign TR_Conversion_SignInsert TR_Conversion_SignUpdate TR_CurrencyExchange_Sign TR_CurrencyExchange_SignInsert TR_CurrencyExchange_SignUpdate TR_Custody_DocumentMoved TR_Custody_Line TR_Custody_LineAdded TR_Custody_LineChanged TR_Custody_TransferDeleted TR_DocumentFaults_Header TR_DocumentFaults_ItemLine TR_DocumentFaults_Line TR_DocumentFaults_MoneyLine TR_DocumentFaults_Touched TR_Document_KindFixed TR_InKindLine_Valued TR_MoneyBalances_Cheque TR_MoneyBalances_Moved TR_MoneyBalances_Sum TR_MoneyBalances_YearStart TR_MoneySums_LineInsert TR_MoneySums_Move TR_MonthSums_Header TR_MonthSums_HeaderDelete TR_MonthSums_HeaderUpdate TR_MonthSums_LineInsert TR_Numbers_HeaderOnce TR_Numbers_LicenseOnce TR_Numbers_LicenseOnceInsert TR_Numbers_LicenseOnceUpdate TR_Numbers_MainItemCodeOnce TR_Numbers_MainItemCodeOnceInsert TR_Numbers_MainItemCodeOnceUpdate TR_Numbers_MoneyLineOnce TR_Numbers_MoneyLineOnceInsert TR_Numbers_MoneyLineOnceUpdate TR_Numbers_Once TR_Numbers_OnceInsert TR_Numbers_OnceUpdate TR_Numbers_PersonCodeOnce TR_Numbers_PersonCodeOnceInsert TR_Numbers_PersonCodeOnceUpdate TR_Permission_Followed TR_Permission_FollowedLine TR_Permit_Source TR_SpendingSums_Header TR_SpendingSums_HeaderUpdate TR_SpendingSums_Line TR_SpendingSums_LineDelete TR_SpendingSums_LineInsert TR_SpendingSums_LineUpdate TR_StockSums_LineInsert TR_StockSums_Move TR_Stock_DocumentMove TR_Stock_GuardTakenInHeaderUpdate TR_Stock_GuardTakenInLine TR_Stock_LineDelete TR_Stock_LineInsert TR_Stock_LineUpdate TR_Sums_HeaderDelete TR_Sums_HeaderUpdate TR_TblYearAccount_WriteLock TR_VWNewChildAccount TR_VisitSums_LineInsert TR_VisitSums_Move TR_tblAccounts_LinksFixed TR_tblBankAccountNo_InUse TR_tblBankAccountNo_WriteLock TR_tblBankBranch_InUse TR_tblBankBranch_WriteLock TR_tblBank_InUse TR_tblBank_WriteLock TR_tblDep_Debits_WriteLock TR_tblDepartment_AccountNames TR_tblDepartment_Accounts TR_tblItemsBranched_InUse TR_tblItemsBranched_WriteLock TR_tblItems_InUse TR_tblItems_WriteLock TR_tblKnowledgeWay_WriteLock TR_tblMoneyLicense_InUse TR_tblMoneyLicense_WriteLock TR_tblSuppClientDonator_NameSearch TR_tblSuppClientDonator_NameSearchDelete TR_tblSuppClientDonator_NameSearchInsert TR_tblSuppClientDonator_NameSearchUpdate TR_tblTransDetailsMoney_Added TR_tblTransDetailsMoney_CommitteeIns TR_tblTransDetailsMoney_CommitteeUpd TR_tblTransDetailsMoney_License TR_tblTransDetailsMoney_LicenseIns TR_tblTransDetailsMoney_LicenseUpd TR_tblTransDetailsMoney_Notes TR_tblTransDetailsMoney_NotesIns TR_tblTransDetailsMoney_NotesUpd TR_tblTransDetailsMoney_WriteLock TR_tblTransDetailsMoney_Written TR_tblTransHeaders_CommitteeUpd TR_tblTransHeaders_MonthsPaidOnce TR_tblTransHeaders_WriteLock TR_tblTransKfalaMonthDetails_PaidOnce TR_tblTransKfalaMonthDetails_WriteLock TableName TblYearAccount Terms The Their These This Time Timed ToEmp_Name TotalCredit TotalDebit TotalMoney TotalPaid TotalTerms TotalUnits Total_Balance TransCode TransDate TransDateNo TransDay TransHead_ID Trans_Code Trans_Date Trans_Details_ID Trans_Head_ID Trans_Head_ID_Child Trans_Header_ID Trans_Type TreatType Two UNLOGGED USING UX_tblBankBranch_Code UX_tblBank_Bank_Code UX_tblBank_Bank_Name UX_tblCurrencies_Cur_Name UX_tblItemsBranched_CodeValue UX_tblJunkBooksNo_Book UX_tblJunkEda3No_Deposit Units User_ID VIEWTarvo VWActivitySumMoves VWBalance VWBalanceColumns VWBalanceKindKeys VWBanckAccountNoDetails VWBankBalanceMoves VWBankBranchDetails VWBankMovements VWClosedYearLines VWCostCentreYears VWCustodyAdvance VWCustodyBalanceKeys VWCustodyMoney VWCustodyOfAccount VWCustodyOpenedOn VWDepDonationBalance VWDepTotalMoney VWDocumentFaults VWDocumentTouched VWEradat VWEradatDays VWEradatMonths VWEradatMsrofat2 VWFinalBankBalance VWFiscalYearStart VWFreeDaily VWItemLineUnnamedStore VWJournalFiscalTerms VWJournalYearTerms VWJunkUsersScreens VWLic_Code VWLoanPermanent VWMoneyBalanceMoved VWMoneyBalanceUnits VWMoneyLineUnnamedBalance VWMoneySumBalances VWMoneySumMoves VWMonthComp VWMonthSumMoves VWNewChildAccount VWReceiptAmounts VWRevBalance2 VWSponsorPaidMonths VWStockLowered VWStockMoves VWStockSides VWStockSumMoves VWStoreItems VWTransHeaderDaily VWTransactions VWUnionDocTreats3 VWVisitSumMoves ValueType VwGetBankEda3No VwGetKafala_DonationBookNo_Sum VwJunkEd3aNo_JunkBooksNo VwSumDonationManyVisit VwVisitSums WHILE WITH Way What Whenever Which WholeNumberOf Within Without WriteLockFirst Written YDate YearFrom YearMonth YearNo YearStart YearThseal Years curr_Money date_From date_To isCanceled isDeleted junkDate numberMoved ofTable oldcall_ID rec_ID rptJunkBook_Eda3 runningSumsFromDocuments tblAccounts tblActivityDaySums tblActivitySums tblAppScreen tblBalanceColumns tblBalanceKinds tblBank tblBankAccountNo tblBankBranch tblBouns tblCaller_Details tblCurrencies tblCurrencyExchange tblDateComp tblDep_Debits tblDepartment tblDeposits tblDepositsTime tblDetailsDep tblDetailsDest tblDocumentFaults tblDonPostion tblDonatNature tblDonatStatus tblDonations tblEmpPosition tblEmployees tblEsalRange tblEtsalReasonsData tblEtsalResultData tblEtsalSourceData tblItems tblItemsBranched tblJunkBooksNo tblJunkEda3No tblJunkUsersScreens tblKnowledgeWay tblLastModifications tblMoneyBalanceShort tblMoneyBalances tblMoneyLicense tblMoneySums tblMonthSums tblMsroofatType tblPlaces tblProducts tblSpendingSums tblStockSums tblSuggestPersonData tblSuppClientDonator tblTransDetailsItems tblTransDetailsMoney tblTransHeaders tblTransKfalaMonthDetails tblUsers tblVisitSums tbldateRange vwBookNumNotLinked vwDailyMsrofat vwDap_MsrofatSum vwDepData vwDepEsalRange vwDepMoneyMoves vwDepMsrofatDatasum vwDep_Debits_Info vwDonatStatus vwDonations vwDonatorDataAfterdate vwEda3at_NotJunked vwGetLgnaDataYearSum vwIncomeReceiptLines vwJunkBookLines vwJunkEda3Dates vwJunkEda3Lines vwPermissionCommitteeBalance vwTransDep yearDate'::text$function$;
 
 -- function balancecolumnsfail(kind integer, oftable text, r jsonb, exchange integer)
 CREATE OR REPLACE FUNCTION public.balancecolumnsfail(kind integer, oftable text, r jsonb, exchange integer)
@@ -4767,36 +4801,6 @@ BEGIN
     END IF;
   ELSIF public.BalanceColumnsFail(h.Trans_Type, 'tblTransDetailsItems', to_jsonb(NEW), NULL) THEN
     RAISE EXCEPTION 'يرجى استكمال بيانات الصنف';
-  END IF;
-  RETURN NULL;
-END
-$function$;
-
--- function tr_balancekeys_header()
-CREATE OR REPLACE FUNCTION public.tr_balancekeys_header()
- RETURNS trigger
- LANGUAGE plpgsql
-AS $function$
-BEGIN
-  IF EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Head_ID = NEW.Trans_Head_ID)
-     OR EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Head_ID = NEW.Trans_Head_ID) THEN
-    RAISE EXCEPTION 'NOT NULL constraint failed: a document names the balance it lowers';
-  END IF;
-  RETURN NULL;
-END
-$function$;
-
--- function tr_balancekeys_line()
-CREATE OR REPLACE FUNCTION public.tr_balancekeys_line()
- RETURNS trigger
- LANGUAGE plpgsql
-AS $function$
-BEGIN
-  IF (TG_TABLE_NAME = 'tbltransdetailsmoney'
-      AND EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID))
-     OR (TG_TABLE_NAME = 'tbltransdetailsitems'
-         AND EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)) THEN
-    RAISE EXCEPTION 'NOT NULL constraint failed: a document names the balance it lowers';
   END IF;
   RETURN NULL;
 END
@@ -5297,34 +5301,34 @@ CREATE OR REPLACE FUNCTION public.tr_moneysums_move()
  LANGUAGE plpgsql
 AS $function$
 BEGIN
-  IF NEW.Trans_Type IN (2, 8, 9, 10, 11, 13, 14, 15, 16) THEN
-    INSERT INTO tblMoneySums (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType,
-                              Lines, Counted, Sided, DebitTerms, CreditTerms, DebitUnits, CreditUnits, AmountUnits)
-    VALUES (NEW.Trans_Type,
-            COALESCE(SUBSTR(NEW.Trans_Date, 1, 7), ''),
-            CASE WHEN NEW.Trans_Type IN (13, 16) THEN COALESCE(NEW.MoneyType, -1) ELSE -1 END,
-            CASE WHEN NEW.Trans_Type IN (13, 16) THEN COALESCE(NEW.Acc_ID, 0) ELSE 0 END,
-            CASE WHEN NEW.Trans_Type IN (2, 8, 11, 13, 15, 16) THEN COALESCE(NEW.Currency_Type_ID, 0) ELSE 0 END,
-            CASE WHEN NEW.Trans_Type IN (9, 10, 14) THEN COALESCE(NEW.Dep_ID, 0) ELSE 0 END,
-            CASE WHEN NEW.Trans_Type = 14 THEN COALESCE(NEW.Dest_ID, 0) ELSE 0 END,
-            CASE WHEN NEW.Trans_Type = 10 THEN COALESCE(NEW.Place_ID, 0) ELSE 0 END,
-            CASE WHEN NEW.Trans_Type IN (2, 8, 11, 15) THEN COALESCE(NEW.Bank_Account_ID, 0) ELSE 0 END,
-            CASE WHEN NEW.Trans_Type = 15 THEN COALESCE(NEW.ExchangeType, 0) ELSE 0 END,
-            NEW.Sign,
-            CASE WHEN NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
-            CASE WHEN NEW.Donation_Money IS NOT NULL AND NEW.Acc_Type IN (0, 1) THEN NEW.Sign ELSE 0 END,
-            CASE WHEN NEW.Acc_Type = 1 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
-            CASE WHEN NEW.Acc_Type = 0 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
-            CASE WHEN NEW.Acc_Type = 1 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
-            CASE WHEN NEW.Acc_Type = 0 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
-            NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0))
-    ON CONFLICT (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType)
-    DO UPDATE SET Lines = tblMoneySums.Lines + excluded.Lines, Counted = tblMoneySums.Counted + excluded.Counted,
-                  Sided = tblMoneySums.Sided + excluded.Sided,
-                  DebitTerms = tblMoneySums.DebitTerms + excluded.DebitTerms, CreditTerms = tblMoneySums.CreditTerms + excluded.CreditTerms,
-                  DebitUnits = tblMoneySums.DebitUnits + excluded.DebitUnits, CreditUnits = tblMoneySums.CreditUnits + excluded.CreditUnits,
-                  AmountUnits = tblMoneySums.AmountUnits + excluded.AmountUnits;
-  END IF;
+  INSERT INTO tblMoneySums (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType,
+                            Lines, Counted, Sided, DebitTerms, CreditTerms, DebitUnits, CreditUnits, AmountUnits)
+  SELECT NEW.Trans_Type,
+         COALESCE(SUBSTR(NEW.Trans_Date, 1, 7), ''),
+         CASE WHEN k.ByAccount = 1 THEN COALESCE(NEW.MoneyType, -1) ELSE -1 END,
+         CASE WHEN k.ByAccount = 1 THEN COALESCE(NEW.Acc_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByCurrency = 1 THEN COALESCE(NEW.Currency_Type_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByDep = 1 THEN COALESCE(NEW.Dep_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByDest = 1 THEN COALESCE(NEW.Dest_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByPlace = 1 THEN COALESCE(NEW.Place_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByBank = 1 THEN COALESCE(NEW.Bank_Account_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByExchange = 1 THEN COALESCE(NEW.ExchangeType, 0) ELSE 0 END,
+         NEW.Sign,
+         CASE WHEN NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+         CASE WHEN NEW.Donation_Money IS NOT NULL AND NEW.Acc_Type IN (0, 1) THEN NEW.Sign ELSE 0 END,
+         CASE WHEN NEW.Acc_Type = 1 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+         CASE WHEN NEW.Acc_Type = 0 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+         CASE WHEN NEW.Acc_Type = 1 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
+         CASE WHEN NEW.Acc_Type = 0 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
+         NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
+  FROM VWBalanceKindKeys k
+  WHERE k.Trans_Type = NEW.Trans_Type
+  ON CONFLICT (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType)
+  DO UPDATE SET Lines = tblMoneySums.Lines + excluded.Lines, Counted = tblMoneySums.Counted + excluded.Counted,
+                Sided = tblMoneySums.Sided + excluded.Sided,
+                DebitTerms = tblMoneySums.DebitTerms + excluded.DebitTerms, CreditTerms = tblMoneySums.CreditTerms + excluded.CreditTerms,
+                DebitUnits = tblMoneySums.DebitUnits + excluded.DebitUnits, CreditUnits = tblMoneySums.CreditUnits + excluded.CreditUnits,
+                AmountUnits = tblMoneySums.AmountUnits + excluded.AmountUnits;
   RETURN NEW;
 END
 $function$;
@@ -5750,13 +5754,15 @@ AS $function$
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
   SELECT m.Store_ID, m.Item_ID, SUM(m.Units), 0, 0
-  FROM (SELECT CASE OLD.Trans_Type WHEN 7 THEN OLD.Dest_ID WHEN 6 THEN OLD.Dep_ID END AS Store_ID, l.Item_ID AS Item_ID,
-               CASE OLD.Trans_Type WHEN 7 THEN -1 ELSE 1 END * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
-        FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = NEW.Trans_Head_ID
+  FROM (SELECT CASE k.Way WHEN 'Dep_ID' THEN OLD.Dep_ID WHEN 'Dest_ID' THEN OLD.Dest_ID END AS Store_ID, l.Item_ID AS Item_ID,
+               -k.Sign * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
+        FROM tblBalanceKinds k INNER JOIN tblTransDetailsItems l ON l.Trans_Header_ID = NEW.Trans_Head_ID
+        WHERE k.Trans_Type = OLD.Trans_Type AND k.Balance = 4
         UNION ALL
-        SELECT CASE NEW.Trans_Type WHEN 7 THEN NEW.Dest_ID WHEN 6 THEN NEW.Dep_ID END, l.Item_ID,
-               CASE NEW.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0)
-        FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = NEW.Trans_Head_ID) m
+        SELECT CASE k.Way WHEN 'Dep_ID' THEN NEW.Dep_ID WHEN 'Dest_ID' THEN NEW.Dest_ID END, l.Item_ID,
+               k.Sign * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0)
+        FROM tblBalanceKinds k INNER JOIN tblTransDetailsItems l ON l.Trans_Header_ID = NEW.Trans_Head_ID
+        WHERE k.Trans_Type = NEW.Trans_Type AND k.Balance = 4) m
   WHERE m.Store_ID IS NOT NULL AND m.Item_ID IS NOT NULL
   GROUP BY m.Store_ID, m.Item_ID
   HAVING SUM(m.Units) < 0;
@@ -5824,12 +5830,9 @@ CREATE OR REPLACE FUNCTION public.tr_stock_linedelete()
 AS $function$
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
-  SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END, OLD.Item_ID,
-         CASE h.Trans_Type WHEN 7 THEN -1 ELSE 1 END * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0),
-         0, 1
-  FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
-    AND ((h.Trans_Type = 7 AND h.Dest_ID IS NOT NULL) OR (h.Trans_Type = 6 AND h.Dep_ID IS NOT NULL));
+  SELECT s.Store_ID, OLD.Item_ID, -s.Sign * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0), 0, 1
+  FROM VWStockSides s
+  WHERE s.Trans_Head_ID = OLD.Trans_Header_ID AND s.Store_ID IS NOT NULL;
   RETURN OLD;
 END
 $function$;
@@ -5841,13 +5844,12 @@ CREATE OR REPLACE FUNCTION public.tr_stock_lineinsert()
 AS $function$
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
-  SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END, NEW.Item_ID,
-         CASE h.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
-         CASE h.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
+  SELECT s.Store_ID, NEW.Item_ID,
+         s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
+         s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
          0
-  FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
-    AND ((h.Trans_Type = 7 AND h.Dest_ID IS NOT NULL) OR (h.Trans_Type = 6 AND h.Dep_ID IS NOT NULL));
+  FROM VWStockSides s
+  WHERE s.Trans_Head_ID = NEW.Trans_Header_ID AND s.Store_ID IS NOT NULL;
   RETURN NEW;
 END
 $function$;
@@ -5860,13 +5862,12 @@ AS $function$
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
   SELECT m.Store_ID, m.Item_ID, SUM(m.Units), 0, 0
-  FROM (SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END AS Store_ID, OLD.Item_ID AS Item_ID,
-               CASE h.Trans_Type WHEN 7 THEN -1 ELSE 1 END * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
-        FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Type IN (6, 7)
+  FROM (SELECT s.Store_ID, OLD.Item_ID AS Item_ID,
+               -s.Sign * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
+        FROM VWStockSides s WHERE s.Trans_Head_ID = OLD.Trans_Header_ID
         UNION ALL
-        SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END, NEW.Item_ID,
-               CASE h.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0)
-        FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (6, 7)) m
+        SELECT s.Store_ID, NEW.Item_ID, s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0)
+        FROM VWStockSides s WHERE s.Trans_Head_ID = NEW.Trans_Header_ID) m
   WHERE m.Store_ID IS NOT NULL AND m.Item_ID IS NOT NULL
   GROUP BY m.Store_ID, m.Item_ID
   HAVING SUM(m.Units) < 0;
@@ -5917,19 +5918,19 @@ CREATE OR REPLACE FUNCTION public.tr_stocksums_move()
  RETURNS trigger
  LANGUAGE plpgsql
 AS $function$
+DECLARE
+  s record;
 BEGIN
-  IF (NEW.Trans_Type = 7 AND NEW.Dest_ID IS NOT NULL) OR (NEW.Trans_Type = 6 AND NEW.Dep_ID IS NOT NULL) THEN
+  FOR s IN SELECT CASE k.Way WHEN 'Dep_ID' THEN NEW.Dep_ID WHEN 'Dest_ID' THEN NEW.Dest_ID END AS Store_ID, k.Sign
+           FROM tblBalanceKinds k WHERE k.Trans_Type = NEW.Trans_Type AND k.Balance = 4 LOOP
+    CONTINUE WHEN s.Store_ID IS NULL;
     INSERT INTO tblStockSums (Store_ID, Item_ID, Lines, Counted, QuantityUnits)
-    VALUES (CASE WHEN NEW.Trans_Type = 7 THEN NEW.Dest_ID ELSE NEW.Dep_ID END,
-            COALESCE(NEW.Item_ID, 0),
-            NEW.Sign,
-            CASE WHEN NEW.Item_Quantity IS NULL THEN 0 ELSE NEW.Sign END,
-            NEW.Sign * CASE WHEN NEW.Trans_Type = 7 THEN 1 ELSE -1 END
-              * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0))
+    VALUES (s.Store_ID, COALESCE(NEW.Item_ID, 0), NEW.Sign, CASE WHEN NEW.Item_Quantity IS NULL THEN 0 ELSE NEW.Sign END,
+            NEW.Sign * s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0))
     ON CONFLICT (Store_ID, Item_ID)
     DO UPDATE SET Lines = tblStockSums.Lines + excluded.Lines, Counted = tblStockSums.Counted + excluded.Counted,
                   QuantityUnits = tblStockSums.QuantityUnits + excluded.QuantityUnits;
-  END IF;
+  END LOOP;
   RETURN NEW;
 END
 $function$;
@@ -7174,9 +7175,6 @@ CREATE TRIGGER tr_visitsums_personupdate BEFORE UPDATE OF person_id, person_name
 -- trigger tbltransdetailsitems.tr_balancecolumns_itemline
 CREATE TRIGGER tr_balancecolumns_itemline AFTER INSERT OR UPDATE OF trans_header_id, item_id, item_quantity ON tbltransdetailsitems FOR EACH ROW EXECUTE FUNCTION tr_balancecolumns_line();
 
--- trigger tbltransdetailsitems.tr_balancekeys_itemline
-CREATE TRIGGER tr_balancekeys_itemline AFTER INSERT OR UPDATE OF trans_header_id ON tbltransdetailsitems FOR EACH ROW EXECUTE FUNCTION tr_balancekeys_line();
-
 -- trigger tbltransdetailsitems.tr_documentfaults_itemline
 CREATE TRIGGER tr_documentfaults_itemline AFTER INSERT OR DELETE OR UPDATE OF trans_header_id, item_id, item_quantity ON tbltransdetailsitems FOR EACH ROW EXECUTE FUNCTION tr_documentfaults_line('7');
 
@@ -7230,9 +7228,6 @@ CREATE TRIGGER tr_activitysums_lineupdate BEFORE UPDATE OF trans_header_id, curr
 
 -- trigger tbltransdetailsmoney.tr_balancecolumns_moneyline
 CREATE TRIGGER tr_balancecolumns_moneyline AFTER INSERT OR UPDATE OF trans_header_id, acc_id, acc_type, currency_type_id, bank_account_id, exchangetype, donation_money ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_balancecolumns_line();
-
--- trigger tbltransdetailsmoney.tr_balancekeys_moneyline
-CREATE TRIGGER tr_balancekeys_moneyline AFTER INSERT OR UPDATE OF trans_header_id, bank_account_id, currency_type_id, donation_money ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_balancekeys_line();
 
 -- trigger tbltransdetailsmoney.tr_closedyear_line
 CREATE TRIGGER tr_closedyear_line BEFORE INSERT OR DELETE OR UPDATE ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_closedyear_line();
@@ -7315,9 +7310,6 @@ CREATE TRIGGER tr_activitysums_headerupdate BEFORE UPDATE OF trans_type, trans_d
 -- trigger tbltransheaders.tr_balancecolumns_header
 CREATE TRIGGER tr_balancecolumns_header AFTER UPDATE OF trans_type, trans_date, dep_id, dest_id, place_id, trans_head_id_child ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_balancecolumns_header();
 
--- trigger tbltransheaders.tr_balancekeys_header
-CREATE TRIGGER tr_balancekeys_header AFTER UPDATE OF trans_type, dep_id ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_balancekeys_header();
-
 -- trigger tbltransheaders.tr_closedyear_entry
 CREATE TRIGGER tr_closedyear_entry BEFORE DELETE OR UPDATE OF trans_date, trans_type ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_closedyear_entry();
 
@@ -7385,7 +7377,7 @@ CREATE TRIGGER tr_spendingsums_headerupdate BEFORE UPDATE OF trans_type, dep_id 
 CREATE TRIGGER tr_sponsorship_signed BEFORE INSERT OR UPDATE OF donation_money, trans_type ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_sponsorship_signed();
 
 -- trigger tbltransheaders.tr_stock_documentmove
-CREATE TRIGGER tr_stock_documentmove AFTER UPDATE OF trans_type, dep_id, dest_id ON tbltransheaders FOR EACH ROW WHEN (((old.trans_type = ANY (ARRAY[6, 7])) OR (new.trans_type = ANY (ARRAY[6, 7]))) AND (old.trans_type IS DISTINCT FROM new.trans_type OR old.dep_id IS DISTINCT FROM new.dep_id OR old.dest_id IS DISTINCT FROM new.dest_id)) EXECUTE FUNCTION tr_stock_documentmove();
+CREATE TRIGGER tr_stock_documentmove AFTER UPDATE OF trans_type, dep_id, dest_id ON tbltransheaders FOR EACH ROW WHEN (old.trans_type IS DISTINCT FROM new.trans_type OR old.dep_id IS DISTINCT FROM new.dep_id OR old.dest_id IS DISTINCT FROM new.dest_id) EXECUTE FUNCTION tr_stock_documentmove();
 
 -- trigger tbltransheaders.tr_stock_guardtakeninheaderupdate
 CREATE TRIGGER tr_stock_guardtakeninheaderupdate BEFORE UPDATE OF trans_type, dep_id, dest_id, treattype, person_id ON tbltransheaders FOR EACH ROW WHEN ((old.trans_type = ANY (ARRAY[5, 6])) AND (old.trans_type IS DISTINCT FROM new.trans_type OR old.dep_id IS DISTINCT FROM new.dep_id OR old.dest_id IS DISTINCT FROM new.dest_id OR old.treattype IS DISTINCT FROM new.treattype OR old.person_id IS DISTINCT FROM new.person_id)) EXECUTE FUNCTION tr_stock_guardtakeninheaderupdate();
