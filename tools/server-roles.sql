@@ -420,14 +420,13 @@ BEGIN
     -- User 1 holds every screen: he writes every table a screen may write, which is each
     -- table but those the rules and the set-up keep. What a rule reads to know what it keeps
     -- is the set-up's alone, user 1 included: the kinds that move a balance and the columns
-    -- each is counted by, the fiscal year's start a custody counts from, the calls' offices
-    -- the homes' rule reads.
+    -- each is counted by, the calls' offices the homes' rule reads.
     IF (r.held AND EXISTS (SELECT 1 FROM public.server_screen_tables m WHERE m.Table_Name = r.name))
        OR (who = 1 AND r.kind IN ('r', 'p')
            AND r.name NOT IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums', 'tblactivitydaysums',
                               'tblvisitsums', 'tblspendingsums', 'personnamesearch', 'schemascripts', 'tblappscreen',
                               'tblmoneybalances', 'tblmoneybalanceshort', 'tbldocumentfaults', 'tblusers',
-                              'tbljunkusersscreens', 'tblbalancekinds', 'tblbalancecolumns', 'tblyearaccount', 'offices')
+                              'tbljunkusersscreens', 'tblbalancekinds', 'tblbalancecolumns', 'offices')
            AND r.name NOT LIKE 'server\_%') THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
     ELSIF r.holds THEN

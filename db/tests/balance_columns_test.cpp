@@ -375,6 +375,10 @@ TEST_F(BalanceColumns, EveryKindOfTheListReachesTheSums)
                                        "WHERE h.Trans_Type = %1").arg(kind)))
             << "kind " << k;
     }
+    EXPECT_EQ(first(QStringLiteral("SELECT COALESCE(SUM(Lines), 0) FROM tblStockSums")),
+              first(QStringLiteral("SELECT COUNT(*) FROM tblTransDetailsItems i INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = i.Trans_Header_ID "
+                                   "INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 4 "
+                                   "WHERE (k.Way = 'Dep_ID' AND h.Dep_ID IS NOT NULL) OR (k.Way = 'Dest_ID' AND h.Dest_ID IS NOT NULL)")));
 
     // Kind 17 lowering a bank account; account 9201 stands at nothing in pounds.
     const QString lowersABank = QStringLiteral("INSERT INTO tblBalanceKinds (Trans_Type, Balance, Way, Sign, ExchangeType, Opens) "

@@ -424,8 +424,7 @@ TEST_F(ServerKinds, APermitHoldsTheTransferItTakesInThoughItsWriterMayNotWriteIt
 }
 
 // What a rule reads to know what it keeps is the set-up's alone, user 1 included: the kinds
-// that move a balance, the columns each is counted by, the fiscal year's start a custody counts
-// from and the calls' offices. What was seen: user 1 took kind 9 off the list and spent
+// that move a balance, the columns each is counted by and the calls' offices. What was seen: user 1 took kind 9 off the list and spent
 // 1,000,000 of a custody holding 14,729.50, and took a bank account's vouchers off its side.
 // Judged by the custody as its documents count it: its remainder is spent, not a piastre more.
 TEST_F(ServerKinds, NobodyWritesWhatTheRulesRead) {
@@ -446,8 +445,6 @@ TEST_F(ServerKinds, NobodyWritesWhatTheRulesRead) {
       "insert into tblBalanceKinds (Trans_Type, Balance, Way, Sign) values (12, 1, 'Dest_ID', 1)",
       "delete from tblBalanceColumns where ColumnName = 'Trans_Date'",
       "update tblBalanceColumns set Refused = 0",
-      "update TblYearAccount set YearStart = '2010-08-01'",
-      "delete from TblYearAccount",
       "update offices set dovekid = 2",
   };
   for (const char* attack : attacks) {
