@@ -915,8 +915,9 @@ BEGIN
   REVOKE ALL ON FUNCTION public.server_writes_read_now() FROM PUBLIC;
   EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_writes_read_now() TO %I', current_database() || '_users');
   FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND c.relname NOT LIKE 'server\_%' LOOP
-    EXECUTE format('CREATE OR REPLACE TRIGGER server_writes_read_now BEFORE INSERT OR UPDATE OR DELETE ON %s '
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND c.relname NOT LIKE 'server\_%'
+             AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'server_writes_read_now') LOOP
+    EXECUTE format('CREATE TRIGGER server_writes_read_now BEFORE INSERT OR UPDATE OR DELETE ON %s '
                    'FOR EACH STATEMENT EXECUTE FUNCTION public.server_writes_read_now()', r.t);
   END LOOP;
 END
