@@ -418,13 +418,15 @@ BEGIN
            FROM pg_class c
            WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm') LOOP
     -- User 1 holds every screen: he writes every table a screen may write, which is each
-    -- table but those the rules and the set-up keep.
+    -- table but those the rules and the set-up keep. What a rule reads to know what it keeps
+    -- is the set-up's alone, user 1 included: the kinds that move a balance and the columns
+    -- each is counted by, the calls' offices the homes' rule reads.
     IF (r.held AND EXISTS (SELECT 1 FROM public.server_screen_tables m WHERE m.Table_Name = r.name))
        OR (who = 1 AND r.kind IN ('r', 'p')
            AND r.name NOT IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums', 'tblactivitydaysums',
                               'tblvisitsums', 'tblspendingsums', 'personnamesearch', 'schemascripts', 'tblappscreen',
                               'tblmoneybalances', 'tblmoneybalanceshort', 'tbldocumentfaults', 'tblusers',
-                              'tbljunkusersscreens', 'tbljournaldifferences')
+                               'tbljunkusersscreens', 'tbljournaldifferences', 'tblbalancekinds', 'tblbalancecolumns', 'offices')
            AND r.name NOT LIKE 'server\_%') THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
     ELSIF r.holds THEN
@@ -916,6 +918,38 @@ BEGIN
   EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_document_kinds(), public.server_document_source() TO %I', users);
 END
 $kinds$;
+
+-- A user's rights and home are read as they stand when he writes, not as at the start of a
+-- long transaction: a statement at READ COMMITTED reads what is committed when it starts,
+-- while REPEATABLE READ and SERIALIZABLE read the whole transaction from its first snapshot,
+-- in which a screen taken away or a home changed since would still hold. The program writes
+-- at READ COMMITTED alone (it reads at the others), so a program user's write at another
+-- level is refused, before its first row, in every table.
+CREATE OR REPLACE FUNCTION server_writes_read_now() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+BEGIN
+  IF current_setting('transaction_isolation') <> 'read committed' AND public.server_session_user_id() IS NOT NULL THEN
+    RAISE EXCEPTION 'permission denied: a user writes at READ COMMITTED, where his rights and home are read as they stand'
+      USING ERRCODE = '42501';
+  END IF;
+  RETURN NULL;
+END
+$$;
+DO $now$
+DECLARE
+  r record;
+BEGIN
+  EXECUTE format('ALTER FUNCTION public.server_writes_read_now() OWNER TO %I', current_database() || '_owner');
+  REVOKE ALL ON FUNCTION public.server_writes_read_now() FROM PUBLIC;
+  EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_writes_read_now() TO %I', current_database() || '_users');
+  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND c.relname NOT LIKE 'server\_%'
+             AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'server_writes_read_now') LOOP
+    EXECUTE format('CREATE TRIGGER server_writes_read_now BEFORE INSERT OR UPDATE OR DELETE ON %s '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION public.server_writes_read_now()', r.t);
+  END LOOP;
+END
+$now$;
 
 
 -- ---------------------------------------------------------------------------------------------

@@ -1675,6 +1675,20 @@ SELECT k.Trans_Type, k.ExchangeType, c.TableName, c.ColumnName, c.ValueType, c.R
 FROM tblBalanceKinds k
 INNER JOIN tblBalanceColumns c ON c.Balance = k.Balance AND c.Way = k.Way AND c.Sign = k.Sign AND c.ExchangeType = k.ExchangeType;
 
+-- view VWBalanceKindKeys
+CREATE VIEW VWBalanceKindKeys AS
+SELECT k.Trans_Type,
+       MAX(CASE WHEN k.Way = 'Acc_ID' THEN 1 ELSE 0 END) AS ByAccount,
+       MAX(CASE WHEN k.Way = 'Acc_ID' OR k.Balance = 3 THEN 1 ELSE 0 END) AS ByCurrency,
+       MAX(CASE WHEN k.Way = 'Dep_ID' THEN 1 ELSE 0 END) AS ByDep,
+       MAX(CASE WHEN k.Way = 'Dest_ID' THEN 1 ELSE 0 END) AS ByDest,
+       MAX(CASE WHEN k.Balance = 2 THEN 1 ELSE 0 END) AS ByPlace,
+       MAX(CASE WHEN k.Balance = 3 THEN 1 ELSE 0 END) AS ByBank,
+       MAX(CASE WHEN k.ExchangeType <> 0 THEN 1 ELSE 0 END) AS ByExchange
+FROM tblBalanceKinds k
+WHERE k.Balance IN (1, 2, 3)
+GROUP BY k.Trans_Type;
+
 -- view VWBanckAccountNoDetails
 CREATE VIEW VWBanckAccountNoDetails AS
 SELECT a.BankBranch_ID     AS BankBranch_ID,
@@ -2128,13 +2142,6 @@ JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
 LEFT JOIN tblAccounts a ON a.Acc_ID = m.Acc_ID
 WHERE h.Trans_Type IN (13, 16);
 
--- view VWItemLineUnnamedStore
-CREATE VIEW VWItemLineUnnamedStore AS
-SELECT h.Trans_Head_ID AS Trans_Head_ID, i.Trans_Details_ID AS Trans_Details_ID
-FROM tblTransHeaders h
-INNER JOIN tblTransDetailsItems i ON i.Trans_Header_ID = h.Trans_Head_ID
-WHERE h.Trans_Type = 6 AND COALESCE(h.Dep_ID, 0) = 0;
-
 -- view VWItems_BranchedItems
 CREATE VIEW VWItems_BranchedItems AS
 SELECT i.Item_ID            AS Item_ID,
@@ -2293,16 +2300,6 @@ SELECT b.Balance, b.Key1, b.Key2, b.Key3, b.Floor, b.Below,
 FROM (SELECT x.Balance, x.Key1, x.Key2, x.Key3, x.Floor, x.Below, CAST(x.Key2 AS VARCHAR(4)) AS yearDate
       FROM tblMoneyBalances x) b;
 
--- view VWMoneyLineUnnamedBalance
-CREATE VIEW VWMoneyLineUnnamedBalance AS
-SELECT h.Trans_Head_ID AS Trans_Head_ID, m.Trans_Details_ID AS Trans_Details_ID
-FROM tblTransHeaders h
-INNER JOIN tblTransDetailsMoney m ON m.Trans_Header_ID = h.Trans_Head_ID
-WHERE (h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance IN (1, 2) AND k.Way = 'Dep_ID' AND k.Sign = -1)
-       AND COALESCE(h.Dep_ID, 0) = 0)
-   OR (h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 3 AND k.Sign = -1 AND k.ExchangeType = 0)
-       AND (COALESCE(m.Bank_Account_ID, 0) = 0 OR COALESCE(m.Currency_Type_ID, 0) = 0 OR m.Donation_Money IS NULL));
-
 -- view VWMoneySumBalances
 CREATE VIEW VWMoneySumBalances AS
 SELECT s.Trans_Type, s.YearMonth, s.MoneyType, s.Acc_ID, s.Currency_Type_ID, s.Dep_ID, s.Dest_ID, s.Place_ID,
@@ -2439,6 +2436,12 @@ SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END AS Store_ID,
 FROM tblTransDetailsItems l
 INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
 WHERE h.Trans_Type IN (6, 7);
+
+-- view VWStockSides
+CREATE VIEW VWStockSides AS
+SELECT h.Trans_Head_ID, CASE k.Way WHEN 'Dep_ID' THEN h.Dep_ID WHEN 'Dest_ID' THEN h.Dest_ID END AS Store_ID, k.Sign
+FROM tblTransHeaders h
+INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 4;
 
 -- view VWStockSumMoves
 CREATE VIEW VWStockSumMoves AS
@@ -3214,42 +3217,6 @@ BEGIN
                               OR x.v < x.Lowest OR x.v > x.Highest));
 END;
 
--- trigger TR_BalanceKeys_Header
-CREATE TRIGGER TR_BalanceKeys_Header AFTER UPDATE OF Trans_Type, Dep_ID ON tblTransHeaders
-WHEN EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Head_ID = NEW.Trans_Head_ID)
-  OR EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Head_ID = NEW.Trans_Head_ID)
-BEGIN
-  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
-END;
-
--- trigger TR_BalanceKeys_ItemLineInsert
-CREATE TRIGGER TR_BalanceKeys_ItemLineInsert AFTER INSERT ON tblTransDetailsItems
-WHEN EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
-BEGIN
-  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
-END;
-
--- trigger TR_BalanceKeys_ItemLineUpdate
-CREATE TRIGGER TR_BalanceKeys_ItemLineUpdate AFTER UPDATE OF Trans_Header_ID ON tblTransDetailsItems
-WHEN EXISTS (SELECT 1 FROM VWItemLineUnnamedStore u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
-BEGIN
-  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
-END;
-
--- trigger TR_BalanceKeys_MoneyLineInsert
-CREATE TRIGGER TR_BalanceKeys_MoneyLineInsert AFTER INSERT ON tblTransDetailsMoney
-WHEN EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
-BEGIN
-  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
-END;
-
--- trigger TR_BalanceKeys_MoneyLineUpdate
-CREATE TRIGGER TR_BalanceKeys_MoneyLineUpdate AFTER UPDATE OF Trans_Header_ID, Bank_Account_ID, Currency_Type_ID, Donation_Money ON tblTransDetailsMoney
-WHEN EXISTS (SELECT 1 FROM VWMoneyLineUnnamedBalance u WHERE u.Trans_Details_ID = NEW.Trans_Details_ID)
-BEGIN
-  SELECT RAISE(ABORT, 'NOT NULL constraint failed: a document names the balance it lowers');
-END;
-
 -- trigger TR_ClosedYear_EntryChanged
 CREATE TRIGGER TR_ClosedYear_EntryChanged BEFORE UPDATE OF Trans_Date, Trans_Type ON tblTransHeaders
 WHEN (OLD.Trans_Date IS NOT NEW.Trans_Date OR OLD.Trans_Type IS NOT NEW.Trans_Type)
@@ -3792,28 +3759,30 @@ END;
 
 -- trigger TR_MoneySums_Move
 CREATE TRIGGER TR_MoneySums_Move INSTEAD OF INSERT ON VWMoneySumMoves
-WHEN NEW.Trans_Type IN (2, 8, 9, 10, 11, 13, 14, 15, 16)
+WHEN NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance IN (1, 2, 3))
 BEGIN
   INSERT INTO tblMoneySums (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType,
                             Lines, Counted, Sided, DebitTerms, CreditTerms, DebitUnits, CreditUnits, AmountUnits)
-  VALUES (NEW.Trans_Type,
-          COALESCE(SUBSTR(NEW.Trans_Date, 1, 7), ''),
-          CASE WHEN NEW.Trans_Type IN (13, 16) THEN COALESCE(NEW.MoneyType, -1) ELSE -1 END,
-          CASE WHEN NEW.Trans_Type IN (13, 16) THEN COALESCE(NEW.Acc_ID, 0) ELSE 0 END,
-          CASE WHEN NEW.Trans_Type IN (2, 8, 11, 13, 15, 16) THEN COALESCE(NEW.Currency_Type_ID, 0) ELSE 0 END,
-          CASE WHEN NEW.Trans_Type IN (9, 10, 14) THEN COALESCE(NEW.Dep_ID, 0) ELSE 0 END,
-          CASE WHEN NEW.Trans_Type = 14 THEN COALESCE(NEW.Dest_ID, 0) ELSE 0 END,
-          CASE WHEN NEW.Trans_Type = 10 THEN COALESCE(NEW.Place_ID, 0) ELSE 0 END,
-          CASE WHEN NEW.Trans_Type IN (2, 8, 11, 15) THEN COALESCE(NEW.Bank_Account_ID, 0) ELSE 0 END,
-          CASE WHEN NEW.Trans_Type = 15 THEN COALESCE(NEW.ExchangeType, 0) ELSE 0 END,
-          NEW.Sign,
-          CASE WHEN NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
-          CASE WHEN NEW.Donation_Money IS NOT NULL AND NEW.Acc_Type IN (0, 1) THEN NEW.Sign ELSE 0 END,
-          CASE WHEN NEW.Acc_Type = 1 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
-          CASE WHEN NEW.Acc_Type = 0 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
-          CASE WHEN NEW.Acc_Type = 1 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
-          CASE WHEN NEW.Acc_Type = 0 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
-          NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0))
+  SELECT NEW.Trans_Type,
+         COALESCE(SUBSTR(NEW.Trans_Date, 1, 7), ''),
+         CASE WHEN k.ByAccount = 1 THEN COALESCE(NEW.MoneyType, -1) ELSE -1 END,
+         CASE WHEN k.ByAccount = 1 THEN COALESCE(NEW.Acc_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByCurrency = 1 THEN COALESCE(NEW.Currency_Type_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByDep = 1 THEN COALESCE(NEW.Dep_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByDest = 1 THEN COALESCE(NEW.Dest_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByPlace = 1 THEN COALESCE(NEW.Place_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByBank = 1 THEN COALESCE(NEW.Bank_Account_ID, 0) ELSE 0 END,
+         CASE WHEN k.ByExchange = 1 THEN COALESCE(NEW.ExchangeType, 0) ELSE 0 END,
+         NEW.Sign,
+         CASE WHEN NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+         CASE WHEN NEW.Donation_Money IS NOT NULL AND NEW.Acc_Type IN (0, 1) THEN NEW.Sign ELSE 0 END,
+         CASE WHEN NEW.Acc_Type = 1 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+         CASE WHEN NEW.Acc_Type = 0 AND NEW.Donation_Money IS NULL THEN 0 ELSE NEW.Sign END,
+         CASE WHEN NEW.Acc_Type = 1 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
+         CASE WHEN NEW.Acc_Type = 0 THEN NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0) ELSE 0 END,
+         NEW.Sign * COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
+  FROM VWBalanceKindKeys k
+  WHERE k.Trans_Type = NEW.Trans_Type
   ON CONFLICT (Trans_Type, YearMonth, MoneyType, Acc_ID, Currency_Type_ID, Dep_ID, Dest_ID, Place_ID, Bank_Account_ID, ExchangeType)
   DO UPDATE SET Lines = Lines + excluded.Lines, Counted = Counted + excluded.Counted, Sided = Sided + excluded.Sided,
                 DebitTerms = DebitTerms + excluded.DebitTerms, CreditTerms = CreditTerms + excluded.CreditTerms,
@@ -4342,33 +4311,34 @@ END;
 
 -- trigger TR_StockSums_Move
 CREATE TRIGGER TR_StockSums_Move INSTEAD OF INSERT ON VWStockSumMoves
-WHEN (NEW.Trans_Type = 7 AND NEW.Dest_ID IS NOT NULL) OR (NEW.Trans_Type = 6 AND NEW.Dep_ID IS NOT NULL)
+WHEN NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 4)
 BEGIN
   INSERT INTO tblStockSums (Store_ID, Item_ID, Lines, Counted, QuantityUnits)
-  VALUES (CASE WHEN NEW.Trans_Type = 7 THEN NEW.Dest_ID ELSE NEW.Dep_ID END,
-          COALESCE(NEW.Item_ID, 0),
-          NEW.Sign,
-          CASE WHEN NEW.Item_Quantity IS NULL THEN 0 ELSE NEW.Sign END,
-          NEW.Sign * CASE WHEN NEW.Trans_Type = 7 THEN 1 ELSE -1 END
-            * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0))
+  SELECT s.Store_ID, COALESCE(NEW.Item_ID, 0), NEW.Sign, CASE WHEN NEW.Item_Quantity IS NULL THEN 0 ELSE NEW.Sign END,
+         NEW.Sign * s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0)
+  FROM (SELECT CASE k.Way WHEN 'Dep_ID' THEN NEW.Dep_ID WHEN 'Dest_ID' THEN NEW.Dest_ID END AS Store_ID, k.Sign
+        FROM tblBalanceKinds k WHERE k.Trans_Type = NEW.Trans_Type AND k.Balance = 4) s
+  WHERE s.Store_ID IS NOT NULL
   ON CONFLICT (Store_ID, Item_ID) DO UPDATE SET Lines = Lines + excluded.Lines, Counted = Counted + excluded.Counted,
                                                 QuantityUnits = QuantityUnits + excluded.QuantityUnits;
 END;
 
 -- trigger TR_Stock_DocumentMove
 CREATE TRIGGER TR_Stock_DocumentMove AFTER UPDATE OF Trans_Type, Dep_ID, Dest_ID ON tblTransHeaders
-WHEN (OLD.Trans_Type IN (6, 7) OR NEW.Trans_Type IN (6, 7))
+WHEN EXISTS (SELECT 1 FROM tblBalanceKinds k WHERE k.Balance = 4 AND k.Trans_Type IN (OLD.Trans_Type, NEW.Trans_Type))
  AND (OLD.Trans_Type IS NOT NEW.Trans_Type OR OLD.Dep_ID IS NOT NEW.Dep_ID OR OLD.Dest_ID IS NOT NEW.Dest_ID)
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
   SELECT m.Store_ID, m.Item_ID, SUM(m.Units), 0, 0
-  FROM (SELECT CASE OLD.Trans_Type WHEN 7 THEN OLD.Dest_ID WHEN 6 THEN OLD.Dep_ID END AS Store_ID, l.Item_ID AS Item_ID,
-               CASE OLD.Trans_Type WHEN 7 THEN -1 ELSE 1 END * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
-        FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = NEW.Trans_Head_ID
+  FROM (SELECT CASE k.Way WHEN 'Dep_ID' THEN OLD.Dep_ID WHEN 'Dest_ID' THEN OLD.Dest_ID END AS Store_ID, l.Item_ID AS Item_ID,
+               -k.Sign * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
+        FROM tblBalanceKinds k INNER JOIN tblTransDetailsItems l ON l.Trans_Header_ID = NEW.Trans_Head_ID
+        WHERE k.Trans_Type = OLD.Trans_Type AND k.Balance = 4
         UNION ALL
-        SELECT CASE NEW.Trans_Type WHEN 7 THEN NEW.Dest_ID WHEN 6 THEN NEW.Dep_ID END, l.Item_ID,
-               CASE NEW.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0)
-        FROM tblTransDetailsItems l WHERE l.Trans_Header_ID = NEW.Trans_Head_ID) m
+        SELECT CASE k.Way WHEN 'Dep_ID' THEN NEW.Dep_ID WHEN 'Dest_ID' THEN NEW.Dest_ID END, l.Item_ID,
+               k.Sign * COALESCE(CAST(ROUND(l.Item_Quantity * 10000, 0) AS BIGINT), 0)
+        FROM tblBalanceKinds k INNER JOIN tblTransDetailsItems l ON l.Trans_Header_ID = NEW.Trans_Head_ID
+        WHERE k.Trans_Type = NEW.Trans_Type AND k.Balance = 4) m
   WHERE m.Store_ID IS NOT NULL AND m.Item_ID IS NOT NULL
   GROUP BY m.Store_ID, m.Item_ID
   HAVING SUM(m.Units) < 0;
@@ -4435,12 +4405,9 @@ CREATE TRIGGER TR_Stock_LineDelete AFTER DELETE ON tblTransDetailsItems
 WHEN OLD.Item_ID IS NOT NULL
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
-  SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END, OLD.Item_ID,
-         CASE h.Trans_Type WHEN 7 THEN -1 ELSE 1 END * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0),
-         0, 1
-  FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
-    AND ((h.Trans_Type = 7 AND h.Dest_ID IS NOT NULL) OR (h.Trans_Type = 6 AND h.Dep_ID IS NOT NULL));
+  SELECT s.Store_ID, OLD.Item_ID, -s.Sign * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0), 0, 1
+  FROM VWStockSides s
+  WHERE s.Trans_Head_ID = OLD.Trans_Header_ID AND s.Store_ID IS NOT NULL;
 END;
 
 -- trigger TR_Stock_LineInsert
@@ -4448,13 +4415,12 @@ CREATE TRIGGER TR_Stock_LineInsert BEFORE INSERT ON tblTransDetailsItems
 WHEN NEW.Item_ID IS NOT NULL
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
-  SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END, NEW.Item_ID,
-         CASE h.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
-         CASE h.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
+  SELECT s.Store_ID, NEW.Item_ID,
+         s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
+         s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0),
          0
-  FROM tblTransHeaders h
-  WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
-    AND ((h.Trans_Type = 7 AND h.Dest_ID IS NOT NULL) OR (h.Trans_Type = 6 AND h.Dep_ID IS NOT NULL));
+  FROM VWStockSides s
+  WHERE s.Trans_Head_ID = NEW.Trans_Header_ID AND s.Store_ID IS NOT NULL;
 END;
 
 -- trigger TR_Stock_LineUpdate
@@ -4462,13 +4428,12 @@ CREATE TRIGGER TR_Stock_LineUpdate AFTER UPDATE OF Trans_Header_ID, Item_ID, Ite
 BEGIN
   INSERT INTO VWStockLowered (Store_ID, Item_ID, Units, Pending, Removal)
   SELECT m.Store_ID, m.Item_ID, SUM(m.Units), 0, 0
-  FROM (SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END AS Store_ID, OLD.Item_ID AS Item_ID,
-               CASE h.Trans_Type WHEN 7 THEN -1 ELSE 1 END * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
-        FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Type IN (6, 7)
+  FROM (SELECT s.Store_ID, OLD.Item_ID AS Item_ID,
+               -s.Sign * COALESCE(CAST(ROUND(OLD.Item_Quantity * 10000, 0) AS BIGINT), 0) AS Units
+        FROM VWStockSides s WHERE s.Trans_Head_ID = OLD.Trans_Header_ID
         UNION ALL
-        SELECT CASE h.Trans_Type WHEN 7 THEN h.Dest_ID ELSE h.Dep_ID END, NEW.Item_ID,
-               CASE h.Trans_Type WHEN 7 THEN 1 ELSE -1 END * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0)
-        FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND h.Trans_Type IN (6, 7)) m
+        SELECT s.Store_ID, NEW.Item_ID, s.Sign * COALESCE(CAST(ROUND(NEW.Item_Quantity * 10000, 0) AS BIGINT), 0)
+        FROM VWStockSides s WHERE s.Trans_Head_ID = NEW.Trans_Header_ID) m
   WHERE m.Store_ID IS NOT NULL AND m.Item_ID IS NOT NULL
   GROUP BY m.Store_ID, m.Item_ID
   HAVING SUM(m.Units) < 0;

@@ -129,7 +129,7 @@ const char* runningSumsFromDocuments()
 {
     static const char* const statements = [] {
         for (const Script& s : scripts())
-            if (qstrcmp(s.name, "ledger/money_sums_triggers.sql") == 0)
+            if (qstrcmp(s.name, "ledger/balances_follow_the_list.sql") == 0)
                 if (const char* from = strstr(s.sql, "-- The sums made anew from the documents"))
                     return from;
         qFatal("the running sums' script has lost its statements that make them from the documents");

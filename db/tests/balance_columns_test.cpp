@@ -232,7 +232,8 @@ class BalanceColumns : public ::testing::Test {
     // balances' figures are then `figuresKept` (when given: the write is counted as the rule
     // reads it) and the sums those made anew from the documents. Rolled back whatever it
     // answers.
-    static std::string attack(const QStringList& writes, const std::string& what, const QString* figuresKept = nullptr)
+    static std::string attack(const QStringList& writes, const std::string& what, const QString* figuresKept = nullptr,
+                              QString* why = nullptr)
     {
         conn_->BeginTrans();
         std::string answer = "kept";
@@ -247,6 +248,8 @@ class BalanceColumns : public ::testing::Test {
                 expectTheSumsOfTheDocuments(what);
         } catch (const ado::Error& e) {
             answer = "at once";
+            if (why)
+                *why = e.description();
             // A rule's refusal, or a value's that is no number (the server's type, or this
             // engine's rule of typed values).
             EXPECT_TRUE(e.number() == ado::hr::IntegrityViolation || e.number() == ado::hr::CantConvertValue)
@@ -254,6 +257,12 @@ class BalanceColumns : public ::testing::Test {
         }
         conn_->RollbackTrans();
         return answer;
+    }
+
+    // Whether a refusal is the list's own rule's.
+    static bool listsRefusal(const QString& why)
+    {
+        return why.contains(QStringLiteral("a document names the balance it lowers")) || why.contains(QStringLiteral("يرجى استكمال بيانات الصنف"));
     }
 
     static ado::Connection* conn_;
@@ -310,9 +319,13 @@ TEST_F(BalanceColumns, EveryListedColumnOfEveryKindHoldsItsBalance)
                 }
                 conn_->RollbackTrans();
             }
-            const std::string updated = attack({update}, what + " (update)", &kept);
+            QString why;
+            const std::string updated = attack({update}, what + " (update)", &kept, &why);
             if (a.atOnce)
                 EXPECT_EQ(updated, "at once") << what << " (update)";
+            // An empty column the list refuses is refused by the list's rule, in its words.
+            if (a.literal == u"NULL" && l.refused)
+                EXPECT_TRUE(listsRefusal(why)) << what << " (update): " << why.toStdString();
 
             // A copy: of the header with its lines, or of the line in its document.
             auto copied = [&](const QString& column) { return column == l.column ? a.literal : column; };
@@ -338,13 +351,72 @@ TEST_F(BalanceColumns, EveryListedColumnOfEveryKindHoldsItsBalance)
                 writes << QStringLiteral("INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity, Item_Value) "
                                          "SELECT %1, Main_Item_ID, %2, %3, Item_Value FROM tblTransDetailsItems WHERE %4")
                               .arg(into, copied(QStringLiteral("Item_ID")), copied(QStringLiteral("Item_Quantity")), which);
-            const std::string inserted = attack(writes, what + " (copy)");
+            why.clear();
+            const std::string inserted = attack(writes, what + " (copy)", nullptr, &why);
             if (a.atOnce)
                 EXPECT_EQ(inserted, "at once") << what << " (copy)";
+            if (a.literal == u"NULL" && l.refused)
+                EXPECT_TRUE(listsRefusal(why)) << what << " (copy): " << why.toStdString();
             else if (l.refused)
                 EXPECT_NE(inserted, "kept") << what << " (copy)";
         }
     }
+}
+
+// Every kind the list holds reaches the sums its balances are read from, and a kind that
+// joins the list is counted and guarded by that row alone: a kind that lowers a bank account,
+// or moves goods between stores, spends what its balance holds and not a unit more.
+TEST_F(BalanceColumns, EveryKindOfTheListReachesTheSums)
+{
+    for (const std::string& k : rows(QStringLiteral("SELECT DISTINCT Trans_Type FROM tblBalanceKinds WHERE Balance IN (1, 2, 3) ORDER BY 1"))) {
+        const QString kind = QString::fromStdString(k);
+        EXPECT_EQ(first(QStringLiteral("SELECT COALESCE(SUM(Lines), 0) FROM tblMoneySums WHERE Trans_Type = %1").arg(kind)),
+                  first(QStringLiteral("SELECT COUNT(*) FROM tblTransDetailsMoney m INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = m.Trans_Header_ID "
+                                       "WHERE h.Trans_Type = %1").arg(kind)))
+            << "kind " << k;
+    }
+    EXPECT_EQ(first(QStringLiteral("SELECT COALESCE(SUM(Lines), 0) FROM tblStockSums")),
+              first(QStringLiteral("SELECT COUNT(*) FROM tblTransDetailsItems i INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = i.Trans_Header_ID "
+                                   "INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 4 "
+                                   "WHERE (k.Way = 'Dep_ID' AND h.Dep_ID IS NOT NULL) OR (k.Way = 'Dest_ID' AND h.Dest_ID IS NOT NULL)")));
+
+    // Kind 17 lowering a bank account; account 9201 stands at nothing in pounds.
+    const QString lowersABank = QStringLiteral("INSERT INTO tblBalanceKinds (Trans_Type, Balance, Way, Sign, ExchangeType, Opens) "
+                                               "VALUES (17, 3, 'Bank_Account_ID', -1, 0, 0)");
+    auto spent = [](const char* amount) {
+        return QStringList{QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date) VALUES (9917, '9917', 17, '2026-03-06')"),
+                           QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) "
+                                          "VALUES (9917, %1, 1, 9201)").arg(QString::fromLatin1(amount))};
+    };
+    const QString income = QStringLiteral("INSERT INTO tblTransDetailsMoney (Trans_Header_ID, Donation_Money, Currency_Type_ID, Bank_Account_ID) "
+                                          "VALUES (9602, 300, 1, 9201)");
+    EXPECT_NE(attack(QStringList{lowersABank} + spent("1000000"), "1,000,000 of kind 17 from an account at nothing"), "kept");
+    EXPECT_NE(attack(QStringList{lowersABank, income} + spent("300.0001"), "kind 17 spending 300.0001 of 300"), "kept");
+    QString kept = figures();
+    EXPECT_EQ(attack(QStringList{lowersABank, income} + spent("300"), "kind 17 spending 300 of 300", &kept), "kept");
+    conn_->BeginTrans();
+    for (const QString& w : QStringList{lowersABank, income} + spent("300"))
+        conn_->Execute(w);
+    EXPECT_EQ(first(QStringLiteral("SELECT AmountUnits FROM tblMoneySums WHERE Trans_Type = 17 AND Bank_Account_ID = 9201 AND Currency_Type_ID = 1")),
+              QStringLiteral("3000000"));
+    conn_->RollbackTrans();
+
+    // Kind 12 bringing goods into a store, then moving them from one store to another: store
+    // 9702 is given 5 of the sub-item, and gives store 9701 (at nothing) those 5, not 6.
+    const QStringList broughtIn = {
+        QStringLiteral("INSERT INTO tblBalanceKinds (Trans_Type, Balance, Way, Sign, ExchangeType, Opens) VALUES (12, 4, 'Dest_ID', 1, 0, 0)"),
+        QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dest_ID) VALUES (9912, '9912', 12, '2026-02-04', 9702)"),
+        QStringLiteral("INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) VALUES (9912, 9701, 9701, 5)"),
+        QStringLiteral("INSERT INTO tblBalanceKinds (Trans_Type, Balance, Way, Sign, ExchangeType, Opens) VALUES (12, 4, 'Dep_ID', -1, 0, 0)"),
+        QStringLiteral("INSERT INTO tblTransHeaders (Trans_Head_ID, Trans_Code, Trans_Type, Trans_Date, Dep_ID, Dest_ID) VALUES (9913, '9913', 12, '2026-02-05', 9702, 9701)")};
+    auto moved = [&](const char* quantity) {
+        return broughtIn + QStringList{QStringLiteral("INSERT INTO tblTransDetailsItems (Trans_Header_ID, Main_Item_ID, Item_ID, Item_Quantity) "
+                                                      "VALUES (9913, 9701, 9701, %1)").arg(QString::fromLatin1(quantity))};
+    };
+    EXPECT_EQ(attack(moved("6"), "kind 12 moving 6 of the 5 a store holds"), "at once");
+    kept = figures();
+    kept.replace(kept.lastIndexOf(QStringLiteral(" / 0")), 4, QStringLiteral(" / 50000"));
+    EXPECT_EQ(attack(moved("5"), "kind 12 moving the 5 a store holds", &kept), "kept");
 }
 
 } // namespace

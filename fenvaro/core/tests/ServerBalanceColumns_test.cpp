@@ -1,7 +1,8 @@
 // The columns a balance is counted by, written as the users themselves would write them on the
 // server (home 2's clerk, who holds the home spending screens, that home's manager and user 1,
 // each as his own role, never the owner): a home's spending permission without a date and a
-// store permit's line naming no sub-item are refused, while the same writes whole are kept.
+// store permit's line naming no sub-item are refused by the columns' rule, in its words, while
+// the same writes whole are kept.
 #include <gtest/gtest.h>
 
 #include <ado/pgtest.h>
@@ -13,7 +14,7 @@ namespace {
 namespace balancecolumns {
 
 // What `sql` answered as `role`, in a transaction rolled back after it: its last value ("" for
-// none), or "refused".
+// none), or "refused: " and the server's message.
 QString As(const QString& server, const QString& role, const QString& sql) {
   PGconn* c = PQconnectdb(fenvaro::testing::ClientConninfo(server, role).constData());
   if (PQstatus(c) != CONNECTION_OK) {
@@ -28,7 +29,7 @@ QString As(const QString& server, const QString& role, const QString& sql) {
   if (PQresultStatus(r) == PGRES_TUPLES_OK)
     answer = PQntuples(r) > 0 ? QString::fromUtf8(PQgetvalue(r, 0, 0)) : QString();
   else if (PQresultStatus(r) != PGRES_COMMAND_OK)
-    answer = QStringLiteral("refused");
+    answer = QStringLiteral("refused: ") + QString::fromUtf8(PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY));
   PQclear(r);
   PQclear(PQexec(c, "rollback"));
   PQfinish(c);
@@ -66,12 +67,18 @@ TEST_F(ServerBalanceColumns, AHomePermissionGivesItsDateAndAnItemLineItsSubItem)
   const QString undate = QStringLiteral(
       "with t as (update tblTransHeaders set Trans_Date = %1 where Trans_Type = 10 and Dep_ID = 2 and Trans_Code = '2' "
       "returning 1) select count(*) from t");
-  for (int user : {kClerk, kManager, kUserOne}) {
+  const QString unnamed = QStringLiteral("refused: NOT NULL constraint failed: a document names the balance it lowers");
+  // Each refused by the columns' rule, in its words, for the users whose screens write them:
+  // the home's clerk and user 1 its permissions, user 1 the permits.
+  for (int user : {kClerk, kUserOne}) {
     SCOPED_TRACE("user " + std::to_string(user));
-    EXPECT_EQ(As(*server_, RoleOf(user), Permission("NULL", "1000000")), QStringLiteral("refused"));
-    EXPECT_EQ(As(*server_, RoleOf(user), undate.arg(QStringLiteral("NULL"))), QStringLiteral("refused"));
-    EXPECT_EQ(As(*server_, RoleOf(user), PermitLine("NULL")), QStringLiteral("refused"));
+    EXPECT_EQ(As(*server_, RoleOf(user), Permission("NULL", "1000000")), unnamed);
+    EXPECT_EQ(As(*server_, RoleOf(user), undate.arg(QStringLiteral("NULL"))), unnamed);
   }
+  EXPECT_EQ(As(*server_, RoleOf(kUserOne), PermitLine("NULL")), QStringLiteral("refused: يرجى استكمال بيانات الصنف"));
+  // The manager writes neither, whole or not: the kinds' rule refuses him first.
+  for (const QString& write : {Permission("NULL", "1000000"), Permission("'2026-06-20'", "100")})
+    EXPECT_EQ(As(*server_, RoleOf(kManager), write), QStringLiteral("refused: permission denied: no screen of this user writes documents of kind 10"));
   // The same writes whole, by the users whose screens write them.
   for (int user : {kClerk, kUserOne}) {
     SCOPED_TRACE("user " + std::to_string(user));

@@ -146,17 +146,28 @@ class ServerKinds : public fenvaro::testing::ServedDemoTest {
         .arg(home);
   }
 
-  // The kinds, among every kind, whose header `user` saves, and why each other one was refused.
-  static std::set<int> KindsSaved(int user, int home, QStringList* reasons) {
+  // The kinds, among every kind, whose header `user` saves, and why each other one was refused:
+  // by the kinds' rule, naming the kind; a home's user's header of the administration's kinds
+  // (which no home takes: the bank's and the journal's) by the homes' rule, which comes first;
+  // a user holding no screen of documents by his role's rights on the table.
+  static std::set<int> KindsSaved(int user, int home, QStringList* reasons, bool writesDocuments = true) {
+    const bool ofAHome = user >= 2 && user <= 7;
+    const std::set<int> administrations = {8, 13, 15, 16};
     Role role(*server_, RoleOf(user));
     EXPECT_TRUE(role.connected()) << "user " << user;
     std::set<int> saved;
     for (int kind : kKinds) {
       const Role::Answer a = role.tried(Header(kind, home));
-      if (a.refused)
+      if (a.refused) {
         reasons->append(QStringLiteral("%1: %2").arg(kind).arg(a.reason));
-      else
+        const QString why =
+            !writesDocuments ? QStringLiteral("42501 ERROR:  permission denied for table tbltransheaders")
+            : ofAHome && administrations.count(kind) ? QStringLiteral("42501 ERROR:  new row violates row-level security policy for table \"tbltransheaders\"")
+                                                     : QStringLiteral("42501 ERROR:  permission denied: no screen of this user writes documents of kind %1").arg(kind);
+        EXPECT_EQ(a.reason.section(u'\n', 0, 0), why) << "user " << user << ", kind " << kind;
+      } else {
         saved.insert(kind);
+      }
     }
     return saved;
   }
@@ -195,7 +206,7 @@ TEST_F(ServerKinds, EachScreenMakesItsKinds) {
                                                                       << reasons.join(u'\n').toStdString();
   }
   QStringList reasons;
-  EXPECT_EQ(KindsSaved(200, 3, &reasons), std::set<int>()) << "no screen";
+  EXPECT_EQ(KindsSaved(200, 3, &reasons, false), std::set<int>()) << "no screen";
   // Nobody writes the map, user 1 included.
   for (int user : {1, 3, 243}) {
     Role role(*server_, RoleOf(user));
@@ -410,6 +421,87 @@ TEST_F(ServerKinds, APermitHoldsTheTransferItTakesInThoughItsWriterMayNotWriteIt
                                          "select count(*) from t")
                               .arg(transfer)),
             QStringLiteral("0"));
+}
+
+// What a rule reads to know what it keeps is the set-up's alone, user 1 included: the kinds
+// that move a balance, the columns each is counted by and the calls' offices. What was seen: user 1 took kind 9 off the list and spent
+// 1,000,000 of a custody holding 14,729.50, and took a bank account's vouchers off its side.
+// Judged by the custody as its documents count it: its remainder is spent, not a piastre more.
+TEST_F(ServerKinds, NobodyWritesWhatTheRulesRead) {
+  Role one(*server_, RoleOf(1));
+  const QString custody = QStringLiteral("select Units from VWCustodyMoney where Dep_ID = 1");
+  const qint64 units = one(custody).value.toLongLong();
+  ASSERT_GT(units, 0);
+  const auto spent = [](const QString& amount) {
+    return QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID, MoneyType) values ('99901', "
+                          "'2026-06-20', 9, 1, 1); insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) select "
+                          "max(Trans_Head_ID), %1 from tblTransHeaders where Trans_Code = '99901' and Trans_Type = 9; "
+                          "set constraints all immediate")
+        .arg(amount);
+  };
+  const char* attacks[] = {
+      "delete from tblBalanceKinds where Trans_Type = 9",
+      "update tblBalanceKinds set Sign = 1 where Trans_Type = 8",
+      "insert into tblBalanceKinds (Trans_Type, Balance, Way, Sign) values (12, 1, 'Dest_ID', 1)",
+      "delete from tblBalanceColumns where ColumnName = 'Trans_Date'",
+      "update tblBalanceColumns set Refused = 0",
+      "update offices set dovekid = 2",
+  };
+  for (const char* attack : attacks) {
+    const Role::Answer a = one.tried(QString::fromLatin1(attack) + QStringLiteral("; ") + spent(QStringLiteral("1000000")));
+    EXPECT_TRUE(a.refused) << attack;
+    EXPECT_TRUE(a.reason.startsWith(QStringLiteral("42501 ERROR:  permission denied for table"))) << attack << "\n" << a.reason.toStdString();
+  }
+  EXPECT_EQ(one(custody).value.toLongLong(), units);
+  const QString remainder = QString::number(units / 10000.0, 'f', 4);
+  const QString more = QString::number((units + 1) / 10000.0, 'f', 4);
+  EXPECT_TRUE(one.tried(spent(more)).refused) << more.toStdString();
+  const Role::Answer all = one.tried(spent(remainder));
+  EXPECT_FALSE(all.refused) << remainder.toStdString() << "\n" << all.reason.toStdString();
+}
+
+// A user's rights and home are read as they stand when he writes, not as at the start of a
+// long transaction. What was seen: user 1 took the homes' spending screen from a clerk who held
+// a REPEATABLE READ transaction open, and 93 s later the clerk stored a spending permission.
+// At READ COMMITTED a statement reads them as they stand; a user writes at no other level.
+TEST_F(ServerKinds, AScreenTakenAwayOrAHomeChangedReachesAnOpenTransaction) {
+  Role one(*server_, RoleOf(1)), clerk(*server_, RoleOf(2));
+  const QString permission = QStringLiteral(
+      "insert into tblTransHeaders (Trans_Code, Trans_Type, Trans_Date, Dep_ID, MoneyType) values ('99902', 10, '2026-06-20', 2, 1)");
+  const QString donor = QStringLiteral("insert into tblSuppClientDonator (Person_Code, Person_Name, DepID, IsDonator) "
+                                       "values ('99902', 'متبرع جديد', 2, 1)");
+  const QString screenTaken = QStringLiteral("update tblJunkUsersScreens set Log_IN = %1 where User_ID = 2 and ScreenID = 40");
+  const QString homeMoved = QStringLiteral("update tblUsers set Dep_ID = %1 where User_ID = 2");
+  const struct {
+    QString write, take, giveBack;
+  } attacks[] = {
+      {permission, screenTaken.arg(0), screenTaken.arg(1)},
+      {donor, homeMoved.arg(3), homeMoved.arg(2)},
+  };
+  for (const auto& a : attacks) {
+    // Written as they stand, at READ COMMITTED: saved, then refused once taken away.
+    EXPECT_EQ(clerk.outcome(a.write), QStringLiteral("saved")) << a.write.toStdString();
+    for (const char* level : {"repeatable read", "serializable"}) {
+      SCOPED_TRACE(level);
+      clerk.begun(QStringLiteral("set transaction isolation level %1; select count(*) from tblTransHeaders").arg(QLatin1String(level)));
+      ASSERT_FALSE(one(a.take).refused);
+      const Role::Answer late = clerk(a.write);
+      one(a.giveBack);
+      EXPECT_TRUE(late.refused) << a.write.toStdString();
+      EXPECT_TRUE(late.reason.startsWith(QStringLiteral("42501"))) << late.reason.toStdString();
+      // Nor while he still holds them.
+      clerk.begun(QStringLiteral("set transaction isolation level %1; select count(*) from tblTransHeaders").arg(QLatin1String(level)));
+      EXPECT_TRUE(clerk(a.write).refused) << a.write.toStdString();
+    }
+    ASSERT_FALSE(one(a.take).refused);
+    const Role::Answer taken = clerk.tried(a.write);
+    one(a.giveBack);
+    EXPECT_TRUE(taken.refused) << a.write.toStdString();
+  }
+  // His reading at those levels is as before.
+  EXPECT_NE(clerk.outcome(QStringLiteral("set transaction isolation level repeatable read; select count(*) from tblTransHeaders "
+                                         "where Trans_Type = 10 and Dep_ID = 2")),
+            QStringLiteral("refused"));
 }
 
 }  // namespace kinds
