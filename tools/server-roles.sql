@@ -262,7 +262,7 @@ DECLARE
   r record;
 BEGIN
   FOR r IN SELECT rolname FROM pg_roles
-           WHERE rolname ~ ('^' || current_database() || '_user[0-9]{1,5}$')
+           WHERE rolname ~ ('^' || current_database() || '_user[0-9]+$')
              AND NOT EXISTS (SELECT 1 FROM tblUsers u WHERE rolname = current_database() || '_user' || u.User_ID) LOOP
     EXECUTE format('REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I', r.rolname);
     EXECUTE format('DROP ROLE %I', r.rolname);
@@ -980,7 +980,7 @@ DECLARE
   r record;
 BEGIN
   EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 30', lists);
-  FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ ('^' || db || '_user[0-9]{1,5}$') LOOP
+  FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ ('^' || db || '_user[0-9]+$') LOOP
     EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 20', r.rolname);
   END LOOP;
 
@@ -1024,7 +1024,8 @@ $bounds$;
 --     cluster's superuser) ends what a login holds past the bounds below, whatever the
 --     session set for itself: a statement running past statement_bound is cancelled, and its
 --     session ended at twice that; a transaction that others wait for, idle past lock_bound
---     between its statements, is ended, and so is one working past work_bound; a lock of a
+--     between its statements, is ended, and so is a user holding others up past work_bound
+--     whatever he sends, counted over his sessions one after another; a lock of a
 --     table no save takes is ended as soon as anyone waits behind it; a transaction idle past
 --     idle_bound that holds a lock or has written is ended, and so is a session keeping
 --     temporary files idle_bound past the transaction that wrote them (a held cursor's), and
@@ -1033,9 +1034,9 @@ $bounds$;
 --     want (a long list read page by page) is left alone, and so is a save that works however
 --     long others wait behind it, up to work_bound. A transaction of the login's lists ends
 --     past list_bound unless it waits for a lock. A user's statement bound is well above the
---     longest time-out a screen or report sets (100 seconds), and so is work_bound; a lock
---     held idle while others wait for it is ended before the program's own wait for it gives
---     up (10 seconds), so that their saves and logins go through.
+--     longest time-out a screen or report sets (100 seconds); work_bound is above the
+--     program's longest save and below its own wait for the write lock (10 seconds), so that
+--     the others' saves and logins go through, whatever a user holding them up sends.
 --   * the login's lists run no code of their own (a loop runs until the watch ends it), nor
 --     pg_notify; NOTIFY itself needs no right, and what it queues is held only for a listener
 --     that does not read it, which the watch ends.
@@ -1051,7 +1052,10 @@ CREATE TABLE IF NOT EXISTS server_watch_bounds (
 INSERT INTO server_watch_bounds (statement_bound, idle_bound, lock_bound, list_bound)
 SELECT interval '5 minutes', interval '60 seconds', interval '8 seconds', interval '5 seconds'
 WHERE NOT EXISTS (SELECT 1 FROM server_watch_bounds);
-ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS work_bound interval NOT NULL DEFAULT interval '2 minutes';
+ALTER TABLE server_watch_bounds ADD COLUMN IF NOT EXISTS work_bound interval NOT NULL DEFAULT interval '7 seconds';
+-- (An earlier set-up let a hold work on for 2 minutes, far past the program's wait for it.)
+ALTER TABLE server_watch_bounds ALTER COLUMN work_bound SET DEFAULT interval '7 seconds';
+UPDATE server_watch_bounds SET work_bound = DEFAULT WHERE work_bound = interval '2 minutes';
 ALTER TABLE server_watch_bounds
   ADD COLUMN IF NOT EXISTS login_free_tries integer NOT NULL DEFAULT 5,
   ADD COLUMN IF NOT EXISTS login_window interval NOT NULL DEFAULT interval '15 minutes',
@@ -1130,7 +1134,7 @@ $limits$;
 -- restored backup left closed, and the table goes.
 DO $pauses$
 DECLARE
-  users constant text := '^' || current_database() || '_user[0-9]{1,5}$';
+  users constant text := '^' || current_database() || '_user[0-9]+$';
   own timestamptz;
   r record;
 BEGIN
@@ -1175,7 +1179,7 @@ DECLARE
 BEGIN
   FOR r IN SELECT a.rolname, d.datname FROM pg_db_role_setting s
            JOIN pg_roles a ON a.oid = s.setrole LEFT JOIN pg_database d ON d.oid = s.setdatabase
-           WHERE a.rolname = lists OR a.rolname ~ ('^' || db || '_user[0-9]{1,5}$') LOOP
+           WHERE a.rolname = lists OR a.rolname ~ ('^' || db || '_user[0-9]+$') LOOP
     IF r.datname IS NULL THEN
       EXECUTE format('ALTER ROLE %I RESET ALL', r.rolname);
     ELSE

@@ -7,7 +7,8 @@
 #                              users, and prints what a workstation needs
 #   tools/server.sh start      starts the cluster (after a reboot: it is no system service)
 #   tools/server.sh stop       stops it (workstations then show the connection message)
-#   tools/server.sh status     whether it runs
+#   tools/server.sh status     whether it runs, and its watch (4: the server runs, its watch
+#                              does not, or a step of it fails; $base/watch.log says why)
 #   tools/server.sh backup FILE   the database, whole, and the roles of its users with their
 #                              password verifiers, to FILE (readable by root alone)
 #   tools/server.sh restore FILE  FILE back as the database, all or nothing, its users' roles
@@ -89,6 +90,7 @@ running_port() { sed -n 4p "$data/postmaster.pid" 2>/dev/null; }
 start() {
   [ -f "$data/PG_VERSION" ] || die "no cluster in $data: run the set-up first"
   if running; then
+    limit_connections "$(running_port)"
     watching || start_watch
     echo "The database server is running (port $(running_port))."
     return
@@ -100,6 +102,7 @@ start() {
   # other going on.
   as_owner prlimit --as="$(session_memory)" -- "$(bindir)/pg_ctl" -D "$data" -l "$log" -w -t 120 -s start ||
     die "the server did not start; see $log and $base/log"
+  limit_connections "$(running_port)"
   start_watch
   echo "The database server is running (port $(running_port))."
 }
@@ -107,8 +110,42 @@ start() {
 stop() {
   stop_watch
   if ! running; then echo "The database server is not running."; return; fi
+  unlimit_connections "$(running_port)"
   pg_ctl_ -m fast -w -t 120 -s stop
   echo "The database server is stopped."
+}
+
+# How often one address may begin a connection, which PostgreSQL does not bound: every attempt
+# it refuses (without TLS, for a database or role no rule names, from a paused address) writes
+# its line to the log (about 600 bytes with the JSON one), as fast as a client sends them; one
+# address made 800 a second. The machine's packet filter lets each address (but this machine's
+# own loopback) begin 2 connections a second to the server's port, 60 at once after a quiet
+# half minute; a client past that waits for its own next try (a workstation's login makes a few).
+# One address so writes about 100 MB of log a day at most, a week's files 0.75 GB.
+limit_connections() {
+  local table="fenvaro_server_$1"
+  if ! command -v nft >/dev/null; then
+    echo "server: nft is missing: how often an address connects is not bounded (apt-get install nftables)" >&2
+    return 0
+  fi
+  nft -f - <<EOF || echo "server: the packet filter refused the bound of connections an address begins" >&2
+add table inet $table
+delete table inet $table
+table inet $table {
+  set from4 { type ipv4_addr; flags dynamic, timeout; timeout 1m; size 65536; }
+  set from6 { type ipv6_addr; flags dynamic, timeout; timeout 1m; size 65536; }
+  chain input {
+    type filter hook input priority filter; policy accept;
+    ip saddr 127.0.0.1 accept
+    ip6 saddr ::1 accept
+    tcp dport $1 tcp flags & (syn | ack) == syn add @from4 { ip saddr limit rate over 2/second burst 60 packets } drop
+    tcp dport $1 tcp flags & (syn | ack) == syn add @from6 { ip6 saddr limit rate over 2/second burst 60 packets } drop
+  }
+}
+EOF
+}
+unlimit_connections() {
+  command -v nft >/dev/null && nft delete table inet "fenvaro_server_$1" 2>/dev/null || true
 }
 
 # The address space each process of the server may take, in bytes: FENVARO_SERVER_SESSION_MEMORY
@@ -147,14 +184,54 @@ cap_lists() {
 # again whenever its session ends (a restore ends every session of the database; before the
 # set-up's first run there is no database to watch yet). It runs in a session of its own, its
 # process group named by $base/watch.pid, and the watch's SQL lets one watch run at a time.
+# What the watch says (a step that fails, and works again) and why it stopped go to
+# $base/watch.log, each line with its time (a stop said again the same way is not repeated), and
+# `tools/server.sh status` shows them.
 watch_loop() {
   echo "$$" >"$base/watch.pid"
   cap_lists &
+  local said="" line last status
   while running; do
-    psql_ -d "$database" <"$here/tools/server-watch.sql" >/dev/null 2>&1 || true
+    last=""
+    # (Its warnings as they come; the rest, an error and its context, once it stopped.)
+    while IFS= read -r line; do
+      if [[ "$line" == *"WARNING:"* ]]; then
+        watch_note "${line#*WARNING:  }"
+      elif [ -z "$last" ] && [[ "$line" == *"ERROR:"* || "$line" == *"FATAL:"* || "$line" == *"psql:"* ]]; then
+        last="${line#*: ERROR:  }"
+      fi
+    done < <(psql_ -d "$database" <"$here/tools/server-watch.sql" 2>&1 >/dev/null; echo "psql: ended with status $?")
+    if [ "$last" != "$said" ]; then
+      watch_note "the watch stopped: $last"
+      said="$last"
+    fi
     sleep 5
   done
   rm -f "$base/watch.pid"
+}
+watch_note() {
+  printf '%s %s\n' "$(date -u '+%F %T UTC')" "$1" >>"$base/watch.log"
+  # The last 1 MB at most.
+  if [ "$(stat -c %s "$base/watch.log" 2>/dev/null || echo 0)" -gt 1048576 ]; then
+    tail -c 524288 "$base/watch.log" | tail -n +2 >"$base/watch.log.new" && mv -f "$base/watch.log.new" "$base/watch.log"
+  fi
+}
+# Whether the watch runs with every step working: its session names the pass it is on and the
+# steps that fail. Says which, and the watch's last words when it does not run.
+watch_status() {
+  local name
+  name="$(psql_ -d "$database" -c "select application_name from pg_stat_activity
+                                     where usename = current_user and datname = current_database()
+                                       and application_name like 'fenvaro watch, pass %' limit 1" 2>/dev/null || true)"
+  if [ -z "$name" ]; then
+    echo "The server's watch is not running: $(tail -1 "$base/watch.log" 2>/dev/null || echo "it said nothing")"
+    return 1
+  elif [[ "$name" == *failing:* ]]; then
+    echo "The server's watch fails (${name#*failing: }):"
+    grep " fails: " "$base/watch.log" 2>/dev/null | tail -5
+    return 1
+  fi
+  echo "The server's watch runs (${name#fenvaro watch, })."
 }
 watching() {
   local pid
@@ -364,6 +441,7 @@ workstation_address() {
 set_up() {
   install_server
   command -v openssl >/dev/null || { apt-get install -y -qq --no-install-recommends openssl; }
+  command -v nft >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nftables >/dev/null || true
   if ! id "$owner" >/dev/null 2>&1; then
     useradd --system --home-dir "$base" --no-create-home --shell /usr/sbin/nologin "$owner"
   fi
@@ -462,7 +540,7 @@ EOF
 # with its password verifier (never the password), the list role, the users' group and who
 # belongs to it. The schema owner's and the list role's passwords are the cluster's own set-up's.
 roles_sql() {
-  local pattern="^${database}_(owner|login|users|keeper|user[0-9]{1,5})\$"
+  local pattern="^${database}_(owner|login|users|keeper|user[0-9]+)\$"
   psql_ -d postgres -v pattern="$pattern" <<'EOF'
 select stmt from (
   select 0 as step, rolname, format('DO $r$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = %L) THEN CREATE ROLE %I; END IF; END $r$;', rolname, rolname) as stmt
@@ -551,7 +629,7 @@ restore() {
     # It takes no connection but the set-up's own, for as long as this takes.
     psql_ -d postgres -c "revoke all on database \"$kept\" from public" -c "alter database \"$kept\" allow_connections true" ||
       die "the kept database $kept could not be closed to the users"
-    for role in $(psql_ -d postgres -c "select rolname from pg_roles where rolname ~ '^${database}_user[0-9]{1,5}\$'"); do
+    for role in $(psql_ -d postgres -c "select rolname from pg_roles where rolname ~ '^${database}_user[0-9]+\$'"); do
       psql_ -d "$kept" -c "drop owned by \"$role\"" || { psql_ -d postgres -c "alter database \"$kept\" allow_connections false"; die "the rights of $role in $kept could not be taken"; }
     done
     psql_ -d postgres -c "alter database \"$kept\" allow_connections false" || die "the kept database $kept could not be closed again"
@@ -582,7 +660,7 @@ case "${1:-set-up}" in
   set-up) set_up ;;
   start) start ;;
   stop) stop ;;
-  status) if running; then echo "running (port $(running_port))"; else echo "stopped"; exit 3; fi ;;
+  status) if running; then echo "running (port $(running_port))"; watch_status || exit 4; else echo "stopped"; exit 3; fi ;;
   backup) backup "${2:-}" ;;
   restore) restore "${2:-}" ;;
   password) set_password "${2:-}" ;;

@@ -29,6 +29,8 @@ elif ip addr add "$guesser/32" dev lo 2>/dev/null; then guesser_added=1
 else guesser=; fi
 cleanup() {
   [ -n "$guesser_added" ] && ip addr del "$guesser/32" dev lo 2>/dev/null
+  # (The bound of the connections an address begins, which tools/server.sh sets per port.)
+  for p in $(sort -u "$work/ports" 2>/dev/null); do command -v nft >/dev/null && nft delete table inet "fenvaro_server_$p" 2>/dev/null; done
   [ -s "$base/watch.pid" ] && kill -- "-$(cat "$base/watch.pid")" 2>/dev/null
   for d in "$base/data" "$fake"; do
     [ -f "$d/postmaster.pid" ] && runuser -u postgres -- "$bin/pg_ctl" -D "$d" -m immediate -w stop >/dev/null 2>&1
@@ -53,6 +55,7 @@ PY
 }
 
 server() {
+  echo "$1" >>"$work/ports"
   FENVARO_SERVER_DIR="$base" FENVARO_SERVER_PORT="$1" FENVARO_SERVER_USER=postgres FENVARO_SERVER_LISTEN="127.0.0.1${guesser:+,$guesser}" \
     FENVARO_SERVER_NETWORKS="127.0.0.1/32 ::1/128${guesser:+ $guesser/32}" FENVARO_SERVER_NAMES=localhost FENVARO_SETUP_PROGRAM="$setup" \
     FENVARO_DEMO="${DEMO:-1}" bash "$here/tools/server.sh" "${@:2}"
@@ -472,8 +475,8 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
   opened_logged='[ "$(logged "watch: opened the logins from $guesser/32 again")" = "$(logged "watch: paused the logins from $guesser/32 ")" ]'
   log_says "$opened_logged" ||
     fail "the watch noted $(logged "watch: opened the logins from $guesser/32 again") openings of $(logged "watch: paused the logins from $guesser/32 ") pauses"
-  [ "$(logged "watch: the failed logins could not be paused")" = 0 ] ||
-    fail "the watch's login step failed: $(grep -h "could not be paused" "$base"/log/server-*.log | head -2)"
+  [ "$(logged "watch: [a-z]* fails: ")" = 0 ] ||
+    fail "a step of the watch failed: $(grep -h "watch: [a-z]* fails: " "$base"/log/server-*.log | head -2)"
   exec 4>&-
   wait "$changer"
   su_psql "update server_watch_bounds set login_pause_cap = '1 minute'" >/dev/null
@@ -528,7 +531,7 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
   [ "$(grep -c "password authentication failed" "$work/guesses")" -lt 30 ] ||
     fail "$(grep -c "password authentication failed" "$work/guesses") of the guesser's 60 passwords were checked"
 
-  # A pause outlives a restart of the server (the watch reads the log again); it ends with its
+  # A pause outlives a restart of the server (the watch keeps the refusals it read); it ends with its
   # cap, the guesser's right password then logs in.
   su_psql "update server_watch_bounds set login_pause_cap = '1 hour'" >/dev/null
   for i in $(seq 30); do
@@ -556,7 +559,76 @@ update tblUsers set User_Password = '$(verifier 1234)' where User_ID = 2;" >&4
     fail "the watch closed a role's logins"
   [ "$(echo "select count(*) from pg_roles where rolname ~ '^fenvaro_user' and rolvaliduntil is not null" | as fenvaro_user3 1234)" = 0 ] ||
     fail "a user's role was given a date its password expires"
+
+  # What one address writes to the log is bounded: 300 connections begun without TLS from the
+  # guesser's address in 3 seconds, each of which the server would log, are mostly never
+  # answered (the first 60 and 2 a second are); a workstation logs in meanwhile.
+  if command -v nft >/dev/null && nft list table inet "fenvaro_server_$port" >/dev/null 2>&1; then
+    refused_lines() { cat "$base"/log/server-*.log 2>/dev/null | grep -c "no pg_hba.conf entry for host \"$guesser\""; }
+    before_flood="$(refused_lines)"
+    flood="$(python3 - "$guesser" "$port" <<'PY'
+import socket, struct, sys, threading, time
+host, port = sys.argv[1], int(sys.argv[2])
+answered = []
+def attempt():
+    s = socket.socket()
+    s.settimeout(0.5)
+    try:
+        s.connect((host, port))
+        body = struct.pack('!i', 196608) + b'user\0fenvaro_user2\0database\0fenvaro\0\0'
+        s.sendall(struct.pack('!i', len(body) + 4) + body)
+        if s.recv(1):
+            answered.append(1)
+    except OSError:
+        pass
+    finally:
+        s.close()
+threads = []
+for i in range(300):
+    t = threading.Thread(target=attempt)
+    t.start()
+    threads.append(t)
+    time.sleep(0.01)
+for t in threads:
+    t.join()
+print(len(answered))
+PY
+)"
+    [ "$(echo "select current_user" | as fenvaro_user2 1234)" = fenvaro_user2 ] || fail "a workstation could not log in during a flood from another address"
+    [ -n "$flood" ] && [ "$flood" -ge 1 ] && [ "$flood" -le 100 ] || fail "the server answered ${flood:-none} of 300 connections begun from one address in 3 s"
+    sleep 1
+    [ $(($(refused_lines) - before_flood)) -le 100 ] || fail "one address wrote $(($(refused_lines) - before_flood)) refusals to the log in 3 s"
+  else
+    echo "skipped: the bound of the connections an address begins (no packet filter)"
+  fi
 fi
+
+# A watch that fails says so where the administrator looks: `tools/server.sh status` names the
+# step that fails (a default the list role cannot be given) and its words in watch.log, then
+# its recovery; a watch that cannot start (its bounds' table gone) is not running, with its
+# error, and runs again once it can.
+status_says() {
+  local i out code
+  for i in $(seq 150); do
+    out="$(server "$port" status 2>&1)"; code=$?
+    [ "$code" = "$1" ] && grep -q -- "$2" <<<"$out" && return 0
+    sleep 0.2
+  done
+  echo "$out (status $code)"
+  return 1
+}
+out="$(status_says 0 "The server's watch runs (pass")" || fail "the watch's status at first: $out"
+given="$(su_psql "select list_settings::text from server_watch_bounds")"
+su_psql "update server_watch_bounds set list_settings = list_settings || '{no_such_setting=1}'" >/dev/null
+out="$(status_says 4 "The server's watch fails (lists)")" || fail "a failing step of the watch: $out"
+grep -q "watch: lists fails: unrecognized configuration parameter" "$base/watch.log" || fail "watch.log: $(tail -3 "$base/watch.log")"
+su_psql "update server_watch_bounds set list_settings = '$given'" >/dev/null
+out="$(status_says 0 "The server's watch runs")" || fail "the watch's status once the step worked again: $out"
+grep -q "watch: lists works again" "$base/watch.log" || fail "watch.log said no recovery: $(tail -3 "$base/watch.log")"
+su_psql "alter table server_watch_bounds rename to server_watch_bounds_away" >/dev/null
+out="$(status_says 4 "The server's watch is not running: .*server_watch_bounds.* does not exist")" || fail "a watch that cannot start: $out"
+su_psql "alter table server_watch_bounds_away rename to server_watch_bounds" >/dev/null
+out="$(status_says 0 "The server's watch runs")" || fail "the watch did not run again: $out"
 
 # No password on a command line: the server's processes and the set-up's printed text.
 ps -eo args | grep -v grep | grep -E "password '|Password=" | grep -E "fenvaro|$base" && fail "a password stands on a command line"

@@ -10,6 +10,7 @@
 #include <ado/provider.h>
 #include <ado/recordset.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -73,23 +76,48 @@ QString Answer(PGconn* c, const QString& sql) {
   return AnswerOfSent(c);
 }
 
-// The watch the server runs beside the database (tools/server-watch.sql), run by the
-// cluster's superuser for as long as it lives.
+// The watch's script (tools/server-watch.sql): its steps, made in the session that runs them,
+// then the call of its passes.
+QByteArray WatchScript(bool steps) {
+  QFile script(QStringLiteral(FENVARO_SERVER_WATCH_SQL));
+  if (!script.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "no watch at " << FENVARO_SERVER_WATCH_SQL;
+    return {};
+  }
+  const QByteArray text = script.readAll();
+  const qsizetype passes = text.lastIndexOf("CALL pg_temp.watch()");
+  if (passes <= 0) {
+    ADD_FAILURE() << "the watch's script ends with no call of its passes";
+    return {};
+  }
+  return steps ? text.left(passes) : text.mid(passes);
+}
+
+// The watch the server runs beside the database, run by the cluster's superuser for as long as
+// it lives: its steps made first, then its passes called on their own (a procedure that
+// commits as it goes is called alone).
 class Watch {
  public:
   explicit Watch(const QString& superuser) : session_(Connect(superuser, Value(superuser, "User ID"))) {
-    QFile script(QStringLiteral(FENVARO_SERVER_WATCH_SQL));
-    if (!script.open(QIODevice::ReadOnly)) {
-      ADD_FAILURE() << "no watch at " << FENVARO_SERVER_WATCH_SQL;
-      return;
-    }
-    EXPECT_EQ(PQsendQuery(session_.get(), script.readAll().constData()), 1) << PQerrorMessage(session_.get());
+    EXPECT_EQ(Answer(session_.get(), QString::fromUtf8(WatchScript(true))), QString());
+    EXPECT_EQ(PQsendQuery(session_.get(), WatchScript(false).constData()), 1) << PQerrorMessage(session_.get());
+  }
+  // What the watch names itself now (its pass, and the steps that fail).
+  QString Name(const QString& superuser) const {
+    Session super = Connect(superuser, Value(superuser, "User ID"));
+    return Answer(super.get(), QStringLiteral("select application_name from pg_stat_activity where pid = %1").arg(PQbackendPID(session_.get())));
+  }
+  // What it said to whoever runs it (its warnings), up to now.
+  QStringList Said() {
+    PQconsumeInput(session_.get());
+    PQisBusy(session_.get());  // (which reads what came in)
+    return said_;
   }
   // Waits until the watch has made `passes` whole passes from now (it names its session after
   // the pass it is on); false past the test's patience.
   bool Passed(const QString& superuser, int passes) const {
     Session super = Connect(superuser, Value(superuser, "User ID"));
-    const QString named = QStringLiteral("select coalesce(substring(application_name from 'pass ([0-9]+)$'), '0') "
+    const QString named = QStringLiteral("select coalesce(substring(application_name from 'pass ([0-9]+)'), '0') "
                                          "from pg_stat_activity where pid = %1")
                               .arg(PQbackendPID(session_.get()));
     const long long from = Answer(super.get(), named).toLongLong();
@@ -103,6 +131,7 @@ class Watch {
     return true;
   }
   ~Watch() {
+    PQsetNoticeProcessor(session_.get(), [](void*, const char*) {}, nullptr);
     if (PGcancel* cancel = PQgetCancel(session_.get())) {
       char why[256];
       PQcancel(cancel, why, sizeof why);
@@ -115,9 +144,16 @@ class Watch {
 
  private:
   Session session_;
+  QStringList said_;
+  bool heard_ = [this] {
+    PQsetNoticeProcessor(session_.get(), [](void* said, const char* message) {
+      static_cast<QStringList*>(said)->append(QString::fromUtf8(message).trimmed());
+    }, &said_);
+    return true;
+  }();
 };
 
-constexpr int kClerk = 2, kManager = 5, kOtherClerk = 3, kUserOne = 1;
+constexpr int kClerk = 2, kManager = 5, kOtherClerk = 3, kUserOne = 1, kSixDigitUser = 100000;
 // The data layer's write lock, as every save takes it first.
 constexpr const char* kWriteLockTaken = "select pg_advisory_xact_lock(5063539488418057985)";
 // How long a test waits at most for what the watch should have ended (its bounds are a second).
@@ -173,6 +209,16 @@ class ServerLimits : public fenvaro::testing::ServedDemoTest {
     EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set %1 = '%2'").arg(QLatin1String(which), QLatin1String(bound))),
               QString());
   }
+  // The watch's bounds of holding as the roles script sets them (the program waits 10 seconds
+  // for the write lock), while a test needs them, then back as the suite sets them.
+  struct AsSetUp {
+    AsSetUp() { Set("work_bound = default, lock_bound = '8 s'"); }
+    ~AsSetUp() { Set("work_bound = '1 h', lock_bound = '1 s'"); }
+    static void Set(const char* bounds) {
+      Session super = AsSuperuser();
+      EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set ") + QLatin1String(bounds)), QString());
+    }
+  };
   // One of the watch's bounds set while a test needs it, then back as the suite sets it.
   struct Bounded {
     Bounded(const char* which, const char* bound, const char* back) : which_(which), back_(back) { Bound(which, bound); }
@@ -187,6 +233,13 @@ class ServerLimits : public fenvaro::testing::ServedDemoTest {
     return Answer(c, QStringLiteral("set lock_timeout = %1; begin; %2; insert into tblTransHeaders (Trans_Type, Trans_Code, "
                                     "Trans_Date, Dep_ID, Dest_ID) values (1, '%3', '2026-01-02', 2, 2); commit; select 'saved'")
                          .arg(kPatienceMs)
+                         .arg(QLatin1String(kWriteLockTaken), code));
+  }
+  // A journal entry's header, its write lock taken first, as user 1's session `c` begins its
+  // save: its key.
+  static QString JournalBegun(PGconn* c, const QString& code) {
+    return Answer(c, QStringLiteral("begin; %1; insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType, "
+                                    "User_ID) values ('%2', '%2', '2026-01-02', 13, 1, 1) returning Trans_Head_ID")
                          .arg(QLatin1String(kWriteLockTaken), code));
   }
   static QString Count(const QString& sql) {
@@ -250,6 +303,15 @@ TEST_F(ServerLimits, KeysComeFromTheIdentityColumnsAlone) {
 // and the save or the login waiting behind it goes through (waiting up to a minute).
 TEST_F(ServerLimits, TheWatchEndsWhatAUserHoldsPastItsBound) {
   Watch watch(*server_);
+  // The role of a user numbered past five digits (as a restore or an older set-up may leave
+  // one), judged as any user's.
+  {
+    Session super = AsSuperuser();
+    ASSERT_EQ(Answer(super.get(), QStringLiteral("do $$ begin if to_regrole('%1') is null then create role %1 login in role %2_users; "
+                                                 "end if; end $$")
+                                      .arg(RoleOf(kSixDigitUser), Value(*server_, "Database"))),
+              QString());
+  }
   struct Case {
     int user;
     const char* holds;     // run by the offender, who then idles (or runs `runs` on)
@@ -262,6 +324,8 @@ TEST_F(ServerLimits, TheWatchEndsWhatAUserHoldsPastItsBound) {
        "select count(*) > 0 from tblTransHeaders"},
       // The data layer's write lock, as a save takes it.
       {kManager, "select pg_advisory_xact_lock(5063539488418057985)", nullptr, kClerk,
+       "select 'saved' from (select pg_advisory_xact_lock(5063539488418057985)) l"},
+      {kSixDigitUser, "select pg_advisory_xact_lock(5063539488418057985)", nullptr, kClerk,
        "select 'saved' from (select pg_advisory_xact_lock(5063539488418057985)) l"},
       {kOtherClerk, "lock table tblUsers in access exclusive mode",
        "select count(*) from pg_class a, pg_class b, pg_class c, pg_class d", 0, "select count(*) > 0 from tblUsers"},
@@ -357,6 +421,174 @@ TEST_F(ServerLimits, TheWatchEndsAHoldWhateverWaitsBesideIt) {
   }
 }
 
+// A clerk takes the write lock and sends a statement every 6 s (never idle for the 8 s of an
+// idle hold), and keeps a session of hers waiting for the lock behind her, to take it the moment
+// her hold is ended, and another one each time; meanwhile a manager saves a receipt every
+// second, waiting for the lock as long as the program does (10 s). Every one of his saves
+// stores, her hold ended again and again, under the bounds the roles script sets. (Half a
+// minute of it: each round of her tactic is the same, and the test sees several.)
+TEST_F(ServerLimits, NoUserKeepsAnothersSaveFromStoring) {
+  Watch watch(*server_);
+  AsSetUp bounds;
+  constexpr int kProgramsLockWaitMs = 10000, kTacticMs = 30000, kPingMs = 6000;
+  std::atomic<bool> tactic{true};
+  std::atomic<int> holds{0};
+  std::thread clerk([&] {
+    struct Hers {
+      Session s;
+      bool holding = false;
+      QElapsedTimer ping;
+    };
+    auto another = [] {
+      Hers h{As(kClerk), false, {}};
+      PQsendQuery(h.s.get(), (QStringLiteral("set statement_timeout = 0; set idle_in_transaction_session_timeout = 0; "
+                                             "set lock_timeout = 0; begin; ") + QLatin1String(kWriteLockTaken)).toUtf8().constData());
+      return h;
+    };
+    std::vector<Hers> hers;
+    hers.push_back(another());
+    hers.push_back(another());
+    while (tactic) {
+      for (Hers& h : hers) {
+        PGconn* c = h.s.get();
+        if (PQstatus(c) != CONNECTION_OK || !PQconsumeInput(c)) {
+          h = another();
+          continue;
+        }
+        if (PQisBusy(c)) continue;
+        bool failed = false;
+        while (PGresult* r = PQgetResult(c)) {
+          failed = failed || PQresultStatus(r) == PGRES_FATAL_ERROR;
+          PQclear(r);
+        }
+        if (failed) {
+          h = another();
+          continue;
+        }
+        if (!h.holding) {
+          h.holding = true;
+          ++holds;
+          h.ping.start();
+        } else if (h.ping.elapsed() >= kPingMs) {
+          PQsendQuery(c, "select 1");
+          h.ping.start();
+        }
+      }
+      QThread::msleep(20);
+    }
+  });
+  const QString stored = QStringLiteral("select count(*) from tblTransHeaders where Trans_Code::text collate \"C\" like '87____'");
+  const long long before = Count(stored).toLongLong();
+  Session manager = As(kManager);
+  QElapsedTimer during;
+  during.start();
+  int saves = 0;
+  long long longest = 0;
+  while (during.elapsed() < kTacticMs) {
+    QElapsedTimer took;
+    took.start();
+    const QString code = QStringLiteral("87%1").arg(saves, 4, 10, QLatin1Char('0'));
+    const QString answer = Answer(manager.get(), QStringLiteral("set lock_timeout = %1; begin; %2; insert into tblTransHeaders (Trans_Type, "
+                                                                "Trans_Code, Trans_Date, Dep_ID, Dest_ID) values (1, '%3', '2026-01-02', 2, 2); "
+                                                                "commit; select 'saved'")
+                                                     .arg(kProgramsLockWaitMs)
+                                                     .arg(QLatin1String(kWriteLockTaken), code));
+    EXPECT_EQ(answer, QStringLiteral("saved")) << "save " << saves << " after " << took.elapsed() << " ms";
+    longest = std::max<long long>(longest, took.elapsed());
+    if (answer != QLatin1String("saved")) Answer(manager.get(), QStringLiteral("rollback"));
+    ++saves;
+    QThread::msleep(1000);
+  }
+  tactic = false;
+  clerk.join();
+  std::cout << saves << " saves while she held the lock " << holds << " times, the longest in " << longest << " ms\n";
+  EXPECT_GE(holds, 3) << "her tactic never came round again";
+  EXPECT_EQ(Count(stored).toLongLong() - before, saves);
+}
+
+// The watch's steps that read the refused passwords, called with a log of the test's own: the
+// refusals of lines an hour old, read now (as behind a long backlog, or after the watch was
+// stopped), pause their address from now on; a line whose address is none the server writes
+// is passed over, the refusals beside it still counted; and the watch goes on from the place it
+// kept, reading neither the day again nor a line twice.
+TEST_F(ServerLimits, TheWatchCountsEachRefusalOnceWhenItReadsIt) {
+  Session super = AsSuperuser();
+  ASSERT_EQ(Answer(super.get(), QString::fromUtf8(WatchScript(true))), QString());
+  const QString hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz 'UTC'"));
+  auto refused = [&](const char* host) {
+    return QStringLiteral("{\"timestamp\":\"%1\",\"user\":\"fenvaro_user1\",\"dbname\":\"fenvaro\",\"pid\":7,\"remote_host\":\"%2\","
+                          "\"remote_port\":40000,\"session_id\":\"1.7\",\"error_severity\":\"FATAL\",\"state_code\":\"28P01\"}")
+        .arg(hourAgo, QLatin1String(host));
+  };
+  const QString bounds = QStringLiteral("(select b from server_watch_bounds b)");
+  {
+    QStringList lines;
+    for (int i = 0; i < 6; ++i) lines << refused("10.7.7.1");  // past the 5 free tries
+    lines << refused("1.2.3.999") << refused("fe80::1::2");     // no address, passed over
+    for (int i = 0; i < 5; ++i) lines << refused("10.7.7.2");   // within them
+    lines << QStringLiteral("{\"timestamp\":\"%1\",\"remote_host\":\"10.7.7.2\",\"remote_port\":40000,\"state_code\":\"28000\"}").arg(hourAgo);
+    EXPECT_EQ(Answer(super.get(), QStringLiteral("select string_agg(p.net || ' ' || p.tries, ', ') "
+                                                 "from pg_temp.watch_refused(%1, $log$%2$log$, clock_timestamp(), '{}', '{}') r, "
+                                                 "pg_temp.watch_pauses(%1, r.refused_from, r.refused_at, clock_timestamp()) p")
+                                      .arg(bounds, lines.join(QLatin1Char('\n')))),
+              QStringLiteral("10.7.7.1/32 6"));
+  }
+  {
+    // A log of two refusals, the place kept at its end; then a third written.
+    const QString data = Answer(super.get(), QStringLiteral("select current_setting('data_directory')"));
+    const QString log = data + QStringLiteral("/fenvaro-test-log.json");
+    auto write = [&](const QStringList& lines) {
+      QStringList quoted;
+      for (const QString& l : lines) quoted << QStringLiteral("$l$%1$l$").arg(l);
+      EXPECT_EQ(Answer(super.get(), QStringLiteral("copy (select unnest(array[%1])) to '%2'").arg(quoted.join(QLatin1Char(',')), log)), QString());
+      return Answer(super.get(), QStringLiteral("select (pg_stat_file('%1')).size").arg(log));
+    };
+    const QString end = write({refused("10.7.8.1"), refused("10.7.8.1")});
+    EXPECT_EQ(Answer(super.get(), QStringLiteral("select pg_temp.watch_keep_place('%1', %2, '{10.7.8.1/32}', array[now()]); "
+                                                 "select logfile || ' ' || logpos || ' ' || refused_from::text || ' ' || (refused_at = array[now()]) "
+                                                 "from pg_temp.watch_kept_place()")
+                                      .arg(log, end)),
+              QStringLiteral("%1 %2 {10.7.8.1} true").arg(log, end));
+    const QString longer = write({refused("10.7.8.1"), refused("10.7.8.1"), refused("10.7.8.2")});
+    const QString readOn = QStringLiteral("select r.logpos || ':' || coalesce((select string_agg(host(a), ' ') from pg_temp.watch_refusals(r.lines) a), '') "
+                                          "from pg_temp.watch_kept_place() k, pg_temp.watch_read_log(k.logfile, k.logpos) r");
+    EXPECT_EQ(Answer(super.get(), readOn), longer + QStringLiteral(":10.7.8.2"));
+    EXPECT_EQ(Answer(super.get(), QStringLiteral("select pg_temp.watch_keep_place('%1', %2, '{}', '{}'); ").arg(log, longer) + readOn),
+              longer + QStringLiteral(":"));
+    // (The place put back as no watch kept one.)
+    Answer(super.get(), QStringLiteral("copy (select where false) to '%1'; copy (select where false) to '%2/fenvaro-watch.place'").arg(log, data));
+  }
+}
+
+// A step of the watch that fails is said once, where whoever runs the watch reads it, and the
+// watch names it in its session's name until it works again; the other steps go on meanwhile.
+TEST_F(ServerLimits, TheWatchSaysWhichOfItsStepsFails) {
+  Watch watch(*server_);
+  Session super = AsSuperuser();
+  const QString given = Answer(super.get(), QStringLiteral("select list_settings::text from server_watch_bounds"));
+  auto within = [&](const std::function<bool()>& what) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!what() && waited.elapsed() < kPatienceMs) QThread::msleep(100);
+    return what();
+  };
+  // A default the list role cannot be given.
+  EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set list_settings = list_settings || '{no_such_setting=1}'")), QString());
+  EXPECT_TRUE(within([&] { return watch.Name(*server_).contains(QLatin1String("failing: lists")); })) << watch.Name(*server_).toStdString();
+  EXPECT_TRUE(within([&] { return watch.Said().join(QLatin1Char('\n')).contains(QLatin1String("watch: lists fails: unrecognized configuration parameter")); }))
+      << watch.Said().join(QLatin1Char('\n')).toStdString();
+  // Meanwhile the others go on: a hold is ended, and the save behind it stores.
+  {
+    Session hold = Holding(kClerk, QString::fromLatin1(kWriteLockTaken));
+    Session manager = As(kManager);
+    EXPECT_EQ(SaveReceipt(manager.get(), QStringLiteral("880005")), QStringLiteral("saved"));
+  }
+  EXPECT_EQ(Answer(super.get(), QStringLiteral("update server_watch_bounds set list_settings = '%1'").arg(given)), QString());
+  EXPECT_TRUE(within([&] { return !watch.Name(*server_).contains(QLatin1String("failing")); })) << watch.Name(*server_).toStdString();
+  EXPECT_TRUE(within([&] { return watch.Said().join(QLatin1Char('\n')).contains(QLatin1String("watch: lists works again")); }));
+  EXPECT_EQ(watch.Said().filter(QStringLiteral("lists fails")).size(), 1) << watch.Said().join(QLatin1Char('\n')).toStdString();
+}
+
 // What works is never ended because others wait behind it: user 1's journal of 1,500 lines,
 // sent line by line as a workstation sends it, stores while a manager's receipt waits behind
 // it, and then the receipt stores too; a list read page by page stays open while a clerk's
@@ -376,10 +608,7 @@ TEST_F(ServerLimits, TheWatchLeavesWorkAloneWhateverWaitsBehindIt) {
     std::thread save([&] {
       QElapsedTimer age;
       age.start();
-      const QString key = Answer(one.get(), QStringLiteral("begin; %1; insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, "
-                                                           "Trans_Type, MoneyType, User_ID) values ('880003', '880003', '2026-01-02', "
-                                                           "13, 1, 1) returning Trans_Head_ID")
-                                                .arg(QLatin1String(kWriteLockTaken)));
+      const QString key = JournalBegun(one.get(), QStringLiteral("880003"));
       journal = key.toLongLong() > 0 ? QStringLiteral("begun") : key;
       for (; written < 1500 && journal == QLatin1String("begun"); ++written) {
         // A workstation's moment between two lines: the save lasts some seconds, the receipt
@@ -405,6 +634,38 @@ TEST_F(ServerLimits, TheWatchLeavesWorkAloneWhateverWaitsBehindIt) {
                                    "d.Trans_Header_ID where h.Trans_Code = '880003'")),
               QStringLiteral("1500"));
     EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransHeaders where Trans_Code = '880004'")), QStringLiteral("1"));
+  }
+  {
+    // The program's largest save, a journal entry of 1,500 lines sent as the data layer sends a
+    // save's statements (one after another without waiting for each answer): it stores while a
+    // manager's receipt waits behind it, and so does the receipt. (Its time is printed: the
+    // bound of work the roles script sets is above it on a server at work for one office.)
+    Session one = As(kUserOne);
+    Session manager = As(kManager);
+    const QString accounts = Answer(one.get(), QStringLiteral("select string_agg(Acc_ID::text, ',') from (select Acc_ID from tblAccounts "
+                                                              "order by Acc_ID limit 2) a"));
+    ASSERT_EQ(accounts.count(QLatin1Char(',')), 1) << accounts.toStdString();
+    QElapsedTimer took;
+    took.start();
+    const QString key = JournalBegun(one.get(), QStringLiteral("880006"));
+    ASSERT_GT(key.toLongLong(), 0) << key.toStdString();
+    ASSERT_EQ(PQsendQuery(manager.get(), (QStringLiteral("set lock_timeout = %1; begin; %2; insert into tblTransHeaders (Trans_Type, Trans_Code, "
+                                                         "Trans_Date, Dep_ID, Dest_ID) values (1, '880007', '2026-01-02', 2, 2); commit; "
+                                                         "select 'saved'").arg(kPatienceMs).arg(QLatin1String(kWriteLockTaken))).toUtf8().constData()),
+              1);
+    QString lines;
+    for (int line = 0; line < 1500; ++line)
+      lines += QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Currency_Type_ID, Acc_ID, Donation_Money, Acc_Type) "
+                              "values (%1, 1, %2, 1, %3);")
+                   .arg(key, accounts.section(QLatin1Char(','), line % 2, line % 2))
+                   .arg(line % 2 ? 0 : 1);
+    ASSERT_EQ(PQsendQuery(one.get(), (lines + QStringLiteral("commit; select 'stored'")).toUtf8().constData()), 1);
+    EXPECT_EQ(AnswerOfSent(one.get()), QStringLiteral("stored"));
+    std::cout << "the journal entry of 1,500 lines was saved in " << took.elapsed() << " ms, a receipt waiting behind it\n";
+    EXPECT_EQ(AnswerOfSent(manager.get()), QStringLiteral("saved"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from tblTransDetailsMoney d join tblTransHeaders h on h.Trans_Head_ID = "
+                                   "d.Trans_Header_ID where h.Trans_Code = '880006'")),
+              QStringLiteral("1500"));
   }
   {
     // The list read as the data layer reads a long one, on a connection of its own.
