@@ -1141,10 +1141,10 @@ $shared$;
 -- What the login's lists and the server's notifications may hold. The list role is one role for
 -- every workstation, which anyone reaching the server logs in as without a password:
 --   * a workstation's login reads its lists and lets its session go at once. A list session
---     lives at most list_session_bound from its start, whatever it does, and one address holds
---     at most list_per_address of them at a time (the oldest past that number go first): no
---     number of the role's own, which whoever filled it would keep every workstation's login
---     out with;
+--     lives at most list_session_bound from its start, whatever it does but wait for a lock
+--     another holds (which the watch judges), and one address holds at most list_per_address
+--     of them at a time (the oldest past that number go first): no number of the role's own,
+--     which whoever filled it would keep every workstation's login out with;
 --   * who else works now (the sessions' roles, programs and addresses) is none of its business;
 --   * the server keeps every notification sent for as long as a session listening for them has
 --     not read it, and every login may listen and notify (PostgreSQL grants nothing for either,
@@ -1175,7 +1175,7 @@ BEGIN
     SELECT s.pid, s.address, s.why
     FROM (SELECT a.pid, coalesce(host(a.client_addr), 'local') AS address,
                  CASE
-                   WHEN clock_timestamp() - a.backend_start > b.list_session_bound
+                   WHEN clock_timestamp() - a.backend_start > b.list_session_bound AND a.wait_event_type IS DISTINCT FROM 'Lock'
                      THEN 'a session of the login''s lists outlived a login''s time'
                    WHEN row_number() OVER (PARTITION BY a.client_addr ORDER BY a.backend_start DESC, a.pid DESC) > b.list_per_address
                      THEN 'its address held more sessions of the login''s lists than a workstation needs'
