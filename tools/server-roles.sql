@@ -1245,7 +1245,6 @@ BEGIN
       PERFORM pg_stat_clear_snapshot();
       waited := waited + 1;
     END LOOP;
-    PERFORM set_config('fenvaro.notify_filling_since', clock_timestamp()::text, false);
   END IF;
   -- Four pages and more: the queue is moved on as a notifier reaches every fourth page.
   PERFORM pg_notify('fenvaro_watch', i || repeat('x', 7900)) FROM generate_series(1, 5) i;
