@@ -426,7 +426,7 @@ BEGIN
            AND r.name NOT IN ('tblmoneysums', 'tblstocksums', 'tblmonthsums', 'tblactivitysums', 'tblactivitydaysums',
                               'tblvisitsums', 'tblspendingsums', 'personnamesearch', 'schemascripts', 'tblappscreen',
                               'tblmoneybalances', 'tblmoneybalanceshort', 'tbldocumentfaults', 'tblusers',
-                               'tbljunkusersscreens', 'tbljournaldifferences', 'tblbalancekinds', 'tblbalancecolumns', 'offices')
+                              'tbljunkusersscreens', 'tbljournaldifferences', 'tblbalancekinds', 'tblbalancecolumns', 'offices')
            AND r.name NOT LIKE 'server\_%') THEN
       EXECUTE format('GRANT INSERT, UPDATE, DELETE ON %s TO %I', r.t, role);
     ELSIF r.holds THEN
@@ -954,8 +954,10 @@ $now$;
 
 -- ---------------------------------------------------------------------------------------------
 -- What a login may take of the server: no login can stop the office or fill its disk.
---   * connections: the list role 30 (each workstation at its login holds one or two), each
---     user's role 20 (its windows' readings aside), so that neither takes every connection;
+--   * connections: each user's role 20 (its windows' readings aside), so that none takes
+--     every connection. The list role, one role for every workstation's login, has no number
+--     of its own, which anyone could fill: what its sessions hold is bounded by the address
+--     they come from and by a login's time (server_end_list_sessions below);
 --   * the session-level advisory locks, the large objects and the sleeps are nobody's: a lock
 --     held outside a transaction, or a session asleep, would hold every save, and a large
 --     object writes the disk full. A transaction's advisory lock stays the users' and the
@@ -979,7 +981,7 @@ DECLARE
   keeper constant text := db || '_keeper';
   r record;
 BEGIN
-  EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 30', lists);
+  EXECUTE format('ALTER ROLE %I CONNECTION LIMIT -1', lists);
   FOR r IN SELECT rolname FROM pg_roles WHERE rolname ~ ('^' || db || '_user[0-9]+$') LOOP
     EXECUTE format('ALTER ROLE %I CONNECTION LIMIT 20', r.rolname);
   END LOOP;
@@ -1200,3 +1202,141 @@ BEGIN
   EXECUTE format('ALTER DATABASE %I SET log_min_messages = fatal', db);
 END
 $shared$;
+
+-- ---------------------------------------------------------------------------------------------
+-- What the login's lists and the server's notifications may hold. The list role is one role for
+-- every workstation, which anyone reaching the server logs in as without a password:
+--   * a workstation's login reads its lists and lets its session go at once. A list session
+--     lives at most list_session_bound from its start, whatever it does but wait for a lock
+--     another holds (which the watch judges), and one address holds at most list_per_address
+--     of them at a time (the oldest past that number go first): no number of the role's own,
+--     which whoever filled it would keep every workstation's login out with;
+--   * who else works now (the sessions' roles, programs and addresses) is none of its business;
+--   * the server keeps every notification sent for as long as a session listening for them has
+--     not read it, and every login may listen and notify (PostgreSQL grants nothing for either,
+--     and shows nobody who listens). The program does neither. Once the queue holds more than
+--     notify_bound bytes, the sessions that may be keeping it are ended: those whose
+--     transaction began before it began to fill, which a listener in a transaction is, and
+--     those idle while the server waits to send them what they listened for.
+-- The watch (tools/server-watch.sql) calls server_end_list_sessions() and
+-- server_bound_notify_queue() on every pass.
+BEGIN;
+ALTER TABLE server_watch_bounds
+  ADD COLUMN IF NOT EXISTS list_session_bound interval NOT NULL DEFAULT interval '10 seconds',
+  ADD COLUMN IF NOT EXISTS list_per_address integer NOT NULL DEFAULT 6,
+  ADD COLUMN IF NOT EXISTS notify_bound bigint NOT NULL DEFAULT 64 * 1024 * 1024;
+COMMIT;
+
+-- Ends the list sessions past their time, and those of an address past its number. Answers the
+-- addresses that held more than their number ("local" for the server's own socket).
+CREATE OR REPLACE FUNCTION server_end_list_sessions() RETURNS SETOF text
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+DECLARE
+  lists constant text := current_database() || '_login';
+  b record;
+  r record;
+BEGIN
+  SELECT * INTO b FROM public.server_watch_bounds LIMIT 1;
+  FOR r IN
+    SELECT s.pid, s.address, s.why
+    FROM (SELECT a.pid, coalesce(host(a.client_addr), 'local') AS address,
+                 CASE
+                   WHEN clock_timestamp() - a.backend_start > b.list_session_bound AND a.wait_event_type IS DISTINCT FROM 'Lock'
+                     THEN 'a session of the login''s lists outlived a login''s time'
+                   WHEN row_number() OVER (PARTITION BY a.client_addr ORDER BY a.backend_start DESC, a.pid DESC) > b.list_per_address
+                     THEN 'its address held more sessions of the login''s lists than a workstation needs'
+                 END AS why
+          FROM pg_stat_activity a
+          WHERE a.usename = lists AND a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()) s
+    WHERE s.why IS NOT NULL
+  LOOP
+    IF pg_terminate_backend(r.pid) THEN
+      RAISE LOG 'watch: ended the session of % (process %): %', lists, r.pid, r.why;
+    END IF;
+  END LOOP;
+  RETURN QUERY
+    SELECT coalesce(host(a.client_addr), 'local') FROM pg_stat_activity a
+    WHERE a.usename = lists AND a.backend_type = 'client backend'
+    GROUP BY a.client_addr HAVING count(*) > b.list_per_address;
+END
+$$;
+
+-- Bounds the server's queue of notifications. Run by the watch in its own session, which keeps
+-- from pass to pass the moment the queue began to fill (the setting fenvaro.notify_filling_since).
+-- The server lets a queue that its listeners have read go only as further notifications come:
+-- while the queue holds anything, the watch sends a few of its own, which nobody listens for,
+-- so that what it reads on the next pass is what the listeners keep (they go at the caller's
+-- commit).
+CREATE OR REPLACE FUNCTION server_bound_notify_queue() RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+DECLARE
+  lists constant text := current_database() || '_login';
+  users constant text := '^' || current_database() || '_user[0-9]+$';
+  -- The queue's whole size: half the pages its positions count (8 GB of 8 kB pages).
+  queue_bytes constant double precision := 1048576.0 * current_setting('block_size')::bigint;
+  held double precision := pg_notification_queue_usage() * queue_bytes;
+  since timestamptz := nullif(current_setting('fenvaro.notify_filling_since', true), '')::timestamptz;
+  bound bigint;
+  ended integer[] := '{}';
+  r record;
+  waited integer := 0;
+BEGIN
+  IF held = 0 THEN
+    PERFORM set_config('fenvaro.notify_filling_since', '', false);
+    RETURN;
+  END IF;
+  IF since IS NULL THEN
+    since := clock_timestamp();
+    PERFORM set_config('fenvaro.notify_filling_since', since::text, false);
+  END IF;
+  SELECT notify_bound INTO bound FROM public.server_watch_bounds LIMIT 1;
+  IF held > bound THEN
+    FOR r IN
+      SELECT a.pid, a.usename FROM pg_stat_activity a
+      WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
+        AND (a.usename = lists OR a.usename ~ users)
+        AND (a.xact_start < since OR (a.state = 'idle' AND a.wait_event = 'ClientWrite'))
+    LOOP
+      IF pg_terminate_backend(r.pid) THEN
+        ended := ended || r.pid;
+        RAISE LOG 'watch: ended the session of % (process %): the notifications queued held % MB past its bound, and it may have kept them',
+          r.usename, r.pid, round(held / 1048576);
+      END IF;
+    END LOOP;
+    -- A listener ended lets go of its place in the queue as its process leaves, which is
+    -- before it leaves the list of sessions: waited for (a second at most), so that the
+    -- notifications below move the queue on past it.
+    WHILE waited < 20 AND EXISTS (SELECT 1 FROM pg_stat_activity a WHERE a.pid = ANY (ended)) LOOP
+      PERFORM pg_sleep(0.05);
+      PERFORM pg_stat_clear_snapshot();
+      waited := waited + 1;
+    END LOOP;
+  END IF;
+  -- Four pages and more: the queue is moved on as a notifier reaches every fourth page.
+  PERFORM pg_notify('fenvaro_watch', i || repeat('x', 7900)) FROM generate_series(1, 5) i;
+END
+$$;
+
+DO $lists$
+DECLARE
+  db constant text := current_database();
+  owner constant text := db || '_owner';
+  users constant text := db || '_users';
+  f text;
+BEGIN
+  REVOKE ALL ON FUNCTION public.server_end_list_sessions(), public.server_bound_notify_queue() FROM PUBLIC;
+  -- The sessions of the server, read by the reports' own rows of a session (its process and
+  -- start) as a user's role: the list role reads none.
+  FOREACH f IN ARRAY ARRAY['pg_stat_activity', 'pg_stat_ssl', 'pg_stat_gssapi'] LOOP
+    EXECUTE format('REVOKE SELECT ON pg_catalog.%I FROM PUBLIC', f);
+  END LOOP;
+  EXECUTE format('GRANT SELECT ON pg_catalog.pg_stat_activity TO %I, %I', owner, users);
+  FOR f IN SELECT p.oid::regprocedure::text FROM pg_proc p
+           WHERE p.pronamespace = 'pg_catalog'::regnamespace
+             AND (p.proname = 'pg_stat_get_activity' OR p.proname LIKE 'pg_stat_get_backend\_%'
+                  OR p.proname = 'pg_stat_get_progress_info') LOOP
+    EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I, %I', f, owner, users);
+  END LOOP;
+END
+$lists$;

@@ -467,6 +467,7 @@ BEGIN
       failing := pg_temp.watch_noted(failing, 'idle', SQLERRM);
     END;
     freed := freeing;
+    IF to_regprocedure('public.server_bound_notify_queue()') IS NOT NULL THEN PERFORM public.server_end_list_sessions(); PERFORM public.server_bound_notify_queue(); END IF;
     -- The bounds' table is held no longer than this part of the pass: the roles script, which
     -- changes it, waits for the watch a moment at most.
     COMMIT;

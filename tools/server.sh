@@ -161,19 +161,45 @@ session_memory() {
   echo $((mb * 1024 * 1024))
 }
 
-# The list role's sessions read the login's three short lists: within a moment of its start,
-# each may take no more memory than that needs (the size of the server's own process and
-# 128 MB), whatever it sends: the 30 the role may open take 4 GB at most.
+# The list role's sessions read the login's three short lists: each may take no more memory
+# than that needs (the size of the server's own process and 128 MB), whatever it sends, from
+# its first statement, its parallel workers too. Every process the server starts is born with
+# that cap (the server's own is lowered to it); within a moment of its start every other one
+# (a user's session or a worker of one, the server's own helpers) is given the server's whole
+# share back, which a session's first moments never need.
 cap_lists() {
-  local cap pid line size
+  local cap full main size pid title leader stat
+  local -A judged=()
   while [ -f "$data/postmaster.pid" ]; do
-    size="$(awk '/^VmSize:/ {print $2}' "/proc/$(head -1 "$data/postmaster.pid" 2>/dev/null)/status" 2>/dev/null || true)"
-    if [[ "$size" =~ ^[0-9]+$ ]]; then
+    main="$(head -1 "$data/postmaster.pid" 2>/dev/null || true)"
+    size="$(awk '/^VmSize:/ {print $2}' "/proc/$main/status" 2>/dev/null || true)"
+    full="$(awk '/^Max address space/ {print $5}' "/proc/$main/limits" 2>/dev/null || true)"
+    if [[ "$size" =~ ^[0-9]+$ ]] && [[ "$full" =~ ^[0-9]+$ ]]; then
       cap=$(((size + 131072) * 1024))
-      for pid in $(pgrep -u "$owner" -f "^postgres: ${database}_login " 2>/dev/null); do
-        line="$(grep -s '^Max address space' "/proc/$pid/limits" || true)"
-        # (as the server's own user: lowering a limit of one's own process needs no privilege)
-        [[ "$line" == *" $cap "* ]] || as_owner prlimit --pid "$pid" --as="$cap:$cap" 2>/dev/null || true
+      # (as the server's own user: lowering a limit of one's own process, or raising it up to
+      # its hard limit, needs no privilege)
+      [ "$(awk '/^Max address space/ {print $4}' "/proc/$main/limits" 2>/dev/null)" = "$cap" ] ||
+        as_owner prlimit --pid "$main" --as="$cap:" 2>/dev/null || true
+      [ "${#judged[@]}" -lt 100000 ] || judged=()
+      for pid in $(pgrep -P "$main" 2>/dev/null); do
+        read -r -a stat <"/proc/$pid/stat" 2>/dev/null || continue
+        [ -z "${judged[$pid@${stat[21]}]:-}" ] || continue
+        IFS= read -r -d '' title <"/proc/$pid/cmdline" 2>/dev/null || true
+        case "$title" in
+          "postgres: ${database}_login "*) as_owner prlimit --pid "$pid" --as="$cap:$cap" 2>/dev/null || continue ;;
+          "postgres: parallel worker for PID "*)
+            leader="${title#postgres: parallel worker for PID }"
+            leader="${leader%% *}"
+            IFS= read -r -d '' title <"/proc/$leader/cmdline" 2>/dev/null || title=
+            case "$title" in
+              "postgres: ${database}_login "* | "") as_owner prlimit --pid "$pid" --as="$cap:$cap" 2>/dev/null || continue ;;
+              "postgres: "*) as_owner prlimit --pid "$pid" --as="$full:" 2>/dev/null || continue ;;
+              *) continue ;; # its leader's name not told yet
+            esac ;;
+          "postgres: "*) as_owner prlimit --pid "$pid" --as="$full:" 2>/dev/null || continue ;;
+          *) continue ;; # a session not yet told whose it is: judged on a later round
+        esac
+        judged[$pid@${stat[21]}]=1
       done
     fi
     sleep 0.2
@@ -375,6 +401,9 @@ log_statement = none
 temp_file_limit = '1GB'
 # The same log also as JSON lines, which the watch reads the failed logins from.
 log_destination = 'stderr,jsonlog'
+# No plan is compiled to machine code (the program's sessions ask so themselves): the
+# compiler's libraries alone take more than a session may in its first moments (see cap_lists).
+jit = off
 EOF
   # A wrong password costs a second: guessing one is slow, also from many connections.
   if [ -f "$(bindir)/../lib/auth_delay.so" ]; then

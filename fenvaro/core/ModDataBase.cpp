@@ -279,6 +279,30 @@ bool OnServer()
     return role == QLatin1String("login") || user.match(role).hasMatch();
 }
 
+bool OnListRole()
+{
+    const QString database = ado::provider::connectionStringValue(ConnStr, QStringLiteral("Database"));
+    return OnServer() && ado::provider::connectionStringValue(ConnStr, QStringLiteral("User ID")) == database + QStringLiteral("_login");
+}
+
+bool OpenListSession()
+{
+    if (!OnListRole() || ConnIsOpen())
+        return true;
+    return OpenConnection();
+}
+
+void LetGoOfListSession()
+{
+    if (!OnListRole())
+        return;
+    try {
+        if (Conn.State() == ado::adStateOpen)
+            Conn.Close();
+    } catch (...) {
+    }
+}
+
 QString HomeReadAlone()
 {
     if (!OnServer())
@@ -337,8 +361,10 @@ ServerLogin LogInOnServer(long long userId, const QString& password)
     const QString mine = WithServerLogin(before, ServerRoleOfUser(before, userId), password);
     if (password.contains(u';'))
         return ServerLogin::Refused;
+    // The login's lists' session is let go of once they are read: it is not opened again.
+    const bool wasOpen = Conn.State() == ado::adStateOpen;
     try {
-        if (Conn.State() == ado::adStateOpen) {
+        if (wasOpen) {
             RollBackQuietly();
             Conn.Close();
         }
@@ -349,7 +375,8 @@ ServerLogin LogInOnServer(long long userId, const QString& password)
         ConnStr = before;
         const bool refused = e.info().SQLState == QLatin1String("28P01");
         try {
-            OpenConn();
+            if (wasOpen)
+                OpenConn();
         } catch (...) {
         }
         if (refused)

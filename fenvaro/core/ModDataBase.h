@@ -45,6 +45,14 @@ QString WithServerLogin(const QString& connectionString, const QString& role, co
 // Whether ConnStr is a workstation's session on a server database: as the database's list role
 // or a user's own role, where the server checks the password at the login.
 bool OnServer();
+// Whether ConnStr is the database's list role (a server session before a user is known).
+bool OnListRole();
+// The login's lists are read on a session of the list role let go of as soon as they are read
+// (the server ends one held past a login's time): OpenListSession opens it again when it is
+// closed, false after the connection failure message when it cannot; LetGoOfListSession
+// closes it. Both change nothing on any other session.
+bool OpenListSession();
+void LetGoOfListSession();
 // The name of the home whose rows alone the session reads, as the server's rules confine it: a
 // home's user's own home on the server; empty where the session reads every home's rows (user
 // 1, a user of an administration, the database file).

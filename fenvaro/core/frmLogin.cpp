@@ -81,8 +81,11 @@ void LoginDialog::Wire(forms::DataCombo& homeChoice, forms::DataCombo& users, fo
 }
 
 void LoginDialog::HomeChoice_Change() {
-  // A list that cannot be read says why (FillDataCombo tells a busy or lost database).
+  // A list that cannot be read says why (FillDataCombo tells a busy or lost database). Before
+  // a user is known a server's lists are read on a session of their own, let go of at once.
+  if (!OpenListSession()) return;
   FillDataCombo(*users_, UsersOfHome(home_->BoundText()), false, Conn);
+  LetGoOfListSession();
 }
 
 void LoginDialog::Form_KeyPress(int& KeyAscii) {
@@ -108,7 +111,7 @@ void LoginDialog::RefusePassword() {
 
 void LoginDialog::cmdLogin_Click() {
   const QString typed = password_->Text();
-  if (!ConnIsOpen()) return;
+  if (!ConnIsOpen() && !OnListRole()) return;
   const long long userId = static_cast<long long>(vb::Val(users_->BoundText()));
   if (userId <= 0) return;
 
@@ -230,6 +233,8 @@ void frmLogin::Form_Load() {
   }
   FillDataCombo(dcHomeNames, QStringLiteral("select  Dep_ID,Dep_Name from tblDepartment"), false, Conn);
   if (ConnIsOpen() && !OnServer()) WarmUpConnection();
+  // The server ends a list session held past a login's time: its user may take longer.
+  LetGoOfListSession();
 }
 
 void frmLogin::cmdCancel_Click() { EndProgram(); }

@@ -291,7 +291,8 @@ fenvaro_login|fenvaro_login|select pg_advisory_xact_lock(5063539488418057985)|pe
 fenvaro_login|fenvaro_login|select lo_from_bytea(0, 'x')|permission denied
 fenvaro_login|fenvaro_login|select pg_sleep(20)|permission denied
 fenvaro_login|fenvaro_login|set temp_file_limit = -1|permission denied
-fenvaro_login|fenvaro_login|select rolconnlimit from pg_roles where rolname = current_user|^30$
+fenvaro_login|fenvaro_login|select rolconnlimit from pg_roles where rolname = current_user|^-1$
+fenvaro_login|fenvaro_login|select count(*) from pg_stat_activity|permission denied
 fenvaro_login|fenvaro_login|show statement_timeout|^5s$
 fenvaro_user2|1234|select pg_advisory_lock(5063539488418057985)|permission denied
 fenvaro_user2|1234|select pg_try_advisory_lock_shared(1)|permission denied
@@ -346,32 +347,42 @@ out="$(echo "select count(*) > 0 from tblUsers" | as fenvaro_login fenvaro_login
 grep -q "watch: gave fenvaro_login back the defaults" "$base"/log/server-*.log || fail "the watch noted no defaults given back"
 
 # A statement asking for more memory than the server gives it fails alone, its session going
-# on: a list role's session's as soon as it started, a user's past an eighth of the machine.
-mkfifo "$work/lists"
-as fenvaro_login fenvaro_login <"$work/lists" >"$work/lists.out" &
-lister=$!
-exec 4>"$work/lists"
-echo "\set ON_ERROR_STOP off
-select 'pid=' || pg_backend_pid();" >&4
-for _ in $(seq 1200); do grep -q '^pid=' "$work/lists.out" && break; sleep 0.05; done
-listpid="$(sed -n 's/^pid=//p' "$work/lists.out")"
+# on: a list role's session's from its first statement, in a parallel worker of its too; a
+# user's past an eighth of the machine.
+big="select length(string_agg(repeat('x', 1048576), '')) from generate_series(1, 600)"
+out="$(as fenvaro_login fenvaro_login <<EOF
+\set ON_ERROR_STOP off
+$big;
+set force_parallel_mode = on; set parallel_setup_cost = 0; set parallel_tuple_cost = 0;
+$big;
+select 'still here';
+EOF
+)"
+[ "$(grep -c "out of memory" <<<"$out")" = 2 ] || fail "a list role's statements of 600 MB, at once and in a worker: $out"
+grep -q "parallel worker" <<<"$out" || fail "a list role's statement ran in no parallel worker: $out"
+grep -qx "still here" <<<"$out" || fail "the list role's session did not go on: $out"
+# A user's session, once the server has given it its whole share (a moment after its start).
+mkfifo "$work/clerk"
+as fenvaro_user2 1234 <"$work/clerk" >"$work/clerk.out" &
+clerk=$!
+exec 4>"$work/clerk"
+echo "select 'pid=' || pg_backend_pid();" >&4
+for _ in $(seq 1200); do grep -q '^pid=' "$work/clerk.out" && break; sleep 0.05; done
+clerkpid="$(sed -n 's/^pid=//p' "$work/clerk.out")"
 limit() { awk '/^Max address space/ {print $4}' "/proc/$1/limits" 2>/dev/null; }
-# (The server's limit on a list role's session is set from outside a moment after it began:
-# waited for, for as long as a busy machine may take.)
+hard() { awk '/^Max address space/ {print $5}' "/proc/$1/limits" 2>/dev/null; }
+[ "$(limit "$(head -1 "$base/data/postmaster.pid")")" != "$(hard "$(head -1 "$base/data/postmaster.pid")")" ] ||
+  fail "the server's processes are not born with the list role's cap"
 for _ in $(seq 1200); do
-  [ -n "$listpid" ] && [ "$(limit "$listpid")" != "$(limit "$(head -1 "$base/data/postmaster.pid")")" ] && break
+  [ -n "$clerkpid" ] && [ "$(limit "$clerkpid")" = "$(hard "$(head -1 "$base/data/postmaster.pid")")" ] && break
   sleep 0.05
 done
-[ -n "$listpid" ] && [ "$(limit "$listpid")" != "$(limit "$(head -1 "$base/data/postmaster.pid")")" ] ||
-  fail "the list role's session (process ${listpid:-unknown}) was given no limit of its own within a minute"
-echo "select length(string_agg(repeat('x', 1048576), '')) from generate_series(1, 900);" >&4
-echo "select 'still here';" >&4
+[ -n "$clerkpid" ] && [ "$(limit "$clerkpid")" = "$(hard "$(head -1 "$base/data/postmaster.pid")")" ] ||
+  fail "a clerk's session (process ${clerkpid:-unknown}) was not given the server's share within a minute"
+echo "$big;" >&4
 exec 4>&-
-wait "$lister"
-grep -q "out of memory" "$work/lists.out" || fail "a list role's statement took 900 MB: $(cat "$work/lists.out")"
-grep -qx "still here" "$work/lists.out" || fail "the list role's session did not go on: $(cat "$work/lists.out")"
-out="$(echo "select length(string_agg(repeat('x', 1048576), '')) from generate_series(1, 600)" | as fenvaro_user2 1234)"
-[ "$out" = 629145600 ] || fail "a clerk's statement of 600 MB: $out"
+wait "$clerk"
+grep -qx 629145600 "$work/clerk.out" || fail "a clerk's statement of 600 MB: $(cat "$work/clerk.out")"
 
 # A failed statement's text stays out of the server's log, whatever password it held.
 while IFS='|' read -r role password sql; do

@@ -949,7 +949,7 @@ TEST_F(ServerLimits, TheWatchEndsWhatKeepsTheServersDiskBusyWhileNeverIdle) {
     // in which its session hands it what it listened for.)
     Session listener = As(kClerk);
     EXPECT_EQ(Answer(listener.get(), QStringLiteral("listen spill")), QString());
-    Session notifier = Connect(*server_, ListRole());
+    Session notifier = As(kOtherClerk);
     const QString payload = QString(QLatin1Char('x')).repeated(7000);
     QString batch;
     for (int i = 0; i < 500; ++i) batch += QStringLiteral("notify spill, '%1%2';").arg(i).arg(payload);
@@ -969,6 +969,100 @@ TEST_F(ServerLimits, TheWatchEndsWhatKeepsTheServersDiskBusyWhileNeverIdle) {
     EXPECT_TRUE(Ended(QString::number(PQbackendPID(listener.get()))));
     EXPECT_EQ(Answer(notifier.get(), QStringLiteral("select count(*) > 0 from tblUsers")), QStringLiteral("t"));
   }
+}
+
+// The login's lists are read by one role for every workstation, which anyone reaching the
+// server logs in as. Thirty of its sessions held open, one of them kept busy, keep no
+// workstation's login out; the watch ends each once past a login's time, and first those of
+// one address past the number a workstation needs. A save stores meanwhile.
+TEST_F(ServerLimits, NoHeldListSessionsKeepTheNextLoginOut) {
+  const QString lists = ListsAsTheProgramReadsThem(*server_, ListRole());
+  ASSERT_FALSE(lists.startsWith(QLatin1String("failed"))) << lists.toStdString();
+  Session super = AsSuperuser();
+  std::vector<Session> held;
+  for (int i = 0; i < 30; ++i) {
+    held.push_back(Connect(*server_, ListRole()));
+    ASSERT_EQ(Answer(held.back().get(), QStringLiteral("select 'in'")), QStringLiteral("in")) << "session " << i;
+  }
+  EXPECT_EQ(ListsAsTheProgramReadsThem(*server_, ListRole()), lists);
+
+  const Bounded life("list_session_bound", "1 h", "10 s");
+  Watch watch(*server_);
+  // All but the number one address may hold go at the watch's first pass, the oldest first.
+  EXPECT_TRUE(Ended(QString::number(PQbackendPID(held.front().get()))));
+  EXPECT_TRUE(Ended(QString::number(PQbackendPID(held[23].get()))));
+  ASSERT_TRUE(watch.Passed(*server_, 1));
+  const QString mine = QStringLiteral("select count(*) from pg_stat_activity where usename = '%1'").arg(ListRole());
+  EXPECT_EQ(Answer(super.get(), mine), QStringLiteral("6"));
+  EXPECT_EQ(Answer(held[24].get(), QStringLiteral("select 'in'")), QStringLiteral("in"));
+  // The rest, the busy one too, once past a login's time.
+  Bound("list_session_bound", "2 s");
+  QElapsedTimer waited;
+  waited.start();
+  QString answer;
+  do {
+    QThread::msleep(200);
+    answer = Answer(held.back().get(), QStringLiteral("select 'in'"));
+  } while (answer == QLatin1String("in") && waited.elapsed() < kPatienceMs);
+  EXPECT_NE(answer, QStringLiteral("in"));
+  for (const Session& s : held) EXPECT_TRUE(Ended(QString::number(PQbackendPID(s.get()))));
+  EXPECT_EQ(ListsAsTheProgramReadsThem(*server_, ListRole()), lists);
+  EXPECT_EQ(Answer(As(kClerk).get(), QStringLiteral("with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) "
+                                                    "values (1, '990201', '2026-01-02', 2, 2) returning 1) select count(*) from t")),
+            QStringLiteral("1"));
+}
+
+// Who else works now is none of the login's lists' business; a user's reports still tell
+// their own session from one gone.
+TEST_F(ServerLimits, TheListRoleSeesNoOtherSession) {
+  Session other = As(kManager);
+  Session lists = Connect(*server_, ListRole());
+  for (const char* sql : {"select count(*) from pg_stat_activity", "select usesysid from pg_stat_get_activity(null)",
+                          "select pg_stat_get_backend_userid(s) from pg_stat_get_backend_idset() s",
+                          "select count(*) from pg_stat_ssl"})
+    EXPECT_EQ(Answer(lists.get(), QString::fromUtf8(sql)).left(13), QStringLiteral("refused 42501")) << sql;
+  Session clerk = As(kClerk);
+  EXPECT_EQ(Answer(clerk.get(), QStringLiteral("select public.ReportSessionKey() like pg_backend_pid() || '@_%'")), QStringLiteral("t"));
+  EXPECT_EQ(Answer(clerk.get(), QStringLiteral("select public.ReportSessionGone('%1@0')").arg(PQbackendPID(other.get()))),
+            QStringLiteral("f"));
+}
+
+// A clerk listens, then keeps a reading transaction open: the server keeps for her every
+// notification anyone sends meanwhile. Once they pass their bound her session is ended and the
+// queue is let go of; a reading transaction begun once the queue filled, and a save, go on.
+TEST_F(ServerLimits, NobodyFillsTheNotificationQueuePastItsBound) {
+  Session super = AsSuperuser();
+  const Bounded bound("notify_bound", "8589934592", "67108864");
+  Watch watch(*server_);
+  Session listener = As(kClerk);
+  EXPECT_EQ(Answer(listener.get(), QStringLiteral("listen spill")), QString());
+  EXPECT_EQ(Answer(listener.get(), QStringLiteral("begin; select count(*) > 0 from tblUsers")), QStringLiteral("t"));
+  const QString payload = QString(QLatin1Char('x')).repeated(7000);
+  QString batch;
+  for (int i = 0; i < 200; ++i) batch += QStringLiteral("notify spill, '%1%2';").arg(i).arg(payload);
+  // 1.4 MB from a list session of its own each time (one lives a login's time).
+  const auto notify = [&] { return Answer(Connect(*server_, ListRole()).get(), batch); };
+  EXPECT_EQ(notify(), QString());
+  // The watch has seen the queue fill; a reading begun after that holds none of it.
+  ASSERT_TRUE(watch.Passed(*server_, 1));
+  Session reader = As(kOtherClerk);
+  EXPECT_EQ(Answer(reader.get(), QStringLiteral("begin; select count(*) > 0 from tblUsers")), QStringLiteral("t"));
+  const QString used = QStringLiteral("select pg_notification_queue_usage() * 1048576 * 8192 > 1048576");
+  EXPECT_EQ(Answer(super.get(), used), QStringLiteral("t"));
+  Bound("notify_bound", "1048576");
+  EXPECT_TRUE(Ended(QString::number(PQbackendPID(listener.get()))));
+  // Notifications sent from now on are kept for nobody.
+  QElapsedTimer waited;
+  waited.start();
+  while (Answer(super.get(), used) != QLatin1String("f") && waited.elapsed() < kPatienceMs) {
+    EXPECT_EQ(notify(), QString());
+    QThread::msleep(200);
+  }
+  EXPECT_EQ(Answer(super.get(), used), QStringLiteral("f"));
+  EXPECT_EQ(Answer(reader.get(), QStringLiteral("select count(*) > 0 from tblUsers; commit; select 'read'")), QStringLiteral("read"));
+  EXPECT_EQ(Answer(As(kUserOne).get(), QStringLiteral("with t as (insert into tblTransHeaders (Trans_Type, Trans_Code, Trans_Date, Dep_ID, Dest_ID) "
+                                                       "values (1, '990202', '2026-01-02', 3, 3) returning 1) select count(*) from t")),
+            QStringLiteral("1"));
 }
 
 }  // namespace limits

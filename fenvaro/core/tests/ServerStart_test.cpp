@@ -218,6 +218,41 @@ TEST_F(ServerStart, TheProgramStartsOnTheServersDatabaseAndItsLoginListsTheServe
   asUser2.Close();
 }
 
+// The login's lists are read on a session let go of at once (the server ends one held past a
+// login's time, however long a user takes at the login): none is held while the login shows,
+// nor after a home's users were read again; the user then logs in as his own role.
+TEST_F(ServerStart, TheLoginHoldsNoListSessionWhileItsUserChooses) {
+  const QString server = ServerDatabaseOfTwoHomes();
+  const QString name = ado::provider::connectionStringValue(server, QStringLiteral("Database"));
+  ado::Connection cluster;
+  cluster.Open(server);
+  const auto listSessions = [&] {
+    return cluster.Execute(QStringLiteral("select count(*) from pg_stat_activity where usename = '%1_login'").arg(name)).Fields(0).Value().toInt();
+  };
+  ASSERT_TRUE(Main()) << answers->Texts().join(u'|').toStdString();
+  forms::Form::UnloadAll();
+  forms::App::DoEvents();
+  frmLogin& login = forms::Form::Instance<frmLogin>();
+  login.Load();
+  EXPECT_EQ(login.dcHomeNames.ListCount(), 2);
+  EXPECT_EQ(listSessions(), 0);
+  login.dcHomeNames.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(login.dcUserNames.ListCount(), 2);  // the home's user and user 1
+  EXPECT_EQ(listSessions(), 0);
+  login.dcHomeNames.SetBoundText(QStringLiteral("1"));
+  login.dcHomeNames.SetBoundText(QStringLiteral("2"));
+  EXPECT_EQ(login.dcUserNames.ListCount(), 2);
+  EXPECT_EQ(listSessions(), 0);
+  EXPECT_TRUE(answers->Empty()) << answers->Texts().join(u'|').toStdString();
+  login.dcUserNames.SetBoundText(QStringLiteral("2"));
+  login.txtPassword.SetText(QStringLiteral("on the server"));
+  login.cmdLogin.Press();
+  EXPECT_EQ(CurrentUserID, QStringLiteral("2")) << answers->Texts().join(u'|').toStdString();
+  EXPECT_EQ(Conn.Execute(QStringLiteral("select current_user")).Fields(0).Value().toString(), name + QStringLiteral("_user2"));
+  EXPECT_EQ(ended_, 0);
+  cluster.Close();
+}
+
 // A workstation starting while the users' table is locked (a user's LOCK TABLE left open)
 // says so at its login within the time a reading waits, and its users' list says so too,
 // instead of standing on its splash or showing an empty list.
