@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -215,7 +216,13 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
                         Qt::AlignVCenter);
   }
   const auto buttons = ButtonsOf(style);
-  for (MsgBoxResult r : buttons) box->addButton(StandardOf(r))->setText(ButtonText(r));
+  // The words alone, each with its letter underlined: the style's pictures beside them would
+  // stand where the letter's mark is looked for.
+  for (MsgBoxResult r : buttons) {
+    QPushButton* b = box->addButton(StandardOf(r));
+    b->setText(ButtonText(r));
+    b->setIcon(QIcon());
+  }
   auto* answers = new LetterAnswers(box.get());
   box->installEventFilter(answers);
   for (QAbstractButton* b : box->buttons()) b->installEventFilter(answers);

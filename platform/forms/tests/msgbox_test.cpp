@@ -195,7 +195,8 @@ TEST(MsgBoxKeys, AltAndALetterOfTheWindowBehindAnswersTheQuestionOnly) {
 }
 
 // Each button of a question shows its letter underlined: its picture differs from the same
-// button's without a letter below the text's middle.
+// button's without a letter below the text's middle, under the word (the word's first letter
+// stands at its right end).
 TEST(MsgBoxKeys, EachButtonShowsItsLetter) {
   EnsureApplication();
   const auto box = MakeMessageBox(QStringLiteral("هل تريد حفظ التغييرات؟"), vbYesNoCancel | vbMsgBoxRtlReading);
@@ -206,16 +207,27 @@ TEST(MsgBoxKeys, EachButtonShowsItsLetter) {
     const QImage with = b->grab().toImage();
     b->setText(QString(marked).remove(QLatin1Char('&')));
     const QImage without = b->grab().toImage();
+    b->setText(QString());
+    const QImage blank = b->grab().toImage();
     b->setText(marked);
-    int differ = 0, top = with.height();
+    int differ = 0, top = with.height(), markLeft = with.width(), markRight = -1, inkLeft = with.width(), inkRight = -1;
     for (int y = 0; y < with.height(); ++y)
-      for (int x = 0; x < with.width(); ++x)
+      for (int x = 0; x < with.width(); ++x) {
         if (with.pixel(x, y) != without.pixel(x, y)) {
           ++differ;
           top = std::min(top, y);
+          markLeft = std::min(markLeft, x);
+          markRight = std::max(markRight, x);
         }
+        if (without.pixel(x, y) != blank.pixel(x, y)) {
+          inkLeft = std::min(inkLeft, x);
+          inkRight = std::max(inkRight, x);
+        }
+      }
     EXPECT_GT(differ, 2) << qPrintable(marked) << " shows no letter";
     EXPECT_GT(top, with.height() / 2) << qPrintable(marked);
+    EXPECT_GE(markLeft, inkLeft - 3) << qPrintable(marked) << ": the mark stands off the word";
+    EXPECT_LE(markRight, inkRight + 3) << qPrintable(marked) << ": the mark stands off the word";
   }
 }
 
