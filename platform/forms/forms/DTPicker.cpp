@@ -88,6 +88,13 @@ class DateBox : public QDateEdit {
   }
 
   void focusOutEvent(QFocusEvent* e) override {
+    // Another window come to the front (another program, the calendar) leaves the date being
+    // typed as it stands.
+    if (entry_ && (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)) {
+      QDateEdit::focusOutEvent(e);
+      ShowTyped();
+      return;
+    }
     // Left otherwise (Enter moving on, a button's key, the mouse): the box shows its date again
     // at once, and says so, taking the keyboard back, once the move is over.
     if (entry_) {
@@ -170,6 +177,7 @@ class DateBox : public QDateEdit {
   void focusInEvent(QFocusEvent* e) override {
     movedOn_ = false;
     QDateEdit::focusInEvent(e);
+    if (entry_) ShowTyped();  // back from another window, the date being typed as it stood
   }
 
  private:
