@@ -62,6 +62,7 @@ frmAddNewUser::frmAddNewUser() : forms::Form(QStringLiteral("frmAddNewUser"), fo
   cmdCancel.Click += [this] { cmdCancel_Click(); };
   txtUserName.KeyPress += FilterKey;
   txtPassword.KeyPress += FilterKey;
+  txtPassword.SetPasswordChar(QStringLiteral("*"));
 }
 
 void frmAddNewUser::Form_Load() {

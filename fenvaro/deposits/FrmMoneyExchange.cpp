@@ -17,6 +17,7 @@ const QString kBalanceShort = QStringLiteral("عفوا الرصيد الحالى
 const QString kNumberTaken = QStringLiteral("عفوا لقد سبق تسجيل هذا الكود من قبل");
 const QString kNoRate = QStringLiteral("عفوا يرجى إدخال سعر الصرف");
 const QString kNoAmount = QStringLiteral("عفوا يرجى إدخال قيمة التحويل");
+const QString kAmountNoNumber = QStringLiteral("عفوا قيمة التحويل المكتوبة ليست رقما: اكتبها بالأرقام وحدها");
 constexpr int kNoIcon = 0;
 
 dataentry::ScreenSettings settingsMoneyExchange() {
@@ -254,6 +255,7 @@ bool FrmMoneyExchange::CheckFields() {
   CalcExchangeValue();
   // The amount converted and the rate are above nothing: a sign typed in either would turn
   // the conversion round and add to the account what it takes from it.
+  if (!amount_ && !TxtValue.Text().trimmed().isEmpty()) return Refuse(kAmountNoNumber, &TxtValue, kNoIcon);
   if (!amount_ || *amount_ <= vb::Currency()) return Refuse(kNoAmount, &TxtValue, kNoIcon);
   if (!rate_) return Refuse(kNoRate, &TxtExchang, kNoIcon);
   if (!local_) return Refuse(kNoAmount, &TxtValue, kNoIcon);

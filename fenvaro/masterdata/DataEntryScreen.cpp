@@ -1,5 +1,6 @@
 #include "DataEntryScreen.h"
 
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSizePolicy>
 #include <QWidget>
@@ -403,6 +404,8 @@ void DataEntryScreen::StartNewRecord() {
   TxtModFlag.SetText(kNew);
   FocusFirstField();
   NewRecordCode();
+  // A number proposed in the box the keyboard stands in is typed over, not typed after.
+  if (auto* line = qobject_cast<QLineEdit*>(Window()->focusWidget()); line && !line->isReadOnly()) line->selectAll();
   MarkUnchanged();
 }
 

@@ -897,7 +897,7 @@ void FillPrintForm(frmKfalaHomeIncome& s, frmKfalaHomeIncomePrint& p) {
   p.SetData(p.lblDonAmount, s.txtMoneyAmount.Text().trimmed());
   p.SetData(p.lblDonationAmount, s.txtNumToAlpha.Text().trimmed() + QStringLiteral("  ") + s.DCombCurrency.Text());
   p.SetData(p.lblMoneyType, s.DCombCurrency.Text());
-  p.SetData(p.lblDonationDate, s.DTPick.Value().toString(QStringLiteral("dd-MM-yyyy")));
+  p.SetData(p.lblDonationDate, s.DTPick.Value().toString(QStringLiteral("dd/MM/yyyy")));
   p.SetData(p.lblReciever, s.DCombReciever.Text().trimmed());
   p.SetData(p.lblDeptManager, s.DCombDeptManager.Text().trimmed());
   p.SetData(p.lblDonationAim, s.DCombDonationAim.Text().trimmed());

@@ -5,8 +5,12 @@
 // home's receipts ask for prints into the shots folder. When the file "done" appears there,
 // the documents stored during the session are printed, as the database holds them, and the
 // rights stored for the first home's user.
+// When a file "copy-note-<n>" appears in the shots folder, a note of n characters is put on the
+// clipboard, as the clerk copies it from a letter in another program, and the file goes.
 //   clerk_keyboard_walkthrough <folder>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QTimer>
 #include <ado/recordset.h>
 #include <cstdio>
@@ -25,6 +29,22 @@ int main(int argc, char** argv) {
   app::RegisterProgramWindows();
   forms::Printer::SetTestPrinters({QStringLiteral("EPSON LQ-350 (reception)")}, ShotsFolder());
   if (!core::Main()) return 1;
+  QTimer copies;
+  QObject::connect(&copies, &QTimer::timeout, [] {
+    QDir folder(ShotsFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("copy-note-*")}, QDir::Files)) {
+      const int size = name.mid(10).toInt();
+      QString note;
+      for (int n = 1; note.size() < size; ++n)
+        note += QStringLiteral("زار المتبرع الدار مع أسرته يوم الجمعة ووعد بكفالة طفلين (%1). ").arg(n);
+      note.truncate(size);
+      QApplication::clipboard()->setText(note);
+      folder.remove(name);
+      std::printf("on the clipboard: a note of %lld characters\n", static_cast<long long>(note.size()));
+      std::fflush(stdout);
+    }
+  });
+  copies.start(100);
   ado::Recordset last = core::Conn.Execute(QStringLiteral("select coalesce(max(Trans_Head_ID),0) from tblTransHeaders"));
   const long before = last.Eof() ? 0 : last.Fields(0).toString().toLong();
   last.Close();
@@ -84,6 +104,12 @@ int main(int argc, char** argv) {
                 qPrintable(rights("ScreenID").toString()), qPrintable(mask));
   }
   rights.Close();
+  ado::Recordset donors = core::Conn.Execute(QStringLiteral(
+      "select Person_Name, length(Notes) from tblSuppClientDonator where Person_Name like '%تجربة%'"));
+  for (; !donors.Eof(); donors.MoveNext())
+    std::printf("stored donor: %s, notes of %s characters\n", qPrintable(donors.Fields(0).toString()),
+                qPrintable(donors.Fields(1).toString()));
+  donors.Close();
   std::printf("pages printed: %d\n", forms::Printer::TestPagesPrinted());
   core::CloseAllForms();
   return 0;

@@ -67,6 +67,7 @@ TEST_F(AddUserTest, PickingAnEmployeeProposesNamePasswordAndLevel) {
   frmAddNewUser& f = Filled();
   EXPECT_EQ(f.txtUserName.Text(), QStringLiteral("هدى سالم"));
   EXPECT_EQ(f.txtPassword.Text(), "8296");
+  EXPECT_EQ(f.txtPassword.PasswordChar(), "*") << "the password proposed is shown as a password box shows one";
   EXPECT_EQ(f.CmbAuth.Text(), QStringLiteral("مستخدم"));
   // The home's staff: its manager and employee, and one of each position the custody and
   // store screens list.

@@ -16,6 +16,7 @@ using fenvaro::deposits::FrmMoneyExchange;
 namespace {
 
 const QString kSaved = QStringLiteral("لقد تمت عملية الحفظ بنجاح");
+const QString kAmountNoNumber = QStringLiteral("عفوا قيمة التحويل المكتوبة ليست رقما: اكتبها بالأرقام وحدها");
 const QString kShort = QStringLiteral("عفوا الرصيد الحالى لا يسمح بتحويل كل هذ المبلغ");
 // The balance's refusal: the screen's words, then the account and what it holds in the
 // currency converted.
@@ -112,7 +113,8 @@ TEST_F(Conversion, ChecksRefuseInTheirOrder) {
       {"no bank", [](FrmMoneyExchange& f) { f.DCBankName.SetBoundText(QString()); }, QStringLiteral("عفوا يرجى إدخال أسم البنك")},
       {"no currency", [](FrmMoneyExchange& f) { f.DCombCurrency.SetBoundText(QString()); }, QStringLiteral("عفوا يرجى إدخال أسم العملة")},
       {"no amount", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QString()); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
-      {"amount no number", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1.2.3")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
+      {"amount no number", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("1.2.3")); }, kAmountNoNumber},
+      {"amount with a letter", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("300س1")); }, kAmountNoNumber},
       {"no rate", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QString()); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
       {"zero rate", [](FrmMoneyExchange& f) { f.TxtExchang.SetText(QStringLiteral("0")); }, QStringLiteral("عفوا يرجى إدخال سعر الصرف")},
       {"an amount below nothing", [](FrmMoneyExchange& f) { f.TxtValue.SetText(QStringLiteral("-1000")); }, QStringLiteral("عفوا يرجى إدخال قيمة التحويل")},
@@ -179,11 +181,12 @@ TEST_F(Conversion, ProposesTheNextNumberAndRefusesATakenOne) {
   EXPECT_EQ(lastText(), kSaved) << "a number of another kind of document is free";
 }
 
-// A number typed in Arabic-Indic digits is stored as the number it is, not as other text.
+// A number typed in Arabic-Indic digits is stored as the number it is, not as other text; it
+// is typed over the number proposed, which stands selected.
 TEST_F(Conversion, ANumberTypedInArabicDigitsIsStoredInDigits) {
   addMoney(1, QStringLiteral("1000"), 2);
   auto& f = newConversion(QStringLiteral("10"), QStringLiteral("30"));
-  f.txtCode.SetText(QString());
+  ASSERT_EQ(f.txtCode.Text(), QStringLiteral("1"));
   forms::keyboard::Type(f.txtCode, QStringLiteral("٧٥"));
   EXPECT_EQ(f.txtCode.Text(), QStringLiteral("75"));
   f.cmdSave_Click();

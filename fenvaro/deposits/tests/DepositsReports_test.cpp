@@ -63,7 +63,7 @@ TEST_F(DepositsReports, TheDepositsReportListsTheSavedDepositsWithTheTotalsTheSc
   const ShownCase cases[] = {
       {"by number", &ClsReport::ShowDepositsInfo, QStringLiteral(" Deposit_Code like '3%'"),
        {QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("100,000.50"), QStringLiteral("25,000.00"),
-        QStringLiteral("125,000.50"), QStringLiteral("2026/01/04"), QStringLiteral("يضاف على الوديعة"),
+        QStringLiteral("125,000.50"), QStringLiteral("04/01/2026"), QStringLiteral("يضاف على الوديعة"),
         QStringLiteral("بداية الوديعة"), QStringLiteral("بنك مصر"), QStringLiteral("5566778")},
        {QStringLiteral("100,000.00"), QStringLiteral("50,000.00")}},
       {"by bank and start", &ClsReport::ShowDepositsInfo,

@@ -1,11 +1,15 @@
 // The donor register and its search: codes per home, the checks in their order, what a save
 // stores (the cancel box, the columns the screen does not show, the call centre's calls),
 // browsing, and the delete of a donor that documents name.
+#include <QApplication>
+#include <QClipboard>
+
 #include "CopiesAtOnce.h"
 #include "FrmPersonsDonator.h"
 #include "FrmPersonsDonatorSearch.h"
 #include "HomeOffice.h"
 #include "PersonsFixture.h"
+#include "forms/Keyboard.h"
 
 namespace {
 
@@ -186,6 +190,26 @@ TEST_F(Donors, TheCancelBoxIsStoredOnAddAndOnEdit) {
   save(f);
   EXPECT_EQ(text(QStringLiteral("select isDeleted || ' ' || coalesce(CancelDate, 'null') from tblSuppClientDonator")),
             QStringLiteral("0 null"));
+}
+
+// A note of 600 characters pasted with Ctrl+V into the notes of 500: the box keeps 500 and
+// says so before anything is saved; the save stores the 500 shown.
+TEST_F(Donors, ALongNotePastedIsCutWithAWord) {
+  auto& f = openAsUserOf(amal);
+  type(f, QStringLiteral("منى"));
+  QString note;
+  while (note.size() < 600) note += QStringLiteral("زار المتبرع الدار مع أسرته. ");
+  note.truncate(600);
+  QApplication::clipboard()->setText(note);
+  answers->Clear();
+  forms::keyboard::Press(f.TxtNotes, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(f.TxtNotes.Text(), note.left(500));
+  ASSERT_EQ(answers->Messages().size(), 1u);
+  EXPECT_TRUE(answers->Last().text.contains(QStringLiteral("500"))) << answers->Last().text.toStdString();
+  EXPECT_FALSE(answers->Last().text.contains(QStringLiteral("حُفظ")));
+  save(f);
+  EXPECT_EQ(text(QStringLiteral("select length(Notes) from tblSuppClientDonator")), QStringLiteral("500"));
 }
 
 TEST_F(Donors, AnEditKeepsTheColumnsTheScreenDoesNotShow) {

@@ -865,7 +865,7 @@ TEST_F(ReportFigures, AYearEndCarriedOverCountsEveryFigureOnceInEveryLedgerRepor
         } else {
           EXPECT_EQ(statement.count(QStringLiteral("فرق الرصيد المرحل")), 1) << text.toStdString();
           if (carried >= 2) {
-            EXPECT_EQ(statement.at(carried - 2), QStringLiteral("2026/07/01"));
+            EXPECT_EQ(statement.at(carried - 2), QStringLiteral("01/07/2026"));
             EXPECT_EQ(statement.mid(carried + 1, 2), sides(f.carried.front())) << text.toStdString();
           }
         }

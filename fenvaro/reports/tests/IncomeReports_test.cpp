@@ -107,13 +107,13 @@ TEST_F(IncomeReportsTest, MoneyGatheringReceiptsAreGroupedUnderTheirLicenceWithi
                             QStringLiteral(" Lic_Code LIKE '15%' AND Manager LIKE N'احمد%' AND Trans_Date >= "
                                            "CONVERT(DATETIME,'2010-01-01') AND  Trans_Date <= CONVERT(DATETIME,'2010-12-31')"));
   for (const char* s : {"15", "101", "102", "نقدى", "شيك", "4455", "بنك القاهرة", "150.00", "وليد المتبرع",
-                        "رانيا المتبرعة", "2010/01/01", "2010/12/31"})
+                        "رانيا المتبرعة", "01/01/2010", "31/12/2010"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   for (const char* s : {"103", "104", "90.00", "60.00"}) EXPECT_FALSE(texts.contains(QString::fromUtf8(s))) << s;
 
   // The licences themselves: what each one collected, all years together.
   texts = Shown(&ClsReport::ShowMoneyLicenseInfo, QStringLiteral("Lic_ID >= 9621 AND Lic_ID <= 9623"));
-  for (const char* s : {"15", "16", "17", "240.00", "60.00", "300.00", "3", "4", "2011/12/31"})
+  for (const char* s : {"15", "16", "17", "240.00", "60.00", "300.00", "3", "4", "31/12/2011"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
 }
 
@@ -139,7 +139,7 @@ TEST_F(IncomeReportsTest, VisitsAreCountedAndSummedPerHomeAndListedByDonorAndDay
        {QStringLiteral("دار الامل"), QStringLiteral("425.00")},
        {QStringLiteral("دار الرحمة"), QStringLiteral("480.00")}},
       {"visits by donor and day", &ClsReport::ShowVisitingInfoDetails, QStringLiteral(" and IsVisit=1") + period,
-       {QStringLiteral("وليد المتبرع"), QStringLiteral("125.00"), QStringLiteral("2010/05/03"),
+       {QStringLiteral("وليد المتبرع"), QStringLiteral("125.00"), QStringLiteral("03/05/2010"),
         QStringLiteral("رانيا المتبرعة"), QStringLiteral("300.00"), QStringLiteral("55.00")},
        {QStringLiteral("40.00"), QStringLiteral("100.00")}},
       {"the delegates' receipts", &ClsReport::ShowVisitingInfoDetails, QStringLiteral(" and IsVisit<>1") + period,

@@ -169,7 +169,7 @@ TEST_F(ReportsOnBothEngines, TheSettlementsChequesAndSpendingAndTheSupplyOrdersL
 }
 
 // Each report runs its statement on the engine, states the order of its rows, and shows a
-// date as the page's other dates (yyyy/MM/dd), never as the database's stored text.
+// date as the page's other dates (dd/MM/yyyy), never as the database's stored text.
 TEST_F(ReportsOnBothEngines, EveryReportRunsStatesItsOrderAndShowsItsDatesAsThePageDoes) {
   static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression storedDate(QStringLiteral("\\b\\d{4}-\\d{2}-\\d{2}\\b"));

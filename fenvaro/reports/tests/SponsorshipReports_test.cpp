@@ -89,11 +89,11 @@ TEST_F(SponsorshipReportsTest, TheSponsorsDueListShowsWhereToReachThemAndTheirLa
   r.ShowDonKafalaReq();
   const QStringList texts = ShownTexts();
   ASSERT_FALSE(texts.isEmpty()) << answer_->Texts().join(u'|').toStdString();
-  for (const char* s : {"سامح الكفيل", "ليلى الكفيلة", "القاهرة", "شبرا", "01005550001", "2010/01/01", "250.00"})
+  for (const char* s : {"سامح الكفيل", "ليلى الكفيلة", "القاهرة", "شبرا", "01005550001", "01/01/2010", "250.00"})
     EXPECT_TRUE(texts.contains(QString::fromUtf8(s))) << s;
   EXPECT_FALSE(texts.contains(QStringLiteral("ماجد الكفيل")));  // never paid
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010/06/01")));
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010/07/01")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("01/06/2010")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("01/07/2010")));
 }
 
 // The statement its search builds for May 2010 (its dates written as the database reads

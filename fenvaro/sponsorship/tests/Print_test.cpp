@@ -58,7 +58,7 @@ TEST_F(ReceiptTest, ThePrintedReceiptCarriesTheReceiptWithTheNewestAddressWordsV
   EXPECT_EQ(p.lblDonAmount.Caption(), QStringLiteral("1,500.50"));
   EXPECT_EQ(p.lblDonationAmount.Caption(), QStringLiteral("ألف وخمسمائة صحيح وخمسون من مائة  جنيه مصرى"));
   EXPECT_EQ(p.lblMoneyType.Caption(), QStringLiteral("جنيه مصرى"));
-  EXPECT_EQ(p.lblDonationDate.Caption(), QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy")));
+  EXPECT_EQ(p.lblDonationDate.Caption(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   EXPECT_EQ(p.lblReciever.Caption(), QStringLiteral("خالد حسن"));
   EXPECT_EQ(p.lblDeptManager.Caption(), QStringLiteral("مدير الدار"));
   EXPECT_EQ(p.lblMobilePhone.Caption(), QStringLiteral("01112345678"));

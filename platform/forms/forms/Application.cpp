@@ -96,15 +96,27 @@ class FormsStyle : public QProxyStyle {
 
   void UnderlineButtonKey(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const {
     if (!widget || button.text.isEmpty() || button.rect.isEmpty()) return;
-    const QChar key = AccessKeyShownOn(widget);
-    if (key.isNull()) return;
+    QChar key = AccessKeyShownOn(widget);
+    QString plain = button.text;
     qsizetype at = -1;
-    for (qsizetype i = 0; i < button.text.size() && at < 0; ++i)
-      if (button.text[i].toUpper() == key) at = i;
+    if (key.isNull()) {
+      // A button of no window's (a question's) marks its letter in its caption.
+      key = AccessKeyOf(button.text).toUpper();
+      if (key.isNull()) return;
+      plain = WithoutAccessKey(button.text);
+      for (qsizetype i = 0, shown = 0; i + 1 < button.text.size() && at < 0; ++i, ++shown) {
+        if (button.text[i] != QLatin1Char('&')) continue;
+        if (button.text[i + 1] == QLatin1Char('&')) ++i;
+        else at = shown;
+      }
+    } else {
+      for (qsizetype i = 0; i < button.text.size() && at < 0; ++i)
+        if (button.text[i].toUpper() == key) at = i;
+    }
     if (at < 0) return;
     const QColor colour =
         button.palette.color(button.state & State_Enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
-    UnderlineLetter(painter, button.rect, button.direction, painter->font(), colour, button.text, at, [&](QPainter& p, bool text) {
+    UnderlineLetter(painter, button.rect, button.direction, painter->font(), colour, plain, at, [&](QPainter& p, bool text) {
       QStyleOptionButton probe = button;
       if (!text) probe.text.clear();
       QProxyStyle::drawControl(CE_PushButtonLabel, &probe, &p, widget);

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -19,6 +20,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -106,6 +108,20 @@ class BoxLine : public QLineEdit {
   }
 };
 
+// A box that took only the start of what was typed or pasted into it says so, once the box
+// has its text, rather than its user find the end of his note gone after the save. One word
+// for keys that come on before it is said.
+void TellCut(QWidget* box, int most, bool& told) {
+  if (told) return;
+  told = true;
+  QPointer<QWidget> from(box);
+  QTimer::singleShot(0, box, [from, most, &told] {
+    MsgBox(QStringLiteral("النص أطول مما يتسع له هذا الحقل: أُدخل منه أول %1 حرف فقط، ولم يُدخل ما زاد عليها").arg(most),
+           vbExclamation | vbMsgBoxRtlReading | vbMsgBoxRight);
+    if (from) told = false;
+  });
+}
+
 // A several-line box's text as Text gives it: each line break is "\r\n".
 qsizetype TextLength(const QString& shown) { return shown.size() + shown.count(QLatin1Char('\n')); }
 // The longest start of `shown` whose Text is at most `length` characters.
@@ -145,14 +161,7 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
           multi_->setPlainText(Within(t, maxLength_));
           multi_->moveCursor(QTextCursor::End);
           settingText_ = false;
-          // A paste that does not fit is cut: its user is told, once the box has its text,
-          // rather than find the end of his note gone after the save.
-          const int most = maxLength_;
-          if (static_cast<NotesEdit*>(multi_)->pasting)
-            QTimer::singleShot(0, multi_, [most] {
-            MsgBox(QStringLiteral("النص أطول مما يتسع له هذا الحقل: حُفظ منه أول %1 حرف فقط").arg(most),
-                   vbExclamation | vbMsgBoxRtlReading | vbMsgBoxRight);
-          });
+          TellCut(multi_, maxLength_, cutTold_);
         }
       }
       Change();
@@ -168,9 +177,10 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
     });
     // Text pasted or dropped (no key announced it) passes the box's key filters as typed
     // text would; what the program sets is never filtered.
+    // The box's length is kept here, not by the line itself, which would cut what comes in
+    // without a word.
     QObject::connect(line_, &QLineEdit::textEdited, line_, [this](const QString& text) {
       const QString before = shownText_;
-      if (Typing() || static_cast<BoxLine*>(line_)->inserting) return;
       qsizetype head = 0;
       while (head < before.size() && head < text.size() && before[head] == text[head]) ++head;
       qsizetype tail = 0;
@@ -179,10 +189,14 @@ TextBox::TextBox(Container& parent, const QString& name, bool multiLine)
         ++tail;
       const QString put = text.mid(head, text.size() - head - tail);
       if (put.isEmpty()) return;
-      const QString kept = FilterTyped(put);
-      if (kept == put) return;
-      line_->setText(text.left(head) + kept + text.right(tail));
-      line_->setCursorPosition(static_cast<int>(head + kept.size()));
+      QString kept = Typing() || static_cast<BoxLine*>(line_)->inserting ? put : FilterTyped(put);
+      const bool cut = maxLength_ > 0 && head + tail + kept.size() > maxLength_;
+      if (cut) kept.truncate(std::max<qsizetype>(0, maxLength_ - head - tail));
+      if (kept != put) {
+        line_->setText(text.left(head) + kept + text.right(tail));
+        line_->setCursorPosition(static_cast<int>(head + kept.size()));
+      }
+      if (cut) TellCut(line_, maxLength_, cutTold_);
     });
   }
 }
@@ -195,8 +209,8 @@ QString TextBox::Text() const {
 }
 void TextBox::SetText(const QString& text) {
   if (line_) {
-    // A text longer than MaxLength is cut, as typing would.
-    line_->setText(text);
+    // The program's own text longer than MaxLength is cut, as typing would, without a word.
+    line_->setText(maxLength_ > 0 ? text.left(maxLength_) : text);
     return;
   }
   QString t = text;
@@ -226,7 +240,7 @@ void TextBox::ApplyMaxLength() {
   maxLength_ = askedLength_;
   if (ceiling_ > 0 && (maxLength_ == 0 || maxLength_ > ceiling_)) maxLength_ = ceiling_;
   if (line_) {
-    line_->setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+    if (maxLength_ > 0 && line_->text().size() > maxLength_) line_->setText(line_->text().left(maxLength_));
   } else if (maxLength_ > 0 && TextLength(multi_->toPlainText()) > maxLength_) {
     settingText_ = true;
     multi_->setPlainText(Within(multi_->toPlainText(), maxLength_));

@@ -73,6 +73,7 @@ class TextBox : public Control {
   int askedLength_ = 0;
   int ceiling_ = 0;
   bool settingText_ = false;
+  bool cutTold_ = false;  // the box's word that it cut what came in is on its way
   QString shownText_;  // the line's text before the edit that is being reported
   bool skippedWhileLocked_ = false;
 };

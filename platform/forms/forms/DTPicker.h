@@ -25,6 +25,8 @@ class DTPicker : public Control {
   QString CustomFormat() const;
   void SetCustomFormat(const QString& format);  // "yyyy/MM/dd", "MM/yyyy", "yyyy /MMMM", ...
   QString Text() const;  // the date as shown, "" when empty
+  // The dates typing may give (from 1900 to ten years ahead unless narrowed here): a date typed
+  // outside is refused with a word, as is one the calendar has not (31/02), never fitted.
   void SetMinDate(const QDate& d);
   void SetMaxDate(const QDate& d);
   void DropDown();
@@ -34,6 +36,7 @@ class DTPicker : public Control {
  private:
   QCheckBox* check_;
   QDateEdit* edit_;
+  QWidget* box_;  // the same box, as the typing it takes
   bool checkBox_ = false;
   bool updating_ = false;
 };

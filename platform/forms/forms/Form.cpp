@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -160,6 +161,9 @@ class AccessKeys : public QObject {
     }
     const QChar letter = AltLetter(ke);
     if (letter.isNull()) return false;
+    // A question up over a window answers its own letters: the window's buttons behind it
+    // wait until it is answered.
+    if (qobject_cast<QDialog*>(static_cast<QWidget*>(watched)->window())) return false;
     Form* form = KeysWindow(watched);
     if (!form) return false;
     if (!form->HasAccessKey(letter)) {

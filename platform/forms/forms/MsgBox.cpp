@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -65,27 +66,52 @@ QString ButtonText(MsgBoxResult r) {
   return {};
 }
 
-// A button's letter answers the box, alone or with Alt, however the keyboard reports it: an
-// Arabic layout may send the letter as text with no key code, which Qt's own matching of a
-// button's letter misses.
+// Alt and a button's letter answer the box, however the keyboard reports the letter: an Arabic
+// layout may send it as text with no key code, which Qt's own matching of a button's letter
+// misses. A letter without Alt answers nothing: the box comes up while a hand is still in the
+// word it was typing ("مل" would answer لا with its ل), and Qt's box would take the letter
+// alone. Nor does the space between two words: Space presses a button once the keyboard was
+// moved to it. Enter and Esc answer as in every dialog.
 class LetterAnswers : public QObject {
  public:
   explicit LetterAnswers(QMessageBox* box) : QObject(box), box_(box) {}
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     const auto* ke = static_cast<QKeyEvent*>(e);
-    if (ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) || ke->text().size() != 1) return false;
-    const QChar letter = ke->text().front().toUpper();
+    switch (ke->key()) {
+      case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        moved_ = true;
+        return false;
+      case Qt::Key_Space:
+        return !moved_ && watched != box_;
+      default: break;
+    }
+    if (watched != box_) return false;  // the box hears what its buttons leave
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QChar letter = LetterOf(ke);
+    if (letter.isNull()) return false;
+    if (!(ke->modifiers() & Qt::AltModifier)) return true;  // typed on from a word: nothing
     for (QAbstractButton* b : box_->buttons())
       if (AccessKeyOf(b->text()).toUpper() == letter && b->isEnabled()) {
         b->click();
         return true;
       }
-    return false;
+    return true;
   }
 
  private:
+  // The letter or digit a key types (upper-cased), from its text or, with Alt, its key code.
+  static QChar LetterOf(const QKeyEvent* ke) {
+    if (ke->text().size() == 1 && ke->text().front().isLetterOrNumber()) return ke->text().front().toUpper();
+    const int key = ke->key();
+    if (key > 0x7F && key <= 0xFFFF && QChar(static_cast<char16_t>(key)).isLetterOrNumber())
+      return QChar(static_cast<char16_t>(key)).toUpper();
+    if ((ke->modifiers() & Qt::AltModifier) && ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)))
+      return QChar(static_cast<char16_t>(key));
+    return {};
+  }
   QMessageBox* box_;
+  bool moved_ = false;  // the keyboard was moved from the button the box gave it to
 };
 
 QString Plain(const QString& text) {
@@ -190,8 +216,16 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& prompt, int style, co
                         Qt::AlignVCenter);
   }
   const auto buttons = ButtonsOf(style);
-  for (MsgBoxResult r : buttons) box->addButton(StandardOf(r))->setText(ButtonText(r));
-  box->installEventFilter(new LetterAnswers(box.get()));
+  // The words alone, each with its letter underlined: the style's pictures beside them would
+  // stand where the letter's mark is looked for.
+  for (MsgBoxResult r : buttons) {
+    QPushButton* b = box->addButton(StandardOf(r));
+    b->setText(ButtonText(r));
+    b->setIcon(QIcon());
+  }
+  auto* answers = new LetterAnswers(box.get());
+  box->installEventFilter(answers);
+  for (QAbstractButton* b : box->buttons()) b->installEventFilter(answers);
   box->setDefaultButton(StandardOf(DefaultAnswer(style)));
   // Closing the box with Esc or the title bar answers Cancel where there is one, else the
   // only button.

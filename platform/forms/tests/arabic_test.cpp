@@ -62,8 +62,8 @@ TEST(ArabicRuntime, MessageBoxesSpeakArabicAndCannotBeMinimised) {
     EXPECT_FALSE(box->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(box->windowFlags() & Qt::WindowMaximizeButtonHint);
   }
-  // Each button answers by its letter, alone or with Alt, whether the keyboard sends the
-  // letter with its code point as key code or with none.
+  // Each button answers by Alt and its letter, whether the keyboard sends the letter with its
+  // code point as key code or with none; the letter alone, typed on from a word, answers nothing.
   struct Letter {
     int style;
     const char* letter;
@@ -82,7 +82,8 @@ TEST(ArabicRuntime, MessageBoxesSpeakArabicAndCannotBeMinimised) {
         QWidget* target = box->focusWidget() ? box->focusWidget() : box.get();
         QKeyEvent press(QEvent::KeyPress, key, mods, QString::fromUtf8(l.letter));
         QApplication::sendEvent(target, &press);
-        EXPECT_EQ(clicked, box->button(l.answers)) << l.letter << " key " << key << " alt " << (mods != Qt::NoModifier);
+        EXPECT_EQ(clicked, mods == Qt::NoModifier ? nullptr : box->button(l.answers))
+            << l.letter << " key " << key << " alt " << (mods != Qt::NoModifier);
       }
   // Qt's own texts come from its Arabic catalogue.
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");

@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/Keyboard.h"
 #include "forms/TestAnswerer.h"
 #include <QPlainTextEdit>
 #include <QClipboard>
@@ -82,21 +84,50 @@ TEST_F(ControlsTest, MultiLineTextKeepsLinesAndMaxLength) {
   f.txtNotes.SetText("1234567");
   EXPECT_EQ(f.txtNotes.Text(), "12345");
   EXPECT_TRUE(answerer.Empty()) << "the program's own text is cut without a word";
-  // A paste longer than the box is cut, and its user is told so.
-  f.txtNotes.SetText("");
-  auto* edit = static_cast<QPlainTextEdit*>(f.txtNotes.widget());
-  QTest::keyClicks(edit, "123456");  // typing stops at the limit, as in any box
-  EXPECT_EQ(f.txtNotes.Text(), "12345");
+}
+
+// What is typed or pasted past a box's length is cut and its user told so, in a one-line box as
+// in a notes box, and by a paste from the keyboard or from the box's menu: once for keys that
+// come on, never saying that anything was saved.
+TEST_F(ControlsTest, ABoxThatCutsWhatComesInSaysSo) {
+  const QString said = QStringLiteral("النص أطول مما يتسع له هذا الحقل: أُدخل منه أول 5 حرف فقط، ولم يُدخل ما زاد عليها");
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  struct Case {
+    const char* what;
+    TextBox* box;
+    std::function<void(QWidget*)> put;
+    QString kept;
+  } const cases[] = {
+      {"typed on in a line", &f.txtName, [](QWidget*) { keyboard::TypeArabic(QStringLiteral("١٢٣٤٥٦٧")); }, "١٢٣٤٥"},
+      {"pasted with Ctrl+V in a line", &f.txtName, [](QWidget*) { keyboard::PressFocused(Qt::Key_V, Qt::ControlModifier); },
+       "ملاحظ"},
+      {"pasted from the menu in a line", &f.txtName, [](QWidget* w) { static_cast<QLineEdit*>(w)->paste(); }, "ملاحظ"},
+      {"typed on in a notes box", &f.txtNotes, [](QWidget*) { keyboard::TypeArabic(QStringLiteral("١٢٣٤٥٦٧")); }, "١٢٣٤٥"},
+      {"pasted in a notes box", &f.txtNotes, [](QWidget* w) { static_cast<QPlainTextEdit*>(w)->paste(); }, "ملاحظ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.box->SetMaxLength(5);
+    c.box->SetText("");
+    c.box->SetFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("ملاحظة طويلة"));
+    answerer.Clear();
+    c.put(c.box->widget());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.box->Text(), c.kept);
+    ASSERT_EQ(answerer.Messages().size(), 1u);
+    EXPECT_EQ(answerer.Last().text, said);
+  }
+  // What fits is taken without a word.
+  answerer.Clear();
+  f.txtName.SetText("");
+  f.txtName.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("١٢٣٤٥"));
   QCoreApplication::processEvents();
+  EXPECT_EQ(f.txtName.Text(), QStringLiteral("١٢٣٤٥"));
   EXPECT_TRUE(answerer.Empty());
-  f.txtNotes.SetText("");
-  QGuiApplication::clipboard()->setText("ملاحظة طويلة");
-  edit->paste();
-  QCoreApplication::processEvents();
-  QCoreApplication::processEvents();
-  EXPECT_EQ(f.txtNotes.Text(), "ملاحظ");
-  ASSERT_EQ(answerer.Messages().size(), 1u);
-  EXPECT_EQ(answerer.Last().text, "النص أطول مما يتسع له هذا الحقل: حُفظ منه أول 5 حرف فقط");
 }
 
 // A ceiling holds whatever MaxLength the screen sets before or after it, and a several-line

@@ -596,4 +596,93 @@ TEST_F(WidgetsTest, PrintersAreChosenByNameAndPagesPrinted) {
   Printer::ClearTestPrinters();
 }
 
+class frmDateTyping : public Form {
+ public:
+  frmDateTyping() : Form("frmDateTyping") { Arrange("txtCode\ndtpDate\ntxtHome"); }
+  TextBox txtCode{*this, "txtCode"};
+  DTPicker dtpDate{*this, "dtpDate"};
+  TextBox txtHome{*this, "txtHome"};
+};
+
+// A date typed into its box on an Arabic layout, whichever part the keyboard landed on (Shift+Tab
+// from the box after it lands on the year): read whole, part after part in the box's order
+// (day, month, year here), each part ended by its last digit or a separator; nothing is fitted
+// to what the box showed before. A date the calendar has not, or one far outside the years
+// a document may bear, is refused with a word, the box's date unchanged; one begun and left
+// unfinished keeps Tab in the box, with a word.
+TEST(DateTyping, ADateIsTypedWholeFromWhereverTheKeyboardLandsAndNeverChangedWithoutAWord) {
+  struct Case {
+    const char* what;
+    QString format;
+    QString typed;
+    QDate expected;  // null: refused, the date as before
+    const char* said;  // the start of the word said, if any
+  } const cases[] = {
+      {"over a June date", "dd/MM/yyyy", "٣١١٢٢٠٢٦", QDate(2026, 12, 31), nullptr},
+      {"with separators", "dd/MM/yyyy", "١/٦/٢٠٢٦", QDate(2026, 6, 1), nullptr},
+      {"a day the month has not", "dd/MM/yyyy", "٣١٠٢٢٠٢٦", {}, "التاريخ 31/02/2026 غير موجود"},
+      {"a year no document bears", "dd/MM/yyyy", "٢٠٠٢٣١١٢", {}, "التاريخ 20/02/3112 خارج"},
+      {"a short year, then Tab", "dd/MM/yyyy", "١/٦/٢٦\t", {}, "التاريخ 1/6/26 خارج"},
+      {"unfinished, then Tab", "dd/MM/yyyy", "٣١١٢\t", {}, "التاريخ 31/12/ لم يكتمل"},
+      {"a slip undone with Backspace", "dd/MM/yyyy", "٣١١٣\b٢٢٠٢٦", QDate(2026, 12, 31), nullptr},
+      {"in a box that shows the year first", "yyyy/MM/dd", "٢٠٢٦١٢٣١", QDate(2026, 12, 31), nullptr},
+      {"a month and year", "MM/yyyy", "٠٢٢٠٢٧", QDate(2027, 2, 15), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestAnswerer answerer;
+    frmDateTyping f;
+    f.dtpDate.SetCustomFormat(c.format);
+    f.dtpDate.SetValue(QDate(2026, 6, 15));
+    int changes = 0;
+    f.dtpDate.Change += [&] { ++changes; };
+    f.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+    f.txtHome.SetFocus();
+    keyboard::PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(f.dtpDate.HasFocus());
+    for (const QChar ch : c.typed) {
+      if (ch == QLatin1Char('\t')) keyboard::PressFocused(Qt::Key_Tab);
+      else if (ch == QLatin1Char('\b')) keyboard::PressFocused(Qt::Key_Backspace);
+      else keyboard::TypeArabic(QString(ch));
+    }
+    const QDate expected = c.expected.isValid() ? c.expected : QDate(2026, 6, 15);
+    EXPECT_EQ(f.dtpDate.Value(), expected);
+    EXPECT_EQ(f.dtpDate.Text(), QLocale::c().toString(expected, c.format));
+    EXPECT_EQ(changes, c.expected.isValid() ? 1 : 0);
+    if (c.said) {
+      ASSERT_EQ(answerer.Messages().size(), 1u);
+      EXPECT_TRUE(answerer.Last().text.startsWith(QString::fromUtf8(c.said))) << answerer.Last().text.toStdString();
+      EXPECT_FALSE(answerer.Last().text.contains(QStringLiteral("حُفظ")));
+      EXPECT_TRUE(f.dtpDate.HasFocus()) << "the keyboard stays in the refused date";
+      // The date typed again at once is taken.
+      keyboard::TypeArabic(QLocale::c().toString(QDate(2026, 12, 31), c.format));
+      EXPECT_EQ(f.dtpDate.Value(), QDate(2026, 12, 31));
+    } else {
+      EXPECT_TRUE(answerer.Messages().empty()) << answerer.Last().text.toStdString();
+    }
+    f.Unload();
+  }
+}
+
+// A date begun and left by Enter or a button's key keeps the box's date, shown again at once;
+// the word comes once the keyboard has moved, and the keyboard goes back to the date.
+TEST(DateTyping, ADateLeftUnfinishedIsShownAsItWasAndSaidSo) {
+  TestAnswerer answerer;
+  frmDateTyping f;
+  f.dtpDate.SetValue(QDate(2026, 6, 15));
+  f.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  f.dtpDate.SetFocus();
+  keyboard::TypeArabic(QStringLiteral("٣١١٢٢"));
+  f.txtHome.SetFocus();
+  EXPECT_EQ(f.dtpDate.Value(), QDate(2026, 6, 15));
+  EXPECT_EQ(f.dtpDate.Text(), QStringLiteral("15/06/2026"));
+  QTest::qWait(20);
+  ASSERT_EQ(answerer.Messages().size(), 1u);
+  EXPECT_TRUE(answerer.Last().text.contains(QStringLiteral("لم يكتمل"))) << answerer.Last().text.toStdString();
+  EXPECT_TRUE(f.dtpDate.HasFocus());
+  f.Unload();
+}
+
 }  // namespace

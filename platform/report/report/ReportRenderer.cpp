@@ -115,16 +115,17 @@ class ValueOrder {
   QCollator collator_;
 };
 
-// A date as "yyyy/MM/dd", as QDate::toString gives it; a journal shows one per entry, so a
-// date of the common years is written out directly.
-QString slashedDate(const QDate& d) {
+// A date as every page prints it, "dd/MM/yyyy", day first as the headings of a period read and
+// as dates are typed; a journal shows one per entry, so a date of the common years is written
+// out directly.
+QString printedDate(const QDate& d) {
   const int y = d.isValid() ? d.year() : 0;
-  if (y < 1000 || y > 9999) return d.toString(QStringLiteral("yyyy/MM/dd"));
+  if (y < 1000 || y > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
   const int m = d.month(), day = d.day();
-  const char16_t text[10] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                             char16_t(u'0' + y % 10),       u'/',
+  const char16_t text[10] = {char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10),     u'/',
                              char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'/',
-                             char16_t(u'0' + day / 10),     char16_t(u'0' + day % 10)};
+                             char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                             char16_t(u'0' + y % 10)};
   return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
@@ -229,13 +230,12 @@ QString formatValue(const QVariant& value, const QString& format) {
     if (stored.isValid()) return formatValue(stored, format);
   }
   const bool isDate = value.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDate;
-  if (format == QLatin1String("date") && isDate) return slashedDate(value.toDate());
+  if (format == QLatin1String("date") && isDate) return printedDate(value.toDate());
   if (format == QLatin1String("datetime") && isDate)
-    return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+    return printedDate(value.toDate()) + value.toDateTime().toString(QStringLiteral(" hh:mm"));
   if (value.typeId() == QMetaType::QDateTime) {
     const QDateTime dt = value.toDateTime();
-    return dt.time() == QTime(0, 0) ? slashedDate(dt.date())
-                                    : dt.toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+    return dt.time() == QTime(0, 0) ? printedDate(dt.date()) : printedDate(dt.date()) + dt.toString(QStringLiteral(" hh:mm"));
   }
   if (value.typeId() == QMetaType::Double) return trimmedNumber(value.toDouble());
   if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("✓") : QString();
@@ -252,7 +252,7 @@ class Layouter {
 
   explicit Layouter(RenderedReport& out, Sink sink = {})
       : out_(out), in_(out.input_), def_(*in_.definition), sink_(std::move(sink)),
-        printDate_(in_.printDate.toString(QStringLiteral("yyyy/MM/dd"))) {}
+        printDate_(printedDate(in_.printDate.date())) {}
 
   // The first page opened and the report's header laid out; throws ReportError for a layout
   // that cannot be laid out at all.

@@ -301,29 +301,29 @@ TEST_F(EngineTest, AmountsWithEmptyCellsOrTextSumWhatIsThereAndShowTextAsItStand
 
   // Dates as the layout shows them: with or without the "date" format, a time of midnight
   // left out, years of fewer or more than four digits and a date that is none.
-  const auto qtShows = [](const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")); };
+  const auto qtShows = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
   const struct {
     QVariant value;
     const char* format;
     QString shown;
-  } dates[] = {{QDate(2010, 3, 1), "date", QStringLiteral("2010/03/01")},
-               {QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "date", QStringLiteral("2010/12/31")},
-               {QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "", QStringLiteral("2010/12/31 23:59")},
-               {QDateTime(QDate(1999, 1, 9), QTime(0, 0)), "", QStringLiteral("1999/01/09")},
-               {QDate(1000, 10, 10), "date", QStringLiteral("1000/10/10")},
-               {QDate(9999, 12, 31), "date", QStringLiteral("9999/12/31")},
+  } dates[] = {{QDate(2010, 3, 1), "date", QStringLiteral("01/03/2010")},
+               {QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "date", QStringLiteral("31/12/2010")},
+               {QDateTime(QDate(2010, 12, 31), QTime(23, 59)), "", QStringLiteral("31/12/2010 23:59")},
+               {QDateTime(QDate(1999, 1, 9), QTime(0, 0)), "", QStringLiteral("09/01/1999")},
+               {QDate(1000, 10, 10), "date", QStringLiteral("10/10/1000")},
+               {QDate(9999, 12, 31), "date", QStringLiteral("31/12/9999")},
                {QDate(999, 1, 2), "date", qtShows(QDate(999, 1, 2))},
                {QDate(12345, 6, 7), "date", qtShows(QDate(12345, 6, 7))},
                {QDate(), "date", QString()},
                {QDateTime(), "date", QString()},
                // A date that reaches the report as its stored text (a view's grouped or
                // worked-out date) is shown as any other date.
-               {QStringLiteral("2026-12-01"), "", QStringLiteral("2026/12/01")},
-               {QStringLiteral("2026-12-01"), "date", QStringLiteral("2026/12/01")},
-               {QStringLiteral("2026-12-01 00:00:00"), "", QStringLiteral("2026/12/01")},
-               {QStringLiteral("2026-12-01 14:05:00"), "", QStringLiteral("2026/12/01 14:05")},
-               {QStringLiteral("2026-12-01T14:05:00"), "date", QStringLiteral("2026/12/01")},
-               {QStringLiteral("2026-12-01 00:00:00.000"), "", QStringLiteral("2026/12/01")},
+               {QStringLiteral("2026-12-01"), "", QStringLiteral("01/12/2026")},
+               {QStringLiteral("2026-12-01"), "date", QStringLiteral("01/12/2026")},
+               {QStringLiteral("2026-12-01 00:00:00"), "", QStringLiteral("01/12/2026")},
+               {QStringLiteral("2026-12-01 14:05:00"), "", QStringLiteral("01/12/2026 14:05")},
+               {QStringLiteral("2026-12-01T14:05:00"), "date", QStringLiteral("01/12/2026")},
+               {QStringLiteral("2026-12-01 00:00:00.000"), "", QStringLiteral("01/12/2026")},
                // Texts that are no date stand as they are.
                {QStringLiteral("2026-13-01"), "", QStringLiteral("2026-13-01")},
                {QStringLiteral("2026-1-1"), "", QStringLiteral("2026-1-1")},
@@ -453,7 +453,7 @@ TEST_F(EngineTest, AnUnnamedColumnIsBoundByItsPosition) {
   d.addRow({QDateTime(QDate(2010, 5, 1), QTime(0, 0)), QStringLiteral("دار الأمل")});
   rep->Database().SetData(d);
   const QStringList texts = rep->Render()->pageTexts(0);
-  EXPECT_TRUE(texts.contains(QStringLiteral("2010/05/01")));
+  EXPECT_TRUE(texts.contains(QStringLiteral("01/05/2010")));
   EXPECT_TRUE(texts.contains(QStringLiteral("دار الأمل")));
 }
 
