@@ -25,10 +25,14 @@
 #include <algorithm>
 #include <functional>
 #include <QToolBar>
+#include <QToolButton>
+#include <QPointer>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 #include "report/PdfWriter.h"
 #include "forms/Application.h"
+#include "forms/Form.h"
 #include "forms/MsgBox.h"
 
 namespace report {
@@ -98,6 +102,26 @@ QStyle* flatScrollBars() {
   static QStyle* style = new FlatScrollBars;  // for the program's life: bars may outlive any viewer
   return style;
 }
+
+// A dialog of the viewer (the file to export to, the printer) gives the keyboard back to the
+// report's window as it closes, to the box that had it or else the page, whether or not a
+// window manager hands it back: the next key is the report's (a page, Esc).
+class KeyboardBack {
+ public:
+  explicit KeyboardBack(QWidget* viewer) : viewer_(viewer), box_(QApplication::focusWidget()) {
+    if (box_ && box_->window() != viewer->window()) box_ = nullptr;
+  }
+  ~KeyboardBack() {
+    if (!viewer_) return;
+    QWidget* to = box_ ? box_.data() : viewer_->findChild<QScrollArea*>();
+    if (to) forms::ReturnKeyboard(to);
+  }
+  KeyboardBack(const KeyboardBack&) = delete;
+  KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+ private:
+  QPointer<QWidget> viewer_, box_;
+};
 
 void tellFailure(const QString& text) {
   forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
@@ -206,15 +230,34 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::buildToolbar() {
   QStyle* s = style();
-  auto add = [&](int option, QStyle::StandardPixmap icon, const QString& text, auto slot) {
+  // Each command has its keys, active wherever the keyboard stands in the report's window
+  // (the zoom box too: End and PageDown turn pages there, not the zoom), and named in its
+  // tip; the commands that leave the page (print, export, close) show their captions too
+  // and are reached by Tab like any button.
+  auto add = [&](int option, QStyle::StandardPixmap icon, const QString& text, const QList<QKeySequence>& keys, auto slot) {
     QAction* a = toolbar_->addAction(toolbarIcon(s, icon), text);
     QObject::connect(a, &QAction::triggered, this, slot);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (!keys.isEmpty()) {
+      QStringList named;
+      for (const QKeySequence& k : keys) named << k.toString(QKeySequence::NativeText);
+      a->setToolTip(text + QStringLiteral(" (") + named.join(QStringLiteral("، ")) + QLatin1Char(')'));
+    }
     actions_[option].push_back(a);
     return a;
   };
+  auto captioned = [this](QAction* a) {
+    if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) {
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      button->setFocusPolicy(Qt::TabFocus);
+    }
+  };
   // Right to left: "first" is the rightmost and points right.
-  add(FirstLastButtons, QStyle::SP_MediaSkipForward, QStringLiteral("الصفحة الأولى"), [this] { showFirstPage(); });
-  add(PrevNextButtons, QStyle::SP_MediaSeekForward, QStringLiteral("الصفحة السابقة"), [this] { showPreviousPage(); });
+  add(FirstLastButtons, QStyle::SP_MediaSkipForward, QStringLiteral("الصفحة الأولى"),
+      {QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)}, [this] { showFirstPage(); });
+  add(PrevNextButtons, QStyle::SP_MediaSeekForward, QStringLiteral("الصفحة السابقة"), {QKeySequence(Qt::Key_PageUp)},
+      [this] { showPreviousPage(); });
   pageCountLabel_ = new QLabel(toolbar_);
   pageCountLabel_->setMargin(4);
   actions_[PageCountLabel].push_back(toolbar_->addWidget(pageCountLabel_));
@@ -222,8 +265,10 @@ void ReportViewer::buildToolbar() {
   goTo_->setMinimum(1);
   QObject::connect(goTo_, &QSpinBox::editingFinished, this, [this] { showPage(goTo_->value() - 1); });
   actions_[GoToPageBox].push_back(toolbar_->addWidget(goTo_));
-  add(PrevNextButtons, QStyle::SP_MediaSeekBackward, QStringLiteral("الصفحة التالية"), [this] { showNextPage(); });
-  add(FirstLastButtons, QStyle::SP_MediaSkipBackward, QStringLiteral("الصفحة الأخيرة"), [this] { showLastPage(); });
+  add(PrevNextButtons, QStyle::SP_MediaSeekBackward, QStringLiteral("الصفحة التالية"), {QKeySequence(Qt::Key_PageDown)},
+      [this] { showNextPage(); });
+  add(FirstLastButtons, QStyle::SP_MediaSkipBackward, QStringLiteral("الصفحة الأخيرة"),
+      {QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)}, [this] { showLastPage(); });
   actions_[ZoomControl].push_back(toolbar_->addSeparator());
   zoomBox_ = new QComboBox(toolbar_);
   for (int z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
@@ -231,10 +276,13 @@ void ReportViewer::buildToolbar() {
   QObject::connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
   actions_[ZoomControl].push_back(toolbar_->addWidget(zoomBox_));
   toolbar_->addSeparator();
-  add(PrintButton, QStyle::SP_FileDialogDetailedView, QStringLiteral("طباعة"), [this] { printAsked(); });
-  add(ExportButton, QStyle::SP_DialogSaveButton, QStringLiteral("تصدير إلى PDF"), [this] { exportAsked(); });
-  add(RefreshButton, QStyle::SP_BrowserReload, QStringLiteral("تحديث"), [this] { viewReport(); });
-  add(CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("إغلاق"), [this] { window()->close(); });
+  captioned(add(PrintButton, QStyle::SP_FileDialogDetailedView, QStringLiteral("طباعة"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                [this] { printAsked(); }));
+  captioned(add(ExportButton, QStyle::SP_DialogSaveButton, QStringLiteral("تصدير إلى PDF"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                [this] { exportAsked(); }));
+  captioned(add(RefreshButton, QStyle::SP_BrowserReload, QStringLiteral("تحديث"), {QKeySequence(Qt::Key_F5)}, [this] { viewReport(); }));
+  captioned(add(CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("إغلاق"), {QKeySequence(Qt::Key_Escape)},
+                [this] { window()->close(); }));
 }
 
 void ReportViewer::applyOptions() {
@@ -471,6 +519,7 @@ void ReportViewer::exportAsked() {
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملف:"));
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("المجلد:"));
   dialog.resize(std::max(dialog.sizeHint().width(), 760), std::max(dialog.sizeHint().height(), 460));
+  const KeyboardBack back(this);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().constFirst();
   if (file.isEmpty()) return;
@@ -502,6 +551,7 @@ void ReportViewer::printAsked() {
   printer.setDocName(report_ ? report_->Title() : QString());
   QPrintDialog dialog(&printer, this);
   dialog.setMinMax(1, pageCount());
+  const KeyboardBack back(this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!print(printer)) tellFailure(kPrintFailed);
 }
