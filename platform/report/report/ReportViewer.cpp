@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QKeyEvent>
 #include <algorithm>
 #include <functional>
 #include <QToolBar>
@@ -123,6 +125,26 @@ class KeyboardBack {
   QPointer<QWidget> viewer_, box_;
 };
 
+// The keys a part of the viewer takes before the part itself: `take` answers true for a key
+// it spent.
+class ViewerKeys : public QObject {
+ public:
+  ViewerKeys(QObject* parent, std::function<bool(const QKeyEvent*)> take) : QObject(parent), take_(std::move(take)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    return e->type() == QEvent::KeyPress && take_(static_cast<const QKeyEvent*>(e));
+  }
+
+ private:
+  std::function<bool(const QKeyEvent*)> take_;
+};
+
+bool IsPageKey(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown: return true;
+    default: return false;
+  }
+}
+
 void tellFailure(const QString& text) {
   forms::MsgBox(text, forms::vbOKOnly | forms::vbExclamation | forms::vbMsgBoxRtlReading | forms::vbMsgBoxRight);
 }
@@ -222,6 +244,10 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefault
     if (!countSomePages()) counting_->start(0);
   });
   buildToolbar();
+  for (QWidget* part : std::initializer_list<QWidget*>{scroll_, zoomBox_, goTo_})
+    part->installEventFilter(new ViewerKeys(part, [this](const QKeyEvent* e) { return arabicCommandKey(e); }));
+  for (QToolButton* button : toolbar_->findChildren<QToolButton*>())
+    button->installEventFilter(new ViewerKeys(button, [this](const QKeyEvent* e) { return arabicCommandKey(e); }));
   applyOptions();
   refreshPage();
 }
@@ -274,6 +300,9 @@ void ReportViewer::buildToolbar() {
   for (int z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
   zoomBox_->setCurrentIndex(2);
   QObject::connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
+  // The page keys are the pages' wherever the keyboard stands: where there is no page to turn
+  // to (a report of one page), they do nothing in the zoom box either.
+  zoomBox_->installEventFilter(new ViewerKeys(zoomBox_, [](const QKeyEvent* e) { return IsPageKey(e); }));
   actions_[ZoomControl].push_back(toolbar_->addWidget(zoomBox_));
   toolbar_->addSeparator();
   captioned(add(PrintButton, QStyle::SP_FileDialogDetailedView, QStringLiteral("طباعة"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
@@ -357,6 +386,9 @@ bool ReportViewer::viewReport() {
   page_ = 0;
   busy_ = false;
   refreshPage();
+  // The keyboard on the page: the arrows move over it and every key of the window is a key
+  // away; the zoom box, first in the window, would take Home and End itself.
+  scroll_->setFocus(Qt::OtherFocusReason);
   // The rest is counted after the first page is on the screen, not before it.
   countAfterPaint_ = rendered_ && !rendered_->complete();
   return rendered_ != nullptr;
@@ -493,6 +525,20 @@ void ReportViewer::paintShownPage(QPainter& p, const QRect& area) {
                               QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
       p.fillRect(edge, Qt::darkGray);
   }
+}
+
+bool ReportViewer::arabicCommandKey(const QKeyEvent* e) {
+  if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) != Qt::ControlModifier) return false;
+  // The keys by the letter an Arabic layout gives, or by their place on the keyboard.
+  const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+  const bool latin = e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z;
+  int option = 0;
+  if (e->key() == 0x062D || (xcb && !latin && e->nativeScanCode() == 33)) option = PrintButton;
+  if (e->key() == 0x0633 || (xcb && !latin && e->nativeScanCode() == 39)) option = ExportButton;
+  QAction* a = option ? optionAction(static_cast<DisplayOption>(option)) : nullptr;
+  if (!a || !a->isVisible() || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
 }
 
 bool ReportViewer::exportPdf(const QString& file) const {

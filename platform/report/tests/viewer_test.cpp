@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -187,32 +188,54 @@ TEST_F(ViewerTest, TheReportIsTurnedExportedAndClosedByKeys) {
   EXPECT_TRUE(v->optionAction(PrevNextButtons)->toolTip().contains(QStringLiteral("PgUp")))
       << v->optionAction(PrevNextButtons)->toolTip().toStdString();
 
-  // Ctrl+S: the file's name typed over the one proposed, and Enter.
-  const QString pdf = dir.filePath(QStringLiteral("keys.pdf"));
-  bool dialogSeen = false;
-  auto* poll = new QTimer(v);
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, v, [&, poll] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog || !QApplication::focusWidget() || QApplication::focusWidget()->window() != dialog) return;
-    poll->stop();
-    dialogSeen = true;
-    QWidget* name = QApplication::focusWidget();
-    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(name, pdf);
-    QTest::keyClick(name, Qt::Key_Return);
-  });
-  poll->start();
-  zoom->setFocus();
-  QTest::keyClick(zoom, Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(dialogSeen);
-  EXPECT_TRUE(QFile::exists(pdf));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(QApplication::activeWindow(), v) << "the keyboard is the report's again";
-  EXPECT_EQ(QApplication::focusWidget(), zoom);
+  // Ctrl+S, on a Latin layout and on an Arabic one (Ctrl+س): the file's name typed over the
+  // one proposed, and Enter.
+  for (const auto& [key, file] : {std::pair{0x0053, "keys.pdf"}, std::pair{0x0633, "arabic.pdf"}}) {
+    const QString pdf = dir.filePath(QString::fromLatin1(file));
+    bool dialogSeen = false;
+    auto* poll = new QTimer(v);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, v, [&, poll] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !QApplication::focusWidget() || QApplication::focusWidget()->window() != dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      dialogSeen = true;
+      QWidget* name = QApplication::focusWidget();
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, pdf);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start();
+    zoom->setFocus();
+    QTest::sendKeyEvent(QTest::Click, zoom, static_cast<Qt::Key>(key), key == 0x0633 ? QStringLiteral("س") : QString(),
+                        Qt::ControlModifier);
+    EXPECT_TRUE(dialogSeen) << file;
+    EXPECT_TRUE(QFile::exists(pdf)) << file;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), v) << "the keyboard is the report's again";
+    EXPECT_EQ(QApplication::focusWidget(), zoom);
+  }
 
   QTest::keyClick(zoom, Qt::Key_Escape);
   EXPECT_FALSE(v->isVisible());
+
+  // A report of one page: no page to turn to, and the page keys leave the zoom alone. The
+  // report shown has the keyboard on its page.
+  rep->Database().SetData(departments(1));
+  v->setReportSource(rep);
+  v->show();
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  ASSERT_TRUE(v->viewReport());
+  ASSERT_EQ(v->pageCount(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), v->findChild<QScrollArea*>());
+  zoom->setFocus();
+  for (Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}) {
+    QTest::keyClick(zoom, key);
+    EXPECT_EQ(v->zoom(), 100) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+  }
 }
 
 // The print dialog as a person fills it in: the job goes to a PDF file, with the page
