@@ -1,8 +1,6 @@
 #include "FrmShowReport.h"
 
 #include <QCoreApplication>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QMainWindow>
 #include <QTimer>
 #include <QWidget>
@@ -29,10 +27,7 @@ std::vector<FrmShowReport*>& ReportWindows() {
 FrmShowReport::FrmShowReport() : forms::Form(QStringLiteral("FrmShowReport"), forms::FormStyle::TopLevel) {
   SetCaption(QStringLiteral("التقارير"));
   Body()->setLayoutDirection(Qt::RightToLeft);
-  // Esc closes the report, wherever in the window the focus stands (the page, the toolbar).
-  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), MainWindow());
-  esc->setContext(Qt::WindowShortcut);
-  QObject::connect(esc, &QShortcut::activated, MainWindow(), [this] { Unload(); });
+  // Esc closes the report wherever in the window the focus stands: the viewer's close key.
 }
 
 FrmShowReport::~FrmShowReport() { std::erase(ReportWindows(), this); }

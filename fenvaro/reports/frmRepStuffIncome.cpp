@@ -2,7 +2,9 @@
 
 #include <QTabWidget>
 
+#include "LoginState.h"
 #include "ModFormUtils.h"
+#include "ModUserPermsion.h"
 
 namespace fenvaro::reports {
 
@@ -234,6 +236,19 @@ void frmRepStuffIncome::Form_Load() {
   if (!ConnOpen()) return;
   DisableFramesUnderAllData();
   core::CenterForm(*this);
+  // The stock in the stores is read as the store window reads it: a home's user without the
+  // right to change department (asked of screen 26) reads his own home's store alone.
+  ownStore_.clear();
+  const QString home = Number(core::CurrentDepID);
+  if (home == QLatin1String("0") || core::CheckPermission(9, 26, true)) return;
+  ownStore_ = home;
+  OptTotalStoreItems.SetValue(false);
+  OptTotalStoreItems.SetEnabled(false);
+  OptSelectStoreItem.SetValue(true);
+  DCombStoreDepName.SetBoundText(ownStore_);
+  DCombStoreDepName.SetEnabled(false);
+  txtStoreDepCode.SetText(QString());
+  txtStoreDepCode.SetEnabled(false);
 }
 
 QString frmRepStuffIncome::Filter(int page) const {
@@ -263,6 +278,7 @@ QString frmRepStuffIncome::Filter(int page) const {
                   p.subItem->Text());
   }
   if (p.from) f.AddPeriod(*p.from, *p.to);
+  if (page == 4 && !ownStore_.isEmpty()) f.Add(QStringLiteral(" Dep_ID = "), QStringLiteral(" AND Dep_ID = "), ownStore_);
   return f.Text();
 }
 

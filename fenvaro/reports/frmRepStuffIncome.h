@@ -106,6 +106,9 @@ class frmRepStuffIncome : public ReportParamScreen {
     void (ClsReport::*show)();
   };
   std::vector<Page> pages_;
+  // The store the stock page reads, for a user who may not change department: his own.
+  // Empty for a user who may read every store.
+  QString ownStore_;
 
   void Label(forms::Container& parent, const forms::Control& control, const char* caption);
   void SetUpPage(const Page& page, forms::OptionButton& total, forms::Frame& filter);

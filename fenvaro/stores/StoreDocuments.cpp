@@ -235,8 +235,9 @@ QString PlainQuantity(vb::Currency q) {
   return text + u'.' + decimals;
 }
 
-QString StockRefusal(vb::Currency asked, vb::Currency available) {
-  return QStringLiteral(" عفوا لا يجوز صرف كمية ") + PlainQuantity(asked) + QStringLiteral(" من هذا الصنف ") +
+QString StockRefusal(vb::Currency asked, vb::Currency available, const QString& itemName) {
+  const QString name = itemName.trimmed().isEmpty() ? QString() : QStringLiteral("(") + itemName.trimmed() + QStringLiteral(") ");
+  return QStringLiteral(" عفوا لا يجوز صرف كمية ") + PlainQuantity(asked) + QStringLiteral(" من هذا الصنف ") + name +
          QStringLiteral("\r\n") + QStringLiteral(" لأن المخزن يحتوى على كمية ") + PlainQuantity(available) +
          QStringLiteral(" فقط ");
 }
@@ -264,10 +265,14 @@ std::optional<vb::Currency> PositiveNumber(const QString& text) {
   return amount;
 }
 
-QString IssueStockRefusal(const Issue& issue) {
+StockShortfall IssueStockRefusal(const Issue& issue) {
   for (const auto& [item, asked] : AskedPerItem(issue.lines)) {
     const vb::Currency available = StockOf(issue.store, item) + TakenBy(issue.key, issue.store, item);
-    if (asked == vb::Currency{} || available < asked) return StockRefusal(asked, available);
+    if (asked == vb::Currency{} || available < asked) {
+      ado::Recordset rs = core::Conn.Execute(
+          QStringLiteral("select Item_Branched_Name from tblItemsBranched where Item_Branched_ID=%1").arg(item));
+      return {item, StockRefusal(asked, available, rs.Eof() ? QString() : rs(0).toString())};
+    }
   }
   return {};
 }
@@ -399,7 +404,9 @@ SaveOutcome SaveStoreIssue(const Issue& voucher) {
     if (StockRuleRefused(e)) {
       SaveOutcome out;
       try {
-        out.refusal = IssueStockRefusal(voucher);
+        const StockShortfall shortfall = IssueStockRefusal(voucher);
+        out.refusal = shortfall.message;
+        out.refusedItem = shortfall.item;
       } catch (const std::exception&) {
       }
       if (out.refusal.isEmpty()) out.refusal = dataentry::text::Linked;

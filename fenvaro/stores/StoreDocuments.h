@@ -82,6 +82,7 @@ struct SaveOutcome {
   bool saved = false;
   long key = 0;
   QString refusal;  // the message to show, once the transaction has ended, when not saved
+  long refusedItem = 0;  // the sub-item the store holds too little of, when that refused it
 };
 
 // The source document an addition may take in, found by its number: an in-kind receipt
@@ -102,8 +103,9 @@ bool SameItemsTakenIn(const std::vector<ItemLine>& a, const std::vector<ItemLine
 
 // A quantity as the stock message writes it: plain digits with their decimals ("5", "2.5").
 QString PlainQuantity(vb::Currency q);
-// " عفوا لا يجوز صرف كمية 5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 4 فقط "
-QString StockRefusal(vb::Currency asked, vb::Currency available);
+// " عفوا لا يجوز صرف كمية 5 من هذا الصنف (قميص) \r\n لأن المخزن يحتوى على كمية 4 فقط ": the
+// sub-item named, so that the user knows which of the lines it is.
+QString StockRefusal(vb::Currency asked, vb::Currency available, const QString& itemName);
 
 // A line's quantity and value: positive numbers, else nothing.
 std::optional<vb::Currency> PositiveNumber(const QString& text);
@@ -111,8 +113,13 @@ std::optional<vb::Currency> PositiveNumber(const QString& text);
 // The wording of the stock rule's refusal of an issue, read once its save is rolled back: the
 // first sub-item, in the order of the lines, whose quantity asked over the whole voucher is
 // more than what the store holds plus what this voucher, as stored, took of it from that
-// store. "" when the store now holds enough of every sub-item.
-QString IssueStockRefusal(const Issue& issue);
+// store: its key and the refusal naming it. Key 0 and "" when the store now holds enough of
+// every sub-item.
+struct StockShortfall {
+  long item = 0;
+  QString message;
+};
+StockShortfall IssueStockRefusal(const Issue& issue);
 
 // Writes the documents: the number test, then the writes, in one transaction; the stock is
 // the database's rule, which refuses a write that leaves a store less than nothing.

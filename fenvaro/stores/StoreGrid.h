@@ -16,8 +16,10 @@ namespace fenvaro::stores {
 // number after every row, a half going to the even neighbour (1.5 and 1.5 give 4). For
 // display only: the stock is compared exactly.
 long RunningTotal(const forms::FlexGrid& grid, const QString& colKey);
-// The words of a value total, empty for 0.
-QString TotalInWords(long total);
+// The words of a value column's total as typed, pounds and piastres ("... جنيها وخمسون قرشا"):
+// the whole total, not the running total shown rounded. Empty for 0, or while a cell holds
+// no amount.
+QString ValueTotalInWords(const forms::FlexGrid& grid, const QString& colKey);
 // "#key;name|..." from the rows of a query; left as it was when the query fails.
 void FillColumnList(forms::FlexGrid& grid, const QString& colKey, const QString& sql, const char* key, const char* name);
 using core::AttachTypeAhead;

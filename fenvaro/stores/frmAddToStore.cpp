@@ -143,7 +143,7 @@ long frmAddToStore::GridValueTotal() const { return RunningTotal(VSGrid, QString
 void frmAddToStore::Totals() {
   const long q = GridItemTotals();
   txtTotalItems.SetText(q == 0 ? QString() : QString::number(q));
-  txtMoneyAlpha.SetText(TotalInWords(GridValueTotal()));
+  txtMoneyAlpha.SetText(ValueTotalInWords(VSGrid, QStringLiteral("ItemValue")));
 }
 
 void frmAddToStore::EmptyGrid(int rows) {

@@ -178,7 +178,7 @@ long frmSpendPermission::GridValueTotal() const { return RunningTotal(FlexGrid, 
 void frmSpendPermission::Totals() {
   const long q = GridItemTotals();
   txtTotalItems.SetText(q == 0 ? QString() : QString::number(q));
-  txtMoneyAlpha.SetText(TotalInWords(GridValueTotal()));
+  txtMoneyAlpha.SetText(ValueTotalInWords(FlexGrid, QStringLiteral("Value")));
 }
 
 // ---- lists ---------------------------------------------------------------------------------
@@ -323,6 +323,8 @@ void frmSpendPermission::CmdAddBranch_Click() {
   FlexGrid.SetRows(row + 1);
   FlexGrid.SetTextMatrix(row, QStringLiteral("ModFlag"), dataentry::MarkedRows::Added);
   core::NumberGridRows(FlexGrid, QStringLiteral("Serial"));
+  // The new line is typed at once, the keyboard in its first cell.
+  FlexGrid.EnterLine(row);
 }
 
 void frmSpendPermission::CmdDelBranch_Click() {
@@ -331,6 +333,18 @@ void frmSpendPermission::CmdDelBranch_Click() {
   if (FlexGrid.Rows() < 2) FlexGrid.SetRows(2);
   core::NumberGridRows(FlexGrid, QStringLiteral("Serial"));
   Totals();
+}
+
+void frmSpendPermission::FocusLineOf(long item) {
+  for (int r = 1; r < FlexGrid.Rows(); ++r) {
+    if (rows_.Mark(r) == dataentry::MarkedRows::Removed || dataentry::Val(FlexGrid.TextMatrix(r, QStringLiteral("ItemName"))) != item)
+      continue;
+    const int quantity = FlexGrid.ColIndex(QStringLiteral("ItemQuantity"));
+    FlexGrid.SetFocus();
+    FlexGrid.ShowCell(r, quantity);
+    FlexGrid.Select(r, quantity);
+    return;
+  }
 }
 
 void frmSpendPermission::FlexGrid_EnterCell() {
@@ -523,6 +537,7 @@ bool frmSpendPermission::Fill_Records(bool /*isNew*/) {
     const bool taken = out.refusal == dataentry::VoucherCodeUsedMessage;
     Say(out.refusal, taken ? forms::vbExclamation : forms::vbInformation);
     if (taken) txtPermissionCode.SetFocus();
+    if (out.refusedItem != 0) FocusLineOf(out.refusedItem);
     return false;
   }
   TxtID.SetText(QString::number(out.key));

@@ -93,6 +93,9 @@ class frmSpendPermission : public dataentry::DataEntryScreen {
   void FillReceiverList();
   void FillStaffLists(long dep);
   void EmptyGrid();
+  // The keyboard on the quantity of the first line (not removed) of a sub-item: where a
+  // refusal of the store's stock leaves the user.
+  void FocusLineOf(long item);
   void Totals();
   bool Editing() const;
 

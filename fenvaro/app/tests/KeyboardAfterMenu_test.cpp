@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "FrmEtslatRecording.h"
+#include "frmStuffIncome.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
 #include "PreparedDemo.h"
@@ -161,6 +162,40 @@ TEST_F(KeyboardAfterMenu, CancellingTheQuestionBeforeAnotherLoginLeavesTheKeyboa
   Key(Qt::Key_Return);
   EXPECT_EQ(answer.Text(), QStringLiteral("هل تريد حفظ التغييرات؟"));
   ExpectTheKeyboardIn(window, window.TxtPersonName, QStringLiteral("محمود"));
+}
+
+// F10 in the in-kind receipt's donor box, the name half typed: the menu bar has the keyboard,
+// Esc closes its menu and Esc leaves it; the name is still there as typed, no list or question
+// came up, and the keyboard is back in the box.
+TEST_F(KeyboardAfterMenu, F10FromANameBoxAndEscBackLeaveTheNameAndTheKeyboardThere) {
+  forms::Form* form = app::OpenForReview(QStringLiteral("frmStuffIncome"));
+  ASSERT_NE(form, nullptr);
+  auto& window = dynamic_cast<inkind::frmStuffIncome&>(*form);
+  auto& main = forms::Form::Instance<core::mdiMain>();
+  main.Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main.Window(), 2000));
+  form->BringToFront();
+  window.txtDonatorName.SetFocus();
+  forms::App::DoEvents();
+  forms::keyboard::TypeArabic(QStringLiteral("مح"));
+  ASSERT_TRUE(window.txtDonatorName.HasFocus());
+  window.DCombDonatorName.SetVisible(false);
+  QMenuBar* bar = main.MainWindow()->menuBar();
+  Key(Qt::Key_F10);
+  forms::App::DoEvents();
+  EXPECT_NE(bar->activeAction(), nullptr) << "F10 reaches the menu bar";
+  EXPECT_FALSE(window.DCombDonatorName.Visible()) << "F10 opens no list under the box";
+  Key(Qt::Key_Escape);
+  forms::App::DoEvents();
+  Key(Qt::Key_Escape);
+  forms::App::DoEvents();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no question";
+  EXPECT_TRUE(window.IsLoaded());
+  EXPECT_EQ(window.txtDonatorName.Text(), QStringLiteral("مح"));
+  QWidget* f = QApplication::focusWidget();
+  EXPECT_TRUE(window.txtDonatorName.HasFocus())
+      << "the keyboard is on " << (f ? f->metaObject()->className() : "nothing") << " " << (f ? qPrintable(f->objectName()) : "");
+  window.TxtModFlag.SetText(QStringLiteral("R"));
 }
 
 }  // namespace

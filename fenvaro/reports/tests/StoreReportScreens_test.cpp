@@ -277,6 +277,35 @@ TEST_F(StoreReportScreensTest, ItemsInStoresTakeNoPeriodAndEachPageReadsItsOwnCo
   EXPECT_EQ(Found(a.query, "Dep_Name"), QStringList({"دار الامل"}));
 }
 
+// The stock page read by a home's user who may not change department (screen 26): his own
+// home's store alone, whatever he types; given that right, every store again.
+TEST_F(StoreReportScreensTest, AHomeUserWithoutTheChangeDepartmentRightReadsHisOwnStoreAlone) {
+  core::CurrentUserID = QStringLiteral("2");
+  core::CurrentDepID = QStringLiteral("2");
+  Exec(QStringLiteral("update tblJunkUsersScreens set Auth_Dep = 0 where User_ID = 2"));
+  auto& f = Fresh<frmRepStuffIncome>();
+  EXPECT_FALSE(f.OptTotalStoreItems.Enabled());
+  EXPECT_TRUE(f.OptSelectStoreItem.Value());
+  EXPECT_FALSE(f.DCombStoreDepName.Enabled());
+  EXPECT_EQ(f.DCombStoreDepName.BoundText(), QStringLiteral("2"));
+  EXPECT_FALSE(f.txtStoreDepCode.Enabled());
+  Asked a = Press(f.cmdStoreShowRep);
+  EXPECT_EQ(Found(a.query, "Dep_Name"), QStringList({"دار الامل"})) << a.query.toStdString();
+  // Another home's code or item typed by other means reaches no other store.
+  f.txtStoreDepCode.SetText(QStringLiteral("060103"));
+  f.DCombStoreBranchedItems.SetText(QStringLiteral("ملابس أطفال"));
+  a = Press(f.cmdStoreShowRep);
+  EXPECT_EQ(Found(a.query, "Dep_Name"), QStringList()) << a.query.toStdString();
+
+  Exec(QStringLiteral("update tblJunkUsersScreens set Auth_Dep = 1 where User_ID = 2 and ScreenID = 26"));
+  auto& allowed = Fresh<frmRepStuffIncome>();
+  EXPECT_TRUE(allowed.OptTotalStoreItems.Enabled());
+  EXPECT_TRUE(allowed.OptTotalStoreItems.Value());
+  a = Press(allowed.cmdStoreShowRep);
+  EXPECT_EQ(a.query, QStringLiteral("select * from RptItemsInStore "));
+  EXPECT_TRUE(Found(a.query, "Dep_Name").contains(QStringLiteral("دار الرحمة")));
+}
+
 // Every page's tab shows its whole caption, none behind the tab bar's scroll arrows, in a
 // window that still fits a 1366x768 screen.
 TEST_F(StoreReportScreensTest, EveryPageTabShowsItsWholeCaption) {

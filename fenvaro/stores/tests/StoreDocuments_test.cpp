@@ -199,10 +199,10 @@ TEST_F(StoreDocuments, AnIssueTakesNoMoreThanTheStoreHoldsCountingExactly) {
     const char* refusal;                  // "" when saved
   };
   const Case cases[] = {
-      {"rows 3 and 2 against 4", "4", {"3", "2"}, " عفوا لا يجوز صرف كمية 5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 4 فقط "},
-      {"2.5 and 2.5 against 4", "4", {"2.5", "2.5"}, " عفوا لا يجوز صرف كمية 5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 4 فقط "},
-      {"a fraction over", "1.25", {"1.5"}, " عفوا لا يجوز صرف كمية 1.5 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 1.25 فقط "},
-      {"never received", nullptr, {"1"}, " عفوا لا يجوز صرف كمية 1 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 0 فقط "},
+      {"rows 3 and 2 against 4", "4", {"3", "2"}, " عفوا لا يجوز صرف كمية 5 من هذا الصنف (قميص) \r\n لأن المخزن يحتوى على كمية 4 فقط "},
+      {"2.5 and 2.5 against 4", "4", {"2.5", "2.5"}, " عفوا لا يجوز صرف كمية 5 من هذا الصنف (قميص) \r\n لأن المخزن يحتوى على كمية 4 فقط "},
+      {"a fraction over", "1.25", {"1.5"}, " عفوا لا يجوز صرف كمية 1.5 من هذا الصنف (قميص) \r\n لأن المخزن يحتوى على كمية 1.25 فقط "},
+      {"never received", nullptr, {"1"}, " عفوا لا يجوز صرف كمية 1 من هذا الصنف (قميص) \r\n لأن المخزن يحتوى على كمية 0 فقط "},
       {"all of it", "4", {"2.5", "1.5"}, ""},
   };
   long store = 1;
@@ -237,7 +237,7 @@ TEST_F(StoreDocuments, AStoredIssueGetsBackWhatItTookWhenSavedAgain) {
   v.key = out.key;
   EXPECT_EQ(stock(2), 1.0);
   v.lines = {line(10, QStringLiteral("5"))};
-  EXPECT_EQ(SaveStoreIssue(v).refusal, StockRefusal(vb::Currency::fromInt(5), vb::Currency::fromInt(4)));
+  EXPECT_EQ(SaveStoreIssue(v).refusal, StockRefusal(vb::Currency::fromInt(5), vb::Currency::fromInt(4), QStringLiteral("قميص")));
   v.lines = {line(10, QStringLiteral("4"))};
   EXPECT_TRUE(SaveStoreIssue(v).saved) << "a stored row of 3 with a stock of 1 takes 4";
   EXPECT_EQ(stock(2), 0.0);
@@ -558,7 +558,7 @@ TEST_F(StoreDocuments, CopiesIssuingAtOnceNeverTakeMoreThanTheStoreHolds) {
   stockUp(2, QStringLiteral("10"));
   const QString database = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("test.db")));
   fenvaro::core::Conn.Close();
-  const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0));
+  const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0), QStringLiteral("قميص"));
   const std::vector<int> statuses = fenvaro::testing::RunCopiesAtOnce(
       8,
       [&](int) {

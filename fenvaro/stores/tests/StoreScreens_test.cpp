@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "AmountInWords.h"
+#include "Amounts.h"
 #include "CopiesAtOnce.h"
 #include "LoginState.h"
 #include "ModDataBase.h"
@@ -145,7 +146,7 @@ TEST_F(StoreScreens, APermitTakesInTheReceiptTypedByItsNumber) {
   // The receipt's line holds the unit price (100); the permit's line is worth 4 by 100, on
   // the screen, in words and as saved.
   EXPECT_EQ(f.VSGrid.TextMatrix(1, QStringLiteral("ItemValue")).toDouble(), 400.0);
-  EXPECT_EQ(f.txtMoneyAlpha.Text(), fenvaro::core::AmountInWords::Words(QStringLiteral("400")).value_or(QString()));
+  EXPECT_EQ(f.txtMoneyAlpha.Text(), QStringLiteral("أربعمائة جنيه"));
   answers->Clear();
   f.cmdSave_Click();
   EXPECT_EQ(lastText(), kSaved);
@@ -241,7 +242,8 @@ TEST_F(StoreScreens, APermitWhoseReceiptChangedMeanwhileShowsItAgainAndSavesNoth
 // Both permits total their lines as their save reads them: a value typed in thousands is
 // said in words whole, never as its first digits.
 TEST_F(StoreScreens, PermitTotalsReadAValueTypedInThousandsWhole) {
-  const QString words = fenvaro::core::AmountInWords::Words(QStringLiteral("1750")).value_or(QString());
+  const QString words =
+      fenvaro::core::AmountInWords::Words(QStringLiteral("1750"), &fenvaro::core::CurrencyWords::Local()).value_or(QString());
   ASSERT_FALSE(words.isEmpty());
   auto& receiving = open<frmAddToStore>();
   receiving.cmdNew_Click();
@@ -268,6 +270,86 @@ TEST_F(StoreScreens, PermitTotalsReadAValueTypedInThousandsWhole) {
   EXPECT_EQ(issuing.GridValueTotal(), 4500);
 }
 
+// A storekeeper's voucher at the keyboard: "+" puts the keyboard in the new line, where the
+// item, quantity and value are typed; the value in words keeps its piastres; the stock's
+// refusal names the refused line's item and leaves the keyboard on that line's quantity.
+TEST_F(StoreScreens, AnIssueTypedAtTheKeyboardIsRefusedAtItsLine) {
+  receipt(QStringLiteral("12"), 2, QStringLiteral("10"));
+  takeIn(QStringLiteral("12"), QStringLiteral("1"));
+  auto& f = newIssue(QStringLiteral("7"), QStringLiteral("2"));
+  f.FlexGrid.SetTextMatrix(1, QStringLiteral("Value"), QStringLiteral("600.00"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  using forms::keyboard::PressFocused;
+  using forms::keyboard::TypeArabic;
+  f.CmdAddBranch.SetFocus();
+  PressFocused(Qt::Key_Space);
+  ASSERT_EQ(f.FlexGrid.Rows(), 3);
+  ASSERT_TRUE(f.FlexGrid.HasFocus()) << "the keyboard stays on \"+\"";
+  EXPECT_EQ(f.FlexGrid.Row(), 2);
+  EXPECT_EQ(f.FlexGrid.ColKey(f.FlexGrid.Col()), QStringLiteral("Main_Item_Name"));
+  // The main item and the sub-item by their first letters, then on to the quantity and value.
+  TypeArabic(QStringLiteral("مل"));
+  PressFocused(Qt::Key_Tab);
+  TypeArabic(QStringLiteral("بن"));
+  PressFocused(Qt::Key_Tab);
+  while (f.FlexGrid.ColKey(f.FlexGrid.Col()) != QLatin1String("ItemQuantity") && f.FlexGrid.Col() < f.FlexGrid.Cols() - 1)
+    PressFocused(Qt::Key_Tab);
+  TypeArabic(QStringLiteral("٣"));
+  PressFocused(Qt::Key_Tab);
+  TypeArabic(QStringLiteral("١٨٧٫٥٠"));
+  PressFocused(Qt::Key_Tab);
+  EXPECT_EQ(f.FlexGrid.TextMatrix(2, QStringLiteral("ItemName")), QStringLiteral("11"));
+  EXPECT_EQ(fenvaro::core::ReadAmount(f.FlexGrid.TextMatrix(2, QStringLiteral("ItemQuantity"))), vb::Currency::fromInt(3));
+  EXPECT_EQ(f.txtMoneyAlpha.Text(),
+            fenvaro::core::AmountInWords::Words(QStringLiteral("787.5"), &fenvaro::core::CurrencyWords::Local()).value_or(QString()));
+  EXPECT_TRUE(f.txtMoneyAlpha.Text().contains(QStringLiteral("وخمسون قرشا"))) << f.txtMoneyAlpha.Text().toStdString();
+
+  // Saved with Alt+ح from the notes: the store holds no بنطلون.
+  f.txtNotes.SetFocus();
+  answers->Clear();
+  PressFocused(0x062D, Qt::AltModifier, QStringLiteral("ح"));
+  EXPECT_EQ(lastText(), QStringLiteral(" عفوا لا يجوز صرف كمية 3 من هذا الصنف (بنطلون) \r\n لأن المخزن يحتوى على كمية 0 فقط "));
+  EXPECT_EQ(f.TxtModFlag.Text(), QStringLiteral("N"));
+  EXPECT_TRUE(f.FlexGrid.HasFocus()) << "the keyboard goes back to the refused line";
+  EXPECT_EQ(f.FlexGrid.Row(), 2);
+  EXPECT_EQ(f.FlexGrid.ColKey(f.FlexGrid.Col()), QStringLiteral("ItemQuantity"));
+  f.TxtModFlag.SetText(QStringLiteral("R"));
+}
+
+// Esc in a cell being typed closes the cell, keeping what the cell held; a second Esc asks to
+// close the window.
+TEST_F(StoreScreens, EscClosesTheCellBeingTypedBeforeTheWindow) {
+  auto& f = newIssue(QStringLiteral("7"), QStringLiteral("2"));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.Window()));
+  using forms::keyboard::PressFocused;
+  using forms::keyboard::TypeArabic;
+  struct Case {
+    const char* column;
+    const char* typed;
+  };
+  for (const Case c : {Case{"ItemQuantity", "٥"}, Case{"ItemName", "بن"}, Case{"Main_Item_Name", "م"}}) {
+    const QString column = QString::fromLatin1(c.column);
+    const QString before = f.FlexGrid.TextMatrix(1, column);
+    f.FlexGrid.SetFocus();
+    f.FlexGrid.Select(1, f.FlexGrid.ColIndex(column));
+    TypeArabic(QString::fromUtf8(c.typed));
+    answers->Clear();
+    PressFocused(Qt::Key_Escape);
+    EXPECT_TRUE(answers->Empty()) << c.column << ": " << lastText().toStdString();
+    EXPECT_TRUE(f.IsLoaded()) << c.column;
+    EXPECT_TRUE(f.FlexGrid.HasFocus()) << c.column;
+    EXPECT_EQ(f.FlexGrid.ColKey(f.FlexGrid.Col()), column);
+    if (column != QLatin1String("ItemName")) {
+      EXPECT_EQ(f.FlexGrid.TextMatrix(1, column), before) << c.column;
+    }
+  }
+  answers->Answer(forms::vbCancel);
+  PressFocused(Qt::Key_Escape);
+  EXPECT_EQ(lastText(), QStringLiteral("هل تريد حفظ التغييرات؟"));
+  EXPECT_TRUE(f.IsLoaded());
+  f.TxtModFlag.SetText(QStringLiteral("R"));
+}
+
 TEST_F(StoreScreens, AnIssueIsCheckedInOrderAndLeavesItsRemovedRowsOut) {
   receipt(QStringLiteral("12"), 2, QStringLiteral("10"));
   takeIn(QStringLiteral("12"), QStringLiteral("1"));
@@ -290,7 +372,7 @@ TEST_F(StoreScreens, AnIssueIsCheckedInOrderAndLeavesItsRemovedRowsOut) {
        },
        "يرجى ادخال الكمية والقيمة بأرقام موجبة"},
       {[&] { f.FlexGrid.SetTextMatrix(1, QStringLiteral("ItemQuantity"), QStringLiteral("11")); },
-       " عفوا لا يجوز صرف كمية 11 من هذا الصنف \r\n لأن المخزن يحتوى على كمية 10 فقط "},
+       " عفوا لا يجوز صرف كمية 11 من هذا الصنف (قميص) \r\n لأن المخزن يحتوى على كمية 10 فقط "},
   };
   for (const Case& c : steps) {
     c.before();
@@ -391,7 +473,7 @@ TEST_F(StoreScreens, EightWorkstationsIssuingFromOneStoreNeverTakeItBelowNothing
   takeIn(QStringLiteral("12"), QStringLiteral("1"));
   forms::Form::UnloadAll();
   constexpr int kStored = 1, kRefused = 2, kOther = 3, kBoxInTransaction = 4;
-  const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0));
+  const QString refused = StockRefusal(vb::Currency::fromInt(2), vb::Currency::fromInt(0), QStringLiteral("قميص"));
   frmSpendPermission* f = nullptr;
   const std::vector<int> statuses = fenvaro::testing::SortedSavesAtOnce(
       8, dir.filePath(QStringLiteral("test.db")),

@@ -125,8 +125,12 @@ int& SpentKey() {
   return key;
 }
 
-// Tab and the modifier keys: they move the focus or change other keys, and type nothing.
-bool MovesOrModifies(int code) { return code == vbKeyTab || code == 16 || code == 17 || code == 18; }
+// Tab and the modifier keys: they move the focus or change other keys, and type nothing. The
+// function keys too: one that went down as a command elsewhere (F10 to the menu bar) is no key
+// of the box it comes up in.
+bool MovesOrModifies(int code) {
+  return code == vbKeyTab || code == 16 || code == 17 || code == 18 || (code >= vbKeyF1 && code <= vbKeyF12);
+}
 
 // The control each such key last went down in. Its coming up elsewhere is no key typed
 // there: Tab lands in a box before it is released, and Shift held over Shift+Tab, Tab is
@@ -170,7 +174,7 @@ class InputWatcher : public QObject {
       case QEvent::FocusIn: {
         auto* fe = static_cast<QFocusEvent*>(e);
         if (fe->reason() == Qt::PopupFocusReason) return false;
-        if (fe->reason() == Qt::ActiveWindowFocusReason && leftWithWindow_) {
+        if ((fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::MenuBarFocusReason) && leftWithWindow_) {
           leftWithWindow_ = false;
           return false;
         }
@@ -181,7 +185,8 @@ class InputWatcher : public QObject {
       case QEvent::FocusOut: {
         auto* fe = static_cast<QFocusEvent*>(e);
         if (fe->reason() == Qt::PopupFocusReason) return false;
-        if (fe->reason() == Qt::ActiveWindowFocusReason) {
+        // Nor does going to the menu bar by its key and back.
+        if (fe->reason() == Qt::ActiveWindowFocusReason || fe->reason() == Qt::MenuBarFocusReason) {
           leftWithWindow_ = true;
           return false;
         }

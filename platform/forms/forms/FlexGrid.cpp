@@ -483,6 +483,12 @@ class FlexTable : public QTableView {
     else QAbstractScrollArea::focusNextPrevChild(forward);
   }
   bool QuietFocus() const { return quietFocus_; }
+  // The keyboard back from a control laid over the current cell, the cell staying current.
+  void TakeFocusBack() {
+    quietFocus_ = true;
+    setFocus(Qt::OtherFocusReason);
+    quietFocus_ = false;
+  }
   // Whether any cell of the grid takes typing or a choice laid over it.
   bool TakesInput() const {
     if (grid_->Editable() != flexEDNone) return true;
@@ -670,6 +676,9 @@ class OverlayKeys : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    // Esc closes the choice laid over the cell, as it closes a cell being typed, before the
+    // window hears of it.
+    if (ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) return grid_->LeaveOverlay(*overlay_);
     if ((ke->key() != Qt::Key_Tab && ke->key() != Qt::Key_Backtab) ||
         (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
       return false;
@@ -1469,6 +1478,17 @@ void FlexGrid::FloatOverCell(Control& c, int row, int col) {
   w->setGeometry(QRect(local, cell.size()));
   w->show();
   w->raise();
+  if (ColOverlay(col) == &c) floated_ = {&c, row, col, TextMatrix(row, col)};
+}
+
+bool FlexGrid::LeaveOverlay(Control& overlay) {
+  QWidget* w = overlay.widget();
+  if (!w || !w->isVisible() || floated_.overlay != &overlay || floated_.row != Row() || floated_.col != Col()) return false;
+  w->hide();
+  if (floated_.row < Rows() && TextMatrix(floated_.row, floated_.col) != floated_.text)
+    SetTextMatrix(floated_.row, floated_.col, floated_.text);
+  table_->TakeFocusBack();
+  return true;
 }
 
 void FlexGrid::FloatBesideCell(Control& c, int row, int col) {

@@ -141,6 +141,10 @@ class FlexGrid : public Control {
   int CellHeight() const;
   // Shows another control over a cell (a button, a lookup combo, a date picker).
   void FloatOverCell(Control& c, int row, int col);
+  // Esc on a column's overlay shown over the current cell, as Esc in a cell being typed: the
+  // overlay goes, the cell holds again what it held when the overlay was laid over it, and
+  // the keyboard is back on the cell. False when the overlay stands over no such cell.
+  bool LeaveOverlay(Control& overlay);
   // Shows a small control (a "..." button) beside a cell, on the side its text ends,
   // leaving the cell itself in view.
   void FloatBesideCell(Control& c, int row, int col);
@@ -222,6 +226,12 @@ class FlexGrid : public Control {
   bool settingCurrent_ = false;
   int lastRow_ = -1;
   int lastCol_ = -1;
+  // The cell a column's overlay was last laid over, and what it held then.
+  struct Floated {
+    const Control* overlay = nullptr;
+    int row = -1, col = -1;
+    QString text;
+  } floated_;
 };
 
 }  // namespace forms

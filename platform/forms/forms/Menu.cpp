@@ -7,6 +7,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 #include <functional>
@@ -166,6 +168,12 @@ void KeepKeyboardAfterMenu(QMainWindow* window) {
   QTimer::singleShot(0, window, giveBack);
 }
 
+// The box F10 took the keyboard from to the menu bar, while the bar may give it back.
+QPointer<QWidget>& BoxBeforeMenuBar() {
+  static QPointer<QWidget> box;
+  return box;
+}
+
 // Keeps LastBox: every box the keyboard enters that is not part of a menu.
 void FollowBoxes() {
   static bool following = false;
@@ -176,14 +184,50 @@ void FollowBoxes() {
     for (QWidget* w = now; w; w = w->parentWidget())
       if (qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w)) return;
     LastBox() = now;
+    // A command took the keyboard to a box elsewhere (a window's frame or work area is none).
+    if (!qobject_cast<QMdiArea*>(now) && !qobject_cast<QMdiSubWindow*>(now)) BoxBeforeMenuBar() = nullptr;
   });
 }
 
-// F10 takes the keyboard to the menu bar, its first menu highlighted.
+// Esc that leaves the menu bar, no menu open and no command chosen, gives the keyboard back to
+// the box F10 took it from, as it was: the box was not left (its window hears of no leaving),
+// and the Esc closes nothing else.
+class LeavingTheMenuBar : public QObject {
+ public:
+  explicit LeavingTheMenuBar(QMainWindow* window) : QObject(window), window_(window) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return false;
+    if (!BoxBeforeMenuBar() || QApplication::activePopupWidget() || !KeyboardAstray()) return false;
+    // The bar that has the keyboard leaves itself; an Esc reaching the window is spent here.
+    QMenuBar* bar = window_->menuBar();
+    const bool barLeaves = bar->activeAction() && bar->hasFocus();
+    QTimer::singleShot(0, window_, [window = window_] { GiveBack(window); });
+    return !barLeaves;
+  }
+
+ private:
+  static void GiveBack(QPointer<QMainWindow> window) {
+    const QPointer<QWidget> box = BoxBeforeMenuBar();
+    if (!window || !box || QApplication::activePopupWidget() || !KeyboardAstray()) return;
+    BoxBeforeMenuBar() = nullptr;
+    window->menuBar()->setActiveAction(nullptr);
+    if (!box->isVisible() || !box->isEnabled()) return;
+    if (QApplication::activeWindow() != box->window()) box->window()->activateWindow();
+    box->setFocus(Qt::MenuBarFocusReason);
+  }
+  QPointer<QMainWindow> window_;
+};
+
+// F10 takes the keyboard to the menu bar, its first menu highlighted. The box it was in is not
+// left: it neither hears of the keyboard going (its window would take that for a box left, a
+// name looked up and emptied) nor of F10 coming up.
 void AddMenuBarKey(QMainWindow* window) {
   static const QString kName = QStringLiteral("forms.F10");
   if (window->findChild<QShortcut*>(kName)) return;
   FollowBoxes();
+  auto* leaving = new LeavingTheMenuBar(window);
+  window->installEventFilter(leaving);
+  window->menuBar()->installEventFilter(leaving);
   auto* key = new QShortcut(QKeySequence(Qt::Key_F10), window);
   key->setObjectName(kName);
   key->setContext(Qt::WindowShortcut);
@@ -191,7 +235,9 @@ void AddMenuBarKey(QMainWindow* window) {
     QMenuBar* bar = window->menuBar();
     for (QAction* a : bar->actions())
       if (a->isVisible() && a->isEnabled()) {
-        bar->setFocus(Qt::ShortcutFocusReason);
+        QWidget* box = QApplication::focusWidget();
+        BoxBeforeMenuBar() = box && box->window() == window && !KeyboardAstray() ? box : nullptr;
+        bar->setFocus(Qt::MenuBarFocusReason);
         bar->setActiveAction(a);
         return;
       }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -22,13 +23,18 @@
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QKeyEvent>
 #include <algorithm>
 #include <functional>
 #include <QToolBar>
+#include <QToolButton>
+#include <QPointer>
+#include <QKeySequence>
 #include <QVBoxLayout>
 
 #include "report/PdfWriter.h"
 #include "forms/Application.h"
+#include "forms/Form.h"
 #include "forms/MsgBox.h"
 
 namespace report {
@@ -97,6 +103,46 @@ class FlatScrollBars : public QProxyStyle {
 QStyle* flatScrollBars() {
   static QStyle* style = new FlatScrollBars;  // for the program's life: bars may outlive any viewer
   return style;
+}
+
+// A dialog of the viewer (the file to export to, the printer) gives the keyboard back to the
+// report's window as it closes, to the box that had it or else the page, whether or not a
+// window manager hands it back: the next key is the report's (a page, Esc).
+class KeyboardBack {
+ public:
+  explicit KeyboardBack(QWidget* viewer) : viewer_(viewer), box_(QApplication::focusWidget()) {
+    if (box_ && box_->window() != viewer->window()) box_ = nullptr;
+  }
+  ~KeyboardBack() {
+    if (!viewer_) return;
+    QWidget* to = box_ ? box_.data() : viewer_->findChild<QScrollArea*>();
+    if (to) forms::ReturnKeyboard(to);
+  }
+  KeyboardBack(const KeyboardBack&) = delete;
+  KeyboardBack& operator=(const KeyboardBack&) = delete;
+
+ private:
+  QPointer<QWidget> viewer_, box_;
+};
+
+// The keys a part of the viewer takes before the part itself: `take` answers true for a key
+// it spent.
+class ViewerKeys : public QObject {
+ public:
+  ViewerKeys(QObject* parent, std::function<bool(const QKeyEvent*)> take) : QObject(parent), take_(std::move(take)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    return e->type() == QEvent::KeyPress && take_(static_cast<const QKeyEvent*>(e));
+  }
+
+ private:
+  std::function<bool(const QKeyEvent*)> take_;
+};
+
+bool IsPageKey(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown: return true;
+    default: return false;
+  }
 }
 
 void tellFailure(const QString& text) {
@@ -198,6 +244,10 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent), options_(kDefault
     if (!countSomePages()) counting_->start(0);
   });
   buildToolbar();
+  for (QWidget* part : std::initializer_list<QWidget*>{scroll_, zoomBox_, goTo_})
+    part->installEventFilter(new ViewerKeys(part, [this](const QKeyEvent* e) { return arabicCommandKey(e); }));
+  for (QToolButton* button : toolbar_->findChildren<QToolButton*>())
+    button->installEventFilter(new ViewerKeys(button, [this](const QKeyEvent* e) { return arabicCommandKey(e); }));
   applyOptions();
   refreshPage();
 }
@@ -206,15 +256,34 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::buildToolbar() {
   QStyle* s = style();
-  auto add = [&](int option, QStyle::StandardPixmap icon, const QString& text, auto slot) {
+  // Each command has its keys, active wherever the keyboard stands in the report's window
+  // (the zoom box too: End and PageDown turn pages there, not the zoom), and named in its
+  // tip; the commands that leave the page (print, export, close) show their captions too
+  // and are reached by Tab like any button.
+  auto add = [&](int option, QStyle::StandardPixmap icon, const QString& text, const QList<QKeySequence>& keys, auto slot) {
     QAction* a = toolbar_->addAction(toolbarIcon(s, icon), text);
     QObject::connect(a, &QAction::triggered, this, slot);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (!keys.isEmpty()) {
+      QStringList named;
+      for (const QKeySequence& k : keys) named << k.toString(QKeySequence::NativeText);
+      a->setToolTip(text + QStringLiteral(" (") + named.join(QStringLiteral("، ")) + QLatin1Char(')'));
+    }
     actions_[option].push_back(a);
     return a;
   };
+  auto captioned = [this](QAction* a) {
+    if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(a))) {
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      button->setFocusPolicy(Qt::TabFocus);
+    }
+  };
   // Right to left: "first" is the rightmost and points right.
-  add(FirstLastButtons, QStyle::SP_MediaSkipForward, QStringLiteral("الصفحة الأولى"), [this] { showFirstPage(); });
-  add(PrevNextButtons, QStyle::SP_MediaSeekForward, QStringLiteral("الصفحة السابقة"), [this] { showPreviousPage(); });
+  add(FirstLastButtons, QStyle::SP_MediaSkipForward, QStringLiteral("الصفحة الأولى"),
+      {QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)}, [this] { showFirstPage(); });
+  add(PrevNextButtons, QStyle::SP_MediaSeekForward, QStringLiteral("الصفحة السابقة"), {QKeySequence(Qt::Key_PageUp)},
+      [this] { showPreviousPage(); });
   pageCountLabel_ = new QLabel(toolbar_);
   pageCountLabel_->setMargin(4);
   actions_[PageCountLabel].push_back(toolbar_->addWidget(pageCountLabel_));
@@ -222,19 +291,27 @@ void ReportViewer::buildToolbar() {
   goTo_->setMinimum(1);
   QObject::connect(goTo_, &QSpinBox::editingFinished, this, [this] { showPage(goTo_->value() - 1); });
   actions_[GoToPageBox].push_back(toolbar_->addWidget(goTo_));
-  add(PrevNextButtons, QStyle::SP_MediaSeekBackward, QStringLiteral("الصفحة التالية"), [this] { showNextPage(); });
-  add(FirstLastButtons, QStyle::SP_MediaSkipBackward, QStringLiteral("الصفحة الأخيرة"), [this] { showLastPage(); });
+  add(PrevNextButtons, QStyle::SP_MediaSeekBackward, QStringLiteral("الصفحة التالية"), {QKeySequence(Qt::Key_PageDown)},
+      [this] { showNextPage(); });
+  add(FirstLastButtons, QStyle::SP_MediaSkipBackward, QStringLiteral("الصفحة الأخيرة"),
+      {QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)}, [this] { showLastPage(); });
   actions_[ZoomControl].push_back(toolbar_->addSeparator());
   zoomBox_ = new QComboBox(toolbar_);
   for (int z : kZooms) zoomBox_->addItem(QStringLiteral("%1%").arg(z), z);
   zoomBox_->setCurrentIndex(2);
   QObject::connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toInt()); });
+  // The page keys are the pages' wherever the keyboard stands: where there is no page to turn
+  // to (a report of one page), they do nothing in the zoom box either.
+  zoomBox_->installEventFilter(new ViewerKeys(zoomBox_, [](const QKeyEvent* e) { return IsPageKey(e); }));
   actions_[ZoomControl].push_back(toolbar_->addWidget(zoomBox_));
   toolbar_->addSeparator();
-  add(PrintButton, QStyle::SP_FileDialogDetailedView, QStringLiteral("طباعة"), [this] { printAsked(); });
-  add(ExportButton, QStyle::SP_DialogSaveButton, QStringLiteral("تصدير إلى PDF"), [this] { exportAsked(); });
-  add(RefreshButton, QStyle::SP_BrowserReload, QStringLiteral("تحديث"), [this] { viewReport(); });
-  add(CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("إغلاق"), [this] { window()->close(); });
+  captioned(add(PrintButton, QStyle::SP_FileDialogDetailedView, QStringLiteral("طباعة"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                [this] { printAsked(); }));
+  captioned(add(ExportButton, QStyle::SP_DialogSaveButton, QStringLiteral("تصدير إلى PDF"), {QKeySequence(Qt::CTRL | Qt::Key_S)},
+                [this] { exportAsked(); }));
+  captioned(add(RefreshButton, QStyle::SP_BrowserReload, QStringLiteral("تحديث"), {QKeySequence(Qt::Key_F5)}, [this] { viewReport(); }));
+  captioned(add(CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("إغلاق"), {QKeySequence(Qt::Key_Escape)},
+                [this] { window()->close(); }));
 }
 
 void ReportViewer::applyOptions() {
@@ -309,6 +386,9 @@ bool ReportViewer::viewReport() {
   page_ = 0;
   busy_ = false;
   refreshPage();
+  // The keyboard on the page: the arrows move over it and every key of the window is a key
+  // away; the zoom box, first in the window, would take Home and End itself.
+  scroll_->setFocus(Qt::OtherFocusReason);
   // The rest is counted after the first page is on the screen, not before it.
   countAfterPaint_ = rendered_ && !rendered_->complete();
   return rendered_ != nullptr;
@@ -447,6 +527,20 @@ void ReportViewer::paintShownPage(QPainter& p, const QRect& area) {
   }
 }
 
+bool ReportViewer::arabicCommandKey(const QKeyEvent* e) {
+  if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) != Qt::ControlModifier) return false;
+  // The keys by the letter an Arabic layout gives, or by their place on the keyboard.
+  const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+  const bool latin = e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z;
+  int option = 0;
+  if (e->key() == 0x062D || (xcb && !latin && e->nativeScanCode() == 33)) option = PrintButton;
+  if (e->key() == 0x0633 || (xcb && !latin && e->nativeScanCode() == 39)) option = ExportButton;
+  QAction* a = option ? optionAction(static_cast<DisplayOption>(option)) : nullptr;
+  if (!a || !a->isVisible() || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
 bool ReportViewer::exportPdf(const QString& file) const {
   if (!rendered_) return false;
   return writePdf(*rendered_, file, report_ ? report_->Title() : QString());
@@ -471,6 +565,7 @@ void ReportViewer::exportAsked() {
   dialog.setLabelText(QFileDialog::FileType, QStringLiteral("نوع الملف:"));
   dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("المجلد:"));
   dialog.resize(std::max(dialog.sizeHint().width(), 760), std::max(dialog.sizeHint().height(), 460));
+  const KeyboardBack back(this);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString file = dialog.selectedFiles().constFirst();
   if (file.isEmpty()) return;
@@ -502,6 +597,7 @@ void ReportViewer::printAsked() {
   printer.setDocName(report_ ? report_->Title() : QString());
   QPrintDialog dialog(&printer, this);
   dialog.setMinMax(1, pageCount());
+  const KeyboardBack back(this);
   if (dialog.exec() != QDialog::Accepted) return;
   if (!print(printer)) tellFailure(kPrintFailed);
 }

@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QPrinter;
 class QLabel;
 class QPainter;
@@ -93,6 +94,9 @@ class ReportViewer : public QWidget {
   void printAsked();
 
  private:
+  // Ctrl and the letter of an Arabic layout on the P or S key (ح, س): the print and export keys,
+  // which the shortcuts, matched on Latin letters, do not know. True when it was one.
+  bool arabicCommandKey(const QKeyEvent* e);
   void buildToolbar();
   void refreshPage();
   void refreshLabel();

@@ -3,11 +3,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTest>
+#include <map>
+#include <set>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -137,6 +142,100 @@ TEST_F(ViewerTest, ExportWritesEveryPage) {
   const QByteArray bytes = f.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 3);
+}
+
+// A reader at the keyboard: the page keys turn pages wherever the keyboard stands (the zoom
+// box too), Tab reaches print, export and close, their tips name their keys, Ctrl+S exports
+// to the file typed in its dialog and the keyboard is the report's again after it, Esc closes.
+TEST_F(ViewerTest, TheReportIsTurnedExportedAndClosedByKeys) {
+  v->setReportSource(rep);
+  ASSERT_TRUE(v->viewReport());
+  ASSERT_EQ(v->pageCount(), 3);
+  v->resize(900, 600);
+  v->show();
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  auto* zoom = v->findChild<QComboBox*>();
+  ASSERT_NE(zoom, nullptr);
+  zoom->setFocus();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int page;
+  } turns[] = {{Qt::Key_PageDown, Qt::NoModifier, 1}, {Qt::Key_End, Qt::NoModifier, 2}, {Qt::Key_PageUp, Qt::NoModifier, 1},
+               {Qt::Key_Home, Qt::NoModifier, 0},    {Qt::Key_End, Qt::ControlModifier, 2}, {Qt::Key_Home, Qt::ControlModifier, 0}};
+  for (const auto& t : turns) {
+    QTest::keyClick(QApplication::focusWidget(), t.key, t.mods);
+    EXPECT_EQ(v->currentPage(), t.page) << QKeySequence(t.key | t.mods).toString().toStdString();
+  }
+  EXPECT_EQ(v->zoom(), 100) << "the page keys in the zoom box turn pages, not the zoom";
+  EXPECT_EQ(QApplication::focusWidget(), zoom);
+
+  auto* toolbar = v->findChild<QToolBar*>();
+  std::map<DisplayOption, QString> keysOf{{PrintButton, QStringLiteral("Ctrl+P")},
+                                          {ExportButton, QStringLiteral("Ctrl+S")},
+                                          {CloseButton, QStringLiteral("Esc")}};
+  std::set<DisplayOption> reached;
+  for (int i = 0; i < 12; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (const auto& [option, key] : keysOf)
+      if (QApplication::focusWidget() == toolbar->widgetForAction(v->optionAction(option))) reached.insert(option);
+  }
+  for (const auto& [option, key] : keysOf) {
+    EXPECT_TRUE(reached.count(option)) << option << ": Tab never reaches it";
+    EXPECT_TRUE(v->optionAction(option)->toolTip().contains(key)) << v->optionAction(option)->toolTip().toStdString();
+  }
+  EXPECT_TRUE(v->optionAction(PrevNextButtons)->toolTip().contains(QStringLiteral("PgUp")))
+      << v->optionAction(PrevNextButtons)->toolTip().toStdString();
+
+  // Ctrl+S, on a Latin layout and on an Arabic one (Ctrl+س): the file's name typed over the
+  // one proposed, and Enter.
+  for (const auto& [key, file] : {std::pair{0x0053, "keys.pdf"}, std::pair{0x0633, "arabic.pdf"}}) {
+    const QString pdf = dir.filePath(QString::fromLatin1(file));
+    bool dialogSeen = false;
+    auto* poll = new QTimer(v);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, v, [&, poll] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || !QApplication::focusWidget() || QApplication::focusWidget()->window() != dialog) return;
+      poll->stop();
+      poll->deleteLater();
+      dialogSeen = true;
+      QWidget* name = QApplication::focusWidget();
+      QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(name, pdf);
+      QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start();
+    zoom->setFocus();
+    QTest::sendKeyEvent(QTest::Click, zoom, static_cast<Qt::Key>(key), key == 0x0633 ? QStringLiteral("س") : QString(),
+                        Qt::ControlModifier);
+    EXPECT_TRUE(dialogSeen) << file;
+    EXPECT_TRUE(QFile::exists(pdf)) << file;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), v) << "the keyboard is the report's again";
+    EXPECT_EQ(QApplication::focusWidget(), zoom);
+  }
+
+  QTest::keyClick(zoom, Qt::Key_Escape);
+  EXPECT_FALSE(v->isVisible());
+
+  // A report of one page: no page to turn to, and the page keys leave the zoom alone. The
+  // report shown has the keyboard on its page.
+  rep->Database().SetData(departments(1));
+  v->setReportSource(rep);
+  v->show();
+  v->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+  ASSERT_TRUE(v->viewReport());
+  ASSERT_EQ(v->pageCount(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), v->findChild<QScrollArea*>());
+  zoom->setFocus();
+  for (Qt::Key key : {Qt::Key_End, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_PageUp}) {
+    QTest::keyClick(zoom, key);
+    EXPECT_EQ(v->zoom(), 100) << QKeySequence(key).toString().toStdString();
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("100%"));
+  }
 }
 
 // The print dialog as a person fills it in: the job goes to a PDF file, with the page
