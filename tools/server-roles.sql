@@ -1218,8 +1218,8 @@ $shared$;
 --     notify_bound bytes, the sessions that may be keeping it are ended: those whose
 --     transaction began before it began to fill, which a listener in a transaction is, and
 --     those idle while the server waits to send them what they listened for.
--- The watch (tools/server-watch.sql) calls server_end_list_sessions() and
--- server_bound_notify_queue() on every pass.
+-- The watch (tools/server-watch.sql) calls server_end_list_sessions(), server_move_notify_queue()
+-- and, after committing, server_bound_notify_queue() on every pass.
 BEGIN;
 ALTER TABLE server_watch_bounds
   ADD COLUMN IF NOT EXISTS list_session_bound interval NOT NULL DEFAULT interval '10 seconds',
@@ -1261,12 +1261,26 @@ BEGIN
 END
 $$;
 
--- Bounds the server's queue of notifications. Run by the watch in its own session, which keeps
--- from pass to pass the moment the queue began to fill (the setting fenvaro.notify_filling_since).
 -- The server lets a queue that its listeners have read go only as further notifications come:
 -- while the queue holds anything, the watch sends a few of its own, which nobody listens for,
--- so that what it reads on the next pass is what the listeners keep (they go at the caller's
--- commit).
+-- and commits them before it judges the queue (server_bound_notify_queue), so that what it
+-- reads is what the listeners present keep, never the place of one already gone.
+CREATE OR REPLACE FUNCTION server_move_notify_queue() RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
+BEGIN
+  IF pg_notification_queue_usage() > 0 THEN
+    -- Four pages and more: the queue is moved on as a notifier reaches every fourth page.
+    PERFORM pg_notify('fenvaro_watch', i || repeat('x', 7900)) FROM generate_series(1, 5) i;
+  END IF;
+END
+$$;
+
+-- Bounds the server's queue of notifications. Run by the watch in its own session, which keeps
+-- from pass to pass the moment the queue began to fill (the setting fenvaro.notify_filling_since).
+-- Whoever reaches the port may listen and notify as the list role, so a list session's filling
+-- must not end a user's work: past the bound, the list sessions that may keep the queue go
+-- first (any in a transaction: one lives a login's time and reads no notification), and the
+-- users' only on a pass that finds none of those, when a user's own session is what keeps it.
 CREATE OR REPLACE FUNCTION server_bound_notify_queue() RETURNS void
 LANGUAGE plpgsql SET search_path = pg_catalog, public AS $$
 DECLARE
@@ -1292,10 +1306,14 @@ BEGIN
   SELECT notify_bound INTO bound FROM public.server_watch_bounds LIMIT 1;
   IF held > bound THEN
     FOR r IN
-      SELECT a.pid, a.usename FROM pg_stat_activity a
-      WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
-        AND (a.usename = lists OR a.usename ~ users)
-        AND (a.xact_start < since OR (a.state = 'idle' AND a.wait_event = 'ClientWrite'))
+      WITH keeping AS (
+        SELECT a.pid, a.usename, a.usename = lists AS listed FROM pg_stat_activity a
+        WHERE a.backend_type = 'client backend' AND a.pid <> pg_backend_pid()
+          AND ((a.usename = lists AND a.xact_start IS NOT NULL)
+               OR (a.usename ~ users AND a.xact_start < since)
+               OR ((a.usename = lists OR a.usename ~ users) AND a.state = 'idle' AND a.wait_event = 'ClientWrite')))
+      SELECT k.pid, k.usename FROM keeping k
+      WHERE k.listed OR NOT EXISTS (SELECT 1 FROM keeping l WHERE l.listed)
     LOOP
       IF pg_terminate_backend(r.pid) THEN
         ended := ended || r.pid;
@@ -1312,8 +1330,6 @@ BEGIN
       waited := waited + 1;
     END LOOP;
   END IF;
-  -- Four pages and more: the queue is moved on as a notifier reaches every fourth page.
-  PERFORM pg_notify('fenvaro_watch', i || repeat('x', 7900)) FROM generate_series(1, 5) i;
 END
 $$;
 
@@ -1324,7 +1340,8 @@ DECLARE
   users constant text := db || '_users';
   f text;
 BEGIN
-  REVOKE ALL ON FUNCTION public.server_end_list_sessions(), public.server_bound_notify_queue() FROM PUBLIC;
+  REVOKE ALL ON FUNCTION public.server_end_list_sessions(), public.server_move_notify_queue(),
+                         public.server_bound_notify_queue() FROM PUBLIC;
   -- The sessions of the server, read by the reports' own rows of a session (its process and
   -- start) as a user's role: the list role reads none.
   FOREACH f IN ARRAY ARRAY['pg_stat_activity', 'pg_stat_ssl', 'pg_stat_gssapi'] LOOP

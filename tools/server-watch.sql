@@ -467,7 +467,22 @@ BEGIN
       failing := pg_temp.watch_noted(failing, 'idle', SQLERRM);
     END;
     freed := freeing;
-    IF to_regprocedure('public.server_bound_notify_queue()') IS NOT NULL THEN PERFORM public.server_end_list_sessions(); PERFORM public.server_bound_notify_queue(); END IF;
+    -- The login's list sessions and the notification queue: steps the roles script lays down,
+    -- so a server started before its set-up ran again still watches the rest.
+    IF to_regprocedure('public.server_move_notify_queue()') IS NOT NULL THEN
+      BEGIN
+        PERFORM public.server_end_list_sessions();
+        failing := pg_temp.watch_noted(failing, 'list sessions', NULL);
+      EXCEPTION WHEN OTHERS THEN
+        failing := pg_temp.watch_noted(failing, 'list sessions', SQLERRM);
+      END;
+      BEGIN
+        PERFORM public.server_move_notify_queue();
+        failing := pg_temp.watch_noted(failing, 'queue', NULL);
+      EXCEPTION WHEN OTHERS THEN
+        failing := pg_temp.watch_noted(failing, 'queue', SQLERRM);
+      END;
+    END IF;
     -- The bounds' table is held no longer than this part of the pass: the roles script, which
     -- changes it, waits for the watch a moment at most.
     COMMIT;
@@ -478,6 +493,15 @@ BEGIN
     EXCEPTION WHEN OTHERS THEN
       failing := pg_temp.watch_noted(failing, 'lists', SQLERRM);
     END;
+    -- Judged once the queue was moved on past whoever left it (the commit above).
+    IF to_regprocedure('public.server_bound_notify_queue()') IS NOT NULL THEN
+      BEGIN
+        PERFORM public.server_bound_notify_queue();
+        failing := pg_temp.watch_noted(failing, 'notify', NULL);
+      EXCEPTION WHEN OTHERS THEN
+        failing := pg_temp.watch_noted(failing, 'notify', SQLERRM);
+      END;
+    END IF;
     COMMIT;
 
     -- Refused passwords, slowed by the address that sends them, never by the role they name:

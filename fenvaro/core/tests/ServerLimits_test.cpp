@@ -1065,5 +1065,33 @@ TEST_F(ServerLimits, NobodyFillsTheNotificationQueuePastItsBound) {
             QStringLiteral("1"));
 }
 
+// Whoever reaches the port may listen and fill the queue as the list role: the watch ends the
+// list sessions that keep it, never a user's work begun before the filling.
+TEST_F(ServerLimits, AListSessionFillingTheQueueEndsNoUsersWork) {
+  Session super = AsSuperuser();
+  const Bounded bound("notify_bound", "8589934592", "67108864");
+  Watch watch(*server_);
+  Session reader = As(kOtherClerk);
+  EXPECT_EQ(Answer(reader.get(), QStringLiteral("begin isolation level repeatable read; select count(*) > 0 from tblUsers")),
+            QStringLiteral("t"));
+  Session listener = Connect(*server_, ListRole());
+  EXPECT_EQ(Answer(listener.get(), QStringLiteral("listen spill; begin; select 1")), QStringLiteral("1"));
+  const QString payload = QString(QLatin1Char('x')).repeated(7000);
+  QString batch;
+  for (int i = 0; i < 200; ++i) batch += QStringLiteral("notify spill, '%1%2';").arg(i).arg(payload);
+  EXPECT_EQ(Answer(Connect(*server_, ListRole()).get(), batch), QString());
+  ASSERT_TRUE(watch.Passed(*server_, 1));
+  Bound("notify_bound", "1048576");
+  EXPECT_TRUE(Ended(QString::number(PQbackendPID(listener.get()))));
+  const QString used = QStringLiteral("select pg_notification_queue_usage() * 1048576 * 8192 > 1048576");
+  QElapsedTimer waited;
+  waited.start();
+  while (Answer(super.get(), used) != QLatin1String("f") && waited.elapsed() < kPatienceMs) QThread::msleep(200);
+  EXPECT_EQ(Answer(super.get(), used), QStringLiteral("f"));
+  ASSERT_TRUE(watch.Passed(*server_, 2));
+  // The clerk's reading, begun before the queue filled, is still hers.
+  EXPECT_EQ(Answer(reader.get(), QStringLiteral("select count(*) > 0 from tblUsers; commit; select 'read'")), QStringLiteral("read"));
+}
+
 }  // namespace limits
 }  // namespace
