@@ -923,8 +923,9 @@ $kinds$;
 -- long transaction: a statement at READ COMMITTED reads what is committed when it starts,
 -- while REPEATABLE READ and SERIALIZABLE read the whole transaction from its first snapshot,
 -- in which a screen taken away or a home changed since would still hold. The program writes
--- at READ COMMITTED alone (it reads at the others), so a program user's write at another
--- level is refused, before its first row, in every table.
+-- at READ COMMITTED alone (it reads at the others, a report writing only its own rows), so a
+-- program user's write at another level is refused, before its first row, in every table but
+-- a report's own rows.
 CREATE OR REPLACE FUNCTION server_writes_read_now() RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
 BEGIN
@@ -942,11 +943,22 @@ BEGIN
   EXECUTE format('ALTER FUNCTION public.server_writes_read_now() OWNER TO %I', current_database() || '_owner');
   REVOKE ALL ON FUNCTION public.server_writes_read_now() FROM PUBLIC;
   EXECUTE format('GRANT EXECUTE ON FUNCTION public.server_writes_read_now() TO %I', current_database() || '_users');
-  FOR r IN SELECT c.oid::regclass AS t FROM pg_class c
-           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND c.relname NOT LIKE 'server\_%'
-             AND NOT EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'server_writes_read_now') LOOP
-    EXECUTE format('CREATE TRIGGER server_writes_read_now BEFORE INSERT OR UPDATE OR DELETE ON %s '
-                   'FOR EACH STATEMENT EXECUTE FUNCTION public.server_writes_read_now()', r.t);
+  -- A report's own rows (a table keyed by the session that gathers them, which a rule keeps to
+  -- that session) are written inside the one snapshot the report reads, which is why they
+  -- are left out: they hold nothing of anyone's rights or home, and no other session sees them.
+  FOR r IN SELECT c.oid::regclass AS t,
+                  EXISTS (SELECT 1 FROM pg_attribute a JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum
+                          WHERE a.attrelid = c.oid AND a.attname = 'session' AND NOT a.attisdropped
+                            AND pg_get_expr(d.adbin, d.adrelid) ILIKE '%reportsessionkey()%') AS own,
+                  EXISTS (SELECT 1 FROM pg_trigger g WHERE g.tgrelid = c.oid AND g.tgname = 'server_writes_read_now') AS made
+           FROM pg_class c
+           WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p') AND c.relname NOT LIKE 'server\_%' LOOP
+    IF r.own AND r.made THEN
+      EXECUTE format('DROP TRIGGER server_writes_read_now ON %s', r.t);
+    ELSIF NOT r.own AND NOT r.made THEN
+      EXECUTE format('CREATE TRIGGER server_writes_read_now BEFORE INSERT OR UPDATE OR DELETE ON %s '
+                     'FOR EACH STATEMENT EXECUTE FUNCTION public.server_writes_read_now()', r.t);
+    END IF;
   END LOOP;
 END
 $now$;
