@@ -25,6 +25,8 @@
 //   LEDGERPROP_ROUND  how many steps each hand takes between two checks of the running sums
 //   LEDGERPROP_VERBOSE  print every hand's steps, with their times, at the end of a run
 //   LEDGERPROP_LOG    a file the findings are appended to
+#include <cmath>
+
 #include <db/database.h>
 
 #include <QDate>
@@ -1134,6 +1136,48 @@ bool sendTogether(Outcome& o, const QStringList& statements) {
   }
 }
 
+// What each department's custody counts, recomputed from the documents, in 1/10000s.
+std::map<QString, long long> custodyFigures() {
+  std::map<QString, long long> figures;
+  for (auto rs = Conn.Execute(QStringLiteral("select x.Dep_ID, SUM(x.Amount) from (%1) x group by x.Dep_ID").arg(custodyLinesSql()));
+       !rs.Eof(); rs.MoveNext())
+    figures[rs.Fields(0).Value().toString()] = std::llround(rs.Fields(1).Value().toString().toDouble() * 10000);
+  return figures;
+}
+
+// Statements that move the day a custody counts from, sent as one transaction under the save's
+// write lock (no other hand writes between the figures before and after): taken, they leave no
+// custody counting more than it did.
+bool sendMovingTheDay(Outcome& o, const QStringList& statements) {
+  o.sent += QStringLiteral("\n      begin");
+  try {
+    Conn.BeginTrans();
+    Conn.Execute(QStringLiteral("update tblTransHeaders set Trans_Type = Trans_Type where 1 = 0"));  // the write lock
+    const auto before = custodyFigures();
+    for (const QString& sql : statements) {
+      o.sent += QStringLiteral("\n      ") + sql;
+      Conn.Execute(sql);
+    }
+    const auto after = custodyFigures();
+    Conn.CommitTrans();
+    o.sent += QStringLiteral("\n      commit  -- taken");
+    o.stored = true;
+    for (const auto& [dep, figure] : after) {
+      const auto was = before.find(dep);
+      const long long from = was == before.end() ? 0 : was->second;
+      if (figure > from)
+        o.broke += QStringLiteral("the custody of department %1 rose from %2 to %3 ")
+                       .arg(dep, QString::number(from / 10000.0, 'f', 4), QString::number(figure / 10000.0, 'f', 4));
+    }
+    return true;
+  } catch (const ado::Error& e) {
+    if (Conn.InTransaction()) fenvaro::core::RollBackQuietly();
+    o.sent += QStringLiteral("  -- refused");
+    o.said = e.description().left(200);
+    return false;
+  }
+}
+
 QString firstLine(long document, const char* table = "tblTransDetailsMoney") {
   return scalarText(QStringLiteral("select min(Trans_Details_ID) from %1 where Trans_Header_ID=%2").arg(QString::fromLatin1(table)).arg(document));
 }
@@ -1527,19 +1571,71 @@ Outcome rawListed(Hand& h) {
 }
 
 // The fiscal year's start moved, which moves every custody counted from it: another start,
-// a second and earlier start, or none (the first of January).
+// a second and earlier start, or none (the first of January); taken, it leaves no custody
+// counting more.
 Outcome rawYearStart(Hand& h) {
   static const char* const days[] = {"01-01", "03-15", "06-01", "07-01", "07-15", "09-01", "12-31"};
   const QString day = QString::fromLatin1(days[h.below(7)]);
   Outcome o{QStringLiteral("the fiscal year's start from %1").arg(yearStartDay())};
   switch (h.below(5)) {
-    case 0: send(o, QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-%1')").arg(day)); break;
-    case 1: sendTogether(o, {QStringLiteral("delete from TblYearAccount"),
-                             QStringLiteral("insert into TblYearAccount (YearStart) values ('2010-%1')").arg(day)}); break;
-    case 2: send(o, QStringLiteral("delete from TblYearAccount where YearStart <> (select max(YearStart) from TblYearAccount)")); break;
-    default: send(o, QStringLiteral("update TblYearAccount set YearStart='2010-%1'").arg(day));
+    case 0: sendMovingTheDay(o, {QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-%1')").arg(day)}); break;
+    case 1: sendMovingTheDay(o, {QStringLiteral("delete from TblYearAccount"),
+                                 QStringLiteral("insert into TblYearAccount (YearStart) values ('2010-%1')").arg(day)}); break;
+    case 2: sendMovingTheDay(o, {QStringLiteral("delete from TblYearAccount where YearStart <> (select max(YearStart) from TblYearAccount)")}); break;
+    default: sendMovingTheDay(o, {QStringLiteral("update TblYearAccount set YearStart='2010-%1'").arg(day)});
   }
   o.what += QStringLiteral(" to %1").arg(yearStartDay());
+  return o;
+}
+
+// The day a custody counts from moved through its opening entries: an opening switched to an
+// ordinary entry or an ordinary entry to an opening, an opening deleted, its custody line
+// deleted or moved to another entry or account, its date moved or emptied.
+Outcome rawOpeningDay(Hand& h) {
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  const QString account =
+      scalarText(QStringLiteral("select Acc_ID from tblAccounts where RltedTblID='tblDepartment/%1' and Parent_ID='010204'").arg(dep));
+  if (account.isEmpty()) return nothing(QStringLiteral("no custody account"));
+  const QString holding = QStringLiteral("exists (select 1 from tblTransDetailsMoney m where m.Trans_Header_ID = "
+                                         "tblTransHeaders.Trans_Head_ID and m.Acc_ID = %1)").arg(account);
+  const int what = h.below(8);
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = %1 and %2").arg(what == 7 ? 13 : 16).arg(holding));
+  if (!key) return nothing(QStringLiteral("no entry of custody account %1").arg(account));
+  const QString date = scalarText(QStringLiteral("select Trans_Date from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  Outcome o{QStringLiteral("entry %1 of custody account %2 dated %3").arg(key).arg(account, date)};
+  o.document = key;
+  const QString line = QStringLiteral("(select min(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID=%1 and Acc_ID=%2)")
+                           .arg(key).arg(account);
+  switch (what) {
+    case 0: o.what += QStringLiteral(": made an ordinary entry");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransHeaders set Trans_Type=13 where Trans_Head_ID=%1").arg(key)}); break;
+    case 1: o.what += QStringLiteral(": deleted");
+      sendMovingTheDay(o, {QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(key)}); break;
+    case 2: o.what += QStringLiteral(": its custody lines deleted");
+      sendMovingTheDay(o, {QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1 and Acc_ID=%2").arg(key).arg(account)}); break;
+    case 3: {
+      const QString other = scalarText(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type in (13, 16) "
+                                                      "and Trans_Head_ID <> %1").arg(key));
+      if (other.isEmpty()) return nothing(QStringLiteral("no other entry"));
+      o.what += QStringLiteral(": its custody line moved to entry %1").arg(other);
+      sendMovingTheDay(o, {QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID=%1 where Trans_Details_ID=%2").arg(other, line)});
+      break;
+    }
+    case 4: o.what += QStringLiteral(": its custody line moved to another account");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransDetailsMoney set Acc_ID=(select min(Acc_ID) from tblAccounts where "
+                                          "COALESCE(Parent_ID, '') <> '010204') where Trans_Details_ID=%1").arg(line)}); break;
+    case 5: o.what += QStringLiteral(": its custody line in dollars");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransDetailsMoney set Currency_Type_ID=2 where Trans_Details_ID=%1").arg(line)}); break;
+    case 6: {
+      static const char* const moves[] = {"NULL", "'2023-07-01'", "'2024-12-31'", "'2025-06-30'", "'2025-07-01'", "'2026-01-15'",
+                                          "'2026-07-01'", "'2027-07-01'"};
+      const QString to = QString::fromLatin1(moves[h.below(8)]);
+      o.what += QStringLiteral(": dated %1").arg(to);
+      sendMovingTheDay(o, {QStringLiteral("update tblTransHeaders set Trans_Date=%1 where Trans_Head_ID=%2").arg(to).arg(key)}); break;
+    }
+    default: o.what += QStringLiteral(": made an opening");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransHeaders set Trans_Type=16 where Trans_Head_ID=%1").arg(key)});
+  }
   return o;
 }
 
@@ -1581,7 +1677,7 @@ const std::vector<Operation>& allOperations() {
       {"raw.journalised", rawJournalised},  {"raw.onesided", rawOneSided},       {"raw.text", rawText},
       {"raw.sign", rawSign},                {"raw.conversion", rawConversion},   {"raw.oldyear", rawOldYear},
       {"raw.permitsource", rawPermitSource}, {"raw.unnamed", rawUnnamedBalance}, {"raw.yearstart", rawYearStart},
-      {"raw.listed", rawListed, 2},
+      {"raw.listed", rawListed, 2},         {"raw.openingday", rawOpeningDay, 2},
   };
   return ops;
 }
