@@ -107,6 +107,22 @@ SELECT DISTINCT c.Acc_ID AS Acc_ID, c.Trans_Header_ID AS Trans_Head_ID, c.Day AS
 FROM VWCustodyCountedLines c
 WHERE c.Opens = 1 AND c.Day <> '';
 
+-- Each custody account's opening entries, each with the day the custody counts from now and
+-- the day it would count from without that entry: its latest other opening's fiscal year ('',
+-- every line, for none).
+CREATE VIEW VWCustodyDayWithout AS
+SELECT a.Acc_ID AS Acc_ID, a.Trans_Head_ID AS Trans_Head_ID, a.CountsFrom AS CountsFrom,
+       CASE WHEN a.OpenedOn IS NULL THEN ''
+            ELSE CAST(CAST(SUBSTR(a.OpenedOn, 1, 4) AS INTEGER)
+                      - CASE WHEN SUBSTR(a.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+                 || '-' || f.StartDay END AS NewFrom
+FROM (SELECT p.Acc_ID AS Acc_ID, p.Trans_Head_ID AS Trans_Head_ID, COALESCE(o.ClosedBefore, '') AS CountsFrom,
+             (SELECT MAX(q.OpenedOn) FROM VWCustodyOpenings q
+              WHERE q.Acc_ID = p.Acc_ID AND q.Trans_Head_ID <> p.Trans_Head_ID) AS OpenedOn
+      FROM VWCustodyOpenings p
+      INNER JOIN VWCustodyOpenedOn o ON o.Acc_ID = p.Acc_ID) a
+CROSS JOIN VWFiscalYearStart f;
+
 -- An entry switched between an opening and an ordinary entry, or an opening's date moved:
 -- each custody account the entry holds a line of is counted from the fiscal year of its latest
 -- opening after the change, the entry's lines at their new date. (An opening moved past its
@@ -154,19 +170,8 @@ END;
 CREATE TRIGGER TR_CustodyDay_EntryDeleted BEFORE DELETE ON tblTransHeaders
 WHEN OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
  AND EXISTS (
-   SELECT 1
-   FROM (SELECT a.Acc_ID AS Acc_ID, a.CountsFrom AS CountsFrom,
-                CASE WHEN a.OpenedOn IS NULL THEN ''
-                     ELSE CAST(CAST(SUBSTR(a.OpenedOn, 1, 4) AS INTEGER)
-                               - CASE WHEN SUBSTR(a.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
-                          || '-' || f.StartDay END AS NewFrom
-         FROM (SELECT o.Acc_ID AS Acc_ID, COALESCE(o.ClosedBefore, '') AS CountsFrom,
-                      (SELECT MAX(p.OpenedOn) FROM VWCustodyOpenings p
-                       WHERE p.Acc_ID = o.Acc_ID AND p.Trans_Head_ID <> OLD.Trans_Head_ID) AS OpenedOn
-               FROM VWCustodyOpenedOn o
-               WHERE o.Acc_ID IN (SELECT p.Acc_ID FROM VWCustodyOpenings p WHERE p.Trans_Head_ID = OLD.Trans_Head_ID)) a
-         CROSS JOIN VWFiscalYearStart f) m
-   WHERE m.NewFrom <> m.CountsFrom
+   SELECT 1 FROM VWCustodyDayWithout m
+   WHERE m.Trans_Head_ID = OLD.Trans_Head_ID AND m.NewFrom <> m.CountsFrom
      AND (SELECT SUM(CASE WHEN c.Trans_Header_ID <> OLD.Trans_Head_ID AND c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
                - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
           FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
@@ -178,23 +183,17 @@ END;
 -- entry or account (a line kept on the same entry and account changes no day; its amount is
 -- an ordinary edit). The line moved counts, if it still does, at its new entry's date.
 CREATE TRIGGER TR_CustodyDay_LineDeleted BEFORE DELETE ON tblTransDetailsMoney
-WHEN EXISTS (SELECT 1 FROM VWCustodyOpenings p WHERE p.Acc_ID = OLD.Acc_ID AND p.Trans_Head_ID = OLD.Trans_Header_ID)
+WHEN COALESCE(OLD.Currency_Type_ID, 0) IN (0, 1, 12)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Date IS NOT NULL
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+ AND EXISTS (SELECT 1 FROM VWCustodyOfAccount a WHERE a.Acc_ID = OLD.Acc_ID)
  AND NOT EXISTS (SELECT 1 FROM tblTransDetailsMoney l
                  WHERE l.Trans_Header_ID = OLD.Trans_Header_ID AND l.Acc_ID = OLD.Acc_ID
                    AND l.Trans_Details_ID <> OLD.Trans_Details_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12))
  AND EXISTS (
    SELECT 1
-   FROM (SELECT a.Acc_ID AS Acc_ID, a.CountsFrom AS CountsFrom,
-                CASE WHEN a.OpenedOn IS NULL THEN ''
-                     ELSE CAST(CAST(SUBSTR(a.OpenedOn, 1, 4) AS INTEGER)
-                               - CASE WHEN SUBSTR(a.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
-                          || '-' || f.StartDay END AS NewFrom
-         FROM (SELECT o.Acc_ID AS Acc_ID, COALESCE(o.ClosedBefore, '') AS CountsFrom,
-                      (SELECT MAX(p.OpenedOn) FROM VWCustodyOpenings p
-                       WHERE p.Acc_ID = o.Acc_ID AND p.Trans_Head_ID <> OLD.Trans_Header_ID) AS OpenedOn
-               FROM VWCustodyOpenedOn o WHERE o.Acc_ID = OLD.Acc_ID) a
-         CROSS JOIN VWFiscalYearStart f) m
-   WHERE m.NewFrom <> m.CountsFrom
+   FROM VWCustodyDayWithout m
+   WHERE m.Acc_ID = OLD.Acc_ID AND m.Trans_Head_ID = OLD.Trans_Header_ID AND m.NewFrom <> m.CountsFrom
      AND (SELECT SUM(CASE WHEN c.Trans_Details_ID <> OLD.Trans_Details_ID AND c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
                - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
           FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
@@ -205,23 +204,17 @@ END;
 CREATE TRIGGER TR_CustodyDay_LineMoved BEFORE UPDATE OF Trans_Header_ID, Acc_ID, Currency_Type_ID ON tblTransDetailsMoney
 WHEN NOT (NEW.Trans_Header_ID IS OLD.Trans_Header_ID AND NEW.Acc_ID IS OLD.Acc_ID
           AND COALESCE(NEW.Currency_Type_ID, 0) IN (0, 1, 12))
- AND EXISTS (SELECT 1 FROM VWCustodyOpenings p WHERE p.Acc_ID = OLD.Acc_ID AND p.Trans_Head_ID = OLD.Trans_Header_ID)
+ AND COALESCE(OLD.Currency_Type_ID, 0) IN (0, 1, 12)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Date IS NOT NULL
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+ AND EXISTS (SELECT 1 FROM VWCustodyOfAccount a WHERE a.Acc_ID = OLD.Acc_ID)
  AND NOT EXISTS (SELECT 1 FROM tblTransDetailsMoney l
                  WHERE l.Trans_Header_ID = OLD.Trans_Header_ID AND l.Acc_ID = OLD.Acc_ID
                    AND l.Trans_Details_ID <> OLD.Trans_Details_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12))
  AND EXISTS (
    SELECT 1
-   FROM (SELECT a.Acc_ID AS Acc_ID, a.CountsFrom AS CountsFrom,
-                CASE WHEN a.OpenedOn IS NULL THEN ''
-                     ELSE CAST(CAST(SUBSTR(a.OpenedOn, 1, 4) AS INTEGER)
-                               - CASE WHEN SUBSTR(a.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
-                          || '-' || f.StartDay END AS NewFrom
-         FROM (SELECT o.Acc_ID AS Acc_ID, COALESCE(o.ClosedBefore, '') AS CountsFrom,
-                      (SELECT MAX(p.OpenedOn) FROM VWCustodyOpenings p
-                       WHERE p.Acc_ID = o.Acc_ID AND p.Trans_Head_ID <> OLD.Trans_Header_ID) AS OpenedOn
-               FROM VWCustodyOpenedOn o WHERE o.Acc_ID = OLD.Acc_ID) a
-         CROSS JOIN VWFiscalYearStart f) m
-   WHERE m.NewFrom <> m.CountsFrom
+   FROM VWCustodyDayWithout m
+   WHERE m.Acc_ID = OLD.Acc_ID AND m.Trans_Head_ID = OLD.Trans_Header_ID AND m.NewFrom <> m.CountsFrom
      AND (SELECT SUM(CASE WHEN c.Trans_Details_ID <> OLD.Trans_Details_ID AND c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
                - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
           FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID)

@@ -2850,6 +2850,29 @@ CREATE VIEW vwcustodydaymovedbyyearstart AS
    FROM vwcustodyopenedon o
   WHERE o.openedon IS NOT NULL;
 
+-- view vwcustodydaywithout
+CREATE VIEW vwcustodydaywithout AS
+ SELECT a.acc_id,
+    a.trans_head_id,
+    a.countsfrom,
+        CASE
+            WHEN a.openedon IS NULL THEN ''::text
+            ELSE (((substr(a.openedon, 1, 4)::integer -
+            CASE
+                WHEN substr(a.openedon, 6, 5) < f.startday THEN 1
+                ELSE 0
+            END))::character varying(4)::text || '-'::text) || f.startday
+        END AS newfrom
+   FROM ( SELECT p.acc_id,
+            p.trans_head_id,
+            COALESCE(o.closedbefore, ''::text) AS countsfrom,
+            ( SELECT max(q.openedon) AS max
+                   FROM vwcustodyopenings q
+                  WHERE q.acc_id = p.acc_id AND q.trans_head_id <> p.trans_head_id) AS openedon
+           FROM vwcustodyopenings p
+             JOIN vwcustodyopenedon o ON o.acc_id = p.acc_id) a
+     CROSS JOIN vwfiscalyearstart f;
+
 -- view vwcustodymoney
 CREATE VIEW vwcustodymoney AS
  SELECT d.dep_id,
@@ -4938,6 +4961,7 @@ DECLARE
   v_start text := (SELECT f.StartDay FROM VWFiscalYearStart f);
   v_account integer;
   v_day text;
+  r record;
 BEGIN
   IF TG_OP = 'UPDATE' THEN
     IF (OLD.Trans_Type IS NOT DISTINCT FROM NEW.Trans_Type AND OLD.Trans_Date IS NOT DISTINCT FROM NEW.Trans_Date)
@@ -4969,11 +4993,8 @@ BEGIN
     RETURN NEW;
   END IF;
   IF OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1) THEN
-    FOR v_account IN SELECT DISTINCT p.Acc_ID FROM VWCustodyOpenings p WHERE p.Trans_Head_ID = OLD.Trans_Head_ID LOOP
-      IF CustodyDayRaises(v_account, CustodyCountsFrom(v_account),
-                          CustodyYearStartOf((SELECT MAX(p.OpenedOn) FROM VWCustodyOpenings p
-                                              WHERE p.Acc_ID = v_account AND p.Trans_Head_ID <> OLD.Trans_Head_ID), v_start),
-                          NULL, OLD.Trans_Head_ID, NULL, 0) THEN
+    FOR r IN SELECT w.Acc_ID, w.CountsFrom, w.NewFrom FROM VWCustodyDayWithout w WHERE w.Trans_Head_ID = OLD.Trans_Head_ID LOOP
+      IF CustodyDayRaises(r.Acc_ID, r.CountsFrom, r.NewFrom, NULL, OLD.Trans_Head_ID, NULL, 0) THEN
         RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
       END IF;
     END LOOP;
@@ -4989,6 +5010,7 @@ CREATE OR REPLACE FUNCTION public.tr_custodyday_line()
 AS $function$
 DECLARE
   v_extra bigint := 0;
+  v_from text;
   v_to text;
 BEGIN
   IF TG_OP = 'UPDATE' THEN
@@ -4997,16 +5019,18 @@ BEGIN
       RETURN NEW;
     END IF;
   END IF;
-  IF NOT EXISTS (SELECT 1 FROM VWCustodyOpenings p WHERE p.Acc_ID = OLD.Acc_ID AND p.Trans_Head_ID = OLD.Trans_Header_ID)
+  IF NOT (COALESCE(OLD.Currency_Type_ID, 0) IN (0, 1, 12)
+          AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Date IS NOT NULL
+                        AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+          AND EXISTS (SELECT 1 FROM VWCustodyOfAccount a WHERE a.Acc_ID = OLD.Acc_ID))
      OR EXISTS (SELECT 1 FROM tblTransDetailsMoney l
                 WHERE l.Trans_Header_ID = OLD.Trans_Header_ID AND l.Acc_ID = OLD.Acc_ID
                   AND l.Trans_Details_ID <> OLD.Trans_Details_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)) THEN
     IF TG_OP = 'UPDATE' THEN RETURN NEW; END IF;
     RETURN OLD;
   END IF;
-  v_to := CustodyYearStartOf((SELECT MAX(p.OpenedOn) FROM VWCustodyOpenings p
-                              WHERE p.Acc_ID = OLD.Acc_ID AND p.Trans_Head_ID <> OLD.Trans_Header_ID),
-                             (SELECT f.StartDay FROM VWFiscalYearStart f));
+  SELECT w.CountsFrom, w.NewFrom INTO v_from, v_to FROM VWCustodyDayWithout w
+  WHERE w.Acc_ID = OLD.Acc_ID AND w.Trans_Head_ID = OLD.Trans_Header_ID LIMIT 1;
   IF TG_OP = 'UPDATE' AND NEW.Acc_ID IS NOT DISTINCT FROM OLD.Acc_ID AND COALESCE(NEW.Currency_Type_ID, 0) IN (0, 1, 12) THEN
     v_extra := COALESCE((SELECT CASE NEW.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
                                                   WHEN 0 THEN -COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
@@ -5016,7 +5040,7 @@ BEGIN
                          WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
                            AND COALESCE(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10), '') >= v_to), 0);
   END IF;
-  IF CustodyDayRaises(OLD.Acc_ID, CustodyCountsFrom(OLD.Acc_ID), v_to, OLD.Trans_Details_ID, NULL, NULL, v_extra) THEN
+  IF CustodyDayRaises(OLD.Acc_ID, v_from, v_to, OLD.Trans_Details_ID, NULL, NULL, v_extra) THEN
     RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
   END IF;
   IF TG_OP = 'UPDATE' THEN RETURN NEW; END IF;
