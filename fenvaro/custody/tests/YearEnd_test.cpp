@@ -276,4 +276,36 @@ TEST_F(CustodyDay, ACustodysLineIsNotWrittenInAnotherCurrency) {
   holds(1, QStringLiteral("4729.5"), QStringLiteral("5729.5"));
 }
 
+// On the server a home's clerk sends the same statements as his own role: none of them is
+// stored, and the custody holds what it held.
+TEST_F(CustodyDay, AHomesClerkMovesNoCustodysDay) {
+  if (!fenvaro::testing::OnServer()) GTEST_SKIP() << "roles are the server's";
+  writeNextYearsOpening();
+  const QString opening = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 16"));
+  const QString line = text(QStringLiteral("select min(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID = %1 "
+                                           "and Acc_ID = %2").arg(opening, custodyOf(1)));
+  fenvaro::core::ConnStr = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db")));
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));  // home 2's clerk
+  const QString attacks[] = {
+      QStringLiteral("update tblTransHeaders set Trans_Type = 13 where Trans_Head_ID = %1").arg(opening),
+      QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = %1").arg(opening),
+      QStringLiteral("delete from tblTransDetailsMoney where Trans_Details_ID = %1").arg(line),
+      QStringLiteral("update tblTransDetailsMoney set Currency_Type_ID = 2 where Trans_Details_ID = %1").arg(line),
+      QStringLiteral("update TblYearAccount set YearStart = '2010-08-01'"),
+      QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-08-01')"),
+  };
+  for (const QString& attack : attacks) {
+    SCOPED_TRACE(attack.toStdString());
+    long long rows = 0;
+    try {
+      conn().Execute(attack, &rows);
+    } catch (const ado::Error&) {
+    }
+    EXPECT_EQ(rows, 0) << "stored";
+  }
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  EXPECT_EQ(text(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID = %1").arg(opening)), QStringLiteral("16"));
+  holds(1, QStringLiteral("14729.5"), QStringLiteral("15729.5"));
+}
+
 }  // namespace
