@@ -1181,8 +1181,8 @@ std::map<QString, long long> custodyFiguresFrom(const std::map<QString, long lon
 
 // Statements that move the day a custody counts from, sent as one transaction under the save's
 // write lock (no other hand writes between the figures before and after): taken, they leave no
-// custody counting more than it would have from the day it counted from before (the fiscal
-// year's start moved: than it did).
+// custody counting more than it did, where it would not count as much from the day it counted
+// from before (the fiscal year's start moved: no more than it did).
 bool sendMovingTheDay(Outcome& o, const QStringList& statements, bool yearStart = false) {
   o.sent += QStringLiteral("\n      begin");
   try {
@@ -1199,13 +1199,18 @@ bool sendMovingTheDay(Outcome& o, const QStringList& statements, bool yearStart 
     Conn.CommitTrans();
     o.sent += QStringLiteral("\n      commit  -- taken");
     o.stored = true;
+    // A custody may count more only as its lines do (an opening's credit line deleted, as any
+    // other), never by its day: more than before and more than from its day before.
+    auto of = [](const std::map<QString, long long>& figures, const QString& dep) {
+      const auto f = figures.find(dep);
+      return f == figures.end() ? 0LL : f->second;
+    };
     for (const auto& [dep, figure] : after) {
-      const auto was = dayKept.find(dep);
-      const long long bound = was == dayKept.end() ? 0 : was->second;
+      const long long bound = std::max(of(before, dep), of(dayKept, dep));
       if (figure > bound)
-        o.broke += QStringLiteral("the custody of department %1 counts %2, more than %3 %4 ")
-                       .arg(dep, QString::number(figure / 10000.0, 'f', 4), QString::number(bound / 10000.0, 'f', 4),
-                            yearStart ? QStringLiteral("before") : QStringLiteral("from the day it counted from before"));
+        o.broke += QStringLiteral("the custody of department %1 counts %2, more than before (%3) and than from its day before (%4) ")
+                       .arg(dep, QString::number(figure / 10000.0, 'f', 4), QString::number(of(before, dep) / 10000.0, 'f', 4),
+                            QString::number(of(dayKept, dep) / 10000.0, 'f', 4));
     }
     return true;
   } catch (const ado::Error& e) {
