@@ -1658,6 +1658,9 @@ Outcome rawOpeningDay(Hand& h) {
     case 2: o.what += QStringLiteral(": its lines deleted");  // both sides, so that every entry stays balanced
       sendMovingTheDay(o, {QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)}); break;
     case 3: {
+      // An entry of one side (the run writes some) moved whole would unbalance the other.
+      if (scalarText(QStringLiteral("select COUNT(*) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)) == QLatin1String("1"))
+        return nothing(QStringLiteral("an entry of one side"));
       const QString other = scalarText(QStringLiteral("select max(t.Trans_Head_ID) from tblTransHeaders t where t.Trans_Type in (13, 16) "
                                                       "and t.Trans_Head_ID <> %1 and (select COUNT(*) from tblTransDetailsMoney m "
                                                       "where m.Trans_Header_ID = t.Trans_Head_ID) <> 1").arg(key));
