@@ -1839,35 +1839,46 @@ SELECT c.Acc_Code, c.RltedTblID, c.CarriedFrom,
                  WHERE s.Acc_ID = c.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12)
                    AND +s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID')
                    AND s.YearMonth >= SUBSTR(c.CarriedFrom, 1, 7)), 0) AS Sided
-FROM (SELECT o.Acc_ID, o.Acc_Code, o.RltedTblID,
-             CASE WHEN o.Opened IS NULL THEN ''
-                  ELSE CAST(CAST(SUBSTR(o.Opened, 1, 4) AS INTEGER)
-                            - CASE WHEN SUBSTR(o.Opened, 6, 5) < o.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
-                       || '-' || o.StartDay END AS CarriedFrom
-      FROM (SELECT m.Acc_ID, m.Acc_Code, m.RltedTblID, m.StartDay,
-                   CASE WHEN m.LastMonth IS NULL THEN NULL
-                        WHEN SUBSTR(m.StartDay, 4, 2) <> '01' AND SUBSTR(m.LastMonth, 6, 2) = SUBSTR(m.StartDay, 1, 2)
-                        THEN (SELECT MAX(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10))
-                              FROM tblTransDetailsMoney l
-                              INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
-                              WHERE l.Acc_ID = m.Acc_ID
-                                AND +h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
-                                AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)
-                                AND h.Trans_Date >= m.LastMonth || '-01' AND h.Trans_Date < m.LastMonth || '-32')
-                        ELSE m.LastMonth || '-01' END AS Opened
-            FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, f.StartDay,
-                         (SELECT MAX(s.YearMonth) FROM tblMoneySums s
-                          WHERE s.Acc_ID = a.Acc_ID AND s.Currency_Type_ID IN (0, 1, 12)
-                            AND +s.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
-                            AND s.Lines > 0 AND s.YearMonth <> '') AS LastMonth
-                  FROM VWCustodyOfAccount co
-                  INNER JOIN tblAccounts a ON a.Acc_ID = co.Acc_ID
-                  CROSS JOIN VWFiscalYearStart f) m) o) c;
+FROM (SELECT a.Acc_ID, a.Acc_Code, a.RltedTblID, COALESCE(o.ClosedBefore, '') AS CarriedFrom
+      FROM VWCustodyOpenedOn o
+      INNER JOIN tblAccounts a ON a.Acc_ID = o.Acc_ID) c;
 
 -- view VWCustodyBalanceKeys
 CREATE VIEW VWCustodyBalanceKeys AS
 SELECT DISTINCT 1 AS Balance, c.Dep_ID AS Key1, 0 AS Key2, 0 AS Key3
 FROM VWCustodyOfAccount c;
+
+-- view VWCustodyCountedLines
+CREATE VIEW VWCustodyCountedLines AS
+SELECT l.Acc_ID AS Acc_ID, l.Trans_Details_ID AS Trans_Details_ID, l.Trans_Header_ID AS Trans_Header_ID,
+       COALESCE(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10), '') AS Day, k.Opens AS Opens,
+       CASE l.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
+                       WHEN 0 THEN -COALESCE(CAST(ROUND(l.Donation_Money * 10000, 0) AS BIGINT), 0)
+                       ELSE 0 END AS Units
+FROM VWCustodyOfAccount c
+INNER JOIN tblTransDetailsMoney l ON l.Acc_ID = c.Acc_ID
+INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = l.Trans_Header_ID
+INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 1 AND k.Way = 'Acc_ID'
+WHERE COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12);
+
+-- view VWCustodyDayMovedByYearStart
+CREATE VIEW VWCustodyDayMovedByYearStart AS
+SELECT o.Acc_ID AS Acc_ID, o.OpenedOn AS OpenedOn, o.ClosedBefore AS NewFrom
+FROM VWCustodyOpenedOn o WHERE o.OpenedOn IS NOT NULL;
+
+-- view VWCustodyDayWithout
+CREATE VIEW VWCustodyDayWithout AS
+SELECT a.Acc_ID AS Acc_ID, a.Trans_Head_ID AS Trans_Head_ID, a.CountsFrom AS CountsFrom,
+       CASE WHEN a.OpenedOn IS NULL THEN ''
+            ELSE CAST(CAST(SUBSTR(a.OpenedOn, 1, 4) AS INTEGER)
+                      - CASE WHEN SUBSTR(a.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+                 || '-' || f.StartDay END AS NewFrom
+FROM (SELECT p.Acc_ID AS Acc_ID, p.Trans_Head_ID AS Trans_Head_ID, COALESCE(o.ClosedBefore, '') AS CountsFrom,
+             (SELECT MAX(q.OpenedOn) FROM VWCustodyOpenings q
+              WHERE q.Acc_ID = p.Acc_ID AND q.Trans_Head_ID <> p.Trans_Head_ID) AS OpenedOn
+      FROM VWCustodyOpenings p
+      INNER JOIN VWCustodyOpenedOn o ON o.Acc_ID = p.Acc_ID) a
+CROSS JOIN VWFiscalYearStart f;
 
 -- view VWCustodyMoney
 CREATE VIEW VWCustodyMoney AS
@@ -1897,7 +1908,8 @@ SELECT x.Acc_ID AS Acc_ID, x.Dep_ID AS Dep_ID, x.OpenedOn AS OpenedOn,
                  || '-' || f.StartDay END AS ClosedBefore
 FROM (SELECT c.Acc_ID AS Acc_ID, c.Dep_ID AS Dep_ID,
              (SELECT SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10) FROM tblTransHeaders h
-              WHERE h.Trans_Type = 16 AND h.Trans_Date IS NOT NULL
+              WHERE h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+                AND h.Trans_Date IS NOT NULL
                 AND EXISTS (SELECT 1 FROM tblTransDetailsMoney o
                             WHERE o.Trans_Header_ID = h.Trans_Head_ID AND +o.Acc_ID = c.Acc_ID
                               AND COALESCE(o.Currency_Type_ID, 0) IN (0, 1, 12))
@@ -1913,9 +1925,16 @@ SELECT h.Trans_Head_ID AS Trans_Head_ID,
        || '-' || f.StartDay AS NextYearStart
 FROM tblTransHeaders h
 CROSS JOIN VWFiscalYearStart f
-WHERE h.Trans_Type = 16 AND h.Trans_Date IS NOT NULL
+WHERE h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+  AND h.Trans_Date IS NOT NULL
   AND EXISTS (SELECT 1 FROM tblTransDetailsMoney l INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
               WHERE l.Trans_Header_ID = h.Trans_Head_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12));
+
+-- view VWCustodyOpenings
+CREATE VIEW VWCustodyOpenings AS
+SELECT DISTINCT c.Acc_ID AS Acc_ID, c.Trans_Header_ID AS Trans_Head_ID, c.Day AS OpenedOn
+FROM VWCustodyCountedLines c
+WHERE c.Opens = 1 AND c.Day <> '';
 
 -- view VWDepDonationBalance
 CREATE VIEW VWDepDonationBalance AS
@@ -3294,9 +3313,233 @@ BEGIN
   SELECT RAISE(ABORT, 'CHECK constraint failed: an exchange rate is above nothing');
 END;
 
+-- trigger TR_CustodyDay_EntryChanged
+CREATE TRIGGER TR_CustodyDay_EntryChanged BEFORE UPDATE OF Trans_Type, Trans_Date ON tblTransHeaders
+WHEN (OLD.Trans_Type IS NOT NEW.Trans_Type OR OLD.Trans_Date IS NOT NEW.Trans_Date)
+ AND (OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+      OR NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+ AND NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID')
+ AND NOT EXISTS (SELECT 1 FROM VWCustodyOpeningYears y
+                 WHERE y.Trans_Head_ID = OLD.Trans_Head_ID
+                   AND SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 10) >= y.NextYearStart)
+ AND EXISTS (
+   SELECT 1
+   FROM (SELECT a.Acc_ID AS Acc_ID, a.CountsFrom AS CountsFrom,
+                CASE WHEN a.OpenedOn IS NULL THEN ''
+                     ELSE CAST(CAST(SUBSTR(a.OpenedOn, 1, 4) AS INTEGER)
+                               - CASE WHEN SUBSTR(a.OpenedOn, 6, 5) < f.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+                          || '-' || f.StartDay END AS NewFrom
+         FROM (SELECT o.Acc_ID AS Acc_ID, COALESCE(o.ClosedBefore, '') AS CountsFrom,
+                      (SELECT MAX(d.OpenedOn)
+                       FROM (SELECT p.OpenedOn AS OpenedOn FROM VWCustodyOpenings p
+                             WHERE p.Acc_ID = o.Acc_ID AND p.Trans_Head_ID <> NEW.Trans_Head_ID
+                             UNION ALL
+                             SELECT SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 10)
+                             WHERE NEW.Trans_Date IS NOT NULL
+                               AND NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k
+                                                      WHERE k.Balance = 1 AND k.Opens = 1)) d) AS OpenedOn
+               FROM VWCustodyOpenedOn o
+               WHERE o.Acc_ID IN (SELECT l.Acc_ID FROM tblTransDetailsMoney l
+                                  WHERE l.Trans_Header_ID = NEW.Trans_Head_ID
+                                    AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12))) a
+         CROSS JOIN VWFiscalYearStart f) m
+   WHERE m.NewFrom <> m.CountsFrom
+     AND (SELECT SUM(CASE WHEN (CASE WHEN c.Trans_Header_ID = NEW.Trans_Head_ID
+                                     THEN COALESCE(SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 10), '')
+                                     ELSE c.Day END) >= m.NewFrom THEN c.Units ELSE 0 END)
+               - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+          FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyDay_EntryDeleted
+CREATE TRIGGER TR_CustodyDay_EntryDeleted BEFORE DELETE ON tblTransHeaders
+WHEN OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+ AND EXISTS (
+   SELECT 1 FROM VWCustodyDayWithout m
+   WHERE m.Trans_Head_ID = OLD.Trans_Head_ID AND m.NewFrom <> m.CountsFrom
+     AND (SELECT SUM(CASE WHEN c.Trans_Header_ID <> OLD.Trans_Head_ID AND c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
+               - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+          FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyDay_LineDeleted
+CREATE TRIGGER TR_CustodyDay_LineDeleted BEFORE DELETE ON tblTransDetailsMoney
+WHEN COALESCE(OLD.Currency_Type_ID, 0) IN (0, 1, 12)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Date IS NOT NULL
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+ AND EXISTS (SELECT 1 FROM VWCustodyOfAccount a WHERE a.Acc_ID = OLD.Acc_ID)
+ AND NOT EXISTS (SELECT 1 FROM tblTransDetailsMoney l
+                 WHERE l.Trans_Header_ID = OLD.Trans_Header_ID AND l.Acc_ID = OLD.Acc_ID
+                   AND l.Trans_Details_ID <> OLD.Trans_Details_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12))
+ AND EXISTS (
+   SELECT 1
+   FROM VWCustodyDayWithout m
+   WHERE m.Acc_ID = OLD.Acc_ID AND m.Trans_Head_ID = OLD.Trans_Header_ID AND m.NewFrom <> m.CountsFrom
+     AND (SELECT SUM(CASE WHEN c.Trans_Details_ID <> OLD.Trans_Details_ID AND c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
+               - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+          FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyDay_LineMoved
+CREATE TRIGGER TR_CustodyDay_LineMoved BEFORE UPDATE OF Trans_Header_ID, Acc_ID, Currency_Type_ID ON tblTransDetailsMoney
+WHEN NOT (NEW.Trans_Header_ID IS OLD.Trans_Header_ID AND NEW.Acc_ID IS OLD.Acc_ID
+          AND COALESCE(NEW.Currency_Type_ID, 0) IN (0, 1, 12))
+ AND COALESCE(OLD.Currency_Type_ID, 0) IN (0, 1, 12)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Date IS NOT NULL
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+ AND EXISTS (SELECT 1 FROM VWCustodyOfAccount a WHERE a.Acc_ID = OLD.Acc_ID)
+ AND NOT EXISTS (SELECT 1 FROM tblTransDetailsMoney l
+                 WHERE l.Trans_Header_ID = OLD.Trans_Header_ID AND l.Acc_ID = OLD.Acc_ID
+                   AND l.Trans_Details_ID <> OLD.Trans_Details_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12))
+ AND EXISTS (
+   SELECT 1
+   FROM VWCustodyDayWithout m
+   WHERE m.Acc_ID = OLD.Acc_ID AND m.Trans_Head_ID = OLD.Trans_Header_ID AND m.NewFrom <> m.CountsFrom
+     AND (SELECT SUM(CASE WHEN c.Trans_Details_ID <> OLD.Trans_Details_ID AND c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
+               - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+          FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID)
+       + COALESCE((SELECT CASE NEW.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
+                                            WHEN 0 THEN -COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
+                                            ELSE 0 END
+                   FROM tblTransHeaders h
+                   INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 1 AND k.Way = 'Acc_ID'
+                   WHERE h.Trans_Head_ID = NEW.Trans_Header_ID AND NEW.Acc_ID IS OLD.Acc_ID
+                     AND COALESCE(NEW.Currency_Type_ID, 0) IN (0, 1, 12)
+                     AND COALESCE(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10), '') >= m.NewFrom), 0) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyDay_MarkedEntryChanged
+CREATE TRIGGER TR_CustodyDay_MarkedEntryChanged AFTER UPDATE OF Trans_Type, Trans_Date ON tblTransHeaders
+WHEN (OLD.Trans_Type IS NOT NEW.Trans_Type OR OLD.Trans_Date IS NOT NEW.Trans_Date)
+ AND (OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+      OR NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT DISTINCT 1, c.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
+  INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
+  WHERE l.Trans_Header_ID = NEW.Trans_Head_ID;
+END;
+
+-- trigger TR_CustodyDay_MarkedLineAdded
+CREATE TRIGGER TR_CustodyDay_MarkedLineAdded AFTER INSERT ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID;
+END;
+
+-- trigger TR_CustodyDay_MarkedLineChanged
+CREATE TRIGGER TR_CustodyDay_MarkedLineChanged AFTER UPDATE ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID IN (OLD.Trans_Header_ID, NEW.Trans_Header_ID)
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT DISTINCT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID IN (OLD.Acc_ID, NEW.Acc_ID);
+END;
+
+-- trigger TR_CustodyDay_MarkedLineDeleted
+CREATE TRIGGER TR_CustodyDay_MarkedLineDeleted AFTER DELETE ON tblTransDetailsMoney
+WHEN EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
+               AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+BEGIN
+  INSERT INTO VWMoneyBalanceMoved
+  SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = OLD.Acc_ID;
+END;
+
+-- trigger TR_CustodyDay_YearStartAdded
+CREATE TRIGGER TR_CustodyDay_YearStartAdded AFTER INSERT ON TblYearAccount
+WHEN EXISTS (
+  SELECT 1
+  FROM (SELECT m.Acc_ID AS Acc_ID, m.NewFrom AS NewFrom,
+               CAST(CAST(SUBSTR(m.OpenedOn, 1, 4) AS INTEGER)
+                    - CASE WHEN SUBSTR(m.OpenedOn, 6, 5) < s.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+               || '-' || s.StartDay AS CountsFrom
+        FROM VWCustodyDayMovedByYearStart m
+        CROSS JOIN (SELECT COALESCE(SUBSTR(MIN(y.YearStart), 6, 5), '01-01') AS StartDay
+                    FROM TblYearAccount y WHERE y.rowid <> NEW.rowid) s) m
+  WHERE m.NewFrom <> m.CountsFrom
+    AND (SELECT SUM(CASE WHEN c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
+              - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+         FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyDay_YearStartChanged
+CREATE TRIGGER TR_CustodyDay_YearStartChanged AFTER UPDATE OF YearStart ON TblYearAccount
+WHEN NEW.YearStart IS NOT OLD.YearStart AND EXISTS (
+  SELECT 1
+  FROM (SELECT m.Acc_ID AS Acc_ID, m.NewFrom AS NewFrom,
+               CAST(CAST(SUBSTR(m.OpenedOn, 1, 4) AS INTEGER)
+                    - CASE WHEN SUBSTR(m.OpenedOn, 6, 5) < s.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+               || '-' || s.StartDay AS CountsFrom
+        FROM VWCustodyDayMovedByYearStart m
+        CROSS JOIN (SELECT COALESCE(SUBSTR(MIN(y.YearStart), 6, 5), '01-01') AS StartDay
+                    FROM (SELECT x.YearStart AS YearStart FROM TblYearAccount x WHERE x.rowid <> NEW.rowid
+                          UNION ALL SELECT OLD.YearStart) y) s) m
+  WHERE m.NewFrom <> m.CountsFrom
+    AND (SELECT SUM(CASE WHEN c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
+              - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+         FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyDay_YearStartDeleted
+CREATE TRIGGER TR_CustodyDay_YearStartDeleted AFTER DELETE ON TblYearAccount
+WHEN EXISTS (
+  SELECT 1
+  FROM (SELECT m.Acc_ID AS Acc_ID, m.NewFrom AS NewFrom,
+               CAST(CAST(SUBSTR(m.OpenedOn, 1, 4) AS INTEGER)
+                    - CASE WHEN SUBSTR(m.OpenedOn, 6, 5) < s.StartDay THEN 1 ELSE 0 END AS VARCHAR(4))
+               || '-' || s.StartDay AS CountsFrom
+        FROM VWCustodyDayMovedByYearStart m
+        CROSS JOIN (SELECT COALESCE(SUBSTR(MIN(y.YearStart), 6, 5), '01-01') AS StartDay
+                    FROM (SELECT x.YearStart AS YearStart FROM TblYearAccount x UNION ALL SELECT OLD.YearStart) y) s) m
+  WHERE m.NewFrom <> m.CountsFrom
+    AND (SELECT SUM(CASE WHEN c.Day >= m.NewFrom THEN c.Units ELSE 0 END)
+              - SUM(CASE WHEN c.Day >= m.CountsFrom THEN c.Units ELSE 0 END)
+         FROM VWCustodyCountedLines c WHERE c.Acc_ID = m.Acc_ID) > 0)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyLine_InThePound
+CREATE TRIGGER TR_CustodyLine_InThePound BEFORE INSERT ON tblTransDetailsMoney
+WHEN COALESCE(NEW.Currency_Type_ID, 0) NOT IN (0, 1, 12)
+ AND EXISTS (SELECT 1 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h
+             INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 1 AND k.Way = 'Acc_ID'
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
+-- trigger TR_CustodyLine_KeptInThePound
+CREATE TRIGGER TR_CustodyLine_KeptInThePound BEFORE UPDATE OF Trans_Header_ID, Acc_ID, Currency_Type_ID ON tblTransDetailsMoney
+WHEN (NEW.Trans_Header_ID IS NOT OLD.Trans_Header_ID OR NEW.Acc_ID IS NOT OLD.Acc_ID
+      OR NEW.Currency_Type_ID IS NOT OLD.Currency_Type_ID)
+ AND COALESCE(NEW.Currency_Type_ID, 0) NOT IN (0, 1, 12)
+ AND EXISTS (SELECT 1 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID)
+ AND EXISTS (SELECT 1 FROM tblTransHeaders h
+             INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 1 AND k.Way = 'Acc_ID'
+             WHERE h.Trans_Head_ID = NEW.Trans_Header_ID)
+BEGIN
+  SELECT RAISE(ABORT, 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى');
+END;
+
 -- trigger TR_CustodyOpening_KeptInItsYear
 CREATE TRIGGER TR_CustodyOpening_KeptInItsYear BEFORE UPDATE OF Trans_Date ON tblTransHeaders
-WHEN OLD.Trans_Type = 16 AND OLD.Trans_Date IS NOT NEW.Trans_Date
+WHEN OLD.Trans_Date IS NOT NEW.Trans_Date
  AND EXISTS (SELECT 1 FROM VWCustodyOpeningYears y
              WHERE y.Trans_Head_ID = OLD.Trans_Head_ID
                AND SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 10) >= y.NextYearStart)

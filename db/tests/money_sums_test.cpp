@@ -852,7 +852,7 @@ TEST_F(MoneySums, TheSumsOfAnOlderDatabaseAreMadeFromItsDocuments)
 TEST_P(MoneySumsOnEngines, TheBalancesOfAPeriodAreItsLinesWhereverItsBoundsFall)
 {
     QRandomGenerator rnd(11);
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 500; ++i)
         randomChange(conn, rnd, accounts);
     struct Period {
         const char *yearStart, *from, *to;

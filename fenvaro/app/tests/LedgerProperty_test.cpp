@@ -25,6 +25,8 @@
 //   LEDGERPROP_ROUND  how many steps each hand takes between two checks of the running sums
 //   LEDGERPROP_VERBOSE  print every hand's steps, with their times, at the end of a run
 //   LEDGERPROP_LOG    a file the findings are appended to
+#include <cmath>
+
 #include <db/database.h>
 
 #include <QDate>
@@ -208,7 +210,9 @@ QString fiscalYearOf(const QString& column) {
 // entry carries every year before it; an account with none counts every line), less what the
 // department spent and gave, plus what it was given, whenever. Their sum over a department is
 // its custody now.
-QString custodyLinesSql() {
+// With `fromLatestOpening` false, every journal line of the custody's accounts, with its fiscal
+// year, whatever opening carries it.
+QString custodyLinesSql(bool fromLatestOpening = true) {
   const QString inPounds = QStringLiteral("COALESCE(%1.Currency_Type_ID, 1) in (0, 1, 12)");
   return QStringLiteral(
              "select d.Dep_ID AS Dep_ID, %1 AS FY, 1 AS Journal, CASE m.Acc_Type WHEN 1 THEN m.Donation_Money "
@@ -217,13 +221,15 @@ QString custodyLinesSql() {
              "on m.Acc_ID = a.Acc_ID inner join tblTransHeaders h on h.Trans_Head_ID = m.Trans_Header_ID "
              "left join (select o.Acc_ID AS Acc_ID, MAX(%2) AS FromFY from tblTransDetailsMoney o inner join tblTransHeaders oh "
              "on oh.Trans_Head_ID = o.Trans_Header_ID where oh.Trans_Type = 16 and %4 group by o.Acc_ID) c on c.Acc_ID = a.Acc_ID "
-             "where h.Trans_Type in (13, 16) and %3 and (c.FromFY is null or %1 >= c.FromFY) "
+             "where h.Trans_Type in (13, 16) and %3%5 "
              "union all select h.Dep_ID, %1, 0, -m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m "
              "on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type in (9, 14) and h.Dep_ID is not null "
              "union all select h.Dest_ID, %1, 0, m.Donation_Money from tblTransHeaders h inner join tblTransDetailsMoney m "
              "on m.Trans_Header_ID = h.Trans_Head_ID where h.Trans_Type = 14 and h.Dest_ID is not null")
       .arg(fiscalYearOf(QStringLiteral("h.Trans_Date")), fiscalYearOf(QStringLiteral("oh.Trans_Date")),
-           inPounds.arg(QLatin1Char('m')), inPounds.arg(QLatin1Char('o')));
+           inPounds.arg(QLatin1Char('m')), inPounds.arg(QLatin1Char('o')),
+           fromLatestOpening ? QStringLiteral(" and (c.FromFY is null or %1 >= c.FromFY)").arg(fiscalYearOf(QStringLiteral("h.Trans_Date")))
+                             : QString());
 }
 
 // The guarded balances and the documents' own rules, recomputed from the documents' tables
@@ -1134,6 +1140,87 @@ bool sendTogether(Outcome& o, const QStringList& statements) {
   }
 }
 
+// What each department's custody counts, recomputed from the documents, in 1/10000s.
+std::map<QString, long long> custodyFigures() {
+  std::map<QString, long long> figures;
+  for (auto rs = Conn.Execute(QStringLiteral("select x.Dep_ID, SUM(x.Amount) from (%1) x group by x.Dep_ID").arg(custodyLinesSql()));
+       !rs.Eof(); rs.MoveNext())
+    figures[rs.Fields(0).Value().toString()] = std::llround(rs.Fields(1).Value().toString().toDouble() * 10000);
+  return figures;
+}
+
+// Each department's custody's first fiscal year counted: its account's latest opening's.
+std::map<QString, long long> custodyFromYears() {
+  std::map<QString, long long> years;
+  for (auto rs = Conn.Execute(QStringLiteral("select d.Dep_ID, MAX(%1) from tblDepartment d inner join tblAccounts a on a.RltedTblID = "
+                                             "'tblDepartment/' || d.Dep_ID and a.Parent_ID = '010204' inner join tblTransDetailsMoney o "
+                                             "on o.Acc_ID = a.Acc_ID inner join tblTransHeaders oh on oh.Trans_Head_ID = o.Trans_Header_ID "
+                                             "where oh.Trans_Type = 16 and COALESCE(o.Currency_Type_ID, 1) in (0, 1, 12) group by d.Dep_ID")
+                                  .arg(fiscalYearOf(QStringLiteral("oh.Trans_Date"))));
+       !rs.Eof(); rs.MoveNext())
+    if (!rs.Fields(1).Value().isNull()) years[rs.Fields(0).Value().toString()] = rs.Fields(1).Value().toLongLong();
+  return years;
+}
+
+// What each custody counts, recomputed from the documents, its journal counted from the given
+// fiscal years (a department without one counts every line).
+std::map<QString, long long> custodyFiguresFrom(const std::map<QString, long long>& from) {
+  std::map<QString, long long> figures;
+  for (auto rs = Conn.Execute(QStringLiteral("select x.Dep_ID, x.FY, x.Journal, SUM(x.Amount) from (%1) x group by x.Dep_ID, x.FY, x.Journal")
+                                  .arg(custodyLinesSql(false)));
+       !rs.Eof(); rs.MoveNext()) {
+    const QString dep = rs.Fields(0).Value().toString();
+    const auto year = from.find(dep);
+    if (rs.Fields(2).Value().toLongLong() == 1 && year != from.end() &&
+        (rs.Fields(1).Value().isNull() || rs.Fields(1).Value().toLongLong() < year->second))
+      continue;
+    figures[dep] += std::llround(rs.Fields(3).Value().toString().toDouble() * 10000);
+  }
+  return figures;
+}
+
+// Statements that move the day a custody counts from, sent as one transaction under the save's
+// write lock (no other hand writes between the figures before and after): taken, they leave no
+// custody counting more than it did, where it would not count as much from the day it counted
+// from before (the fiscal year's start moved: no more than it did).
+bool sendMovingTheDay(Outcome& o, const QStringList& statements, bool yearStart = false) {
+  o.sent += QStringLiteral("\n      begin");
+  try {
+    Conn.BeginTrans();
+    Conn.Execute(QStringLiteral("update tblTransHeaders set Trans_Type = Trans_Type where 1 = 0"));  // the write lock
+    const auto before = custodyFigures();
+    const auto fromYears = custodyFromYears();
+    for (const QString& sql : statements) {
+      o.sent += QStringLiteral("\n      ") + sql;
+      Conn.Execute(sql);
+    }
+    const auto after = custodyFigures();
+    const auto dayKept = yearStart ? before : custodyFiguresFrom(fromYears);
+    Conn.CommitTrans();
+    o.sent += QStringLiteral("\n      commit  -- taken");
+    o.stored = true;
+    // A custody may count more only as its lines do (an opening's credit line deleted, as any
+    // other), never by its day: more than before and more than from its day before.
+    auto of = [](const std::map<QString, long long>& figures, const QString& dep) {
+      const auto f = figures.find(dep);
+      return f == figures.end() ? 0LL : f->second;
+    };
+    for (const auto& [dep, figure] : after) {
+      const long long bound = std::max(of(before, dep), of(dayKept, dep));
+      if (figure > bound)
+        o.broke += QStringLiteral("the custody of department %1 counts %2, more than before (%3) and than from its day before (%4) ")
+                       .arg(dep, QString::number(figure / 10000.0, 'f', 4), QString::number(of(before, dep) / 10000.0, 'f', 4),
+                            QString::number(of(dayKept, dep) / 10000.0, 'f', 4));
+    }
+    return true;
+  } catch (const ado::Error& e) {
+    if (Conn.InTransaction()) fenvaro::core::RollBackQuietly();
+    o.sent += QStringLiteral("  -- refused");
+    o.said = e.description().left(200);
+    return false;
+  }
+}
+
 QString firstLine(long document, const char* table = "tblTransDetailsMoney") {
   return scalarText(QStringLiteral("select min(Trans_Details_ID) from %1 where Trans_Header_ID=%2").arg(QString::fromLatin1(table)).arg(document));
 }
@@ -1527,19 +1614,76 @@ Outcome rawListed(Hand& h) {
 }
 
 // The fiscal year's start moved, which moves every custody counted from it: another start,
-// a second and earlier start, or none (the first of January).
+// a second and earlier start, or none (the first of January); taken, it leaves no custody
+// counting more.
 Outcome rawYearStart(Hand& h) {
   static const char* const days[] = {"01-01", "03-15", "06-01", "07-01", "07-15", "09-01", "12-31"};
   const QString day = QString::fromLatin1(days[h.below(7)]);
   Outcome o{QStringLiteral("the fiscal year's start from %1").arg(yearStartDay())};
   switch (h.below(5)) {
-    case 0: send(o, QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-%1')").arg(day)); break;
-    case 1: sendTogether(o, {QStringLiteral("delete from TblYearAccount"),
-                             QStringLiteral("insert into TblYearAccount (YearStart) values ('2010-%1')").arg(day)}); break;
-    case 2: send(o, QStringLiteral("delete from TblYearAccount where YearStart <> (select max(YearStart) from TblYearAccount)")); break;
-    default: send(o, QStringLiteral("update TblYearAccount set YearStart='2010-%1'").arg(day));
+    case 0: sendMovingTheDay(o, {QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-%1')").arg(day)}, true); break;
+    case 1: sendMovingTheDay(o, {QStringLiteral("delete from TblYearAccount"),
+                                 QStringLiteral("insert into TblYearAccount (YearStart) values ('2010-%1')").arg(day)}, true); break;
+    case 2: sendMovingTheDay(o, {QStringLiteral("delete from TblYearAccount where YearStart <> (select max(YearStart) from TblYearAccount)")}, true); break;
+    default: sendMovingTheDay(o, {QStringLiteral("update TblYearAccount set YearStart='2010-%1'").arg(day)}, true);
   }
   o.what += QStringLiteral(" to %1").arg(yearStartDay());
+  return o;
+}
+
+// The day a custody counts from moved through its opening entries: an opening switched to an
+// ordinary entry or an ordinary entry to an opening, an opening deleted, its lines deleted or
+// moved to another entry, its custody line to another account or currency, its date moved or
+// emptied.
+Outcome rawOpeningDay(Hand& h) {
+  const long dep = h.chance(50) ? kAdmin : kPurchases;
+  const QString account =
+      scalarText(QStringLiteral("select Acc_ID from tblAccounts where RltedTblID='tblDepartment/%1' and Parent_ID='010204'").arg(dep));
+  if (account.isEmpty()) return nothing(QStringLiteral("no custody account"));
+  const QString holding = QStringLiteral("exists (select 1 from tblTransDetailsMoney m where m.Trans_Header_ID = "
+                                         "tblTransHeaders.Trans_Head_ID and m.Acc_ID = %1)").arg(account);
+  const int what = h.below(8);
+  const long key = ownDocument(h, QStringLiteral("tblTransHeaders where Trans_Type = %1 and %2").arg(what == 7 ? 13 : 16).arg(holding));
+  if (!key) return nothing(QStringLiteral("no entry of custody account %1").arg(account));
+  const QString date = scalarText(QStringLiteral("select Trans_Date from tblTransHeaders where Trans_Head_ID=%1").arg(key));
+  Outcome o{QStringLiteral("entry %1 of custody account %2 dated %3").arg(key).arg(account, date)};
+  o.document = key;
+  const QString line = QStringLiteral("(select min(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID=%1 and Acc_ID=%2)")
+                           .arg(key).arg(account);
+  switch (what) {
+    case 0: o.what += QStringLiteral(": made an ordinary entry");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransHeaders set Trans_Type=13 where Trans_Head_ID=%1").arg(key)}); break;
+    case 1: o.what += QStringLiteral(": deleted");
+      sendMovingTheDay(o, {QStringLiteral("delete from tblTransHeaders where Trans_Head_ID=%1").arg(key)}); break;
+    case 2: o.what += QStringLiteral(": its lines deleted");  // both sides, so that every entry stays balanced
+      sendMovingTheDay(o, {QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)}); break;
+    case 3: {
+      // An entry of one side (the run writes some) moved whole would unbalance the other.
+      if (scalarText(QStringLiteral("select COUNT(*) from tblTransDetailsMoney where Trans_Header_ID=%1").arg(key)) == QLatin1String("1"))
+        return nothing(QStringLiteral("an entry of one side"));
+      const QString other = scalarText(QStringLiteral("select max(t.Trans_Head_ID) from tblTransHeaders t where t.Trans_Type in (13, 16) "
+                                                      "and t.Trans_Head_ID <> %1 and (select COUNT(*) from tblTransDetailsMoney m "
+                                                      "where m.Trans_Header_ID = t.Trans_Head_ID) <> 1").arg(key));
+      if (other.isEmpty()) return nothing(QStringLiteral("no other entry"));
+      o.what += QStringLiteral(": its lines moved to entry %1").arg(other);
+      sendMovingTheDay(o, {QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID=%1 where Trans_Header_ID=%2").arg(other).arg(key)});
+      break;
+    }
+    case 4: o.what += QStringLiteral(": its custody line moved to another account");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransDetailsMoney set Acc_ID=(select min(Acc_ID) from tblAccounts where "
+                                          "COALESCE(Parent_ID, '') <> '010204') where Trans_Details_ID=%1").arg(line)}); break;
+    case 5: o.what += QStringLiteral(": its custody line in dollars");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransDetailsMoney set Currency_Type_ID=2 where Trans_Details_ID=%1").arg(line)}); break;
+    case 6: {
+      static const char* const moves[] = {"NULL", "'2023-07-01'", "'2024-12-31'", "'2025-06-30'", "'2025-07-01'", "'2026-01-15'",
+                                          "'2026-07-01'", "'2027-07-01'"};
+      const QString to = QString::fromLatin1(moves[h.below(8)]);
+      o.what += QStringLiteral(": dated %1").arg(to);
+      sendMovingTheDay(o, {QStringLiteral("update tblTransHeaders set Trans_Date=%1 where Trans_Head_ID=%2").arg(to).arg(key)}); break;
+    }
+    default: o.what += QStringLiteral(": made an opening");
+      sendMovingTheDay(o, {QStringLiteral("update tblTransHeaders set Trans_Type=16 where Trans_Head_ID=%1").arg(key)});
+  }
   return o;
 }
 
@@ -1581,7 +1725,7 @@ const std::vector<Operation>& allOperations() {
       {"raw.journalised", rawJournalised},  {"raw.onesided", rawOneSided},       {"raw.text", rawText},
       {"raw.sign", rawSign},                {"raw.conversion", rawConversion},   {"raw.oldyear", rawOldYear},
       {"raw.permitsource", rawPermitSource}, {"raw.unnamed", rawUnnamedBalance}, {"raw.yearstart", rawYearStart},
-      {"raw.listed", rawListed, 2},
+      {"raw.listed", rawListed, 2},         {"raw.openingday", rawOpeningDay, 2},
   };
   return ops;
 }

@@ -139,4 +139,173 @@ TEST_F(YearEnd, AReturnOfTheCustodyIsNotMovedIntoTheYearItsOpeningClosed) {
   EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("5729.5"));
 }
 
+// The day a custody counts from moves with its latest opening and the fiscal year's start.
+// Moved back over what the opening carried, the custody would count those lines beside the
+// opening itself: such a write is refused in the closed-year rule's words, whoever sends it,
+// and the custody spends what it holds counted from its opening once, and not a pound more.
+class CustodyDay : public YearEnd {
+ protected:
+  const QString refusal_ =
+      QStringLiteral("عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى");
+  static QString custodyOf(int dep) {
+    return QStringLiteral("(select Acc_ID from VWCustodyOfAccount where Dep_ID = %1)").arg(dep);
+  }
+  const QString other_ =
+      QStringLiteral("(select min(Acc_ID) from tblAccounts where Acc_ID not in (select Acc_ID from VWCustodyOfAccount))");
+
+  // An entry of the kind and date: the first account debited, the second credited.
+  QString entry(int kind, const QString& date, const QString& debit, const QString& credit, const QString& amount) {
+    conn().BeginTrans();
+    conn().Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, DailyCode, Trans_Date, Trans_Type, MoneyType) "
+                                  "values ('9%1', '9%1', '%2', %3, %4)")
+                       .arg(++entries_)
+                       .arg(date)
+                       .arg(kind)
+                       .arg(kind == 16 ? 2 : 0));
+    const QString key = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+    conn().Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+                                  "values (%1, %2, 1, 1, %4), (%1, %3, 0, 1, %4)")
+                       .arg(key, debit, credit, amount));
+    conn().CommitTrans();
+    return key;
+  }
+  // A spending permission of the department: whether it was stored.
+  bool spend(int dep, const QString& amount) {
+    conn().BeginTrans();
+    try {
+      conn().Execute(QStringLiteral("insert into tblTransHeaders (Trans_Code, Trans_Date, Trans_Type, Dep_ID) "
+                                    "values ('8%1', '2026-07-20', 9, %2)")
+                         .arg(++entries_)
+                         .arg(dep));
+      const QString key = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders"));
+      conn().Execute(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Donation_Money) values (%1, %2)").arg(key, amount));
+      conn().CommitTrans();
+      return true;
+    } catch (const ado::Error&) {
+      fenvaro::core::RollBackQuietly();
+      return false;
+    }
+  }
+  // The attack is refused in the rule's words.
+  void refused(const QString& sql) {
+    SCOPED_TRACE(sql.toStdString());
+    try {
+      conn().Execute(sql);
+      ADD_FAILURE() << "stored";
+    } catch (const ado::Error& e) {
+      EXPECT_TRUE(e.description().contains(refusal_)) << e.description().toStdString();
+    }
+  }
+  // What the custody holds, counted from its latest opening once: shown, and spendable to the
+  // piaster, never a pound more.
+  void holds(int dep, const QString& remainder, const QString& remainderPlusOne) {
+    EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=%1").arg(dep)), remainder);
+    EXPECT_FALSE(spend(dep, remainderPlusOne)) << remainderPlusOne.toStdString();
+    EXPECT_TRUE(spend(dep, remainder)) << remainder.toStdString();
+  }
+  void SetUp() override {
+    YearEnd::SetUp();
+    if (fenvaro::testing::OnServer()) {  // the program's own connection: user 1's role
+      ASSERT_TRUE(text(QStringLiteral("select current_user")).endsWith(QStringLiteral("_user1")));
+    }
+  }
+  int entries_ = 0;
+};
+
+// The next year's carry-over switched to an ordinary entry would count twice with the opening
+// before it.
+TEST_F(CustodyDay, AnOpeningIsNotTurnedIntoAnOrdinaryEntry) {
+  writeNextYearsOpening();
+  const QString opening = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 16"));
+  refused(QStringLiteral("update tblTransHeaders set Trans_Type = 13 where Trans_Head_ID = %1").arg(opening));
+  holds(1, QStringLiteral("14729.5"), QStringLiteral("15729.5"));
+}
+
+// The fiscal year's start moved would count an entry of the year the opening closed.
+TEST_F(CustodyDay, TheFiscalYearsStartIsNotMovedOverAClosedYear) {
+  ASSERT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=2")), QStringLiteral("3000"));
+  entry(13, QStringLiteral("2025-06-15"), custodyOf(2), other_, QStringLiteral("50000"));
+  entry(16, QStringLiteral("2025-07-01"), custodyOf(2), other_, QStringLiteral("1000"));
+  ASSERT_TRUE(spend(2, QStringLiteral("3000")));
+  for (const char* start : {"2010-08-01", "2010-06-01", "2010-01-01"}) {
+    refused(QStringLiteral("update TblYearAccount set YearStart = '%1'").arg(QString::fromLatin1(start)));
+    refused(QStringLiteral("insert into TblYearAccount (YearStart) values ('2009%1')").arg(QString::fromLatin1(start).mid(4)));
+  }
+  refused(QStringLiteral("delete from TblYearAccount"));
+  holds(2, QStringLiteral("1000"), QStringLiteral("2000"));
+}
+
+// The latest opening deleted, or its custody line, would count the year it closed again; a
+// faithful carry-over deleted counts no more, and goes.
+TEST_F(CustodyDay, AnOpeningIsNotDeletedOverWhatItClosed) {
+  const QString opening = entry(16, QStringLiteral("2026-07-01"), custodyOf(1), other_, QStringLiteral("10000"));
+  EXPECT_EQ(text(QStringLiteral("select CurrentValue from VWDepTotalMoney where Dest_ID=1")), QStringLiteral("4729.5"));
+  ASSERT_TRUE(spend(1, QStringLiteral("2000")));
+  refused(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = %1").arg(opening));
+  refused(QStringLiteral("delete from tblTransDetailsMoney where Trans_Header_ID = %1 and Acc_ID = %2").arg(opening, custodyOf(1)));
+  const QString second =
+      QStringLiteral("(select max(Acc_ID) from tblAccounts where Acc_ID not in (select Acc_ID from VWCustodyOfAccount))");
+  const QString ordinary = entry(13, QStringLiteral("2026-07-05"), other_, second, QStringLiteral("10"));
+  refused(QStringLiteral("update tblTransDetailsMoney set Trans_Header_ID = %1 where Trans_Header_ID = %2 and Acc_ID = %3")
+              .arg(ordinary, opening, custodyOf(1)));
+  holds(1, QStringLiteral("2729.5"), QStringLiteral("3729.5"));
+}
+
+TEST_F(CustodyDay, AFaithfulCarryOverIsDeletedAndChangesNothing) {
+  const QString before = figures();
+  writeNextYearsOpening();
+  const QString opening = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 16"));
+  EXPECT_NO_THROW(conn().Execute(QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = %1").arg(opening)));
+  EXPECT_EQ(figures().toStdString(), before.toStdString());
+  holds(1, QStringLiteral("14729.5"), QStringLiteral("15729.5"));
+}
+
+// A custody's line is in the pound: re-labelled in another currency it would count in no
+// custody, and a return would leave it.
+TEST_F(CustodyDay, ACustodysLineIsNotWrittenInAnotherCurrency) {
+  writeNextYearsOpening();
+  const QString giveBack = entry(13, QStringLiteral("2026-07-02"), other_, custodyOf(1), QStringLiteral("10000"));
+  refused(QStringLiteral("update tblTransDetailsMoney set Currency_Type_ID = 2 where Trans_Header_ID = %1 and Acc_ID = %2")
+              .arg(giveBack, custodyOf(1)));
+  refused(QStringLiteral("insert into tblTransDetailsMoney (Trans_Header_ID, Acc_ID, Acc_Type, Currency_Type_ID, Donation_Money) "
+                         "values (%1, %2, 1, 2, 500)")
+              .arg(giveBack, custodyOf(1)));
+  // Another account's line of the entry may be in any currency the entry's money type holds.
+  EXPECT_NO_THROW(conn().Execute(QStringLiteral("update tblTransDetailsMoney set Currency_Type_ID = 12 where Trans_Header_ID = %1")
+                                     .arg(giveBack)));
+  holds(1, QStringLiteral("4729.5"), QStringLiteral("5729.5"));
+}
+
+// On the server a home's clerk sends the same statements as his own role: none of them is
+// stored, and the custody holds what it held.
+TEST_F(CustodyDay, AHomesClerkMovesNoCustodysDay) {
+  if (!fenvaro::testing::OnServer()) GTEST_SKIP() << "roles are the server's";
+  writeNextYearsOpening();
+  const QString opening = text(QStringLiteral("select max(Trans_Head_ID) from tblTransHeaders where Trans_Type = 16"));
+  const QString line = text(QStringLiteral("select min(Trans_Details_ID) from tblTransDetailsMoney where Trans_Header_ID = %1 "
+                                           "and Acc_ID = %2").arg(opening, custodyOf(1)));
+  fenvaro::core::ConnStr = fenvaro::testing::ConnectionStringOf(dir.filePath(QStringLiteral("demo.db")));
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(2));  // home 2's clerk
+  const QString attacks[] = {
+      QStringLiteral("update tblTransHeaders set Trans_Type = 13 where Trans_Head_ID = %1").arg(opening),
+      QStringLiteral("delete from tblTransHeaders where Trans_Head_ID = %1").arg(opening),
+      QStringLiteral("delete from tblTransDetailsMoney where Trans_Details_ID = %1").arg(line),
+      QStringLiteral("update tblTransDetailsMoney set Currency_Type_ID = 2 where Trans_Details_ID = %1").arg(line),
+      QStringLiteral("update TblYearAccount set YearStart = '2010-08-01'"),
+      QStringLiteral("insert into TblYearAccount (YearStart) values ('2009-08-01')"),
+  };
+  for (const QString& attack : attacks) {
+    SCOPED_TRACE(attack.toStdString());
+    long long rows = 0;
+    try {
+      conn().Execute(attack, &rows);
+    } catch (const ado::Error&) {
+    }
+    EXPECT_EQ(rows, 0) << "stored";
+  }
+  ASSERT_TRUE(fenvaro::testing::ReopenAsUsersRole(1));
+  EXPECT_EQ(text(QStringLiteral("select Trans_Type from tblTransHeaders where Trans_Head_ID = %1").arg(opening)), QStringLiteral("16"));
+  holds(1, QStringLiteral("14729.5"), QStringLiteral("15729.5"));
+}
+
 }  // namespace

@@ -453,6 +453,37 @@ TEST_F(JournalSave, AClosedYearsEntryStaysAndTheOpeningKeepsItsYear) {
   EXPECT_EQ(Count("select count(*) from tblTransHeaders where Trans_Head_ID=" + QString::number(later)), 0);
 }
 
+// The next year's carry-over turned into an ordinary entry at the keyboard (its money type,
+// which ticks and unticks "رصيد افتتاحى") would count twice, beside the opening before it: the
+// save is refused in the closed year's words, the entry stays an opening and the custody holds
+// what it held.
+TEST_F(JournalSave, AnOpeningIsNotSavedAsAnOrdinaryEntry) {
+  const QString custody = CustodyOfNewDepartment(QStringLiteral("إدارة العهدة"), 1);
+  ASSERT_FALSE(custody.isEmpty());
+  auto opening = [&](const QDate& date) {
+    EXPECT_EQ(SaveNewEntry(date, {{custody, QStringLiteral("1000"), QString()}, {cashCode_, QString(), QStringLiteral("1000")}},
+                           kOpeningBalanceMoneyType),
+              saved_);
+    return LastEntry();
+  };
+  opening(QDate(2025, 7, 1));
+  const long long carried = opening(QDate(2026, 7, 1));
+  const char* held = "select CurrentValue from VWDepTotalMoney where Dest_ID=9";
+  ASSERT_EQ(text(held), QStringLiteral("1000"));
+
+  daily_->FindRec(static_cast<int>(carried));
+  daily_->CmdEdit_Click();
+  ASSERT_EQ(daily_->ChkOpenningRasid.Value(), forms::vbChecked);
+  forms::keyboard::Press(daily_->CmbMoneyType, Qt::Key_Up);
+  ASSERT_EQ(daily_->ChkOpenningRasid.Value(), forms::vbUnchecked);
+  answers->Clear();
+  forms::keyboard::Press(daily_->CmdSave, Qt::Key_Space);
+  EXPECT_EQ(answers->Last().text, closedYear_);
+  EXPECT_EQ(answers->Messages().size(), 1u);
+  EXPECT_EQ(Count("select Trans_Type from tblTransHeaders where Trans_Head_ID=" + QString::number(carried)), 16);
+  EXPECT_EQ(text(held), QStringLiteral("1000"));
+}
+
 TEST_F(JournalSave, OnlyThePrefilledSpendingDocumentIsMarked) {
   // The spending is a home's, whose committee has money for the year.
   exec(QStringLiteral("insert into tblDepartment (Dep_ID, Dep_Code, Dep_Name, Dep_Type) values (9, '9', N'دار النور', 2)"));
