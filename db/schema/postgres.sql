@@ -2862,36 +2862,11 @@ CREATE VIEW vwcustodyadvance AS
             a.acc_code,
             a.rltedtblid,
             y.carriedfrom
-           FROM vwcustodyofaccount co
-             JOIN tblaccounts a ON a.acc_id = co.acc_id
-             CROSS JOIN vwfiscalyearstart f
-             CROSS JOIN LATERAL ( SELECT max(s.yearmonth::text) AS lastmonth
-                   FROM tblmoneysums s
-                  WHERE s.acc_id = a.acc_id AND (s.currency_type_id = ANY (ARRAY[0, 1, 12])) AND (+ s.trans_type IN ( SELECT k.trans_type
-                           FROM tblbalancekinds k
-                          WHERE k.balance = 1 AND k.opens = 1)) AND s.lines > 0 AND s.yearmonth::text <> ''::text) m
-             CROSS JOIN LATERAL ( SELECT
-                        CASE
-                            WHEN m.lastmonth IS NULL THEN NULL::text
-                            WHEN substr(f.startday, 4, 2) <> '01'::text AND substr(m.lastmonth, 6, 2) = substr(f.startday, 1, 2) THEN ( SELECT max(substr(h.trans_date::character varying(10)::text, 1, 10)) AS max
-                               FROM tbltransdetailsmoney l
-                                 JOIN tbltransheaders h ON h.trans_head_id = l.trans_header_id
-                              WHERE l.acc_id = a.acc_id AND (+ h.trans_type IN ( SELECT k.trans_type
-                                       FROM tblbalancekinds k
-                                      WHERE k.balance = 1 AND k.opens = 1)) AND (COALESCE(l.currency_type_id, 0) = ANY (ARRAY[0, 1, 12])) AND h.trans_date::text >= (m.lastmonth || '-01'::text) AND h.trans_date::text < (m.lastmonth || '-32'::text))
-                            ELSE m.lastmonth || '-01'::text
-                        END AS opened
-                 OFFSET 0) o
-             CROSS JOIN LATERAL ( SELECT
-                        CASE
-                            WHEN o.opened IS NULL THEN ''::text
-                            ELSE (((substr(o.opened, 1, 4)::integer -
-                            CASE
-                                WHEN substr(o.opened, 6, 5) < f.startday THEN 1
-                                ELSE 0
-                            END))::character varying(4)::text || '-'::text) || f.startday
-                        END AS carriedfrom
-                 OFFSET 0) y) c;
+           FROM tblaccounts a
+             CROSS JOIN LATERAL ( SELECT COALESCE(o.closedbefore, ''::text) AS carriedfrom
+                   FROM vwcustodyopenedon o
+                  WHERE o.acc_id = a.acc_id
+                 LIMIT 1) y) c;
 
 -- view vwcustodybalancekeys
 CREATE VIEW vwcustodybalancekeys AS
@@ -2900,6 +2875,55 @@ CREATE VIEW vwcustodybalancekeys AS
     0 AS key2,
     0 AS key3
    FROM vwcustodyofaccount c;
+
+-- view vwcustodycountedlines
+CREATE VIEW vwcustodycountedlines AS
+ SELECT l.acc_id,
+    l.trans_details_id,
+    l.trans_header_id,
+    COALESCE(substr(h.trans_date::character varying(10)::text, 1, 10), ''::text) AS day,
+    k.opens,
+        CASE l.acc_type
+            WHEN 1 THEN COALESCE(round(l.donation_money * 10000::numeric, 0)::bigint, 0::bigint)
+            WHEN 0 THEN - COALESCE(round(l.donation_money * 10000::numeric, 0)::bigint, 0::bigint)
+            ELSE 0::bigint
+        END AS units
+   FROM vwcustodyofaccount c
+     JOIN tbltransdetailsmoney l ON l.acc_id = c.acc_id
+     JOIN tbltransheaders h ON h.trans_head_id = l.trans_header_id
+     JOIN tblbalancekinds k ON k.trans_type = h.trans_type AND k.balance = 1 AND k.way::text = 'Acc_ID'::text
+  WHERE COALESCE(l.currency_type_id, 0) = ANY (ARRAY[0, 1, 12]);
+
+-- view vwcustodydaymovedbyyearstart
+CREATE VIEW vwcustodydaymovedbyyearstart AS
+ SELECT o.acc_id,
+    o.openedon,
+    o.closedbefore AS newfrom
+   FROM vwcustodyopenedon o
+  WHERE o.openedon IS NOT NULL;
+
+-- view vwcustodydaywithout
+CREATE VIEW vwcustodydaywithout AS
+ SELECT a.acc_id,
+    a.trans_head_id,
+    a.countsfrom,
+        CASE
+            WHEN a.openedon IS NULL THEN ''::text
+            ELSE (((substr(a.openedon, 1, 4)::integer -
+            CASE
+                WHEN substr(a.openedon, 6, 5) < f.startday THEN 1
+                ELSE 0
+            END))::character varying(4)::text || '-'::text) || f.startday
+        END AS newfrom
+   FROM ( SELECT p.acc_id,
+            p.trans_head_id,
+            COALESCE(o.closedbefore, ''::text) AS countsfrom,
+            ( SELECT max(q.openedon) AS max
+                   FROM vwcustodyopenings q
+                  WHERE q.acc_id = p.acc_id AND q.trans_head_id <> p.trans_head_id) AS openedon
+           FROM vwcustodyopenings p
+             JOIN vwcustodyopenedon o ON o.acc_id = p.acc_id) a
+     CROSS JOIN vwfiscalyearstart f;
 
 -- view vwcustodymoney
 CREATE VIEW vwcustodymoney AS
@@ -2939,13 +2963,23 @@ CREATE VIEW vwcustodyopenedon AS
    FROM vwcustodyofaccount c
      CROSS JOIN LATERAL ( SELECT ( SELECT substr(h.trans_date::character varying(10)::text, 1, 10) AS substr
                    FROM tbltransheaders h
-                  WHERE h.trans_type = 16 AND h.trans_date IS NOT NULL AND (EXISTS ( SELECT 1
+                  WHERE (h.trans_type IN ( SELECT k.trans_type
+                           FROM tblbalancekinds k
+                          WHERE k.balance = 1 AND k.opens = 1)) AND h.trans_date IS NOT NULL AND (EXISTS ( SELECT 1
                            FROM tbltransdetailsmoney o
                           WHERE o.trans_header_id = h.trans_head_id AND (+ o.acc_id) = c.acc_id AND (COALESCE(o.currency_type_id, 0) = ANY (ARRAY[0, 1, 12]))))
                   ORDER BY h.trans_date DESC
                  LIMIT 1) AS openedon
          OFFSET 0) x
      CROSS JOIN vwfiscalyearstart f;
+
+-- view vwcustodyopenings
+CREATE VIEW vwcustodyopenings AS
+ SELECT DISTINCT c.acc_id,
+    c.trans_header_id AS trans_head_id,
+    c.day AS openedon
+   FROM vwcustodycountedlines c
+  WHERE c.opens = 1 AND c.day <> ''::text;
 
 -- view vwcustodyopeningyears
 CREATE VIEW vwcustodyopeningyears AS
@@ -2957,7 +2991,9 @@ CREATE VIEW vwcustodyopeningyears AS
         END))::character varying(4)::text || '-'::text) || f.startday AS nextyearstart
    FROM tbltransheaders h
      CROSS JOIN vwfiscalyearstart f
-  WHERE h.trans_type = 16 AND h.trans_date IS NOT NULL AND (EXISTS ( SELECT 1
+  WHERE (h.trans_type IN ( SELECT k.trans_type
+           FROM tblbalancekinds k
+          WHERE k.balance = 1 AND k.opens = 1)) AND h.trans_date IS NOT NULL AND (EXISTS ( SELECT 1
            FROM tbltransdetailsmoney l
              JOIN vwcustodyofaccount c ON c.acc_id = l.acc_id
           WHERE l.trans_header_id = h.trans_head_id AND (COALESCE(l.currency_type_id, 0) = ANY (ARRAY[0, 1, 12]))));
@@ -4449,7 +4485,7 @@ CREATE OR REPLACE FUNCTION public.ado_spellings()
  RETURNS text
  LANGUAGE sql
  IMMUTABLE
-AS $function$SELECT 'A ANALYZE ARABIC_CI ARRAY AccCode AccEmp_Name AccKind AccKindName AccMsrof_ID AccName Acc_Code Acc_ID Acc_Level Acc_Name Acc_Type AccntYear AccountCodeNumber Account_Code Address Adds Ahmed Amount AmountUnits Amounts An AppliedAt Arabic Auth_Dep BIGINT BOOLEAN Balance BalanceColumnsFail BankBalanceBelowNothing BankBranchAccNo BankBranchAccNoID BankBranchAddress BankBranchName BankBranchPhone BankBranch_Code BankBranch_ID BankBranch_Name Bank_Account_ID Bank_Branch Bank_Branch_ID Bank_Code Bank_ID Bank_Income_Type Bank_Name Below BookNo Book_NO Book_Value BounsAdded BounsValue Bouns_ID Branch ByAccount ByBank ByCurrency ByDep ByDest ByExchange ByPlace C CONTINUE CROSS CalYear CallPrmsion CallPrmsionName Call_Time Caller Caller_ID Caller_Mobile Caller_Name Caller_Phone Caller_type CancelDate CarriedFrom Cash Check_Date Check_NO Check_Value Checksum Cheq_No ChequeUnits Cheques ChildAccountSuffix City City_ID City_Name ClearAccountBalanceRows ClearStatementRows ClosedBefore ClosedYearLine Code_NO Codes ColectAccountStatement CollectedMoney ColumnName Counted Credit CreditBalance CreditTerms CreditUnits CrossedInto Cur_Code Cur_ID Cur_Name Currency_Type_ID CurrentValue DATE DDNValue DECIMAL DEFERRABLE DEFERRED DNValue Daen DailyCode Daily_Code DarType DateComp_ID Dated Debit DebitBalance DebitTerms DebitUnits DeleteRec Demo DepID DepName Dep_Address Dep_Code Dep_Employee_ID Dep_ID Dep_Manager_ID Dep_Name Dep_Phone Dep_Type DepositTime_ID Deposit_Bank_Acc_ID Deposit_Bank_Branch_ID Deposit_Bank_ID Deposit_Code Deposit_End_Date Deposit_ID Deposit_Percentage Deposit_Person_ID Deposit_Returns Deposit_Returns_Type Deposit_Start_Date Deposit_Status Deposit_Value Depositor_Name Des_Emp_Name Des_Name DestName Dest_Caller_ID Dest_Employee_ID Dest_ID Dest_Manager_ID Dest_Revisor_ID Dest_Sec_Emp_ID Dest_StoreKeeper_ID Detail Details_Dep_ID Details_Dest_ID Difference DifferenceUnits Documents DonNaturName DonNatur_ID DonNtur_ID DonStatusName DonStatus_ID DonType Don_ID Don_Name DonationMoney DonationTerms DonationType_ID DonationUnits Donation_Aim_ID Donation_Money Donator_ID Doncat Donor_Name ELSIF EXCEPT EXECUTE Each Earlier Earn_Date Eda3_Date Eda3_NO Eda3_Value EditRec Email EmpID Emp_ID Emp_Name Emp_NameCaller End_Date Entry_ID EsalRange_ID Esal_From Esal_To EtsalReason_ID EtsalReason_Name EtsalResult_ID EtsalResult_Name EtsalSource_ID Etsal_Source_Name Every Everything Exc_value ExchangeType ExchangeValue FIRST FK_MoneyBalance_BelowNothing FOREACH FOUND Fault FindRec Floor For FromEmp_Name FrstCredit FrstDebit GREATEST GiverAcc_ID GiverDep_Name Governorate_Name HeadNotes Held_Returns Held_Value Here Highest I IMMUTABLE INCLUDE INITIALLY INSTEAD IX_RptStatementRows_Session IX_offices_dovekid IX_oldcalls_Phone IX_tblBankAccountNo_Branch IX_tblBankBranch_Bank IX_tblCaller_Details_Dep IX_tblDepositsTime_Deposit IX_tblDeposits_Code IX_tblDetailsDep_Emp IX_tblDetailsDest_Emp IX_tblDetailsDest_Mgr IX_tblItemsBranched_Main IX_tblJunkBooksNo_Link IX_tblJunkEda3No_Link IX_tblMoneyBalances_Below IX_tblMoneyLicense_From IX_tblMoneySums_Acc IX_tblMoneySums_Bank IX_tblMoneySums_Dep IX_tblMoneySums_Dest IX_tblMoneySums_JournalYear IX_tblPlaces_Parent IX_tblSuggestPersonData_Caller IX_tblSuppClientDonator_HomeRecordDate IX_tblSuppClientDonator_Status IX_tblTransDetailsItems_Header IX_tblTransDetailsItems_Item IX_tblTransDetailsItems_MainItem IX_tblTransDetailsMoney_Acc IX_tblTransDetailsMoney_ChequeNo IX_tblTransDetailsMoney_Exchange IX_tblTransDetailsMoney_Header IX_tblTransDetailsMoney_HeaderCurrencyMoney IX_tblTransDetailsMoney_License IX_tblTransHeaders_Child IX_tblTransHeaders_Code IX_tblTransHeaders_Conversions IX_tblTransHeaders_Dep IX_tblTransHeaders_DepType IX_tblTransHeaders_Dest IX_tblTransHeaders_DestDate IX_tblTransHeaders_DestNumber IX_tblTransHeaders_DestTransfer IX_tblTransHeaders_DestTypeDate IX_tblTransHeaders_HomeSpending IX_tblTransHeaders_HomeVisitDays IX_tblTransHeaders_NumberOrder IX_tblTransHeaders_Person IX_tblTransHeaders_PersonType IX_tblTransHeaders_SponsorshipPersons IX_tblTransHeaders_Type IX_tblTransHeaders_TypeCode IX_tblTransHeaders_TypeDestDate IX_tblTransHeaders_TypeNumber IX_tblTransHeaders_TypeNumberRefused IX_tblTransHeaders_TypeNumberValue IX_tblTransHeaders_YearHomeKind IX_tblTransKfalaMonthDetails_Month IX_tblTransKfalaMonthDetails_MonthYear In Income IncomeTypeName Indexes Indic IsBeneficary IsClient IsDonator IsPayed IsPayedName IsSk IsSupp IsVisit It ItemBadPrice ItemNewPrice ItemNewUsedPrice ItemOldUsedPrice Item_Branched_Code Item_Branched_ID Item_Branched_Name Item_Code Item_ID Item_Main_Code Item_Main_ID Item_Name Item_Price Item_Quantity Item_Status_ID Item_Total Item_Unit_ID Item_Value ItmGiverAcc_ID ItmReciverAcc_ID Its JournalDifferenceUnits JournalDifferencesFromDocuments JournalYearOf JunkYear Junk_Date Key1 Key2 Key3 KfalaMoney KfalaMonth KfalaMonthNo KfalaMonth_ID KfalaTerms KfalaUnits KfalaValue Kfala_Months Kinds KnowledgeName KnowledgeType Knowledge_ID KnownAudio_ID KnownMethod_ID KnownRead_ID KnownVisbile_ID KnowningMethod_ID LATERAL LEAST LENGTH LIMIT LOOP LastCredit LastDebit LastMonth LastMonthPaied Late_Fine Latin Lic_Code Lic_Date_From Lic_Date_To Lic_ID LineDate LineOrder LineReciverName Line_Currency_Type_ID Line_ID Line_Notes Lines LinkKey Link_Line LocalCur_Name LocalMoney Log_IN Lowest M M1 M10 M11 M12 M2 M3 M4 M5 M6 M7 M8 M9 MEmp_Name MM Main_Item_ID Manager Manager_Name Mandatory Mdeen Mobile Money MoneyEmp_Name MoneyGat_License_ID MoneyTerms MoneyType MoneyTypeName MoneyUnits MonthNo MonthNum MonthShare MonthText MonthValue MonthYear Months MonyTypeName Moved Moves MsroofName MsroofType Msroof_ID NULLIF NULLS NUM Name Named NewRec No None Notes Notes_Money Null Numbers OFFSET On One Only Opened OpenedOn Opens OtherMoney OtherTerms OtherUnits Over PARALLEL PARTITION PERFORM POLICY PaidMonth ParentPlace_ID Parent_ID Part PaymentTypeName Payment_Type_ID Pending PermissionNo PersonNameFolded PersonNameSearch Person_Code Person_ID Person_Name Phone PhoneHome PhoneWork Place_ID Place_Name Pos_ID Pos_Name PostgreSQL PrintRec Product_ID Product_Name Products QryDonMonthKfala QryDonatorData QryDonatorMonthes QryKfalaMonthYearly QryTotalRequest_ColectedKfala Quantities Quantity QuantityUnits RECURSIVE ROUND ROWTYPE ROW_NUMBER RTRIM RecYear Rec_Name ReceiptCount Receipts Received RecieverEmployee_ID Reciever_ID Reciever_Type ReciverAcc_ID ReciverName RecordDate RefuseWhileNamed Refused Remaining Removal Removing Report ReportSessionKey ReturnsTypeName Revisor_ID RltedTblID RptAccountBalanceRows RptAddItemToStore RptCheq RptCheqDetails RptDailyJournal RptDailyMoney RptEradatDep1 RptExchangeMoney RptInCheckBook RptItemsInStore RptItemsNotAdded RptMoneyLicense RptMoneyTransfair RptOstazAccount3 RptOtherIncome RptOutCheckBook RptPermisionSafeSpendDep RptRepDeposits RptStatementRows RptStatementSessions RptStuffIncome RptSupplierInfo RptVWAccountBalance1 RptVWBeneficary RptVWClientInfo RptVWDonatorInfo RptVWEradBank RptVWEradDar RptVWEradDarCaller RptVWEradatMsrofat RptVWFinalBankBalance RptVWGatheringLicense RptVWJournalYear RptVWKfalaMonthPaid RptVWMoneyLineBank RptVWPersons RptVwLoanPermenant2 RptVwUnBalanceAcount Running SAFE SQLite STABLE STATEMENT SUBSTR SameNumberAsStored SchemaScripts ScreenID Screen_VBName Sec_Level Seen Session Short_ID Side SideName Sided Sign So SpendingSumsMove Spent StartDay StatusName Statuses Stock_TakenIn Store StoreKeeper_ID Store_ID SuggestPerson_ID SuggestPerson_Name SuggestPerson_Phone SumCredit SumDebit SumDonationMoney SumDonation_Money SumOFPayied_ SumOfMonthValue_ SumOfRequest_ SumOfkfalavalue_ Surplus Surrender_Date SurrnderCondition TG_ARGV TG_OP TG_TABLE_NAME TRIM TR_ActivitySums_Line TR_ActivitySums_LineDelete TR_ActivitySums_LineInsert TR_ActivitySums_LineUpdate TR_ActivitySums_Move TR_BalanceColumns_Header TR_BalanceColumns_ItemLine TR_BalanceColumns_Line TR_BalanceColumns_MoneyLine TR_BalanceKeys_Header TR_BalanceKeys_ItemLine TR_BalanceKeys_Line TR_BalanceKeys_MoneyLine TR_ClosedYear_Entry TR_ClosedYear_Line TR_Committee_Document TR_Committee_Line TR_Conversion_Balance TR_Conversion_Balance_Edit TR_Conversion_Sign TR_Conversion_SignInsert TR_Conversion_SignUpdate TR_CurrencyExchange_Sign TR_CurrencyExchange_SignInsert TR_CurrencyExchange_SignUpdate TR_Custody_DocumentMoved TR_Custody_Line TR_Custody_LineAdded TR_Custody_LineChanged TR_Custody_TransferDeleted TR_DocumentFaults_Header TR_DocumentFaults_ItemLine TR_DocumentFaults_Line TR_DocumentFaults_MoneyLine TR_DocumentFaults_Touched TR_Document_KindFixed TR_InKindLine_Valued TR_MoneyBalances_Cheque TR_MoneyBalances_Moved TR_MoneyBalances_Sum TR_MoneyBalances_YearStart TR_MoneySums_LineInsert TR_MoneySums_Move TR_MonthSums_Header TR_MonthSums_HeaderDelete TR_MonthSums_HeaderUpdate TR_MonthSums_LineInsert TR_Numbers_HeaderOnce TR_Numbers_LicenseOnce TR_Numbers_LicenseOnceInsert TR_Numbers_LicenseOnceUpdate TR_Numbers_MainItemCodeOnce TR_Numbers_MainItemCodeOnceInsert TR_Numbers_MainItemCodeOnceUpdate TR_Numbers_MoneyLineOnce TR_Numbers_MoneyLineOnceInsert TR_Numbers_MoneyLineOnceUpdate TR_Numbers_Once TR_Numbers_OnceInsert TR_Numbers_OnceUpdate TR_Numbers_PersonCodeOnce TR_Numbers_PersonCodeOnceInsert TR_Numbers_PersonCodeOnceUpdate TR_Permission_Followed TR_Permission_FollowedLine TR_Permit_Source TR_SpendingSums_Header TR_SpendingSums_HeaderUpdate TR_SpendingSums_Line TR_SpendingSums_LineDelete TR_SpendingSums_LineInsert TR_SpendingSums_LineUpdate TR_StockSums_LineInsert TR_StockSums_Move TR_Stock_DocumentMove TR_Stock_GuardTakenInHeaderUpdate TR_Stock_GuardTakenInLine TR_Stock_LineDelete TR_Stock_LineInsert TR_Stock_LineUpdate TR_Sums_HeaderDelete TR_Sums_HeaderUpdate TR_TblYearAccount_WriteLock TR_VWNewChildAccount TR_VisitSums_LineInsert TR_VisitSums_Move TR_tblAccounts_LinksFixed TR_tblBankAccountNo_InUse TR_tblBankAccountNo_WriteLock TR_tblBankBranch_InUse TR_tblBankBranch_WriteLock TR_tblBank_InUse TR_tblBank_WriteLock TR_tblDep_Debits_WriteLock TR_tblDepartment_AccountNames TR_tblDepartment_Accounts TR_tblItemsBranched_InUse TR_tblItemsBranched_WriteLock TR_tblItems_InUse TR_tblItems_WriteLock TR_tblKnowledgeWay_WriteLock TR_tblMoneyLicense_InUse TR_tblMoneyLicense_WriteLock TR_tblSuppClientDonator_NameSearch TR_tblSuppClientDonator_NameSearchDelete TR_tblSuppClientDonator_NameSearchInsert TR_tblSuppClientDonator_NameSearchUpdate TR_tblTransDetailsMoney_Added TR_tblTransDetailsMoney_CommitteeIns TR_tblTransDetailsMoney_CommitteeUpd TR_tblTransDetailsMoney_License TR_tblTransDetailsMoney_LicenseIns TR_tblTransDetailsMoney_LicenseUpd TR_tblTransDetailsMoney_Notes TR_tblTransDetailsMoney_NotesIns TR_tblTransDetailsMoney_NotesUpd TR_tblTransDetailsMoney_WriteLock TR_tblTransDetailsMoney_Written TR_tblTransHeaders_CommitteeUpd TR_tblTransHeaders_MonthsPaidOnce TR_tblTransHeaders_WriteLock TR_tblTransKfalaMonthDetails_PaidOnce TR_tblTransKfalaMonthDetails_WriteLock TableName TblYearAccount Terms The Their These This Time Timed ToEmp_Name TotalCredit TotalDebit TotalMoney TotalPaid TotalTerms TotalUnits Total_Balance TransCode TransDate TransDateNo TransDay TransHead_ID Trans_Code Trans_Date Trans_Details_ID Trans_Head_ID Trans_Head_ID_Child Trans_Header_ID Trans_Type TreatType Two UNLOGGED USING UX_tblBankBranch_Code UX_tblBank_Bank_Code UX_tblBank_Bank_Name UX_tblCurrencies_Cur_Name UX_tblItemsBranched_CodeValue UX_tblJunkBooksNo_Book UX_tblJunkEda3No_Deposit Units User_ID VIEWTarvo VWActivitySumMoves VWBalance VWBalanceColumns VWBalanceKindKeys VWBanckAccountNoDetails VWBankBalanceMoves VWBankBranchDetails VWBankMovements VWClosedYearLines VWCostCentreYears VWCustodyAdvance VWCustodyBalanceKeys VWCustodyMoney VWCustodyOfAccount VWCustodyOpenedOn VWDepDonationBalance VWDepTotalMoney VWDocumentFaults VWDocumentTouched VWEradat VWEradatDays VWEradatMonths VWEradatMsrofat2 VWFinalBankBalance VWFiscalYearStart VWFreeDaily VWItemLineUnnamedStore VWJournalFiscalTerms VWJournalYearTerms VWJunkUsersScreens VWLic_Code VWLoanPermanent VWMoneyBalanceMoved VWMoneyBalanceUnits VWMoneyLineUnnamedBalance VWMoneySumBalances VWMoneySumMoves VWMonthComp VWMonthSumMoves VWNewChildAccount VWReceiptAmounts VWRevBalance2 VWSponsorPaidMonths VWStockLowered VWStockMoves VWStockSides VWStockSumMoves VWStoreItems VWTransHeaderDaily VWTransactions VWUnionDocTreats3 VWVisitSumMoves ValueType VwGetBankEda3No VwGetKafala_DonationBookNo_Sum VwJunkEd3aNo_JunkBooksNo VwSumDonationManyVisit VwVisitSums WHILE WITH Way What Whenever Whether Which WholeNumberOf Within Without WriteLockFirst Written YDate YearFrom YearMonth YearNo YearStart YearThseal Years curr_Money date_From date_To isCanceled isDeleted junkDate numberMoved ofTable oldcall_ID rec_ID rptJunkBook_Eda3 runningSumsFromDocuments tblAccounts tblActivityDaySums tblActivitySums tblAppScreen tblBalanceColumns tblBalanceKinds tblBank tblBankAccountNo tblBankBranch tblBouns tblCaller_Details tblCurrencies tblCurrencyExchange tblDateComp tblDep_Debits tblDepartment tblDeposits tblDepositsTime tblDetailsDep tblDetailsDest tblDocumentFaults tblDonPostion tblDonatNature tblDonatStatus tblDonations tblEmpPosition tblEmployees tblEsalRange tblEtsalReasonsData tblEtsalResultData tblEtsalSourceData tblItems tblItemsBranched tblJournalDifferences tblJunkBooksNo tblJunkEda3No tblJunkUsersScreens tblKnowledgeWay tblLastModifications tblMoneyBalanceShort tblMoneyBalances tblMoneyLicense tblMoneySums tblMonthSums tblMsroofatType tblPlaces tblProducts tblSpendingSums tblStockSums tblSuggestPersonData tblSuppClientDonator tblTransDetailsItems tblTransDetailsMoney tblTransHeaders tblTransKfalaMonthDetails tblUsers tblVisitSums tbldateRange vwBookNumNotLinked vwDailyMsrofat vwDap_MsrofatSum vwDepData vwDepEsalRange vwDepMoneyMoves vwDepMsrofatDatasum vwDep_Debits_Info vwDonatStatus vwDonations vwDonatorDataAfterdate vwEda3at_NotJunked vwGetLgnaDataYearSum vwIncomeReceiptLines vwJunkBookLines vwJunkEda3Dates vwJunkEda3Lines vwPermissionCommitteeBalance vwTransDep yearDate'::text$function$;
+AS $function$SELECT 'A ANALYZE ARABIC_CI ARRAY AccCode AccEmp_Name AccKind AccKindName AccMsrof_ID AccName Acc_Code Acc_ID Acc_Level Acc_Name Acc_Type AccntYear AccountCodeNumber Account_Code Address Adds Ahmed Amount AmountUnits Amounts An AppliedAt Arabic Auth_Dep BIGINT BOOLEAN Balance BalanceColumnsFail BankBalanceBelowNothing BankBranchAccNo BankBranchAccNoID BankBranchAddress BankBranchName BankBranchPhone BankBranch_Code BankBranch_ID BankBranch_Name Bank_Account_ID Bank_Branch Bank_Branch_ID Bank_Code Bank_ID Bank_Income_Type Bank_Name Below BookNo Book_NO Book_Value BounsAdded BounsValue Bouns_ID Branch ByAccount ByBank ByCurrency ByDep ByDest ByExchange ByPlace C CONTINUE CROSS CalYear CallPrmsion CallPrmsionName Call_Time Caller Caller_ID Caller_Mobile Caller_Name Caller_Phone Caller_type CancelDate CarriedFrom Cash Check_Date Check_NO Check_Value Checksum Cheq_No ChequeUnits Cheques ChildAccountSuffix City City_ID City_Name ClearAccountBalanceRows ClearStatementRows ClosedBefore ClosedYearLine Code_NO Codes ColectAccountStatement CollectedMoney ColumnName Counted Credit CreditBalance CreditTerms CreditUnits CrossedInto Cur_Code Cur_ID Cur_Name Currency_Type_ID CurrentValue CustodyDayRaises CustodyYearStartOf DATE DD DDNValue DECIMAL DEFERRABLE DEFERRED DNValue Daen DailyCode Daily_Code DarType DateComp_ID Dated Day Debit DebitBalance DebitTerms DebitUnits DeleteRec Demo DepID DepName Dep_Address Dep_Code Dep_Employee_ID Dep_ID Dep_Manager_ID Dep_Name Dep_Phone Dep_Type DepositTime_ID Deposit_Bank_Acc_ID Deposit_Bank_Branch_ID Deposit_Bank_ID Deposit_Code Deposit_End_Date Deposit_ID Deposit_Percentage Deposit_Person_ID Deposit_Returns Deposit_Returns_Type Deposit_Start_Date Deposit_Status Deposit_Value Depositor_Name Des_Emp_Name Des_Name DestName Dest_Caller_ID Dest_Employee_ID Dest_ID Dest_Manager_ID Dest_Revisor_ID Dest_Sec_Emp_ID Dest_StoreKeeper_ID Detail Details_Dep_ID Details_Dest_ID Difference DifferenceUnits Documents DonNaturName DonNatur_ID DonNtur_ID DonStatusName DonStatus_ID DonType Don_ID Don_Name DonationMoney DonationTerms DonationType_ID DonationUnits Donation_Aim_ID Donation_Money Donator_ID Doncat Donor_Name ELSIF EXCEPT EXECUTE Each Earlier Earn_Date Eda3_Date Eda3_NO Eda3_Value EditRec Email EmpID Emp_ID Emp_Name Emp_NameCaller End_Date Entry_ID EsalRange_ID Esal_From Esal_To EtsalReason_ID EtsalReason_Name EtsalResult_ID EtsalResult_Name EtsalSource_ID Etsal_Source_Name Every Everything Exc_value ExchangeType ExchangeValue FIRST FK_MoneyBalance_BelowNothing FOREACH FOUND Fault FindRec Floor For FromEmp_Name FrstCredit FrstDebit GREATEST GiverAcc_ID GiverDep_Name Governorate_Name HeadNotes Held_Returns Held_Value Here Highest I IMMUTABLE INCLUDE INITIALLY INSTEAD IX_RptStatementRows_Session IX_offices_dovekid IX_oldcalls_Phone IX_tblBankAccountNo_Branch IX_tblBankBranch_Bank IX_tblCaller_Details_Dep IX_tblDepositsTime_Deposit IX_tblDeposits_Code IX_tblDetailsDep_Emp IX_tblDetailsDest_Emp IX_tblDetailsDest_Mgr IX_tblItemsBranched_Main IX_tblJunkBooksNo_Link IX_tblJunkEda3No_Link IX_tblMoneyBalances_Below IX_tblMoneyLicense_From IX_tblMoneySums_Acc IX_tblMoneySums_Bank IX_tblMoneySums_Dep IX_tblMoneySums_Dest IX_tblMoneySums_JournalYear IX_tblPlaces_Parent IX_tblSuggestPersonData_Caller IX_tblSuppClientDonator_HomeRecordDate IX_tblSuppClientDonator_Status IX_tblTransDetailsItems_Header IX_tblTransDetailsItems_Item IX_tblTransDetailsItems_MainItem IX_tblTransDetailsMoney_Acc IX_tblTransDetailsMoney_ChequeNo IX_tblTransDetailsMoney_Exchange IX_tblTransDetailsMoney_Header IX_tblTransDetailsMoney_HeaderCurrencyMoney IX_tblTransDetailsMoney_License IX_tblTransHeaders_Child IX_tblTransHeaders_Code IX_tblTransHeaders_Conversions IX_tblTransHeaders_Dep IX_tblTransHeaders_DepType IX_tblTransHeaders_Dest IX_tblTransHeaders_DestDate IX_tblTransHeaders_DestNumber IX_tblTransHeaders_DestTransfer IX_tblTransHeaders_DestTypeDate IX_tblTransHeaders_HomeSpending IX_tblTransHeaders_HomeVisitDays IX_tblTransHeaders_NumberOrder IX_tblTransHeaders_Person IX_tblTransHeaders_PersonType IX_tblTransHeaders_SponsorshipPersons IX_tblTransHeaders_Type IX_tblTransHeaders_TypeCode IX_tblTransHeaders_TypeDestDate IX_tblTransHeaders_TypeNumber IX_tblTransHeaders_TypeNumberRefused IX_tblTransHeaders_TypeNumberValue IX_tblTransHeaders_YearHomeKind IX_tblTransKfalaMonthDetails_Month IX_tblTransKfalaMonthDetails_MonthYear In Income IncomeTypeName Indexes Indic IsBeneficary IsClient IsDonator IsPayed IsPayedName IsSk IsSupp IsVisit It ItemBadPrice ItemNewPrice ItemNewUsedPrice ItemOldUsedPrice Item_Branched_Code Item_Branched_ID Item_Branched_Name Item_Code Item_ID Item_Main_Code Item_Main_ID Item_Name Item_Price Item_Quantity Item_Status_ID Item_Total Item_Unit_ID Item_Value ItmGiverAcc_ID ItmReciverAcc_ID Its JournalDifferenceUnits JournalDifferencesFromDocuments JournalYearOf JunkYear Junk_Date Key1 Key2 Key3 KfalaMoney KfalaMonth KfalaMonthNo KfalaMonth_ID KfalaTerms KfalaUnits KfalaValue Kfala_Months Kinds KnowledgeName KnowledgeType Knowledge_ID KnownAudio_ID KnownMethod_ID KnownRead_ID KnownVisbile_ID KnowningMethod_ID LATERAL LEAST LENGTH LIMIT LOOP LastCredit LastDebit LastMonth LastMonthPaied Late_Fine Latin Lic_Code Lic_Date_From Lic_Date_To Lic_ID LineDate LineOrder LineReciverName Line_Currency_Type_ID Line_ID Line_Notes Lines LinkKey Link_Line LocalCur_Name LocalMoney Log_IN Lowest M M1 M10 M11 M12 M2 M3 M4 M5 M6 M7 M8 M9 MEmp_Name MM Main_Item_ID Manager Manager_Name Mandatory Mdeen Mobile Money MoneyEmp_Name MoneyGat_License_ID MoneyTerms MoneyType MoneyTypeName MoneyUnits MonthNo MonthNum MonthShare MonthText MonthValue MonthYear Months MonyTypeName Moved Moves MsroofName MsroofType Msroof_ID NULLIF NULLS NUM Name Named NewFrom NewRec NextYearStart No None Notes Notes_Money Null Numbers OFFSET On One Only Opened OpenedOn Opens OtherMoney OtherTerms OtherUnits Over PARALLEL PARTITION PERFORM POLICY PaidMonth ParentPlace_ID Parent_ID Part PaymentTypeName Payment_Type_ID Pending PermissionNo PersonNameFolded PersonNameSearch Person_Code Person_ID Person_Name Phone PhoneHome PhoneWork Place_ID Place_Name Pos_ID Pos_Name PostgreSQL PrintRec Product_ID Product_Name Products QryDonMonthKfala QryDonatorData QryDonatorMonthes QryKfalaMonthYearly QryTotalRequest_ColectedKfala Quantities Quantity QuantityUnits RECURSIVE REFERENCING ROUND ROWTYPE ROW_NUMBER RTRIM RecYear Rec_Name ReceiptCount Receipts Received RecieverEmployee_ID Reciever_ID Reciever_Type ReciverAcc_ID ReciverName RecordDate RefuseWhileNamed Refused Remaining Removal Removing Report ReportSessionKey ReturnsTypeName Revisor_ID RltedTblID RptAccountBalanceRows RptAddItemToStore RptCheq RptCheqDetails RptDailyJournal RptDailyMoney RptEradatDep1 RptExchangeMoney RptInCheckBook RptItemsInStore RptItemsNotAdded RptMoneyLicense RptMoneyTransfair RptOstazAccount3 RptOtherIncome RptOutCheckBook RptPermisionSafeSpendDep RptRepDeposits RptStatementRows RptStatementSessions RptStuffIncome RptSupplierInfo RptVWAccountBalance1 RptVWBeneficary RptVWClientInfo RptVWDonatorInfo RptVWEradBank RptVWEradDar RptVWEradDarCaller RptVWEradatMsrofat RptVWFinalBankBalance RptVWGatheringLicense RptVWJournalYear RptVWKfalaMonthPaid RptVWMoneyLineBank RptVWPersons RptVwLoanPermenant2 RptVwUnBalanceAcount Running SAFE SQLite STABLE STATEMENT SUBSTR SameNumberAsStored SchemaScripts ScreenID Screen_VBName Sec_Level Seen Session Short_ID Side SideName Sided Sign So SpendingSumsMove Spent StartDay StatusName Statuses Stock_TakenIn Store StoreKeeper_ID Store_ID SuggestPerson_ID SuggestPerson_Name SuggestPerson_Phone SumCredit SumDebit SumDonationMoney SumDonation_Money SumOFPayied_ SumOfMonthValue_ SumOfRequest_ SumOfkfalavalue_ Surplus Surrender_Date SurrnderCondition TG_ARGV TG_OP TG_TABLE_NAME TRIM TR_ActivitySums_Line TR_ActivitySums_LineDelete TR_ActivitySums_LineInsert TR_ActivitySums_LineUpdate TR_ActivitySums_Move TR_BalanceColumns_Header TR_BalanceColumns_ItemLine TR_BalanceColumns_Line TR_BalanceColumns_MoneyLine TR_BalanceKeys_Header TR_BalanceKeys_ItemLine TR_BalanceKeys_Line TR_BalanceKeys_MoneyLine TR_ClosedYear_Entry TR_ClosedYear_Line TR_Committee_Document TR_Committee_Line TR_Conversion_Balance TR_Conversion_Balance_Edit TR_Conversion_Sign TR_Conversion_SignInsert TR_Conversion_SignUpdate TR_CurrencyExchange_Sign TR_CurrencyExchange_SignInsert TR_CurrencyExchange_SignUpdate TR_CustodyDay_YearStart TR_CustodyDay_YearStartAdded TR_CustodyDay_YearStartChanged TR_CustodyDay_YearStartDeleted TR_CustodyOpening_KeptInItsYear TR_Custody_DocumentMoved TR_Custody_Line TR_Custody_LineAdded TR_Custody_LineChanged TR_Custody_TransferDeleted TR_DocumentFaults_Header TR_DocumentFaults_ItemLine TR_DocumentFaults_Line TR_DocumentFaults_MoneyLine TR_DocumentFaults_Touched TR_Document_KindFixed TR_InKindLine_Valued TR_MoneyBalances_Cheque TR_MoneyBalances_Moved TR_MoneyBalances_Sum TR_MoneyBalances_YearStart TR_MoneySums_LineInsert TR_MoneySums_Move TR_MonthSums_Header TR_MonthSums_HeaderDelete TR_MonthSums_HeaderUpdate TR_MonthSums_LineInsert TR_Numbers_HeaderOnce TR_Numbers_LicenseOnce TR_Numbers_LicenseOnceInsert TR_Numbers_LicenseOnceUpdate TR_Numbers_MainItemCodeOnce TR_Numbers_MainItemCodeOnceInsert TR_Numbers_MainItemCodeOnceUpdate TR_Numbers_MoneyLineOnce TR_Numbers_MoneyLineOnceInsert TR_Numbers_MoneyLineOnceUpdate TR_Numbers_Once TR_Numbers_OnceInsert TR_Numbers_OnceUpdate TR_Numbers_PersonCodeOnce TR_Numbers_PersonCodeOnceInsert TR_Numbers_PersonCodeOnceUpdate TR_Permission_Followed TR_Permission_FollowedLine TR_Permit_Source TR_SpendingSums_Header TR_SpendingSums_HeaderUpdate TR_SpendingSums_Line TR_SpendingSums_LineDelete TR_SpendingSums_LineInsert TR_SpendingSums_LineUpdate TR_StockSums_LineInsert TR_StockSums_Move TR_Stock_DocumentMove TR_Stock_GuardTakenInHeaderUpdate TR_Stock_GuardTakenInLine TR_Stock_LineDelete TR_Stock_LineInsert TR_Stock_LineUpdate TR_Sums_HeaderDelete TR_Sums_HeaderUpdate TR_TblYearAccount_WriteLock TR_VWNewChildAccount TR_VisitSums_LineInsert TR_VisitSums_Move TR_tblAccounts_LinksFixed TR_tblBankAccountNo_InUse TR_tblBankAccountNo_WriteLock TR_tblBankBranch_InUse TR_tblBankBranch_WriteLock TR_tblBank_InUse TR_tblBank_WriteLock TR_tblDep_Debits_WriteLock TR_tblDepartment_AccountNames TR_tblDepartment_Accounts TR_tblItemsBranched_InUse TR_tblItemsBranched_WriteLock TR_tblItems_InUse TR_tblItems_WriteLock TR_tblKnowledgeWay_WriteLock TR_tblMoneyLicense_InUse TR_tblMoneyLicense_WriteLock TR_tblSuppClientDonator_NameSearch TR_tblSuppClientDonator_NameSearchDelete TR_tblSuppClientDonator_NameSearchInsert TR_tblSuppClientDonator_NameSearchUpdate TR_tblTransDetailsMoney_Added TR_tblTransDetailsMoney_CommitteeIns TR_tblTransDetailsMoney_CommitteeUpd TR_tblTransDetailsMoney_License TR_tblTransDetailsMoney_LicenseIns TR_tblTransDetailsMoney_LicenseUpd TR_tblTransDetailsMoney_Notes TR_tblTransDetailsMoney_NotesIns TR_tblTransDetailsMoney_NotesUpd TR_tblTransDetailsMoney_WriteLock TR_tblTransDetailsMoney_Written TR_tblTransHeaders_CommitteeUpd TR_tblTransHeaders_MonthsPaidOnce TR_tblTransHeaders_WriteLock TR_tblTransKfalaMonthDetails_PaidOnce TR_tblTransKfalaMonthDetails_WriteLock TableName TblYearAccount Terms The Their These This Time Timed ToEmp_Name TotalCredit TotalDebit TotalMoney TotalPaid TotalTerms TotalUnits Total_Balance TransCode TransDate TransDateNo TransDay TransHead_ID Trans_Code Trans_Date Trans_Details_ID Trans_Head_ID Trans_Head_ID_Child Trans_Header_ID Trans_Type TreatType Two UNLOGGED USING UX_tblBankBranch_Code UX_tblBank_Bank_Code UX_tblBank_Bank_Name UX_tblCurrencies_Cur_Name UX_tblItemsBranched_CodeValue UX_tblJunkBooksNo_Book UX_tblJunkEda3No_Deposit Units User_ID VIEWTarvo VWActivitySumMoves VWBalance VWBalanceColumns VWBalanceKindKeys VWBanckAccountNoDetails VWBankBalanceMoves VWBankBranchDetails VWBankMovements VWClosedYearLines VWCostCentreYears VWCustodyAdvance VWCustodyBalanceKeys VWCustodyCountedLines VWCustodyDayMovedByYearStart VWCustodyMoney VWCustodyOfAccount VWCustodyOpenedOn VWCustodyOpeningYears VWDepDonationBalance VWDepTotalMoney VWDocumentFaults VWDocumentTouched VWEradat VWEradatDays VWEradatMonths VWEradatMsrofat2 VWFinalBankBalance VWFiscalYearStart VWFreeDaily VWItemLineUnnamedStore VWJournalFiscalTerms VWJournalYearTerms VWJunkUsersScreens VWLic_Code VWLoanPermanent VWMoneyBalanceMoved VWMoneyBalanceUnits VWMoneyLineUnnamedBalance VWMoneySumBalances VWMoneySumMoves VWMonthComp VWMonthSumMoves VWNewChildAccount VWReceiptAmounts VWRevBalance2 VWSponsorPaidMonths VWStockLowered VWStockMoves VWStockSides VWStockSumMoves VWStoreItems VWTransHeaderDaily VWTransactions VWUnionDocTreats3 VWVisitSumMoves ValueType VwGetBankEda3No VwGetKafala_DonationBookNo_Sum VwJunkEd3aNo_JunkBooksNo VwSumDonationManyVisit VwVisitSums WHILE WITH Way What Whenever Whether Which WholeNumberOf Within Without WriteLockFirst Written YDate YearFrom YearMonth YearNo YearStart YearThseal Years curr_Money date_From date_To isCanceled isDeleted junkDate numberMoved ofTable oldcall_ID rec_ID rptJunkBook_Eda3 runningSumsFromDocuments tblAccounts tblActivityDaySums tblActivitySums tblAppScreen tblBalanceColumns tblBalanceKinds tblBank tblBankAccountNo tblBankBranch tblBouns tblCaller_Details tblCurrencies tblCurrencyExchange tblDateComp tblDep_Debits tblDepartment tblDeposits tblDepositsTime tblDetailsDep tblDetailsDest tblDocumentFaults tblDonPostion tblDonatNature tblDonatStatus tblDonations tblEmpPosition tblEmployees tblEsalRange tblEtsalReasonsData tblEtsalResultData tblEtsalSourceData tblItems tblItemsBranched tblJournalDifferences tblJunkBooksNo tblJunkEda3No tblJunkUsersScreens tblKnowledgeWay tblLastModifications tblMoneyBalanceShort tblMoneyBalances tblMoneyLicense tblMoneySums tblMonthSums tblMsroofatType tblPlaces tblProducts tblSpendingSums tblStockSums tblSuggestPersonData tblSuppClientDonator tblTransDetailsItems tblTransDetailsMoney tblTransHeaders tblTransKfalaMonthDetails tblUsers tblVisitSums tbldateRange vwBookNumNotLinked vwDailyMsrofat vwDap_MsrofatSum vwDepData vwDepEsalRange vwDepMoneyMoves vwDepMsrofatDatasum vwDep_Debits_Info vwDonatStatus vwDonations vwDonatorDataAfterdate vwEda3at_NotJunked vwGetLgnaDataYearSum vwIncomeReceiptLines vwJunkBookLines vwJunkEda3Dates vwJunkEda3Lines vwPermissionCommitteeBalance vwTransDep yearDate'::text$function$;
 
 -- function balancecolumnsfail(kind integer, oftable text, r jsonb, exchange integer)
 CREATE OR REPLACE FUNCTION public.balancecolumnsfail(kind integer, oftable text, r jsonb, exchange integer)
@@ -4505,6 +4541,40 @@ CREATE OR REPLACE FUNCTION public.closedyearline(p_header integer, p_account int
 AS $function$
   SELECT EXISTS (SELECT 1 FROM VWCustodyOpenedOn o INNER JOIN tblTransHeaders h ON h.Trans_Head_ID = p_header
                  WHERE o.Acc_ID = p_account AND CAST(h.Trans_Date AS DATE) < CAST(o.ClosedBefore AS DATE))
+$function$;
+
+-- function custodycountsfrom(p_account integer)
+CREATE OR REPLACE FUNCTION public.custodycountsfrom(p_account integer)
+ RETURNS text
+ LANGUAGE sql
+ STABLE
+AS $function$
+  SELECT COALESCE((SELECT o.ClosedBefore FROM VWCustodyOpenedOn o WHERE o.Acc_ID = p_account LIMIT 1), '')
+$function$;
+
+-- function custodydayraises(p_account integer, p_from text, p_to text, p_line integer, p_head integer, p_head_day text, p_extra bigint)
+CREATE OR REPLACE FUNCTION public.custodydayraises(p_account integer, p_from text, p_to text, p_line integer, p_head integer, p_head_day text, p_extra bigint)
+ RETURNS boolean
+ LANGUAGE sql
+ STABLE
+AS $function$
+  SELECT p_to IS DISTINCT FROM p_from
+     AND COALESCE((SELECT SUM(CASE WHEN c.Trans_Details_ID IS NOT DISTINCT FROM p_line THEN 0
+                                   WHEN (CASE WHEN c.Trans_Header_ID = p_head THEN p_head_day ELSE c.Day END) >= p_to
+                                   THEN c.Units ELSE 0 END)
+                        - SUM(CASE WHEN c.Day >= p_from THEN c.Units ELSE 0 END)
+                   FROM VWCustodyCountedLines c WHERE c.Acc_ID = p_account), 0) + p_extra > 0
+$function$;
+
+-- function custodyyearstartof(p_day text, p_start text)
+CREATE OR REPLACE FUNCTION public.custodyyearstartof(p_day text, p_start text)
+ RETURNS text
+ LANGUAGE sql
+ IMMUTABLE
+AS $function$
+  SELECT CASE WHEN p_day IS NULL OR p_day = '' THEN ''
+              ELSE CAST(CAST(SUBSTR(p_day, 1, 4) AS INTEGER) - CASE WHEN SUBSTR(p_day, 6, 5) < p_start THEN 1 ELSE 0 END
+                        AS VARCHAR(4)) || '-' || p_start END
 $function$;
 
 -- function ifnull(a anycompatible, b anycompatible)
@@ -4944,6 +5014,193 @@ AS $function$
 BEGIN
   IF NEW.Exc_value <= 0 AND (TG_OP = 'INSERT' OR NEW.Exc_value IS DISTINCT FROM OLD.Exc_value) THEN
     RAISE EXCEPTION 'CHECK constraint failed: an exchange rate is above nothing';
+  END IF;
+  RETURN NEW;
+END
+$function$;
+
+-- function tr_custodyday_entry()
+CREATE OR REPLACE FUNCTION public.tr_custodyday_entry()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_start text := (SELECT f.StartDay FROM VWFiscalYearStart f);
+  v_account integer;
+  v_day text;
+  r record;
+BEGIN
+  IF TG_OP = 'UPDATE' THEN
+    IF (OLD.Trans_Type IS NOT DISTINCT FROM NEW.Trans_Type AND OLD.Trans_Date IS NOT DISTINCT FROM NEW.Trans_Date)
+       OR NOT (OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+               OR NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+       OR NOT COALESCE(NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Way = 'Acc_ID'),
+                       false)
+       OR EXISTS (SELECT 1 FROM VWCustodyOpeningYears y
+                  WHERE y.Trans_Head_ID = OLD.Trans_Head_ID
+                    AND CAST(NEW.Trans_Date AS DATE) >= CAST(y.NextYearStart AS DATE)) THEN
+      RETURN NEW;  -- an opening moved past its fiscal year is refused as such, by its own rule
+    END IF;
+    v_day := COALESCE(SUBSTR(CAST(NEW.Trans_Date AS VARCHAR(10)), 1, 10), '');
+    FOR v_account IN SELECT DISTINCT l.Acc_ID FROM tblTransDetailsMoney l INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
+                     WHERE l.Trans_Header_ID = NEW.Trans_Head_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12) LOOP
+      IF CustodyDayRaises(v_account, CustodyCountsFrom(v_account),
+                          CustodyYearStartOf((SELECT MAX(d.OpenedOn)
+                                              FROM (SELECT p.OpenedOn FROM VWCustodyOpenings p
+                                                    WHERE p.Acc_ID = v_account AND p.Trans_Head_ID <> NEW.Trans_Head_ID
+                                                    UNION ALL
+                                                    SELECT NULLIF(v_day, '')
+                                                    WHERE NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k
+                                                                             WHERE k.Balance = 1 AND k.Opens = 1)) d),
+                                             v_start),
+                          NULL, NEW.Trans_Head_ID, v_day, 0) THEN
+        RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+      END IF;
+    END LOOP;
+    RETURN NEW;
+  END IF;
+  IF OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1) THEN
+    FOR r IN SELECT w.Acc_ID, w.CountsFrom, w.NewFrom FROM VWCustodyDayWithout w WHERE w.Trans_Head_ID = OLD.Trans_Head_ID LOOP
+      IF CustodyDayRaises(r.Acc_ID, r.CountsFrom, r.NewFrom, NULL, OLD.Trans_Head_ID, NULL, 0) THEN
+        RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+      END IF;
+    END LOOP;
+  END IF;
+  RETURN OLD;
+END
+$function$;
+
+-- function tr_custodyday_line()
+CREATE OR REPLACE FUNCTION public.tr_custodyday_line()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_extra bigint := 0;
+  v_from text;
+  v_to text;
+BEGIN
+  IF TG_OP = 'UPDATE' THEN
+    IF NEW.Trans_Header_ID IS NOT DISTINCT FROM OLD.Trans_Header_ID AND NEW.Acc_ID IS NOT DISTINCT FROM OLD.Acc_ID
+       AND COALESCE(NEW.Currency_Type_ID, 0) IN (0, 1, 12) THEN
+      RETURN NEW;
+    END IF;
+  END IF;
+  IF NOT (COALESCE(OLD.Currency_Type_ID, 0) IN (0, 1, 12)
+          AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID AND h.Trans_Date IS NOT NULL
+                        AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1))
+          AND EXISTS (SELECT 1 FROM VWCustodyOfAccount a WHERE a.Acc_ID = OLD.Acc_ID))
+     OR EXISTS (SELECT 1 FROM tblTransDetailsMoney l
+                WHERE l.Trans_Header_ID = OLD.Trans_Header_ID AND l.Acc_ID = OLD.Acc_ID
+                  AND l.Trans_Details_ID <> OLD.Trans_Details_ID AND COALESCE(l.Currency_Type_ID, 0) IN (0, 1, 12)) THEN
+    IF TG_OP = 'UPDATE' THEN RETURN NEW; END IF;
+    RETURN OLD;
+  END IF;
+  SELECT w.CountsFrom, w.NewFrom INTO v_from, v_to FROM VWCustodyDayWithout w
+  WHERE w.Acc_ID = OLD.Acc_ID AND w.Trans_Head_ID = OLD.Trans_Header_ID LIMIT 1;
+  IF TG_OP = 'UPDATE' AND NEW.Acc_ID IS NOT DISTINCT FROM OLD.Acc_ID AND COALESCE(NEW.Currency_Type_ID, 0) IN (0, 1, 12) THEN
+    v_extra := COALESCE((SELECT CASE NEW.Acc_Type WHEN 1 THEN COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
+                                                  WHEN 0 THEN -COALESCE(CAST(ROUND(NEW.Donation_Money * 10000, 0) AS BIGINT), 0)
+                                                  ELSE 0 END
+                         FROM tblTransHeaders h
+                         INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 1 AND k.Way = 'Acc_ID'
+                         WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
+                           AND COALESCE(SUBSTR(CAST(h.Trans_Date AS VARCHAR(10)), 1, 10), '') >= v_to), 0);
+  END IF;
+  IF CustodyDayRaises(OLD.Acc_ID, v_from, v_to, OLD.Trans_Details_ID, NULL, NULL, v_extra) THEN
+    RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+  END IF;
+  IF TG_OP = 'UPDATE' THEN RETURN NEW; END IF;
+  RETURN OLD;
+END
+$function$;
+
+-- function tr_custodyday_markedentry()
+CREATE OR REPLACE FUNCTION public.tr_custodyday_markedentry()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  IF (OLD.Trans_Type IS DISTINCT FROM NEW.Trans_Type OR OLD.Trans_Date IS DISTINCT FROM NEW.Trans_Date)
+     AND (OLD.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)
+          OR NEW.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)) THEN
+    INSERT INTO VWMoneyBalanceMoved
+    SELECT DISTINCT 1, c.Dep_ID, 0, 0 FROM tblTransDetailsMoney l
+    INNER JOIN VWCustodyOfAccount c ON c.Acc_ID = l.Acc_ID
+    WHERE l.Trans_Header_ID = NEW.Trans_Head_ID;
+  END IF;
+  RETURN NULL;
+END
+$function$;
+
+-- function tr_custodyday_markedline()
+CREATE OR REPLACE FUNCTION public.tr_custodyday_markedline()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  IF TG_OP IN ('INSERT', 'UPDATE')
+     AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = NEW.Trans_Header_ID
+                   AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)) THEN
+    INSERT INTO VWMoneyBalanceMoved SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID;
+  END IF;
+  IF TG_OP IN ('DELETE', 'UPDATE')
+     AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
+                   AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)) THEN
+    INSERT INTO VWMoneyBalanceMoved SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = OLD.Acc_ID;
+  END IF;
+  IF TG_OP = 'UPDATE' AND OLD.Acc_ID IS DISTINCT FROM NEW.Acc_ID
+     AND EXISTS (SELECT 1 FROM tblTransHeaders h WHERE h.Trans_Head_ID = OLD.Trans_Header_ID
+                   AND h.Trans_Type IN (SELECT k.Trans_Type FROM tblBalanceKinds k WHERE k.Balance = 1 AND k.Opens = 1)) THEN
+    INSERT INTO VWMoneyBalanceMoved SELECT 1, c.Dep_ID, 0, 0 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID;
+  END IF;
+  RETURN NULL;
+END
+$function$;
+
+-- function tr_custodyday_yearstart()
+CREATE OR REPLACE FUNCTION public.tr_custodyday_yearstart()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+DECLARE
+  v_old text;
+  r record;
+BEGIN
+  IF TG_OP = 'INSERT' THEN
+    v_old := (SELECT COALESCE(SUBSTR(CAST(MIN(y.YearStart) AS VARCHAR(10)), 6, 5), '01-01')
+              FROM (SELECT x.YearStart FROM TblYearAccount x EXCEPT ALL SELECT n.YearStart FROM changed_new n) y);
+  ELSIF TG_OP = 'UPDATE' THEN
+    v_old := (SELECT COALESCE(SUBSTR(CAST(MIN(y.YearStart) AS VARCHAR(10)), 6, 5), '01-01')
+              FROM ((SELECT x.YearStart FROM TblYearAccount x EXCEPT ALL SELECT n.YearStart FROM changed_new n)
+                    UNION ALL SELECT o.YearStart FROM changed_old o) y);
+  ELSE
+    v_old := (SELECT COALESCE(SUBSTR(CAST(MIN(y.YearStart) AS VARCHAR(10)), 6, 5), '01-01')
+              FROM (SELECT x.YearStart FROM TblYearAccount x UNION ALL SELECT o.YearStart FROM changed_old o) y);
+  END IF;
+  FOR r IN SELECT o.Acc_ID, o.OpenedOn, o.ClosedBefore FROM VWCustodyOpenedOn o WHERE o.OpenedOn IS NOT NULL LOOP
+    IF CustodyDayRaises(r.Acc_ID, CustodyYearStartOf(r.OpenedOn, v_old), r.ClosedBefore, NULL, NULL, NULL, 0) THEN
+      RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
+    END IF;
+  END LOOP;
+  RETURN NULL;
+END
+$function$;
+
+-- function tr_custodyline_inthepound()
+CREATE OR REPLACE FUNCTION public.tr_custodyline_inthepound()
+ RETURNS trigger
+ LANGUAGE plpgsql
+AS $function$
+BEGIN
+  IF (TG_OP = 'INSERT' OR NEW.Trans_Header_ID IS DISTINCT FROM OLD.Trans_Header_ID OR NEW.Acc_ID IS DISTINCT FROM OLD.Acc_ID
+      OR NEW.Currency_Type_ID IS DISTINCT FROM OLD.Currency_Type_ID)
+     AND COALESCE(NEW.Currency_Type_ID, 0) NOT IN (0, 1, 12)
+     AND EXISTS (SELECT 1 FROM VWCustodyOfAccount c WHERE c.Acc_ID = NEW.Acc_ID)
+     AND EXISTS (SELECT 1 FROM tblTransHeaders h
+                 INNER JOIN tblBalanceKinds k ON k.Trans_Type = h.Trans_Type AND k.Balance = 1 AND k.Way = 'Acc_ID'
+                 WHERE h.Trans_Head_ID = NEW.Trans_Header_ID) THEN
+    RAISE EXCEPTION 'عفوا لا يجوز تسجيل او تعديل او حذف قيد على حساب العهدة فى سنة مالية أقفلها قيد افتتاحى';
   END IF;
   RETURN NEW;
 END
@@ -7317,6 +7574,15 @@ CREATE TRIGGER tr_conversion_signinsert BEFORE INSERT ON tbltransdetailsmoney FO
 -- trigger tbltransdetailsmoney.tr_conversion_signupdate
 CREATE TRIGGER tr_conversion_signupdate BEFORE UPDATE OF donation_money, exchangevalue, trans_header_id ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_conversion_sign();
 
+-- trigger tbltransdetailsmoney.tr_custodyday_line
+CREATE TRIGGER tr_custodyday_line BEFORE DELETE OR UPDATE OF trans_header_id, acc_id, currency_type_id ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_custodyday_line();
+
+-- trigger tbltransdetailsmoney.tr_custodyday_markedline
+CREATE TRIGGER tr_custodyday_markedline AFTER INSERT OR DELETE OR UPDATE ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_custodyday_markedline();
+
+-- trigger tbltransdetailsmoney.tr_custodyline_inthepound
+CREATE TRIGGER tr_custodyline_inthepound BEFORE INSERT OR UPDATE OF trans_header_id, acc_id, currency_type_id ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_custodyline_inthepound();
+
 -- trigger tbltransdetailsmoney.tr_documentfaults_moneyline
 CREATE TRIGGER tr_documentfaults_moneyline AFTER INSERT OR DELETE OR UPDATE OF trans_header_id, donation_money, currency_type_id, bank_account_id, exchangetype, exchangevalue ON tbltransdetailsmoney FOR EACH ROW EXECUTE FUNCTION tr_documentfaults_line('15');
 
@@ -7395,8 +7661,14 @@ CREATE TRIGGER tr_balancecolumns_header AFTER UPDATE OF trans_type, trans_date, 
 -- trigger tbltransheaders.tr_closedyear_entry
 CREATE TRIGGER tr_closedyear_entry BEFORE DELETE OR UPDATE OF trans_date, trans_type ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_closedyear_entry();
 
+-- trigger tbltransheaders.tr_custodyday_entry
+CREATE TRIGGER tr_custodyday_entry BEFORE DELETE OR UPDATE OF trans_type, trans_date ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_custodyday_entry();
+
+-- trigger tbltransheaders.tr_custodyday_markedentry
+CREATE TRIGGER tr_custodyday_markedentry AFTER UPDATE OF trans_type, trans_date ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_custodyday_markedentry();
+
 -- trigger tbltransheaders.tr_custodyopening_keptinitsyear
-CREATE TRIGGER tr_custodyopening_keptinitsyear BEFORE UPDATE OF trans_date ON tbltransheaders FOR EACH ROW WHEN (old.trans_type = 16 AND old.trans_date::text IS DISTINCT FROM new.trans_date::text) EXECUTE FUNCTION tr_custodyopening_keptinitsyear();
+CREATE TRIGGER tr_custodyopening_keptinitsyear BEFORE UPDATE OF trans_date ON tbltransheaders FOR EACH ROW WHEN (old.trans_date::text IS DISTINCT FROM new.trans_date::text) EXECUTE FUNCTION tr_custodyopening_keptinitsyear();
 
 -- trigger tbltransheaders.tr_dated_header
 CREATE TRIGGER tr_dated_header BEFORE INSERT OR UPDATE OF trans_date ON tbltransheaders FOR EACH ROW EXECUTE FUNCTION tr_dated_header();
@@ -7502,6 +7774,15 @@ CREATE TRIGGER tr_tbltranskfalamonthdetails_paidonce BEFORE INSERT ON tbltranskf
 
 -- trigger tbltranskfalamonthdetails.tr_tbltranskfalamonthdetails_writelock
 CREATE TRIGGER tr_tbltranskfalamonthdetails_writelock BEFORE INSERT OR DELETE OR UPDATE ON tbltranskfalamonthdetails FOR EACH STATEMENT EXECUTE FUNCTION writelockfirst();
+
+-- trigger tblyearaccount.tr_custodyday_yearstartadded
+CREATE TRIGGER tr_custodyday_yearstartadded AFTER INSERT ON tblyearaccount REFERENCING NEW TABLE AS changed_new FOR EACH STATEMENT EXECUTE FUNCTION tr_custodyday_yearstart();
+
+-- trigger tblyearaccount.tr_custodyday_yearstartchanged
+CREATE TRIGGER tr_custodyday_yearstartchanged AFTER UPDATE ON tblyearaccount REFERENCING OLD TABLE AS changed_old NEW TABLE AS changed_new FOR EACH STATEMENT EXECUTE FUNCTION tr_custodyday_yearstart();
+
+-- trigger tblyearaccount.tr_custodyday_yearstartdeleted
+CREATE TRIGGER tr_custodyday_yearstartdeleted AFTER DELETE ON tblyearaccount REFERENCING OLD TABLE AS changed_old FOR EACH STATEMENT EXECUTE FUNCTION tr_custodyday_yearstart();
 
 -- trigger tblyearaccount.tr_moneybalances_yearstart
 CREATE TRIGGER tr_moneybalances_yearstart AFTER INSERT OR DELETE OR UPDATE OF yearstart ON tblyearaccount FOR EACH STATEMENT EXECUTE FUNCTION tr_moneybalances_yearstart();
