@@ -1350,6 +1350,9 @@ DECLARE
   db constant text := current_database();
   owner constant text := db || '_owner';
   users constant text := db || '_users';
+  -- Whoever owns the schema's objects, whose functions that run as their owner read them too
+  -- (the owner role above, or the role that laid the schema down).
+  keeps constant text := (SELECT pg_get_userbyid(c.relowner) FROM pg_class c WHERE c.oid = 'public.tblusers'::regclass);
   f text;
 BEGIN
   REVOKE ALL ON FUNCTION public.server_end_list_sessions(), public.server_move_notify_queue(),
@@ -1359,13 +1362,13 @@ BEGIN
   FOREACH f IN ARRAY ARRAY['pg_stat_activity', 'pg_stat_ssl', 'pg_stat_gssapi'] LOOP
     EXECUTE format('REVOKE SELECT ON pg_catalog.%I FROM PUBLIC', f);
   END LOOP;
-  EXECUTE format('GRANT SELECT ON pg_catalog.pg_stat_activity TO %I, %I', owner, users);
+  EXECUTE format('GRANT SELECT ON pg_catalog.pg_stat_activity TO %I, %I, %I', owner, users, keeps);
   FOR f IN SELECT p.oid::regprocedure::text FROM pg_proc p
            WHERE p.pronamespace = 'pg_catalog'::regnamespace
              AND (p.proname = 'pg_stat_get_activity' OR p.proname LIKE 'pg_stat_get_backend\_%'
                   OR p.proname = 'pg_stat_get_progress_info') LOOP
     EXECUTE format('REVOKE EXECUTE ON FUNCTION %s FROM PUBLIC', f);
-    EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I, %I', f, owner, users);
+    EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I, %I, %I', f, owner, users, keeps);
   END LOOP;
 END
 $lists$;
